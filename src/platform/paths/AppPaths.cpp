@@ -1,0 +1,67 @@
+#include "platform/paths/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString g_currentFolder;
+
+QString ensureDir(const QString &path)
+{
+    QDir().mkpath(path);
+    return QDir::cleanPath(path);
+}
+} // namespace
+
+namespace AppPaths {
+
+QString programDataDir()
+{
+    const QString home = qEnvironmentVariable("POOLWICK_HOME");
+    if (!home.isEmpty())
+        return ensureDir(home);
+    return ensureDir(QDir::homePath() + QStringLiteral("/.config/poolwick"));
+}
+
+QString shippedFile(const QString &name)
+{
+    const QString own = programDataDir() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(own))
+        return own;
+    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                        : QString();
+    if (!appDir.isEmpty()) {
+        const QString installed = appDir + QStringLiteral("/../share/poolwick/") + name;
+        if (QFileInfo::exists(installed))
+            return QDir::cleanPath(installed);
+    }
+    return QStringLiteral(POOLWICK_SHARE_DIR) + QLatin1Char('/') + name;
+}
+
+QString defaultMeetsDir()
+{
+    return ensureDir(QDir::homePath() + QStringLiteral("/poolwick/meets"));
+}
+
+QString currentFolder()
+{
+    if (!g_currentFolder.isEmpty())
+        return g_currentFolder;
+    return programDataDir();
+}
+
+void setCurrentFolder(const QString &folder)
+{
+    g_currentFolder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString inCurrentFolder(const QString &fileName)
+{
+    if (QFileInfo(fileName).isAbsolute())
+        return fileName;
+    return currentFolder() + QLatin1Char('/') + fileName;
+}
+
+} // namespace AppPaths

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Where the program's files live on this platform.
+//  - programDataDir: $POOLWICK_HOME when set, else ~/.config/poolwick; made when missing.
+//    Holds the program-wide and shared settings files and the user's copies of shipped files.
+//  - shippedFile: a file the program ships (lsclist.dat, the help page): the data folder's
+//    copy when there is one, else the one installed beside the program.
+//  - defaultMeetsDir: ~/poolwick/meets/, made when first used.
+//  - currentFolder: the folder of the open meet database, or the data folder while no meet is
+//    open. Files named without a folder resolve against it; the process itself never
+//    changes its working directory.
+namespace AppPaths {
+QString programDataDir();
+QString shippedFile(const QString &name);
+QString defaultMeetsDir();
+QString currentFolder();
+void setCurrentFolder(const QString &folder);   // "" returns to the data folder
+// A file named without a folder, in the current folder. A name that holds a folder already
+// (absolute) is returned unchanged.
+QString inCurrentFolder(const QString &fileName);
+} // namespace AppPaths
