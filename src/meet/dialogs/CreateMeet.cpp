@@ -1,0 +1,248 @@
+#include "meet/dialogs/CreateMeet.h"
+
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &tip)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        edit->setToolTip(tip);
+    return edit;
+}
+
+int twoDigitYear(int year)
+{
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+} // namespace
+
+CreateMeet::CreateMeet(Prompter &prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("CreateMeet"));
+    setWindowTitle(QStringLiteral("Create new meet database"));
+
+    m_meetName = makeEdit(this, "txMeetname", QStringLiteral("Name of meet"));
+    m_location = makeEdit(this, "txLocation", QStringLiteral("Location of meet"));
+    m_date = makeEdit(this, "txDate", QStringLiteral("Starting date"));
+    m_endDate = makeEdit(this, "txEnddate", QStringLiteral("Last date of meet"));
+    m_sanction = makeEdit(this, "txSanction", {});
+    m_fileName = makeEdit(this, "txfilename", {});
+    m_fileName->setReadOnly(true);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Meet title"), m_meetName);
+    form->addRow(QStringLiteral("Meet location"), m_location);
+    form->addRow(QStringLiteral("Date of meet"), m_date);
+    form->addRow(QStringLiteral("End date"), m_endDate);
+
+    auto *typeFrame = new QGroupBox(QStringLiteral("Meet type"), this);
+    m_timedFinals = new QRadioButton(QStringLiteral("Timed finals"), typeFrame);
+    m_timedFinals->setObjectName(QStringLiteral("optimedFinals"));
+    m_timedFinals->setToolTip(QStringLiteral("races swum once"));
+    m_prelims = new QRadioButton(QStringLiteral("Prelims/finals"), typeFrame);
+    m_prelims->setObjectName(QStringLiteral("opPrelims"));
+    m_prelims->setToolTip(QStringLiteral("Some races swum again"));
+    auto *typeLayout = new QVBoxLayout(typeFrame);
+    typeLayout->addWidget(m_timedFinals);
+    typeLayout->addWidget(m_prelims);
+
+    auto *courseFrame = new QGroupBox(QStringLiteral("Course"), this);
+    auto *courseLayout = new QVBoxLayout(courseFrame);
+    const QString courseCaptions[3] = {QStringLiteral("Yds"), QStringLiteral("Lcm"),
+                                       QStringLiteral("Scm")};
+    for (int i = 0; i < 3; ++i) {
+        m_course[i] = new QRadioButton(courseCaptions[i], courseFrame);
+        m_course[i]->setObjectName(QStringLiteral("opCourse(%1)").arg(i));
+        courseLayout->addWidget(m_course[i]);
+    }
+
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(typeFrame);
+    frames->addWidget(courseFrame);
+
+    auto *sanctionForm = new QFormLayout;
+    sanctionForm->addRow(QStringLiteral("Sanction #"), m_sanction);
+
+    auto *pickfile = new QPushButton(QStringLiteral("Select filename and directory..."), this);
+    pickfile->setObjectName(QStringLiteral("pickfile"));
+    pickfile->setToolTip(QStringLiteral("Select file location and name"));
+    pickfile->setAutoDefault(false);
+    connect(pickfile, &QPushButton::clicked, this, &CreateMeet::pickFile);
+
+    auto *ok = new QPushButton(QStringLiteral("Save"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setToolTip(QStringLiteral("Create meet"));
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CreateMeet::save);
+
+    // Esc reaches QDialog::reject, which is what this button does too.
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setToolTip(QStringLiteral("Exit without creating meet"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &CreateMeet::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setSizeGripEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(frames);
+    layout->addLayout(sanctionForm);
+    layout->addWidget(pickfile);
+    layout->addWidget(m_fileName);
+    layout->addLayout(buttons);
+    layout->addWidget(m_status);
+
+    reset();
+}
+
+int CreateMeet::exec()
+{
+    reset();
+    const int result = QDialog::exec();
+    if (result != QDialog::Accepted)
+        m_filename.clear();
+    return result;
+}
+
+void CreateMeet::reset()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+    m_meetName->clear();
+    m_location->clear();
+    m_sanction->clear();
+    m_date->setText(today);
+    m_endDate->setText(today);
+    m_timedFinals->setChecked(true);
+    m_course[0]->setChecked(true);
+    m_filename.clear();
+    m_fileName->clear();
+    m_status->clearMessage();
+}
+
+QString CreateMeet::getTitle() const
+{
+    return m_meetName->text();
+}
+
+QString CreateMeet::getLocation() const
+{
+    return m_location->text();
+}
+
+QDate CreateMeet::getStartDate() const
+{
+    return parseDate(m_date->text());
+}
+
+QDate CreateMeet::getEnddate() const
+{
+    return parseDate(m_endDate->text());
+}
+
+int CreateMeet::getCourseKey() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_course[i]->isChecked())
+            return i + 1;
+    }
+    return 1;
+}
+
+bool CreateMeet::getFinals() const
+{
+    return m_prelims->isChecked();
+}
+
+QString CreateMeet::getSanction() const
+{
+    return m_sanction->text().trimmed();
+}
+
+QDate CreateMeet::parseDate(const QString &text)
+{
+    static const QRegularExpression monthFirst(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^\\s*(\\d{4})\\s*[-/.]\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{1,2})\\s*$"));
+    QRegularExpressionMatch match = monthFirst.match(text);
+    if (match.hasMatch()) {
+        int year = match.captured(3).toInt();
+        if (match.captured(3).size() == 2)
+            year = twoDigitYear(year);
+        return QDate(year, match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    match = yearFirst.match(text);
+    if (match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    return {};
+}
+
+void CreateMeet::pickFile()
+{
+    if (m_meetName->text().isEmpty()) {
+        showMessage(QStringLiteral("Must enter meet name first"));
+        return;
+    }
+    // The proposed name comes from the title; a separator in it must not make it a path.
+    QString proposed = m_meetName->text().left(12);
+    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+    proposed.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    proposed += QStringLiteral(".sqlite");
+    const QString chosen = m_prompter.saveFileName(
+        QStringLiteral("Create new meet database"), QStringLiteral("Meet database (*.sqlite)"),
+        QDir(AppPaths::defaultMeetsDir()).filePath(proposed));
+    m_filename = chosen;
+    m_fileName->setText(chosen);
+}
+
+void CreateMeet::save()
+{
+    // Each check stands on its own; the status bar keeps the message of the last one failed.
+    bool ok = true;
+    if (!parseDate(m_date->text()).isValid()) {
+        showMessage(QStringLiteral("Illegal start date"));
+        ok = false;
+    }
+    if (!parseDate(m_endDate->text()).isValid()) {
+        showMessage(QStringLiteral("Illegal end date"));
+        ok = false;
+    }
+    if (m_location->text().trimmed().isEmpty()) {
+        showMessage(QStringLiteral("No location"));
+        ok = false;
+    }
+    if (ok)
+        accept();
+}
+
+void CreateMeet::showMessage(const QString &text)
+{
+    m_prompter.beep();
+    m_status->showMessage(text);
+}

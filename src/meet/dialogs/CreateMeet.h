@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class Prompter;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+
+// The new-meet dialog. It writes nothing: Save checks the dates and the location and hides
+// the dialog with its entries intact; the caller then reads the getters and builds the
+// meet database when getFilename() is not empty. Every opening (exec) starts afresh, so a
+// file chosen in an earlier opening is never handed back.
+class CreateMeet : public QDialog
+{
+    Q_OBJECT
+public:
+    // The prompter is used for the save box and the beep; it must outlive the dialog.
+    explicit CreateMeet(Prompter &prompter, QWidget *parent = nullptr);
+
+    int exec() override;
+
+    QString getFilename() const { return m_filename; }
+    QString getTitle() const;
+    QString getLocation() const;
+    QDate getStartDate() const;
+    QDate getEnddate() const;
+    int getCourseKey() const;   // 1 yards, 2 long-course metres, 3 short-course metres
+    bool getFinals() const;     // true for prelims and finals
+    QString getSanction() const;
+
+    // Reads a typed date, month first: "m-d-yyyy", "m/d/yy", "m.d.yyyy", or "yyyy-mm-dd".
+    // Two-digit years fall in 1930..2029. An invalid QDate when the text is no date.
+    static QDate parseDate(const QString &text);
+
+private:
+    void reset();
+    void pickFile();
+    void save();
+    void showMessage(const QString &text);
+
+    Prompter &m_prompter;
+    QString m_filename;
+    QLineEdit *m_meetName;
+    QLineEdit *m_location;
+    QLineEdit *m_date;
+    QLineEdit *m_endDate;
+    QLineEdit *m_sanction;
+    QLineEdit *m_fileName;
+    QRadioButton *m_timedFinals;
+    QRadioButton *m_prelims;
+    QRadioButton *m_course[3];
+    QStatusBar *m_status;
+};
