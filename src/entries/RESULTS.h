@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Database;
+class Events;
+class Meet;
+class splits;
+class RelayNames;
+class Comments;
+class records;
+class Scoring;
+class SetupData;
+
+// Table Results (one row per swim of an entry) and the read queries of one event that
+// seeding, the time line, the programs, the result printouts and the web pages walk.
+//
+// Every query is SQL with bound parameters; equal rows are ordered by key as the last sort
+// term, so a printout never changes from run to run. Booleans are stored -1/0, so DESC on
+// DQ or Scratch puts the false rows first. Besides the fields each query names, every query
+// selects the keys of the rows it joins, so its cursor is updatable through the database
+// layer: Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey, Teams.TeamKey and, where
+// Seeding is joined, Seeding.SeedKey. Where Results is joined twice, the second instance's
+// columns are named after its alias ("Prelims.Result", "Results_1.Result"), and the final's
+// columns keep the plain names ("Result", "ResultKey", ...).
+class RESULTS
+{
+public:
+    // Writes the two-column tab list to the meet settings ("ColumnList" of [Printer]).
+    RESULTS();
+    ~RESULTS();
+
+    // Keeps the database and hands it on to the companions (events, splits, meet, relay
+    // names, comments, records), opens the meet record (which may upgrade an older
+    // database) and finally hands it to the scoring companion.
+    void setDB(Database &db);
+    void createTable(Database &db);
+    // A new table cursor on Results, kept as the current one and returned.
+    Recordset openTable();
+    // Adds the row of a later swim (final 3, semifinal 6, swim-off 4): Result and Backup 0.
+    int addRecord(int raceType, int entryKey, float prelimSeed, int courseKey);
+    // 1: one column per page, tabs 5,12,32,37,46,56; else two columns, 1,5,25,28,35,43.
+    void setColumns(int columns);
+    // Tab positions 1..6 (index 0 unused), in widths of the digit "9".
+    const QList<int> &tabList() const { return m_tabs; }
+    int columns() const { return m_columns; }
+
+    // The query family; each takes an event key and returns a query cursor.
+    Recordset getEntryOrder(int eventKey);
+    Recordset getPrelimTF(int eventKey);
+    Recordset getNonConformPrelimTF(int eventKey);
+    Recordset getBonusEntries(int eventKey);
+    Recordset seededPrelimRows(int eventKey);
+    Recordset getPrelimResults(int eventKey);
+    Recordset getResults(int eventKey);
+    Recordset getFinalsAndPrelims(int eventKey);
+    Recordset getSwimmersInFinals(int eventKey);
+    Recordset getResultsAndPrelims(int eventKey);
+    Recordset getSemisAndPrelims(int eventKey);
+    Recordset getFinalsSeeding(int eventKey);
+    Recordset getSemiSeeding(int eventKey);
+    // Keys of the time-trial events (flag set) or of every other event, in rule-book order.
+    QList<int> getRulebookOrder(bool timeTrial);
+
+    // Companions, for the printouts that are operations of this class. Valid after setDB.
+    Events &events();
+    Meet &meet();
+    splits &splitTimes();
+    RelayNames &relayNames();
+    Comments &comments();
+    records &meetRecords();
+    Scoring &scoring();
+
+private:
+    Database &db() const;
+    // The event's stroke key and Final flag as the events companion reads them.
+    void readEvent(int eventKey, int *strokeKey, bool *final);
+    int meetCourse();
+    Recordset finalsWithFirstSwim(int eventKey, int raceType);
+    Recordset seedingOfRound(int eventKey, int raceType);
+
+    Database *m_db = nullptr;
+    Recordset m_table;
+    QList<int> m_tabs;
+    int m_columns = 2;
+    std::unique_ptr<SetupData> m_settings;
+    std::unique_ptr<Events> m_events;
+    std::unique_ptr<splits> m_splits;
+    std::unique_ptr<Meet> m_meet;
+    std::unique_ptr<RelayNames> m_relayNames;
+    std::unique_ptr<Comments> m_comments;
+    std::unique_ptr<records> m_records;
+    std::unique_ptr<Scoring> m_scoring;
+};

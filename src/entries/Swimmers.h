@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+class Database;
+class SetupData;
+
+// Table Swimmer: swimmers and relay teams (a relay team is a row with RelayTeam set, its
+// relay letter in Lname), with the rosters of a club. Names and IDs from visiting clubs'
+// files are matched with bound parameters, without regard to case, as typed (a name may
+// hold an apostrophe or a double quote). Keys are int.
+//
+// Two positions: the "table" swimmer (the one AddSwimmer, setLegalID or setTbSwimmerKey
+// reached last, which getSwimup/setSwimup/setRelayOnly/setRelayTeam act on) and the roster
+// cursor of the last getSwimmersOnTeam/getRelays.
+class Swimmers
+{
+public:
+    Swimmers();
+    ~Swimmers();
+
+    void openTable();
+    // Creates table Swimmer (with SwimUp) in a new meet database and keeps the database.
+    void createTable(Database &db);
+    void setDB(Database &db);
+
+    int getSwimup() const;
+    void setSwimup(int level);
+    void setRelayOnly(bool relayOnly);
+
+    // Swimmer roster of a club (no relay teams), ordered by Lname (then key); sex "" for both.
+    void getSwimmersOnTeam(int clubKey, const QString &sex);
+    // The name clashes with the C library's EOF macro, hence the lower case.
+    bool eof() const;
+    // "Frname Lname" and, on a swimmer roster, Str(AgeClass) after it ("Mary Smith 12").
+    QString getName() const;
+    void moveNext();
+    int getSwimmerKey() const;
+    // Relay roster of a club, ordered by relay letter.
+    void getRelays(int clubKey);
+    // Positions the roster on that swimmer and returns it for reading and editing.
+    Recordset setSwimmerKey(int swimmerKey);
+
+    // Finds the swimmer by first and last name in the club, else adds one. An empty (after
+    // trimming) sex is replaced by the meet's DefSex and written back into `sex`. Returns the
+    // key; that swimmer becomes the table swimmer.
+    int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
+        const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
+        int clubKey, bool attached, bool relayTeam);
+    void setLegalID(
+        int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
+    void setRelayTeam();
+    int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
+    int findSwimmerbyID(const QString &id);
+    // Deletes the Swimmer row only (the caller removes the entries first).
+    void DeleteSwimmer(int swimmerKey);
+    // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.
+    void update657();
+    void setTbSwimmerKey(int swimmerKey);
+
+    // Capitalisation of names typed all in capitals (MARY ANN -> Mary Ann; O'BRIEN ->
+    // O'Brien, MCDONALD -> McDonald). Other texts are returned unchanged.
+    static QString firstRule(const QString &text);
+    static QString lastRule(const QString &text);
+
+private:
+    Database &db() const;
+
+    Database *m_db = nullptr;
+    std::unique_ptr<SetupData> m_settings;
+    bool m_tableOpen = false;
+    int m_current = 0; // the table swimmer's key; 0 when none
+    Recordset m_roster;
+    bool m_relayRoster = false;
+};

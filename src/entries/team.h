@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+
+class Database;
+
+// The clubs of a meet: table Teams and one cursor over every club in TeamCode order
+// (ties by TeamKey, so the "first club with a code" is always the same one). The getters
+// and lets work on the cursor's current club; every let stores the row at once.
+// Codes from visiting clubs' files are looked up with bound parameters, trimmed and without
+// regard to case. Club keys are int: nothing here limits them to 16 bits.
+class team
+{
+public:
+    team();
+    ~team();
+
+    void setDB(Database &db);
+    // Creates table Teams in a new meet database and keeps the database.
+    void createTable(Database &db);
+    // Appends the clubs of <folder>/teamlist.dat (12 lines per club) in one transaction; a
+    // file that ends inside a club keeps the clubs read before it and drops the broken one.
+    // Returns the number of clubs appended (0 when the file is missing).
+    int importTeams(const QString &folder);
+
+    void openTable();
+    // Key of the first club whose code equals the trimmed code (case ignored), made current;
+    // 0 when none.
+    int getTeamKey(const QString &code);
+    // TeamName of that club, "" when none. The cursor must be open.
+    QString getTeamName(const QString &code);
+    // getTeamKey, else appends a club holding only the code as given.
+    int getAddTeamKey(const QString &code);
+    void moveNext();
+    bool tmEOF() const;
+
+    QString teamcode() const;
+    void setTeamcode(const QString &code);
+    QString Teamname() const;
+    void setTeamname(const QString &name);
+    int teamkey() const;
+    // Makes current the club with this key (opens the cursor when needed).
+    void setTeamkey(int key);
+    void closeRec();
+    // Finds the club by code and normalised LSC, else adds it; leaves it current.
+    int AddTeam(
+        const QString &code, const QString &name, const QString &shortName, const QString &lsc);
+    // Reopens the cursor on the first club, so it holds every club added since.
+    void moveFirst();
+    void setAddress(const QString &address1, const QString &address2, const QString &town,
+        const QString &state, const QString &zip);
+    void setContact(const QString &contact, const QString &coach, const QString &phone,
+        const QString &fax, const QString &email);
+    void setTeamTown(const QString &town, const QString &state);
+
+    QString add1() const;
+    QString Add2() const;
+    QString mailTown() const;
+    QString mailState() const;
+    QString ZipCode() const;
+    QString Phone() const;
+    QString fax() const;
+    QString EMail() const;
+    QString teamTown() const;
+    QString teamState() const;
+    QString contact() const;
+    QString shortName() const;
+    void setShortName(const QString &shortName);
+    // Coach, or "the coach" when empty.
+    QString coachName() const;
+    QString lsc() const;
+    // Stores the first two characters, upper-cased.
+    void setLsc(const QString &lsc);
+    // Deletes the Teams row of that key; nothing else.
+    void DeleteTeam(int key);
+
+    // The club cursor itself (open), for callers that read further fields.
+    Recordset cursor() const { return m_rs; }
+
+private:
+    Database &db() const;
+    void writeField(const QString &field, const QVariant &value);
+    QString field(const QString &name) const;
+    bool positionOnKey(int key);
+
+    Database *m_db = nullptr;
+    Recordset m_rs;
+    bool m_open = false;
+};
