@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/times.h"
+
+// A time that may be a diving score. With stroke key 8 (diving) getFormatted shows the value
+// as points with two decimals ("245.50", ".50") and setText takes the leading number as
+// points; every other operation, and both operations for any other stroke key, behave as a
+// plain times. getWFormatted, getMinFormatted and getWMinFormatted always give the time
+// forms. Result code holds one DTimes through the times interface and calls setStrokeKey
+// whenever it moves to another event.
+class DTimes : public times
+{
+public:
+    void setStrokeKey(int strokeKey) { m_strokeKey = strokeKey; }
+    int strokeKey() const { return m_strokeKey; }
+
+    QString getFormatted() override;
+    bool setText(const QString &text) override;
+
+private:
+    bool isDiving() const;
+    int m_strokeKey = 0;
+};

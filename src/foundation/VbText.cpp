@@ -1,0 +1,136 @@
+#include "foundation/VbText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// Formats with the given significant digits, then puts the result in the leading-blank form.
+QString formatSignificant(double value, int digits)
+{
+    if (std::isnan(value))
+        return QStringLiteral(" NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral(" Inf") : QStringLiteral("-Inf");
+    if (value == 0)
+        return QStringLiteral(" 0");
+
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, value);
+    QString text = QString::fromLatin1(buf);
+
+    // Split off an exponent, tidy the mantissa (no trailing zeros, no zero before the point).
+    QString exponent;
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    if (e >= 0) {
+        exponent = text.mid(e);
+        text.truncate(e);
+        // "E+020" is not produced by printf, but two digits are the minimum it writes.
+    }
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        text.remove(0, 1);
+    }
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    return (negative ? QLatin1String("-") : QLatin1String(" ")) + text + exponent;
+}
+
+} // namespace
+
+QString Str(int value)
+{
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+QString Str(qint64 value)
+{
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+QString Str(float value)
+{
+    return formatSignificant(double(value), 7);
+}
+
+QString Str(double value)
+{
+    return formatSignificant(value, 15);
+}
+
+double Val(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    QByteArray number;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        number.append(char(text[i].unicode()));
+        ++i;
+    }
+    bool point = false;
+    bool digits = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number.append(char(c.unicode()));
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number.append('.');
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+int roundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
+    const double r = std::nearbyint(value);
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(r);
+}
+
+int ValInt(const QString &text)
+{
+    return roundHalfEven(Val(text));
+}
+
+bool strictNumber(const QString &text, double *result)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t) {
+        // toDouble also takes "inf", "nan" and hex forms; none of them is a settings number.
+        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')
+                || c == QLatin1Char('e') || c == QLatin1Char('E')))
+            return false;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    *result = v;
+    return true;
+}

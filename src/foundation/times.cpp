@@ -1,0 +1,178 @@
+#include "foundation/times.h"
+
+#include "foundation/VbText.h"
+
+#include <cmath>
+
+namespace {
+
+// Fixed two decimals; drops the zero before the point ("##.00": 0.45 -> ".45").
+QString twoDecimalsNoLeadingZero(double v)
+{
+    QString text = QString::number(v, 'f', 2);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+// "00.00": at least two digits before the point.
+QString twoDecimalsTwoDigits(double v)
+{
+    QString text = QString::number(v, 'f', 2);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point == 1)
+        text.prepend(QLatin1Char('0'));
+    return text;
+}
+
+QString padLeft(const QString &text, int width)
+{
+    return text.size() < width ? QString(width - text.size(), QLatin1Char(' ')) + text : text;
+}
+
+// Seconds above 59.99 refuse a time; the tolerance keeps "159.99" (whose seconds part comes
+// out as 59.9900000001 in binary) from being refused.
+bool secondsTooLarge(double seconds)
+{
+    return seconds - 59.99 > 1e-7;
+}
+
+} // namespace
+
+void times::setDQ(bool dq)
+{
+    m_dq = dq;
+}
+
+void times::setSingle(float value)
+{
+    m_value = value;
+}
+
+float times::getSingle() const
+{
+    return m_value;
+}
+
+QString times::formatTime()
+{
+    if (m_dq)
+        m_value = 20000.0f;
+    if (m_value == 0.0f || m_value == 10000.0f)
+        return QStringLiteral("NT");
+    if (m_value == 20000.0f)
+        return QStringLiteral("DQ");
+    if (m_value == 30000.0f)
+        return QStringLiteral("SCR");
+
+    const double value = m_value;
+    long long m = static_cast<long long>(std::trunc(value / 100.0));
+    const long long h = m / 60;
+    if (h > 0)
+        m -= 60 * h;
+    const double s = value - double(60 * h + m) * 100.0;
+    if (h > 0)
+        return QString::number(h) + QLatin1Char(':')
+            + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
+            + twoDecimalsTwoDigits(s);
+    if (m > 0)
+        return QString::number(m) + QLatin1Char(':') + twoDecimalsTwoDigits(s);
+    return twoDecimalsNoLeadingZero(s);
+}
+
+QString times::getFormatted()
+{
+    return formatTime();
+}
+
+QString times::getMinFormatted()
+{
+    const QString text = formatTime();
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point >= 0 ? text.left(point) : text;
+}
+
+QString times::getWFormatted(int width)
+{
+    const QString text = formatTime();
+    if (text == QLatin1String("NT"))
+        return text;
+    return padLeft(text, width);
+}
+
+QString times::getWMinFormatted(int width)
+{
+    return padLeft(times::getMinFormatted(), width);
+}
+
+// Texts with ":" take the minutes (rounded, halves to even) before the first ":" and the
+// seconds after it; seconds above 59.99 refuse the text but the value is stored all the same.
+// Texts without ":" are a packed number; a seconds part above 59.99 refuses it and stores
+// 10000. Code words then replace the value and never refuse: a first letter "S" (S, SCR,
+// Scratch, Slow), "NS"/"N.S." scratch, "NT"/"N.T." no time, "DQ"/"D.Q." disqualified. The
+// empty text is accepted as 0.
+bool times::setText(const QString &input)
+{
+    const QString text = input.trimmed();
+    m_refused = false;
+
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        const double minutes = roundHalfEven(Val(text.left(colon)));
+        const double seconds = Val(text.mid(colon + 1));
+        m_value = float(minutes * 100.0 + seconds);
+        if (secondsTooLarge(seconds))
+            m_refused = true;
+    } else {
+        const double n = Val(text);
+        const double seconds = n - 100.0 * std::trunc(n / 100.0);
+        if (secondsTooLarge(seconds)) {
+            m_refused = true;
+            m_value = 10000.0f;
+        } else {
+            m_value = float(n);
+        }
+    }
+
+    const QString upper = text.toUpper();
+    if (upper.startsWith(QLatin1Char('S')))
+        m_value = 30000.0f;
+    if (upper == QLatin1String("NS") || upper == QLatin1String("N.S."))
+        m_value = 30000.0f;
+    if (upper == QLatin1String("NT") || upper == QLatin1String("N.T."))
+        m_value = 10000.0f;
+    if (upper == QLatin1String("DQ") || upper == QLatin1String("D.Q."))
+        m_value = 20000.0f;
+
+    return !m_refused;
+}
+
+float times::getSeconds(float packed) const
+{
+    const double t = packed;
+    const double minutes = std::trunc(t / 100.0);
+    return float(minutes * 60.0 + (t - minutes * 100.0));
+}
+
+float times::getMinutes(float seconds) const
+{
+    const double s = seconds;
+    const double minutes = std::floor(s / 60.0);
+    return float(minutes * 100.0 + (s - minutes * 60.0));
+}
+
+void times::setSeconds(float seconds)
+{
+    m_value = times::getMinutes(seconds);
+}
+
+void times::addSingle(float packed)
+{
+    if (packed == 10000.0f)
+        packed = 0.0f;
+    // Summed in double so that hundredths do not drift over a long relay or split sum.
+    const double total = double(times::getSeconds(m_value)) + double(times::getSeconds(packed));
+    m_value = times::getMinutes(float(total));
+}

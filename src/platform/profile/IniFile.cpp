@@ -1,0 +1,287 @@
+#include "platform/profile/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct Stamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const QString &path)
+{
+    Stamp s;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        s.exists = true;
+        s.size = st.st_size;
+        s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        s.inode = st.st_ino;
+    }
+    return s;
+}
+
+QString normalName(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// One parsed file: its lines as they stand (rewritten on a put) and an index of the first
+// occurrence of every section and key.
+struct Parsed
+{
+    Stamp stamp;
+    QStringList lines;
+    QString lineEnd = QStringLiteral("\n");
+    bool endsWithNewline = true;
+    // section -> key -> value, first occurrences only
+    QHash<QString, QHash<QString, QString>> values;
+};
+
+bool sectionName(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return false;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return false;
+    *name = t.mid(1, close - 1);
+    return true;
+}
+
+void index(Parsed &p)
+{
+    p.values.clear();
+    QSet<QString> seenSections;
+    QHash<QString, QString> *current = nullptr;
+    for (const QString &line : std::as_const(p.lines)) {
+        QString name;
+        if (sectionName(line, &name)) {
+            const QString norm = normalName(name);
+            // A repeated section is ignored: the first one is the one read and written.
+            if (seenSections.contains(norm)) {
+                current = nullptr;
+            } else {
+                seenSections.insert(norm);
+                current = &p.values[norm];
+            }
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = normalName(line.left(eq));
+        if (!current->contains(key))
+            current->insert(key, line.mid(eq + 1).trimmed());
+    }
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(data);
+    // Settings files of the older version were written in the Windows code page; read those
+    // bytes as Latin-1 rather than as replacement characters.
+    if (utf8.hasError())
+        text = QString::fromLatin1(data);
+    return text;
+}
+
+void parse(Parsed &p, const QByteArray &bytes)
+{
+    const QString text = decode(bytes);
+    p.lineEnd
+        = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    p.endsWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    p.lines = text.split(QLatin1Char('\n'));
+    if (p.lines.size() > 0 && p.lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
+        p.lines.removeLast();
+    for (QString &line : p.lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (text.isEmpty())
+        p.lines.clear();
+    index(p);
+}
+
+struct Cache
+{
+    QMutex mutex;
+    QHash<QString, Parsed> files;
+};
+
+Cache &cache()
+{
+    static Cache c;
+    return c;
+}
+
+QString cacheKey(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// The parsed file, reloaded when its stamp changed. Call with the cache mutex held.
+const Parsed &load(const QString &path)
+{
+    Cache &c = cache();
+    const QString key = cacheKey(path);
+    const Stamp now = stampOf(path);
+    auto it = c.files.find(key);
+    if (it != c.files.end() && it->stamp == now)
+        return *it;
+
+    Parsed p;
+    p.stamp = now;
+    if (now.exists) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            parse(p, f.readAll());
+            // The file may have changed between stat and read; stamp what was read so the
+            // next read checks again.
+            const Stamp after = stampOf(path);
+            if (!(after == now))
+                p.stamp = Stamp {};
+        } else {
+            // Unreadable: read as missing, but never cache it as current.
+            p.stamp = Stamp { true, -1, -1, 0 };
+        }
+    }
+    return *c.files.insert(key, p);
+}
+
+QString strip(QString text, const QString &extra)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    text.remove(QChar(u'\0'));
+    for (const QChar ch : extra)
+        text.remove(ch);
+    return text;
+}
+
+} // namespace
+
+namespace IniFile {
+
+QString read(
+    const QString &path, const QString &section, const QString &key, const QString &fallback)
+{
+    QMutexLocker lock(&cache().mutex);
+    const Parsed &p = load(path);
+    const auto s = p.values.constFind(normalName(section));
+    if (s == p.values.cend())
+        return fallback;
+    const auto k = s->constFind(normalName(key));
+    return k == s->cend() ? fallback : *k;
+}
+
+bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
+    const QString &valueIn, QString *error)
+{
+    const QString section = strip(sectionIn, QStringLiteral("]")).trimmed();
+    const QString key = strip(keyIn, QStringLiteral("=")).trimmed();
+    const QString value = strip(valueIn, QString());
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("The settings file %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    if (key.isEmpty())
+        return fail(QStringLiteral("the setting has no name."));
+
+    QMutexLocker lock(&cache().mutex);
+    Parsed p = load(path); // a copy: the cache changes only once the file is written
+    if (p.stamp.exists && p.stamp.size < 0)
+        return fail(QStringLiteral("the file cannot be read."));
+
+    // Find the first section of that name and the first key of that name within it.
+    const QString normSection = normalName(section);
+    const QString normKey = normalName(key);
+    qsizetype sectionLine = -1;
+    qsizetype keyLine = -1;
+    qsizetype lastContent = -1; // last non-blank line of the section
+    for (qsizetype i = 0; i < p.lines.size(); ++i) {
+        QString name;
+        if (sectionName(p.lines[i], &name)) {
+            if (sectionLine >= 0)
+                break;
+            if (normalName(name) == normSection) {
+                sectionLine = i;
+                lastContent = i;
+            }
+            continue;
+        }
+        if (sectionLine < 0)
+            continue;
+        if (!p.lines[i].trimmed().isEmpty())
+            lastContent = i;
+        const qsizetype eq = p.lines[i].indexOf(QLatin1Char('='));
+        if (eq >= 0 && normalName(p.lines[i].left(eq)) == normKey) {
+            keyLine = i;
+            break;
+        }
+    }
+    const QString entry = key + QLatin1Char('=') + value;
+    if (keyLine >= 0) {
+        p.lines[keyLine] = entry;
+    } else if (sectionLine >= 0) {
+        p.lines.insert(lastContent + 1, entry);
+    } else {
+        if (!p.lines.isEmpty() && !p.lines.last().trimmed().isEmpty())
+            p.lines.append(QString());
+        p.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        p.lines.append(entry);
+    }
+
+    // The atomic rename below would replace even a read-only file; such a file is meant to
+    // stay as it is.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        return fail(QStringLiteral("the file is read-only."));
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    const QByteArray bytes = (p.lines.join(p.lineEnd) + p.lineEnd).toUtf8();
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return fail(out.errorString());
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+
+    index(p);
+    p.stamp = stampOf(path);
+    cache().files.insert(cacheKey(path), p);
+    return true;
+}
+
+void clearCache()
+{
+    QMutexLocker lock(&cache().mutex);
+    cache().files.clear();
+}
+
+} // namespace IniFile

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Settings files of sections and keys ("[Section]" lines, "key=value" lines), UTF-8.
+//
+// Matching: section and key names compare without regard to case and to blanks around them.
+// The first section of a name and the first key of a name within it are the ones read and
+// written. Values are returned as stored between the "=" and the line end, blanks around
+// them removed; callers apply their own length rules. No comment or quote syntax: a value
+// is text, stored as given.
+//
+// Reads are cheap: each file's parsed content is cached per process and checked against the
+// file's size and modification time on every read, so a change made by another program is
+// seen at the next read; writes go through the cache.
+//
+// Writes happen at once, through a temporary file renamed over the old one, so a failed or
+// interrupted write leaves the previous file whole. CR, LF and NUL are stripped from the
+// section, key and value before writing, "]" from the section and "=" from the key, so that
+// no written value can make or change another key or section.
+//
+// Single-threaded use is expected; the cache is guarded all the same.
+namespace IniFile {
+
+// The value of the key, or `fallback` when the file, the section or the key is missing.
+QString read(
+    const QString &path, const QString &section, const QString &key, const QString &fallback);
+
+// Writes one value, making the file, the section and the key when needed. Returns false when
+// the file could not be written (folder missing, file or folder read-only, disk full); the
+// file is then unchanged. `error`, when given, receives a message for the user.
+bool write(const QString &path, const QString &section, const QString &key, const QString &value,
+    QString *error = nullptr);
+
+// Forgets every cached file (tests that change files behind the cache's back within one
+// clock tick use it).
+void clearCache();
+
+} // namespace IniFile
