@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Turns the foreign date forms into dates: the number yymmdd of the older version's data
+// files and the text MMDDYYYY of the interchange files. Two-digit years read with the window
+// 1930-2029 (30..99 -> 1930..1999, 00..29 -> 2000..2029). A new object holds the zero date,
+// 30 December 1899.
+class Dates
+{
+public:
+    static QDate zeroDate() { return QDate(1899, 12, 30); }
+    // A two-digit year (0..99) in the century window; other years are returned unchanged.
+    static int windowYear(int year);
+
+    void setDDate(const QDate &date) { m_date = date; }
+    // A number yymmdd (rounded, halves to even); 0 or less, or no valid date, gives
+    // 1 January 1980.
+    void setSDate(float yymmdd);
+    // MMDDYYYY: month and day from the first four characters, the year from the last four.
+    // A text shorter than eight characters, or no valid date, leaves the date unchanged.
+    void setSDIDate(const QString &text);
+    QDate getDate() const { return m_date; }
+
+private:
+    QDate m_date = zeroDate();
+};

@@ -1,0 +1,29 @@
+#include "foundation/USSID.h"
+
+#include "foundation/Dates.h"
+
+bool USSID::init(const QString &id, const QDate &meetDate)
+{
+    m_id = id;
+    m_meetDate = meetDate;
+    m_birthday = Dates::zeroDate();
+    m_age = 0;
+
+    bool okMonth = false;
+    bool okDay = false;
+    bool okYear = false;
+    const int month = id.mid(0, 2).toInt(&okMonth);
+    const int day = id.mid(2, 2).toInt(&okDay);
+    const int year = id.mid(4, 2).toInt(&okYear);
+    if (id.size() < 6 || !okMonth || !okDay || !okYear || id.mid(4, 2).trimmed().size() != 2)
+        return false;
+    const QDate birthday(Dates::windowYear(year), month, day);
+    if (!birthday.isValid())
+        return false;
+    m_birthday = birthday;
+    m_age = meetDate.year() - birthday.year();
+    if (meetDate.month() < birthday.month()
+        || (meetDate.month() == birthday.month() && meetDate.day() < birthday.day()))
+        --m_age;
+    return true;
+}
