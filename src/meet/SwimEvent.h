@@ -1,0 +1,129 @@
+#pragma once
+
+#include "foundation/times.h"
+#include "meet/Combined.h"
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Database;
+class TextMeasure;
+
+// A cursor over the swimmers of one event, opened in one of seven modes: entries by seed time
+// (0), first-swim results (1), first-swim seeding (2), final results (3), final seeding (4),
+// swim-off seeding (5) and semifinal seeding (6). It gives each row's swimmer, club, heat,
+// lane, times and flags, makes the display line of the main window's lists, and renumbers the
+// heats of the event (insertHeat, deleteHeat).
+//
+// Walk: setDB, getEvent (or one opener), then while !eof(): read the row, moveNext. Right
+// after getEvString returned the empty line that opens a new heat, moveNext stays on the row
+// so the next getEvString gives its line.
+//
+// Keys are int throughout (result keys too), so a meet past key 32767 works. Getters read
+// the current row; without one (past the end, or an empty cursor) they return 0, "" or false,
+// as getHeat and getLane must. A getter asked for a field its mode does not carry gives the
+// same neutral value.
+//
+// Times are packed swim times (minutes x 100 + seconds), or the codes 10000 NT, 20000 DQ,
+// 30000 scratch.
+class SwimEvent
+{
+public:
+    SwimEvent();
+    ~SwimEvent();
+    SwimEvent(const SwimEvent &) = delete;
+    SwimEvent &operator=(const SwimEvent &) = delete;
+
+    // Mode numbers.
+    static constexpr int EPrelim() { return 0; }
+    static constexpr int EResults() { return 1; }
+    static constexpr int ESeeding() { return 2; }
+    static constexpr int EFinals() { return 3; }
+    static constexpr int FSeeding() { return 4; }
+    static constexpr int ESwimOff() { return 5; }
+    static constexpr int ESemis() { return 6; }
+
+    void setDB(Database &db);
+    // The measure of display-line widths (not owned; it must outlive this object). Without
+    // one, the application's default font is used, as the main window's lists show it.
+    void setMeasure(const TextMeasure *measure);
+
+    // Remembers the mode and opens the cursor of that mode on the event; any other mode value
+    // opens nothing.
+    void getEvent(int eventKey, int mode);
+    // The openers of modes 0 to 6. Called alone they do not change the remembered mode that
+    // getEvString goes by.
+    void getEventbySeedTime(int eventKey);
+    void getEventByResultTime(int eventKey);
+    // For an event of a combined group: the first swims of every event of the group.
+    void getPrelimSeeding(int eventKey);
+    void geteventbyFinalTime(int eventKey);
+    void getFinalsSeeding(int eventKey);
+    void getSwimoffSeeding(int eventKey);
+    void getSemiSeeding(int eventKey);
+
+    // The display line of the current row for the remembered mode: a ranking line (place,
+    // name, club, time) in modes 0, 1 and 3, a seeding line (heat, lane, name, club, time) in
+    // modes 2 and 4, and "" in modes 5 and 6. In modes 2, 3 and 4 a row of another heat than
+    // the last first gives "" (the line that separates heats).
+    QString getEvString();
+    void moveNext();
+    bool eof() const;
+    void moveFirst();
+    void recClose();
+
+    int getCount() const; // rows when opened
+    int getEventNumber() const; // event key of the current row; 0 without one
+    int getSwimmerKey() const;
+    QString getName() const; // first name, a blank, last name
+    int getHeat() const; // 0 past the last row or when not seeded
+    int getLane() const; // 0 past the last row
+    QString getClub() const;
+    // The swim's result; in final-seeding mode the final's result (the display line shows
+    // the first swim's).
+    float getTime() const;
+    float getBackup() const;
+    bool getDQ() const;
+    bool getScratch() const; // final-seeding mode: the first swim's flag
+    bool getUnoff() const;
+    int getResultKey() const;
+
+    // Moves heat h and every later row of the cursor up by one heat, leaving heat h empty;
+    // rows before the first row of heat h keep their heat. Nothing changes when no row has
+    // heat h. One transaction: on failure no Seeding row has changed and the cursor is
+    // closed. Afterwards the cursor stands past its last row.
+    void insertHeat(int heat);
+    // Unseeds heat h (heat 0, lanes kept) and moves every row from the first one of heat h+1
+    // to the end down by one heat. One transaction, as insertHeat.
+    void deleteHeat(int heat);
+
+private:
+    void open(int mode, const QString &sql, const QVariantList &values);
+    void openSeeding(int mode, int eventKey, const QString &raceCondition, bool wholeGroup);
+    QVariant field(const char *name) const;
+    QString rankingLine(float time, bool dq);
+    QString seedingLine(float time);
+    // The text, a tab, and a second tab when the text is narrow, so club codes line up.
+    QString withTabs(const QString &text);
+    bool heatChanged();
+    // Positions on the first row whose heat is h; false at the end.
+    bool seekHeat(int heat);
+    void setHeat(int heat);
+    const TextMeasure &measure();
+
+    Database *m_db = nullptr;
+    Combined m_combined;
+    Recordset m_rs;
+    bool m_open = false;
+    int m_mode = 0; // remembered mode (getEvent)
+    int m_count = 0;
+    int m_place = 1;
+    int m_currentHeat = 1;
+    bool m_blankLine = false;
+    times m_time;
+    const TextMeasure *m_measure = nullptr;
+    std::unique_ptr<TextMeasure> m_ownMeasure;
+};
