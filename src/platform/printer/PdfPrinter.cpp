@@ -1,0 +1,128 @@
+#include "platform/printer/PdfPrinter.h"
+
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+
+namespace {
+// Letter paper with a quarter-inch-and-a-bit unprintable edge (400 twips, 20 points) all
+// round, as a typical office printer has: 11440 x 15040 twips printable.
+constexpr double kPaperWidthTwips = 12240.0;
+constexpr double kPaperHeightTwips = 15840.0;
+constexpr double kEdgeTwips = 400.0;
+
+// A document title made safe as a file name: no folder separators or other characters that
+// could lead the file elsewhere or trouble another system; at most 60 characters.
+QString fileTitle(const QString &title)
+{
+    QString out;
+    for (const QChar c : title.simplified()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')
+            || c == QLatin1Char('_') || c == QLatin1Char('(') || c == QLatin1Char(')')
+            || c == QLatin1Char(','))
+            out += c;
+        else
+            out += QLatin1Char('_');
+    }
+    out = out.left(60).trimmed();
+    while (out.startsWith(QLatin1Char('_')) || out.startsWith(QLatin1Char('-')))
+        out.remove(0, 1);
+    return out.isEmpty() ? QStringLiteral("Printout") : out;
+}
+} // namespace
+
+PdfPrinter::PdfPrinter(Prompter *prompter)
+    : PaintingPrinter(deviceNameText(), QStringLiteral("Poolwick PDF"), QStringLiteral("FILE:"))
+    , m_prompter(prompter)
+{ }
+
+PdfPrinter::~PdfPrinter() = default;
+
+QString PdfPrinter::outputFolder()
+{
+    return AppPaths::currentFolder() + QStringLiteral("/printouts");
+}
+
+QSizeF PdfPrinter::portraitSize() const
+{
+    return { kPaperWidthTwips - 2 * kEdgeTwips, kPaperHeightTwips - 2 * kEdgeTwips };
+}
+
+QPagedPaintDevice *PdfPrinter::openDevice()
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder)) {
+        tellFailure(QStringLiteral("The folder %1 could not be made.").arg(folder));
+        return nullptr;
+    }
+    m_file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.printout-XXXXXX.part"));
+    if (!m_file->open()) {
+        tellFailure(
+            QStringLiteral("No file could be made in %1: %2.").arg(folder, m_file->errorString()));
+        m_file.reset();
+        return nullptr;
+    }
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setResolution(1440);
+    m_writer->setTitle(documentTitle());
+    m_writer->setCreator(QStringLiteral("Poolwick 6.6"));
+    const double edgePoints = kEdgeTwips / 20.0;
+    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+        QMarginsF(edgePoints, edgePoints, edgePoints, edgePoints), QPageLayout::Point));
+    return m_writer.get();
+}
+
+QString PdfPrinter::finalName(const QString &folder) const
+{
+    const QString base = fileTitle(documentTitle()) + QLatin1Char(' ')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString name = folder + QLatin1Char('/') + base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = folder + QLatin1Char('/') + base + QStringLiteral(" (%1).pdf").arg(n);
+    return name;
+}
+
+void PdfPrinter::closeDevice(bool ok)
+{
+    m_writer.reset();
+    if (!m_file)
+        return;
+    if (!ok || !m_file->flush()) {
+        tellFailure(
+            QStringLiteral("The printout could not be written: %1.").arg(m_file->errorString()));
+        m_file.reset(); // removes the partial file
+        return;
+    }
+    const QString folder = QFileInfo(m_file->fileName()).absolutePath();
+    // rename() never replaces an existing file; a name taken between the check and the
+    // rename is simply tried again with the next number.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = finalName(folder);
+        if (m_file->rename(target)) {
+            m_file->setAutoRemove(false);
+            m_file.reset();
+            QFile::setPermissions(
+                target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            m_lastFile = target;
+            if (m_prompter)
+                m_prompter->status(QStringLiteral("Printout saved as %1").arg(target));
+            return;
+        }
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    tellFailure(QStringLiteral("The printout could not be saved in %1: %2.")
+                    .arg(folder, m_file->errorString()));
+    m_file.reset();
+}
+
+void PdfPrinter::tellFailure(const QString &what)
+{
+    if (m_prompter)
+        m_prompter->message(what, Prompter::Exclamation);
+}

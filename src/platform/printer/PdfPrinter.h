@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/printer/PaintingPrinter.h"
+
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <memory>
+
+class Prompter;
+
+// The built-in printer "PDF file": each document becomes a Letter-size PDF in the folder
+// "printouts" beside the open meet database (AppPaths::currentFolder()), named after the
+// document's title and the time it ended, "Heat sheet 2026-12-14 05.30.12.pdf". An existing
+// file is never overwritten: a name already taken gets " (2)", " (3)", ... The document is
+// written into a temporary file in that folder and renamed only when complete, so a
+// half-written printout never stands under a real name.
+//
+// The user hears where the file went through the prompter's status text; a folder or file
+// that cannot be written is reported as a message, and the document is dropped.
+class PdfPrinter : public PaintingPrinter
+{
+public:
+    static QString deviceNameText() { return QStringLiteral("PDF file"); }
+
+    explicit PdfPrinter(Prompter *prompter = nullptr);
+    ~PdfPrinter() override;
+
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // The full path of the last PDF written, "" before the first.
+    QString lastFile() const { return m_lastFile; }
+    // The folder documents go to now.
+    static QString outputFolder();
+
+protected:
+    QSizeF portraitSize() const override;
+    QPagedPaintDevice *openDevice() override;
+    double deviceResolution() const override { return 1440.0; }
+    void closeDevice(bool ok) override;
+
+private:
+    QString finalName(const QString &folder) const;
+    void tellFailure(const QString &what);
+
+    Prompter *m_prompter = nullptr;
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QString m_lastFile;
+};

@@ -1,0 +1,171 @@
+#include "platform/printer/PrinterSurface.h"
+
+#include <algorithm>
+
+PrinterSurface::PrinterSurface(
+    const QString &deviceName, const QString &driverName, const QString &port)
+    : m_deviceName(deviceName)
+    , m_driverName(driverName)
+    , m_port(port)
+{ }
+
+PrinterSurface::~PrinterSurface() = default;
+
+QStringList PrinterSurface::fontNames() const
+{
+    return PrinterFonts::availableNames();
+}
+
+double PrinterSurface::pageWidth() const
+{
+    const QSizeF s = portraitSize();
+    return m_orientation == 2 ? s.height() : s.width();
+}
+
+double PrinterSurface::pageHeight() const
+{
+    const QSizeF s = portraitSize();
+    return m_orientation == 2 ? s.width() : s.height();
+}
+
+bool PrinterSurface::setOrientation(int orientation)
+{
+    if (orientation != 1 && orientation != 2)
+        return false;
+    m_orientation = orientation;
+    return true;
+}
+
+bool PrinterSurface::setPaperBin(int bin)
+{
+    if (!acceptsPaperBin(bin))
+        return false;
+    m_paperBin = bin;
+    return true;
+}
+
+bool PrinterSurface::acceptsPaperBin(int bin) const
+{
+    return bin == 1;
+}
+
+void PrinterSurface::setFont(const PrinterFont &font)
+{
+    m_font = font;
+    m_metrics.reset();
+}
+
+void PrinterSurface::setFontName(const QString &name)
+{
+    m_font.name = name;
+    m_metrics.reset();
+}
+
+void PrinterSurface::setFontSize(double points)
+{
+    m_font.size = points;
+    m_metrics.reset();
+}
+
+void PrinterSurface::setFontBold(bool on)
+{
+    m_font.bold = on;
+    m_metrics.reset();
+}
+
+void PrinterSurface::setFontItalic(bool on)
+{
+    m_font.italic = on;
+    m_metrics.reset();
+}
+
+void PrinterSurface::setFontUnderline(bool on)
+{
+    m_font.underline = on;
+    m_metrics.reset();
+}
+
+QFont PrinterSurface::resolvedFont() const
+{
+    return PrinterFonts::resolve(m_font);
+}
+
+const QFontMetricsF &PrinterSurface::metrics() const
+{
+    if (!m_metrics)
+        m_metrics = std::make_unique<QFontMetricsF>(resolvedFont());
+    return *m_metrics;
+}
+
+double PrinterSurface::textWidth(const QString &text) const
+{
+    double widest = 0;
+    for (const QString &part : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics().horizontalAdvance(part));
+    return widest;
+}
+
+double PrinterSurface::textHeight(const QString &text) const
+{
+    const auto lines = std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
+    return metrics().height() * static_cast<double>(lines);
+}
+
+void PrinterSurface::ensureDocument()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    beginDocument();
+}
+
+void PrinterSurface::print(const QString &text, bool lineEnd)
+{
+    ensureDocument();
+    if (!text.isEmpty()) {
+        // A text of several lines draws each under the previous one from the same X, and the
+        // position ends after its last line, as the printers of old did.
+        const QStringList parts = text.split(QLatin1Char('\n'));
+        const QFont font = resolvedFont();
+        const double lineHeight = metrics().height();
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (!parts[i].isEmpty())
+                drawText(m_x, m_y + lineHeight * static_cast<double>(i), parts[i], font);
+        }
+        if (parts.size() > 1)
+            m_y += lineHeight * static_cast<double>(parts.size() - 1);
+        m_x += metrics().horizontalAdvance(parts.last());
+    }
+    if (lineEnd) {
+        m_x = 0;
+        m_y += metrics().height();
+    }
+}
+
+void PrinterSurface::line(double x1, double y1, double x2, double y2)
+{
+    ensureDocument();
+    drawLine(x1, y1, x2, y2);
+    m_x = x2;
+    m_y = y2;
+}
+
+void PrinterSurface::newPage()
+{
+    ensureDocument();
+    beginNextPage();
+    m_x = 0;
+    m_y = 0;
+}
+
+void PrinterSurface::endDoc()
+{
+    if (m_open) {
+        m_open = false;
+        finishDocument();
+    }
+    // A title names one document; the next one without a title of its own must not take it.
+    m_title.clear();
+    m_x = 0;
+    m_y = 0;
+}

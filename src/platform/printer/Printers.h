@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/printer/PrinterSurface.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Prompter;
+
+// The installed printers and the one current printer of the whole program. All printing goes
+// to the current printer, whichever object made it current.
+//
+// The list is made on first use: the printers a registered provider finds (the program
+// registers the system's printers at start-up; model code cannot reach them), then the
+// built-in "PDF file" printer. The provider's default printer is current at first; with no
+// printer installed, "PDF file" is.
+//
+// The registry owns the printers; pointers to them stay valid until reset() or install().
+class Printers
+{
+public:
+    struct Found
+    {
+        std::vector<std::unique_ptr<PrinterSurface>> printers;
+        int defaultIndex = 0; // which of them is current at first; -1 for "PDF file"
+    };
+    using Provider = std::function<Found()>;
+
+    // Called once by the program before anything prints.
+    static void registerProvider(Provider provider);
+    // Where the PDF printer reports the files it writes.
+    static void setPrompter(Prompter *prompter);
+
+    static const std::vector<PrinterSurface *> &installed();
+    // Never null.
+    static PrinterSurface *current();
+    // A printer of installed(); anything else is ignored.
+    static void setCurrent(PrinterSurface *printer);
+    // The first installed printer with this device name (exact), or nullptr.
+    static PrinterSurface *findByDevice(const QString &deviceName);
+
+    // Replaces the list with the given printers (for tests); the one at currentIndex is current.
+    // No "PDF file" printer is added.
+    static void install(
+        std::vector<std::unique_ptr<PrinterSurface>> printers, int currentIndex = 0);
+    // Forgets the list; the next use builds it again from the provider.
+    static void reset();
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/printer/PaintingPrinter.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+// A printer installed on the system (CUPS), through Qt PrintSupport. Each document is one
+// print job, sent when it ends. Lives in the widget library because PrintSupport needs it.
+class SystemPrinter : public PaintingPrinter
+{
+public:
+    explicit SystemPrinter(const QPrinterInfo &info);
+    ~SystemPrinter() override;
+
+protected:
+    QSizeF portraitSize() const override { return m_portrait; }
+    bool acceptsPaperBin(int bin) const override;
+    QPagedPaintDevice *openDevice() override;
+    double deviceResolution() const override;
+    void closeDevice(bool ok) override;
+
+private:
+    QPrinterInfo m_info;
+    QSizeF m_portrait;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+// Registers the system's printers with the printer registry (Printers); the program calls it
+// once at start-up. The system's default printer is current at first; with none installed,
+// the built-in "PDF file" printer is.
+void registerSystemPrinters();

@@ -1,0 +1,159 @@
+#include "print/Labels.h"
+
+#include "foundation/VbText.h"
+#include "platform/printer/Printers.h"
+
+namespace {
+const QString kSection = QStringLiteral("Labels");
+constexpr int kTractorBin = 8;
+constexpr int kRowsPerSheet = 10;
+
+int inchesToTwips(double inches)
+{
+    return roundHalfEven(inches * 1440.0);
+}
+} // namespace
+
+Labels::Labels()
+{
+    PrinterSurface *current = Printers::current();
+    m_previous = current;
+    m_deviceName
+        = m_settings.getProfile(kSection, QStringLiteral("Printername"), current->deviceName());
+    m_driverName = m_settings.getProfile(kSection, QStringLiteral("Driver"), current->driverName());
+    m_port = m_settings.getProfile(kSection, QStringLiteral("Port"), current->port());
+    m_xOffset = m_settings.getXoff();
+    m_yOffset = m_settings.getYoff();
+    const QString printerFont = current->font().name;
+    m_font = FontText::readLabelFont(m_settings.getProfile(kSection, QStringLiteral("Font"),
+                                         printerFont + QStringLiteral(",0,0")),
+        printerFont);
+
+    m_labelPrinter = current;
+    for (PrinterSurface *p : Printers::installed()) {
+        if (p->deviceName() == m_deviceName && p->driverName() == m_driverName)
+            m_labelPrinter = p;
+    }
+
+    m_sheetMode = false;
+    if (m_labelPrinter->deviceName() != current->deviceName())
+        Printers::setCurrent(m_labelPrinter);
+    PrinterSurface &p = *Printers::current();
+    if (!p.setPaperBin(kTractorBin))
+        m_sheetMode = true;
+    PrinterFont font = p.font();
+    font.name = m_font.name;
+    font.size = m_font.size;
+    font.bold = m_font.bold;
+    font.italic = m_font.italic;
+    p.setFont(font);
+    m_top = inchesToTwips(double(m_yOffset) + 0.55);
+    p.setCurrentY(m_top);
+    m_firstColumnNext = true;
+    m_columns = m_settings.getLabelColumns() == 2 ? 2 : 3;
+    m_nextColumn = 1;
+    m_rowCount = 0;
+}
+
+Labels::~Labels()
+{
+    giveBackPrinter();
+}
+
+void Labels::takePrinter()
+{
+    PrinterSurface *current = Printers::current();
+    if (current == m_labelPrinter)
+        return;
+    // The page printer had the program in between; take the labels' printer back.
+    m_previous = current;
+    Printers::setCurrent(m_labelPrinter);
+}
+
+void Labels::giveBackPrinter()
+{
+    if (m_previous && m_previous != m_labelPrinter && Printers::current() == m_labelPrinter)
+        Printers::setCurrent(m_previous);
+}
+
+int Labels::labelX()
+{
+    if (m_columns == 2) {
+        if (m_firstColumnNext) {
+            m_labelX = inchesToTwips(double(m_xOffset) + 0.25);
+            m_firstColumnNext = false;
+        } else {
+            m_labelX = inchesToTwips(double(m_xOffset) + 4.25);
+            m_firstColumnNext = true;
+            ++m_rowCount;
+        }
+        return m_labelX;
+    }
+    static constexpr double kColumnInches[] = { 0.25, 3.0, 5.75 };
+    m_labelX = inchesToTwips(double(m_xOffset) + kColumnInches[m_nextColumn - 1]);
+    if (++m_nextColumn > 3) {
+        m_nextColumn = 1;
+        ++m_rowCount;
+    }
+    return m_labelX;
+}
+
+void Labels::printLabel(const QStringList &lines)
+{
+    takePrinter();
+    PrinterSurface &p = *Printers::current();
+    if (!m_sheetMode) {
+        for (const QString &line : lines)
+            p.print(line, true);
+        p.newPage();
+        return;
+    }
+    const int x = labelX();
+    for (const QString &line : lines) {
+        p.setCurrentX(x);
+        p.print(line, false);
+        p.setCurrentY(p.currentY() + p.textHeight(QStringLiteral("X")));
+    }
+    if (m_rowCount >= kRowsPerSheet) {
+        p.newPage();
+        p.setCurrentY(m_top);
+        m_rowCount = 0;
+        m_firstColumnNext = true;
+    } else {
+        p.setCurrentY(double(m_rowCount) * 1440.0 + m_top);
+    }
+}
+
+void Labels::endDoc()
+{
+    takePrinter();
+    Printers::current()->endDoc();
+    giveBackPrinter();
+}
+
+void Labels::setLabelFont(const FontDescription &font)
+{
+    m_font = font;
+    m_settings.putProfile(kSection, QStringLiteral("Font"), FontText::format(font));
+}
+
+void Labels::setLabelPrinter(PrinterSurface *printer)
+{
+    if (!printer)
+        return;
+    m_labelPrinter = printer;
+    m_deviceName = printer->deviceName();
+    m_driverName = printer->driverName();
+    m_port = printer->port();
+    m_settings.putProfile(kSection, QStringLiteral("Printername"), m_deviceName);
+    m_settings.putProfile(kSection, QStringLiteral("Driver"), m_driverName);
+    m_settings.putProfile(kSection, QStringLiteral("Port"), m_port);
+}
+
+void Labels::saveProfile()
+{
+    m_settings.putProfile(kSection, QStringLiteral("Printername"), m_labelPrinter->deviceName());
+    m_settings.putProfile(kSection, QStringLiteral("Driver"), m_labelPrinter->driverName());
+    m_settings.putProfile(kSection, QStringLiteral("Port"), m_labelPrinter->port());
+    m_settings.putProfile(kSection, QStringLiteral("Font"), FontText::format(m_font));
+}

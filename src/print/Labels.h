@@ -1,0 +1,64 @@
+#pragma once
+
+#include "foundation/SetupData.h"
+#include "print/FontDescription.h"
+
+#include <QStringList>
+
+class PrinterSurface;
+
+// Prints labels of a few lines each on the label printer of the meet settings (section
+// "Labels"), chosen apart from the page printer. Continuous stock on a printer that takes
+// the tractor feed (paper bin 8) gets one label a page; otherwise labels go on sheets, type
+// 5160 (3 across, 10 down) or 5161 (2 across, 10 down), at fixed inch positions shifted by
+// the user's X and Y offsets.
+//
+// Making the object makes the label printer the current printer. endDoc gives the current
+// printer back to the one that was current before (the page printer), so the next report
+// goes to paper; a later printLabel on the same object takes the label printer again and
+// goes on at the label place reached. Destroying the object does the same as endDoc's
+// hand-back for a job left unended.
+class Labels
+{
+public:
+    Labels();
+    ~Labels();
+    Labels(const Labels &) = delete;
+    Labels &operator=(const Labels &) = delete;
+
+    void printLabel(const QStringList &lines);
+    void endDoc();
+
+    FontDescription labelFont() const { return m_font; }
+    // Held and written to "Font" at once; printers pick it up in objects made afterwards.
+    void setLabelFont(const FontDescription &font);
+    PrinterSurface *labelPrinter() const { return m_labelPrinter; }
+    // Held and written to "Printername", "Driver" and "Port"; not made current.
+    void setLabelPrinter(PrinterSurface *printer);
+    void saveProfile();
+
+    // False on continuous stock.
+    bool isSheetMode() const { return m_sheetMode; }
+
+private:
+    void takePrinter();
+    void giveBackPrinter();
+    int labelX();
+
+    SetupData m_settings;
+    PrinterSurface *m_labelPrinter = nullptr;
+    PrinterSurface *m_previous = nullptr;
+    FontDescription m_font;
+    QString m_deviceName;
+    QString m_driverName;
+    QString m_port;
+    bool m_sheetMode = false;
+    int m_rowCount = 0;
+    bool m_firstColumnNext = true;
+    int m_nextColumn = 1;
+    int m_columns = 2;
+    int m_top = 0; // twips
+    int m_labelX = 0; // twips
+    float m_xOffset = 0.0f; // inches
+    float m_yOffset = 0.0f; // inches
+};

@@ -1,0 +1,400 @@
+#include "print/clsPrinters.h"
+
+#include "foundation/VbText.h"
+#include "platform/printer/Printers.h"
+
+#include <cmath>
+
+namespace {
+const QString kSection = QStringLiteral("Printer");
+
+clsPrinters::FontsDialog g_fontsDialog = nullptr;
+
+// Twips are rounded as the printers of old did: halves to even.
+int twips(double value)
+{
+    return roundHalfEven(value);
+}
+} // namespace
+
+clsPrinters::clsPrinters()
+{
+    PrinterSurface *current = Printers::current();
+    m_deviceName
+        = m_settings.getProfile(kSection, QStringLiteral("Printername"), current->deviceName());
+    m_driverName = m_settings.getProfile(kSection, QStringLiteral("Driver"), current->driverName());
+    m_port = m_settings.getProfile(kSection, QStringLiteral("Port"), current->port());
+    m_leftMargin
+        = Val(m_settings.getProfile(kSection, QStringLiteral("LeftMargin"), QStringLiteral("0.5")))
+        * 1440.0;
+
+    // A printer named in the settings that is not installed leaves the current one in use.
+    // The later of two matches wins; the port takes no part.
+    m_pagePrinter = current;
+    for (PrinterSurface *p : Printers::installed()) {
+        if (p->deviceName() == m_deviceName && p->driverName() == m_driverName) {
+            m_pagePrinter = p;
+            Printers::setCurrent(p);
+        }
+    }
+
+    const QString printerFont = Printers::current()->font().name;
+    const QString fallback = printerFont + QStringLiteral(",10,0,0");
+    m_headerFont = FontText::readPageFont(
+        m_settings.getProfile(kSection, QStringLiteral("HeaderFont"), fallback), printerFont);
+    m_subHeadFont = FontText::readPageFont(
+        m_settings.getProfile(kSection, QStringLiteral("SubHeadFont"), fallback), printerFont);
+    m_pageFont = FontText::readPageFont(
+        m_settings.getProfile(kSection, QStringLiteral("PageFont"), fallback), printerFont);
+    m_pageNum = 1;
+    m_pending = false;
+}
+
+PrinterSurface &clsPrinters::printer() const
+{
+    return *Printers::current();
+}
+
+// ---- Fonts, printer and settings ----------------------------------------------------------
+
+void clsPrinters::putFont(const FontDescription &font)
+{
+    PrinterSurface &p = printer();
+    PrinterFont f = p.font();
+    f.name = font.name;
+    f.size = font.size;
+    f.bold = font.bold;
+    f.italic = font.italic;
+    p.setFont(f);
+}
+
+void clsPrinters::setHeaderFont()
+{
+    putFont(m_headerFont);
+}
+
+void clsPrinters::setSubHeadFont()
+{
+    putFont(m_subHeadFont);
+}
+
+void clsPrinters::setPageFont()
+{
+    putFont(m_pageFont);
+}
+
+void clsPrinters::setFont(const FontDescription &font)
+{
+    putFont(font);
+}
+
+void clsPrinters::writeFont(const char *key, const FontDescription &font)
+{
+    m_settings.putProfile(kSection, QString::fromLatin1(key), FontText::format(font));
+}
+
+void clsPrinters::letHeaderFont(const FontDescription &font)
+{
+    m_headerFont = font;
+    writeFont("Header", font);
+}
+
+void clsPrinters::letSubHeadFont(const FontDescription &font)
+{
+    m_subHeadFont = font;
+    writeFont("Subhead", font);
+}
+
+void clsPrinters::letPageFont(const FontDescription &font)
+{
+    m_pageFont = font;
+    writeFont("Page", font);
+}
+
+void clsPrinters::setPagePrinter(PrinterSurface *p)
+{
+    if (!p)
+        return;
+    m_pagePrinter = p;
+    Printers::setCurrent(p);
+    m_deviceName = p->deviceName();
+    m_driverName = p->driverName();
+    m_port = p->port();
+    m_settings.putProfile(kSection, QStringLiteral("Printername"), m_deviceName);
+    m_settings.putProfile(kSection, QStringLiteral("Driver"), m_driverName);
+    m_settings.putProfile(kSection, QStringLiteral("Port"), m_port);
+}
+
+void clsPrinters::saveProfile()
+{
+    const PrinterSurface &p = printer();
+    m_settings.putProfile(kSection, QStringLiteral("Printername"), p.deviceName());
+    m_settings.putProfile(kSection, QStringLiteral("Driver"), p.driverName());
+    m_settings.putProfile(kSection, QStringLiteral("Port"), p.port());
+    writeFont("HeaderFont", m_headerFont);
+    writeFont("SubheadFont", m_subHeadFont);
+    writeFont("PageFont", m_pageFont);
+}
+
+void clsPrinters::setLeftMargin(float inches)
+{
+    m_leftMargin = double(inches) * 1440.0;
+    m_settings.putProfile(kSection, QStringLiteral("LeftMargin"), Str(inches));
+}
+
+float clsPrinters::getLeftMargin() const
+{
+    return float(m_leftMargin / 1440.0);
+}
+
+void clsPrinters::setFonts()
+{
+    if (g_fontsDialog)
+        g_fontsDialog(*this);
+}
+
+void clsPrinters::setFontsDialog(FontsDialog opener)
+{
+    g_fontsDialog = opener;
+}
+
+void clsPrinters::setBold()
+{
+    printer().setFontBold(true);
+}
+
+void clsPrinters::setItalic()
+{
+    printer().setFontItalic(true);
+}
+
+void clsPrinters::setUnderline()
+{
+    printer().setFontUnderline(true);
+}
+
+void clsPrinters::setPlain()
+{
+    printer().setFontBold(false);
+    printer().setFontItalic(false);
+}
+
+void clsPrinters::setLandscape()
+{
+    printer().setOrientation(2);
+}
+
+void clsPrinters::setPortrait()
+{
+    printer().setOrientation(1);
+}
+
+bool clsPrinters::isLandscape() const
+{
+    return printer().orientation() == 2;
+}
+
+// ---- Print position -------------------------------------------------------------------------
+
+int clsPrinters::X() const
+{
+    return twips(printer().currentX() - m_leftMargin);
+}
+
+void clsPrinters::setX(int t)
+{
+    printer().setCurrentX(m_leftMargin + t);
+}
+
+int clsPrinters::Y() const
+{
+    return twips(printer().currentY());
+}
+
+void clsPrinters::setY(int t)
+{
+    printer().setCurrentY(t);
+}
+
+float clsPrinters::Xinch() const
+{
+    return float(printer().currentX() / 1440.0);
+}
+
+void clsPrinters::setXinch(float inches)
+{
+    printer().setCurrentX(double(inches) * 1440.0 + m_leftMargin);
+}
+
+float clsPrinters::YInch() const
+{
+    return float(printer().currentY() / 1440.0);
+}
+
+void clsPrinters::setYInch(float inches)
+{
+    printer().setCurrentY(double(inches) * 1440.0);
+}
+
+void clsPrinters::Tabbit(int n)
+{
+    printer().setCurrentX(n * printer().textWidth(QStringLiteral("n")) + m_leftMargin);
+}
+
+void clsPrinters::leftSide()
+{
+    printer().setCurrentX(m_leftMargin);
+}
+
+// ---- Printing -----------------------------------------------------------------------------
+
+void clsPrinters::startPendingPage()
+{
+    if (!m_pending)
+        return;
+    PrinterSurface &p = printer();
+    p.newPage();
+    if (m_pageNum >= 0)
+        ++m_pageNum;
+    const PrinterFont saved = p.font();
+    setPageFont();
+    if (m_pageNum > 0) {
+        const QString text = QStringLiteral("Page") + Str(m_pageNum);
+        p.setCurrentX(twips(p.pageWidth()) - twips(p.textWidth(text)) - 1000);
+        p.print(text, true);
+    }
+    PrinterFont restored = p.font();
+    restored.name = saved.name;
+    restored.size = saved.size;
+    restored.bold = saved.bold;
+    restored.italic = saved.italic;
+    p.setFont(restored);
+    m_pending = false;
+    p.setCurrentX(m_leftMargin);
+}
+
+void clsPrinters::lPrint(const QString &text)
+{
+    startPendingPage();
+    printer().print(text, false);
+}
+
+void clsPrinters::lPrintcr(const QString &text)
+{
+    startPendingPage();
+    testPage(1);
+    printer().print(text, true);
+    printer().setCurrentX(m_leftMargin);
+}
+
+void clsPrinters::newLine()
+{
+    testPage(1);
+    printer().print(QString(), true);
+    printer().setCurrentX(m_leftMargin);
+}
+
+void clsPrinters::Centerit(const QString &text)
+{
+    startPendingPage();
+    PrinterSurface &p = printer();
+    const int w = twips(p.textWidth(text));
+    if (w < p.pageWidth())
+        p.setCurrentX((p.pageWidth() - w) / 2.0);
+    p.print(text, true);
+}
+
+void clsPrinters::HLine()
+{
+    PrinterSurface &p = printer();
+    const int y = twips(p.currentY());
+    p.line(0, y, p.pageWidth(), y);
+    p.setCurrentY(y + 10);
+    p.setCurrentX(m_leftMargin);
+}
+
+void clsPrinters::vBar()
+{
+    PrinterSurface &p = printer();
+    const double x = p.currentX();
+    const double y = p.currentY();
+    p.line(x, y, x, y + twips(p.textHeight(QStringLiteral("X"))));
+    p.setCurrentY(y);
+    p.setCurrentX(x + 5);
+}
+
+void clsPrinters::drawLineHere(int x, int y)
+{
+    printer().lineTo(x, y);
+}
+
+// ---- Pages --------------------------------------------------------------------------------
+
+bool clsPrinters::testPage(int n)
+{
+    const PrinterSurface &p = printer();
+    const double lineHeight = p.textHeight(QStringLiteral("X"));
+    const int room = twips(p.pageHeight() - p.currentY());
+    const int lines = lineHeight > 0 ? twips(room / lineHeight) : 0;
+    if (lines > n + 5)
+        return true;
+    m_pending = true;
+    return false;
+}
+
+void clsPrinters::newPage()
+{
+    m_pending = true;
+}
+
+void clsPrinters::setPageNum(int n)
+{
+    m_pageNum = n;
+    m_pending = false;
+}
+
+void clsPrinters::endDoc()
+{
+    printer().endDoc();
+    m_pending = false;
+}
+
+// ---- Measures -----------------------------------------------------------------------------
+
+int clsPrinters::textWidth(const QString &text) const
+{
+    return twips(printer().textWidth(text));
+}
+
+int clsPrinters::textHeight(const QString &text) const
+{
+    return twips(printer().textHeight(text));
+}
+
+int clsPrinters::width() const
+{
+    return twips(printer().pageWidth());
+}
+
+int clsPrinters::height() const
+{
+    return twips(printer().pageHeight());
+}
+
+// ---- Others -------------------------------------------------------------------------------
+
+void clsPrinters::setHeader(const QString &text)
+{
+    m_header = text;
+    printer().setDocumentTitle(text);
+}
+
+void clsPrinters::setDevice(const QString &device, const QString &driver, const QString &)
+{
+    for (PrinterSurface *p : Printers::installed()) {
+        if (p->deviceName() == device && p->driverName() == driver) {
+            m_pagePrinter = p;
+            Printers::setCurrent(p);
+        }
+    }
+}

@@ -1,0 +1,162 @@
+#include "print/printPage.h"
+
+#include "print/clsPrinters.h"
+
+namespace {
+// A column is full when less than this much (inches) would be left below its lines.
+constexpr float kColumnSlack = 0.3f;
+} // namespace
+
+void printPage::setPrinter(clsPrinters &printer)
+{
+    m_printer = &printer;
+    m_columnHeight = float(printer.height()) / 1440.0f - m_topMargin - m_bottomMargin;
+}
+
+void printPage::setMargins(float top, float bottom)
+{
+    m_topMargin = top;
+    m_bottomMargin = bottom;
+    if (m_printer)
+        m_columnHeight = float(m_printer->height()) / 1440.0f - m_topMargin - m_bottomMargin;
+}
+
+void printPage::setHeader(const QString &head, const QString &subhead)
+{
+    m_head = head;
+    m_subhead = subhead;
+    m_headerOn = !head.isEmpty();
+    if (m_printer)
+        m_printer->setHeader(head);
+}
+
+void printPage::setFont(clsPrinters &printer, int kind)
+{
+    m_line.setHeadType(printer, kind);
+}
+
+void printPage::lPrint(const QString &text, int tab)
+{
+    m_lastRunHeight = m_line.setPrint(*m_printer, text, tab);
+}
+
+void printPage::closeLine(const QString &text, int tab, bool markBreak)
+{
+    if (!text.isEmpty()) {
+        lPrint(text, tab);
+        if (markBreak)
+            m_line.setBreak(true);
+    }
+    m_bufferedHeight += m_lastRunHeight;
+    m_buffer.push_back(std::move(m_line));
+    m_line = PrintLine();
+    if (float(m_columns + 1) * m_columnHeight <= m_bufferedHeight) {
+        newPage(false);
+        m_bufferedHeight = 0.0f;
+    }
+}
+
+void printPage::lPrintcr(const QString &text, int tab)
+{
+    closeLine(text, tab, false);
+}
+
+void printPage::lprintBreak(const QString &text, int tab)
+{
+    closeLine(text, tab, true);
+}
+
+bool printPage::columnFull(float f) const
+{
+    for (const PrintLine &line : m_buffer) {
+        if (line.getHeaderType() > 0) {
+            // A heading needs room for itself and the keep zone below it.
+            if (m_columnHeight - f < kColumnSlack)
+                return true;
+            f += line.getHeight();
+            if (m_columnHeight - f < m_keepZone)
+                return true;
+        } else {
+            f += line.getHeight();
+            if (m_columnHeight - f < kColumnSlack)
+                return true;
+        }
+    }
+    return false;
+}
+
+void printPage::printColumn(float offset)
+{
+    while (m_columnHeight - m_printer->YInch() > kColumnSlack && !m_buffer.empty()) {
+        const PrintLine line = std::move(m_buffer.front());
+        m_buffer.pop_front();
+        line.lPrintcr(*m_printer, offset);
+    }
+}
+
+void printPage::printFooter()
+{
+    m_line.setHeadType(*m_printer, PrintChars::Page);
+    m_bufferedHeight = 0.0f;
+    m_printer->setY(m_printer->height() - 5 * m_printer->textHeight(QStringLiteral("QVR")));
+    m_printer->lPrintcr(QStringLiteral("QVR Poolwick 6.6"));
+    m_printer->newPage();
+}
+
+void printPage::newPage(bool flush)
+{
+    if (!m_printer)
+        return;
+    for (;;) {
+        const size_t before = m_buffer.size();
+        m_headerDepth = 0.0f;
+        if (m_headerOn) {
+            m_printer->setHeaderFont();
+            m_printer->setYInch(0.0f);
+            m_printer->Centerit(m_head);
+            m_printer->setSubHeadFont();
+            m_printer->Centerit(m_subhead);
+            m_printer->HLine();
+            m_printer->newLine();
+            m_headerDepth = m_printer->YInch();
+        }
+        for (m_columnIndex = 0; m_columnIndex < m_columns; ++m_columnIndex) {
+            const float f = m_bottomMargin + m_headerDepth;
+            m_columnHeight = float(m_printer->height()) / 1440.0f - f;
+            if (columnFull(f) || flush)
+                printColumn(float(m_columnIndex) * m_columnPitch + m_firstColumnOffset);
+            m_printer->setYInch(m_headerDepth);
+        }
+        printFooter();
+        if (!flush || m_buffer.empty() || m_buffer.size() == before)
+            return;
+    }
+}
+
+void printPage::endDoc()
+{
+    newPage(true);
+    if (m_printer)
+        m_printer->endDoc();
+    // Lines no page could take are dropped with the job, so the next printout starts clean.
+    m_buffer.clear();
+    m_line = PrintLine();
+    m_bufferedHeight = 0.0f;
+    m_lastRunHeight = 0.0f;
+}
+
+float printPage::tabTextWidth(const QString &text) const
+{
+    const int nine = m_printer->textWidth(QStringLiteral("9"));
+    return nine > 0 ? float(m_printer->textWidth(text)) / float(nine) : 0.0f;
+}
+
+void printPage::setPageNum(int n)
+{
+    m_printer->setPageNum(n);
+}
+
+int printPage::getPageNum() const
+{
+    return m_printer->getPageNum();
+}
