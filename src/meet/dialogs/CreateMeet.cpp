@@ -1,6 +1,6 @@
 #include "meet/dialogs/CreateMeet.h"
 
-#include "platform/paths/AppPaths.h"
+#include "foundation/SetupData.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QDir>
@@ -65,8 +65,8 @@ CreateMeet::CreateMeet(Prompter &prompter, QWidget *parent)
 
     auto *courseFrame = new QGroupBox(QStringLiteral("Course"), this);
     auto *courseLayout = new QVBoxLayout(courseFrame);
-    const QString courseCaptions[3] = {QStringLiteral("Yds"), QStringLiteral("Lcm"),
-                                       QStringLiteral("Scm")};
+    const QString courseCaptions[3]
+        = { QStringLiteral("Yds"), QStringLiteral("Lcm"), QStringLiteral("Scm") };
     for (int i = 0; i < 3; ++i) {
         m_course[i] = new QRadioButton(courseCaptions[i], courseFrame);
         m_course[i]->setObjectName(QStringLiteral("opCourse(%1)").arg(i));
@@ -198,8 +198,8 @@ QDate CreateMeet::parseDate(const QString &text)
     }
     match = yearFirst.match(text);
     if (match.hasMatch())
-        return QDate(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
+        return QDate(
+            match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     return {};
 }
 
@@ -214,9 +214,9 @@ void CreateMeet::pickFile()
     proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
     proposed.replace(QLatin1Char('\\'), QLatin1Char('-'));
     proposed += QStringLiteral(".sqlite");
-    const QString chosen = m_prompter.saveFileName(
-        QStringLiteral("Create new meet database"), QStringLiteral("Meet database (*.sqlite)"),
-        QDir(AppPaths::defaultMeetsDir()).filePath(proposed));
+    const QString chosen = m_prompter.saveFileName(QStringLiteral("Create new meet database"),
+        QStringLiteral("Meet database (*.sqlite)"),
+        QDir(SetupData().getMeetsPath()).filePath(proposed));
     m_filename = chosen;
     m_fileName->setText(chosen);
 }

@@ -27,8 +27,8 @@ public:
     QString getLocation() const;
     QDate getStartDate() const;
     QDate getEnddate() const;
-    int getCourseKey() const;   // 1 yards, 2 long-course metres, 3 short-course metres
-    bool getFinals() const;     // true for prelims and finals
+    int getCourseKey() const; // 1 yards, 2 long-course metres, 3 short-course metres
+    bool getFinals() const; // true for prelims and finals
     QString getSanction() const;
 
     // Reads a typed date, month first: "m-d-yyyy", "m/d/yy", "m.d.yyyy", or "yyyy-mm-dd".

@@ -1,0 +1,213 @@
+#include "mainwindow/MeetWorkspace.h"
+
+#include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+const QString createTitle = QStringLiteral("Create new meet database");
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+} // namespace
+
+MeetWorkspace::MeetWorkspace(Prompter &prompter)
+    : m_prompter(prompter)
+{ }
+
+MeetWorkspace::~MeetWorkspace()
+{
+    close();
+}
+
+QString MeetWorkspace::path() const
+{
+    return m_db ? m_db->path() : QString();
+}
+
+void MeetWorkspace::open(const QString &path)
+{
+    std::unique_ptr<Database> db = Database::open(path);
+    auto models = std::make_unique<Models>();
+    // The meet record first: its openTable brings an older database up to date before any
+    // other object reads it.
+    models->meet.setDB(*db);
+    models->meet.openTable();
+    models->swimmers.setDB(*db);
+    models->entry.setDB(*db);
+    models->teams.setDB(*db);
+    models->strokes.setDB(*db);
+    models->courses.setDB(*db);
+    models->events.setDB(*db);
+    models->results.setDB(*db);
+    models->splitTimes.setDB(*db);
+    models->seeding.setDB(*db);
+    models->relayNames.setDB(*db);
+    for (SwimEvent *cursor : { &models->swimEvent1, &models->swimEvent2 }) {
+        cursor->setMeasure(m_measure);
+        cursor->setDB(*db);
+    }
+    models->sessions.setDB(*db);
+    models->scoring.setDB(*db);
+
+    close();
+    m_db = std::move(db);
+    m_models = std::move(models);
+}
+
+void MeetWorkspace::close()
+{
+    m_models.reset();
+    m_db.reset();
+}
+
+void MeetWorkspace::createTables(Database &db, Models &models)
+{
+    models.swimmers.createTable(db);
+    models.entry.createTable(db);
+    models.teams.createTable(db);
+    models.results.createTable(db);
+    models.splitTimes.createTable(db);
+    models.seeding.createTable(db);
+    models.relayNames.createTable(db);
+    models.strokes.createTable(db);
+    models.courses.createTable(db);
+    models.events.createTable(db);
+    models.sessions.createTable(db);
+    models.swimEvent1.setDB(db);
+    models.swimEvent2.setDB(db);
+    models.scoring.createTable(db);
+    models.meet.createTable(db);
+    models.combined.createTable(db);
+}
+
+QString MeetWorkspace::meetDatabasePath(const QString &chosenFile)
+{
+    const QFileInfo info(chosenFile);
+    QString name = info.fileName();
+    static const char *const known[] = { ".sqlite", ".mdb", ".rv6", ".hyv", ".hyx" };
+    for (const char *extension : known) {
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive)) {
+            name.chop(int(qstrlen(extension)));
+            break;
+        }
+    }
+    return QDir(info.absolutePath()).filePath(name + QStringLiteral(".sqlite"));
+}
+
+void MeetWorkspace::removeDatabaseFiles(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+void MeetWorkspace::buildAt(const QString &path, const MeetFiller &fillMeet)
+{
+    std::unique_ptr<Database> db = Database::create(path);
+    {
+        // Declared after the database, so destroyed before it.
+        auto models = std::make_unique<Models>();
+        Transaction tx(*db);
+        models->meet.setDB(*db);
+        createTables(*db, *models);
+        if (fillMeet)
+            fillMeet(models->meet);
+        tx.commit();
+    }
+    db.reset();
+}
+
+bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFiller &fillMeet)
+{
+    const QFileInfo target(targetPath);
+    const QString folder = target.absolutePath();
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir()) {
+        m_prompter.message(QStringLiteral("The folder %1 does not exist, so the meet database "
+                                          "%2 was not created.")
+                               .arg(QDir::toNativeSeparators(folder), target.fileName()),
+            Prompter::OkOnly | Prompter::Exclamation, createTitle);
+        return false;
+    }
+    if (!folderInfo.isWritable()) {
+        m_prompter.message(QStringLiteral("You may not write in the folder %1, so the meet "
+                                          "database %2 was not created.")
+                               .arg(QDir::toNativeSeparators(folder), target.fileName()),
+            Prompter::OkOnly | Prompter::Exclamation, createTitle);
+        return false;
+    }
+    if (target.exists()) {
+        const int answer = m_prompter.message(
+            QStringLiteral("A meet database named %1 already exists in %2.\n"
+                           "Replace it with the new meet? Everything in it will be lost.")
+                .arg(target.fileName(), QDir::toNativeSeparators(folder)),
+            Prompter::YesNo | Prompter::Exclamation | Prompter::DefaultButton2, createTitle);
+        if (answer != Prompter::Yes)
+            return false;
+    }
+
+    BusyPointer busy(m_prompter);
+    // A hidden name in the same folder, so the final rename stays on one file system.
+    const QString temporary = QDir(folder).filePath(
+        QStringLiteral(".%1.%2.building")
+            .arg(target.completeBaseName())
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    try {
+        buildAt(temporary, fillMeet);
+    } catch (const std::exception &e) {
+        removeDatabaseFiles(temporary);
+        m_prompter.message(QStringLiteral("The meet database %1 could not be created:\n%2")
+                               .arg(QDir::toNativeSeparators(targetPath), errorText(e)),
+            Prompter::OkOnly | Prompter::Critical, createTitle);
+        return false;
+    }
+
+    // The meet open now may be the very file being replaced; its connection must be gone
+    // before the new file takes the name, or its journal files would be applied to it.
+    const QString previous = path();
+    close();
+    QFile::remove(targetPath + QStringLiteral("-wal"));
+    QFile::remove(targetPath + QStringLiteral("-shm"));
+    QFile::remove(targetPath + QStringLiteral("-journal"));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
+        std::filesystem::path(QFile::encodeName(targetPath).toStdString()), ec);
+    if (ec) {
+        removeDatabaseFiles(temporary);
+        m_prompter.message(QStringLiteral("The meet database %1 could not be put in place:\n%2")
+                               .arg(QDir::toNativeSeparators(targetPath),
+                                   QString::fromLocal8Bit(ec.message().c_str())),
+            Prompter::OkOnly | Prompter::Critical, createTitle);
+        if (!previous.isEmpty()) {
+            try {
+                open(previous);
+            } catch (const std::exception &) {
+                // The earlier meet could not be reopened; the window goes on with none.
+            }
+        }
+        return false;
+    }
+
+    try {
+        open(targetPath);
+    } catch (const std::exception &e) {
+        m_prompter.message(QStringLiteral("The new meet database %1 could not be opened:\n%2")
+                               .arg(QDir::toNativeSeparators(targetPath), errorText(e)),
+            Prompter::OkOnly | Prompter::Critical, createTitle);
+        return false;
+    }
+    return true;
+}

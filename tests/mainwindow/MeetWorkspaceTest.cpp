@@ -1,0 +1,201 @@
+#include "mainwindow/MeetWorkspace.h"
+
+#include "platform/db/Database.h"
+#include "platform/prompts/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void newMeetRow(Meet &meet, const QString &name)
+{
+    meet.CreateMeet();
+    meet.setMeetname(name);
+    meet.setMeetDate(QDate(2026, 6, 14));
+    meet.setEndDate(QDate(2026, 6, 15));
+    meet.setLocation(QStringLiteral("Lakeside"));
+    meet.setCoursekey(2);
+    meet.setSanction(QStringLiteral("S-1"));
+    meet.update();
+}
+
+QString meetName(const QString &path)
+{
+    auto db = Database::open(path);
+    Recordset rs = Recordset::openTable(*db, QStringLiteral("Meet"));
+    return rs.eof() ? QString() : rs.getText(QStringLiteral("MeetName"));
+}
+
+class MeetWorkspaceTest : public ::testing::Test
+{
+protected:
+    QString meetPath(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    bool create(const QString &path, const QString &name)
+    {
+        return workspace.createMeetDatabase(path, [&](Meet &meet) { newMeetRow(meet, name); });
+    }
+    // Everything in the meets folder: a failed build must leave no temporary file behind.
+    QStringList folderEntries() const
+    {
+        return QDir(dir.path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    MeetWorkspace workspace { prompter };
+};
+
+} // namespace
+
+// Later code relies on the creation order (a new meet is laid out the same way every time),
+// and sqlite_master keeps the tables in the order they were made.
+TEST_F(MeetWorkspaceTest, NewMeetHasEveryTableInCreationOrderAndBecomesTheOpenMeet)
+{
+    const QString path = meetPath("Spring.sqlite");
+    ASSERT_TRUE(create(path, "Spring Open"));
+    EXPECT_EQ(workspace.path(), path);
+    ASSERT_NE(workspace.models(), nullptr);
+    EXPECT_EQ(workspace.models()->meet.Meetname(), "Spring Open");
+    EXPECT_EQ(folderEntries(), QStringList { "Spring.sqlite" });
+
+    auto db = Database::open(path);
+    QStringList tables;
+    auto &names = db->prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (names.step())
+        tables << names.textValue(0);
+    const QStringList expected = { "Swimmer", "Entry", "Teams", "Results", "Splits", "Seeding",
+        "RelayNames", "Strokes", "Course", "Events", "Sessions", "EvSessions", "Scoring",
+        "ScoresType", "ScoreNames", "Meet", "MeetType", "Combined" };
+    qsizetype at = 0;
+    for (const QString &table : expected) {
+        const qsizetype found = tables.indexOf(table, at);
+        EXPECT_GE(found, at) << table.toStdString() << " missing or out of order in "
+                             << tables.join(' ').toStdString();
+        if (found >= at)
+            at = found + 1;
+    }
+
+    Recordset meet = Recordset::openTable(*db, QStringLiteral("Meet"));
+    ASSERT_FALSE(meet.eof());
+    EXPECT_FLOAT_EQ(meet.getSingle("Version"), 6.6f);
+    EXPECT_EQ(meet.getText("MeetLocation"), "Lakeside");
+    EXPECT_EQ(meet.getInt("CourseKey"), 2);
+    EXPECT_EQ(meet.getText("Sanction"), "S-1");
+    EXPECT_EQ(meet.getDate("MeetDate").date(), QDate(2026, 6, 14));
+    meet.moveNext();
+    EXPECT_TRUE(meet.eof()) << "a new meet holds exactly one meet row";
+}
+
+TEST_F(MeetWorkspaceTest, ReplacingAMeetAsksFirstAndNoChangesNothing)
+{
+    const QString old = meetPath("Old.sqlite");
+    const QString target = meetPath("Target.sqlite");
+    ASSERT_TRUE(create(target, "Target meet"));
+    ASSERT_TRUE(create(old, "Old meet"));
+    const QByteArray before = fileBytes(target);
+
+    prompter.answers = { Prompter::No };
+    EXPECT_FALSE(create(target, "Replacement"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("Target.sqlite"));
+    EXPECT_EQ(prompter.messages[0].style & 7, int(Prompter::YesNo));
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_EQ(workspace.path(), old) << "the open meet stays open";
+
+    prompter.answers = { Prompter::Yes };
+    EXPECT_TRUE(create(target, "Replacement"));
+    EXPECT_EQ(meetName(target), "Replacement");
+}
+
+// Replacing the meet that is open: its connection must be gone before the new file takes the
+// name, or the new file would inherit the old one's journal.
+TEST_F(MeetWorkspaceTest, ReplacingTheOpenMeetGivesACleanNewMeet)
+{
+    const QString path = meetPath("Club.sqlite");
+    ASSERT_TRUE(create(path, "First"));
+    prompter.answers = { Prompter::Yes };
+    ASSERT_TRUE(create(path, "Second"));
+    EXPECT_EQ(workspace.models()->meet.Meetname(), "Second");
+    workspace.close();
+    EXPECT_EQ(meetName(path), "Second");
+    EXPECT_EQ(folderEntries(), QStringList { "Club.sqlite" });
+}
+
+TEST_F(MeetWorkspaceTest, AFailedBuildLeavesTheOldFileAndTheOpenMeet)
+{
+    const QString open = meetPath("Open.sqlite");
+    const QString target = meetPath("Target.sqlite");
+    ASSERT_TRUE(create(target, "Target meet"));
+    ASSERT_TRUE(create(open, "Open meet"));
+    const QByteArray before = fileBytes(target);
+
+    prompter.answers = { Prompter::Yes };
+    prompter.messages.clear();
+    const bool created = workspace.createMeetDatabase(target, [](Meet &meet) {
+        meet.CreateMeet();
+        throw DbError(5, QStringLiteral("disk I/O error"));
+    });
+    EXPECT_FALSE(created);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[1].text.contains("disk I/O error"));
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_EQ(workspace.path(), open);
+    EXPECT_EQ(workspace.models()->meet.Meetname(), "Open meet");
+    EXPECT_EQ(folderEntries(), (QStringList { "Open.sqlite", "Target.sqlite" }));
+    EXPECT_EQ(prompter.busyDepth, 0);
+}
+
+TEST_F(MeetWorkspaceTest, AFolderThatCannotTakeTheMeetIsReported)
+{
+    const QString missing = meetPath("gone/Meet.sqlite");
+    EXPECT_FALSE(create(missing, "Meet"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("does not exist"));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    QDir(dir.path()).mkdir("locked");
+    QFile::setPermissions(meetPath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(create(meetPath("locked/Meet.sqlite"), "Meet"));
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_FALSE(QFile::exists(meetPath("locked/Meet.sqlite")));
+    QFile::setPermissions(meetPath("locked"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(MeetWorkspacePaths, TheDatabaseOfAChosenFile)
+{
+    struct Case
+    {
+        const char *chosen;
+        const char *database;
+    };
+    const Case cases[] = {
+        { "/m/Spring.sqlite", "/m/Spring.sqlite" },
+        { "/m/St. Mary's.sqlite", "/m/St. Mary's.sqlite" },
+        { "/m/Spring.2024.SQLITE", "/m/Spring.2024.sqlite" },
+        { "/m/Spring", "/m/Spring.sqlite" },
+        { "/m/old.mdb", "/m/old.sqlite" },
+        { "/m/meet.rv6", "/m/meet.sqlite" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        EXPECT_EQ(MeetWorkspace::meetDatabasePath(c.chosen), QString(c.database));
+    }
+}

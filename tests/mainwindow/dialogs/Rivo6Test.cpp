@@ -1,0 +1,307 @@
+#include "mainwindow/ui/Rivo6.h"
+
+#include "foundation/SetupData.h"
+#include "meet/Events.h"
+#include "meet/Sessions.h"
+#include "meet/dialogs/CreateMeet.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+class Rivo6Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Start-up reads the meet to reopen and the lane count from the settings files of
+        // the program data folder, which the whole test program shares.
+        const QDir home(AppPaths::programDataDir());
+        QFile::remove(home.filePath(SetupData::ProgramFileName));
+        QFile::remove(home.filePath(SetupData::MeetFileName));
+        AppPaths::setCurrentFolder({});
+    }
+
+    std::unique_ptr<Rivo6> startWindow() { return std::make_unique<Rivo6>(prompter); }
+
+    template<typename T>
+    static T *control(QWidget &window, const char *name)
+    {
+        T *widget = window.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static QString status1(Rivo6 &window) { return control<QLabel>(window, "Meet Name")->text(); }
+
+    // Creates a meet through File > "Create new meet database w/o events", as a user would.
+    void createThroughDialog(Rivo6 &window, const QString &path, const QString &title)
+    {
+        prompter.fileNames.push_back(path);
+        QTimer::singleShot(0, &window, [&window, title] {
+            auto *dialog = window.findChild<CreateMeet *>();
+            ASSERT_NE(dialog, nullptr);
+            auto edit = [dialog](const char *name) {
+                return dialog->findChild<QLineEdit *>(QLatin1String(name));
+            };
+            edit("txMeetname")->setText(title);
+            edit("txLocation")->setText("Lakeside Pool");
+            edit("txDate")->setText("06-14-2026");
+            edit("txEnddate")->setText("06-15-2026");
+            edit("txSanction")->setText(" S-77 ");
+            dialog->findChild<QRadioButton *>("opCourse(1)")->click();
+            dialog->findChild<QPushButton *>("pickfile")->click();
+            dialog->findChild<QPushButton *>("OK")->click();
+        });
+        control<QAction>(window, "mnuCreateData")->trigger();
+    }
+
+    // Four events; session "Morning" holds events 1 and 2, "Evening" events 3 and 4.
+    static void addEventsAndSessions(const QString &path)
+    {
+        auto db = Database::open(path);
+        Events events;
+        events.setDB(*db);
+        events.openTable();
+        for (int i = 1; i <= 4; ++i) {
+            events.AddNew();
+            events.setEventNumber(QString::number(i));
+            events.setDistance(50 * i);
+            events.setStrokeKey(1);
+            events.setSex(i % 2 ? "F" : "M");
+            events.setMinage(0);
+            events.setMaxage(99);
+            events.update();
+        }
+        Sessions sessions;
+        sessions.setDB(*db);
+        sessions.openTable();
+        const int morning = sessions.add("Morning", 2, "N", 1);
+        sessions.addEventToSession(1, morning);
+        sessions.addEventToSession(2, morning);
+        const int evening = sessions.add("Evening", 4, "N", 1);
+        sessions.addEventToSession(3, evening);
+        sessions.addEventToSession(4, evening);
+    }
+
+    QTemporaryDir meets;
+    ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(Rivo6Test, WithoutADataPathTheWindowHasNoMeetAndMarkersFromTheLaneCount)
+{
+    struct Case
+    {
+        const char *lanes; // as stored in the meet settings; nullptr: key missing
+        int shown;
+    };
+    const Case cases[] = { { nullptr, 6 }, { " 0", 6 }, { " 8", 8 }, { " 10", 10 }, { " 4", 4 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lanes ? c.lanes : "missing");
+        SetUp();
+        if (c.lanes)
+            SetupData().putProfile("Meet", "Lanes", c.lanes);
+        auto window = startWindow();
+        EXPECT_FALSE(window->workspace().isOpen());
+        EXPECT_TRUE(status1(*window).isEmpty());
+        for (const char *list : { "lsEvents", "lsSessions", "lsTeams", "rsSessions" })
+            EXPECT_EQ(control<QListWidget>(*window, list)->count(), 0) << list;
+        for (int i = 0; i < 10; ++i) {
+            auto *marker = control<QLabel>(
+                *window, QStringLiteral("LaneImage(%1)").arg(i).toLatin1().constData());
+            EXPECT_EQ(!marker->isHidden(), i < c.shown) << "lane " << i + 1;
+            EXPECT_EQ(marker->toolTip(), "Drag to move swimmers");
+        }
+    }
+}
+
+TEST_F(Rivo6Test, ShellCarriesTheMenusToolbarAndTabs)
+{
+    auto window = startWindow();
+    EXPECT_EQ(window->windowTitle(), "QVR Poolwick 6.6");
+    auto *tabs = control<QTabWidget>(*window, "SSTab1");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "Events");
+    EXPECT_EQ(tabs->tabText(1), "Swimmers");
+    EXPECT_EQ(tabs->tabText(2), "Results");
+    EXPECT_EQ(control<QToolButton>(*window, "tbOpen")->toolTip(), "Open new meet");
+
+    // The built commands are enabled; the Results menu shows only on the Results tab.
+    for (const char *name : { "mnuopen", "mnuCreateData", "mnuExit" })
+        EXPECT_TRUE(control<QAction>(*window, name)->isEnabled()) << name;
+    EXPECT_FALSE(control<QAction>(*window, "mnuAddSwimoff")->isVisible());
+    EXPECT_FALSE(control<QAction>(*window, "mnuMoveSwimmers")->isVisible());
+    QAction *results = control<QMenu>(*window, "mnuResults")->menuAction();
+    QAction *eventResults = control<QAction>(*window, "mnuPrResults");
+    EXPECT_FALSE(results->isVisible());
+    tabs->setCurrentIndex(2);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_TRUE(eventResults->isVisible());
+    tabs->setCurrentIndex(0);
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_FALSE(eventResults->isVisible());
+}
+
+TEST_F(Rivo6Test, CreatedMeetBecomesTheOpenMeetAndIsReopenedAtTheNextStart)
+{
+    const QString path = QDir(meets.path()).filePath("Spring Open.sqlite");
+    {
+        auto window = startWindow();
+        createThroughDialog(*window, path, "Spring Open 2026");
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(window->workspace().path(), path);
+        EXPECT_EQ(status1(*window), "Spring Open 2026");
+        EXPECT_EQ(SetupData().getDataPath(), path);
+        EXPECT_EQ(AppPaths::currentFolder(), QDir::cleanPath(meets.path()));
+        EXPECT_EQ(prompter.busyDepth, 0);
+    }
+    {
+        auto db = Database::open(path);
+        Recordset meet = Recordset::openTable(*db, "Meet");
+        ASSERT_FALSE(meet.eof());
+        EXPECT_FLOAT_EQ(meet.getSingle("Version"), 6.6f);
+        EXPECT_EQ(meet.getText("MeetName"), "Spring Open 2026");
+        EXPECT_EQ(meet.getText("MeetLocation"), "Lakeside Pool");
+        EXPECT_EQ(meet.getText("Sanction"), "S-77");
+        EXPECT_EQ(meet.getInt("CourseKey"), 2);
+        EXPECT_EQ(meet.getDate("MeetDate").date(), QDate(2026, 6, 14));
+        EXPECT_EQ(meet.getDate("MeetEndDate").date(), QDate(2026, 6, 15));
+        for (const char *table :
+            { "Swimmer", "Entry", "Teams", "Results", "Splits", "Seeding", "RelayNames", "Strokes",
+                "Course", "Events", "Sessions", "Scoring", "Meet", "MeetType", "Combined" })
+            EXPECT_TRUE(db->tableExists(table)) << table;
+    }
+    AppPaths::setCurrentFolder({});
+    auto restarted = startWindow();
+    EXPECT_EQ(restarted->workspace().path(), path);
+    EXPECT_EQ(status1(*restarted), "Spring Open 2026");
+}
+
+TEST_F(Rivo6Test, OpeningAMeetRecordsItAndListsTheFirstSessionsEvents)
+{
+    const QString path = QDir(meets.path()).filePath("Open Me.sqlite");
+    {
+        ScriptedPrompter quiet;
+        MeetWorkspace builder(quiet);
+        ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+            meet.CreateMeet();
+            meet.setMeetname("County Sprint");
+            meet.update();
+        }));
+    }
+    addEventsAndSessions(path);
+
+    auto window = startWindow();
+    ASSERT_FALSE(window->workspace().isOpen());
+    prompter.fileNames.push_back(path);
+    control<QToolButton>(*window, "tbOpen")->click();
+
+    EXPECT_EQ(window->workspace().path(), path);
+    EXPECT_EQ(status1(*window), "County Sprint");
+    EXPECT_EQ(SetupData().getDataRootPath(), QDir::cleanPath(meets.path()) + "/");
+    EXPECT_EQ(SetupData().getDataPath(), path);
+    auto *sessions = control<QListWidget>(*window, "lsSessions");
+    EXPECT_EQ(listTexts(sessions), (QStringList { "Morning", "Evening" }));
+    EXPECT_EQ(sessions->currentRow(), 0);
+    auto *events = control<QListWidget>(*window, "lsEvents");
+    ASSERT_EQ(events->count(), 2) << listTexts(events).join('|').toStdString();
+    EXPECT_EQ(events->item(0)->data(Qt::UserRole).toInt(), 1);
+    EXPECT_EQ(events->item(1)->data(Qt::UserRole).toInt(), 2);
+    EXPECT_EQ(control<QListWidget>(*window, "rsSessions")->currentRow(), 0);
+    EXPECT_EQ(control<QListWidget>(*window, "lsResEvents")->count(), 2);
+
+    // Choosing the other session lists its events.
+    sessions->setCurrentRow(1);
+    ASSERT_EQ(events->count(), 2);
+    EXPECT_EQ(events->item(0)->data(Qt::UserRole).toInt(), 3);
+}
+
+TEST_F(Rivo6Test, CreatingOverAnExistingMeetAnsweredNoChangesNothing)
+{
+    const QString path = QDir(meets.path()).filePath("Kept.sqlite");
+    auto window = startWindow();
+    createThroughDialog(*window, path, "Kept meet");
+    ASSERT_EQ(window->workspace().path(), path);
+    window->workspace().close(); // let the file settle so its bytes can be compared
+    window->openMeetDatabase(path);
+    const QByteArray before = fileBytes(path);
+    ASSERT_FALSE(before.isEmpty());
+
+    prompter.answers = { Prompter::No };
+    createThroughDialog(*window, path, "Replacement");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("Kept.sqlite"));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(status1(*window), "Kept meet");
+    EXPECT_EQ(window->workspace().path(), path);
+}
+
+TEST_F(Rivo6Test, AMeetWhoseFolderIsGoneLeavesTheWindowWithoutAMeet)
+{
+    SetupData().setDataPath(QDir(meets.path()).filePath("gone/Old.sqlite"));
+    auto window = startWindow();
+    EXPECT_FALSE(window->workspace().isOpen());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(AppPaths::currentFolder(), AppPaths::programDataDir());
+}
+
+TEST_F(Rivo6Test, ExitQuestionAnsweredNoKeepsTheWindow)
+{
+    auto window = startWindow();
+    window->show();
+    prompter.answers = { Prompter::No };
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Do you want to exit from Poolwick 6.6 ?");
+    EXPECT_EQ(prompter.messages[0].title, "Exit selected");
+    EXPECT_EQ(prompter.messages[0].style & 7, int(Prompter::YesNo));
+
+    prompter.answers = { Prompter::Yes };
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Rivo6Test, ExitEndsAtOnceWithoutAsking)
+{
+    auto window = startWindow();
+    int exits = 0;
+    window->setExitHandler([&] { ++exits; });
+    control<QAction>(*window, "mnuExit")->trigger();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(prompter.messages.empty());
+}

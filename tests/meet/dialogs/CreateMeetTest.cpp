@@ -1,0 +1,217 @@
+#include "meet/dialogs/CreateMeet.h"
+
+#include "platform/prompts/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Keeps the folder and name the save box was opened with, which ScriptedPrompter drops.
+class SaveBoxPrompter : public ScriptedPrompter
+{
+public:
+    QString saveFileName(
+        const QString &title, const QString &filter, const QString &initialPath) override
+    {
+        saveBoxPaths << initialPath;
+        return ScriptedPrompter::saveFileName(title, filter, initialPath);
+    }
+    QStringList saveBoxPaths;
+};
+
+class CreateMeetTest : public ::testing::Test
+{
+protected:
+    template<typename T = QLineEdit>
+    T *control(const char *name)
+    {
+        T *widget = dialog.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void type(const char *name, const QString &text) { control(name)->setText(text); }
+    void press(const char *name) { control<QPushButton>(name)->click(); }
+    QString statusText() { return control<QStatusBar>("status")->currentMessage(); }
+
+    // Runs one modal opening; body acts on the open dialog and must close it.
+    int runOpening(const std::function<void()> &body)
+    {
+        QTimer::singleShot(0, &dialog, [&] {
+            body();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        return dialog.exec();
+    }
+
+    SaveBoxPrompter prompter;
+    CreateMeet dialog { prompter };
+};
+
+} // namespace
+
+TEST_F(CreateMeetTest, SaveChecksEachEntryAndKeepsTheLastMessage)
+{
+    struct Case
+    {
+        const char *start;
+        const char *end;
+        const char *location;
+        bool accepted;
+        int beeps;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "06-14-2026", "06-15-2026", "Pool", true, 0, "" },
+        // An end before the start is not checked.
+        { "06-14-2026", "06-01-2026", "Pool", true, 0, "" },
+        { "6/14/26", "2026-06-15", "Pool", true, 0, "" },
+        { "13-14-2026", "06-15-2026", "Pool", false, 1, "Illegal start date" },
+        { "06-14-2026", "June", "Pool", false, 1, "Illegal end date" },
+        { "06-14-2026", "06-15-2026", "   ", false, 1, "No location" },
+        { "02-30-2026", "06-15-2026", "", false, 2, "No location" },
+        { "x", "y", "", false, 3, "No location" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(c.start, c.end, c.location).toStdString());
+        prompter.beeps = 0;
+        const int result = runOpening([&] {
+            type("txMeetname", "Spring Open");
+            type("txDate", c.start);
+            type("txEnddate", c.end);
+            type("txLocation", c.location);
+            press("OK");
+            EXPECT_EQ(statusText(), QLatin1String(c.message));
+        });
+        EXPECT_EQ(result == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(prompter.beeps, c.beeps);
+    }
+}
+
+TEST_F(CreateMeetTest, SaveHandsOverTheEntries)
+{
+    prompter.fileNames.push_back("/meets/Spring Open.sqlite");
+    const int result = runOpening([&] {
+        type("txMeetname", " Spring Open ");
+        type("txLocation", " Lakeside Pool ");
+        type("txDate", "06-14-2026");
+        type("txEnddate", "06-16-2026");
+        type("txSanction", "  S-123  ");
+        control<QRadioButton>("opPrelims")->click();
+        control<QRadioButton>("opCourse(2)")->click();
+        press("pickfile");
+        EXPECT_EQ(control("txfilename")->text(), "/meets/Spring Open.sqlite");
+        press("OK");
+    });
+    ASSERT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dialog.getFilename(), "/meets/Spring Open.sqlite");
+    EXPECT_EQ(dialog.getTitle(), " Spring Open ");
+    EXPECT_EQ(dialog.getLocation(), " Lakeside Pool ");
+    EXPECT_EQ(dialog.getSanction(), "S-123");
+    EXPECT_EQ(dialog.getStartDate(), QDate(2026, 6, 14));
+    EXPECT_EQ(dialog.getEnddate(), QDate(2026, 6, 16));
+    EXPECT_EQ(dialog.getCourseKey(), 3);
+    EXPECT_TRUE(dialog.getFinals());
+}
+
+TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesItsFirstTwelveCharacters)
+{
+    runOpening([&] {
+        press("pickfile");
+        EXPECT_EQ(statusText(), "Must enter meet name first");
+        EXPECT_TRUE(prompter.saveBoxPaths.isEmpty());
+
+        type("txMeetname", "Regional Championships"); // 22 characters
+        press("pickfile");
+        ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
+        EXPECT_TRUE(prompter.saveBoxPaths[0].endsWith("/Regional Cha.sqlite"))
+            << prompter.saveBoxPaths[0].toStdString();
+
+        // A separator in the title must not turn the proposal into a path.
+        type("txMeetname", "U/12 Open");
+        press("pickfile");
+        EXPECT_TRUE(prompter.saveBoxPaths[1].endsWith("/U-12 Open.sqlite"))
+            << prompter.saveBoxPaths[1].toStdString();
+    });
+    EXPECT_EQ(prompter.beeps, 1);
+}
+
+TEST_F(CreateMeetTest, CancelledSaveBoxLeavesNoFileAndSaveStillCloses)
+{
+    prompter.fileNames.push_back("/meets/first.sqlite");
+    const int result = runOpening([&] {
+        type("txMeetname", "Meet");
+        type("txLocation", "Pool");
+        press("pickfile");
+        press("pickfile"); // cancelled: no queued name
+        EXPECT_TRUE(control("txfilename")->text().isEmpty());
+        press("OK");
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(dialog.getFilename().isEmpty());
+}
+
+// A file chosen in one opening must never come back from the next, nor from a cancel.
+TEST_F(CreateMeetTest, EveryOpeningStartsAfresh)
+{
+    prompter.fileNames.push_back("/meets/first.sqlite");
+    runOpening([&] {
+        type("txMeetname", "Meet");
+        type("txLocation", "Pool");
+        control<QRadioButton>("opPrelims")->click();
+        control<QRadioButton>("opCourse(1)")->click();
+        press("pickfile");
+        press("cancel");
+    });
+    EXPECT_TRUE(dialog.getFilename().isEmpty());
+
+    const QString today = QDate::currentDate().toString("MM-dd-yyyy");
+    const int result = runOpening([&] {
+        EXPECT_TRUE(control("txMeetname")->text().isEmpty());
+        EXPECT_TRUE(control("txfilename")->text().isEmpty());
+        EXPECT_EQ(control("txDate")->text(), today);
+        EXPECT_EQ(control("txEnddate")->text(), today);
+        EXPECT_TRUE(control<QRadioButton>("optimedFinals")->isChecked());
+        EXPECT_TRUE(control<QRadioButton>("opCourse(0)")->isChecked());
+        type("txLocation", "Pool");
+        press("OK");
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(dialog.getFilename().isEmpty());
+    EXPECT_EQ(dialog.getCourseKey(), 1);
+    EXPECT_FALSE(dialog.getFinals());
+    EXPECT_EQ(dialog.getStartDate(), QDate::currentDate());
+}
+
+TEST(CreateMeetDates, ReadsMonthFirstAndIsoForms)
+{
+    struct Case
+    {
+        const char *text;
+        QDate date;
+    };
+    const Case cases[] = {
+        { "06-14-2026", QDate(2026, 6, 14) },
+        { "6/4/2026", QDate(2026, 6, 4) },
+        { " 12.31.1999 ", QDate(1999, 12, 31) },
+        { "1-2-29", QDate(2029, 1, 2) },
+        { "1-2-30", QDate(1930, 1, 2) },
+        { "2026-06-14", QDate(2026, 6, 14) },
+        { "02-29-2025", QDate() },
+        { "14-06-2026", QDate() },
+        { "", QDate() },
+        { "today", QDate() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CreateMeet::parseDate(c.text), c.date);
+    }
+}
