@@ -172,7 +172,6 @@ void times::addSingle(float packed)
 {
     if (packed == 10000.0f)
         packed = 0.0f;
-    // Summed in double so that hundredths do not drift over a long relay or split sum.
     const double total = double(times::getSeconds(m_value)) + double(times::getSeconds(packed));
     m_value = times::getMinutes(float(total));
 }

@@ -1,0 +1,85 @@
+#include "foundation/Dates.h"
+#include "foundation/USSID.h"
+
+#include <gtest/gtest.h>
+
+TEST(Dates, NumbersOfTheOlderDataFiles)
+{
+    struct Case
+    {
+        float number;
+        QDate expected;
+    };
+    const Case cases[] = {
+        { 950615.0f, QDate(1995, 6, 15) },
+        { 120301.0f, QDate(2012, 3, 1) },
+        { 301231.0f, QDate(1930, 12, 31) },
+        { 291231.0f, QDate(2029, 12, 31) },
+        { 951315.0f, QDate(1980, 1, 1) },
+        { 950230.0f, QDate(1980, 1, 1) },
+        { 0.0f, QDate(1980, 1, 1) },
+        { -5.0f, QDate(1980, 1, 1) },
+        { 615.0f, QDate(2000, 6, 15) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        Dates d;
+        d.setSDate(c.number);
+        EXPECT_EQ(d.getDate(), c.expected);
+    }
+}
+
+TEST(Dates, InterchangeTexts)
+{
+    Dates d;
+    EXPECT_EQ(d.getDate(), QDate(1899, 12, 30));
+    d.setSDIDate(QStringLiteral("06152005"));
+    EXPECT_EQ(d.getDate(), QDate(2005, 6, 15));
+    // The end date of a meet read on the same object: blank or short leaves the start date.
+    for (const char *unchanged : { "        ", "0615200", "13012005", "02302005", "ab152005" }) {
+        SCOPED_TRACE(unchanged);
+        d.setSDIDate(QString::fromLatin1(unchanged));
+        EXPECT_EQ(d.getDate(), QDate(2005, 6, 15));
+    }
+    d.setSDIDate(QStringLiteral("0616xx2006"));
+    EXPECT_EQ(d.getDate(), QDate(2006, 6, 16));
+}
+
+TEST(USSID, BirthdayAndAgeOnTheMeetDate)
+{
+    struct Case
+    {
+        const char *id;
+        QDate meet;
+        QDate birthday;
+        int age;
+    };
+    const Case cases[] = {
+        { "061595JOHSMI", QDate(2005, 6, 15), QDate(1995, 6, 15), 10 },
+        { "061595JOHSMI", QDate(2005, 6, 14), QDate(1995, 6, 15), 9 },
+        { "061595JOHSMI", QDate(2005, 8, 1), QDate(1995, 6, 15), 10 },
+        { "061595JOHSMI", QDate(2005, 5, 31), QDate(1995, 6, 15), 9 },
+        { "010129ABCDEF", QDate(2005, 6, 15), QDate(2029, 1, 1), -24 },
+        { "010130ABCDEF", QDate(2005, 6, 15), QDate(1930, 1, 1), 75 },
+        { "022904XXXXXX", QDate(2005, 2, 28), QDate(2004, 2, 29), 0 },
+        { "022904XXXXXX", QDate(2005, 3, 1), QDate(2004, 2, 29), 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        USSID u;
+        EXPECT_TRUE(u.init(QString::fromLatin1(c.id), c.meet));
+        EXPECT_EQ(u.getBirthday(), c.birthday);
+        EXPECT_EQ(u.getAge(), c.age);
+    }
+}
+
+TEST(USSID, IdWithoutABirthDate)
+{
+    for (const char *id : { "", "1315", "133195ABC", "ABCDEFGHIJ", "0615 5XYZ" }) {
+        SCOPED_TRACE(id);
+        USSID u;
+        EXPECT_FALSE(u.init(QString::fromLatin1(id), QDate(2005, 6, 15)));
+        EXPECT_EQ(u.getBirthday(), QDate(1899, 12, 30));
+        EXPECT_EQ(u.getAge(), 0);
+    }
+}

@@ -1,0 +1,93 @@
+#include "foundation/VbText.h"
+
+#include <gtest/gtest.h>
+
+TEST(VbText, StrWritesTheLeadingBlankForm)
+{
+    struct Case
+    {
+        QString got;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { Str(3), " 3" },
+        { Str(0), " 0" },
+        { Str(-7), "-7" },
+        { Str(qint64(5000000000LL)), " 5000000000" },
+        { Str(0.25f), " .25" },
+        { Str(-0.25f), "-.25" },
+        { Str(105.32f), " 105.32" }, // never the double expansion of the float
+        { Str(17.666667f), " 17.66667" }, // at most 7 significant digits
+        { Str(6.0f), " 6" },
+        { Str(1.5f), " 1.5" },
+        { Str(-12.5f), "-12.5" },
+        { Str(0.25), " .25" },
+        { Str(1.0 / 3.0), " .333333333333333" },
+        { Str(1e20f), " 1E+20" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.got, QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(VbText, ValReadsTheLeadingNumber)
+{
+    struct Case
+    {
+        const char *text;
+        double expected;
+    };
+    const Case cases[] = {
+        { "", 0 },
+        { "abc", 0 },
+        { "  12", 12 },
+        { "12abc", 12 },
+        { "-3.5", -3.5 },
+        { "+4", 4 },
+        { ".25", 0.25 },
+        { "1.2.3", 1.2 },
+        { " 6", 6 },
+        { "3,4,2", 3 },
+        { "-", 0 },
+        { ".", 0 },
+        { "1:05.32", 1 },
+        { "7 8", 7 },
+        { "1e5", 1 },
+        { "  -.5x", -0.5 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+TEST(VbText, WholeNumbersRoundHalfToEven)
+{
+    struct Case
+    {
+        const char *text;
+        int expected;
+    };
+    const Case cases[] = { { "6.5", 6 }, { "7.5", 8 }, { "6.6", 7 }, { "-2.5", -2 }, { "-3.5", -4 },
+        { "0.5", 0 }, { "1.5", 2 }, { "x", 0 }, { "99999999999", 2147483647 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ValInt(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+TEST(VbText, StrictNumberNeedsTheWholeText)
+{
+    double v = -1;
+    EXPECT_TRUE(strictNumber(QStringLiteral(" 3 "), &v));
+    EXPECT_EQ(v, 3);
+    EXPECT_TRUE(strictNumber(QStringLiteral("2.5"), &v));
+    EXPECT_EQ(v, 2.5);
+    for (const char *bad : { "", "3x", "x3", "inf", "nan", "0x10", "1 2" }) {
+        SCOPED_TRACE(bad);
+        v = -1;
+        EXPECT_FALSE(strictNumber(QString::fromLatin1(bad), &v));
+        EXPECT_EQ(v, -1);
+    }
+}

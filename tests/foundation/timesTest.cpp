@@ -1,0 +1,169 @@
+#include "foundation/times.h"
+#include "foundation/DTimes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(times, TextFormsOfValuesAndCodes)
+{
+    struct Case
+    {
+        float value;
+        const char *formatted;
+        const char *minFormatted;
+        const char *wFormatted8;
+        const char *wMinFormatted8;
+    };
+    const Case cases[] = {
+        { 0.0f, "NT", "NT", "NT", "      NT" }, { 10000.0f, "NT", "NT", "NT", "      NT" },
+        { 20000.0f, "DQ", "DQ", "      DQ", "      DQ" },
+        { 30000.0f, "SCR", "SCR", "     SCR", "     SCR" },
+        { 0.45f, ".45", "", "     .45", "        " }, { 5.3f, "5.30", "5", "    5.30", "       5" },
+        { 59.99f, "59.99", "59", "   59.99", "      59" },
+        { 105.32f, "1:05.32", "1:05", " 1:05.32", "    1:05" },
+        { 1000.5f, "10:00.50", "10:00", "10:00.50", "   10:00" },
+        { 5959.99f, "59:59.99", "59:59", "59:59.99", "   59:59" },
+        { 6203.45f, "1:02:03.45", "1:02:03", "1:02:03.45", " 1:02:03" },
+        { 15000.0f, "2:30:00.00", "2:30:00", "2:30:00.00", " 2:30:00" }, // between codes: a time
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formatted);
+        times t;
+        t.setSingle(c.value);
+        EXPECT_EQ(t.getFormatted(), QString::fromLatin1(c.formatted));
+        EXPECT_EQ(t.getMinFormatted(), QString::fromLatin1(c.minFormatted));
+        EXPECT_EQ(t.getWFormatted(8), QString::fromLatin1(c.wFormatted8));
+        EXPECT_EQ(t.getWMinFormatted(8), QString::fromLatin1(c.wMinFormatted8));
+        // A width smaller than the text never cuts it.
+        EXPECT_EQ(t.getWFormatted(2).trimmed(), QString::fromLatin1(c.formatted));
+    }
+}
+
+TEST(times, SetTextAcceptsAndStores)
+{
+    struct Case
+    {
+        const char *text;
+        bool accepted;
+        float stored;
+    };
+    const Case cases[] = {
+        { "1:05.32", true, 105.32f }, { "1:5.32", true, 105.32f }, { "105.32", true, 105.32f },
+        { "59.99", true, 59.99f }, { "159.99", true, 159.99f }, { "1:59.99", true, 159.99f },
+        { "65.3", false, 10000.0f }, { "75", false, 10000.0f }, { "175", false, 10000.0f },
+        { "1:60", false, 160.0f }, { "1:75", false, 175.0f }, { "dq", true, 20000.0f },
+        { "D.Q.", true, 20000.0f }, { "n.t.", true, 10000.0f }, { "NT", true, 10000.0f },
+        { "ns", true, 30000.0f }, { "N.S.", true, 30000.0f }, { "S", true, 30000.0f },
+        { "Scratch", true, 30000.0f }, { "Slow", true, 30000.0f }, { "", true, 0.0f },
+        { "  1:05.32  ", true, 105.32f }, { "2.5:10", true, 210.0f }, // minutes round half to even
+        { "1:02:03.45", true, 102.0f }, // only the number after the first ":" counts
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        times t;
+        t.setSingle(1.0f);
+        EXPECT_EQ(t.setText(QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_FLOAT_EQ(t.getSingle(), c.stored);
+    }
+}
+
+TEST(times, RefusalDoesNotStickToTheNextText)
+{
+    times t;
+    EXPECT_FALSE(t.setText(QStringLiteral("75")));
+    EXPECT_TRUE(t.setText(QStringLiteral("45.1")));
+    EXPECT_FLOAT_EQ(t.getSingle(), 45.1f);
+}
+
+TEST(times, DqFlagOverwritesTheValueForGood)
+{
+    times t;
+    t.setSingle(105.32f);
+    t.setDQ(true);
+    EXPECT_EQ(t.getWMinFormatted(4), QStringLiteral("  DQ"));
+    EXPECT_FLOAT_EQ(t.getSingle(), 20000.0f);
+    t.setDQ(false);
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("DQ"));
+    // setText leaves the flag alone: while set, any new value turns into DQ when shown.
+    t.setDQ(true);
+    EXPECT_TRUE(t.setText(QStringLiteral("1:00.00")));
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("DQ"));
+}
+
+TEST(times, SecondsConversionsAndSums)
+{
+    times t;
+    EXPECT_FLOAT_EQ(t.getSeconds(105.32f), 65.32f);
+    EXPECT_FLOAT_EQ(t.getSeconds(6203.45f), 3723.45f);
+    EXPECT_FLOAT_EQ(t.getMinutes(65.32f), 105.32f);
+    t.setSeconds(125.5f);
+    EXPECT_FLOAT_EQ(t.getSingle(), 205.5f);
+
+    t.setSingle(105.32f);
+    t.addSingle(30.5f);
+    EXPECT_FLOAT_EQ(t.getSingle(), 135.82f);
+    t.addSingle(t.NT());
+    EXPECT_FLOAT_EQ(t.getSingle(), 135.82f);
+
+    // Four relay legs summed from 0 land on the right hundredth.
+    t.setSingle(0);
+    for (float leg : { 59.99f, 100.01f, 58.37f, 101.63f })
+        t.addSingle(leg);
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("4:00.00"));
+}
+
+TEST(DTimes, DivingShowsAndTakesPoints)
+{
+    // Held through the interface, as result code holds it.
+    std::unique_ptr<times> t = std::make_unique<DTimes>();
+    auto *d = static_cast<DTimes *>(t.get());
+
+    struct Case
+    {
+        float value;
+        const char *diving;
+        const char *swim;
+    };
+    const Case cases[] = {
+        { 245.5f, "245.50", "2:45.50" },
+        { 0.5f, ".50", ".50" },
+        { 1234.5f, "1234.50", "12:34.50" },
+        { 20000.0f, "DQ", "DQ" },
+        { 30000.0f, "SCR", "SCR" },
+        { 0.0f, "NT", "NT" },
+        { 10000.0f, "NT", "NT" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.diving);
+        t->setSingle(c.value);
+        d->setStrokeKey(8);
+        EXPECT_EQ(t->getFormatted(), QString::fromLatin1(c.diving));
+        d->setStrokeKey(1);
+        EXPECT_EQ(t->getFormatted(), QString::fromLatin1(c.swim));
+    }
+
+    d->setStrokeKey(8);
+    t->setSingle(245.5f);
+    // The width and minute forms stay time forms, also for diving.
+    EXPECT_EQ(t->getWFormatted(9), QStringLiteral("  2:45.50"));
+    EXPECT_EQ(t->getMinFormatted(), QStringLiteral("2:45"));
+
+    EXPECT_TRUE(t->setText(QStringLiteral("245.5")));
+    EXPECT_FLOAT_EQ(t->getSingle(), 245.5f);
+    EXPECT_TRUE(t->setText(QStringLiteral("75"))); // no seconds rule for points
+    EXPECT_FLOAT_EQ(t->getSingle(), 75.0f);
+    EXPECT_TRUE(t->setText(QStringLiteral("dq"))); // no code words either
+    EXPECT_FLOAT_EQ(t->getSingle(), 0.0f);
+
+    d->setStrokeKey(2);
+    EXPECT_FALSE(t->setText(QStringLiteral("75")));
+    EXPECT_FLOAT_EQ(t->getSingle(), 10000.0f);
+}
+
+TEST(DTimes, StartsAsAPlainTime)
+{
+    DTimes d;
+    EXPECT_TRUE(d.setText(QStringLiteral("1:05.32")));
+    EXPECT_EQ(d.getFormatted(), QStringLiteral("1:05.32"));
+}
