@@ -136,9 +136,11 @@ Cache &cache()
     return c;
 }
 
+// Keyed by the path as given: two spellings of one file get two entries, and each notices the
+// other's writes through the changed stamp.
 QString cacheKey(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return path;
 }
 
 // The parsed file, reloaded when its stamp changed. Call with the cache mutex held.
