@@ -129,8 +129,10 @@ TEST_F(ProfileTest, FailedWritesAreReportedAndLeaveTheFileAlone)
     EXPECT_FALSE(noFolder.putProfile("Meet", "Lanes", " 6", &error));
     EXPECT_FALSE(error.isEmpty());
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+    Profile onAFolder;
+    onAFolder.setFilename(dir.path());
+    EXPECT_FALSE(onAFolder.putProfile("Meet", "Lanes", " 6"));
+
     ASSERT_TRUE(profile.putProfile("Meet", "Lanes", " 6"));
     const QByteArray before = fileBytes();
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);

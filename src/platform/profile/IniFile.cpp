@@ -257,10 +257,10 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
         p.lines.append(entry);
     }
 
-    // The atomic rename below would replace even a read-only file; such a file is meant to
-    // stay as it is.
+    // The atomic rename below would replace even a read-only file, and root may write any
+    // file; a file marked read-only (no owner write bit) is meant to stay as it is.
     const QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
+    if (info.exists() && (!info.isWritable() || !info.permission(QFile::WriteOwner)))
         return fail(QStringLiteral("the file is read-only."));
 
     QSaveFile out(path);
