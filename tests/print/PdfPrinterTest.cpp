@@ -1,0 +1,175 @@
+#include "PrintFixture.h"
+
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "print/printPage.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// Runs a poppler tool on a file; the test is skipped where the tool is not installed.
+QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
+        && !QStandardPaths::findExecutable("pdftotext").isEmpty();
+}
+
+class PdfPrinterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(meet.isValid());
+        AppPaths::setCurrentFolder(meet.path());
+        QFile::remove(SetupData().meetFile());
+        IniFile::clearCache();
+        auto pdf = std::make_unique<PdfPrinter>(&prompter);
+        printer = pdf.get();
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::move(pdf));
+        Printers::install(std::move(list));
+    }
+    void TearDown() override
+    {
+        Printers::reset();
+        AppPaths::setCurrentFolder({});
+    }
+
+    QStringList printouts() const
+    {
+        return QDir(meet.path() + "/printouts").entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir meet;
+    ScriptedPrompter prompter;
+    PdfPrinter *printer = nullptr;
+};
+
+} // namespace
+
+// A three-page job through a buffered layout lands as one PDF beside the meet, with three
+// pages and its text; the user is told where it went.
+TEST_F(PdfPrinterTest, WritesTheJobAsAPdfBesideTheMeet)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext not installed";
+    clsPrinters pr;
+    printPage pp;
+    pp.setPrinter(pr);
+    pp.setColumns(1);
+    pp.setHeader("Spring Invitational", "Heat sheet");
+    for (int i = 1; i <= 120; ++i)
+        pp.lPrintcr(QStringLiteral("Swimmer %1").arg(i), 0);
+    pp.endDoc();
+
+    const QString file = printer->lastFile();
+    ASSERT_FALSE(file.isEmpty()) << prompter.messages.size();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(meet.path()).filePath("printouts"));
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Spring Invitational "));
+    EXPECT_EQ(printouts(), QStringList { QFileInfo(file).fileName() }); // no temporary left
+    EXPECT_TRUE(prompter.status1.contains(file));
+
+    const QString info = runTool("pdfinfo", { file });
+    const auto pagesMatch = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    ASSERT_TRUE(pagesMatch.hasMatch()) << info.toStdString();
+    const int pages = pagesMatch.captured(1).toInt();
+    EXPECT_EQ(pages, 3);
+    EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString(); // Letter
+
+    const QString text = runTool("pdftotext", { "-layout", file, "-" });
+    for (const char *expected : { "Spring Invitational", "Heat sheet", "Swimmer 1", "Swimmer 120",
+             "Page 2", "Page 3", "QVR Poolwick 6.6" }) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(expected));
+    }
+    EXPECT_FALSE(text.contains("Page 1"));
+}
+
+// The widths the program measures are those drawn: "Page 2" is placed by its measured width
+// to end 1000 twips (50 points) left of the printable area's right edge, and the PDF shows it
+// ending there.
+TEST_F(PdfPrinterTest, MeasuredWidthsMatchThePdf)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext not installed";
+    for (const char *font : { "Arial, 12,False,False", "Times New Roman, 11,True,False",
+             "Courier New, 10,False,True" }) {
+        SCOPED_TRACE(font);
+        SetupData().putProfile("Printer", "PageFont", font);
+        clsPrinters pr;
+        pr.setHeader("Widths");
+        pr.lPrintcr("first page");
+        pr.newPage();
+        pr.lPrintcr("second page");
+        pr.endDoc();
+        const QString bbox
+            = runTool("pdftotext", { "-bbox", "-f", "2", "-l", "2", printer->lastFile(), "-" });
+        // <word xMin="..." yMin="..." xMax="..." yMax="...">2</word>
+        const auto m = QRegularExpression(
+            "<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>2</word>")
+                           .match(bbox);
+        ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
+        const double right = m.captured(2).toDouble();
+        const double expected = (400.0 + 11440.0 - 1000.0) / 20.0; // points from the paper edge
+        EXPECT_NEAR(right, expected, 1.0);
+    }
+}
+
+// Documents are never written over: the same title in the same second gets a new name.
+TEST_F(PdfPrinterTest, NeverOverwritesAnEarlierPrintout)
+{
+    clsPrinters pr;
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        pr.setHeader("Lane map");
+        pr.lPrintcr(QStringLiteral("copy %1").arg(i));
+        pr.endDoc();
+        files << printer->lastFile();
+    }
+    EXPECT_EQ(files.removeDuplicates(), 0);
+    EXPECT_EQ(printouts().size(), 3);
+    for (const QString &f : files)
+        EXPECT_GT(QFileInfo(f).size(), 0);
+}
+
+// A title cannot lead the file out of the printouts folder.
+TEST_F(PdfPrinterTest, TitleCannotChooseTheFolder)
+{
+    clsPrinters pr;
+    pr.setHeader("../../etc/passwd");
+    pr.lPrintcr("x");
+    pr.endDoc();
+    EXPECT_EQ(
+        QFileInfo(printer->lastFile()).absolutePath(), QDir(meet.path()).filePath("printouts"));
+}
+
+// A meet folder where nothing can be written: the user is told, and nothing claims success.
+TEST_F(PdfPrinterTest, UnwritableFolderIsReported)
+{
+    QFile blocker(meet.path() + "/printouts");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    clsPrinters pr;
+    pr.lPrintcr("x");
+    pr.endDoc();
+    EXPECT_TRUE(printer->lastFile().isEmpty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("printouts"));
+    EXPECT_TRUE(prompter.status1.isEmpty());
+}
