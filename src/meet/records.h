@@ -1,0 +1,48 @@
+#pragma once
+
+#include "meet/RecordHolder.h"
+#include "meet/RecordNames.h"
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+
+class Database;
+class Prompter;
+
+// The meet records of each event (tables RecordNames and Records): loads an event's records,
+// gives the mark a result earns, and imports a records file of the older program version.
+class records
+{
+public:
+    // Keeps the database and creates RecordNames and Records when it lacks them.
+    void setDB(Database &db);
+    void openTable();
+    void createTable();
+    // The records dialogs; defined with the dialogs (widget library).
+    void editRecNames();
+    void editRecs();
+    // The event's records in recordKey order, each name marked by its position; kept for
+    // getThisRecChar.
+    QList<RecordHolder> getRecords(int eventKey);
+    // The mark of the first record (in list order) of the last getRecords whose time is above
+    // 0 and above the given one; " " when none is beaten. Equal times earn no mark.
+    QString getThisRecChar(float time) const;
+    // "*", "+", "|", "!", "#" for positions 1 to 5; "#" for any other.
+    static QString getRecChar(int position);
+    // Replaces every record name and record by those of a records file (four lines per event,
+    // "time holder", times packed) and the names Record1 to Record4 of the older settings
+    // file "rivo5.ini" beside it. The whole file is read and checked first; a missing or bad
+    // file changes nothing and tells the user why. Returns true when the records were
+    // replaced.
+    bool import(const QString &path, Prompter &prompter);
+
+private:
+    Database &db() const;
+
+    Database *m_db = nullptr;
+    RecordNames m_names;
+    Recordset m_rs;
+    bool m_open = false;
+    QList<RecordHolder> m_last;
+};
