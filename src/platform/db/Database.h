@@ -75,6 +75,7 @@ private:
     Database &m_db;
     sqlite3_stmt *m_stmt;
     bool m_done = false;
+    int m_sqlKind = 0;   // schema change or rollback: the connection's caches must know
 };
 
 // One open meet database file (SQLite, WAL mode). Not thread-safe: the program uses it
@@ -127,6 +128,7 @@ public:
 private:
     friend class Transaction;
     friend class Statement;
+    friend struct DbAccess;
     Database(sqlite3 *db, const QString &path);
     [[noreturn]] void fail(int rc, const QString &context) const;
 

@@ -18,13 +18,27 @@ public:
     static constexpr int NotADatabase = 3343;
     // An update was asked for without AddNew or Edit first.
     static constexpr int UpdateWithoutEdit = 3020;
+    // A write would give a unique (primary) index a second row with the same value.
+    static constexpr int DuplicateKey = 3022;
+    // A column of a query row cannot be written (an expression, or its table's key is not
+    // selected by the query).
+    static constexpr int NotUpdatable = 3027;
+    // A text is longer than its field's size; nothing was written.
+    static constexpr int FieldTooSmall = 3163;
+    // A value cannot be converted to the field's kind (text that is no number, say).
+    static constexpr int TypeMismatch = 3464;
+    // seek() on a table cursor without an index set.
+    static constexpr int NoCurrentIndex = 3019;
+    // An operation on a closed cursor, or one a cursor of its type cannot do.
+    static constexpr int InvalidOperation = 3251;
+    // A table definition names a field twice.
+    static constexpr int DuplicateField = 3191;
 
     DbError(int code, const QString &message)
         : std::runtime_error(message.toStdString())
         , m_code(code)
         , m_message(message)
-    {
-    }
+    { }
 
     int code() const { return m_code; }
     const QString &message() const { return m_message; }

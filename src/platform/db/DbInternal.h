@@ -1,0 +1,89 @@
+#pragma once
+
+// Shared between Database.cpp and Recordset.cpp only; not part of the layer's interface.
+
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace DbDetail {
+
+// Names compare without regard to case everywhere in the layer (as they did in the older
+// engine); the folded form is the key of every name lookup.
+inline QString fold(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+// A quoted SQL identifier. Names come from the program's code, never from the user, but a
+// quote inside one must still not end the identifier.
+QString quoted(const QString &name);
+
+// The kind and size a declared column type records ("VARCHAR(12)" is Text of 12).
+FieldInfo parseDeclaredType(const QString &name, const QString &declared);
+
+// Converts a value for storage in a column of the given kind (bool to -1/0, dates to text,
+// currency to ten-thousandths, single to the float's exact value). Throws DbError on a value
+// the column cannot hold (text over the size, text that is no number for a number column).
+QVariant toStorage(const FieldInfo &field, const QVariant &value);
+// Binds an already converted value.
+void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &stored);
+// Reads column `column` of the current row of `stmt` as a value of the given kind.
+QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind);
+// The value a new row holds in a field before it is written.
+QVariant defaultFor(const FieldInfo &field);
+
+// The layout of one table as the cursors use it: fields in column order, the rowid alias,
+// the indexes by the field they cover, and the statements that write rows, prepared once per
+// set of changed columns so that a bulk add does no per-row schema work.
+struct TableLayout
+{
+    QString name;
+    QList<FieldInfo> fields;
+    QStringList quotedNames;
+    QHash<QString, int> exact; // field name as declared -> column
+    QHash<QString, int> folded; // folded field name -> column
+    int keyField = -1; // the INTEGER PRIMARY KEY column (the rowid), or -1
+    // folded field name -> SQL index name; the key field maps to "" (the rowid is its index).
+    QHash<QString, QString> indexByField;
+    // folded SQL index name -> folded field name.
+    QHash<QString, QString> fieldByIndex;
+
+    // Owned by the connection's statement cache; keyed by the bit set of written columns.
+    mutable QHash<QByteArray, Statement *> inserts;
+    mutable QHash<QByteArray, Statement *> updates;
+    mutable Statement *selectRow = nullptr;
+    mutable Statement *deleteRow = nullptr;
+
+    int fieldIndex(const QString &field) const
+    {
+        const auto it = exact.constFind(field);
+        if (it != exact.constEnd())
+            return it.value();
+        return folded.value(fold(field), -1);
+    }
+};
+
+} // namespace DbDetail
+
+// The cursors' access to the connection's private caches.
+struct DbAccess
+{
+    // The layout of a table; throws DbError(ItemNotFound) when there is no such table.
+    static std::shared_ptr<const DbDetail::TableLayout> layout(Database &db, const QString &table);
+    [[noreturn]] static void fail(const Database &db, int rc, const QString &context)
+    {
+        db.fail(rc, context);
+    }
+    // A counter that rises with every row written to the table (insert, update, delete, by
+    // any statement of this connection). Cursors compare it to tell whether their key list
+    // and row are still current. The pointer stays valid as long as the connection.
+    static const qint64 *changeCounter(Database &db, const QString &table);
+    // Rises on every rollback: rows a cursor saw may have gone without a write being seen.
+    static quint64 epoch(const Database &db);
+};

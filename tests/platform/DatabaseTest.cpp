@@ -1,0 +1,334 @@
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Columns declared the way the table builder declares them, so these tests exercise the
+// same conventions without depending on the layer above.
+const char *const kClubsTable
+    = "CREATE TABLE Teams (TeamKey INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " TeamCode VARCHAR(16) COLLATE NOCASE NOT NULL DEFAULT '' CHECK(length(TeamCode)<=16),"
+      " TeamName VARCHAR(30) COLLATE NOCASE NOT NULL DEFAULT '' CHECK(length(TeamName)<=30),"
+      " Visiting BOOLEAN NOT NULL DEFAULT 0, Points SMALLINT DEFAULT 0);"
+      "CREATE INDEX Teams_TeamCode ON Teams(TeamCode);";
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name = QStringLiteral("meet.sqlite")) const
+    {
+        return dir.filePath(name);
+    }
+    std::unique_ptr<Database> makeClubs()
+    {
+        auto db = Database::create(path());
+        db->execScript(QString::fromLatin1(kClubsTable));
+        return db;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DatabaseTest, ForeignFilesAreRefusedAndLeftUntouched)
+{
+    // A Jet file starts with its own signature; garbage and an empty file are no meets either,
+    // and SQLite would otherwise take the empty file as a new database and write to it.
+    QByteArray jet(4096, '\0');
+    jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "old.mdb", jet },
+        { "garbage.sqlite",
+            QByteArray("this is not a database at all, just some text\n").repeated(50) },
+        { "empty.sqlite", QByteArray() },
+        { "short.sqlite", QByteArray("SQLite format") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        try {
+            Database::open(file);
+            FAIL() << "opened a foreign file";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), DbError::NotADatabase);
+            EXPECT_TRUE(e.message().contains(QFileInfo(file).fileName())) << e.what();
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+        f.close();
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-shm")));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    }
+}
+
+TEST_F(DatabaseTest, DamagedSqliteFileIsReportedAsNotAMeet)
+{
+    QByteArray bytes("SQLite format 3", 16);
+    bytes += QByteArray(4080, '\x7f');
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    try {
+        Database::open(path());
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::NotADatabase);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST_F(DatabaseTest, CreateRefusesAnExistingFileAndOpenAMissingOne)
+{
+    makeClubs();
+    EXPECT_THROW(Database::create(path()), DbError);
+    EXPECT_THROW(Database::open(path(QStringLiteral("none.sqlite"))), DbError);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("none.sqlite"))));
+}
+
+TEST_F(DatabaseTest, ReopenedMeetKeepsRowsAndRunsInWal)
+{
+    {
+        auto db = makeClubs();
+        db->exec(
+            QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { QStringLiteral("ABC") });
+    }
+    auto db = Database::open(path());
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT TeamCode FROM Teams")).toString(), QStringLiteral("ABC"));
+}
+
+TEST_F(DatabaseTest, TextIsBoundNeverJoinedAndComparesWithoutCase)
+{
+    auto db = makeClubs();
+    const QStringList codes = { QStringLiteral("ABC"), QStringLiteral("O\"NEIL"),
+        QStringLiteral("D'ARC"), QStringLiteral("x\" or \"1\"=\"1") };
+    for (const QString &code : codes)
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { code });
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams")).toInt(), 4);
+    const struct
+    {
+        QString wanted;
+        QString found;
+    } cases[] = {
+        { QStringLiteral("abc"), QStringLiteral("ABC") },
+        { QStringLiteral("o\"neil"), QStringLiteral("O\"NEIL") },
+        { QStringLiteral("d'arc"), QStringLiteral("D'ARC") },
+        { QStringLiteral("X\" OR \"1\"=\"1"), QStringLiteral("x\" or \"1\"=\"1") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wanted.toStdString());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams WHERE TeamCode = ?"),
+                        { c.wanted })
+                      .toInt(),
+            1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT TeamCode FROM Teams WHERE TeamCode = ?"),
+                        { c.wanted })
+                      .toString(),
+            c.found);
+    }
+    // Ordering ignores case too.
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('abd')"));
+    auto rs = Recordset::openQuery(*db,
+        QStringLiteral("SELECT TeamCode FROM Teams ORDER BY "
+                       "TeamCode"));
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext())
+        order << rs.getText(QStringLiteral("TeamCode"));
+    EXPECT_EQ(order.indexOf(QStringLiteral("ABC")) + 1, order.indexOf(QStringLiteral("abd")));
+}
+
+TEST_F(DatabaseTest, BooleansReadFalseWhenUnsetAndSortFalseFirstDescending)
+{
+    auto db = makeClubs();
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('UNSET')"));
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, Visiting) VALUES ('YES', ?)"), { true });
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, Visiting) VALUES ('NO', ?)"), { false });
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Visiting FROM Teams WHERE TeamCode='YES'")),
+        QVariant(true));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM Teams WHERE Visiting = false")).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams WHERE Visiting = ?"), { true })
+                  .toInt(),
+        1);
+    auto rs = Recordset::openQuery(*db,
+        QStringLiteral("SELECT TeamCode, Visiting FROM Teams ORDER BY Visiting DESC, "
+                       "TeamKey"));
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext())
+        order << rs.getText(QStringLiteral("TeamCode"));
+    EXPECT_EQ(order,
+        (QStringList { QStringLiteral("UNSET"), QStringLiteral("NO"), QStringLiteral("YES") }));
+    rs.moveFirst();
+    EXPECT_FALSE(rs.getBool(QStringLiteral("Visiting")));
+    EXPECT_EQ(rs.getInt(QStringLiteral("Visiting")), 0);
+}
+
+TEST_F(DatabaseTest, OverLongTextIsRefusedBySqlToo)
+{
+    auto db = makeClubs();
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"),
+        { QStringLiteral("1234567890123456") });
+    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"),
+                     { QStringLiteral("12345678901234567") }),
+        DbError);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, MissingTablesAndFieldsReportItemNotFound)
+{
+    auto db = makeClubs();
+    const auto code = [&](auto f) {
+        try {
+            f();
+        } catch (const DbError &e) {
+            return e.code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code([&] { Recordset::openTable(*db, QStringLiteral("Comments")); }),
+        DbError::ItemNotFound);
+    EXPECT_EQ(
+        code([&] { db->scalar(QStringLiteral("SELECT * FROM Comments")); }), DbError::ItemNotFound);
+    EXPECT_EQ(code([&] { db->fields(QStringLiteral("Comments")); }), DbError::ItemNotFound);
+    EXPECT_EQ(code([&] { db->scalar(QStringLiteral("SELECT Nickname FROM Teams")); }),
+        DbError::ItemNotFound);
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('A')"));
+    auto rs = Recordset::openTable(*db, QStringLiteral("teams"));
+    EXPECT_EQ(code([&] { rs.getText(QStringLiteral("Nickname")); }), DbError::ItemNotFound);
+    EXPECT_TRUE(db->tableExists(QStringLiteral("TEAMS")));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("Comments")));
+    EXPECT_TRUE(db->fieldExists(QStringLiteral("Teams"), QStringLiteral("teamcode")));
+    EXPECT_FALSE(db->fieldExists(QStringLiteral("Teams"), QStringLiteral("Nickname")));
+    EXPECT_EQ(db->indexFor(QStringLiteral("teams"), QStringLiteral("TEAMCODE")),
+        QStringLiteral("Teams_TeamCode"));
+}
+
+TEST_F(DatabaseTest, DuplicateInUniqueIndexHasItsOwnCode)
+{
+    auto db = makeClubs();
+    db->execScript(QStringLiteral("CREATE UNIQUE INDEX Teams_TeamName ON Teams(TeamName)"));
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamName) VALUES ('Sharks')"));
+    try {
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamName) VALUES ('SHARKS')"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::DuplicateKey);
+    }
+}
+
+TEST_F(DatabaseTest, RegisteredFunctions)
+{
+    auto db = makeClubs();
+    const struct
+    {
+        const char *sql;
+        QVariant expected;
+    } cases[] = {
+        { "SELECT Val('  12.5abc')", 12.5 },
+        { "SELECT Val('-3')", -3.0 },
+        { "SELECT Val('abc')", 0.0 },
+        { "SELECT Val('1.2.3')", 1.2 },
+        { "SELECT UCase('mcDonald')", QStringLiteral("MCDONALD") },
+        { "SELECT LCase('ÄBC')", QStringLiteral("äbc") },
+        { "SELECT Mid('Freestyle', 5, 3)", QStringLiteral("sty") },
+        { "SELECT Mid('Freestyle', 5)", QStringLiteral("style") },
+        { "SELECT Len('Fly')", 3 },
+        { "SELECT IIF(1 > 2, 'a', 'b')", QStringLiteral("b") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(db->scalar(QString::fromUtf8(c.sql)), c.expected);
+    }
+}
+
+TEST_F(DatabaseTest, NestedTransactionsJoinTheOuterAndRollBackTheirOwnWork)
+{
+    auto db = makeClubs();
+    {
+        Transaction outer(*db);
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('KEEP')"));
+        {
+            Transaction inner(*db);
+            db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('DROP')"));
+        } // no commit: only the inner work goes
+        {
+            Transaction inner(*db);
+            db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('ALSO')"));
+            inner.commit();
+        }
+        EXPECT_TRUE(db->inTransaction());
+        outer.commit();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(TeamCode, ',') FROM (SELECT TeamCode "
+                                        "FROM Teams ORDER BY TeamKey)"))
+                  .toString(),
+        QStringLiteral("KEEP,ALSO"));
+    try {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('GONE')"));
+        throw std::runtime_error("command failed");
+    } catch (const std::runtime_error &) { }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams")).toInt(), 2);
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(DatabaseTest, KilledProcessLeavesNoRowOfItsOpenTransaction)
+{
+    {
+        auto db = makeClubs();
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('BEFORE')"));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child writes 10,000 rows in one transaction and is killed before it commits.
+        auto db = Database::open(path());
+        // A tiny page cache makes the uncommitted pages spill into the WAL file before the
+        // kill, so recovery must skip frames that are on disk, not just lose memory.
+        db->exec(QStringLiteral("PRAGMA cache_size=10"));
+        Transaction tx(*db);
+        auto rs = Recordset::openTable(*db, QStringLiteral("Teams"));
+        for (int i = 0; i < 10000; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("TeamCode"), QStringLiteral("C%1").arg(i));
+            rs.update();
+        }
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    auto db = Database::open(path());
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams")).toInt(), 1);
+    // The killed transaction handed out no key either.
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('AFTER')"));
+    EXPECT_EQ(db->lastInsertRowId(), 2);
+}
+
+} // namespace

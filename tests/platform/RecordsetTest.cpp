@@ -1,0 +1,387 @@
+#include "platform/db/Recordset.h"
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tables declared as the table builder declares them: a swimmer table with a plain index on
+// the last name and a results table that refers to it, for joins.
+const char *const kSchema
+    = "CREATE TABLE Swimmer (SwimmerKey INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " Lname VARCHAR(20) COLLATE NOCASE NOT NULL DEFAULT '' CHECK(length(Lname)<=20),"
+      " Frname VARCHAR(12) COLLATE NOCASE NOT NULL DEFAULT '' CHECK(length(Frname)<=12),"
+      " RelayTeam BOOLEAN NOT NULL DEFAULT 0, Age SMALLINT DEFAULT 0, Birth DATETIME,"
+      " Fee CURRENCY, TeamKey INTEGER DEFAULT 0);"
+      "CREATE INDEX Swimmer_Lname ON Swimmer(Lname);"
+      "CREATE TABLE Results (ResultKey INTEGER PRIMARY KEY AUTOINCREMENT,"
+      " SwimmerKey INTEGER DEFAULT 0, EventKey INTEGER DEFAULT 0, Time FLOAT DEFAULT 0,"
+      " Place SMALLINT DEFAULT 0);"
+      "CREATE INDEX Results_EventKey ON Results(EventKey);";
+
+class RecordsetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = Database::create(dir.filePath(QStringLiteral("meet.sqlite")));
+        db->execScript(QString::fromLatin1(kSchema));
+    }
+    qint64 addSwimmer(const QString &last, const QString &first = {}, int age = 0)
+    {
+        auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("Lname"), last);
+        rs.setValue(QStringLiteral("Frname"), first);
+        rs.setValue(QStringLiteral("Age"), age);
+        rs.update();
+        return rs.lastModifiedKey();
+    }
+    QStringList lastNames(Recordset &rs)
+    {
+        QStringList names;
+        for (; !rs.eof(); rs.moveNext())
+            names << rs.getText(QStringLiteral("Lname"));
+        return names;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(RecordsetTest, ValuesComeBackWithTheirKinds)
+{
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.addNew();
+    // Reading a new row before update gives the field defaults.
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QString());
+    EXPECT_FALSE(rs.getBool(QStringLiteral("RelayTeam")));
+    EXPECT_FALSE(rs.getDate(QStringLiteral("Birth")).isValid());
+    rs.setValue(QStringLiteral("lname"), QStringLiteral("Åström"));
+    rs.setValue(QStringLiteral("RelayTeam"), true);
+    rs.setValue(QStringLiteral("Age"), 2.5); // whole-number fields round halves to even
+    rs.setValue(QStringLiteral("Birth"), QDate(2011, 3, 9));
+    rs.setValue(QStringLiteral("Fee"), 12.35);
+    rs.update();
+    EXPECT_EQ(rs.lastModifiedKey(), 1);
+
+    auto res = Recordset::openTable(*db, QStringLiteral("Results"));
+    res.addNew();
+    res.setValue(QStringLiteral("Time"), 105.32f);
+    res.update();
+
+    rs.moveFirst();
+    EXPECT_EQ(rs.getText(QStringLiteral("LNAME")), QStringLiteral("Åström"));
+    EXPECT_TRUE(rs.getBool(QStringLiteral("RelayTeam")));
+    EXPECT_EQ(rs.getInt(QStringLiteral("RelayTeam")), -1);
+    EXPECT_EQ(rs.getInt(QStringLiteral("Age")), 2);
+    EXPECT_EQ(rs.getDate(QStringLiteral("Birth")), QDateTime(QDate(2011, 3, 9), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(rs.getCurrency(QStringLiteral("Fee")), 12.35);
+    EXPECT_EQ(rs.getInt(QStringLiteral("TeamKey")), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT RelayTeam + 0 FROM Swimmer")).toInt(), -1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Fee + 0 FROM Swimmer")).toLongLong(), 123500);
+    res.moveFirst();
+    // The stored single is the float itself: it compares equal to the float the caller had.
+    EXPECT_EQ(res.getSingle(QStringLiteral("Time")), 105.32f);
+    EXPECT_EQ(res.value(QStringLiteral("Time")).typeId(), QMetaType::Float);
+}
+
+TEST_F(RecordsetTest, BadValuesAreRefusedAndNothingIsWritten)
+{
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("Frname"), QString());
+    rs.setValue(QStringLiteral("Frname"), QStringLiteral("123456789012"));
+    const struct
+    {
+        const char *field;
+        QVariant value;
+        int code;
+    } cases[] = {
+        { "Frname", QStringLiteral("1234567890123"), DbError::FieldTooSmall },
+        { "Age", QStringLiteral("twelve"), DbError::TypeMismatch },
+        { "Birth", QStringLiteral("someday"), DbError::TypeMismatch },
+        { "Nickname", 1, DbError::ItemNotFound },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        try {
+            rs.setValue(QString::fromLatin1(c.field), c.value);
+            FAIL();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), c.code);
+        }
+    }
+    rs.update();
+    rs.moveFirst();
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("123456789012"));
+    rs.cancelUpdate();
+    try {
+        rs.setValue(QStringLiteral("Age"), 3);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::UpdateWithoutEdit);
+    }
+}
+
+TEST_F(RecordsetTest, KeysAreNeverReused)
+{
+    for (const char *name : { "A", "B", "C" })
+        addSwimmer(QString::fromLatin1(name));
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.moveLast();
+    EXPECT_EQ(rs.getInt(QStringLiteral("SwimmerKey")), 3);
+    rs.deleteCurrent();
+    EXPECT_EQ(addSwimmer(QStringLiteral("D")), 4);
+    EXPECT_EQ(rs.recordCount(), 3);
+}
+
+TEST_F(RecordsetTest, SeekFindsFirstMatchAndMoveNextFollowsTheIndex)
+{
+    // Stored order differs from index order; equal names must come back in stored order.
+    addSwimmer(QStringLiteral("Smith"), QStringLiteral("Zoe"));
+    addSwimmer(QStringLiteral("adams"), QStringLiteral("Ann"));
+    addSwimmer(QStringLiteral("SMITH"), QStringLiteral("Al"));
+    addSwimmer(QStringLiteral("Brown"), QStringLiteral("Bo"));
+    addSwimmer(QStringLiteral("Young"), QStringLiteral("Yves"));
+
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    EXPECT_EQ(lastNames(rs),
+        (QStringList { QStringLiteral("Smith"), QStringLiteral("adams"), QStringLiteral("SMITH"),
+            QStringLiteral("Brown"), QStringLiteral("Young") }));
+    rs.setIndex(QStringLiteral("LNAME"));
+    ASSERT_TRUE(rs.seek(QStringLiteral("smith")));
+    EXPECT_FALSE(rs.noMatch());
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("Zoe"));
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("Al"));
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("Young"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    EXPECT_FALSE(rs.seek(QStringLiteral("Jones")));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_THROW(rs.getText(QStringLiteral("Lname")), DbError);
+    EXPECT_FALSE(rs.seek(QStringLiteral("a name longer than twenty characters")));
+    EXPECT_TRUE(rs.noMatch());
+
+    // The key's index is the stored order; seek on it finds by key.
+    rs.setIndex(QStringLiteral("SwimmerKey"));
+    ASSERT_TRUE(rs.seek(4));
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("Brown"));
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("Young"));
+    try {
+        rs.setIndex(QStringLiteral("Frname"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::ItemNotFound);
+    }
+}
+
+TEST_F(RecordsetTest, TableCursorSeesRowsWrittenElsewhereAndKeepsItsPlace)
+{
+    const qint64 a = addSwimmer(QStringLiteral("A"));
+    addSwimmer(QStringLiteral("C"));
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.setIndex(QStringLiteral("Lname"));
+    ASSERT_TRUE(rs.seek(QStringLiteral("A")));
+    addSwimmer(QStringLiteral("B"));
+    db->exec(QStringLiteral("UPDATE Swimmer SET Frname='Al' WHERE SwimmerKey=?"), { a });
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("Al"));
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("B"));
+}
+
+TEST_F(RecordsetTest, DeleteWhileWalkingVisitsEveryOtherRowOnce)
+{
+    for (int i = 1; i <= 6; ++i)
+        addSwimmer(QStringLiteral("S%1").arg(i), {}, i);
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    QStringList kept;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.getInt(QStringLiteral("Age")) % 2 == 0)
+            rs.deleteCurrent();
+        else
+            kept << rs.getText(QStringLiteral("Lname"));
+    }
+    EXPECT_EQ(
+        kept, (QStringList { QStringLiteral("S1"), QStringLiteral("S3"), QStringLiteral("S5") }));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Swimmer")).toInt(), 3);
+}
+
+TEST_F(RecordsetTest, EditAndLastModified)
+{
+    addSwimmer(QStringLiteral("A"));
+    addSwimmer(QStringLiteral("B"));
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.moveLast();
+    rs.edit();
+    rs.setValue(QStringLiteral("Frname"), QStringLiteral("Bea"));
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("Bea"));
+    rs.update();
+    rs.moveFirst();
+    rs.moveToLastModified();
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("Bea"));
+    EXPECT_EQ(rs.lastModifiedKey(), 2);
+
+    // Moving away from an unfinished edit drops it.
+    rs.edit();
+    rs.setValue(QStringLiteral("Frname"), QStringLiteral("Lost"));
+    rs.moveFirst();
+    EXPECT_FALSE(rs.editing());
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM Swimmer WHERE Frname='Lost'")).toInt(), 0);
+    EXPECT_THROW(rs.update(), DbError);
+}
+
+TEST_F(RecordsetTest, EmptyCursorIsAtBothEnds)
+{
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(rs.recordCount(), 0);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    try {
+        rs.edit();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::NoCurrentRecord);
+    }
+    Recordset closed;
+    EXPECT_FALSE(closed.isOpen());
+    EXPECT_THROW(closed.moveFirst(), DbError);
+}
+
+TEST_F(RecordsetTest, QueryFindsTypedValuesAndClonesMoveOnTheirOwn)
+{
+    const qint64 s1 = addSwimmer(QStringLiteral("Ames"));
+    const qint64 s2 = addSwimmer(QStringLiteral("Bell"));
+    db->exec(QStringLiteral("INSERT INTO Results (SwimmerKey, EventKey, Time) VALUES (?,?,?)"),
+        { s1, 1, 105.32f });
+    db->exec(QStringLiteral("INSERT INTO Results (SwimmerKey, EventKey, Time) VALUES (?,?,?)"),
+        { s2, 1, 61.5f });
+    db->exec(QStringLiteral("INSERT INTO Results (SwimmerKey, EventKey, Time) VALUES (?,?,?)"),
+        { s2, 2, 10000.0f });
+    auto rs = Recordset::openQuery(*db,
+        QStringLiteral("SELECT Results.*, Lname, Count(*) OVER () AS n FROM Results "
+                       "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Results.SwimmerKey "
+                       "WHERE EventKey <= ? ORDER BY Time"),
+        { 2 });
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.getInt(QStringLiteral("n")), 3);
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("Time"), 105.32));
+    EXPECT_EQ(rs.getText(QStringLiteral("lname")), QStringLiteral("Ames"));
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    Recordset other = rs.clone();
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("Lname"), QStringLiteral("BELL")));
+    EXPECT_TRUE(rs.findNext(QStringLiteral("Lname"), QStringLiteral("bell")));
+    EXPECT_EQ(rs.getInt(QStringLiteral("EventKey")), 2);
+    EXPECT_FALSE(rs.findNext(QStringLiteral("Lname"), QStringLiteral("bell")));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_EQ(other.getText(QStringLiteral("Lname")), QStringLiteral("Ames"));
+    EXPECT_TRUE(other.findFirst(
+        [](const Recordset &r) { return r.getSingle(QStringLiteral("Time")) >= 10000; }));
+    EXPECT_EQ(other.getInt(QStringLiteral("EventKey")), 2);
+    // A copy shares the cursor.
+    Recordset copy = other;
+    copy.moveFirst();
+    EXPECT_EQ(other.getText(QStringLiteral("Lname")), QStringLiteral("Bell"));
+}
+
+TEST_F(RecordsetTest, JoinedRowUpdateWritesOnlyThatColumnOfItsTable)
+{
+    const qint64 s1 = addSwimmer(QStringLiteral("Ames"), QStringLiteral("Al"), 10);
+    const qint64 s2 = addSwimmer(QStringLiteral("Bell"), QStringLiteral("Bo"), 11);
+    db->exec(
+        QStringLiteral("INSERT INTO Results (SwimmerKey, EventKey, Time) VALUES (?,1,70)"), { s1 });
+    db->exec(
+        QStringLiteral("INSERT INTO Results (SwimmerKey, EventKey, Time) VALUES (?,1,65)"), { s2 });
+    db->exec(
+        QStringLiteral("INSERT INTO Results (SwimmerKey, EventKey, Time) VALUES (?,2,80)"), { s1 });
+    auto rs = Recordset::openQuery(*db,
+        QStringLiteral("SELECT Results.ResultKey, Results.Place, Results.Time, "
+                       "Swimmer.SwimmerKey, Swimmer.Lname FROM Results INNER JOIN Swimmer "
+                       "ON Swimmer.SwimmerKey = Results.SwimmerKey ORDER BY Time"));
+    ASSERT_TRUE(rs.findFirst(QStringLiteral("Lname"), QStringLiteral("Ames")));
+    rs.edit();
+    rs.setValue(QStringLiteral("Place"), 2);
+    rs.setValue(QStringLiteral("Lname"), QStringLiteral("Amesbury"));
+    rs.update();
+    EXPECT_EQ(rs.getInt(QStringLiteral("Place")), 2);
+    EXPECT_EQ(rs.lastModifiedKey(), 1);
+
+    // Place of that result only; the swimmer row renamed once, and every query row showing
+    // that swimmer shows the new name.
+    auto check = Recordset::openQuery(*db,
+        QStringLiteral("SELECT ResultKey, Place, Time, SwimmerKey FROM Results ORDER BY "
+                       "ResultKey"));
+    const int places[] = { 2, 0, 0 };
+    const float times[] = { 70, 65, 80 };
+    for (int i = 0; i < 3; ++i, check.moveNext()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(check.getInt(QStringLiteral("Place")), places[i]);
+        EXPECT_EQ(check.getSingle(QStringLiteral("Time")), times[i]);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Lname||'/'||Frname||'/'||Age, ',') "
+                                        "FROM Swimmer")),
+        QVariant(QStringLiteral("Amesbury/Al/10,Bell/Bo/11")));
+    ASSERT_TRUE(rs.findFirst(QStringLiteral("Time"), 80));
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("Amesbury"));
+
+    // A query that does not select a table's key cannot write to that table, and says so.
+    auto noKey = Recordset::openQuery(*db,
+        QStringLiteral("SELECT Results.ResultKey, Swimmer.Lname FROM Results JOIN Swimmer "
+                       "ON Swimmer.SwimmerKey = Results.SwimmerKey"));
+    noKey.edit();
+    noKey.setValue(QStringLiteral("Lname"), QStringLiteral("X"));
+    try {
+        noKey.update();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::NotUpdatable);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("SwimmerKey"))) << e.what();
+    }
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM Swimmer WHERE Lname='X'")).toInt(), 0);
+}
+
+TEST_F(RecordsetTest, RowsAddedThroughAQueryJoinIt)
+{
+    auto rs = Recordset::openQuery(
+        *db, QStringLiteral("SELECT * FROM Results WHERE EventKey = ?"), { 7 });
+    EXPECT_TRUE(rs.eof());
+    rs.addNew();
+    rs.setValue(QStringLiteral("EventKey"), 7);
+    rs.setValue(QStringLiteral("Time"), 59.99);
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 1);
+    rs.moveToLastModified();
+    EXPECT_EQ(rs.getInt(QStringLiteral("ResultKey")), rs.lastModifiedKey());
+    EXPECT_EQ(rs.getInt(QStringLiteral("Place")), 0);
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Results")).toInt(), 0);
+}
+
+TEST_F(RecordsetTest, RollbackIsSeenByOpenCursors)
+{
+    addSwimmer(QStringLiteral("A"));
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    {
+        Transaction tx(*db);
+        rs.addNew();
+        rs.setValue(QStringLiteral("Lname"), QStringLiteral("B"));
+        rs.update();
+        EXPECT_EQ(rs.recordCount(), 2);
+    }
+    EXPECT_EQ(rs.recordCount(), 1);
+    rs.moveLast();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("A"));
+}
+
+} // namespace
