@@ -1,0 +1,314 @@
+#include "seeding/Seeding.h"
+
+#include "foundation/Indexer.h"
+#include "foundation/SetupData.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
+#include "seeding/tmpSeed.h"
+
+#include <array>
+
+namespace {
+
+// Deletes the seeding of the event's first swims (race type 1 or 2), scratched ones included.
+const char *const DeleteFirstSwimSeedingSql
+    = "DELETE FROM Seeding WHERE SeedKey IN ("
+      "SELECT Seeding.SeedKey FROM (Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2))";
+
+// Every swim of the event, every race type.
+const char *const DeleteEventSeedingSql
+    = "DELETE FROM Seeding WHERE SeedKey IN ("
+      "SELECT Seeding.SeedKey FROM Entry INNER JOIN (Seeding INNER JOIN Results "
+      "ON Seeding.ResultKey = Results.ResultKey) ON Entry.Entrykey = Results.Entrykey "
+      "WHERE Entry.EventKey = ?)";
+
+// Unscratched first swims with a club row that have no Seeding row yet get one at heat 0,
+// lane 0, numbered in seed-time order. Only the missing rows are added: a swim never gets a
+// second Seeding row.
+const char *const AddMissingSeedRowsSql
+    = "INSERT INTO Seeding (ResultKey, Heat, Lane) "
+      "SELECT Results.ResultKey, 0, 0 "
+      "FROM ((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
+      "WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
+      "AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "AND NOT EXISTS (SELECT 1 FROM Seeding WHERE Seeding.ResultKey = Results.ResultKey) "
+      "ORDER BY Entry.SeedTime, Entry.Bonus DESC, Entry.Entrykey";
+
+const char *const SeedOrderRowsSql = "SELECT rowid, SeedKey FROM tmpSeed ORDER BY rowid";
+
+// Rows left outside a heat limit are marked scratched in tmpSeed only, for the seed grid.
+const char *const WriteTmpRowSql
+    = "UPDATE tmpSeed SET Heat = ?, Lane = ?, Scratch = ? WHERE rowid = ?";
+
+const char *const WriteSeedRowSql = "UPDATE Seeding SET Heat = ?, Lane = ? WHERE SeedKey = ?";
+
+const char *const GetRecordSql
+    = "SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Swimmer.AgeClass, Teams.TeamCode, "
+      "Entry.SeedTime, Seeding.Heat, Seeding.Lane, Entry.EventKey, Entry.Bonus, Entry.SeedCourse, "
+      "Results.Scratch "
+      "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
+      "WHERE Results.Scratch = 0 AND Entry.EventKey = ? "
+      "AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "ORDER BY Seeding.Heat, Seeding.Lane";
+
+// Seed courses in the order their entries are seeded, by the meet's course.
+std::array<int, 3> courseOrder(int meetCourse)
+{
+    switch (meetCourse) {
+    case 2:
+        return { 2, 3, 1 };
+    case 3:
+        return { 3, 2, 1 };
+    default:
+        // Yards, and a meet row without a valid course: seed every entry rather than none.
+        return { 1, 2, 3 };
+    }
+}
+
+} // namespace
+
+Seeding::Seeding() = default;
+Seeding::~Seeding() = default;
+
+Database &Seeding::db() const
+{
+    if (!m_db)
+        throw DbError(DbError::ItemNotFound, QStringLiteral("Seeding: no meet database"));
+    return *m_db;
+}
+
+void Seeding::setDB(Database &db)
+{
+    m_db = &db;
+    m_table = Recordset();
+    m_tableStale = true;
+    m_meet = std::make_unique<Meet>();
+    m_meet->setDB(db);
+    m_events = std::make_unique<Events>();
+    m_events->setDB(db);
+    m_events->openTable();
+    m_tmp = std::make_unique<tmpSeed>();
+    m_tmp->init(db);
+}
+
+void Seeding::setPrompter(Prompter *prompter)
+{
+    m_prompter = prompter;
+}
+
+void Seeding::createTable(Database &db)
+{
+    m_db = &db;
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("Seeding"));
+    ix.createKey(QStringLiteral("SeedKey"));
+    ix.makeIndex(QStringLiteral("SeedKey"), true);
+    ix.createLong(QStringLiteral("ResultKey"));
+    ix.makeIndex(QStringLiteral("ResultKey"), false);
+    ix.createInteger(QStringLiteral("Heat"));
+    ix.createInteger(QStringLiteral("Lane"));
+    ix.addTable();
+}
+
+void Seeding::openTable()
+{
+    m_table = Recordset::openTable(db(), QStringLiteral("Seeding"));
+    m_tableStale = false;
+}
+
+void Seeding::ensureTableCursor()
+{
+    if (m_tableStale || !m_table.isOpen())
+        openTable();
+}
+
+void Seeding::addSeed(int resultKey, int heat, int lane)
+{
+    db().prepare(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"))
+        .run({ resultKey, heat, lane });
+    // The kept cursor is reopened on next use, so it sees the new row.
+    m_tableStale = true;
+}
+
+Recordset Seeding::getSeed(int resultKey)
+{
+    ensureTableCursor();
+    m_table.setIndex(QStringLiteral("ResultKey"));
+    m_table.seek(resultKey);
+    return m_table;
+}
+
+void Seeding::deleteSeeding(int eventKey)
+{
+    Transaction tx(db());
+    db().prepare(QString::fromLatin1(DeleteEventSeedingSql)).run({ eventKey });
+    tx.commit();
+    m_tableStale = true;
+}
+
+Recordset Seeding::getRecord(int eventKey)
+{
+    return Recordset::openQuery(db(), QString::fromLatin1(GetRecordSql), { eventKey });
+}
+
+QString Seeding::defaultSeedOrder(int lanes)
+{
+    return HeatFill::defaultSeedOrder(lanes);
+}
+
+bool Seeding::isOdd(int x)
+{
+    return HeatFill::isOdd(x);
+}
+
+void Seeding::loadLaneOrder()
+{
+    // Made per fill: a settings object keeps the meet file of the data path it was made
+    // with, and the settings are read afresh at every fill anyway.
+    const SetupData setup;
+    int lanes = setup.getLanes();
+    // No pool has no lanes; the main window shows six for that setting too.
+    if (lanes < 1)
+        lanes = 6;
+    const QString text = setup.getLaneOrder();
+    bool usedDefault = false;
+    m_lanes = lanes;
+    m_laneOrder = HeatFill::laneOrderFor(text, lanes, &usedDefault);
+    m_laneOrderNote.clear();
+    if (usedDefault) {
+        m_laneOrderNote = QStringLiteral("The lane order \"%1\" does not list every lane from 1 to "
+                                         "%2 once; seeded with the lane order%3.")
+                              .arg(text)
+                              .arg(lanes)
+                              .arg(defaultSeedOrder(lanes));
+        if (m_prompter)
+            m_prompter->status(m_laneOrderNote, 2);
+    }
+}
+
+void Seeding::deleteFirstSwimSeeding(int eventKey)
+{
+    db().prepare(QString::fromLatin1(DeleteFirstSwimSeedingSql)).run({ eventKey });
+    m_tableStale = true;
+}
+
+int Seeding::writeSeedOrder(int eventKey)
+{
+    m_tmp->clearTable();
+    const std::array<int, 3> courses = courseOrder(m_meet->coursekey());
+    int rows = 0;
+    for (bool bonus : { false, true }) {
+        for (int course : courses)
+            rows += m_tmp->addCourse(eventKey, course, bonus);
+    }
+    return rows;
+}
+
+int Seeding::addMissingSeedRows(int eventKey)
+{
+    const int added = db().prepare(QString::fromLatin1(AddMissingSeedRowsSql)).run({ eventKey });
+    if (added > 0)
+        m_tableStale = true;
+    return added;
+}
+
+void Seeding::fillSeedOrder(bool circle, bool fastestFirst, int heatLimit)
+{
+    QList<qint64> rowIds;
+    QList<int> seedKeys;
+    {
+        Statement &read = db().prepare(QString::fromLatin1(SeedOrderRowsSql));
+        read.reset();
+        while (read.step()) {
+            rowIds << read.int64Value(0);
+            seedKeys << read.intValue(1);
+        }
+        read.reset();
+    }
+
+    loadLaneOrder();
+    QList<HeatLane> fill(rowIds.size());
+    m_counts = circle ? HeatFill::circle(fill, m_laneOrder)
+                      : HeatFill::straight(fill, m_laneOrder, fastestFirst, heatLimit);
+
+    Statement &writeTmp = db().prepare(QString::fromLatin1(WriteTmpRowSql));
+    Statement &writeSeed = db().prepare(QString::fromLatin1(WriteSeedRowSql));
+    for (qsizetype i = 0; i < fill.size(); ++i) {
+        const HeatLane &hl = fill.at(i);
+        writeTmp.run({ hl.heat, hl.lane, hl.heat <= 0 ? -1 : 0, rowIds.at(i) });
+        writeSeed.run({ hl.heat, hl.lane, seedKeys.at(i) });
+    }
+}
+
+Recordset Seeding::getEvent(
+    int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit)
+{
+    {
+        Transaction tx(db());
+        if (deleteFirst)
+            deleteFirstSwimSeeding(eventKey);
+        m_meet->openTable();
+        int ordered = writeSeedOrder(eventKey);
+        const int added = addMissingSeedRows(eventKey);
+        // Swims that only now got their row are placed at once when others of the event are
+        // being seeded; when none was ordered (a fresh start) they wait for the next call.
+        if (added > 0 && ordered > 0)
+            ordered = writeSeedOrder(eventKey);
+        if (ordered > 0)
+            fillSeedOrder(circle, fastestFirst, heatLimit);
+        tx.commit();
+    }
+    m_tableStale = true;
+    Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
+    if (!rows.eof())
+        rows.moveFirst();
+    return rows;
+}
+
+void Seeding::seedEvent(int eventKey, bool circle, bool fastestFirst, int heatLimit)
+{
+    getEvent(eventKey, circle, fastestFirst, true, heatLimit);
+}
+
+void Seeding::straight_seedRecord(Recordset &rows, bool fastestFirst)
+{
+    Recordset clone = rows.clone();
+    int count = 0;
+    if (!(clone.eof() && clone.bof())) {
+        clone.moveLast();
+        clone.moveFirst();
+        count = clone.recordCount();
+    }
+    loadLaneOrder();
+    QList<HeatLane> fill(count);
+    m_counts = HeatFill::straight(fill, m_laneOrder, fastestFirst, 0);
+    if (count == 0)
+        return;
+
+    Transaction tx(db());
+    clone.moveFirst();
+    for (const HeatLane &hl : std::as_const(fill)) {
+        if (clone.eof())
+            break;
+        clone.edit();
+        clone.setValue(QStringLiteral("Heat"), hl.heat);
+        clone.setValue(QStringLiteral("Lane"), hl.lane);
+        clone.update();
+        clone.moveNext();
+    }
+    tx.commit();
+}
+
+QString Seeding::scoreboardFileName(int eventKey)
+{
+    return QStringLiteral("E%1.scb").arg(eventKey, 3, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "seeding/HeatFill.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Database;
+class Events;
+class Meet;
+class Prompter;
+class clsPrinters;
+class tmpSeed;
+
+// Table Seeding: one row per swim (Results row) saying in which heat and lane it is swum;
+// heat 0 and lane 0 is a swim entered but not seeded, a heat of 0 or below with a lane a swim
+// left outside a heat limit. This class owns the table, seeds an event's first swims (race
+// type 1 or 2) into heats and lanes from the entries' seed times, and prints heat sheets and
+// timer sheets and writes scoreboard seed files of a seeded event.
+//
+// setDB comes first; it empties (or creates) the shared working table tmpSeed. Keys are int:
+// a meet past key 32767 seeds like any other. Engine errors reach the caller as DbError; every
+// operation that writes several rows does so in one transaction, so a failure leaves the
+// event's seeding as it was.
+class Seeding
+{
+public:
+    Seeding();
+    ~Seeding();
+    Seeding(const Seeding &) = delete;
+    Seeding &operator=(const Seeding &) = delete;
+
+    void setDB(Database &db);
+    // Where status texts (a lane order replaced by the default) and file failures go. Without
+    // one they are only kept (laneOrderNote) or returned.
+    void setPrompter(Prompter *prompter);
+    void createTable(Database &db);
+    // Opens table Seeding as the kept table cursor, replacing the one kept before.
+    void openTable();
+
+    // Seeds the event's first swims (see Seeding.cpp for the steps) and returns the seed-order
+    // cursor: the tmpSeed rows, fastest first, with their new heat and lane, rows left outside
+    // the heat limit marked Scratch. The cursor stays valid until the next seeding or setDB of
+    // any Seeding object on this database.
+    Recordset getEvent(
+        int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit);
+    // Deletes the Seeding rows of every swim of the event, of every race type.
+    void deleteSeeding(int eventKey);
+    // Starts afresh: every unscratched first swim gets a new Seeding row at heat 0, lane 0,
+    // scratched ones none. The caller places them with a following getEvent.
+    void seedEvent(int eventKey, bool circle, bool fastestFirst, int heatLimit);
+    // Straight fill of the caller's rows (fastest first; fields Heat and Lane written through
+    // a clone, so the caller's cursor keeps its position), no heat limit.
+    void straight_seedRecord(Recordset &rows, bool fastestFirst);
+    static QString defaultSeedOrder(int lanes);
+    static bool isOdd(int x);
+
+    // The event's unscratched first swims with their seeding, by heat and lane (unseeded
+    // rows first): Frname, Lname, Attached, AgeClass, TeamCode, SeedTime, Heat, Lane, EventKey,
+    // Bonus, SeedCourse, Scratch.
+    Recordset getRecord(int eventKey);
+    // Appends one Seeding row; the kept cursor is reopened on next use.
+    void addSeed(int resultKey, int heat, int lane);
+    // The kept table cursor positioned on the swim's Seeding row; noMatch() when it has none.
+    Recordset getSeed(int resultKey);
+
+    // Heat sheet of the event's first swims, one print job.
+    void printSeeding(int eventKey, clsPrinters &printer);
+    // One timer sheet page per lane, then the job ends. final false: first swims (seed time);
+    // final true: finals (race type 3) with the first swim's result; final and semi true:
+    // semifinals (race type 6) with the first swim's result.
+    void printTimers(int eventKey, bool final, clsPrinters &printer, bool semi);
+    // The event's unscratched first swims with a Seeding row, by heat and lane: Frname, Lname,
+    // TeamCode, Heat, EventKey, Lane, SeedTime, Scratch, raceType.
+    Recordset getScoreBoardSeeding(int eventKey);
+    // Scoreboard seed files: written to a temporary file beside the target and renamed over
+    // it, so a failure leaves the old file (or none) and never half a file. Returns false on a
+    // failure, which is also shown through the prompter.
+    bool writeSeedFile(int eventKey, const QString &fileName);
+    // From the caller's rows (Frname, Lname, TeamCode, Heat, Lane; by heat, then lane); the
+    // rows are moved to their first row and left open.
+    bool writeSeedFileFromRec(Recordset &rows, int eventKey, const QString &fileName);
+    // "E007.scb"; a key above 999 keeps all its digits.
+    static QString scoreboardFileName(int eventKey);
+
+    // Of the last fill: the lane count, the lane order used, and the counts.
+    int laneCount() const { return m_lanes; }
+    const QList<int> &laneOrder() const { return m_laneOrder; }
+    HeatFill::Counts lastCounts() const { return m_counts; }
+    // Non-empty when the last fill replaced an unusable LaneOrder setting by the default.
+    QString laneOrderNote() const { return m_laneOrderNote; }
+
+private:
+    Database &db() const;
+    void ensureTableCursor();
+    void loadLaneOrder();
+    void deleteFirstSwimSeeding(int eventKey);
+    int writeSeedOrder(int eventKey);
+    int addMissingSeedRows(int eventKey);
+    void fillSeedOrder(bool circle, bool fastestFirst, int heatLimit);
+    bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);
+    void timerPage(int eventKey, int lane, bool final, bool semi, clsPrinters &printer);
+
+    Database *m_db = nullptr;
+    Prompter *m_prompter = nullptr;
+    Recordset m_table;
+    bool m_tableStale = true;
+    std::unique_ptr<Events> m_events;
+    std::unique_ptr<Meet> m_meet;
+    std::unique_ptr<tmpSeed> m_tmp;
+
+    int m_lanes = 0;
+    QList<int> m_laneOrder;
+    HeatFill::Counts m_counts;
+    QString m_laneOrderNote;
+};

@@ -1,0 +1,228 @@
+// Heat sheets, timer sheets and scoreboard seed files of a seeded event (class Seeding).
+
+#include "seeding/Seeding.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "foundation/course.h"
+#include "foundation/times.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+#include "print/clsPrinters.h"
+#include "print/printPage.h"
+#include "seeding/ScoreboardFile.h"
+
+#include <QTime>
+
+#include <climits>
+
+namespace {
+
+const char *const ScoreboardSql
+    = "SELECT Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, Seeding.Heat, Entry.EventKey, "
+      "Seeding.Lane, Entry.SeedTime, Results.Scratch, Results.raceType "
+      "FROM (((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
+      "AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "ORDER BY Seeding.Heat, Seeding.Lane";
+
+// First swims seeded in one lane, with a seed time above 0 (a swimmer entered at 0 is left
+// off; "NT" 10000 stays).
+const char *const TimerFirstSwimsSql
+    = "SELECT Swimmer.Frname, Swimmer.Lname, Results.Scratch, Teams.TeamCode, "
+      "Entry.SeedTime AS TimerTime, Results.ResultKey, Seeding.Lane, Seeding.Heat "
+      "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "WHERE Results.Scratch = 0 AND Entry.SeedTime > 0 AND Seeding.Lane = ? "
+      "AND Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "ORDER BY Seeding.Heat";
+
+// Swims of a later round (race type bound) seeded in one lane, each with the same entry's
+// unscratched first swim, whose result is the time shown.
+const char *const TimerLaterRoundSql
+    = "SELECT Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, Entry.EventKey, Results.raceType, "
+      "Seeding.Heat, Seeding.Lane, Results_1.raceType AS RoundRaceType, "
+      "Results.Result AS TimerTime "
+      "FROM ((((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Results AS Results_1 ON Entry.Entrykey = Results_1.Entrykey) "
+      "INNER JOIN Seeding ON Results_1.ResultKey = Seeding.ResultKey "
+      "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "AND Seeding.Lane = ? AND Results_1.raceType = ? AND Results.Scratch = 0 "
+      "ORDER BY Seeding.Heat";
+
+const QString WriteInRule = QStringLiteral("_______________   _____________  _____________");
+
+QString formatted(float value)
+{
+    times t;
+    t.setSingle(value);
+    return t.getFormatted();
+}
+
+} // namespace
+
+void Seeding::printSeeding(int eventKey, clsPrinters &printer)
+{
+    printPage page;
+    page.setPrinter(printer);
+
+    m_events->getEvent(eventKey);
+    page.setHeader(QStringLiteral("Event ") + Str(eventKey) + QStringLiteral(" -- ")
+            + m_events->getEventString(0),
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    page.setFont(printer, 0);
+    const bool hasFinals = m_events->final();
+    const int heatsAtNight = m_events->Finalheats();
+    const int meetCourse = m_meet->coursekey();
+
+    Recordset rows = getRecord(eventKey);
+    int firstFinalsHeat = INT_MIN;
+    if (!hasFinals && !rows.eof()) {
+        Recordset last = rows.clone();
+        last.moveLast();
+        firstFinalsHeat = last.getInt(QStringLiteral("Heat")) - heatsAtNight + 1;
+    }
+
+    const course courses;
+    int currentHeat = 0;
+    for (; !rows.eof(); rows.moveNext()) {
+        const int heat = rows.getInt(QStringLiteral("Heat"));
+        if (heat != currentHeat) {
+            currentHeat = heat;
+            page.setFont(printer, 1);
+            page.lPrintcr(QString(), 0);
+            if (heat == firstFinalsHeat) {
+                page.setFont(printer, 1);
+                page.lPrintcr(QStringLiteral("Swum at Finals"), 0);
+            }
+            page.setFont(printer, 1);
+            page.lPrintcr(QStringLiteral("Heat") + Str(heat), 1);
+        }
+        page.setFont(printer, 0);
+        page.lPrint(Str(rows.getInt(QStringLiteral("Lane"))), 1);
+        page.lPrint(rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+                + rows.getText(QStringLiteral("Lname")),
+            4);
+        page.lPrint(rows.getText(QStringLiteral("TeamCode")), 20);
+        page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime"))), 27);
+        if (rows.getBool(QStringLiteral("Bonus")))
+            page.lPrint(QStringLiteral("B"), 36);
+        const int seedCourse = rows.getInt(QStringLiteral("SeedCourse"));
+        if (seedCourse != meetCourse)
+            page.lPrint(courses.getShortCourseString(seedCourse), 37);
+        page.lPrintcr(QString(), 0);
+    }
+    rows.close();
+    page.endDoc();
+}
+
+void Seeding::timerPage(int eventKey, int lane, bool final, bool semi, clsPrinters &printer)
+{
+    Recordset rows = final
+        ? Recordset::openQuery(
+            db(), QString::fromLatin1(TimerLaterRoundSql), { eventKey, lane, semi ? 6 : 3 })
+        : Recordset::openQuery(db(), QString::fromLatin1(TimerFirstSwimsSql), { lane, eventKey });
+
+    printer.setHeaderFont();
+    printer.lPrintcr(QString());
+    printer.lPrintcr(QString());
+    printer.setYInch(2.0f);
+    printer.Centerit(QStringLiteral("Lane ") + Str(lane)
+        + (final ? QStringLiteral(" -- Final ") : QStringLiteral(" -- Event ")) + Str(eventKey)
+        + QStringLiteral(" -- ") + m_events->getEventString(0));
+    printer.setPageFont();
+    printer.lPrintcr(QString());
+    printer.lPrintcr(QString());
+
+    int running = 1;
+    for (; !rows.eof(); rows.moveNext()) {
+        const int heat = rows.getInt(QStringLiteral("Heat"));
+        // Heats without a swimmer in this lane still get their line to write on.
+        for (; running < heat; ++running) {
+            printer.lPrintcr(Str(running));
+            printer.lPrintcr(QString());
+        }
+        printer.lPrint(Str(heat) + QLatin1Char(' ') + rows.getText(QStringLiteral("Frname"))
+            + QLatin1Char(' ') + rows.getText(QStringLiteral("Lname")));
+        printer.Tabbit(25);
+        printer.lPrint(rows.getText(QStringLiteral("TeamCode")));
+        printer.Tabbit(32);
+        printer.lPrint(formatted(rows.getSingle(QStringLiteral("TimerTime"))));
+        printer.Tabbit(42);
+        printer.lPrintcr(WriteInRule);
+        printer.lPrintcr(QString());
+        ++running;
+    }
+    rows.close();
+    printer.newPage();
+}
+
+void Seeding::printTimers(int eventKey, bool final, clsPrinters &printer, bool semi)
+{
+    m_events->getEvent(eventKey);
+    printer.setPageNum(1);
+    int lanes = SetupData().getLanes();
+    if (lanes < 1)
+        lanes = 6;
+    for (int lane = 1; lane <= lanes; ++lane)
+        timerPage(eventKey, lane, final, final && semi, printer);
+    printer.endDoc();
+}
+
+Recordset Seeding::getScoreBoardSeeding(int eventKey)
+{
+    return Recordset::openQuery(db(), QString::fromLatin1(ScoreboardSql), { eventKey });
+}
+
+bool Seeding::writeSeedFile(int eventKey, const QString &fileName)
+{
+    Recordset rows = getScoreBoardSeeding(eventKey);
+    const bool written = writeScoreboard(rows, eventKey, fileName);
+    rows.close();
+    return written;
+}
+
+bool Seeding::writeSeedFileFromRec(Recordset &rows, int eventKey, const QString &fileName)
+{
+    if (rows.recordCount() > 0)
+        rows.moveFirst();
+    // Walked on a clone, so the caller's rows stay on their first row.
+    Recordset walk = rows.clone();
+    if (walk.recordCount() > 0)
+        walk.moveFirst();
+    return writeScoreboard(walk, eventKey, fileName);
+}
+
+bool Seeding::writeScoreboard(Recordset &rows, int eventKey, const QString &fileName)
+{
+    QList<ScoreboardFile::Row> list;
+    for (; !rows.eof(); rows.moveNext()) {
+        list.append({ rows.getText(QStringLiteral("Frname")), rows.getText(QStringLiteral("Lname")),
+            rows.getText(QStringLiteral("TeamCode")), rows.getInt(QStringLiteral("Heat")),
+            rows.getInt(QStringLiteral("Lane")) });
+    }
+    m_events->setEventKey(eventKey);
+    const QByteArray bytes = ScoreboardFile::build(eventKey, m_events->getEventString(0), list);
+
+    const QString path = AppPaths::inCurrentFolder(fileName);
+    QString error;
+    if (ScoreboardFile::write(path, bytes, &error))
+        return true;
+    if (m_prompter) {
+        m_prompter->message(QStringLiteral("The scoreboard file %1 could not be written: %2\n"
+                                           "Nothing was changed on disk.")
+                                .arg(path, error),
+            Prompter::OkOnly | Prompter::Exclamation);
+    }
+    return false;
+}

@@ -1,0 +1,90 @@
+#include "seeding/tmpSeed.h"
+
+#include "foundation/Indexer.h"
+#include "platform/db/Database.h"
+
+namespace {
+
+// Insertion order is the seed order; callers read it back in that (rowid) order.
+const char *const AddCourseSql
+    = "INSERT INTO tmpSeed (EventKey, Frname, Lname, AgeClass, TeamCode, seedTime, SeedCourse, "
+      "Bonus, Scratch, raceType, Heat, Lane, SeedKey) "
+      "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Teams.TeamCode, "
+      "Entry.SeedTime, Entry.SeedCourse, Entry.Bonus, Results.Scratch, Results.raceType, "
+      "Seeding.Heat, Seeding.Lane, Seeding.SeedKey "
+      "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
+      "AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "AND (CASE WHEN Entry.Bonus <> 0 THEN 1 ELSE 0 END) = ? "
+      "ORDER BY Entry.SeedTime, Entry.Entrykey";
+
+const char *const CopyBackSql = "UPDATE Seeding SET Heat = tmpSeed.Heat, Lane = tmpSeed.Lane "
+                                "FROM tmpSeed WHERE Seeding.SeedKey = tmpSeed.SeedKey";
+
+} // namespace
+
+Database &tmpSeed::db() const
+{
+    if (!m_db)
+        throw DbError(DbError::ItemNotFound, QStringLiteral("tmpSeed: no meet database"));
+    return *m_db;
+}
+
+void tmpSeed::init(Database &db)
+{
+    m_db = &db;
+    if (db.tableExists(QStringLiteral("tmpSeed")))
+        clearTable();
+    else
+        createTempTable(db);
+}
+
+void tmpSeed::createTempTable(Database &db)
+{
+    // Rows are inserted by position in this field order; no key and no index.
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("tmpSeed"));
+    ix.createInteger(QStringLiteral("EventKey"));
+    ix.createText(QStringLiteral("Frname"), 25);
+    ix.createText(QStringLiteral("Lname"), 30);
+    ix.createInteger(QStringLiteral("AgeClass"));
+    ix.createText(QStringLiteral("TeamCode"), 10);
+    ix.createSingle(QStringLiteral("seedTime"));
+    ix.createInteger(QStringLiteral("SeedCourse"));
+    ix.createBoolean(QStringLiteral("Bonus"));
+    ix.createBoolean(QStringLiteral("Scratch"));
+    ix.createInteger(QStringLiteral("raceType"));
+    ix.createInteger(QStringLiteral("Heat"));
+    ix.createInteger(QStringLiteral("Lane"));
+    ix.createInteger(QStringLiteral("SeedKey"));
+    ix.addTable();
+}
+
+void tmpSeed::clearTable()
+{
+    db().exec(QStringLiteral("DELETE FROM tmpSeed"));
+}
+
+int tmpSeed::addCourse(int eventKey, int courseKey, bool bonus)
+{
+    return db()
+        .prepare(QString::fromLatin1(AddCourseSql))
+        .run({ eventKey, courseKey, bonus ? 1 : 0 });
+}
+
+Recordset tmpSeed::getSeeding()
+{
+    copyTempSeeding();
+    Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
+    if (!rows.eof())
+        rows.moveFirst();
+    return rows;
+}
+
+void tmpSeed::copyTempSeeding()
+{
+    db().prepare(QString::fromLatin1(CopyBackSql)).run();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+class Database;
+
+// The working table tmpSeed: the swims of one event in seed order (insertion order, first row
+// fastest) with their heat, lane and the SeedKey of their Seeding row. One table per meet
+// database, shared by every Seeding object: two seedings must not interleave. Nothing but the
+// seeding and the seed dialog's grid reads it.
+class tmpSeed
+{
+public:
+    // Keeps the database; empties tmpSeed when the database has it, else creates it.
+    void init(Database &db);
+    static void createTempTable(Database &db);
+
+    void clearTable();
+    // Appends one group of the seed order: the event's unscratched first swims (race type 1
+    // or 2) that have a Seeding row and a club row, whose entry has this seed course and
+    // bonus flag, by seed time, equal times by entry key. Returns the rows appended.
+    int addCourse(int eventKey, int courseKey, bool bonus);
+    // Copies every row's heat and lane to its Seeding row, then returns the rows as a table
+    // cursor on the first row (seed order).
+    Recordset getSeeding();
+    // Copies every row's heat and lane to the Seeding row with its SeedKey.
+    void copyTempSeeding();
+
+private:
+    Database &db() const;
+    Database *m_db = nullptr;
+};
