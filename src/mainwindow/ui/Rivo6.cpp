@@ -341,16 +341,11 @@ void Rivo6::load()
     const QString dataPath = m_setup->getDataPath();
     if (!dataPath.isEmpty()) {
         // A meet that can no longer be opened (its folder or file gone, a damaged file)
-        // leaves the window without a meet; the user opens or creates one.
+        // leaves the window without a meet, or with its lists as far as they were filled;
+        // the user opens or creates one.
         try {
-            const QFileInfo info(dataPath);
-            if (info.absoluteDir().exists()) {
-                AppPaths::setCurrentFolder(info.absolutePath());
-                openMeetDatabase(dataPath);
-            }
+            openMeetDatabase(dataPath);
         } catch (const std::exception &) {
-            if (!m_workspace.isOpen())
-                AppPaths::setCurrentFolder({});
         }
     }
     showLaneMarkers();
@@ -443,6 +438,8 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
         if (m_workspace.path() != previous) {
             clearLists();
             setStatus1({});
+            if (!m_workspace.isOpen())
+                AppPaths::setCurrentFolder({});
         }
         return;
     }
