@@ -1,4 +1,6 @@
 #include "foundation/course.h"
+#include "foundation/Indexer.h"
+#include "platform/db/Database.h"
 
 void course::setDB(Database &db)
 {
@@ -40,4 +42,24 @@ int course::getKey(const QString &text) const
     if (text == QLatin1String("SCM") || text == QLatin1String("S") || text == QLatin1String("3"))
         return 3;
     return 1;
+}
+
+// Table and rows in one transaction; the cursor stays open afterwards.
+void course::createTable(Database &db)
+{
+    m_db = &db;
+    Transaction tx(db);
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("Course"));
+    ix.createKey(QStringLiteral("CourseKey"));
+    ix.makeIndex(QStringLiteral("CourseKey"), true);
+    ix.createText(QStringLiteral("CourseName"), 3);
+    ix.addTable();
+    m_table = Recordset::openTable(db, QStringLiteral("Course"));
+    for (const char *name : { "YD", "LCM", "SCM" }) {
+        m_table.addNew();
+        m_table.setValue(QStringLiteral("CourseName"), QString::fromLatin1(name));
+        m_table.update();
+    }
+    tx.commit();
 }

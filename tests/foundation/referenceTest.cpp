@@ -1,8 +1,17 @@
+#include "foundation/MeetType.h"
 #include "foundation/course.h"
 #include "foundation/racetype.h"
 #include "foundation/stroke.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 TEST(stroke, KeyFromText)
 {
@@ -118,4 +127,70 @@ TEST(racetype, NoRaceTypeFive)
     racetype r;
     EXPECT_EQ((std::vector<int> { r.tf(), r.prelim(), r.FIN(), r.SWMOFF(), r.SemiFinal() }),
         (std::vector<int> { 1, 2, 3, 4, 6 }));
+}
+
+namespace {
+// A fresh meet database per test, in a folder of its own.
+class ReferenceTables : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = Database::create(dir.filePath(QStringLiteral("meet.sqlite")));
+    }
+
+    // key -> name of every row, in key order.
+    std::vector<std::pair<int, QString>> rows(
+        const QString &table, const QString &keyField, const QString &nameField)
+    {
+        std::vector<std::pair<int, QString>> out;
+        Recordset rs = Recordset::openTable(*db, table);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.emplace_back(rs.getInt(keyField), rs.getText(nameField));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+std::vector<std::pair<int, QString>> numbered(std::initializer_list<const char *> names)
+{
+    std::vector<std::pair<int, QString>> out;
+    int key = 0;
+    for (const char *n : names)
+        out.emplace_back(++key, QString::fromLatin1(n));
+    return out;
+}
+} // namespace
+
+TEST_F(ReferenceTables, NewMeetDatabaseHoldsTheFixedRows)
+{
+    stroke s;
+    s.createTable(*db);
+    course c;
+    c.createTable(*db);
+    MeetType m;
+    m.createTable(*db);
+
+    EXPECT_EQ(rows("Strokes", "strokeKey", "strokeName"),
+        numbered(
+            { "Free", "Back", "Breast", "Fly", "IM", "Free Relay", "Medley Relay", "Diving" }));
+    // The table row of key 1 reads "YD" while getCourseString gives "YDS".
+    EXPECT_EQ(rows("Course", "CourseKey", "CourseName"), numbered({ "YD", "LCM", "SCM" }));
+    EXPECT_EQ(rows("MeetType", "MeetTypeKey", "MeetTypeName"),
+        numbered({ "AgeGroup", "Senior", "Varsity", "Junior Varsity", "Masters", "Special Olympics",
+            "Open" }));
+    // Every key of the table names the stroke of the same key.
+    for (const auto &[key, name] : rows("Strokes", "strokeKey", "strokeName"))
+        EXPECT_EQ(s.getStrokeName(key), name);
+}
+
+TEST_F(ReferenceTables, CreatingTwiceFailsAndLeavesTheRowsAlone)
+{
+    stroke s;
+    s.createTable(*db);
+    EXPECT_THROW(s.createTable(*db), DbError);
+    EXPECT_EQ(rows("Strokes", "strokeKey", "strokeName").size(), 8u);
 }
