@@ -76,7 +76,13 @@ public:
     records &meetRecords();
     Scoring &scoring();
 
+    // Text and bound values of the query opened last (for the benchmark that runs the same
+    // SQL bare).
+    const QString &lastQuerySql() const { return m_lastSql; }
+    const QVariantList &lastQueryValues() const { return m_lastValues; }
+
 private:
+    Recordset run(const QString &sql, const QVariantList &values);
     Database &db() const;
     // The event's stroke key and Final flag as the events companion reads them.
     void readEvent(int eventKey, int *strokeKey, bool *final);
@@ -86,6 +92,8 @@ private:
 
     Database *m_db = nullptr;
     Recordset m_table;
+    QString m_lastSql;
+    QVariantList m_lastValues;
     QList<int> m_tabs;
     int m_columns = 2;
     std::unique_ptr<SetupData> m_settings;

@@ -1,0 +1,162 @@
+// Runs every query of the results family for every event of the championship meet through
+// RESULTS (opening each cursor and walking it to the end), then the same SQL with the same
+// values bare through sqlite3 (step every row, read every column). Finals events get their
+// prelims swum and a final seeded first, so the finals queries have rows. Last line:
+// "ratio: X" (RESULTS / bare); the target is 1.5 or less.
+
+#include "entries/RESULTS.h"
+#include "platform/db/Database.h"
+#include "support/MeetFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Prelim results for every first swim, heats of eight, and a final of the fastest 16 (two
+// heats) with two alternates in lanes 11 and 12, for the events with finals.
+void swimTheMeet(Database &db, const MeetFixture::Contents &meet)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE Results SET Result = CASE WHEN (ResultKey % 17) = 0 THEN 10000 "
+                           "ELSE (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
+                           "Results.Entrykey) * 1.01 END, DQ = CASE WHEN (ResultKey % 23) = 0 "
+                           "THEN -1 ELSE 0 END"));
+    db.exec(
+        QStringLiteral("UPDATE Seeding SET Heat = 1 + (SeedKey / 8) % 6, Lane = 1 + SeedKey % 8"));
+    RESULTS results;
+    results.setDB(db);
+    for (int ev : meet.finalsEventKeys) {
+        Statement &q = db.prepare(QStringLiteral(
+            "SELECT Results.Entrykey, Results.Result FROM Entry JOIN Results ON Entry.Entrykey = "
+            "Results.Entrykey WHERE Entry.EventKey = ? AND Results.Result < 10000 AND "
+            "Results.Scratch = 0 AND Results.DQ = 0 ORDER BY Results.Result LIMIT 18"));
+        q.bindAll({ ev });
+        std::vector<std::pair<int, float>> fastest;
+        while (q.step())
+            fastest.emplace_back(q.intValue(0), float(q.doubleValue(1)));
+        q.reset();
+        for (size_t i = 0; i < fastest.size(); ++i) {
+            const int rk = results.addRecord(3, fastest[i].first, fastest[i].second, 1);
+            const int heat = i < 16 ? 2 - int(i / 8) : 2;
+            const int lane = i < 16 ? 1 + int(i % 8) : 11 + int(i - 16);
+            db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+                { rk, heat, lane });
+            db.exec(QStringLiteral("UPDATE Results SET Result = ? WHERE ResultKey = ?"),
+                { fastest[i].second * 0.99f, rk });
+        }
+    }
+    tx.commit();
+}
+
+struct Captured
+{
+    QString sql;
+    QVariantList values;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("POOLWICK_HOME", dir.path().toUtf8());
+
+    auto db = MeetFixture::createMeet(dir.filePath(QStringLiteral("meet.sqlite")));
+    const MeetFixture::Contents meet = MeetFixture::build(*db, MeetFixture::championship());
+    swimTheMeet(*db, meet);
+
+    RESULTS results;
+    results.setDB(*db);
+    const std::vector<std::pair<const char *, std::function<Recordset(int)>>> family = {
+        { "getEntryOrder", [&](int e) { return results.getEntryOrder(e); } },
+        { "getPrelimTF", [&](int e) { return results.getPrelimTF(e); } },
+        { "getNonConformPrelimTF", [&](int e) { return results.getNonConformPrelimTF(e); } },
+        { "getBonusEntries", [&](int e) { return results.getBonusEntries(e); } },
+        { "seededPrelimRows", [&](int e) { return results.seededPrelimRows(e); } },
+        { "getPrelimResults", [&](int e) { return results.getPrelimResults(e); } },
+        { "getResults", [&](int e) { return results.getResults(e); } },
+        { "getFinalsAndPrelims", [&](int e) { return results.getFinalsAndPrelims(e); } },
+        { "getSwimmersInFinals", [&](int e) { return results.getSwimmersInFinals(e); } },
+        { "getResultsAndPrelims", [&](int e) { return results.getResultsAndPrelims(e); } },
+        { "getSemisAndPrelims", [&](int e) { return results.getSemisAndPrelims(e); } },
+        { "getFinalsSeeding", [&](int e) { return results.getFinalsSeeding(e); } },
+        { "getSemiSeeding", [&](int e) { return results.getSemiSeeding(e); } },
+    };
+
+    // Through RESULTS: open every cursor and walk it, reading one field per row.
+    std::vector<Captured> captured;
+    std::map<std::string, double> perQuery;
+    long rowsRead = 0;
+    QElapsedTimer timer;
+    QElapsedTimer one;
+    timer.start();
+    for (const auto &[name, open] : family) {
+        one.start();
+        for (int ev : meet.eventKeys) {
+            Recordset rs = open(ev);
+            for (; !rs.eof(); rs.moveNext())
+                rowsRead += rs.getInt(QStringLiteral("ResultKey")) > 0;
+            captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
+        }
+        perQuery[name] += one.nsecsElapsed() / 1e6;
+    }
+    const QList<int> order = results.getRulebookOrder(false);
+    captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
+    const double classesMs = timer.nsecsElapsed() / 1e6;
+
+    // The same SQL bare: prepare once per text, bind, step every row, read every column.
+    sqlite3 *raw = db->handle();
+    std::map<QString, sqlite3_stmt *> prepared;
+    long bareRows = 0;
+    double checksum = 0;
+    timer.restart();
+    for (const Captured &c : captured) {
+        sqlite3_stmt *&stmt = prepared[c.sql];
+        if (!stmt)
+            sqlite3_prepare_v2(raw, c.sql.toUtf8().constData(), -1, &stmt, nullptr);
+        sqlite3_reset(stmt);
+        for (int i = 0; i < c.values.size(); ++i)
+            sqlite3_bind_int64(stmt, i + 1, c.values.at(i).toLongLong());
+        const int n = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++bareRows;
+            for (int col = 0; col < n; ++col) {
+                switch (sqlite3_column_type(stmt, col)) {
+                case SQLITE_INTEGER:
+                    checksum += double(sqlite3_column_int64(stmt, col));
+                    break;
+                case SQLITE_FLOAT:
+                    checksum += sqlite3_column_double(stmt, col);
+                    break;
+                case SQLITE_TEXT:
+                    checksum += sqlite3_column_bytes(stmt, col);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    const double bareMs = timer.nsecsElapsed() / 1e6;
+    for (auto &[sql, stmt] : prepared)
+        sqlite3_finalize(stmt);
+
+    for (const auto &[name, ms] : perQuery)
+        std::printf("%-24s %8.1f ms for %d events\n", name.c_str(), ms, int(meet.eventKeys.size()));
+    std::printf("RESULTS: %zu queries, %ld rows, %.1f ms (rule-book order: %d events)\n",
+        captured.size(), rowsRead, classesMs, int(order.size()));
+    std::printf("bare sqlite3: %ld rows, %.1f ms (checksum %.0f)\n", bareRows, bareMs, checksum);
+    std::printf("ratio: %.2f\n", classesMs / bareMs);
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "entries/Entry.h"
+
+#include "entries/RESULTS.h"
+#include "foundation/Indexer.h"
+#include "meet/Events.h"
+#include "platform/db/Database.h"
+#include "seeding/Seeding.h"
+
+namespace {
+
+// Packed swim-time code of a swim without a time.
+constexpr float NoTime = 10000.0f;
+
+} // namespace
+
+Entry::Entry() = default;
+Entry::~Entry() = default;
+
+Database &Entry::db() const
+{
+    if (!m_db)
+        throw DbError(
+            DbError::NoCurrentRecord, QStringLiteral("The entries have no meet database."));
+    return *m_db;
+}
+
+void Entry::openTable()
+{
+    m_open = true;
+    // An older meet database may lack Unofficial; it is added on the spot.
+    update653();
+}
+
+void Entry::setDB(Database &db)
+{
+    m_db = &db;
+    if (!m_results)
+        m_results = std::make_unique<RESULTS>();
+    m_results->setDB(db);
+    if (!m_events)
+        m_events = std::make_unique<Events>();
+    m_events->setDB(db);
+    m_events->openTable();
+    if (!m_seeding)
+        m_seeding = std::make_unique<Seeding>();
+    m_seeding->setDB(db);
+    m_seeding->openTable();
+    m_open = false;
+    openTable();
+}
+
+void Entry::createTable(Database &db)
+{
+    m_db = &db;
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("Entry"));
+    ix.createKey(QStringLiteral("Entrykey"));
+    ix.makeIndex(QStringLiteral("EntryKey"), true);
+    ix.createLong(QStringLiteral("SwimmerKey"));
+    ix.makeIndex(QStringLiteral("SwimmerKey"), false);
+    ix.createInteger(QStringLiteral("EventIndex"));
+    ix.makeIndex(QStringLiteral("EventIndex"), false);
+    ix.createLong(QStringLiteral("EventKey"));
+    ix.makeIndex(QStringLiteral("EventKey"), false);
+    ix.createSingle(QStringLiteral("SeedTime"));
+    ix.createBoolean(QStringLiteral("Bonus"));
+    ix.createInteger(QStringLiteral("SeedCourse"));
+    ix.makeIndex(QStringLiteral("seedTime"), false);
+    ix.createSingle(QStringLiteral("Points"));
+    ix.createBoolean(QStringLiteral("Unofficial"));
+    ix.addTable();
+}
+
+int Entry::AddSwimmer(
+    int swimmerKey, int eventKey, int seedCourse, float seedTime, int heat, int lane)
+{
+    if (!m_open)
+        openTable();
+    Database &d = db();
+    Transaction tx(d);
+    Statement &addEntry = d.prepare(QStringLiteral(
+        "INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, SeedCourse, Points) "
+        "VALUES (?, 0, ?, ?, ?, 0)"));
+    addEntry.run({ swimmerKey, eventKey, seedTime, seedCourse });
+    m_lastEntryKey = int(d.lastInsertRowId());
+
+    // The first swim is a prelim when the event has finals, else a timed final; an event key
+    // of 0 or less leaves the race type at its default.
+    QVariant raceType = 0;
+    if (eventKey > 0) {
+        Statement &final = d.prepare(QStringLiteral("SELECT Final FROM Events WHERE EventKey = ?"));
+        final.bindAll({ eventKey });
+        const bool hasFinals = final.step() && final.intValue(0) != 0;
+        final.reset();
+        raceType = hasFinals ? 2 : 1;
+    }
+    Statement &addSwim = d.prepare(QStringLiteral(
+        "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType) "
+        "VALUES (?, ?, ?, 0, 0, ?, ?)"));
+    addSwim.run({ m_lastEntryKey, NoTime, NoTime, seedCourse, raceType });
+    const int resultKey = int(d.lastInsertRowId());
+
+    m_seeding->addSeed(resultKey, heat, lane);
+    tx.commit();
+    return resultKey;
+}
+
+void Entry::deleteEntriesWithSwims(Database &db, const QList<int> &entryKeys)
+{
+    if (entryKeys.isEmpty())
+        return;
+    // Rows hanging on a swim go first, while the swim's row still names them.
+    QStringList children;
+    for (const char *table : { "Seeding", "Splits", "RelayNames" }) {
+        if (db.tableExists(QString::fromLatin1(table)))
+            children << QString::fromLatin1(table);
+    }
+    for (int entryKey : entryKeys) {
+        for (const QString &table : children) {
+            db.prepare(QStringLiteral("DELETE FROM %1 WHERE ResultKey IN "
+                                      "(SELECT ResultKey FROM Results WHERE Entrykey = ?)")
+                           .arg(table))
+                .run({ entryKey });
+        }
+        db.prepare(QStringLiteral("DELETE FROM Results WHERE Entrykey = ?")).run({ entryKey });
+        db.prepare(QStringLiteral("DELETE FROM Entry WHERE Entrykey = ?")).run({ entryKey });
+    }
+}
+
+void Entry::deleteEntry(int swimmerKey, int eventKey)
+{
+    Database &d = db();
+    Statement &find = d.prepare(
+        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND EventKey = ? "
+                       "ORDER BY SeedTime, Entrykey LIMIT 1"));
+    find.bindAll({ swimmerKey, eventKey });
+    const int entryKey = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    if (entryKey <= 0)
+        return;
+    Transaction tx(d);
+    deleteEntriesWithSwims(d, { entryKey });
+    tx.commit();
+}
+
+void Entry::update653()
+{
+    Database &d = db();
+    if (d.fieldExists(QStringLiteral("Entry"), QStringLiteral("Unofficial")))
+        return;
+    Indexer ix;
+    ix.openTable(d, QStringLiteral("Entry"));
+    ix.createBoolean(QStringLiteral("Unofficial"));
+}
+
+void Entry::closeRecs()
+{
+    m_open = false;
+}

@@ -1,0 +1,389 @@
+#include "entries/RESULTS.h"
+
+#include "foundation/Indexer.h"
+#include "foundation/SetupData.h"
+#include "meet/Comments.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "meet/RelayNames.h"
+#include "meet/records.h"
+#include "meet/splits.h"
+#include "platform/db/Database.h"
+#include "scoring/Scoring.h"
+
+namespace {
+
+constexpr int DivingStroke = 8;
+constexpr int FinalRace = 3;
+constexpr int SemifinalRace = 6;
+
+const QList<int> TwoColumnTabs { 0, 1, 5, 25, 28, 35, 43 };
+const QList<int> OneColumnTabs { 0, 5, 12, 32, 37, 46, 56 };
+
+// Joins shared by several queries.
+const char *const SwimmerTeamEntryResults
+    = "FROM ((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey ";
+const char *const SeedingJoin
+    = "FROM (((Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Swimmer ON Entry.SwimmerKey = Swimmer.SwimmerKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey ";
+// Keys selected by every query so that its cursor can write back to its base tables.
+const char *const Keys = "Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey, Teams.TeamKey";
+
+QString sql(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+RESULTS::RESULTS()
+    : m_settings(std::make_unique<SetupData>())
+{
+    setColumns(2);
+}
+
+RESULTS::~RESULTS() = default;
+
+Database &RESULTS::db() const
+{
+    if (!m_db)
+        throw DbError(
+            DbError::NoCurrentRecord, QStringLiteral("The results have no meet database."));
+    return *m_db;
+}
+
+void RESULTS::setDB(Database &db)
+{
+    m_db = &db;
+    m_events = std::make_unique<Events>();
+    m_events->setDB(db);
+    m_splits = std::make_unique<splits>();
+    m_splits->setDB(db);
+    m_meet = std::make_unique<Meet>();
+    m_meet->setDB(db);
+    m_relayNames = std::make_unique<RelayNames>();
+    m_relayNames->setDB(db);
+    m_comments = std::make_unique<Comments>();
+    m_comments->setDB(db);
+    m_records = std::make_unique<records>();
+    m_records->setDB(db);
+    m_meet->openTable();
+    m_scoring = std::make_unique<Scoring>();
+    m_scoring->setDB(db);
+    m_table = Recordset();
+}
+
+void RESULTS::createTable(Database &db)
+{
+    m_db = &db;
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("Results"));
+    ix.createKey(QStringLiteral("ResultKey"));
+    ix.makeIndex(QStringLiteral("ResultKey"), true);
+    ix.createLong(QStringLiteral("Entrykey"));
+    ix.makeIndex(QStringLiteral("Entrykey"), false);
+    ix.createSingle(QStringLiteral("Result"));
+    ix.createSingle(QStringLiteral("PrelimSeed"));
+    ix.createSingle(QStringLiteral("Backup"));
+    ix.createInteger(QStringLiteral("CourseKey"));
+    ix.createInteger(QStringLiteral("Place"));
+    ix.createBoolean(QStringLiteral("Judges"));
+    ix.createBoolean(QStringLiteral("DQ"));
+    ix.createBoolean(QStringLiteral("Scratch"));
+    ix.createInteger(QStringLiteral("raceType"));
+    ix.makeIndex(QStringLiteral("Result"), false);
+    ix.addTable();
+}
+
+Recordset RESULTS::openTable()
+{
+    m_table = Recordset::openTable(db(), QStringLiteral("Results"));
+    return m_table;
+}
+
+int RESULTS::addRecord(int raceType, int entryKey, float prelimSeed, int courseKey)
+{
+    db().prepare(QStringLiteral("INSERT INTO Results (Entrykey, PrelimSeed, CourseKey, raceType, "
+                                "Result, Backup) VALUES (?, ?, ?, ?, 0, 0)"))
+        .run({ entryKey, prelimSeed, courseKey, raceType });
+    return int(db().lastInsertRowId());
+}
+
+void RESULTS::setColumns(int columns)
+{
+    m_columns = columns == 1 ? 1 : 2;
+    m_tabs = m_columns == 1 ? OneColumnTabs : TwoColumnTabs;
+    m_settings->setColumnList(m_tabs.mid(1));
+}
+
+void RESULTS::readEvent(int eventKey, int *strokeKey, bool *final)
+{
+    m_events->setEventKey(eventKey);
+    if (strokeKey)
+        *strokeKey = m_events->strokeKey();
+    if (final)
+        *final = m_events->final();
+}
+
+int RESULTS::meetCourse()
+{
+    return m_meet->coursekey();
+}
+
+Recordset RESULTS::run(const QString &text, const QVariantList &values)
+{
+    m_lastSql = text;
+    m_lastValues = values;
+    return Recordset::openQuery(db(), text, values);
+}
+
+Recordset RESULTS::getEntryOrder(int eventKey)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Swimmer.AgeClass, "
+                   "Entry.SeedTime, Entry.Bonus, Teams.TeamCode, Teams.LSC, Teams.TeamShort, "
+                   "Entry.EventKey, Entry.SeedCourse, Results.Scratch, Results.raceType, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
+            + sql("WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
+                  "AND (Results.raceType = 1 OR Results.raceType = 2) "
+                  "ORDER BY Entry.SeedTime, Results.ResultKey"),
+        { eventKey });
+}
+
+Recordset RESULTS::getPrelimTF(int eventKey)
+{
+    int stroke = 0;
+    readEvent(eventKey, &stroke, nullptr);
+    const bool diving = stroke == DivingStroke;
+    return run(sql("SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
+                   "Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, Entry.SeedCourse, "
+                   "Entry.Bonus, Results.Scratch, Results.raceType, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
+            + sql("WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? "
+                  "AND Results.Scratch = 0 AND Entry.Bonus = 0 "
+                  "AND (Results.raceType = 1 OR Results.raceType = 2) ")
+            + (diving ? sql("ORDER BY Entry.SeedTime DESC, Results.ResultKey")
+                      : sql("ORDER BY Entry.SeedTime, Results.ResultKey")),
+        { eventKey, meetCourse() });
+}
+
+Recordset RESULTS::getNonConformPrelimTF(int eventKey)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+                   "Entry.SeedTime, Entry.SeedCourse, Results.Scratch, Entry.EventKey, "
+                   "Results.raceType, Entry.Bonus, Swimmer.AgeClass, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
+            + sql("WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? "
+                  "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
+                  "ORDER BY Entry.SeedTime, Entry.SeedCourse, Results.ResultKey"),
+        { meetCourse(), eventKey });
+}
+
+Recordset RESULTS::getBonusEntries(int eventKey)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+                   "Entry.SeedTime, Entry.SeedCourse, Results.Scratch, Entry.EventKey, "
+                   "Results.raceType, Entry.Bonus, Swimmer.AgeClass, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
+            + sql("WHERE Entry.EventKey = ? "
+                  "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus <> 0 "
+                  "ORDER BY Entry.SeedTime, Entry.SeedCourse, Entry.Bonus DESC, "
+                  "Results.ResultKey"),
+        { eventKey });
+}
+
+Recordset RESULTS::seededPrelimRows(int eventKey)
+{
+    return run(sql("SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
+                   "Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, Entry.SeedCourse, "
+                   "Results.Scratch, Results.raceType, Seeding.Heat, Seeding.Lane, "
+                   "Seeding.SeedKey, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
+            + sql("WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? "
+                  "AND Results.Scratch = 0 "
+                  "AND (Results.raceType = 1 OR Results.raceType = 2) "
+                  "ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey"),
+        { eventKey, meetCourse() });
+}
+
+Recordset RESULTS::getPrelimResults(int eventKey)
+{
+    int stroke = 0;
+    bool final = false;
+    readEvent(eventKey, &stroke, &final);
+    const bool diving = stroke == DivingStroke;
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Teams.LSC, Teams.TeamShort, "
+                   "Swimmer.AgeClass, Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, "
+                   "Results.DQ, Results.Result, Results.raceType, Seeding.Heat, Seeding.Lane, "
+                   "Seeding.SeedKey, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
+            + sql("WHERE Results.Result < 10000 AND Results.raceType = ? "
+                  "AND Entry.EventKey = ? AND Results.Scratch = 0 "
+                  "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ")
+            + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, "
+                            "Results.ResultKey")
+                      : sql("ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey")),
+        { final ? 2 : 1, eventKey });
+}
+
+Recordset RESULTS::getResults(int eventKey)
+{
+    int stroke = 0;
+    bool final = false;
+    readEvent(eventKey, &stroke, &final);
+    if (final)
+        return getFinalsAndPrelims(eventKey);
+    const bool diving = stroke == DivingStroke;
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
+                   "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.DQ, Entry.EventKey, "
+                   "Results.Result, Results.raceType, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
+            + sql("WHERE Entry.EventKey = ? AND Results.Scratch = 0 ")
+            + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, "
+                            "Results.ResultKey")
+                      : sql("ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey")),
+        { eventKey });
+}
+
+Recordset RESULTS::getFinalsAndPrelims(int eventKey)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
+                   "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.Result, Results.DQ, "
+                   "Prelims.Result AS \"Prelims.Result\", "
+                   "Prelims.ResultKey AS \"Prelims.ResultKey\", Seeding.Heat, Seeding.Lane, "
+                   "Seeding.SeedKey, Entry.EventKey, ")
+            + sql(Keys) + QLatin1Char(' ')
+            + sql("FROM (((((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+                  "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+                  "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+                  "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
+                  "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey) "
+                  "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
+                  "AND Results.raceType = 3 AND Entry.EventKey = ? "
+                  "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
+                  "ORDER BY Seeding.Heat DESC, Results.DQ DESC, Results.Result, "
+                  "Results.ResultKey, Prelims.ResultKey"),
+        { eventKey });
+}
+
+Recordset RESULTS::getSwimmersInFinals(int eventKey)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+                   "Seeding.Heat, Results.Result, Results.Place, Results.Judges, Results.DQ, "
+                   "Results.Scratch, Entry.EventKey, Results.raceType, Teams.LSC, Seeding.Lane, "
+                   "Seeding.SeedKey, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
+            + sql("WHERE Seeding.Heat > 0 AND Results.Scratch = 0 AND Entry.EventKey = ? "
+                  "AND Results.raceType = 3 AND Seeding.Lane <= 10 "
+                  "ORDER BY Seeding.Heat DESC, Results.Result, Results.ResultKey"),
+        { eventKey });
+}
+
+Recordset RESULTS::finalsWithFirstSwim(int eventKey, int raceType)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Sex, Swimmer.AgeClass, "
+                   "Swimmer.Attached, Entry.SeedTime, Entry.EventKey, Seeding.Heat, Seeding.Lane, "
+                   "Results_1.Result, Teams.TeamCode, Results.Scratch, Results.DQ, "
+                   "Results_1.ResultKey AS \"Results_1.ResultKey\", Seeding.SeedKey, ")
+            + sql(Keys) + QLatin1Char(' ')
+            + sql("FROM ((((Seeding INNER JOIN Results ON Seeding.ResultKey = "
+                  "Results.ResultKey) INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) "
+                  "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+                  "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+                  "INNER JOIN Results AS Results_1 ON Entry.Entrykey = Results_1.Entrykey "
+                  "WHERE Entry.EventKey = ? AND Results.raceType = ? "
+                  "AND Results_1.raceType < 3 AND Results_1.Scratch = 0 "
+                  "AND Results_1.DQ = 0 AND Results.Scratch = 0 AND Results.DQ = 0 "
+                  "ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey, "
+                  "Results_1.ResultKey"),
+        { eventKey, raceType });
+}
+
+Recordset RESULTS::getResultsAndPrelims(int eventKey)
+{
+    return finalsWithFirstSwim(eventKey, FinalRace);
+}
+
+Recordset RESULTS::getSemisAndPrelims(int eventKey)
+{
+    return finalsWithFirstSwim(eventKey, SemifinalRace);
+}
+
+Recordset RESULTS::seedingOfRound(int eventKey, int raceType)
+{
+    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+                   "Seeding.Heat, Results.PrelimSeed, Results.Place, Results.Judges, Results.DQ, "
+                   "Results.Scratch, Entry.EventKey, Results.raceType, Teams.LSC, Seeding.Lane, "
+                   "Seeding.SeedKey, ")
+            + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
+            + sql("WHERE Results.PrelimSeed < 10000 AND Entry.EventKey = ? "
+                  "AND Results.raceType = ? "
+                  "ORDER BY Results.Scratch DESC, Results.PrelimSeed, Results.ResultKey"),
+        { eventKey, raceType });
+}
+
+Recordset RESULTS::getFinalsSeeding(int eventKey)
+{
+    return seedingOfRound(eventKey, FinalRace);
+}
+
+Recordset RESULTS::getSemiSeeding(int eventKey)
+{
+    return seedingOfRound(eventKey, SemifinalRace);
+}
+
+QList<int> RESULTS::getRulebookOrder(bool timeTrial)
+{
+    Recordset rs = run(
+        sql("SELECT Events.Sex, Events.Maxage, Events.strokeKey, Events.Distance, Events.Minage, "
+            "Events.EventKey, Events.EventNumber FROM Events WHERE ")
+            + (timeTrial ? sql("Events.TimeTrial <> 0 ") : sql("Events.TimeTrial = 0 "))
+            + sql("ORDER BY Events.Sex, Events.Maxage, Events.strokeKey, Events.Distance, "
+                  "Events.EventKey"),
+        {});
+    QList<int> keys;
+    while (!rs.eof()) {
+        keys << rs.getInt(QStringLiteral("EventKey"));
+        rs.moveNext();
+    }
+    rs.close();
+    return keys;
+}
+
+Events &RESULTS::events()
+{
+    return *m_events;
+}
+
+Meet &RESULTS::meet()
+{
+    return *m_meet;
+}
+
+splits &RESULTS::splitTimes()
+{
+    return *m_splits;
+}
+
+RelayNames &RESULTS::relayNames()
+{
+    return *m_relayNames;
+}
+
+Comments &RESULTS::comments()
+{
+    return *m_comments;
+}
+
+records &RESULTS::meetRecords()
+{
+    return *m_records;
+}
+
+Scoring &RESULTS::scoring()
+{
+    return *m_scoring;
+}

@@ -1,0 +1,270 @@
+#include "entries/Swimmers.h"
+
+#include "foundation/Indexer.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "platform/db/Database.h"
+
+namespace {
+
+const char *const RosterColumns
+    = "SELECT Teams.TeamKey, Teams.TeamCode, Swimmer.SwimmerKey, Swimmer.Frname, "
+      "Swimmer.Initial, Swimmer.Lname, Swimmer.LegalName, Swimmer.Sex, Swimmer.AgeClass, "
+      "Swimmer.Birthday, Swimmer.Attached, Swimmer.ID, Swimmer.RelayOnly "
+      "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey ";
+
+} // namespace
+
+Swimmers::Swimmers() = default;
+Swimmers::~Swimmers() = default;
+
+Database &Swimmers::db() const
+{
+    if (!m_db)
+        throw DbError(
+            DbError::NoCurrentRecord, QStringLiteral("The swimmers have no meet database."));
+    return *m_db;
+}
+
+void Swimmers::openTable()
+{
+    m_tableOpen = true;
+}
+
+void Swimmers::createTable(Database &db)
+{
+    setDB(db);
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("Swimmer"));
+    ix.createKey(QStringLiteral("SwimmerKey"));
+    ix.createText(QStringLiteral("Frname"), 25);
+    ix.createText(QStringLiteral("Lname"), 30);
+    ix.createText(QStringLiteral("LegalName"), 25);
+    ix.createText(QStringLiteral("Sex"), 1);
+    ix.createText(QStringLiteral("Initial"), 1);
+    ix.createDateField(QStringLiteral("Birthday"));
+    ix.createText(QStringLiteral("ID"), 20);
+    ix.createInteger(QStringLiteral("AgeClass"));
+    ix.createBoolean(QStringLiteral("RelayOnly"));
+    ix.createBoolean(QStringLiteral("RelayTeam"));
+    ix.createLong(QStringLiteral("TeamKey"));
+    ix.createBoolean(QStringLiteral("Attached"));
+    ix.makeIndex(QStringLiteral("SwimmerKey"), true);
+    ix.makeIndex(QStringLiteral("Teamkey"), false);
+    ix.makeIndex(QStringLiteral("Lname"), false);
+    ix.addTable();
+    update657();
+}
+
+void Swimmers::setDB(Database &db)
+{
+    m_db = &db;
+    if (!m_settings)
+        m_settings = std::make_unique<SetupData>();
+    m_settings->setDB(db);
+    m_tableOpen = false;
+    m_current = 0;
+    m_roster = Recordset();
+}
+
+int Swimmers::getSwimup() const
+{
+    const QVariant v = db().scalar(
+        QStringLiteral("SELECT SwimUp FROM Swimmer WHERE SwimmerKey = ?"), { m_current });
+    return v.isNull() ? 0 : v.toInt();
+}
+
+void Swimmers::setSwimup(int level)
+{
+    db().exec(
+        QStringLiteral("UPDATE Swimmer SET SwimUp = ? WHERE SwimmerKey = ?"), { level, m_current });
+}
+
+void Swimmers::setRelayOnly(bool relayOnly)
+{
+    db().exec(QStringLiteral("UPDATE Swimmer SET RelayOnly = ? WHERE SwimmerKey = ?"),
+        { relayOnly, m_current });
+}
+
+void Swimmers::getSwimmersOnTeam(int clubKey, const QString &sex)
+{
+    m_relayRoster = false;
+    QString sql = QString::fromLatin1(RosterColumns)
+        + QStringLiteral("WHERE Swimmer.RelayTeam = 0 AND Teams.TeamKey = ? ");
+    QVariantList values { clubKey };
+    if (!sex.isEmpty()) {
+        sql += QStringLiteral("AND Swimmer.Sex = ? ");
+        values << sex;
+    }
+    sql += QStringLiteral("ORDER BY Swimmer.Lname, Swimmer.SwimmerKey");
+    m_roster = Recordset::openQuery(db(), sql, values);
+}
+
+bool Swimmers::eof() const
+{
+    return !m_roster.isOpen() || m_roster.eof();
+}
+
+QString Swimmers::getName() const
+{
+    QString name = m_roster.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+        + m_roster.getText(QStringLiteral("Lname"));
+    if (!m_relayRoster)
+        name += Str(m_roster.getInt(QStringLiteral("AgeClass")));
+    return name;
+}
+
+void Swimmers::moveNext()
+{
+    m_roster.moveNext();
+}
+
+int Swimmers::getSwimmerKey() const
+{
+    return m_roster.getInt(QStringLiteral("SwimmerKey"));
+}
+
+void Swimmers::getRelays(int clubKey)
+{
+    m_relayRoster = true;
+    m_roster = Recordset::openQuery(db(),
+        QStringLiteral(
+            "SELECT Swimmer.SwimmerKey, Swimmer.Frname, Swimmer.Lname, Swimmer.LegalName, "
+            "Swimmer.RelayOnly, Swimmer.ID, Swimmer.Attached, Swimmer.RelayTeam, "
+            "Swimmer.Initial, Swimmer.AgeClass, Swimmer.Sex, Teams.TeamKey "
+            "FROM Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
+            "WHERE Swimmer.RelayTeam <> 0 AND Teams.TeamKey = ? "
+            "ORDER BY Swimmer.Lname, Swimmer.SwimmerKey"),
+        { clubKey });
+}
+
+Recordset Swimmers::setSwimmerKey(int swimmerKey)
+{
+    if (m_roster.isOpen()) {
+        m_roster.moveFirst();
+        m_roster.findFirst(QStringLiteral("SwimmerKey"), swimmerKey);
+    }
+    return m_roster;
+}
+
+QString Swimmers::firstRule(const QString &text)
+{
+    if (text != text.toUpper())
+        return text;
+    QString out = text.toLower();
+    const int blank = out.indexOf(QLatin1Char(' '));
+    if (blank >= 0 && blank + 1 < out.size())
+        out[blank + 1] = out[blank + 1].toUpper();
+    if (!out.isEmpty())
+        out[0] = out[0].toUpper();
+    return out;
+}
+
+QString Swimmers::lastRule(const QString &text)
+{
+    if (text != text.toUpper())
+        return text;
+    QString out = text.toLower();
+    if (out.isEmpty())
+        return out;
+    out[0] = out[0].toUpper();
+    auto upperAt = [&out](int pos) {
+        if (pos >= 0 && pos < out.size())
+            out[pos] = out[pos].toUpper();
+    };
+    if (out.size() > 1 && out.startsWith(QLatin1String("Mc")))
+        upperAt(2);
+    if (out.size() > 2 && out.startsWith(QLatin1String("Mac")))
+        upperAt(3);
+    const int hyphen = out.indexOf(QLatin1Char('-'));
+    if (hyphen >= 0)
+        upperAt(hyphen + 1);
+    const int apostrophe = out.indexOf(QLatin1Char('\''));
+    if (apostrophe >= 0)
+        upperAt(apostrophe + 1);
+    return out;
+}
+
+int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
+    const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
+    int clubKey, bool attached, bool relayTeam)
+{
+    openTable();
+    const int found = findSwimmer(firstName, lastName, clubKey);
+    if (found > 0) {
+        m_current = found;
+        return found;
+    }
+    if (sex.trimmed().isEmpty())
+        sex = m_settings ? m_settings->getDefSex() : QStringLiteral("M");
+    Statement &insert = db().prepare(QStringLiteral(
+        "INSERT INTO Swimmer (Frname, Lname, Initial, LegalName, Sex, Birthday, AgeClass, ID, "
+        "RelayTeam, Attached, TeamKey) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+    insert.run({ firstRule(firstName), lastRule(lastName), initial, firstRule(legalName), sex,
+        birthday.isValid() ? QVariant(birthday) : QVariant(), age, id, relayTeam, attached,
+        clubKey });
+    m_current = int(db().lastInsertRowId());
+    return m_current;
+}
+
+void Swimmers::setLegalID(
+    int swimmerKey, const QString &firstName, const QString &legalName, const QString &id)
+{
+    openTable();
+    const int changed = db().exec(
+        QStringLiteral("UPDATE Swimmer SET Frname = ?, LegalName = ?, ID = ? WHERE SwimmerKey = ?"),
+        { firstRule(firstName), firstRule(legalName), id, swimmerKey });
+    if (changed > 0)
+        m_current = swimmerKey;
+}
+
+void Swimmers::setRelayTeam()
+{
+    db().exec(QStringLiteral("UPDATE Swimmer SET RelayTeam = ? WHERE SwimmerKey = ?"),
+        { true, m_current });
+}
+
+int Swimmers::findSwimmer(const QString &firstName, const QString &lastName, int clubKey)
+{
+    // Text columns compare without regard to case; the names go in as typed.
+    Statement &find = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey FROM Swimmer WHERE Frname = ? AND Lname = ? AND TeamKey = ? "
+        "ORDER BY SwimmerKey LIMIT 1"));
+    find.bindAll({ firstName, lastName, clubKey });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    return key;
+}
+
+int Swimmers::findSwimmerbyID(const QString &id)
+{
+    if (id.trimmed().isEmpty())
+        return 0;
+    Statement &find = db().prepare(
+        QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE ID = ? ORDER BY SwimmerKey LIMIT 1"));
+    find.bindAll({ id });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    return key;
+}
+
+void Swimmers::DeleteSwimmer(int swimmerKey)
+{
+    db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey });
+    if (m_current == swimmerKey)
+        m_current = 0;
+}
+
+void Swimmers::update657()
+{
+    if (db().fieldExists(QStringLiteral("Swimmer"), QStringLiteral("SwimUp")))
+        return;
+    Indexer ix;
+    ix.openTable(db(), QStringLiteral("Swimmer"));
+    ix.createInteger(QStringLiteral("SwimUp"));
+}
+
+void Swimmers::setTbSwimmerKey(int swimmerKey)
+{
+    m_current = swimmerKey;
+}

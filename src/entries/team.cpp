@@ -1,0 +1,384 @@
+#include "entries/team.h"
+
+#include "foundation/Indexer.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Field sizes of table Teams, in characters.
+constexpr int CodeSize = 10;
+constexpr int ShortSize = 20;
+constexpr int NameSize = 35;
+constexpr int LscSize = 2;
+constexpr int PersonSize = 25;
+constexpr int StateSize = 2;
+constexpr int ZipSize = 12;
+constexpr int PhoneSize = 15;
+constexpr int EmailSize = 30;
+
+const char *const CursorSql = "SELECT * FROM Teams ORDER BY Teams.TeamCode, Teams.TeamKey";
+
+// The form an LSC is stored and compared in: two letters, upper case.
+QString normalLsc(const QString &lsc)
+{
+    return lsc.trimmed().left(LscSize).toUpper();
+}
+
+} // namespace
+
+team::team() = default;
+team::~team() = default;
+
+Database &team::db() const
+{
+    if (!m_db)
+        throw DbError(
+            DbError::NoCurrentRecord, QStringLiteral("The club list has no meet database."));
+    return *m_db;
+}
+
+void team::setDB(Database &db)
+{
+    m_db = &db;
+    closeRec();
+}
+
+void team::createTable(Database &db)
+{
+    m_db = &db;
+    Indexer ix;
+    ix.makeTable(db, QStringLiteral("Teams"));
+    ix.createKey(QStringLiteral("TeamKey"));
+    ix.makeIndex(QStringLiteral("TeamKey"), true);
+    ix.createText(QStringLiteral("TeamCode"), CodeSize);
+    ix.makeIndex(QStringLiteral("TeamCode"), false);
+    ix.createText(QStringLiteral("TeamShort"), ShortSize);
+    ix.createText(QStringLiteral("TeamName"), NameSize);
+    ix.createText(QStringLiteral("LSC"), LscSize);
+    ix.createText(QStringLiteral("Coach"), PersonSize);
+    ix.createText(QStringLiteral("Contact"), PersonSize);
+    ix.createText(QStringLiteral("Address"), PersonSize);
+    ix.createText(QStringLiteral("Address2"), PersonSize);
+    ix.createText(QStringLiteral("Mailtown"), PersonSize);
+    ix.createText(QStringLiteral("TeamTown"), PersonSize);
+    ix.createText(QStringLiteral("MailState"), StateSize);
+    ix.createText(QStringLiteral("TeamState"), StateSize);
+    ix.createText(QStringLiteral("Zip"), ZipSize);
+    ix.createText(QStringLiteral("Phone"), PhoneSize);
+    ix.createText(QStringLiteral("Fax"), PhoneSize);
+    ix.createText(QStringLiteral("Email"), EmailSize);
+    ix.addTable();
+    m_open = false;
+    m_rs = Recordset();
+}
+
+int team::importTeams(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("teamlist.dat")));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    // The older version wrote its club list in the Windows code page.
+    QStringDecoder decode("windows-1252");
+    if (!decode.isValid())
+        decode = QStringDecoder(QStringDecoder::Latin1);
+    QStringList lines;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        lines << decode(line);
+    }
+    // A trailing line end does not start a club; a block cut short is dropped whole.
+    const int clubs = lines.size() / 12;
+
+    Database &d = db();
+    Transaction tx(d);
+    Statement &insert = d.prepare(QStringLiteral(
+        "INSERT INTO Teams (TeamCode, TeamName, Contact, Coach, Phone, Address, Address2, "
+        "Mailtown, TeamTown, MailState, Zip, TeamState) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    static const int sizes[11] = { CodeSize, NameSize, PersonSize, PersonSize, PhoneSize,
+        PersonSize, PersonSize, PersonSize, PersonSize, StateSize, ZipSize };
+    for (int c = 0; c < clubs; ++c) {
+        QVariantList values;
+        for (int i = 0; i < 11; ++i)
+            values << lines.at(c * 12 + i).trimmed().left(sizes[i]);
+        values << lines.at(c * 12 + 11).left(StateSize);
+        insert.run(values);
+    }
+    tx.commit();
+    return clubs;
+}
+
+void team::openTable()
+{
+    if (m_open)
+        return;
+    m_rs = Recordset::openQuery(db(), QString::fromLatin1(CursorSql));
+    m_open = true;
+}
+
+int team::getTeamKey(const QString &code)
+{
+    openTable();
+    const QString wanted = code.trimmed();
+    if (m_rs.findFirst(QStringLiteral("TeamCode"), wanted))
+        return m_rs.getInt(QStringLiteral("TeamKey"));
+    return 0;
+}
+
+QString team::getTeamName(const QString &code)
+{
+    openTable();
+    if (m_rs.findFirst(QStringLiteral("TeamCode"), code.trimmed()))
+        return m_rs.getText(QStringLiteral("TeamName"));
+    return QString();
+}
+
+int team::getAddTeamKey(const QString &code)
+{
+    const int key = getTeamKey(code);
+    if (key > 0)
+        return key;
+    db().exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { code });
+    const int added = int(db().lastInsertRowId());
+    positionOnKey(added);
+    return added;
+}
+
+void team::moveNext()
+{
+    m_rs.moveNext();
+}
+
+bool team::tmEOF() const
+{
+    return !m_open || m_rs.eof();
+}
+
+QString team::field(const QString &name) const
+{
+    return m_rs.getText(name);
+}
+
+void team::writeField(const QString &name, const QVariant &value)
+{
+    m_rs.edit();
+    m_rs.setValue(name, value);
+    m_rs.update();
+}
+
+QString team::teamcode() const
+{
+    return field(QStringLiteral("TeamCode"));
+}
+
+void team::setTeamcode(const QString &code)
+{
+    writeField(QStringLiteral("TeamCode"), code);
+}
+
+QString team::Teamname() const
+{
+    return field(QStringLiteral("TeamName"));
+}
+
+void team::setTeamname(const QString &name)
+{
+    writeField(QStringLiteral("TeamName"), name);
+}
+
+int team::teamkey() const
+{
+    return m_rs.getInt(QStringLiteral("TeamKey"));
+}
+
+void team::setTeamkey(int key)
+{
+    openTable();
+    m_rs.findFirst(QStringLiteral("TeamKey"), key);
+}
+
+bool team::positionOnKey(int key)
+{
+    // Reopen so the cursor holds the club just added, in its place in code order.
+    closeRec();
+    openTable();
+    return m_rs.findFirst(QStringLiteral("TeamKey"), key);
+}
+
+void team::closeRec()
+{
+    if (m_open)
+        m_rs.close();
+    m_rs = Recordset();
+    m_open = false;
+}
+
+int team::AddTeam(
+    const QString &code, const QString &name, const QString &shortName, const QString &lsc)
+{
+    // A club of a visiting team's file is the same club when its code (trimmed, case
+    // ignored) and its LSC (two letters, upper case) match; comparing the normalised LSC
+    // keeps a second "Add team" or a re-read file from making a duplicate. Every club with
+    // the code is compared, not only the first in code order.
+    const QString wantedLsc = normalLsc(lsc);
+    const QString trimmedCode = code.trimmed();
+    Statement &find = db().prepare(QStringLiteral(
+        "SELECT TeamKey, LSC FROM Teams WHERE TeamCode = ? ORDER BY TeamCode, TeamKey"));
+    find.bindAll({ trimmedCode });
+    int found = 0;
+    while (find.step()) {
+        if (normalLsc(find.textValue(1)) == wantedLsc) {
+            found = find.intValue(0);
+            break;
+        }
+    }
+    find.reset();
+    if (found > 0) {
+        openTable();
+        m_rs.findFirst(QStringLiteral("TeamKey"), found);
+        return found;
+    }
+    // The code is stored trimmed: a code kept with its blanks would never be found again by
+    // the trimmed lookup, and every later call would add the club once more.
+    db().exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName, TeamShort, LSC) "
+                             "VALUES (?, ?, ?, ?)"),
+        { trimmedCode.toUpper().left(CodeSize), name.left(NameSize), shortName.left(ShortSize),
+            wantedLsc });
+    const int added = int(db().lastInsertRowId());
+    positionOnKey(added);
+    return added;
+}
+
+void team::moveFirst()
+{
+    closeRec();
+    openTable();
+}
+
+void team::setAddress(const QString &address1, const QString &address2, const QString &town,
+    const QString &state, const QString &zip)
+{
+    const QString st = state.trimmed().left(StateSize);
+    m_rs.edit();
+    m_rs.setValue(QStringLiteral("Address"), address1);
+    m_rs.setValue(QStringLiteral("Address2"), address2);
+    m_rs.setValue(QStringLiteral("Mailtown"), town);
+    m_rs.setValue(QStringLiteral("TeamTown"), town);
+    m_rs.setValue(QStringLiteral("MailState"), st);
+    m_rs.setValue(QStringLiteral("TeamState"), st);
+    m_rs.setValue(QStringLiteral("Zip"), zip);
+    m_rs.update();
+}
+
+void team::setContact(const QString &contact, const QString &coach, const QString &phone,
+    const QString &fax, const QString &email)
+{
+    m_rs.edit();
+    m_rs.setValue(QStringLiteral("Contact"), contact);
+    m_rs.setValue(QStringLiteral("Coach"), coach.left(PersonSize));
+    m_rs.setValue(QStringLiteral("Phone"), phone);
+    m_rs.setValue(QStringLiteral("Fax"), fax);
+    m_rs.setValue(QStringLiteral("Email"), email);
+    m_rs.update();
+}
+
+void team::setTeamTown(const QString &town, const QString &state)
+{
+    m_rs.edit();
+    m_rs.setValue(QStringLiteral("TeamTown"), town);
+    m_rs.setValue(QStringLiteral("TeamState"), state.trimmed().left(StateSize));
+    m_rs.update();
+}
+
+QString team::add1() const
+{
+    return field(QStringLiteral("Address"));
+}
+
+QString team::Add2() const
+{
+    return field(QStringLiteral("Address2"));
+}
+
+QString team::mailTown() const
+{
+    return field(QStringLiteral("Mailtown"));
+}
+
+QString team::mailState() const
+{
+    return field(QStringLiteral("MailState"));
+}
+
+QString team::ZipCode() const
+{
+    return field(QStringLiteral("Zip"));
+}
+
+QString team::Phone() const
+{
+    return field(QStringLiteral("Phone"));
+}
+
+QString team::fax() const
+{
+    return field(QStringLiteral("Fax"));
+}
+
+QString team::EMail() const
+{
+    return field(QStringLiteral("Email"));
+}
+
+QString team::teamTown() const
+{
+    return field(QStringLiteral("TeamTown"));
+}
+
+QString team::teamState() const
+{
+    return field(QStringLiteral("TeamState"));
+}
+
+QString team::contact() const
+{
+    return field(QStringLiteral("Contact"));
+}
+
+QString team::shortName() const
+{
+    return field(QStringLiteral("TeamShort"));
+}
+
+void team::setShortName(const QString &shortName)
+{
+    writeField(QStringLiteral("TeamShort"), shortName);
+}
+
+QString team::coachName() const
+{
+    const QString coach = field(QStringLiteral("Coach"));
+    return coach.isEmpty() ? QStringLiteral("the coach") : coach;
+}
+
+QString team::lsc() const
+{
+    return field(QStringLiteral("LSC"));
+}
+
+void team::setLsc(const QString &lsc)
+{
+    writeField(QStringLiteral("LSC"), lsc.left(LscSize).toUpper());
+}
+
+void team::DeleteTeam(int key)
+{
+    openTable();
+    if (m_rs.findFirst(QStringLiteral("TeamKey"), key))
+        m_rs.deleteCurrent();
+}

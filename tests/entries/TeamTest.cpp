@@ -1,0 +1,156 @@
+#include "MeetDb.h"
+
+#include "entries/team.h"
+
+#include <QFile>
+
+namespace {
+
+class TeamTest : public MeetDb
+{
+protected:
+    void SetUp() override
+    {
+        MeetDb::SetUp();
+        clubs.setDB(db());
+        clubs.openTable();
+    }
+    int clubCount() { return count(QStringLiteral("SELECT COUNT(*) FROM Teams")); }
+
+    team clubs;
+};
+
+TEST_F(TeamTest, LookupTrimsAndIgnoresCase)
+{
+    const int abc = clubs.AddTeam(QStringLiteral("abc"), QStringLiteral("Alpha"), {}, {});
+    clubs.AddTeam(QStringLiteral("XYZ"), QStringLiteral("Xylo"), {}, {});
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("  abc ")), abc);
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("ABC"));
+    EXPECT_EQ(clubs.getTeamName(QStringLiteral("Abc")), QStringLiteral("Alpha"));
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("QQQ")), 0);
+    EXPECT_EQ(clubs.getTeamName(QStringLiteral("QQQ")), QString());
+}
+
+// Pressing "Add team" twice, or reading a club's file again, must not duplicate the club,
+// whatever case or blanks the LSC comes with; another LSC is another club.
+TEST_F(TeamTest, AddTeamComparesNormalisedLsc)
+{
+    const int first = clubs.AddTeam(QStringLiteral("SWM"), QStringLiteral("Swimmers"),
+        QStringLiteral("Swim"), QStringLiteral("ny"));
+    EXPECT_EQ(clubs.lsc(), QStringLiteral("NY"));
+    const struct
+    {
+        const char *code, *lsc;
+        bool same;
+    } cases[] = { { "SWM", "NY", true }, { "swm", "ny", true }, { " SWM ", " ny ", true },
+        { "SWM", "NYX", true }, { "SWM", "NJ", false } };
+    int other = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.code, c.lsc).toStdString());
+        const int key = clubs.AddTeam(QString::fromLatin1(c.code), QStringLiteral("Swimmers"), {},
+            QString::fromLatin1(c.lsc));
+        if (c.same) {
+            EXPECT_EQ(key, first);
+        } else {
+            EXPECT_NE(key, first);
+            other = key;
+        }
+    }
+    EXPECT_EQ(clubCount(), 2);
+    // The club of the other LSC is found again, not added a third time.
+    EXPECT_EQ(clubs.AddTeam(QStringLiteral("SWM"), {}, {}, QStringLiteral("nj")), other);
+    EXPECT_EQ(clubCount(), 2);
+    // The plain lookup still finds the first club with the code.
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("swm")), first);
+}
+
+TEST_F(TeamTest, AddTeamCutsNamesAndUppercasesCode)
+{
+    const QString name40 = QString(40, u'n');
+    const QString short25 = QString(25, u's');
+    clubs.AddTeam(QStringLiteral("low"), name40, short25, QStringLiteral("ma"));
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("LOW"));
+    EXPECT_EQ(clubs.Teamname(), QString(35, u'n'));
+    EXPECT_EQ(clubs.shortName(), QString(20, u's'));
+    EXPECT_EQ(clubs.coachName(), QStringLiteral("the coach"));
+}
+
+TEST_F(TeamTest, GetAddTeamKeyAddsOnce)
+{
+    const int key = clubs.getAddTeamKey(QStringLiteral("NEW"));
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(clubs.Teamname(), QString());
+    EXPECT_EQ(clubs.getAddTeamKey(QStringLiteral("new")), key);
+    EXPECT_EQ(clubCount(), 1);
+}
+
+// Club names and codes come from visiting clubs' files: quotes must be stored and found as
+// typed, never change the SQL.
+TEST_F(TeamTest, QuotesInCodesAndNames)
+{
+    const int key = clubs.AddTeam(
+        QStringLiteral("O'K\"C"), QStringLiteral("O'Keefe \"Sharks\""), {}, QStringLiteral("NE"));
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("o'k\"c")), key);
+    EXPECT_EQ(clubs.Teamname(), QStringLiteral("O'Keefe \"Sharks\""));
+}
+
+TEST_F(TeamTest, SettersStoreAndWalkInCodeOrder)
+{
+    clubs.AddTeam(QStringLiteral("BBB"), QStringLiteral("Bee"), {}, {});
+    const int a = clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("Ay"), {}, {});
+    clubs.setTeamkey(a);
+    clubs.setAddress(QStringLiteral("1 Main"), QStringLiteral("Suite 2"), QStringLiteral("Troy"),
+        QStringLiteral(" ny "), QStringLiteral("12180"));
+    clubs.setContact(QStringLiteral("Pat"), QString(30, u'c'), QStringLiteral("555"),
+        QStringLiteral("556"), QStringLiteral("a@b.c"));
+    clubs.setLsc(QStringLiteral("pvx"));
+
+    clubs.moveFirst();
+    ASSERT_FALSE(clubs.tmEOF());
+    EXPECT_EQ(clubs.teamkey(), a);
+    EXPECT_EQ(clubs.mailTown(), QStringLiteral("Troy"));
+    EXPECT_EQ(clubs.teamTown(), QStringLiteral("Troy"));
+    EXPECT_EQ(clubs.mailState(), QStringLiteral("ny"));
+    EXPECT_EQ(clubs.teamState(), QStringLiteral("ny"));
+    EXPECT_EQ(clubs.coachName(), QString(25, u'c'));
+    EXPECT_EQ(clubs.lsc(), QStringLiteral("PV"));
+    clubs.moveNext();
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("BBB"));
+    clubs.moveNext();
+    EXPECT_TRUE(clubs.tmEOF());
+
+    clubs.DeleteTeam(a);
+    EXPECT_EQ(clubCount(), 1);
+}
+
+TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
+{
+    QFile file(folder() + QStringLiteral("/teamlist.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Two whole clubs and a third cut short, which is dropped.
+    file.write("abcdefghijkl\r\n Club One \r\nContact\r\nCoach\r\n555\r\nA1\r\nA2\r\nMailT\r\n"
+               "TeamT\r\nNY\r\n12345\r\nNJx\r\n"
+               "TWO\r\nClub Two\r\nC2\r\nCo2\r\n556\r\nB1\r\nB2\r\nM2\r\nT2\r\nMA\r\n02134\r\n"
+               " ct\r\n"
+               "THREE\r\nClub Three\r\n");
+    file.close();
+    team importer;
+    importer.setDB(db());
+    EXPECT_EQ(importer.importTeams(folder()), 2);
+    clubs.moveFirst();
+    ASSERT_FALSE(clubs.tmEOF());
+    // Codes order without regard to case; the import keeps the case of the file.
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(clubs.Teamname(), QStringLiteral("Club One"));
+    EXPECT_EQ(clubs.teamState(), QStringLiteral("NJ"));
+    clubs.moveNext();
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("TWO"));
+    EXPECT_EQ(clubs.teamState(), QStringLiteral(" c"));
+    EXPECT_EQ(clubCount(), 2);
+
+    team none;
+    none.setDB(db());
+    EXPECT_EQ(none.importTeams(folder() + QStringLiteral("/missing")), 0);
+}
+
+} // namespace
