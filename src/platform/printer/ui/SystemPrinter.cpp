@@ -2,14 +2,41 @@
 
 #include "platform/printer/Printers.h"
 
+#include <QFile>
 #include <QPageLayout>
+#include <QPrintEngine>
 
 namespace {
-// Bins are numbered as on the printers of old (1 upper ... 7 auto, 8 tractor feed); Qt's
-// paper sources are the same list counted from 0.
-QPrinter::PaperSource sourceForBin(int bin)
+// Paper bins are numbered as on the printers of old; 8 is the tractor feed.
+constexpr int kTractorBin = 8;
+
+// The keyword of the printer's tractor-feed input slot in its CUPS description (PPD), "" when
+// it has none. Qt offers no paper sources for CUPS printers, so the PPD is read directly: a
+// bounded read of a file whose name is checked to stay in the CUPS folder.
+QString tractorSlotOf(const QString &printerName)
 {
-    return static_cast<QPrinter::PaperSource>(bin - 1);
+    if (printerName.isEmpty() || printerName.contains(QLatin1Char('/'))
+        || printerName.startsWith(QLatin1Char('.')))
+        return {};
+    QFile ppd(QStringLiteral("/etc/cups/ppd/") + printerName + QStringLiteral(".ppd"));
+    if (!ppd.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+    qint64 read = 0;
+    while (!ppd.atEnd() && read < kMaxBytes) {
+        const QByteArray line = ppd.readLine(4096);
+        read += line.size();
+        if (!line.startsWith("*InputSlot "))
+            continue;
+        const QByteArray spec = line.mid(11);
+        const qsizetype end = spec.indexOf(':');
+        const QByteArray option = end >= 0 ? spec.left(end) : spec;
+        if (!option.toLower().contains("tractor"))
+            continue;
+        const qsizetype slash = option.indexOf('/');
+        return QString::fromLatin1(slash >= 0 ? option.left(slash) : option).trimmed();
+    }
+    return {};
 }
 
 QString driverOf(const QPrinterInfo &info)
@@ -31,6 +58,7 @@ SystemPrinter::SystemPrinter(const QPrinterInfo &info)
 {
     QPrinter probe(info, QPrinter::HighResolution);
     probe.setPageOrientation(QPageLayout::Portrait);
+    m_tractorSlot = tractorSlotOf(info.printerName());
     const QRectF paint = probe.pageLayout().paintRect(QPageLayout::Point);
     m_portrait = QSizeF(paint.width() * 20.0, paint.height() * 20.0);
     if (m_portrait.isEmpty())
@@ -45,15 +73,23 @@ bool SystemPrinter::acceptsPaperBin(int bin) const
         return true;
     if (bin < 1 || bin > 14)
         return false;
-    return m_info.supportedPaperSources().contains(sourceForBin(bin));
+    // Only the tractor feed is told apart: it is what label printing asks for.
+    return bin == kTractorBin && !m_tractorSlot.isEmpty();
 }
 
 QPagedPaintDevice *SystemPrinter::openDevice()
 {
     m_printer = std::make_unique<QPrinter>(m_info, QPrinter::HighResolution);
     m_printer->setDocName(documentTitle().isEmpty() ? QStringLiteral("Poolwick") : documentTitle());
-    if (paperBin() != 1)
-        m_printer->setPaperSource(sourceForBin(paperBin()));
+    if (paperBin() == kTractorBin && !m_tractorSlot.isEmpty()) {
+        m_printer->setPaperSource(QPrinter::Tractor);
+        // CUPS takes the slot as a job option; the engine's CUPS options key is public in
+        // value only.
+        const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+        QStringList options = m_printer->printEngine()->property(cupsOptions).toStringList();
+        options << QStringLiteral("InputSlot") << m_tractorSlot;
+        m_printer->printEngine()->setProperty(cupsOptions, options);
+    }
     return m_printer.get();
 }
 

@@ -25,6 +25,7 @@ protected:
 private:
     QPrinterInfo m_info;
     QSizeF m_portrait;
+    QString m_tractorSlot; // CUPS input slot of the tractor feed; "" when there is none
     std::unique_ptr<QPrinter> m_printer;
 };
 

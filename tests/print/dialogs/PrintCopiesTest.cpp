@@ -1,0 +1,107 @@
+#include "print/PrintFixture.h"
+
+#include "print/dialogs/PrintCopies.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class PrintCopiesTest : public PrintFixture
+{
+protected:
+    QLineEdit *box(PrintCopies &d) { return d.findChild<QLineEdit *>("txCopies"); }
+    QToolButton *arrow(PrintCopies &d, const char *which)
+    {
+        return d.findChild<QWidget *>("UpDown1")->findChild<QToolButton *>(which);
+    }
+    QCheckBox *check(PrintCopies &d, const char *name) { return d.findChild<QCheckBox *>(name); }
+    void press(PrintCopies &d, const char *name) { d.findChild<QPushButton *>(name)->click(); }
+};
+
+} // namespace
+
+TEST_F(PrintCopiesTest, OpensWithStoredOrDefaultAnswers)
+{
+    {
+        PrintCopies d;
+        EXPECT_EQ(d.windowTitle(), "Number of copies to print");
+        EXPECT_EQ(box(d)->text(), " 1");
+        EXPECT_FALSE(check(d, "ckSplits")->isChecked());
+        EXPECT_FALSE(check(d, "ckByAgegrp")->isChecked());
+        EXPECT_TRUE(d.isCancelled());
+    }
+    put("Meet", "Copies", "3");
+    put("Meet", "ByAge", "TRUE");
+    put("Meet", "Splits", "True"); // only exactly "TRUE" reads as true
+    PrintCopies d;
+    EXPECT_EQ(box(d)->text(), " 3");
+    EXPECT_EQ(d.copies(), 3);
+    EXPECT_TRUE(check(d, "ckByAgegrp")->isChecked());
+    EXPECT_FALSE(check(d, "ckSplits")->isChecked());
+}
+
+TEST_F(PrintCopiesTest, ArrowsStopAtZeroAndTypedCountsAreKept)
+{
+    PrintCopies d;
+    arrow(d, "down")->click();
+    EXPECT_EQ(box(d)->text(), " 0");
+    arrow(d, "down")->click();
+    EXPECT_EQ(box(d)->text(), " 0");
+    EXPECT_EQ(d.copies(), 0);
+    arrow(d, "up")->click();
+    arrow(d, "up")->click();
+    EXPECT_EQ(box(d)->text(), " 2");
+    EXPECT_EQ(d.copies(), 2);
+
+    box(d)->setText("-3");
+    press(d, "Pritit");
+    EXPECT_FALSE(d.isCancelled());
+    EXPECT_EQ(d.copies(), -3);
+    EXPECT_EQ(get("Meet", "Copies"), "-3");
+    EXPECT_EQ(get("Meet", "ByAge"), "FALSE");
+    EXPECT_EQ(get("Meet", "Splits"), "FALSE");
+}
+
+TEST_F(PrintCopiesTest, PrintStoresTheAnswers)
+{
+    PrintCopies d;
+    box(d)->setText("4");
+    check(d, "ckByAgegrp")->setChecked(true);
+    check(d, "ckSplits")->setChecked(true);
+    press(d, "Pritit");
+    EXPECT_FALSE(d.isCancelled());
+    EXPECT_EQ(d.copies(), 4);
+    EXPECT_TRUE(d.byAgeGroup());
+    EXPECT_TRUE(d.dosplits());
+    EXPECT_EQ(get("Meet", "Copies"), "4");
+    EXPECT_EQ(get("Meet", "ByAge"), "TRUE");
+    EXPECT_EQ(get("Meet", "Splits"), "TRUE");
+    EXPECT_FALSE(d.isVisible());
+}
+
+// "No printing" stores nothing, and the answers read afterwards are the stored settings.
+TEST_F(PrintCopiesTest, NoPrintingStoresNothing)
+{
+    put("Meet", "Copies", " 2");
+    QFile file(SetupData().meetFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    PrintCopies d;
+    d.show();
+    arrow(d, "up")->click();
+    box(d)->setText("9");
+    check(d, "ckByAgegrp")->setChecked(true);
+    check(d, "ckSplits")->setChecked(true);
+    press(d, "Cancel");
+    EXPECT_TRUE(d.isCancelled());
+    EXPECT_EQ(d.copies(), 2);
+    EXPECT_FALSE(d.byAgeGroup());
+    EXPECT_FALSE(d.dosplits());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
