@@ -77,6 +77,18 @@ bool isTextual(const QVariant &v)
 // text is a number (the lenient reading belongs to callers that parse typed input).
 double numberFrom(const FieldInfo &field, const QVariant &value)
 {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(value.constData());
+    case QMetaType::Double:
+        return *static_cast<const double *>(value.constData());
+    case QMetaType::Float:
+        return *static_cast<const float *>(value.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(value.constData()));
+    default:
+        break;
+    }
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1.0 : 0.0;
     if (isTextual(value)) {
@@ -147,7 +159,9 @@ QVariant toStorage(const FieldInfo &field, const QVariant &value)
     case FieldKind::Integer: {
         if (null)
             return {};
-        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        if (value.typeId() == QMetaType::Int)
+            return qint64(*static_cast<const int *>(value.constData()));
+        if (value.typeId() == QMetaType::LongLong)
             return value.toLongLong();
         // Whole-number fields round halves to even, as assignments to them always did.
         return static_cast<qint64>(std::nearbyint(numberFrom(field, value)));

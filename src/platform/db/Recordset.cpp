@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace DbDetail;
@@ -181,8 +182,25 @@ struct Recordset::Impl
     bool empty() const { return isTable ? keys.empty() : q->live == 0; }
     bool hasCurrent() const { return !currentDeleted && live(pos); }
 
+    // Callers name the fields of a row in the same order row after row, so the search starts
+    // after the field found last and compares exact spelling first; a bulk add then finds
+    // each field at the first comparison, with no hashing.
+    mutable int hint = 0;
+
     int fieldIndex(const QString &name) const
     {
+        const int n = width();
+        const qsizetype length = name.size();
+        for (int k = 0, i = hint; k < n; ++k, i = (i + 1 == n ? 0 : i + 1)) {
+            const QString &candidate = fieldAt(i).name;
+            if (candidate.size() == length
+                && std::memcmp(
+                       candidate.constData(), name.constData(), size_t(length) * sizeof(QChar))
+                    == 0) {
+                hint = i + 1 == n ? 0 : i + 1;
+                return i;
+            }
+        }
         const int i = isTable ? layout->fieldIndex(name) : q->columnIndex(name);
         if (i < 0)
             throw DbError(DbError::ItemNotFound,
@@ -392,7 +410,23 @@ struct Recordset::Impl
     }
     bool isDirty(int i) const { return (dirty[i / 64] >> (i % 64)) & 1; }
 
+    // The statement of the previous write, for the common case of rows written alike.
+    Statement *lastWrite = nullptr;
+    bool lastWriteInsert = false;
+    std::vector<quint64> lastWriteMask;
+
     Statement &writeStatement(bool insert)
+    {
+        if (lastWrite && lastWriteInsert == insert && lastWriteMask == dirty)
+            return *lastWrite;
+        Statement &stmt = findWriteStatement(insert);
+        lastWrite = &stmt;
+        lastWriteInsert = insert;
+        lastWriteMask = dirty;
+        return stmt;
+    }
+
+    Statement &findWriteStatement(bool insert)
     {
         const QByteArray probe = QByteArray::fromRawData(
             reinterpret_cast<const char *>(dirty.data()), qsizetype(dirty.size() * 8));
