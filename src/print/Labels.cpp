@@ -49,6 +49,7 @@ Labels::Labels()
     p.setFont(font);
     m_top = inchesToTwips(double(m_yOffset) + 0.55);
     p.setCurrentY(m_top);
+    m_nextY = m_top;
     m_firstColumnNext = true;
     m_columns = m_settings.getLabelColumns() == 2 ? 2 : 3;
     m_nextColumn = 1;
@@ -108,6 +109,8 @@ void Labels::printLabel(const QStringList &lines)
         p.newPage();
         return;
     }
+    // The place reached, also when an endDoc in between has put the printer back to 0, 0.
+    p.setCurrentY(m_nextY);
     const int x = labelX();
     for (const QString &line : lines) {
         p.setCurrentX(x);
@@ -116,12 +119,13 @@ void Labels::printLabel(const QStringList &lines)
     }
     if (m_rowCount >= kRowsPerSheet) {
         p.newPage();
-        p.setCurrentY(m_top);
+        m_nextY = m_top;
         m_rowCount = 0;
         m_firstColumnNext = true;
     } else {
-        p.setCurrentY(double(m_rowCount) * 1440.0 + m_top);
+        m_nextY = double(m_rowCount) * 1440.0 + m_top;
     }
+    p.setCurrentY(m_nextY);
 }
 
 void Labels::endDoc()

@@ -59,6 +59,7 @@ private:
     int m_columns = 2;
     int m_top = 0; // twips
     int m_labelX = 0; // twips
+    double m_nextY = 0; // twips: Y of the next label on a sheet
     float m_xOffset = 0.0f; // inches
     float m_yOffset = 0.0f; // inches
 };

@@ -160,7 +160,10 @@ TEST_F(LabelsTest, PagePrinterIsCurrentAgainAfterALabelJob)
     labels.printLabel(labelLines(2));
     labels.endDoc();
     ASSERT_EQ(labeller->documents().size(), 2u);
-    EXPECT_EQ(labeller->documents()[1].pages[0].find("Label 2")->x, twips(0.1 + 3.0));
+    // The next place of the sheet: second column of the first row.
+    const auto *second = labeller->documents()[1].pages[0].find("Label 2");
+    EXPECT_EQ(second->x, twips(0.1 + 3.0));
+    EXPECT_EQ(second->y, twips(0.2 + 0.55));
     EXPECT_EQ(Printers::current(), paper);
 }
 

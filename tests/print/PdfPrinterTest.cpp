@@ -173,3 +173,31 @@ TEST_F(PdfPrinterTest, UnwritableFolderIsReported)
     EXPECT_TRUE(prompter.messages[0].text.contains("printouts"));
     EXPECT_TRUE(prompter.status1.isEmpty());
 }
+
+// The Windows font names print in the metric-compatible Liberation fonts, and a landscape
+// page comes out landscape.
+TEST_F(PdfPrinterTest, FontsAndOrientationReachThePdf)
+{
+    if (!havePoppler() || QStandardPaths::findExecutable("pdffonts").isEmpty())
+        GTEST_SKIP() << "poppler tools not installed";
+    clsPrinters pr;
+    pr.setLandscape();
+    for (const char *font : { "Arial", "Times New Roman", "Courier New", "MS Sans Serif" }) {
+        pr.setFont({ font, 10, false, false });
+        pr.lPrintcr(QStringLiteral("In %1").arg(font));
+    }
+    pr.setPortrait();
+    pr.newPage();
+    pr.lPrintcr("portrait again");
+    pr.endDoc();
+    const QString fonts = runTool("pdffonts", { printer->lastFile() });
+    for (const char *family : { "LiberationSans", "LiberationSerif", "LiberationMono" }) {
+        SCOPED_TRACE(family);
+        EXPECT_TRUE(fonts.contains(family)) << fonts.toStdString();
+    }
+    const QString info = runTool("pdfinfo", { "-f", "1", "-l", "2", printer->lastFile() });
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+1 size:\\s+792 x 612")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+2 size:\\s+612 x 792")))
+        << info.toStdString();
+}
