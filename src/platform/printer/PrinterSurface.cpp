@@ -51,36 +51,49 @@ bool PrinterSurface::acceptsPaperBin(int bin) const
 
 void PrinterSurface::setFont(const PrinterFont &font)
 {
+    // Reports put their fonts on for every run; measuring stays cheap when nothing changed.
+    if (m_font == font)
+        return;
     m_font = font;
     m_metrics.reset();
 }
 
 void PrinterSurface::setFontName(const QString &name)
 {
+    if (m_font.name == name)
+        return;
     m_font.name = name;
     m_metrics.reset();
 }
 
 void PrinterSurface::setFontSize(double points)
 {
+    if (m_font.size == points)
+        return;
     m_font.size = points;
     m_metrics.reset();
 }
 
 void PrinterSurface::setFontBold(bool on)
 {
+    if (m_font.bold == on)
+        return;
     m_font.bold = on;
     m_metrics.reset();
 }
 
 void PrinterSurface::setFontItalic(bool on)
 {
+    if (m_font.italic == on)
+        return;
     m_font.italic = on;
     m_metrics.reset();
 }
 
 void PrinterSurface::setFontUnderline(bool on)
 {
+    if (m_font.underline == on)
+        return;
     m_font.underline = on;
     m_metrics.reset();
 }
