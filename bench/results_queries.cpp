@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -94,61 +95,85 @@ int main(int argc, char **argv)
         { "getSemiSeeding", [&](int e) { return results.getSemiSeeding(e); } },
     };
 
-    // Through RESULTS: open every cursor and walk it, reading one field per row.
+    // Each side runs five rounds, alternating, and its fastest round counts: the machine's
+    // other work then disturbs the comparison least.
     std::vector<Captured> captured;
     std::map<std::string, double> perQuery;
     long rowsRead = 0;
-    QElapsedTimer timer;
-    QElapsedTimer one;
-    timer.start();
-    for (const auto &[name, open] : family) {
-        one.start();
-        for (int ev : meet.eventKeys) {
-            Recordset rs = open(ev);
-            for (; !rs.eof(); rs.moveNext())
-                rowsRead += rs.getInt(QStringLiteral("ResultKey")) > 0;
-            captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
-        }
-        perQuery[name] += one.nsecsElapsed() / 1e6;
-    }
-    const QList<int> order = results.getRulebookOrder(false);
-    captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
-    const double classesMs = timer.nsecsElapsed() / 1e6;
-
-    // The same SQL bare: prepare once per text, bind, step every row, read every column.
+    long bareRows = 0;
+    long layerRows = 0;
+    double checksum = 0;
+    double classesMs = 1e30, bareMs = 1e30, layerMs = 1e30;
+    QList<int> order;
     sqlite3 *raw = db->handle();
     std::map<QString, sqlite3_stmt *> prepared;
-    long bareRows = 0;
-    double checksum = 0;
-    timer.restart();
-    for (const Captured &c : captured) {
-        sqlite3_stmt *&stmt = prepared[c.sql];
-        if (!stmt)
-            sqlite3_prepare_v2(raw, c.sql.toUtf8().constData(), -1, &stmt, nullptr);
-        sqlite3_reset(stmt);
-        for (int i = 0; i < c.values.size(); ++i)
-            sqlite3_bind_int64(stmt, i + 1, c.values.at(i).toLongLong());
-        const int n = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++bareRows;
-            for (int col = 0; col < n; ++col) {
-                switch (sqlite3_column_type(stmt, col)) {
-                case SQLITE_INTEGER:
-                    checksum += double(sqlite3_column_int64(stmt, col));
-                    break;
-                case SQLITE_FLOAT:
-                    checksum += sqlite3_column_double(stmt, col);
-                    break;
-                case SQLITE_TEXT:
-                    checksum += sqlite3_column_bytes(stmt, col);
-                    break;
-                default:
-                    break;
+    QElapsedTimer timer;
+    QElapsedTimer one;
+    for (int round = 0; round < 5; ++round) {
+        // Through RESULTS: open every cursor and walk it, reading one field per row.
+        captured.clear();
+        rowsRead = 0;
+        timer.start();
+        for (const auto &[name, open] : family) {
+            one.start();
+            for (int ev : meet.eventKeys) {
+                Recordset rs = open(ev);
+                for (; !rs.eof(); rs.moveNext())
+                    rowsRead += rs.getInt(QStringLiteral("ResultKey")) > 0;
+                captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
+            }
+            const double ms = one.nsecsElapsed() / 1e6;
+            if (round == 0 || ms < perQuery[name])
+                perQuery[name] = ms;
+        }
+        order = results.getRulebookOrder(false);
+        captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
+        classesMs = std::min(classesMs, timer.nsecsElapsed() / 1e6);
+
+        // The same SQL bare: prepare once per text, bind, step every row, read every column.
+        bareRows = 0;
+        checksum = 0;
+        timer.restart();
+        for (const Captured &c : captured) {
+            sqlite3_stmt *&stmt = prepared[c.sql];
+            if (!stmt)
+                sqlite3_prepare_v2(raw, c.sql.toUtf8().constData(), -1, &stmt, nullptr);
+            sqlite3_reset(stmt);
+            for (int i = 0; i < c.values.size(); ++i)
+                sqlite3_bind_int64(stmt, i + 1, c.values.at(i).toLongLong());
+            const int n = sqlite3_column_count(stmt);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                ++bareRows;
+                for (int col = 0; col < n; ++col) {
+                    switch (sqlite3_column_type(stmt, col)) {
+                    case SQLITE_INTEGER:
+                        checksum += double(sqlite3_column_int64(stmt, col));
+                        break;
+                    case SQLITE_FLOAT:
+                        checksum += sqlite3_column_double(stmt, col);
+                        break;
+                    case SQLITE_TEXT:
+                        checksum += sqlite3_column_bytes(stmt, col);
+                        break;
+                    default:
+                        break;
+                    }
                 }
             }
         }
+        bareMs = std::min(bareMs, timer.nsecsElapsed() / 1e6);
+
+        // The same SQL through the database layer's query cursor alone: what RESULTS adds on
+        // top of it is the reading of the event and the meet's course.
+        layerRows = 0;
+        timer.restart();
+        for (const Captured &c : captured) {
+            Recordset rs = Recordset::openQuery(*db, c.sql, c.values);
+            for (; !rs.eof(); rs.moveNext())
+                ++layerRows;
+        }
+        layerMs = std::min(layerMs, timer.nsecsElapsed() / 1e6);
     }
-    const double bareMs = timer.nsecsElapsed() / 1e6;
     for (auto &[sql, stmt] : prepared)
         sqlite3_finalize(stmt);
 
@@ -157,6 +182,7 @@ int main(int argc, char **argv)
     std::printf("RESULTS: %zu queries, %ld rows, %.1f ms (rule-book order: %d events)\n",
         captured.size(), rowsRead, classesMs, int(order.size()));
     std::printf("bare sqlite3: %ld rows, %.1f ms (checksum %.0f)\n", bareRows, bareMs, checksum);
+    std::printf("database layer's query cursor alone: %ld rows, %.1f ms\n", layerRows, layerMs);
     std::printf("ratio: %.2f\n", classesMs / bareMs);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "meet/records.h"
 #include "meet/splits.h"
 #include "platform/db/Database.h"
+#include "print/printPage.h"
 #include "scoring/Scoring.h"
 
 namespace {
@@ -42,6 +43,7 @@ QString sql(const char *text)
 
 RESULTS::RESULTS()
     : m_settings(std::make_unique<SetupData>())
+    , m_page(std::make_unique<printPage>())
 {
     setColumns(2);
 }
@@ -117,6 +119,7 @@ void RESULTS::setColumns(int columns)
 {
     m_columns = columns == 1 ? 1 : 2;
     m_tabs = m_columns == 1 ? OneColumnTabs : TwoColumnTabs;
+    m_page->setColumns(m_columns);
     m_settings->setColumnList(m_tabs.mid(1));
 }
 
@@ -386,4 +389,14 @@ records &RESULTS::meetRecords()
 Scoring &RESULTS::scoring()
 {
     return *m_scoring;
+}
+
+printPage &RESULTS::page()
+{
+    return *m_page;
+}
+
+int RESULTS::getPageNum() const
+{
+    return m_page->getPageNum();
 }

@@ -16,6 +16,7 @@ class Comments;
 class records;
 class Scoring;
 class SetupData;
+class printPage;
 
 // Table Results (one row per swim of an entry) and the read queries of one event that
 // seeding, the time line, the programs, the result printouts and the web pages walk.
@@ -49,6 +50,9 @@ public:
     // Tab positions 1..6 (index 0 unused), in widths of the digit "9".
     const QList<int> &tabList() const { return m_tabs; }
     int columns() const { return m_columns; }
+    // Page number of the printer the last printout of this object printed on; ask only after
+    // a printout has given the page buffer its printer.
+    int getPageNum() const;
 
     // The query family; each takes an event key and returns a query cursor.
     Recordset getEntryOrder(int eventKey);
@@ -75,6 +79,8 @@ public:
     Comments &comments();
     records &meetRecords();
     Scoring &scoring();
+    // The page buffer the printouts lay their pages out with.
+    printPage &page();
 
     // Text and bound values of the query opened last (for the benchmark that runs the same
     // SQL bare).
@@ -97,6 +103,7 @@ private:
     QList<int> m_tabs;
     int m_columns = 2;
     std::unique_ptr<SetupData> m_settings;
+    std::unique_ptr<printPage> m_page;
     std::unique_ptr<Events> m_events;
     std::unique_ptr<splits> m_splits;
     std::unique_ptr<Meet> m_meet;
