@@ -103,8 +103,9 @@ void SystemPrinter::closeDevice(bool)
     m_printer.reset();
 }
 
-void registerSystemPrinters()
+void registerSystemPrinters(Prompter *prompter)
 {
+    Printers::setPrompter(prompter);
     Printers::registerProvider([] {
         Printers::Found found;
         found.defaultIndex = -1;

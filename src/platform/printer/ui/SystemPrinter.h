@@ -29,7 +29,9 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-// Registers the system's printers with the printer registry (Printers); the program calls it
-// once at start-up. The system's default printer is current at first; with none installed,
-// the built-in "PDF file" printer is.
-void registerSystemPrinters();
+class Prompter;
+
+// Registers the system's printers with the printer registry (Printers) and the prompter the
+// "PDF file" printer tells the user through; the program calls it once at start-up. The
+// system's default printer is current at first; with none installed, "PDF file" is.
+void registerSystemPrinters(Prompter *prompter = nullptr);
