@@ -1,0 +1,106 @@
+#include "meet/RelayNames.h"
+
+#include "foundation/Indexer.h"
+#include "foundation/VbText.h"
+#include "platform/db/Database.h"
+
+Database &RelayNames::db() const
+{
+    if (!m_db)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("RelayNames: no meet database"));
+    return *m_db;
+}
+
+void RelayNames::setDB(Database &database)
+{
+    m_db = &database;
+    m_rs.close();
+    m_open = false;
+}
+
+void RelayNames::createTable(Database &database)
+{
+    m_db = &database;
+    Indexer ix;
+    ix.makeTable(database, QStringLiteral("RelayNames"));
+    ix.createKey(QStringLiteral("relayNameKey"));
+    ix.makeIndex(QStringLiteral("relayNameKey"), true);
+    ix.createLong(QStringLiteral("ResultKey"));
+    ix.createLong(QStringLiteral("swimmerKey"));
+    ix.createInteger(QStringLiteral("Order"));
+    ix.addTable();
+}
+
+void RelayNames::addRelayKid(int resultKey, int swimmerKey, int leg)
+{
+    if (!m_open) {
+        m_rs = Recordset::openTable(db(), QStringLiteral("RelayNames"));
+        m_open = true;
+    }
+    m_rs.addNew();
+    m_rs.setValue(QStringLiteral("ResultKey"), resultKey);
+    m_rs.setValue(QStringLiteral("swimmerKey"), swimmerKey);
+    m_rs.setValue(QStringLiteral("Order"), leg);
+    m_rs.update();
+}
+
+// Legs whose swimmer is gone drop out (inner join). The legs come in leg order.
+Recordset RelayNames::legsQuery(const QString &columns, int resultKey)
+{
+    return Recordset::openQuery(db(),
+        QStringLiteral("SELECT ") + columns
+            + QStringLiteral(" FROM RelayNames INNER JOIN Swimmer "
+                             "ON RelayNames.swimmerKey = Swimmer.SwimmerKey "
+                             "WHERE RelayNames.ResultKey = ? "
+                             "ORDER BY RelayNames.\"Order\", RelayNames.relayNameKey"),
+        { resultKey });
+}
+
+QStringList RelayNames::getRelayNames(int resultKey)
+{
+    QStringList names;
+    Recordset rs = legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, "
+                                            "Swimmer.Lname, Swimmer.ID, RelayNames.\"Order\""),
+        resultKey);
+    for (; !rs.eof(); rs.moveNext())
+        names.append(rs.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+            + rs.getText(QStringLiteral("Lname")));
+    return names;
+}
+
+QStringList RelayNames::getShortRelayNames(int resultKey)
+{
+    QStringList names;
+    Recordset rs = legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, "
+                                            "Swimmer.Lname, Swimmer.ID, RelayNames.\"Order\""),
+        resultKey);
+    for (; !rs.eof(); rs.moveNext())
+        names.append(rs.getText(QStringLiteral("Frname")).left(1) + QLatin1Char(' ')
+            + rs.getText(QStringLiteral("Lname")));
+    return names;
+}
+
+QStringList RelayNames::getRelayNameAges(int resultKey)
+{
+    QStringList names;
+    Recordset rs = legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, "
+                                            "Swimmer.AgeClass, Swimmer.ID, RelayNames.\"Order\""),
+        resultKey);
+    for (; !rs.eof(); rs.moveNext()) {
+        QString name = rs.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+            + rs.getText(QStringLiteral("Lname"));
+        const int age = rs.getInt(QStringLiteral("AgeClass"));
+        if (age > 0)
+            name += Str(age);
+        names.append(name);
+    }
+    return names;
+}
+
+Recordset RelayNames::getRelayNameRecord(int resultKey)
+{
+    return legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, "
+                                    "Swimmer.ID, RelayNames.\"Order\", Swimmer.Sex, "
+                                    "Swimmer.Birthday, Swimmer.AgeClass"),
+        resultKey);
+}

@@ -1,0 +1,246 @@
+#include "meet/records.h"
+
+#include "foundation/Indexer.h"
+#include "foundation/Profile.h"
+#include "foundation/VbText.h"
+#include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int HolderSize = 50;
+constexpr int SlotsPerEvent = 4;
+// A records file holds four short lines per event; anything near this size is not one.
+constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
+// The older version wrote its files in the Windows code page 1252.
+QString fromCp1252(const QByteArray &bytes)
+{
+    static const char16_t high[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+        0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018,
+        0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153,
+        0x009D, 0x017E, 0x0178 };
+    QString text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+// The settings file of the older version beside the records file. Its name is looked up
+// without regard to case: the older program ran where "Rivo5.ini" and "rivo5.ini" are one.
+QString olderSettingsFile(const QString &recordsPath)
+{
+    const QDir folder = QFileInfo(recordsPath).absoluteDir();
+    const QStringList found
+        = folder.entryList({ QStringLiteral("rivo5.ini") }, QDir::Files | QDir::Readable);
+    return found.isEmpty() ? QString() : folder.filePath(found.first());
+}
+
+struct RecordLine
+{
+    float time = 0;
+    QString holder;
+};
+
+// "time holder": the time is the number the text before the first blank starts with (the
+// packed form, 102.34 for 1:02.34), the holder the trimmed rest.
+RecordLine splitLine(const QString &line)
+{
+    RecordLine record;
+    const QString text = line.trimmed();
+    const int blank = text.indexOf(QLatin1Char(' '));
+    record.time = float(Val(blank < 0 ? text : text.left(blank)));
+    if (blank >= 0)
+        record.holder = text.mid(blank + 1).trimmed().left(HolderSize);
+    return record;
+}
+
+} // namespace
+
+Database &records::db() const
+{
+    if (!m_db)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("records: no meet database"));
+    return *m_db;
+}
+
+void records::setDB(Database &database)
+{
+    m_db = &database;
+    m_rs.close();
+    m_open = false;
+    m_names.setDB(database);
+    if (!database.tableExists(QStringLiteral("RecordNames")))
+        m_names.createTable(database);
+    if (!database.tableExists(QStringLiteral("Records")))
+        createTable();
+}
+
+void records::openTable()
+{
+    if (m_open)
+        return;
+    m_rs = Recordset::openTable(db(), QStringLiteral("Records"));
+    m_open = true;
+}
+
+void records::createTable()
+{
+    Indexer ix;
+    ix.makeTable(db(), QStringLiteral("Records"));
+    ix.createKey(QStringLiteral("recordKey"));
+    ix.createInteger(QStringLiteral("RNameKey"));
+    ix.createInteger(QStringLiteral("EventKey"));
+    ix.createText(QStringLiteral("Holder"), HolderSize);
+    ix.createSingle(QStringLiteral("RecordTime"));
+    ix.makeIndex(QStringLiteral("recordKey"), true);
+    ix.makeIndex(QStringLiteral("EventKey"), false);
+    ix.addTable();
+}
+
+QList<RecordHolder> records::getRecords(int eventKey)
+{
+    m_last.clear();
+    Recordset rs = Recordset::openQuery(db(),
+        QStringLiteral("SELECT RecordNames.RName, Records.Holder, Records.EventKey, "
+                       "Records.RecordTime FROM Records INNER JOIN RecordNames "
+                       "ON Records.RNameKey = RecordNames.RNameKey "
+                       "WHERE Records.EventKey = ? ORDER BY Records.recordKey"),
+        { eventKey });
+    int position = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (position < 5)
+            ++position;
+        RecordHolder holder;
+        holder.init(getRecChar(position) + rs.getText(QStringLiteral("RName")),
+            rs.getText(QStringLiteral("Holder")), rs.getSingle(QStringLiteral("RecordTime")));
+        m_last.append(holder);
+    }
+    return m_last;
+}
+
+QString records::getThisRecChar(float time) const
+{
+    for (int i = 0; i < m_last.size(); ++i) {
+        const float record = m_last[i].getTime();
+        if (record > 0 && time < record)
+            return getRecChar(i + 1);
+    }
+    return QStringLiteral(" ");
+}
+
+QString records::getRecChar(int position)
+{
+    switch (position) {
+    case 1:
+        return QStringLiteral("*");
+    case 2:
+        return QStringLiteral("+");
+    case 3:
+        return QStringLiteral("|");
+    case 4:
+        return QStringLiteral("!");
+    default:
+        return QStringLiteral("#");
+    }
+}
+
+bool records::import(const QString &path, Prompter &prompter)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    auto refuse = [&](const QString &why) {
+        prompter.message(why + QStringLiteral("\nThe meet's records are unchanged."),
+            Prompter::OkOnly | Prompter::Exclamation);
+        return false;
+    };
+
+    // Read and check everything before anything is deleted.
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return refuse(QStringLiteral("The records file %1 was not found.").arg(shown));
+    if (file.size() > MaxFileSize)
+        return refuse(QStringLiteral("%1 is too large to be a records file.").arg(shown));
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("The records file %1 could not be read: %2")
+                          .arg(shown, file.errorString()));
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(QStringLiteral("The records file %1 could not be read: %2")
+                          .arg(shown, file.errorString()));
+    file.close();
+    if (bytes.contains('\0'))
+        return refuse(QStringLiteral("%1 is not a records file: it holds binary data.").arg(shown));
+
+    QStringList lines = fromCp1252(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (lines.isEmpty())
+        return refuse(QStringLiteral("The records file %1 holds no records.").arg(shown));
+
+    static const QRegularExpression startsWithTime(QStringLiteral("^[+-]?(\\d|\\.\\d)"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString text = lines[i].trimmed();
+        if (!text.isEmpty() && !startsWithTime.match(text).hasMatch())
+            return refuse(QStringLiteral("Line %1 of %2 does not start with a time:\n%3")
+                              .arg(i + 1)
+                              .arg(shown, text));
+    }
+
+    QStringList names;
+    const QString settingsPath = olderSettingsFile(path);
+    if (!settingsPath.isEmpty()) {
+        Profile older;
+        older.setFilename(settingsPath);
+        for (int n = 1; n <= SlotsPerEvent; ++n) {
+            const QString name = older.getProfile(
+                QStringLiteral("Meet"), QStringLiteral("Record") + QString::number(n), QString());
+            if (!name.isEmpty())
+                names.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return refuse(QStringLiteral("No record names were found for %1: the settings file "
+                                     "rivo5.ini of the older version, with the names Record1 "
+                                     "to Record4 in its section [Meet], must stand in the same "
+                                     "folder.")
+                          .arg(shown));
+
+    // Replace names and records in one step. Lines of a slot without a record name (fewer
+    // than four names) are left out: a record without a name is never listed.
+    Database &database = db();
+    m_rs.close();
+    m_open = false;
+    Transaction tx(database);
+    m_names.clearNames();
+    QList<int> nameKeys;
+    for (const QString &name : std::as_const(names)) {
+        m_names.addName(name);
+        nameKeys.append(
+            int(database.scalar(QStringLiteral("SELECT MAX(RNameKey) FROM RecordNames")).toInt()));
+    }
+    database.exec(QStringLiteral("DELETE FROM Records"));
+    Statement &insert = database.prepare(
+        QStringLiteral("INSERT INTO Records (RNameKey, EventKey, Holder, RecordTime) "
+                       "VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const int slot = i % SlotsPerEvent;
+        if (slot >= nameKeys.size())
+            continue;
+        const RecordLine record = splitLine(lines[i]);
+        insert.run({ nameKeys[slot], i / SlotsPerEvent + 1, record.holder, record.time });
+    }
+    tx.commit();
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "MeetTestDb.h"
+
+#include "meet/Comments.h"
+#include "meet/Events.h"
+
+class CommentsTest : public MeetTestDb
+{
+protected:
+    void addEvents(int n)
+    {
+        Events events;
+        events.setDB(db());
+        events.openTable();
+        for (int i = 0; i < n; ++i) {
+            events.AddNew();
+            events.setEventNumber(QString::number(i + 1));
+            events.update();
+        }
+    }
+};
+
+TEST_F(CommentsTest, OpeningAMeetWithoutTheTablesMakesThem)
+{
+    addEvents(3);
+    ASSERT_FALSE(db().tableExists("Comments"));
+    Comments comments;
+    comments.setDB(db());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Comments WHERE Comment = ''"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CommentLabel"), 1);
+    EXPECT_EQ(comments.getCommentLabel(), QString());
+
+    // A second object changes nothing.
+    Comments again;
+    again.setDB(db());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Comments"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CommentLabel"), 1);
+}
+
+TEST_F(CommentsTest, CommentsAndLabelAreKeptPerEvent)
+{
+    addEvents(2);
+    Comments comments;
+    comments.setDB(db());
+
+    // Storing before any event was asked for touches no event.
+    comments.setComment("lost");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Comments WHERE Comment <> ''"), 0);
+
+    EXPECT_EQ(comments.getComment(2), QString());
+    comments.setComment("Heats swum slowest to fastest");
+    EXPECT_EQ(comments.getComment(1), QString());
+    EXPECT_EQ(comments.getComment(2), "Heats swum slowest to fastest");
+
+    // An event made after the tables gets its row on first asking, once.
+    EXPECT_EQ(comments.getComment(7), QString());
+    EXPECT_EQ(comments.getComment(7), QString());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Comments WHERE EventKey = 7"), 1);
+    comments.setComment(QString(90, 'c'));
+    EXPECT_EQ(comments.getComment(7), QString(80, 'c'));
+
+    comments.setCommentLabel("Note");
+    Comments reader;
+    reader.setDB(db());
+    EXPECT_EQ(reader.getCommentLabel(), "Note");
+    EXPECT_EQ(reader.getComment(2), "Heats swum slowest to fastest");
+}
+
+// A meet whose CommentLabel lost its row: the label reads empty and can be set again.
+TEST_F(CommentsTest, MissingLabelRowIsRepaired)
+{
+    Comments first;
+    first.setDB(db());
+    db().exec("DELETE FROM CommentLabel");
+    Comments comments;
+    comments.setDB(db());
+    EXPECT_EQ(comments.getCommentLabel(), QString());
+    comments.setCommentLabel("Remark");
+    EXPECT_EQ(db().scalar("SELECT Label FROM CommentLabel").toString(), "Remark");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CommentLabel"), 1);
+}
