@@ -1,0 +1,215 @@
+#include "meet/Meet.h"
+
+#include "foundation/Indexer.h"
+#include "platform/db/Database.h"
+#include "scoring/Scoring.h"
+#include "support/MeetFixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A meet database as an older version left it. It is built complete, with the tables the
+// upgrade's companions open, then the fields and the table that later versions added are
+// taken out again. Event and score keys start above 40,000, beyond the 16-bit range.
+class OldMeet
+{
+public:
+    enum Layout {
+        NoVersion, // before 6.53: no Meet.Version and none of the later fields
+        Version653, // Meet.Version 6.53; Entry.Unofficial still missing
+    };
+
+    explicit OldMeet(Layout layout)
+    {
+        m_db = MeetFixture::createMeet(m_dir.filePath(QStringLiteral("old.sqlite")));
+        Database &db = *m_db;
+
+        dropField("Entry", "Unofficial");
+        dropField("Events", "HeatsAtNight");
+        dropField("Events", "ScoreNameKey");
+        dropField("Swimmer", "SwimUp");
+        dropField("Scoring", "ScoreNameKey");
+        db.execScript(QStringLiteral("ALTER TABLE ScoreNames RENAME TO ScoreNamesOfNewerMeets;"));
+        if (layout == NoVersion)
+            dropField("Meet", "Version");
+        else
+            db.exec(QStringLiteral("UPDATE Meet SET Version = ?"), { 6.53f });
+        db.schemaChanged();
+
+        for (int key : { 40001, 40002 })
+            db.exec(QStringLiteral("INSERT INTO Events (EventKey, EventNumber, Distance) "
+                                   "VALUES (?, ?, 50)"),
+                { key, QString::number(key) });
+        // The points of the meet's one score list, written before score plans existed.
+        int scoringKey = 40000;
+        for (float points : { 9.0f, 7.0f, 6.0f })
+            db.exec(QStringLiteral("INSERT INTO Scoring (ScoringKey, Place, Points, ScoreType) "
+                                   "VALUES (?, ?, ?, 1)"),
+                { ++scoringKey, scoringKey - 40000, points });
+    }
+
+    Database &db() { return *m_db; }
+
+    // What Meet.openTable leaves, as every model object opens the meet record.
+    void open()
+    {
+        Meet meet;
+        meet.setDB(*m_db);
+        meet.openTable();
+    }
+
+    float version() { return m_db->scalar(QStringLiteral("SELECT Version FROM Meet")).toFloat(); }
+    bool has(const char *table, const char *field)
+    {
+        return m_db->fieldExists(QString::fromLatin1(table), QString::fromLatin1(field));
+    }
+
+private:
+    void dropField(const char *table, const char *field)
+    {
+        const QString t = QString::fromLatin1(table);
+        const QString f = QString::fromLatin1(field);
+        const QString index = m_db->indexFor(t, f);
+        if (!index.isEmpty())
+            m_db->execScript(QStringLiteral("DROP INDEX \"%1\";").arg(index));
+        m_db->execScript(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\";").arg(t, f));
+        m_db->schemaChanged();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+};
+
+void expectStep2Done(OldMeet &meet)
+{
+    Database &db = meet.db();
+    EXPECT_EQ(meet.version(), 6.57f);
+    EXPECT_TRUE(meet.has("Events", "HeatsAtNight"));
+    EXPECT_TRUE(meet.has("Events", "ScoreNameKey"));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Events WHERE ScoreNameKey = 1")).toInt(), 2);
+    EXPECT_TRUE(meet.has("Swimmer", "SwimUp"));
+    EXPECT_TRUE(meet.has("Scoring", "ScoreNameKey"));
+    ASSERT_TRUE(db.tableExists(QStringLiteral("ScoreNames")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ScoreNames")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ScoreName FROM ScoreNames WHERE ScoreNameKey = 1"))
+                  .toString(),
+        "Default");
+    // The list written before plans existed is plan 1, the plan every event now uses.
+    Scoring scoring;
+    scoring.setDB(db);
+    EXPECT_EQ(scoring.getIndividualScores(1), (QList<float> { 9, 7, 6 }));
+}
+
+} // namespace
+
+TEST(VersionUpgrade, DatabaseWithoutVersionGainsEveryLaterField)
+{
+    OldMeet meet(OldMeet::NoVersion);
+    meet.open();
+    EXPECT_TRUE(meet.has("Meet", "Version"));
+    EXPECT_TRUE(meet.has("Entry", "Unofficial"));
+    expectStep2Done(meet);
+    EXPECT_EQ(meet.db().scalar(QStringLiteral("SELECT MeetName FROM Meet")).toString(),
+        "Fixture Championship");
+}
+
+TEST(VersionUpgrade, Version653RunsOnlyTheSecondStep)
+{
+    OldMeet meet(OldMeet::Version653);
+    meet.open();
+    expectStep2Done(meet);
+    // The first step would have added Unofficial.
+    EXPECT_FALSE(meet.has("Entry", "Unofficial"));
+}
+
+TEST(VersionUpgrade, OtherVersionsAreLeftAlone)
+{
+    for (float version : { 6.57f, 6.6f, 6.55f }) {
+        SCOPED_TRACE(version);
+        OldMeet meet(OldMeet::Version653);
+        meet.db().exec(QStringLiteral("UPDATE Meet SET Version = ?"), { version });
+        meet.open();
+        EXPECT_EQ(meet.version(), version);
+        EXPECT_FALSE(meet.has("Events", "HeatsAtNight"));
+        EXPECT_FALSE(meet.db().tableExists(QStringLiteral("ScoreNames")));
+    }
+}
+
+TEST(VersionUpgrade, OpeningTwiceUpgradesOnce)
+{
+    OldMeet meet(OldMeet::NoVersion);
+    meet.open();
+    // A second run of the 6.57 step would put every event back on plan 1 and add a second
+    // "Default".
+    meet.db().exec(QStringLiteral("UPDATE Events SET ScoreNameKey = 2 WHERE EventKey = 40002"));
+    meet.open();
+    EXPECT_EQ(meet.db()
+                  .scalar(QStringLiteral("SELECT ScoreNameKey FROM Events "
+                                         "WHERE EventKey = 40002"))
+                  .toInt(),
+        2);
+    EXPECT_EQ(meet.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ScoreNames")).toInt(), 1);
+    EXPECT_EQ(meet.version(), 6.57f);
+}
+
+TEST(VersionUpgrade, EmptyMeetTableIsNotUpgraded)
+{
+    OldMeet meet(OldMeet::NoVersion);
+    meet.db().exec(QStringLiteral("DELETE FROM Meet"));
+    meet.open();
+    EXPECT_FALSE(meet.has("Meet", "Version"));
+    EXPECT_FALSE(meet.has("Events", "HeatsAtNight"));
+}
+
+// The engine refuses a write of the meet row while the switch is on: in the first step the
+// version 6.53, in the second the version 6.57, the step's last write. Everything the step
+// added before must go too, and the next opening, with the switch off, must run it again.
+TEST(VersionUpgrade, FailingStepLeavesTheOldVersionAndRunsAgainLater)
+{
+    for (const bool firstStep : { true, false }) {
+        SCOPED_TRACE(firstStep ? "first step" : "second step");
+        OldMeet meet(OldMeet::NoVersion);
+        Database &db = meet.db();
+        db.execScript(
+            QStringLiteral("CREATE TABLE Refuse (OnOff INTEGER); INSERT INTO Refuse VALUES (1);"));
+        if (firstStep) {
+            db.execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Meet "
+                                         "WHEN (SELECT OnOff FROM Refuse) = 1 "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        } else {
+            // The trigger names Version, so the field must be there; its empty value still
+            // counts as no version.
+            Indexer ix;
+            ix.openTable(db, QStringLiteral("Meet"));
+            ix.createSingle(QStringLiteral("Version"));
+            db.exec(QStringLiteral("UPDATE Meet SET Version = NULL"));
+            db.execScript(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Meet "
+                               "WHEN (SELECT OnOff FROM Refuse) = 1 AND NEW.Version > 6.56 "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        }
+        EXPECT_THROW(meet.open(), DbError);
+
+        if (firstStep) {
+            EXPECT_FALSE(meet.has("Meet", "Version"));
+            EXPECT_FALSE(meet.has("Entry", "Unofficial"));
+        } else {
+            EXPECT_EQ(meet.version(), 6.53f);
+            EXPECT_TRUE(meet.has("Entry", "Unofficial"));
+        }
+        EXPECT_FALSE(meet.has("Events", "HeatsAtNight"));
+        EXPECT_FALSE(meet.has("Swimmer", "SwimUp"));
+        EXPECT_FALSE(meet.has("Scoring", "ScoreNameKey"));
+        EXPECT_FALSE(db.tableExists(QStringLiteral("ScoreNames")));
+
+        db.exec(QStringLiteral("UPDATE Refuse SET OnOff = 0"));
+        meet.open();
+        EXPECT_TRUE(meet.has("Entry", "Unofficial"));
+        expectStep2Done(meet);
+    }
+}
