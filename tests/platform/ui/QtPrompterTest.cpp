@@ -1,0 +1,151 @@
+#include "platform/prompts/ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs `act` on the modal box once it is showing (the prompter's call blocks until then).
+void whenModal(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            whenModal(act);
+            return;
+        }
+        act(modal);
+    });
+}
+
+void clickButton(QWidget *box, QMessageBox::StandardButton which)
+{
+    auto *mb = qobject_cast<QMessageBox *>(box);
+    ASSERT_NE(mb, nullptr);
+    QAbstractButton *button = mb->button(which);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+TEST(QtPrompterTest, MessageStylesGiveTheirButtonsIconAndAnswer)
+{
+    QtPrompter prompter;
+    const struct
+    {
+        int style;
+        QMessageBox::StandardButton press;
+        int answer;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        { Prompter::OkOnly, QMessageBox::Ok, Prompter::Ok, QMessageBox::NoIcon },
+        { Prompter::YesNo | Prompter::Question, QMessageBox::No, Prompter::No,
+            QMessageBox::Question },
+        { Prompter::YesNoCancel | Prompter::Exclamation, QMessageBox::Cancel, Prompter::Cancel,
+            QMessageBox::Warning },
+        { Prompter::AbortRetryIgnore | Prompter::Critical, QMessageBox::Ignore, Prompter::Ignore,
+            QMessageBox::Critical },
+        { Prompter::RetryCancel | Prompter::Information, QMessageBox::Retry, Prompter::Retry,
+            QMessageBox::Information },
+        { Prompter::OkCancel, QMessageBox::Ok, Prompter::Ok, QMessageBox::NoIcon },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QString shownTitle;
+        whenModal([&](QWidget *box) {
+            shownIcon = qobject_cast<QMessageBox *>(box)->icon();
+            shownTitle = box->windowTitle();
+            clickButton(box, c.press);
+        });
+        EXPECT_EQ(prompter.message(QStringLiteral("Question?"), c.style), c.answer);
+        EXPECT_EQ(shownIcon, c.icon);
+        EXPECT_FALSE(shownTitle.isEmpty());
+    }
+}
+
+TEST(QtPrompterTest, DefaultButtonAndEscape)
+{
+    QtPrompter prompter;
+    whenModal([](QWidget *box) {
+        auto *mb = qobject_cast<QMessageBox *>(box);
+        EXPECT_EQ(mb->defaultButton(), mb->button(QMessageBox::No));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompter.message(QStringLiteral("Delete?"),
+                  Prompter::YesNo | Prompter::DefaultButton2, QStringLiteral("Title")),
+        Prompter::No);
+    whenModal([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(prompter.message(QStringLiteral("Go on?"), Prompter::OkCancel), Prompter::Cancel);
+}
+
+TEST(QtPrompterTest, InputGivesTextOrEmptyWhenCancelled)
+{
+    QtPrompter prompter;
+    whenModal([](QWidget *box) {
+        auto *dialog = qobject_cast<QInputDialog *>(box);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->textValue(), QStringLiteral("3"));
+        dialog->setTextValue(QStringLiteral("5"));
+        dialog->accept();
+    });
+    EXPECT_EQ(
+        prompter.input(QStringLiteral("Copies?"), {}, QStringLiteral("3")), QStringLiteral("5"));
+    whenModal([](QWidget *box) { qobject_cast<QDialog *>(box)->reject(); });
+    EXPECT_EQ(prompter.input(QStringLiteral("Copies?"), {}, QStringLiteral("3")), QString());
+}
+
+TEST(QtPrompterTest, BusyPointerStacksAndStatusReachesListeners)
+{
+    QtPrompter prompter;
+    {
+        BusyPointer outer(prompter);
+        {
+            BusyPointer inner(prompter);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    prompter.setBusy(false); // an extra release must not pop someone else's cursor
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QStringList seen;
+    prompter.setStatusHandler([&](const QString &text, int panel) {
+        seen << QStringLiteral("%1:%2").arg(panel).arg(text);
+    });
+    QObject::connect(&prompter, &QtPrompter::statusChanged,
+        [&](const QString &text, int panel) { seen << text; });
+    prompter.status(QStringLiteral("Reading entries"), 2);
+    EXPECT_EQ(seen,
+        (QStringList { QStringLiteral("2:Reading entries"), QStringLiteral("Reading entries") }));
+}
+
+TEST(QtPrompterTest, OlderFilterFormIsRewritten)
+{
+    const struct
+    {
+        const char *in, *out;
+    } cases[] = {
+        { "Meet database (*.sqlite)", "Meet database (*.sqlite)" },
+        { "Meet database|*.sqlite", "Meet database (*.sqlite)" },
+        { "Text (*.txt)|*.txt|All files|*.*", "Text (*.txt);;All files (*.*)" },
+        { "Entries|*.cl2;*.sd3", "Entries (*.cl2 *.sd3)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(QtPrompter::qtFilter(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
+    }
+}
+
+} // namespace
