@@ -26,9 +26,11 @@ class printPage;
 // DQ or Scratch puts the false rows first. Besides the fields each query names, every query
 // selects the keys of the rows it joins, so its cursor is updatable through the database
 // layer: Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey, Teams.TeamKey and, where
-// Seeding is joined, Seeding.SeedKey. Where Results is joined twice, the second instance's
-// columns are named after its alias ("Prelims.Result", "Results_1.Result"), and the final's
-// columns keep the plain names ("Result", "ResultKey", ...).
+// Seeding is joined, Seeding.SeedKey. Where Results is joined twice, "ResultKey", "DQ" and
+// "Scratch" are the later swim's; "Result" is the later swim's in getFinalsAndPrelims (the
+// prelim's is "Prelims.Result", its key "Prelims.ResultKey") and the first swim's in
+// getResultsAndPrelims/getSemisAndPrelims (its key "Results_1.ResultKey"), as those queries
+// name them.
 class RESULTS
 {
 public:

@@ -174,8 +174,8 @@ TEST_F(SwimmersTest, TableSwimmerFlagsAndLegalId)
     EXPECT_EQ(swimmers.getSwimup(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer WHERE RelayOnly = -1 AND "
                                    "SwimmerKey = ?"),
-                    {key}),
-              1);
+                  { key }),
+        1);
 
     swimmers.setLegalID(
         key, QStringLiteral("ANNIE"), QStringLiteral("ANNA MARIE"), QStringLiteral("id9"));
