@@ -3,6 +3,7 @@
 #include "foundation/Indexer.h"
 #include "meet/TextMeasure.h"
 #include "platform/db/Database.h"
+#include "support/MeetFixture.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -476,4 +477,70 @@ TEST(SwimEventMeasure, ShortNamesGetASecondTabSoClubCodesLineUp)
         cursor.getEvent(single, SwimEvent::EPrelim());
         EXPECT_EQ(cursor.getEvString(), c.line);
     }
+}
+
+// A meet built by the program's own classes, every key sequence moved above 40,000: each
+// cursor finds every swim the tables hold for the event, by the keys the tables hold.
+TEST(SwimEventMeet, EveryEventOfAMeetWithKeysAbove40000)
+{
+    QTemporaryDir dir;
+    auto db = MeetFixture::createMeet(dir.filePath(QStringLiteral("meet.sqlite")));
+    MeetFixture::Options options;
+    options.keysAbove = 40000;
+    const MeetFixture::Contents meet = MeetFixture::build(*db, options);
+    ASSERT_FALSE(meet.eventKeys.isEmpty());
+
+    FixedWidthTextMeasure measure;
+    SwimEvent cursor;
+    cursor.setDB(*db);
+    cursor.setMeasure(&measure);
+    for (int event : meet.eventKeys) {
+        SCOPED_TRACE(event);
+        ASSERT_GT(event, 40000);
+        const int entries
+            = db->scalar(QStringLiteral("SELECT COUNT(*) FROM Entry WHERE EventKey = ?"), { event })
+                  .toInt();
+        const int swims
+            = db->scalar(QStringLiteral("SELECT COUNT(*) FROM Results INNER JOIN Entry "
+                                        "ON Results.Entrykey = Entry.Entrykey "
+                                        "WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
+                                        "AND Results.raceType IN (1, 2)"),
+                    { event })
+                  .toInt();
+
+        cursor.getEvent(event, SwimEvent::EPrelim());
+        EXPECT_EQ(cursor.getCount(), entries);
+
+        cursor.getEvent(event, SwimEvent::ESeeding());
+        EXPECT_EQ(cursor.getCount(), swims);
+        int rows = 0;
+        for (; !cursor.eof(); cursor.moveNext(), ++rows) {
+            EXPECT_EQ(cursor.getEventNumber(), event);
+            EXPECT_GT(cursor.getSwimmerKey(), 40000);
+            EXPECT_GT(cursor.getResultKey(), 40000);
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT Entry.SwimmerKey FROM Results "
+                                                "INNER JOIN Entry ON Results.Entrykey = "
+                                                "Entry.Entrykey WHERE Results.ResultKey = ?"),
+                            { cursor.getResultKey() })
+                          .toInt(),
+                cursor.getSwimmerKey());
+        }
+        EXPECT_EQ(rows, swims);
+    }
+}
+
+// In the program the lines are measured in the desktop's dialog font, scaled to the font the
+// layout was made for: a short name still gets two tabs and a long one a single tab.
+TEST(SwimEventMeasure, DialogFontMeasureKeepsTheTwoTabRule)
+{
+    SwimmerTables t(0);
+    SwimEvent cursor;
+    cursor.setDB(t.db());
+    const int event = t.addEvent();
+    t.addEntry(t.addSwimmer("Jo", "Li", t.addClub("AAA")), event, 100);
+    t.addEntry(t.addSwimmer("Maximiliana", "Worthington-Smythe", t.addClub("BBB")), event, 101);
+    cursor.getEvent(event, SwimEvent::EPrelim());
+    EXPECT_EQ(cursor.getEvString(), " 1 Jo Li\t\tAAA\t1:00.00");
+    cursor.moveNext();
+    EXPECT_EQ(cursor.getEvString(), " 2 Maximiliana Worthington-Smythe\tBBB\t1:01.00");
 }
