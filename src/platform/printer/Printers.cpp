@@ -2,6 +2,8 @@
 
 #include "platform/printer/PdfPrinter.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -21,8 +23,15 @@ Registry &registry()
     return r;
 }
 
+void endOfProgram();
+
 void adopt(std::vector<std::unique_ptr<PrinterSurface>> printers)
 {
+    static bool hooked = false;
+    if (!hooked && QCoreApplication::instance()) {
+        hooked = true;
+        qAddPostRoutine(endOfProgram);
+    }
     Registry &r = registry();
     r.owned = std::move(printers);
     r.list.clear();
@@ -31,11 +40,27 @@ void adopt(std::vector<std::unique_ptr<PrinterSurface>> printers)
     r.built = true;
 }
 
+// At the end of the program a document still open is sent, as it would have been at endDoc,
+// while the application (and so the font machinery) still exists; then the printers go.
+void endOfProgram()
+{
+    Registry &r = registry();
+    r.prompter = nullptr; // the window that showed status texts is gone by now
+    for (PrinterSurface *p : r.list) {
+        if (auto *pdf = dynamic_cast<PdfPrinter *>(p))
+            pdf->setPrompter(nullptr);
+        if (p->documentOpen())
+            p->endDoc();
+    }
+    Printers::reset();
+}
+
 void build()
 {
     Registry &r = registry();
     if (r.built)
         return;
+
     Printers::Found found;
     if (r.provider)
         found = r.provider();

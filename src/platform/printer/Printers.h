@@ -16,7 +16,9 @@ class Prompter;
 // built-in "PDF file" printer. The provider's default printer is current at first; with no
 // printer installed, "PDF file" is.
 //
-// The registry owns the printers; pointers to them stay valid until reset() or install().
+// The registry owns the printers; pointers to them stay valid until reset() or install(). When
+// the application object goes, a document still open is ended (sent or saved) and the
+// printers are released.
 class Printers
 {
 public:
