@@ -249,6 +249,12 @@ void Seeding::fillSeedOrder(bool circle, bool fastestFirst, int heatLimit)
     }
 }
 
+// The steps, all in one transaction: with deleteFirst, the event's first-swim Seeding rows go;
+// the seed order is written into tmpSeed (the meet's course first, then the other two, bonus
+// entries after all others, by seed time, equal times by entry key); unscratched first swims
+// without a Seeding row get one at heat 0, lane 0; the seed order gets heats and lanes (circle
+// or straight fill), which are written to tmpSeed and, by SeedKey, to Seeding. Swims outside a
+// heat limit are marked Scratch in tmpSeed only.
 Recordset Seeding::getEvent(
     int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit)
 {

@@ -41,10 +41,10 @@ public:
     // Opens table Seeding as the kept table cursor, replacing the one kept before.
     void openTable();
 
-    // Seeds the event's first swims (see Seeding.cpp for the steps) and returns the seed-order
-    // cursor: the tmpSeed rows, fastest first, with their new heat and lane, rows left outside
-    // the heat limit marked Scratch. The cursor stays valid until the next seeding or setDB of
-    // any Seeding object on this database.
+    // Seeds the event's first swims (the steps are given in Seeding.cpp) and returns the
+    // seed-order cursor: the tmpSeed rows, fastest first, with their new heat and lane, rows
+    // left outside the heat limit marked Scratch. The cursor stays valid until the next seeding or
+    // setDB of any Seeding object on this database.
     Recordset getEvent(
         int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit);
     // Deletes the Seeding rows of every swim of the event, of every race type.
