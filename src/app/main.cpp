@@ -1,13 +1,26 @@
+#include "mainwindow/ui/Rivo6.h"
+#include "platform/printer/ui/SystemPrinter.h"
+#include "platform/prompts/ui/QtPrompter.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Poolwick"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QVR Poolwick 6.6"));
-    window.resize(900, 600);
+
+    // Outlives the window: the window and every model object it makes hold it.
+    QtPrompter prompter;
+    registerSystemPrinters(&prompter);
+
+    Rivo6 window(prompter);
+    prompter.setParentWidget(&window);
+    prompter.setStatusHandler([&window](const QString &text, int panel) {
+        if (panel == 2)
+            window.setStatus2(text);
+        else
+            window.setStatus1(text);
+    });
     window.show();
     return app.exec();
 }

@@ -47,11 +47,19 @@ protected:
     {
         return workspace.createMeetDatabase(path, [&](Meet &meet) { newMeetRow(meet, name); });
     }
-    // Everything in the meets folder: a failed build must leave no temporary file behind.
+    // The files of the meets folder, less the journal files of the meet that is open: a
+    // failed or finished build must leave no temporary file behind.
     QStringList folderEntries() const
     {
-        return QDir(dir.path())
-            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        QStringList entries;
+        const QStringList all
+            = QDir(dir.path())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : all) {
+            if (!name.endsWith("-wal") && !name.endsWith("-shm"))
+                entries << name;
+        }
+        return entries;
     }
 
     QTemporaryDir dir;
