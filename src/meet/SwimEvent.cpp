@@ -16,12 +16,21 @@ constexpr int TwoTabWidth = 1410;
 // never changes from one opening to the next.
 //
 // Seeding.SeedKey is selected wherever heat is, so that a heat written through the cursor
-// reaches its Seeding row.
+// reaches its Seeding row. Every query carries the event's stroke, so that diving scores read
+// as points.
+
+// Order of a ranking by result: a diving event (stroke 8) ranks its scores from the highest
+// down, every other event its times from the fastest up; a dive without a score (0 or a
+// code) ranks after the scored ones, as a swim without a time does.
+#define RankingOrder                                                                               \
+    "CASE WHEN Events.strokeKey = 8 AND Results.Result > 0 AND Results.Result < 10000 "            \
+    "THEN -Results.Result ELSE Results.Result END"
 
 const char *const SeedTimeQuery
     = "SELECT Swimmer.SwimmerKey AS swimmerKey, Swimmer.Frname AS Frname, "
       "Swimmer.Lname AS Lname, Teams.TeamCode AS teamcode, Events.EventKey AS eventkey, "
-      "Entry.Unofficial AS unofficial, Entry.SeedTime AS seedTime "
+      "Entry.Unofficial AS unofficial, Entry.SeedTime AS seedTime, "
+      "Events.strokeKey AS strokeKey "
       "FROM Entry "
       "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
@@ -33,7 +42,7 @@ const char *const ResultTimeQuery
     = "SELECT Swimmer.SwimmerKey AS swimmerKey, Swimmer.Frname AS Frname, "
       "Swimmer.Lname AS Lname, Events.EventKey AS eventkey, Teams.TeamCode AS teamcode, "
       "Results.Result AS result, Entry.Unofficial AS unofficial, Results.DQ AS DQ, "
-      "Results.ResultKey AS resultKey "
+      "Results.ResultKey AS resultKey, Events.strokeKey AS strokeKey "
       "FROM Entry "
       "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
@@ -41,7 +50,7 @@ const char *const ResultTimeQuery
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
       "WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
       "AND (Results.raceType = 1 OR Results.raceType = 2) AND Results.DQ = 0 "
-      "ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey";
+      "ORDER BY Results.DQ DESC, " RankingOrder ", Results.ResultKey";
 
 // Modes 2, 5 and 6; the event and race-type conditions follow.
 const char *const SeedingSelect
@@ -50,12 +59,13 @@ const char *const SeedingSelect
       "Results.Result AS result, Results.Backup AS BACKUP, Entry.Points AS Points, "
       "Entry.SeedTime AS seedTime, Teams.TeamCode AS teamcode, Results.Scratch AS SCRATCH, "
       "Results.ResultKey AS resultKey, Seeding.Heat AS heat, Seeding.Lane AS lane, "
-      "Seeding.SeedKey AS SeedKey "
+      "Seeding.SeedKey AS SeedKey, Events.strokeKey AS strokeKey "
       "FROM Entry "
       "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
       "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
       "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "LEFT JOIN Events ON Events.EventKey = Entry.EventKey "
       "WHERE Results.Scratch = 0 AND ";
 
 const char *const SeedingOrder = " ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey";
@@ -65,7 +75,7 @@ const char *const FinalTimeQuery
       "Swimmer.Frname AS Frname, Swimmer.Lname AS Lname, Teams.TeamCode AS teamcode, "
       "Seeding.Heat AS heat, Results.DQ AS DQ, Entry.Unofficial AS unofficial, "
       "Results.Result AS result, Results.raceType AS raceType, Results.ResultKey AS resultKey, "
-      "Seeding.SeedKey AS SeedKey "
+      "Seeding.SeedKey AS SeedKey, Events.strokeKey AS strokeKey "
       "FROM Entry "
       "INNER JOIN Events ON Events.EventKey = Entry.EventKey "
       "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
@@ -74,7 +84,7 @@ const char *const FinalTimeQuery
       "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
       "WHERE Entry.EventKey = ? AND Results.raceType = 3 AND Seeding.Heat > 0 "
       "AND Results.Scratch = 0 "
-      "ORDER BY Seeding.Heat DESC, Results.DQ DESC, Results.Result, Results.ResultKey";
+      "ORDER BY Seeding.Heat DESC, Results.DQ DESC, " RankingOrder ", Results.ResultKey";
 
 // Results is the swimmer's first swim, Results_1 the final and Seeding the final's seeding.
 // "result", "DQ", "BACKUP" and "resultKey" are the final's; "PrelimResult" and "SCRATCH"
@@ -86,17 +96,20 @@ const char *const FinalSeedingQuery
       "Results.Result AS PrelimResult, Entry.EventKey AS eventkey, Results.Scratch AS SCRATCH, "
       "Results_1.raceType AS raceType, Results_1.Result AS result, Results_1.DQ AS DQ, "
       "Results_1.Place AS Place, Results_1.Backup AS BACKUP, Results_1.ResultKey AS resultKey, "
-      "Seeding.SeedKey AS SeedKey "
+      "Seeding.SeedKey AS SeedKey, Events.strokeKey AS strokeKey "
       "FROM Entry "
       "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
       "INNER JOIN Results AS Results_1 ON Results_1.Entrykey = Entry.Entrykey "
       "INNER JOIN Seeding ON Seeding.ResultKey = Results_1.ResultKey "
+      "LEFT JOIN Events ON Events.EventKey = Entry.EventKey "
       "WHERE Entry.EventKey = ? AND Seeding.Heat > 0 "
       "AND (Results.raceType = 1 OR Results.raceType = 2) "
       "AND Results_1.Scratch = 0 AND Results_1.raceType = 3 "
       "ORDER BY Seeding.Heat, Seeding.Lane, Results_1.ResultKey";
+
+#undef RankingOrder
 
 } // namespace
 
@@ -390,6 +403,7 @@ QString SwimEvent::rankingLine(float time, bool dq)
     if (dq) {
         line += QStringLiteral(" DQ");
     } else {
+        m_time.setStrokeKey(field("strokeKey").toInt());
         m_time.setSingle(time);
         line += m_time.getFormatted();
     }
@@ -401,6 +415,7 @@ QString SwimEvent::seedingLine(float time)
 {
     const QString start = Str(getHeat()) + Str(getLane()) + QLatin1Char(' ')
         + field("Frname").toString() + QLatin1Char(' ') + field("Lname").toString();
+    m_time.setStrokeKey(field("strokeKey").toInt());
     m_time.setSingle(time);
     return withTabs(start) + getClub() + QLatin1Char('\t') + m_time.getFormatted();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/times.h"
+#include "foundation/DTimes.h"
 #include "meet/Combined.h"
 #include "platform/db/Recordset.h"
 
@@ -28,7 +28,8 @@ class TextMeasure;
 // same neutral value.
 //
 // Times are packed swim times (minutes x 100 + seconds), or the codes 10000 NT, 20000 DQ,
-// 30000 scratch.
+// 30000 scratch; in a diving event they are points, shown as points and ranked from the
+// highest down.
 class SwimEvent
 {
 public:
@@ -123,7 +124,7 @@ private:
     int m_place = 1;
     int m_currentHeat = 1;
     bool m_blankLine = false;
-    times m_time;
+    DTimes m_time; // diving-aware: a dive's score reads as points
     const TextMeasure *m_measure = nullptr;
     std::unique_ptr<TextMeasure> m_ownMeasure;
 };

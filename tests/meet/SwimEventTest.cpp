@@ -544,3 +544,37 @@ TEST(SwimEventMeasure, DialogFontMeasureKeepsTheTwoTabRule)
     cursor.moveNext();
     EXPECT_EQ(cursor.getEvString(), " 2 Maximiliana Worthington-Smythe\tBBB\t1:01.00");
 }
+
+// Diving scores are points: the highest ranks first, a dive without a score after the
+// scored ones, and the list shows points, not a time.
+TEST(SwimEventDiving, DivingResultsRankFromTheHighestScoreDown)
+{
+    SwimmerTables t(0);
+    FixedWidthTextMeasure measure;
+    SwimEvent cursor;
+    cursor.setDB(t.db());
+    cursor.setMeasure(&measure);
+    const int diving = t.addEvent(8);
+    struct Diver
+    {
+        const char *first;
+        const char *last;
+        float prelim;
+        float final;
+    };
+    for (const Diver &d : { Diver { "Ann", "Ash", 245.5f, 250 }, Diver { "Bob", "Bay", 10000, 0 },
+             Diver { "Cy", "Cole", 300.25f, 199.9f } }) {
+        const int entry = t.addEntry(t.addSwimmer(d.first, d.last, t.addClub("DIV")), diving, 0);
+        t.addSwim(entry, { 2, d.prelim, 1, 1 });
+        t.addSwim(entry, { 3, d.final, 1, 2 });
+    }
+
+    cursor.getEvent(diving, SwimEvent::EResults());
+    EXPECT_EQ(listing(cursor),
+        (QStringList {
+            " 1 Cy Cole\t\tDIV\t300.25", " 2 Ann Ash\t\tDIV\t245.50", " 3 Bob Bay\t\tDIV\tNT" }));
+    cursor.getEvent(diving, SwimEvent::EFinals());
+    EXPECT_EQ(listing(cursor),
+        (QStringList {
+            " 1 Ann Ash\t\tDIV\t250.00", " 2 Cy Cole\t\tDIV\t199.90", " 3 Bob Bay\t\tDIV\tNT" }));
+}
