@@ -1,5 +1,7 @@
 #include "seeding/HeatFill.h"
 
+#include "foundation/VbText.h"
+
 #include <QSet>
 
 namespace HeatFill {
@@ -9,26 +11,6 @@ namespace {
 QString numberText(int n)
 {
     return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
-
-// The value of a lane-order token: its leading whole number after blanks, 0 without one.
-int leadingNumber(const QString &token)
-{
-    int i = 0;
-    while (i < token.size() && token.at(i).isSpace())
-        ++i;
-    int sign = 1;
-    if (i < token.size() && (token.at(i) == QLatin1Char('-') || token.at(i) == QLatin1Char('+'))) {
-        if (token.at(i) == QLatin1Char('-'))
-            sign = -1;
-        ++i;
-    }
-    qint64 value = 0;
-    while (i < token.size() && token.at(i).isDigit() && value < 100000) {
-        value = value * 10 + token.at(i).digitValue();
-        ++i;
-    }
-    return int(sign * value);
 }
 
 // Heat 1 takes the three slowest swimmers: the slowest in the third lane of the order, the
@@ -79,7 +61,7 @@ QList<int> parseLaneOrder(const QString &text, int lanes)
     QList<int> order;
     order.reserve(qMax(lanes, 0));
     for (int i = 0; i < lanes; ++i)
-        order << (i < tokens.size() ? leadingNumber(tokens.at(i)) : 0);
+        order << (i < tokens.size() ? ValInt(tokens.at(i)) : 0);
     return order;
 }
 

@@ -33,7 +33,8 @@ QString defaultSeedOrder(int lanes);
 bool isOdd(int x);
 
 // Reads a lane-order text the way the settings hold it: the first `lanes` tokens separated by
-// ","; a token's value is its leading number (blanks skipped), 0 when it has none or is missing.
+// ","; a token's value is its leading number (Val, blanks skipped), 0 when it has none or
+// is missing.
 QList<int> parseLaneOrder(const QString &text, int lanes);
 
 // True when the order lists every lane 1..lanes exactly once. Anything else would seat
