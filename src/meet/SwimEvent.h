@@ -69,9 +69,12 @@ public:
     // The display line of the current row for the remembered mode: a ranking line (place,
     // name, club, time) in modes 0, 1 and 3, a seeding line (heat, lane, name, club, time) in
     // modes 2 and 4, and "" in modes 5 and 6. In modes 2, 3 and 4 a row of another heat than
-    // the last first gives "" (the line that separates heats).
+    // the last first gives "" (the line that separates heats); modes 2 and 4 start from heat
+    // 1, mode 3 (highest heat first) from its first row's heat, so it opens with a swimmer.
     QString getEvString();
     void moveNext();
+    // Past the last row, or no rows. (The table classes call this EOF, a macro of the C
+    // library.)
     bool eof() const;
     void moveFirst();
     void recClose();

@@ -213,3 +213,21 @@ TEST(VersionUpgrade, FailingStepLeavesTheOldVersionAndRunsAgainLater)
         expectStep2Done(meet);
     }
 }
+
+// An earlier program that stopped half way through the 6.57 step left some of its fields
+// behind: the step adds only the missing ones and still ends at 6.57.
+TEST(VersionUpgrade, FieldsOfTheSecondStepAlreadyThereAreKept)
+{
+    OldMeet meet(OldMeet::Version653);
+    Database &db = meet.db();
+    Indexer ix;
+    ix.openTable(db, QStringLiteral("Events"));
+    ix.createInteger(QStringLiteral("HeatsAtNight"));
+    db.exec(QStringLiteral("UPDATE Events SET HeatsAtNight = 2"));
+    ix.openTable(db, QStringLiteral("Swimmer"));
+    ix.createInteger(QStringLiteral("SwimUp"));
+
+    meet.open();
+    expectStep2Done(meet);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MIN(HeatsAtNight) FROM Events")).toInt(), 2);
+}
