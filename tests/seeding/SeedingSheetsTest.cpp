@@ -132,6 +132,19 @@ TEST_F(SeedingSheets, HeatSheetSwimmerLines)
     EXPECT_LT(club->x, time->x);
     EXPECT_LT(time->x, bonus->x);
     EXPECT_LT(bonus->x, letter->x);
+    // Tab stops count widths of "9" in the page font from the left margin (0.5 inch).
+    printer.setPageFont();
+    const double nine = printer.textWidth(QStringLiteral("9"));
+    const struct
+    {
+        const RecordingPrinter::Text *text;
+        int tab;
+    } stops[]
+        = { { lane, 1 }, { name, 4 }, { club, 20 }, { time, 27 }, { bonus, 36 }, { letter, 37 } };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.tab);
+        EXPECT_NEAR(stop.text->x, 720 + nine * stop.tab, 1.0);
+    }
     // The yards swimmer's line has no course letter.
     const RecordingPrinter::Text *yards = page.find(QStringLiteral("Ann S01"));
     ASSERT_NE(yards, nullptr);
@@ -177,6 +190,23 @@ TEST_F(SeedingSheets, TimerSheets)
         (QStringList {
             " 1 Ann S01", "CLB", "30.00", rule, " 2", " 3", " 4 Ann S02", "CLB", "NT", rule }));
     EXPECT_EQ(textsOf(pages[0]).size(), 1);
+
+    // Club, time and write-in rule at tabs 25, 32 and 42: widths of "n" in the page font.
+    printer.setPageFont();
+    const double n = printer.textWidth(QStringLiteral("n"));
+    const RecordingPrinter::Page &lane2 = pages[1];
+    const struct
+    {
+        QString text;
+        int tab;
+    } stops[] = { { "CLB", 25 }, { "30.00", 32 }, { rule, 42 } };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.text.toStdString());
+        const RecordingPrinter::Text *t = lane2.find(stop.text);
+        ASSERT_NE(t, nullptr);
+        // The wrapper measures "n" unrounded; textWidth gives it rounded.
+        EXPECT_NEAR(t->x, 720 + n * stop.tab, 0.5 * stop.tab + 1);
+    }
 }
 
 // Finals timer sheets show the final's heat with the first swim's result.
