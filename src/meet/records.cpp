@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -18,7 +19,21 @@ constexpr int SlotsPerEvent = 4;
 // A records file holds four short lines per event; anything near this size is not one.
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
-// The older version wrote its files in the Windows code page 1252.
+// The older version wrote its files in the Windows code page 1252; a file saved again by a
+// newer editor may be UTF-8, with or without its byte-order mark.
+QString fromCp1252(const QByteArray &bytes);
+
+QString decodeRecordsFile(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromCp1252(bytes);
+}
+
 QString fromCp1252(const QByteArray &bytes)
 {
     static const char16_t high[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
@@ -179,7 +194,7 @@ bool records::import(const QString &path, Prompter &prompter)
     if (bytes.contains('\0'))
         return refuse(QStringLiteral("%1 is not a records file: it holds binary data.").arg(shown));
 
-    QStringList lines = fromCp1252(bytes).split(QLatin1Char('\n'));
+    QStringList lines = decodeRecordsFile(bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line end of the last line
     for (QString &line : lines) {

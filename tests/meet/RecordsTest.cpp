@@ -114,8 +114,10 @@ TEST_F(RecordsTest, ImportReplacesNamesAndRecords)
     addRecord(1, 1, "Old holder", 70.0f);
     writeFile(folder() + "/rivo5.ini",
         "[Meet]\nRecord1=Pool Record\nRecord2=Meet Record\nRecord3=\nRecord4=Club\n");
+    // Saved again by a newer editor: UTF-8 with its byte-order mark.
     writeFile(folder() + "/records.dat",
-        "28.5 Jane Q Public\r\n102.34\r\n\r\n101.5  Two  Words \r\n" // event 1
+        "\xEF\xBB\xBF"
+        "28.5 Zo\xC3\xAB Q Public\r\n102.34\r\n\r\n101.5  Two  Words \r\n" // event 1
         "1:05.32 Colon Time\n25\n"); // event 2, 2 lines
     ASSERT_TRUE(m_records.import(folder() + "/records.dat", m_prompter));
     EXPECT_TRUE(m_prompter.messages.empty());
@@ -133,7 +135,7 @@ TEST_F(RecordsTest, ImportReplacesNamesAndRecords)
     ASSERT_EQ(first.size(), 3); // the fourth slot has no name of its own
     EXPECT_EQ(first[0].getName(), "*Pool Record");
     EXPECT_FLOAT_EQ(first[0].getTime(), 28.5f);
-    EXPECT_EQ(first[0].getHolder(), "Jane Q Public");
+    EXPECT_EQ(first[0].getHolder(), QString::fromUtf8("Zo\xC3\xAB Q Public"));
     EXPECT_FLOAT_EQ(first[1].getTime(), 102.34f);
     EXPECT_EQ(first[1].getHolder(), "");
     EXPECT_FLOAT_EQ(first[2].getTime(), 0.0f); // the empty line
@@ -144,6 +146,16 @@ TEST_F(RecordsTest, ImportReplacesNamesAndRecords)
     EXPECT_FLOAT_EQ(second[0].getTime(), 1.0f); // minutes:seconds keeps only the minutes
     EXPECT_EQ(second[0].getHolder(), "Colon Time");
     EXPECT_FLOAT_EQ(second[1].getTime(), 25.0f);
+
+    // The older version's own files are in code page 1252.
+    writeFile(folder() + "/old.dat",
+        "31.2 Ren\xE9"
+        "e \x96 Club\n");
+    ASSERT_TRUE(m_records.import(folder() + "/old.dat", m_prompter));
+    EXPECT_EQ(m_records.getRecords(1).first().getHolder(),
+        QString::fromUtf8("Ren\xC3\xA9"
+                          "e \xE2\x80\x93 Club"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Records"), 1);
 }
 
 TEST_F(RecordsTest, RefusedImportLeavesTheRecordsAndSaysWhy)
