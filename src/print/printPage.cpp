@@ -119,6 +119,11 @@ void printPage::newPage(bool flush)
             m_printer->HLine();
             m_printer->newLine();
             m_headerDepth = m_printer->YInch();
+        } else if (m_printer->isPagePending()) {
+            // The columns of a page without a header block start at its top. The position
+            // the last footer left near the bottom of the previous page would otherwise pass
+            // the column's room test at once, and no line would ever be laid out.
+            m_printer->setYInch(0.0f);
         }
         for (m_columnIndex = 0; m_columnIndex < m_columns; ++m_columnIndex) {
             const float f = m_bottomMargin + m_headerDepth;

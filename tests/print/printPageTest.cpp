@@ -144,23 +144,82 @@ TEST_F(printPageTest, RunKindsPickTheirFonts)
     EXPECT_EQ(page.find("Girls 100 Free")->font.name, "Courier New");
 }
 
-// A page whose header block leaves no room for any line: flushing stops after a page that
-// took no line instead of turning out empty pages for ever.
+// Flushing ends whatever the lines measure. A header block that leaves no room for any line:
+// the flush stops after a page that took no line instead of turning out empty pages for ever.
+// Lines taller than the page (a huge heading font): each page still takes a line.
 TEST_F(printPageTest, LinesThatCanNeverFitDoNotHangTheFlush)
 {
-    paper->setPortraitSize(QSizeF(11440, 2400)); // a strip of paper under two inches
-    put("Printer", "HeaderFont", "Arial, 40,True,False");
-    clsPrinters pr;
-    printPage pp;
-    pp.setPrinter(pr);
-    pp.setColumns(1);
-    pp.setHeader("Huge head", "Huge subhead");
-    for (int i = 0; i < 20; ++i)
-        pp.lPrintcr(QStringLiteral("line %1").arg(i), 0);
-    pp.endDoc();
-    EXPECT_EQ(pp.bufferedLines(), 0);
-    ASSERT_EQ(paper->documents().size(), 1u);
-    EXPECT_LT(paper->documents()[0].pages.size(), 40u);
+    struct Case
+    {
+        const char *name;
+        const char *headerFont;
+        const char *head;
+        bool linesPrinted;
+    };
+    const Case cases[] = {
+        { "deep header block", "Arial, 40,True,False", "Huge head", false },
+        { "lines taller than the page", "Arial, 300,True,False", "", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        paper->clear();
+        paper->setPortraitSize(QSizeF(11440, 2400)); // a strip of paper under two inches
+        put("Printer", "HeaderFont", c.headerFont);
+        clsPrinters pr;
+        printPage pp;
+        pp.setPrinter(pr);
+        pp.setColumns(1);
+        pp.setHeader(c.head, "Subhead");
+        for (int i = 0; i < 20; ++i) {
+            pp.setFont(pr, 2);
+            pp.lPrintcr(QStringLiteral("line %1").arg(i), 0);
+        }
+        pp.endDoc();
+        EXPECT_EQ(pp.bufferedLines(), 0);
+        ASSERT_EQ(paper->documents().size(), 1u);
+        const auto &pages = paper->documents()[0].pages;
+        EXPECT_LT(pages.size(), 100u); // ends, with a bounded number of pages
+        int lines = 0;
+        for (const auto &page : pages)
+            lines += countOf(page, "line ");
+        EXPECT_EQ(lines, c.linesPrinted ? 20 : 0);
+    }
+}
+
+// Without a header block every page takes its lines from the top: a one-column printout of
+// several pages prints every line, in order, and the first column of later pages is used.
+TEST_F(printPageTest, HeaderlessPagesStartAtTheTop)
+{
+    for (int columns : { 1, 2 }) {
+        SCOPED_TRACE(columns);
+        paper->clear();
+        clsPrinters pr;
+        printPage pp;
+        pp.setPrinter(pr);
+        pp.setColumns(columns);
+        const int count = 250;
+        for (int i = 1; i <= count; ++i)
+            pp.lPrintcr(QStringLiteral("Result %1").arg(i), 0);
+        pp.endDoc();
+        const auto &pages = paper->documents()[0].pages;
+        ASSERT_GE(pages.size(), 2u);
+        QStringList order;
+        for (size_t n = 0; n < pages.size(); ++n) {
+            double top = 1e9;
+            for (const auto &t : pages[n].texts) {
+                if (!t.text.startsWith("Result "))
+                    continue;
+                order << t.text;
+                if (t.x == 720)
+                    top = std::min(top, t.y);
+            }
+            if (n + 1 < pages.size())
+                EXPECT_LT(top, 1440) << "page " << n + 1; // first column near the top
+        }
+        ASSERT_EQ(order.size(), count);
+        for (int i = 1; i <= count; ++i)
+            ASSERT_EQ(order[i - 1], QStringLiteral("Result %1").arg(i));
+    }
 }
 
 // Lines that measure less than a column in the fill test (lines without runs) wait: a layout
