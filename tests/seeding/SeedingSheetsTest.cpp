@@ -229,6 +229,20 @@ TEST_F(SeedingSheets, FinalsTimerSheetsShowThePrelimResult)
     const QStringList lane4 = textsOf(pages[3]);
     EXPECT_TRUE(lane4.first().startsWith(QStringLiteral("Lane  4 -- Final ")));
     EXPECT_EQ(lane4.mid(1, 3), (QStringList { " 1 Ann S01", "CLB", "29.50" }));
+
+    // Semifinals: the semifinal swims (race type 6) in their lanes, the final's rows not.
+    db->exec(
+        QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
+                       "raceType, PrelimSeed) VALUES (?, 0, 0, 0, 0, 1, 6, 29.5)"),
+        { prelim.entryKey });
+    seeding->addSeed(int(db->lastInsertRowId()), 2, 5);
+    paper->clear();
+    seeding->printTimers(event, true, printer, true);
+    const auto &semiPages = paper->documents().front().pages;
+    ASSERT_EQ(semiPages.size(), 6u);
+    EXPECT_EQ(textsOf(semiPages[3]).size(), 1);
+    EXPECT_EQ(
+        textsOf(semiPages[4]).mid(1, 4), (QStringList { " 1", " 2 Ann S01", "CLB", "29.50" }));
 }
 
 // The scoreboard file of a seeded event, end to end: 8 swimmers in 6 lanes make heat 1 of
