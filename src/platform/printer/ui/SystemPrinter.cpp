@@ -28,9 +28,9 @@ QString tractorSlotOf(const QString &printerName)
         read += line.size();
         if (!line.startsWith("*InputSlot "))
             continue;
-        const QByteArray spec = line.mid(11);
-        const qsizetype end = spec.indexOf(':');
-        const QByteArray option = end >= 0 ? spec.left(end) : spec;
+        const QByteArray entry = line.mid(11);
+        const qsizetype end = entry.indexOf(':');
+        const QByteArray option = end >= 0 ? entry.left(end) : entry;
         if (!option.toLower().contains("tractor"))
             continue;
         const qsizetype slash = option.indexOf('/');
