@@ -317,9 +317,11 @@ TEST_F(SeedingDb, FailedSeedingLeavesThePreviousSeeding)
     };
     const QStringList before = snapshot();
 
-    // The engine refuses the write of the last swim's seat, and any new Seeding row.
+    // The engine refuses the last write of the reseeding (the slowest swimmer's new seat, heat 2
+    // lane 5 with the fastest heat first), when nine seats are already written, and any new
+    // Seeding row.
     db->execScript(QStringLiteral(
-        "CREATE TRIGGER refuse_seat BEFORE UPDATE ON Seeding WHEN NEW.Heat = 1 AND NEW.Lane = 3 "
+        "CREATE TRIGGER refuse_seat BEFORE UPDATE ON Seeding WHEN NEW.Heat = 2 AND NEW.Lane = 5 "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
         "CREATE TRIGGER refuse_row BEFORE INSERT ON Seeding "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
