@@ -189,9 +189,15 @@ TEST_F(DatabaseTest, OverLongTextIsRefusedBySqlToo)
     auto db = makeClubs();
     db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"),
         { QStringLiteral("1234567890123456") });
-    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"),
-                     { QStringLiteral("12345678901234567") }),
-        DbError);
+    try {
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"),
+            { QStringLiteral("12345678901234567") });
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::FieldTooSmall);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TeamCode"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("16"))) << e.what();
+    }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams")).toInt(), 1);
 }
 

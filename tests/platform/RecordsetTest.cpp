@@ -385,3 +385,49 @@ TEST_F(RecordsetTest, RollbackIsSeenByOpenCursors)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordsetTest, EmptiedAndDroppedTablesAreSeen)
+{
+    // SQLite empties a table without a WHERE by a shortcut; open cursors must still notice.
+    addSwimmer(QStringLiteral("A"));
+    addSwimmer(QStringLiteral("B"));
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(db->exec(QStringLiteral("DELETE FROM Swimmer")), 2);
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(rs.eof());
+    rs.close();
+    db->exec(QStringLiteral("DROP TABLE Results"));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("Results")));
+}
+
+TEST_F(RecordsetTest, WritesThroughAnotherCursorKeepTheWalkInPlace)
+{
+    // Stored order survives updates made elsewhere; index order follows them.
+    for (const char *name : { "C", "A", "B" })
+        addSwimmer(QString::fromLatin1(name));
+    auto walk = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    auto other = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    QStringList seen;
+    for (; !walk.eof(); walk.moveNext()) {
+        seen << walk.getText(QStringLiteral("Lname"));
+        other.moveFirst();
+        other.edit();
+        other.setValue(QStringLiteral("Age"), other.getInt(QStringLiteral("Age")) + 1);
+        other.update();
+    }
+    EXPECT_EQ(
+        seen, (QStringList { QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B") }));
+
+    walk.setIndex(QStringLiteral("Lname"));
+    ASSERT_TRUE(walk.seek(QStringLiteral("B")));
+    db->exec(QStringLiteral("UPDATE Swimmer SET Lname='Z' WHERE Lname='A'"));
+    walk.moveNext();
+    EXPECT_EQ(walk.getText(QStringLiteral("Lname")), QStringLiteral("C"));
+    walk.moveNext();
+    EXPECT_EQ(walk.getText(QStringLiteral("Lname")), QStringLiteral("Z"));
+}
+
+} // namespace

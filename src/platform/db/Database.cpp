@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -552,6 +553,7 @@ bool Statement::step()
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE) {
+        DbAccess::reconcile(m_db);
         // A rollback or schema change can remove rows without a write the cursors would see.
         if (m_sqlKind != PlainSql)
             m_db.schemaChanged();
@@ -645,17 +647,32 @@ namespace {
 // pointer may be reused after a schema change) so a bulk write costs no lookup.
 struct ChangeTracking
 {
-    std::unordered_map<std::string, qint64> counters; // ASCII-lower-case table name
+    std::unordered_map<std::string, TableChanges> counters; // ASCII-lower-case table name
     struct Recent
     {
         const char *pointer;
         std::string name;
-        qint64 *counter;
+        TableChanges *counter;
     };
     std::vector<Recent> recent;
     quint64 epoch = 0;
 
-    qint64 *counterFor(const char *table)
+    // SQLite empties a table without a WHERE by a shortcut that bypasses the update hook,
+    // though it counts the rows as changed. When the changes outrun the hook, some table lost
+    // rows unseen: the epoch moves and every cursor reloads.
+    qint64 hookCalls = 0;
+    qint64 seenHookCalls = 0;
+    qint64 seenTotal = 0;
+    void reconcile(sqlite3 *db)
+    {
+        const qint64 total = sqlite3_total_changes64(db);
+        if (total - seenTotal > hookCalls - seenHookCalls)
+            ++epoch;
+        seenTotal = total;
+        seenHookCalls = hookCalls;
+    }
+
+    TableChanges *counterFor(const char *table)
     {
         for (Recent &r : recent) {
             if (r.pointer == table && r.name == table)
@@ -664,7 +681,7 @@ struct ChangeTracking
         std::string key(table);
         for (char &c : key)
             c = char(std::tolower(static_cast<unsigned char>(c)));
-        qint64 *counter = &counters[key];
+        TableChanges *counter = &counters[key];
         if (recent.size() >= 8)
             recent.erase(recent.begin());
         recent.push_back({ table, std::string(table), counter });
@@ -682,15 +699,15 @@ struct Database::Cache : ChangeTracking
 
 namespace {
 
-void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64)
+void updateHook(void *arg, int operation, const char *, const char *table, sqlite3_int64)
 {
-    ++*static_cast<ChangeTracking *>(arg)->counterFor(table);
-}
-
-// Without this SQLite empties a table by a shortcut that bypasses the update hook.
-int authorizer(void *, int action, const char *, const char *, const char *, const char *)
-{
-    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+    auto *tracking = static_cast<ChangeTracking *>(arg);
+    ++tracking->hookCalls;
+    TableChanges *changes = tracking->counterFor(table);
+    if (operation == SQLITE_UPDATE)
+        ++changes->updates;
+    else
+        ++changes->rows;
 }
 
 } // namespace
@@ -701,7 +718,6 @@ Database::Database(sqlite3 *db, const QString &path)
     , m_cache(std::make_unique<Cache>())
 {
     sqlite3_update_hook(m_db, updateHook, static_cast<ChangeTracking *>(m_cache.get()));
-    sqlite3_set_authorizer(m_db, authorizer, nullptr);
 }
 
 Database::~Database()
@@ -795,6 +811,15 @@ std::unique_ptr<Database> Database::create(const QString &path)
 void Database::fail(int rc, const QString &context) const
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // The only CHECK constraints of the meet database are the text sizes.
+    static const QRegularExpression sizeCheck(
+        QStringLiteral("CHECK constraint failed: length\\(\"?([^\")]+)\"?\\)\\s*<=\\s*(\\d+)"));
+    const QRegularExpressionMatch size = sizeCheck.match(message);
+    if (rc == SQLITE_CONSTRAINT_CHECK && size.hasMatch())
+        throw DbError(DbError::FieldTooSmall,
+            QStringLiteral("A text is too long for field %1, which holds at most %2 "
+                           "characters; nothing was written.")
+                .arg(size.captured(1), size.captured(2)));
     throw DbError(programCode(rc, message),
         context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
 }
@@ -845,6 +870,7 @@ void Database::execScript(const QString &sql)
 {
     char *error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    m_cache->reconcile(m_db);
     schemaChanged();
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
@@ -910,12 +936,17 @@ void Database::schemaChanged()
     ++m_cache->epoch;
 }
 
-const qint64 *DbAccess::changeCounter(Database &db, const QString &table)
+const TableChanges *DbAccess::changeCounter(Database &db, const QString &table)
 {
     std::string key = table.toStdString();
     for (char &c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return &db.m_cache->counters[key];
+}
+
+void DbAccess::reconcile(Database &db)
+{
+    db.m_cache->reconcile(db.m_db);
 }
 
 quint64 DbAccess::epoch(const Database &db)

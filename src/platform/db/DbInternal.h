@@ -13,6 +13,13 @@
 
 namespace DbDetail {
 
+// Rows inserted or deleted, and rows updated, in one table since the connection opened.
+struct TableChanges
+{
+    qint64 rows = 0;
+    qint64 updates = 0;
+};
+
 // Names compare without regard to case everywhere in the layer (as they did in the older
 // engine); the folded form is the key of every name lookup.
 inline QString fold(const QString &name)
@@ -80,10 +87,12 @@ struct DbAccess
     {
         db.fail(rc, context);
     }
-    // A counter that rises with every row written to the table (insert, update, delete, by
-    // any statement of this connection). Cursors compare it to tell whether their key list
-    // and row are still current. The pointer stays valid as long as the connection.
-    static const qint64 *changeCounter(Database &db, const QString &table);
+    // Counters that rise with every row written to the table (by any statement of this
+    // connection). Cursors compare them to tell whether their key list and row are still
+    // current. The pointer stays valid as long as the connection.
+    static const DbDetail::TableChanges *changeCounter(Database &db, const QString &table);
+    // After a statement ran: notices rows removed without the update hook's knowledge.
+    static void reconcile(Database &db);
     // Rises on every rollback: rows a cursor saw may have gone without a write being seen.
     static quint64 epoch(const Database &db);
 };

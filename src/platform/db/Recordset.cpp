@@ -148,13 +148,15 @@ struct Recordset::Impl
     QHash<qint64, int> posOf;
     bool posOfValid = false;
     bool keysStale = false;
-    const qint64 *counter = nullptr;
-    qint64 seen = 0;
+    const TableChanges *counter = nullptr;
+    qint64 seenRows = 0;
+    qint64 seenUpdates = 0;
     quint64 seenEpoch = 0;
     int orderField = -1; // -1: stored order
     std::vector<QVariant> row;
     qint64 rowKey = -1;
-    qint64 rowSeen = -1;
+    qint64 rowSeenRows = -1;
+    qint64 rowSeenUpdates = -1;
     quint64 rowEpoch = 0;
 
     // Query cursor.
@@ -211,10 +213,17 @@ struct Recordset::Impl
     }
 
     // ---- table cursor bookkeeping
-    bool changedElsewhere() const { return *counter != seen || DbAccess::epoch(*db) != seenEpoch; }
+    // Whether the key list may be out of date: rows came or went, or (in index order) a row
+    // may have changed its place.
+    bool changedElsewhere() const
+    {
+        return counter->rows != seenRows || (orderField >= 0 && counter->updates != seenUpdates)
+            || DbAccess::epoch(*db) != seenEpoch;
+    }
     void markSeen()
     {
-        seen = *counter;
+        seenRows = counter->rows;
+        seenUpdates = counter->updates;
         seenEpoch = DbAccess::epoch(*db);
     }
 
@@ -276,7 +285,8 @@ struct Recordset::Impl
         if (!hasCurrent())
             noCurrentRecord();
         const qint64 key = keys[pos];
-        if (rowKey == key && rowSeen == *counter && rowEpoch == DbAccess::epoch(*db))
+        if (rowKey == key && rowSeenRows == counter->rows && rowSeenUpdates == counter->updates
+            && rowEpoch == DbAccess::epoch(*db))
             return row;
         if (!layout->selectRow) {
             layout->selectRow = &db->prepare(
@@ -297,7 +307,8 @@ struct Recordset::Impl
             row[i] = readColumn(stmt.handle(), i, layout->fields[i].kind);
         stmt.reset();
         rowKey = key;
-        rowSeen = *counter;
+        rowSeenRows = counter->rows;
+        rowSeenUpdates = counter->updates;
         rowEpoch = DbAccess::epoch(*db);
         return row;
     }
@@ -787,7 +798,8 @@ Recordset Recordset::clone() const
     impl->keys = d->keys;
     impl->keysStale = d->keysStale;
     impl->counter = d->counter;
-    impl->seen = d->seen;
+    impl->seenRows = d->seenRows;
+    impl->seenUpdates = d->seenUpdates;
     impl->seenEpoch = d->seenEpoch;
     impl->orderField = d->orderField;
     impl->q = d->q;
