@@ -199,7 +199,8 @@ int team::teamkey() const
 void team::setTeamkey(int key)
 {
     openTable();
-    m_rs.findFirst(QStringLiteral("TeamKey"), key);
+    if (!m_rs.findFirst(QStringLiteral("TeamKey"), key))
+        positionOnKey(key);   // a club added since the cursor opened
 }
 
 bool team::positionOnKey(int key)
@@ -240,7 +241,9 @@ int team::AddTeam(
     find.reset();
     if (found > 0) {
         openTable();
-        m_rs.findFirst(QStringLiteral("TeamKey"), found);
+        // A club added through another object since the cursor opened is not in it yet.
+        if (!m_rs.findFirst(QStringLiteral("TeamKey"), found))
+            positionOnKey(found);
         return found;
     }
     // The code is stored trimmed: a code kept with its blanks would never be found again by
