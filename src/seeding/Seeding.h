@@ -13,6 +13,7 @@ class Events;
 class Meet;
 class Prompter;
 class clsPrinters;
+class printPage;
 class tmpSeed;
 
 // Table Seeding: one row per swim (Results row) saying in which heat and lane it is swum;
@@ -69,6 +70,19 @@ public:
 
     // Heat sheet of the event's first swims, one print job.
     void printSeeding(int eventKey, clsPrinters &printer);
+    // Tab stops (widths of "9") of a heat sheet's swimmer line after the lane and the name.
+    // printSeeding uses these; the seed dialog's copy of the sheet uses 25, 32, 40, 41.
+    struct HeatSheetTabs
+    {
+        int teamCode = 20;
+        int seedTime = 27;
+        int bonus = 36;
+        int course = 37;
+    };
+    // The body of a heat sheet on the caller's page layout: the event's page header, then each
+    // heat's heading block and swimmer lines. The caller ends the page or the job.
+    void addHeatSheet(
+        printPage &page, clsPrinters &printer, int eventKey, const HeatSheetTabs &tabs);
     // One timer sheet page per lane, then the job ends. final false: first swims (seed time);
     // final true: finals (race type 3) with the first swim's result; final and semi true:
     // semifinals (race type 6) with the first swim's result.

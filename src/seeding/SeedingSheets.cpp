@@ -75,7 +75,13 @@ void Seeding::printSeeding(int eventKey, clsPrinters &printer)
 {
     printPage page;
     page.setPrinter(printer);
+    addHeatSheet(page, printer, eventKey, HeatSheetTabs());
+    page.endDoc();
+}
 
+void Seeding::addHeatSheet(
+    printPage &page, clsPrinters &printer, int eventKey, const HeatSheetTabs &tabs)
+{
     m_events->getEvent(eventKey);
     page.setHeader(QStringLiteral("Event ") + Str(eventKey) + QStringLiteral(" -- ")
             + m_events->getEventString(0),
@@ -113,17 +119,16 @@ void Seeding::printSeeding(int eventKey, clsPrinters &printer)
         page.lPrint(rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
                 + rows.getText(QStringLiteral("Lname")),
             4);
-        page.lPrint(rows.getText(QStringLiteral("TeamCode")), 20);
-        page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime"))), 27);
+        page.lPrint(rows.getText(QStringLiteral("TeamCode")), tabs.teamCode);
+        page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime"))), tabs.seedTime);
         if (rows.getBool(QStringLiteral("Bonus")))
-            page.lPrint(QStringLiteral("B"), 36);
+            page.lPrint(QStringLiteral("B"), tabs.bonus);
         const int seedCourse = rows.getInt(QStringLiteral("SeedCourse"));
         if (seedCourse != meetCourse)
-            page.lPrint(courses.getShortCourseString(seedCourse), 37);
+            page.lPrint(courses.getShortCourseString(seedCourse), tabs.course);
         page.lPrintcr(QString(), 0);
     }
     rows.close();
-    page.endDoc();
 }
 
 void Seeding::timerPage(int eventKey, int lane, bool final, bool semi, clsPrinters &printer)
