@@ -276,10 +276,11 @@ TEST_P(SwimEventTest, FinalSeedingShowsTheFirstSwimTimeButGivesTheFinalsResult)
         { "Cy", "Cole", 58.7f, 2, 4, 57.9f },
     };
     std::vector<int> finalKeys;
+    std::vector<int> prelimKeys;
     for (const Finalist &f : finalists) {
         const int swimmer = t.addSwimmer(f.first, f.last, t.addClub(QString(f.last).toUpper()));
         const int entry = t.addEntry(swimmer, event, 60);
-        t.addSwim(entry, { 2, f.prelim, 3, 3 });
+        prelimKeys.push_back(t.addSwim(entry, { 2, f.prelim, 3, 3 }));
         finalKeys.push_back(t.addSwim(entry, { 3, f.final, f.heat, f.lane, false, false, 58.2f }));
     }
     // A scratched finalist and a finalist not yet seeded (heat 0) are left out.
@@ -303,6 +304,13 @@ TEST_P(SwimEventTest, FinalSeedingShowsTheFirstSwimTimeButGivesTheFinalsResult)
         " 2 4 Cy Cole\t\tCOLE\t58.70",
     };
     EXPECT_EQ(listing(cursor), expected);
+
+    // A heat inserted in the finals moves the finals' seeding; the prelim heats stay.
+    cursor.insertHeat(2);
+    EXPECT_EQ(t.heatOf(finalKeys[0]), 1);
+    EXPECT_EQ(t.heatOf(finalKeys[2]), 3);
+    for (int prelim : prelimKeys)
+        EXPECT_EQ(t.heatOf(prelim), 3);
 }
 
 TEST_P(SwimEventTest, RankingListsOfEntriesResultsAndFinals)
