@@ -187,8 +187,9 @@ TEST(HeatFill, EveryFillSeatsEachSwimInItsOwnHeatAndLane)
                             ASSERT_LE(hl.heat, effectiveLimit);
                         }
                     }
-                    if (mode == Mode::Circle || limit == 0)
+                    if (mode == Mode::Circle || limit == 0) {
                         EXPECT_FALSE(outside);
+                    }
                 }
             }
         }
@@ -253,8 +254,9 @@ TEST(HeatFill, UnusableLaneOrdersFallBackToTheDefault)
         const QList<int> order = HeatFill::laneOrderFor(c.text, c.lanes, &usedDefault);
         EXPECT_EQ(usedDefault, !c.usable);
         EXPECT_TRUE(HeatFill::isCompleteLaneOrder(order, c.lanes));
-        if (!c.usable)
+        if (!c.usable) {
             EXPECT_EQ(
                 order, HeatFill::parseLaneOrder(HeatFill::defaultSeedOrder(c.lanes), c.lanes));
+        }
     }
 }

@@ -149,8 +149,9 @@ TEST_F(SeedingSheets, HeatSheetSwimmerLines)
     const RecordingPrinter::Text *yards = page.find(QStringLiteral("Ann S01"));
     ASSERT_NE(yards, nullptr);
     for (const RecordingPrinter::Text &t : page.texts) {
-        if (qAbs(t.y - yards->y) < 1)
+        if (qAbs(t.y - yards->y) < 1) {
             EXPECT_TRUE(t.text != QStringLiteral("Y") && t.text != QStringLiteral("B"));
+        }
     }
 }
 
