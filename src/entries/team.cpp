@@ -200,7 +200,7 @@ void team::setTeamkey(int key)
 {
     openTable();
     if (!m_rs.findFirst(QStringLiteral("TeamKey"), key))
-        positionOnKey(key);   // a club added since the cursor opened
+        positionOnKey(key); // a club added since the cursor opened
 }
 
 bool team::positionOnKey(int key)
