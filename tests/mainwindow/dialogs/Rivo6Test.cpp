@@ -305,3 +305,58 @@ TEST_F(Rivo6Test, ExitEndsAtOnceWithoutAsking)
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(prompter.messages.empty());
 }
+
+TEST_F(Rivo6Test, WithoutSessionsTheEventListShowsEveryEvent)
+{
+    const QString path = QDir(meets.path()).filePath("No Sessions.sqlite");
+    {
+        ScriptedPrompter quiet;
+        MeetWorkspace builder(quiet);
+        ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+            meet.CreateMeet();
+            meet.update();
+        }));
+        Events &events = builder.models()->events;
+        events.openTable();
+        for (int i = 1; i <= 3; ++i) {
+            events.AddNew();
+            events.setEventNumber(QString::number(i));
+            events.setDistance(100);
+            events.setStrokeKey(2);
+            events.setSex("N");
+            events.setMaxage(99);
+            events.update();
+        }
+    }
+    auto window = startWindow();
+    window->openMeetDatabase(path);
+    EXPECT_EQ(control<QListWidget>(*window, "lsEvents")->count(), 3);
+    EXPECT_EQ(control<QListWidget>(*window, "lsSessions")->count(), 0);
+}
+
+// A file that is no meet database (another program's, say) must not become the meet to
+// reopen, nor be written to, and the meet open before stays open.
+TEST_F(Rivo6Test, OpeningAFileThatIsNoMeetDatabaseChangesNothing)
+{
+    const QString good = QDir(meets.path()).filePath("Good.sqlite");
+    const QString foreign = QDir(meets.path()).filePath("Foreign.sqlite");
+    {
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19).repeated(64));
+    }
+    const QByteArray foreignBytes = fileBytes(foreign);
+    auto window = startWindow();
+    createThroughDialog(*window, good, "Good meet");
+    ASSERT_EQ(window->workspace().path(), good);
+
+    prompter.fileNames.push_back(foreign);
+    control<QAction>(*window, "mnuopen")->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("Foreign.sqlite"));
+    EXPECT_EQ(window->workspace().path(), good);
+    EXPECT_EQ(status1(*window), "Good meet");
+    EXPECT_EQ(SetupData().getDataPath(), good);
+    EXPECT_EQ(fileBytes(foreign), foreignBytes);
+    EXPECT_FALSE(QFile::exists(foreign + "-wal"));
+}
