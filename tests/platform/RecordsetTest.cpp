@@ -431,3 +431,46 @@ TEST_F(RecordsetTest, WritesThroughAnotherCursorKeepTheWalkInPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordsetTest, SeekAddAndDeleteInterleavedKeepTheIndexOrder)
+{
+    // The pattern of every import: seek a name, add it when missing, go on.
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.setIndex(QStringLiteral("Lname"));
+    for (const char *name : { "M", "C", "X", "C", "A", "M" }) {
+        SCOPED_TRACE(name);
+        if (!rs.seek(QString::fromLatin1(name))) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("Lname"), QString::fromLatin1(name));
+            rs.update();
+        }
+    }
+    EXPECT_EQ(rs.recordCount(), 4);
+    ASSERT_TRUE(rs.seek(QStringLiteral("C")));
+    rs.addNew();
+    rs.setValue(QStringLiteral("Lname"), QStringLiteral("D"));
+    rs.update();
+    // The current row is still the one sought; the new row has its place in the order.
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("C"));
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("D"));
+    rs.deleteCurrent();
+    rs.moveNext();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("M"));
+    rs.movePrevious();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("C"));
+    rs.moveToLastModified(); // the row added last, deleted since
+    EXPECT_THROW(rs.getText(QStringLiteral("Lname")), DbError);
+    rs.moveFirst();
+    EXPECT_EQ(lastNames(rs),
+        (QStringList {
+            QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("X") }));
+    EXPECT_FALSE(rs.seek(QStringLiteral("Q")));
+    EXPECT_TRUE(rs.eof());
+    rs.movePrevious();
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("X"));
+}
+
+} // namespace

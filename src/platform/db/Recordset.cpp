@@ -162,7 +162,14 @@ struct Recordset::Impl
     // Query cursor.
     std::shared_ptr<QueryRows> q;
 
+    // Position. A table cursor positioned by seek (or on the last modified row) knows its row
+    // by key only ("detached"): reading and writing it needs no key list, so a run of seeks
+    // and adds costs no reload of the list. Moving from it finds its place in the list. After
+    // open or setIndex the cursor is on the first row, found when first needed.
     int pos = -1;
+    bool detached = false;
+    qint64 detachedKey = -1;
+    bool firstPending = false;
     bool noMatch = false;
     bool currentDeleted = false;
     Mode mode = Viewing;
@@ -182,7 +189,53 @@ struct Recordset::Impl
     int count() const { return isTable ? int(keys.size()) : int(q->rows.size()); }
     bool live(int p) const { return p >= 0 && p < count() && (isTable || !q->deleted[p]); }
     bool empty() const { return isTable ? keys.empty() : q->live == 0; }
-    bool hasCurrent() const { return !currentDeleted && live(pos); }
+    bool hasCurrent()
+    {
+        settle();
+        return detached || (!currentDeleted && live(pos));
+    }
+
+    void settle()
+    {
+        if (!firstPending)
+            return;
+        firstPending = false;
+        refresh();
+        currentDeleted = false;
+        pos = 0;
+    }
+
+    // Gives a detached cursor its place in the key list.
+    void attach()
+    {
+        settle();
+        if (!detached)
+            return;
+        refresh();
+        int p = positionOf(detachedKey);
+        if (p < 0) {
+            loadKeys();
+            p = positionOf(detachedKey);
+        }
+        detached = false;
+        currentDeleted = false;
+        pos = p >= 0 ? p : count();
+    }
+
+    void detachTo(qint64 key)
+    {
+        firstPending = false;
+        currentDeleted = false;
+        detached = true;
+        detachedKey = key;
+    }
+
+    qint64 currentKey()
+    {
+        if (!hasCurrent())
+            noCurrentRecord();
+        return detached ? detachedKey : keys[pos];
+    }
 
     // Callers name the fields of a row in the same order row after row, so the search starts
     // after the field found last and compares exact spelling first; a bulk add then finds
@@ -230,7 +283,7 @@ struct Recordset::Impl
     void loadKeys()
     {
         qint64 current = -1;
-        if (pos >= 0 && pos < int(keys.size()))
+        if (!detached && pos >= 0 && pos < int(keys.size()))
             current = keys[pos];
         const bool wasDeleted = currentDeleted;
         QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(quoted(layout->name));
@@ -282,9 +335,7 @@ struct Recordset::Impl
     // The values of the current table row, read once per row and write.
     const std::vector<QVariant> &currentRow()
     {
-        if (!hasCurrent())
-            noCurrentRecord();
-        const qint64 key = keys[pos];
+        const qint64 key = currentKey();
         if (rowKey == key && rowSeenRows == counter->rows && rowSeenUpdates == counter->updates
             && rowEpoch == DbAccess::epoch(*db))
             return row;
@@ -332,6 +383,8 @@ struct Recordset::Impl
     void first()
     {
         leaveEdit();
+        detached = false;
+        firstPending = false;
         refresh();
         currentDeleted = false;
         pos = 0;
@@ -341,6 +394,8 @@ struct Recordset::Impl
     void last()
     {
         leaveEdit();
+        detached = false;
+        firstPending = false;
         refresh();
         currentDeleted = false;
         pos = count() - 1;
@@ -350,7 +405,9 @@ struct Recordset::Impl
     void next()
     {
         leaveEdit();
+        attach();
         refresh();
+        pos = std::min(pos, count());
         if (currentDeleted && isTable) {
             // The deleted key is gone from the list: pos already names the row after it.
             currentDeleted = false;
@@ -367,7 +424,9 @@ struct Recordset::Impl
     void previous()
     {
         leaveEdit();
+        attach();
         refresh();
+        pos = std::min(pos, count());
         currentDeleted = false;
         if (pos >= 0)
             --pos;
@@ -387,6 +446,8 @@ struct Recordset::Impl
     bool findIf(int from, Pred pred)
     {
         leaveEdit();
+        detached = false;
+        firstPending = false;
         refresh();
         currentDeleted = false;
         for (int p = qMax(0, from); p < count(); ++p) {
@@ -722,8 +783,8 @@ Recordset Recordset::openTable(Database &db, const QString &table)
     impl->isTable = true;
     impl->layout = DbAccess::layout(db, table);
     impl->counter = DbAccess::changeCounter(db, impl->layout->name);
-    impl->loadKeys();
-    impl->pos = impl->keys.empty() ? -1 : 0;
+    impl->keysStale = true;
+    impl->firstPending = true;
     return Recordset(impl);
 }
 
@@ -804,6 +865,9 @@ Recordset Recordset::clone() const
     impl->orderField = d->orderField;
     impl->q = d->q;
     impl->pos = d->pos;
+    impl->detached = d->detached;
+    impl->detachedKey = d->detachedKey;
+    impl->firstPending = d->firstPending;
     impl->currentDeleted = d->currentDeleted;
     return Recordset(impl);
 }
@@ -811,6 +875,9 @@ Recordset Recordset::clone() const
 bool Recordset::eof() const
 {
     CHECK_OPEN();
+    d->settle();
+    if (d->detached)
+        return false;
     d->refresh();
     return d->empty() || d->pos >= d->count();
 }
@@ -818,6 +885,9 @@ bool Recordset::eof() const
 bool Recordset::bof() const
 {
     CHECK_OPEN();
+    d->settle();
+    if (d->detached)
+        return false;
     d->refresh();
     return d->empty() || d->pos < 0;
 }
@@ -862,6 +932,7 @@ int Recordset::recordCount() const
 int Recordset::absolutePosition() const
 {
     CHECK_OPEN();
+    d->attach();
     d->refresh();
     if (!d->hasCurrent())
         return -1;
@@ -900,10 +971,13 @@ void Recordset::setIndex(const QString &indexName)
         if (field == l.keyField)
             field = -1;
     }
-    d->orderField = field;
+    if (field != d->orderField) {
+        d->orderField = field;
+        d->keysStale = true;
+    }
+    d->detached = false;
     d->currentDeleted = false;
-    d->loadKeys();
-    d->pos = d->keys.empty() ? -1 : 0;
+    d->firstPending = true;
 }
 
 bool Recordset::seek(const QVariant &value)
@@ -913,39 +987,39 @@ bool Recordset::seek(const QVariant &value)
         throw DbError(DbError::InvalidOperation,
             QStringLiteral("A query cursor cannot seek; use findFirst."));
     d->leaveEdit();
-    d->refresh();
-    d->currentDeleted = false;
     const TableLayout &l = *d->layout;
     const int field = d->orderField >= 0 ? d->orderField : l.keyField;
     if (field < 0)
         throw DbError(DbError::NoCurrentIndex,
             QStringLiteral("Seek on table %1 needs an index; none is set.").arg(l.name));
     QVariant stored;
+    qint64 key = 0;
     try {
         stored = toStorage(l.fields[field], value);
     } catch (const DbError &e) {
         if (e.code() != DbError::FieldTooSmall)
             throw;
-        d->pos = d->count();
-        d->noMatch = true;
-        return false;
+        key = -1;
     }
-    Statement &stmt = d->db->prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2 IS ?1 ORDER BY %2, rowid LIMIT 1")
-            .arg(quoted(l.name), l.quotedNames[field]));
-    bindStorage(stmt.handle(), 1, stored);
-    qint64 key = -1;
-    if (stmt.step())
-        key = stmt.int64Value(0);
-    stmt.reset();
-    int p = key >= 0 ? d->positionOf(key) : -1;
-    if (key >= 0 && p < 0) {
-        d->loadKeys();
-        p = d->positionOf(key);
+    if (key == 0) {
+        Statement &stmt = d->db->prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2 IS ?1 ORDER BY %2, rowid LIMIT 1")
+                .arg(quoted(l.name), l.quotedNames[field]));
+        bindStorage(stmt.handle(), 1, stored);
+        key = stmt.step() ? stmt.int64Value(0) : -1;
+        stmt.reset();
     }
-    d->noMatch = p < 0;
-    d->pos = p < 0 ? d->count() : p;
-    return p >= 0;
+    d->noMatch = key < 0;
+    if (key >= 0) {
+        d->detachTo(key);
+    } else {
+        // Past the end, without loading the key list to learn where the end is.
+        d->detached = false;
+        d->firstPending = false;
+        d->currentDeleted = false;
+        d->pos = std::numeric_limits<int>::max() / 2;
+    }
+    return key >= 0;
 }
 
 bool Recordset::findFirst(const QString &field, const QVariant &value)
@@ -1104,12 +1178,13 @@ void Recordset::addNew()
 void Recordset::edit()
 {
     CHECK_OPEN();
-    d->refresh();
+    if (!d->isTable)
+        d->refresh();
     if (!d->hasCurrent())
         noCurrentRecord();
     if (d->isTable) {
         d->currentRow(); // fails now, not at update, when the row has gone
-        d->editKey = d->keys[d->pos];
+        d->editKey = d->currentKey();
     } else {
         d->editRow = d->pos;
     }
@@ -1139,6 +1214,7 @@ void Recordset::deleteCurrent()
 {
     CHECK_OPEN();
     d->leaveEdit();
+    d->attach();
     d->refresh();
     if (!d->hasCurrent())
         noCurrentRecord();
@@ -1209,15 +1285,9 @@ void Recordset::moveToLastModified()
         d->pos = d->lastRow;
         return;
     }
-    d->refresh();
-    int p = d->positionOf(d->lastKey);
-    if (p < 0) {
-        d->loadKeys();
-        p = d->positionOf(d->lastKey);
-    }
-    if (p < 0)
+    if (d->lastKey <= 0)
         noCurrentRecord();
-    d->pos = p;
+    d->detachTo(d->lastKey);
 }
 
 qint64 Recordset::lastModifiedKey() const
