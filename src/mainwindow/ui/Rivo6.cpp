@@ -345,8 +345,7 @@ void Rivo6::load()
         // the user opens or creates one.
         try {
             openMeetDatabase(dataPath);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
     }
     showLaneMarkers();
 }
@@ -354,7 +353,7 @@ void Rivo6::load()
 void Rivo6::showLaneMarkers()
 {
     int lanes = m_setup->getLanes();
-    if (lanes == 0)
+    if (lanes <= 0)
         lanes = 6;
     for (int i = 0; i < laneMarkers; ++i)
         m_laneImages[i]->setVisible(i < lanes);
@@ -395,6 +394,8 @@ void Rivo6::openMeetDatabase(const QString &file)
     m_setup->setDataPath(path);
     AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
     setStatus1(m_workspace.models()->meet.Meetname());
+    // The lane count is a setting of the meet just opened.
+    showLaneMarkers();
     m_lsEvents->clear();
     fillEventLists();
 }
@@ -448,6 +449,7 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
     AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
     clearLists();
     setStatus1(m_workspace.models()->meet.Meetname());
+    showLaneMarkers();
     fillEventLists();
 }
 

@@ -227,6 +227,12 @@ TEST_F(Rivo6Test, OpeningAMeetRecordsItAndListsTheFirstSessionsEvents)
 
     auto window = startWindow();
     ASSERT_FALSE(window->workspace().isOpen());
+    // The lane markers follow the lane count of the meet opened, not the one at start-up.
+    {
+        SetupData meetSettings;
+        meetSettings.setDataPath(path);
+        meetSettings.setLanes(8);
+    }
     prompter.fileNames.push_back(path);
     control<QToolButton>(*window, "tbOpen")->click();
 
@@ -243,6 +249,8 @@ TEST_F(Rivo6Test, OpeningAMeetRecordsItAndListsTheFirstSessionsEvents)
     EXPECT_EQ(events->item(1)->data(Qt::UserRole).toInt(), 2);
     EXPECT_EQ(control<QListWidget>(*window, "rsSessions")->currentRow(), 0);
     EXPECT_EQ(control<QListWidget>(*window, "lsResEvents")->count(), 2);
+    EXPECT_FALSE(control<QLabel>(*window, "LaneImage(7)")->isHidden());
+    EXPECT_TRUE(control<QLabel>(*window, "LaneImage(8)")->isHidden());
 
     // Choosing the other session lists its events.
     sessions->setCurrentRow(1);
