@@ -168,20 +168,24 @@ TEST_F(MeetWorkspaceTest, AFailedBuildLeavesTheOldFileAndTheOpenMeet)
     EXPECT_EQ(prompter.busyDepth, 0);
 }
 
-TEST_F(MeetWorkspaceTest, AFolderThatCannotTakeTheMeetIsReported)
+TEST_F(MeetWorkspaceTest, AMissingFolderIsReported)
 {
     const QString missing = meetPath("gone/Meet.sqlite");
     EXPECT_FALSE(create(missing, "Meet"));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains("does not exist"));
     EXPECT_FALSE(QFile::exists(missing));
+}
 
+TEST_F(MeetWorkspaceTest, AFolderWithoutWriteAccessIsReported)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
     QDir(dir.path()).mkdir("locked");
     QFile::setPermissions(meetPath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(create(meetPath("locked/Meet.sqlite"), "Meet"));
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("write"));
     EXPECT_FALSE(QFile::exists(meetPath("locked/Meet.sqlite")));
     QFile::setPermissions(meetPath("locked"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
