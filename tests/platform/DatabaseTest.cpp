@@ -105,6 +105,20 @@ TEST_F(DatabaseTest, CreateRefusesAnExistingFileAndOpenAMissingOne)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("none.sqlite"))));
 }
 
+TEST_F(DatabaseTest, ReadOnlyMeetIsRefusedWithAClearMessage)
+{
+    makeClubs();
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    try {
+        Database::open(path());
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cannot be written"))) << e.what();
+    }
+}
+
 TEST_F(DatabaseTest, ReopenedMeetKeepsRowsAndRunsInWal)
 {
     {
@@ -335,6 +349,49 @@ TEST_F(DatabaseTest, KilledProcessLeavesNoRowOfItsOpenTransaction)
     // The killed transaction handed out no key either.
     db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('AFTER')"));
     EXPECT_EQ(db->lastInsertRowId(), 2);
+}
+
+TEST_F(DatabaseTest, OlderEngineSqlWordsAndAggregates)
+{
+    auto db = makeClubs();
+    const struct
+    {
+        const char *code;
+        bool visiting;
+        int points;
+    } rows[] = { { "A", true, 1 }, { "B", false, 2 }, { "C", true, 3 }, { "D", true, 4 } };
+    for (const auto &r : rows)
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, Visiting, Points) VALUES (?,?,?)"),
+            { QString::fromLatin1(r.code), r.visiting, r.points });
+    const struct
+    {
+        const char *sql;
+        QVariant expected;
+    } cases[] = {
+        // True is the stored -1, as booleans are written.
+        { "SELECT count(*) FROM Teams WHERE Visiting = True", 3 },
+        { "SELECT count(*) FROM Teams WHERE (((Teams.Visiting) = TRUE))", 3 },
+        { "SELECT count(*) FROM Teams WHERE Visiting = False", 1 },
+        { "SELECT count(*) FROM Teams WHERE TeamCode <> 'true'", 4 },
+        { "SELECT 'true' || \"TeamCode\" FROM Teams WHERE TeamKey = 1", QStringLiteral("trueA") },
+        { "SELECT count(*) FROM (SELECT DISTINCTROW TeamCode FROM Teams)", 4 },
+        { "SELECT IIf(Visiting = True, 'yes', 'no') FROM Teams WHERE TeamCode = 'B'",
+            QStringLiteral("no") },
+        { "SELECT First(TeamCode) FROM (SELECT * FROM Teams ORDER BY TeamKey) GROUP BY Visiting "
+          "ORDER BY Visiting",
+            QStringLiteral("A") },
+        { "SELECT Last(Points) FROM (SELECT * FROM Teams ORDER BY TeamKey) GROUP BY Visiting "
+          "ORDER BY Visiting",
+            4 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(db->scalar(QString::fromUtf8(c.sql)), c.expected);
+    }
+    // A named parameter called true stays a parameter.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams WHERE Points > :true"), { 2 })
+                  .toInt(),
+        2);
 }
 
 } // namespace

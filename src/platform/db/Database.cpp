@@ -456,8 +456,49 @@ void sqlLen(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, int(argText(argv[0]).size()));
 }
 
+// First(x) and Last(x): the value of the group's first and last row.
+struct KeptValue
+{
+    sqlite3_value *value;
+    bool set;
+};
+
+void keepFirstStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *kept = static_cast<KeptValue *>(sqlite3_aggregate_context(ctx, sizeof(KeptValue)));
+    if (kept && !kept->set) {
+        kept->value = sqlite3_value_dup(argv[0]);
+        kept->set = true;
+    }
+}
+
+void keepLastStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *kept = static_cast<KeptValue *>(sqlite3_aggregate_context(ctx, sizeof(KeptValue)));
+    if (kept) {
+        sqlite3_value_free(kept->value);
+        kept->value = sqlite3_value_dup(argv[0]);
+        kept->set = true;
+    }
+}
+
+void keptFinal(sqlite3_context *ctx)
+{
+    auto *kept = static_cast<KeptValue *>(sqlite3_aggregate_context(ctx, 0));
+    if (!kept || !kept->set) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_value(ctx, kept->value);
+    sqlite3_value_free(kept->value);
+}
+
 void registerFunctions(sqlite3 *db)
 {
+    sqlite3_create_function_v2(
+        db, "First", 1, SQLITE_UTF8, nullptr, nullptr, keepFirstStep, keptFinal, nullptr);
+    sqlite3_create_function_v2(
+        db, "Last", 1, SQLITE_UTF8, nullptr, nullptr, keepLastStep, keptFinal, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     struct Fn
     {
@@ -472,6 +513,78 @@ void registerFunctions(sqlite3 *db)
     for (const Fn &f : fns)
         sqlite3_create_function_v2(
             db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+}
+
+// The program's queries keep two words of the older engine's SQL that SQLite reads
+// otherwise: True is -1 there (SQLite's TRUE is 1, which no stored Boolean equals), and
+// DISTINCTROW, which SQLite does not know, adds nothing to the joins the program makes.
+// Words inside strings, quoted names and comments are left alone.
+QString jetSql(const QString &sql)
+{
+    if (!sql.contains(QLatin1String("true"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("distinctrow"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    QChar previous; // last non-blank character copied, to skip "Table.True" column names
+    while (i < n) {
+        const QChar c = sql[i];
+        QChar close;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            close = c;
+        else if (c == QLatin1Char('['))
+            close = QLatin1Char(']');
+        if (!close.isNull()) {
+            qsizetype j = sql.indexOf(close, i + 1);
+            j = j < 0 ? n : j + 1;
+            out += QStringView(sql).mid(i, j - i);
+            previous = close;
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            j = j < 0 ? n : j;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i + 1;
+            while (j < n
+                && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')
+                    || sql[j] == QLatin1Char('$')))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            // "Table.True", ":True" and the like are names, not the word.
+            const bool qualified = previous == QLatin1Char('.') || previous == QLatin1Char(':')
+                || previous == QLatin1Char('@') || previous == QLatin1Char('$');
+            if (!qualified && word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                out += QLatin1String("-1");
+            else if (!qualified
+                && word.compare(QLatin1String("distinctrow"), Qt::CaseInsensitive) == 0)
+                ;
+            else
+                out += word;
+            previous = sql[j - 1];
+            i = j;
+            continue;
+        }
+        out += c;
+        if (!c.isSpace())
+            previous = c;
+        ++i;
+    }
+    return out;
 }
 
 enum SqlKind { PlainSql = 0, SchemaSql = 1, RollbackSql = 2 };
@@ -791,6 +904,13 @@ std::unique_ptr<Database> Database::open(const QString &path)
             throw DbError(DbError::NotADatabase, notADatabaseMessage(path));
         throw;
     }
+    // SQLite falls back to reading when it may not write; a meet is written from the start
+    // (its version upgrade, say), so say now what is wrong rather than at the first change.
+    if (sqlite3_db_readonly(db->handle(), "main") == 1)
+        throw DbError(SQLITE_READONLY,
+            QStringLiteral("The meet database %1 cannot be written (the file or its folder is "
+                           "read-only). Copy it to a folder you can write to and open the copy.")
+                .arg(QDir::toNativeSeparators(path)));
     configure(*db);
     return db;
 }
@@ -840,7 +960,7 @@ Statement &Database::prepare(const QString &sql)
 std::unique_ptr<Statement> Database::prepareFresh(const QString &sql)
 {
     sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = jetSql(sql).toUtf8();
     const int rc = sqlite3_prepare_v3(
         m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
