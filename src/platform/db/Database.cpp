@@ -911,7 +911,15 @@ std::unique_ptr<Database> Database::open(const QString &path)
             QStringLiteral("The meet database %1 cannot be written (the file or its folder is "
                            "read-only). Copy it to a folder you can write to and open the copy.")
                 .arg(QDir::toNativeSeparators(path)));
-    configure(*db);
+    try {
+        configure(*db);
+    } catch (const DbError &e) {
+        // WAL needs two files beside the meet; a folder that refuses them fails here.
+        throw DbError(e.code(),
+            QStringLiteral("The meet database %1 cannot be opened for writing: %2. Check that "
+                           "its folder can be written to.")
+                .arg(QDir::toNativeSeparators(path), e.message()));
+    }
     return db;
 }
 
