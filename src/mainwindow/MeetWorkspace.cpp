@@ -1,5 +1,6 @@
 #include "mainwindow/MeetWorkspace.h"
 
+#include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
 
@@ -39,6 +40,22 @@ QString MeetWorkspace::path() const
 void MeetWorkspace::open(const QString &path)
 {
     std::unique_ptr<Database> db = Database::open(path);
+    // Every settings object fixes its per-meet settings file when it is made, from the data
+    // path recorded then; the model objects below make theirs, so the new meet is recorded
+    // first. A failure puts the earlier record back.
+    SetupData settings;
+    const QString recorded = settings.getDataPath();
+    settings.setDataPath(path);
+    try {
+        handOver(db);
+    } catch (...) {
+        settings.setDataPath(recorded);
+        throw;
+    }
+}
+
+void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
+{
     auto models = std::make_unique<Models>();
     // The meet record first: its openTable brings an older database up to date before any
     // other object reads it.

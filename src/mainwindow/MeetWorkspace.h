@@ -75,10 +75,12 @@ public:
     // Full path of the open meet database; empty while none is open.
     QString path() const;
 
-    // Opens the meet database at path and hands it to a new set of model objects (the meet
-    // record first, which brings an older database up to date). The meet open before is
-    // closed only once the new one is open and handed over; on failure it stays open and
-    // the DbError (or std::exception) passes to the caller.
+    // Opens the meet database at path, records it as the current meet (the data path of the
+    // program-wide settings, which the next start reopens and whose folder holds the meet's
+    // settings file) and hands it to a new set of model objects (the meet record first,
+    // which brings an older database up to date). The meet open before is closed only once
+    // the new one is open and handed over; on failure it stays open, the earlier data path
+    // is recorded again, and the DbError (or std::exception) passes to the caller.
     void open(const QString &path);
     // Closes the open meet, if any.
     void close();
@@ -107,6 +109,8 @@ public:
 
 private:
     static void removeDatabaseFiles(const QString &path);
+    // Makes the model objects, hands them the database and takes both over as the open meet.
+    void handOver(std::unique_ptr<Database> &db);
     void buildAt(const QString &path, const MeetFiller &fillMeet);
 
     Prompter &m_prompter;

@@ -1,5 +1,6 @@
 #include "mainwindow/MeetWorkspace.h"
 
+#include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
@@ -47,8 +48,8 @@ protected:
     {
         return workspace.createMeetDatabase(path, [&](Meet &meet) { newMeetRow(meet, name); });
     }
-    // The files of the meets folder, less the journal files of the meet that is open: a
-    // failed or finished build must leave no temporary file behind.
+    // The files of the meets folder, less the journal files of the meet that is open and the
+    // meet settings file: a failed or finished build must leave no temporary file behind.
     QStringList folderEntries() const
     {
         QStringList entries;
@@ -56,7 +57,7 @@ protected:
             = QDir(dir.path())
                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : all) {
-            if (!name.endsWith("-wal") && !name.endsWith("-shm"))
+            if (!name.endsWith("-wal") && !name.endsWith("-shm") && name != "rivo6.ini")
                 entries << name;
         }
         return entries;
@@ -210,4 +211,28 @@ TEST(MeetWorkspacePaths, TheDatabaseOfAChosenFile)
         SCOPED_TRACE(c.chosen);
         EXPECT_EQ(MeetWorkspace::meetDatabasePath(c.chosen), QString(c.database));
     }
+}
+
+// Each model object fixes its meet settings file when it is made. RESULTS writes its column
+// list there when made, so after opening meet B that list must be in B's folder: written
+// into A's, every setting of the open meet would be read from the wrong meet.
+TEST_F(MeetWorkspaceTest, OpeningRecordsTheMeetBeforeItsModelObjectsAreMade)
+{
+    QDir(dir.path()).mkdir("a");
+    QDir(dir.path()).mkdir("b");
+    const QString a = meetPath("a/A.sqlite");
+    const QString b = meetPath("b/B.sqlite");
+    ASSERT_TRUE(create(a, "A"));
+    ASSERT_TRUE(create(b, "B"));
+    QFile::remove(meetPath("b/rivo6.ini"));
+
+    workspace.open(a);
+    workspace.open(b);
+    EXPECT_EQ(SetupData().getDataPath(), b);
+    EXPECT_TRUE(fileBytes(meetPath("b/rivo6.ini")).contains("ColumnList"));
+
+    // A database that cannot be opened leaves the record as it was.
+    EXPECT_THROW(workspace.open(meetPath("a/missing.sqlite")), DbError);
+    EXPECT_EQ(SetupData().getDataPath(), b);
+    EXPECT_EQ(workspace.path(), b);
 }

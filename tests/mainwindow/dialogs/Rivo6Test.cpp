@@ -224,6 +224,7 @@ TEST_F(Rivo6Test, OpeningAMeetRecordsItAndListsTheFirstSessionsEvents)
         }));
     }
     addEventsAndSessions(path);
+    SetUp(); // building it recorded the meet; this start must begin without one
 
     auto window = startWindow();
     ASSERT_FALSE(window->workspace().isOpen());
