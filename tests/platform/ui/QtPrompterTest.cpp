@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -96,7 +98,7 @@ TEST(QtPrompterTest, InputGivesTextOrEmptyWhenCancelled)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->textValue(), QStringLiteral("3"));
         dialog->setTextValue(QStringLiteral("5"));
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(
         prompter.input(QStringLiteral("Copies?"), {}, QStringLiteral("3")), QStringLiteral("5"));
@@ -146,6 +148,27 @@ TEST(QtPrompterTest, OlderFilterFormIsRewritten)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(QtPrompter::qtFilter(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
     }
+}
+
+TEST(QtPrompterTest, SaveChooserAddsTheFiltersExtension)
+{
+    QTemporaryDir dir;
+    QtPrompter prompter;
+    whenModal([&](QWidget *box) {
+        auto *dialog = qobject_cast<QFileDialog *>(box);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(
+            dialog->nameFilters(), QStringList { QStringLiteral("Meet database (*.sqlite)") });
+        dialog->selectFile(dir.filePath(QStringLiteral("spring")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(prompter.saveFileName(QStringLiteral("Save meet"),
+                  QStringLiteral("Meet database (*.sqlite)"), dir.path()),
+        dir.filePath(QStringLiteral("spring.sqlite")));
+    whenModal([](QWidget *box) { qobject_cast<QDialog *>(box)->reject(); });
+    EXPECT_EQ(prompter.openFileName(QStringLiteral("Open meet"),
+                  QStringLiteral("Meet database (*.sqlite)"), dir.path()),
+        QString());
 }
 
 } // namespace
