@@ -331,17 +331,20 @@ TEST_F(DatabaseTest, KilledProcessLeavesNoRowOfItsOpenTransaction)
         Transaction tx(*db);
         auto rs = Recordset::openTable(*db, QStringLiteral("Teams"));
         for (int i = 0; i < 10000; ++i) {
+            if (i == 5000)
+                raise(SIGKILL);
             rs.addNew();
             rs.setValue(QStringLiteral("TeamCode"), QStringLiteral("C%1").arg(i));
             rs.update();
         }
-        raise(SIGKILL);
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    // Uncommitted pages did reach the disk; recovery has to leave them out.
+    EXPECT_GT(QFileInfo(path() + QStringLiteral("-wal")).size(), 0);
     auto db = Database::open(path());
     EXPECT_EQ(
         db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
