@@ -369,3 +369,22 @@ TEST_F(Rivo6Test, OpeningAFileThatIsNoMeetDatabaseChangesNothing)
     EXPECT_EQ(fileBytes(foreign), foreignBytes);
     EXPECT_FALSE(QFile::exists(foreign + "-wal"));
 }
+
+TEST_F(Rivo6Test, AMissingMeetFileIsReportedAndTheOpenMeetStays)
+{
+    const QString path = QDir(meets.path()).filePath("Open.sqlite");
+    auto window = startWindow();
+    createThroughDialog(*window, path, "Open meet");
+    ASSERT_EQ(window->workspace().path(), path);
+
+    window->createMeetDatabase(true, {});
+    EXPECT_TRUE(prompter.messages.empty()) << "a cancelled choice says nothing";
+
+    const QString missing = QDir(meets.path()).filePath("Spring.rv6");
+    window->createMeetDatabase(true, missing);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Can't find Rivo6 file: " + missing + " to read in");
+    EXPECT_EQ(window->workspace().path(), path);
+    EXPECT_EQ(status1(*window), "Open meet");
+    EXPECT_FALSE(QFile::exists(QDir(meets.path()).filePath("Spring.sqlite")));
+}
