@@ -467,6 +467,10 @@ TEST_F(RecordsetTest, SeekAddAndDeleteInterleavedKeepTheIndexOrder)
     EXPECT_EQ(lastNames(rs),
         (QStringList {
             QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("X") }));
+    // A find goes on from the row a seek found.
+    ASSERT_TRUE(rs.seek(QStringLiteral("C")));
+    EXPECT_TRUE(rs.findNext(QStringLiteral("Age"), 0));
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("M"));
     EXPECT_FALSE(rs.seek(QStringLiteral("Q")));
     EXPECT_TRUE(rs.eof());
     rs.movePrevious();

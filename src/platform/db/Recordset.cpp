@@ -1031,7 +1031,9 @@ bool Recordset::findFirst(const QString &field, const QVariant &value)
 bool Recordset::findNext(const QString &field, const QVariant &value)
 {
     CHECK_OPEN();
-    return d->find(d->pos + 1, d->fieldIndex(field), value);
+    const int i = d->fieldIndex(field);
+    d->attach();
+    return d->find(d->pos + 1, i, value);
 }
 
 bool Recordset::findFirst(const std::function<bool(const Recordset &)> &predicate)
@@ -1046,6 +1048,7 @@ bool Recordset::findFirst(const std::function<bool(const Recordset &)> &predicat
 bool Recordset::findNext(const std::function<bool(const Recordset &)> &predicate)
 {
     CHECK_OPEN();
+    d->attach();
     return d->findIf(d->pos + 1, [&](Impl &self, int p) {
         self.pos = p;
         return predicate(*this);
