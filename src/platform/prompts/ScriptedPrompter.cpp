@@ -33,9 +33,11 @@ QString ScriptedPrompter::input(const QString &prompt, const QString &, const QS
     return answer;
 }
 
-QString ScriptedPrompter::openFileName(const QString &title, const QString &, const QString &)
+QString ScriptedPrompter::openFileName(const QString &title, const QString &filter,
+                                       const QString &)
 {
     prompts << title;
+    filters << filter;
     if (fileNames.empty())
         return {};
     QString answer = fileNames.front();

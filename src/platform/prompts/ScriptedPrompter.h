@@ -35,6 +35,7 @@ public:
 
     std::vector<Shown> messages;
     QStringList prompts;
+    QStringList filters;       // the filter of every file chooser shown, in order
     QStringList statusTexts;   // every status text, in order
     QString status1;
     QString status2;
