@@ -119,6 +119,11 @@ TEST_F(ProfileTest, LineBreaksInAValueCannotMakeAnotherKeyOrSection)
     EXPECT_EQ(profile.getProfile("Timing", "System", "NONE"), QStringLiteral("NONE"));
     EXPECT_EQ(profile.getProfile("Meet", "Lanes", {}), QStringLiteral("6"));
     EXPECT_EQ(profile.getProfile("Meet", "Copies", "1"), QStringLiteral("1"));
+    // A key line starting with "[" would read back as a section line and hide the real
+    // section of that name further down.
+    ASSERT_TRUE(profile.putProfile("Scoring", "Level", "TwoLevel"));
+    ASSERT_TRUE(profile.putProfile("Meet", "[Scoring]", "X"));
+    EXPECT_EQ(profile.getProfile("Scoring", "Level", {}), QStringLiteral("TwoLevel"));
 }
 
 TEST_F(ProfileTest, FailedWritesAreReportedAndLeaveTheFileAlone)
@@ -183,8 +188,27 @@ TEST_F(ProfileTest, ReadsFilesOfOtherProgramsAndKeepsUtf8)
     EXPECT_EQ(profile.getProfile("Meet", "Town", {}), QStringLiteral("Zürich"));
 
     // Bytes of the older version's code page are not lost to replacement characters.
-    writeFileBytes("[Meet]\nTown=M\xFCnchen\n");
+    writeFileBytes("[Meet]\nTown=M\xFCnchen\nRecord1=\x93Pool\x94 \x80\n");
     EXPECT_EQ(profile.getProfile("Meet", "Town", {}), QStringLiteral("München"));
+    EXPECT_EQ(profile.getProfile("Meet", "Record1", {}), QStringLiteral("“Pool” €"));
+}
+
+TEST_F(ProfileTest, AnOversizedFileIsReadInPartAndNeverWritten)
+{
+    // A file picked by mistake: read no further than a bound, and never rewritten (that
+    // would cut off what was not read).
+    QByteArray bytes("[Meet]\nLanes= 8\n");
+    const QByteArray filler = "Note=" + QByteArray(200, 'x') + "\n";
+    while (bytes.size() < 9 * 1024 * 1024)
+        bytes += filler;
+    bytes += "Copies= 3\n";
+    writeFileBytes(bytes);
+    EXPECT_EQ(profile.getProfile("Meet", "Lanes", {}), QStringLiteral("8"));
+    EXPECT_EQ(profile.getProfile("Meet", "Copies", "1"), QStringLiteral("1"));
+    QString error;
+    EXPECT_FALSE(profile.putProfile("Meet", "Lanes", " 6", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fileBytes(), bytes);
 }
 
 TEST(Profile, BareNameLivesInTheProgramDataFolder)

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Settings files hold a few hundred lines; a bound keeps a wrong file picked by the user (a
+// settings file of an older version, a meet file) from filling memory.
+constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
+
 struct Stamp
 {
     bool exists = false;
@@ -44,6 +48,8 @@ QString normalName(const QString &name)
 struct Parsed
 {
     Stamp stamp;
+    // Only the first MaxFileBytes were read: the file is read as far as that, never written.
+    bool cut = false;
     QStringList lines;
     QString lineEnd = QStringLiteral("\n");
     bool endsWithNewline = true;
@@ -99,10 +105,12 @@ QString decode(const QByteArray &bytes)
         data.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(data);
-    // Settings files of the older version were written in the Windows code page; read those
-    // bytes as Latin-1 rather than as replacement characters.
-    if (utf8.hasError())
-        text = QString::fromLatin1(data);
+    // Settings files of the older version were written in the Windows code page 1252; read
+    // those bytes as such rather than as replacement characters.
+    if (utf8.hasError()) {
+        QStringDecoder cp1252("windows-1252");
+        text = cp1252.isValid() ? cp1252.decode(data) : QString::fromLatin1(data);
+    }
     return text;
 }
 
@@ -158,7 +166,11 @@ const Parsed &load(const QString &path)
     if (now.exists) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
-            parse(p, f.readAll());
+            QByteArray bytes = f.read(MaxFileBytes);
+            p.cut = bytes.size() == MaxFileBytes && !f.atEnd();
+            if (p.cut)
+                bytes.truncate(bytes.lastIndexOf('\n') + 1); // no half line
+            parse(p, bytes);
             // The file may have changed between stat and read; stamp what was read so the
             // next read checks again.
             const Stamp after = stampOf(path);
@@ -202,7 +214,8 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
     const QString &valueIn, QString *error)
 {
     const QString section = strip(sectionIn, QStringLiteral("]")).trimmed();
-    const QString key = strip(keyIn, QStringLiteral("=")).trimmed();
+    // A key line starting with "[" would read back as a section line.
+    const QString key = strip(keyIn, QStringLiteral("=[")).trimmed();
     const QString value = strip(valueIn, QString());
     auto fail = [&](const QString &why) {
         if (error)
@@ -217,6 +230,8 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
     Parsed p = load(path); // a copy: the cache changes only once the file is written
     if (p.stamp.exists && p.stamp.size < 0)
         return fail(QStringLiteral("the file cannot be read."));
+    if (p.cut)
+        return fail(QStringLiteral("the file is too large to be a settings file."));
 
     // Find the first section of that name and the first key of that name within it.
     const QString normSection = normalName(section);

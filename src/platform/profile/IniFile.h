@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Settings files of sections and keys ("[Section]" lines, "key=value" lines), UTF-8.
+// Settings files of sections and keys ("[Section]" lines, "key=value" lines), UTF-8. A file
+// that is no valid UTF-8 (one of the older version) is read as Windows-1252.
 //
 // Matching: section and key names compare without regard to case and to blanks around them.
 // The first section of a name and the first key of a name within it are the ones read and
@@ -16,8 +17,11 @@
 //
 // Writes happen at once, through a temporary file renamed over the old one, so a failed or
 // interrupted write leaves the previous file whole. CR, LF and NUL are stripped from the
-// section, key and value before writing, "]" from the section and "=" from the key, so that
-// no written value can make or change another key or section.
+// section, key and value before writing, "]" from the section and "=" and "[" from the key, so
+// that no written value can make or change another key or section.
+//
+// Only the first 8 MiB of a file are read (a settings file is a few kilobytes); a longer file
+// is never written, so that what lies past that point is not lost.
 //
 // Single-threaded use is expected; the cache is guarded all the same.
 namespace IniFile {
