@@ -1,4 +1,5 @@
 #include "mainwindow/ui/Rivo6.h"
+#include "print/dialogs/Printerdata.h"
 #include "platform/printer/ui/SystemPrinter.h"
 #include "platform/prompts/ui/QtPrompter.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     // Outlives the window: the window and every model object it makes hold it.
     QtPrompter prompter;
     registerSystemPrinters(&prompter);
+    // Lets the print engine open the printer and font dialog when a printout asks for fonts.
+    Printerdata::install();
 
     Rivo6 window(prompter);
     prompter.setParentWidget(&window);
