@@ -2,7 +2,7 @@
 
 int ScriptedPrompter::message(const QString &text, int style, const QString &title)
 {
-    messages.push_back({text, style, title});
+    messages.push_back({ text, style, title });
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();
@@ -33,8 +33,7 @@ QString ScriptedPrompter::input(const QString &prompt, const QString &, const QS
     return answer;
 }
 
-QString ScriptedPrompter::openFileName(const QString &title, const QString &filter,
-                                       const QString &)
+QString ScriptedPrompter::openFileName(const QString &title, const QString &filter, const QString &)
 {
     prompts << title;
     filters << filter;
@@ -45,8 +44,8 @@ QString ScriptedPrompter::openFileName(const QString &title, const QString &filt
     return answer;
 }
 
-QString ScriptedPrompter::saveFileName(const QString &title, const QString &filter,
-                                       const QString &initialPath)
+QString ScriptedPrompter::saveFileName(
+    const QString &title, const QString &filter, const QString &initialPath)
 {
     return openFileName(title, filter, initialPath);
 }

@@ -19,12 +19,12 @@ public:
     };
 
     int message(const QString &text, int style = OkOnly, const QString &title = {}) override;
-    QString input(const QString &prompt, const QString &title = {},
-                  const QString &defaultText = {}) override;
-    QString openFileName(const QString &title, const QString &filter,
-                         const QString &initialPath = {}) override;
-    QString saveFileName(const QString &title, const QString &filter,
-                         const QString &initialPath = {}) override;
+    QString input(
+        const QString &prompt, const QString &title = {}, const QString &defaultText = {}) override;
+    QString openFileName(
+        const QString &title, const QString &filter, const QString &initialPath = {}) override;
+    QString saveFileName(
+        const QString &title, const QString &filter, const QString &initialPath = {}) override;
     void setBusy(bool busy) override;
     void beep() override;
     void status(const QString &text, int panel = 1) override;
@@ -35,8 +35,8 @@ public:
 
     std::vector<Shown> messages;
     QStringList prompts;
-    QStringList filters;       // the filter of every file chooser shown, in order
-    QStringList statusTexts;   // every status text, in order
+    QStringList filters; // the filter of every file chooser shown, in order
+    QStringList statusTexts; // every status text, in order
     QString status1;
     QString status2;
     int beeps = 0;
