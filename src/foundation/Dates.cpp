@@ -26,19 +26,30 @@ void Dates::setSDate(float yymmdd)
     m_date = d.isValid() ? d : fallback;
 }
 
+bool Dates::datePart(const QString &part, int *value)
+{
+    const QString digits = part.trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    *value = digits.toInt();
+    return true;
+}
+
 void Dates::setSDIDate(const QString &text)
 {
     if (text.size() < 8)
         return;
-    bool okMonth = false;
-    bool okDay = false;
-    bool okYear = false;
-    const int month = text.mid(0, 2).toInt(&okMonth);
-    const int day = text.mid(2, 2).toInt(&okDay);
-    const int year = text.right(4).toInt(&okYear);
-    if (!okMonth || !okDay || !okYear)
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    if (!datePart(text.mid(0, 2), &month) || !datePart(text.mid(2, 2), &day)
+        || !datePart(text.right(4), &year))
         return;
-    const QDate d(year, month, day);
+    const QDate d(windowYear(year), month, day);
     if (d.isValid())
         m_date = d;
 }

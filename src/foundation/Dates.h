@@ -13,13 +13,17 @@ public:
     static QDate zeroDate() { return QDate(1899, 12, 30); }
     // A two-digit year (0..99) in the century window; other years are returned unchanged.
     static int windowYear(int year);
+    // The number a part of a date text stands for: digits only, blanks around them aside
+    // (a sign would make a month or a year before Christ). False when it is no such number.
+    static bool datePart(const QString &part, int *value);
 
     void setDDate(const QDate &date) { m_date = date; }
     // A number yymmdd (rounded, halves to even); 0 or less, or no valid date, gives
     // 1 January 1980.
     void setSDate(float yymmdd);
-    // MMDDYYYY: month and day from the first four characters, the year from the last four.
-    // A text shorter than eight characters, or no valid date, leaves the date unchanged.
+    // MMDDYYYY: month and day from the first four characters, the year from the last four
+    // (a year below 100, "  05", in the window). A text shorter than eight characters, or no
+    // valid date, leaves the date unchanged.
     void setSDIDate(const QString &text);
     QDate getDate() const { return m_date; }
 

@@ -9,13 +9,12 @@ bool USSID::init(const QString &id, const QDate &meetDate)
     m_birthday = Dates::zeroDate();
     m_age = 0;
 
-    bool okMonth = false;
-    bool okDay = false;
-    bool okYear = false;
-    const int month = id.mid(0, 2).toInt(&okMonth);
-    const int day = id.mid(2, 2).toInt(&okDay);
-    const int year = id.mid(4, 2).toInt(&okYear);
-    if (id.size() < 6 || !okMonth || !okDay || !okYear || id.mid(4, 2).trimmed().size() != 2)
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    if (id.size() < 6 || !Dates::datePart(id.mid(0, 2), &month)
+        || !Dates::datePart(id.mid(2, 2), &day) || !Dates::datePart(id.mid(4, 2), &year)
+        || id.mid(4, 2).trimmed().size() != 2)
         return false;
     const QDate birthday(Dates::windowYear(year), month, day);
     if (!birthday.isValid())

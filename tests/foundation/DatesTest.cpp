@@ -36,13 +36,20 @@ TEST(Dates, InterchangeTexts)
     d.setSDIDate(QStringLiteral("06152005"));
     EXPECT_EQ(d.getDate(), QDate(2005, 6, 15));
     // The end date of a meet read on the same object: blank or short leaves the start date.
-    for (const char *unchanged : { "        ", "0615200", "13012005", "02302005", "ab152005" }) {
+    // A sign is no digit: "-005" is no year before Christ, "-6" no month.
+    for (const char *unchanged :
+        { "        ", "0615200", "13012005", "02302005", "ab152005", "0615-005", "-6152005" }) {
         SCOPED_TRACE(unchanged);
         d.setSDIDate(QString::fromLatin1(unchanged));
         EXPECT_EQ(d.getDate(), QDate(2005, 6, 15));
     }
     d.setSDIDate(QStringLiteral("0616xx2006"));
     EXPECT_EQ(d.getDate(), QDate(2006, 6, 16));
+    // A two-digit year in the four places reads by the century window, never as year 5.
+    d.setSDIDate(QStringLiteral("0615  05"));
+    EXPECT_EQ(d.getDate(), QDate(2005, 6, 15));
+    d.setSDIDate(QStringLiteral("06150098"));
+    EXPECT_EQ(d.getDate(), QDate(1998, 6, 15));
 }
 
 TEST(USSID, BirthdayAndAgeOnTheMeetDate)
@@ -75,7 +82,8 @@ TEST(USSID, BirthdayAndAgeOnTheMeetDate)
 
 TEST(USSID, IdWithoutABirthDate)
 {
-    for (const char *id : { "", "1315", "133195ABC", "ABCDEFGHIJ", "0615 5XYZ" }) {
+    for (const char *id :
+        { "", "1315", "133195ABC", "ABCDEFGHIJ", "0615 5XYZ", "0615-5XYZ", "+61595XYZ" }) {
         SCOPED_TRACE(id);
         USSID u;
         EXPECT_FALSE(u.init(QString::fromLatin1(id), QDate(2005, 6, 15)));
