@@ -14,13 +14,7 @@ QString DTimes::getFormatted()
     if (!isDiving() || text == QLatin1String("NT") || text == QLatin1String("DQ")
         || text == QLatin1String("SCR"))
         return text;
-    // "####.00": points with two decimals and no zero before the point.
-    QString points = QString::number(double(getSingle()), 'f', 2);
-    if (points.startsWith(QLatin1String("0.")))
-        points.remove(0, 1);
-    else if (points.startsWith(QLatin1String("-0.")))
-        points.remove(1, 1);
-    return points;
+    return pointsText(getSingle());
 }
 
 bool DTimes::setText(const QString &text)

@@ -6,17 +6,6 @@
 
 namespace {
 
-// Fixed two decimals; drops the zero before the point ("##.00": 0.45 -> ".45").
-QString twoDecimalsNoLeadingZero(double v)
-{
-    QString text = QString::number(v, 'f', 2);
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return text;
-}
-
 // "00.00": at least two digits before the point.
 QString twoDecimalsTwoDigits(double v)
 {
@@ -40,6 +29,16 @@ bool secondsTooLarge(double seconds)
 }
 
 } // namespace
+
+QString times::pointsText(double v)
+{
+    QString text = QString::number(v, 'f', 2);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
 
 void times::setDQ(bool dq)
 {
@@ -67,19 +66,21 @@ QString times::formatTime()
     if (m_value == 30000.0f)
         return QStringLiteral("SCR");
 
+    // Whole minutes and hours in double: a value far past any real time (read from a file,
+    // say) must not overflow an integer.
     const double value = m_value;
-    long long m = static_cast<long long>(std::trunc(value / 100.0));
-    const long long h = m / 60;
+    double m = std::trunc(value / 100.0);
+    const double h = std::trunc(m / 60.0);
     if (h > 0)
         m -= 60 * h;
-    const double s = value - double(60 * h + m) * 100.0;
+    const double s = value - (60 * h + m) * 100.0;
     if (h > 0)
-        return QString::number(h) + QLatin1Char(':')
-            + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
+        return QString::number(h, 'f', 0) + QLatin1Char(':')
+            + QString::number(m, 'f', 0).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':')
             + twoDecimalsTwoDigits(s);
     if (m > 0)
-        return QString::number(m) + QLatin1Char(':') + twoDecimalsTwoDigits(s);
-    return twoDecimalsNoLeadingZero(s);
+        return QString::number(m, 'f', 0) + QLatin1Char(':') + twoDecimalsTwoDigits(s);
+    return pointsText(s);
 }
 
 QString times::getFormatted()
@@ -110,7 +111,8 @@ QString times::getWMinFormatted(int width)
 // Texts with ":" take the minutes (rounded, halves to even) before the first ":" and the
 // seconds after it; seconds above 59.99 refuse the text but the value is stored all the same.
 // Texts without ":" are a packed number; a seconds part above 59.99 refuses it and stores
-// 10000. Code words then replace the value and never refuse: a first letter "S" (S, SCR,
+// 10000. A number too large for the float (dozens of digits) refuses the text either way and
+// stores 10000. Code words then replace the value and never refuse: a first letter "S" (S, SCR,
 // Scratch, Slow), "NS"/"N.S." scratch, "NT"/"N.T." no time, "DQ"/"D.Q." disqualified. The
 // empty text is accepted as 0.
 bool times::setText(const QString &input)
@@ -125,10 +127,14 @@ bool times::setText(const QString &input)
         m_value = float(minutes * 100.0 + seconds);
         if (secondsTooLarge(seconds))
             m_refused = true;
+        if (!std::isfinite(m_value)) {
+            m_refused = true;
+            m_value = 10000.0f;
+        }
     } else {
         const double n = Val(text);
         const double seconds = n - 100.0 * std::trunc(n / 100.0);
-        if (secondsTooLarge(seconds)) {
+        if (secondsTooLarge(seconds) || !std::isfinite(float(n))) {
             m_refused = true;
             m_value = 10000.0f;
         } else {

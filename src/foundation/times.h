@@ -51,6 +51,8 @@ public:
 protected:
     // The time text of the stored value, after the DQ flag has had its effect.
     QString formatTime();
+    // Two decimals without a zero before the point (the "##.00" form: 0.5 -> ".50").
+    static QString pointsText(double value);
 
 private:
     float m_value = 0.0f;

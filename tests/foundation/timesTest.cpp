@@ -49,15 +49,34 @@ TEST(times, SetTextAcceptsAndStores)
         float stored;
     };
     const Case cases[] = {
-        { "1:05.32", true, 105.32f }, { "1:5.32", true, 105.32f }, { "105.32", true, 105.32f },
-        { "59.99", true, 59.99f }, { "159.99", true, 159.99f }, { "1:59.99", true, 159.99f },
-        { "65.3", false, 10000.0f }, { "75", false, 10000.0f }, { "175", false, 10000.0f },
-        { "1:60", false, 160.0f }, { "1:75", false, 175.0f }, { "dq", true, 20000.0f },
-        { "D.Q.", true, 20000.0f }, { "n.t.", true, 10000.0f }, { "NT", true, 10000.0f },
-        { "ns", true, 30000.0f }, { "N.S.", true, 30000.0f }, { "S", true, 30000.0f },
-        { "Scratch", true, 30000.0f }, { "Slow", true, 30000.0f }, { "", true, 0.0f },
-        { "  1:05.32  ", true, 105.32f }, { "2.5:10", true, 210.0f }, // minutes round half to even
+        { "1:05.32", true, 105.32f },
+        { "1:5.32", true, 105.32f },
+        { "105.32", true, 105.32f },
+        { "59.99", true, 59.99f },
+        { "159.99", true, 159.99f },
+        { "1:59.99", true, 159.99f },
+        { "65.3", false, 10000.0f },
+        { "75", false, 10000.0f },
+        { "175", false, 10000.0f },
+        { "1:60", false, 160.0f },
+        { "1:75", false, 175.0f },
+        { "dq", true, 20000.0f },
+        { "D.Q.", true, 20000.0f },
+        { "n.t.", true, 10000.0f },
+        { "NT", true, 10000.0f },
+        { "ns", true, 30000.0f },
+        { "N.S.", true, 30000.0f },
+        { "S", true, 30000.0f },
+        { "Scratch", true, 30000.0f },
+        { "Slow", true, 30000.0f },
+        { "", true, 0.0f },
+        { "  1:05.32  ", true, 105.32f },
+        { "2.5:10", true, 210.0f }, // minutes round half to even
         { "1:02:03.45", true, 102.0f }, // only the number after the first ":" counts
+        { "400:00", true, 40000.0f }, // past 327 minutes: no 16-bit overflow
+        // Too large for the float: refused, never stored as infinity.
+        { "1000000000000000000000000000000000000000", false, 10000.0f },
+        { "1:1000000000000000000000000000000000000000", false, 10000.0f },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
