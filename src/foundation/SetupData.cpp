@@ -1,6 +1,8 @@
 #include "foundation/SetupData.h"
 
+#include "foundation/Tokenizer.h"
 #include "foundation/VbText.h"
+#include "foundation/file.h"
 #include "platform/paths/AppPaths.h"
 
 #include <QDir>
@@ -23,8 +25,9 @@ QString sec(const char *name)
 // The folder part of a path, with its trailing "/"; "" when the path holds no folder.
 QString folderOf(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash >= 0 ? path.left(slash + 1) : QString();
+    file split;
+    split.setFile(path);
+    return split.pathName();
 }
 
 } // namespace
@@ -197,12 +200,10 @@ bool SetupData::setLaneOrder(const QString &order)
 int SetupData::getMaxLane() const
 {
     int maxLane = getLanes();
-    const QStringList items = getLaneOrder().split(QLatin1Char(','));
-    for (const QString &item : items) {
-        if (item.isEmpty())
-            break;
+    Tokenizer lanes;
+    lanes.setString(getLaneOrder());
+    for (QString item = lanes.nextToken(); !item.isEmpty(); item = lanes.nextToken())
         maxLane = std::max(maxLane, ValInt(item));
-    }
     return maxLane;
 }
 
