@@ -19,9 +19,9 @@ public:
     void setDB(Database &db);
     void openTable();
     void createTable();
-    // The records dialogs; defined with the dialogs (widget library).
-    void editRecNames();
-    void editRecs();
+    // The two editing operations of the setup menu, editRecNames and editRecs, open the
+    // records dialogs; they are declared and defined with those dialogs (widget library), as
+    // Comments::editCommts is, so that no caller links against an operation without a body.
     // The event's records in recordKey order, each name marked by its position; kept for
     // getThisRecChar.
     QList<RecordHolder> getRecords(int eventKey);
