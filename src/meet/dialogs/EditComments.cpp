@@ -2,6 +2,7 @@
 
 #include "meet/Comments.h"
 #include "platform/db/Database.h"
+#include "platform/prompts/ui/QtPrompter.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -9,20 +10,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
-// The dialog's slots are the command boundary: an engine error is shown, never thrown on
-// into the event loop.
+// The dialog's slots are the command boundary: an engine error is shown through the
+// prompter, never thrown on into the event loop.
 template<class F>
 void guarded(QWidget *parent, F &&work)
 {
     try {
         work();
     } catch (const DbError &error) {
-        QMessageBox::warning(parent, QStringLiteral("Edit comments"), error.message());
+        QtPrompter prompter(parent);
+        prompter.message(error.message(), Prompter::OkOnly | Prompter::Exclamation,
+            QStringLiteral("Edit comments"));
     }
 }
 } // namespace
