@@ -19,12 +19,12 @@ constexpr int TwoTabWidth = 1410;
 // reaches its Seeding row. Every query carries the event's stroke, so that diving scores read
 // as points.
 
-// Order of a ranking by result: a diving event (stroke 8) ranks its scores from the highest
-// down, every other event its times from the fastest up; a dive without a score (0 or a
-// code) ranks after the scored ones, as a swim without a time does.
-#define RankingOrder                                                                               \
-    "CASE WHEN Events.strokeKey = 8 AND Results.Result > 0 AND Results.Result < 10000 "            \
-    "THEN -Results.Result ELSE Results.Result END"
+// Order of a ranking by a time field: a diving event (stroke 8) ranks its scores, seed scores
+// too, from the highest down, every other event its times from the fastest up; a dive without
+// a score (0 or a code) ranks after the scored ones, as a swim without a time does.
+#define RankingOrder(time)                                                                         \
+    "CASE WHEN Events.strokeKey = 8 AND " time " > 0 AND " time " < 10000 "                        \
+    "THEN -" time " ELSE " time " END"
 
 const char *const SeedTimeQuery
     = "SELECT Swimmer.SwimmerKey AS swimmerKey, Swimmer.Frname AS Frname, "
@@ -36,7 +36,7 @@ const char *const SeedTimeQuery
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
       "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
       "WHERE Entry.EventKey = ? "
-      "ORDER BY Entry.SeedTime, Entry.Entrykey";
+      "ORDER BY " RankingOrder("Entry.SeedTime") ", Entry.Entrykey";
 
 const char *const ResultTimeQuery
     = "SELECT Swimmer.SwimmerKey AS swimmerKey, Swimmer.Frname AS Frname, "
@@ -50,7 +50,7 @@ const char *const ResultTimeQuery
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
       "WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
       "AND (Results.raceType = 1 OR Results.raceType = 2) AND Results.DQ = 0 "
-      "ORDER BY Results.DQ DESC, " RankingOrder ", Results.ResultKey";
+      "ORDER BY Results.DQ DESC, " RankingOrder("Results.Result") ", Results.ResultKey";
 
 // Modes 2, 5 and 6; the event and race-type conditions follow.
 const char *const SeedingSelect
@@ -84,7 +84,8 @@ const char *const FinalTimeQuery
       "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
       "WHERE Entry.EventKey = ? AND Results.raceType = 3 AND Seeding.Heat > 0 "
       "AND Results.Scratch = 0 "
-      "ORDER BY Seeding.Heat DESC, Results.DQ DESC, " RankingOrder ", Results.ResultKey";
+      "ORDER BY Seeding.Heat DESC, Results.DQ DESC, " RankingOrder(
+          "Results.Result") ", Results.ResultKey";
 
 // Results is the swimmer's first swim, Results_1 the final and Seeding the final's seeding.
 // "result", "DQ", "BACKUP" and "resultKey" are the final's; "PrelimResult" and "SCRATCH"

@@ -553,8 +553,8 @@ TEST(SwimEventMeasure, DialogFontMeasureKeepsTheTwoTabRule)
     EXPECT_EQ(cursor.getEvString(), " 2 Maximiliana Worthington-Smythe\tBBB\t1:01.00");
 }
 
-// Diving scores are points: the highest ranks first, a dive without a score after the
-// scored ones, and the list shows points, not a time.
+// Diving scores, seed scores included, are points: the highest ranks first, a dive without a
+// score after the scored ones, and the list shows points, not a time.
 TEST(SwimEventDiving, DivingResultsRankFromTheHighestScoreDown)
 {
     SwimmerTables t(0);
@@ -570,12 +570,19 @@ TEST(SwimEventDiving, DivingResultsRankFromTheHighestScoreDown)
         float prelim;
         float final;
     };
+    // Seed scores are points too: Bob has none.
     for (const Diver &d : { Diver { "Ann", "Ash", 245.5f, 250 }, Diver { "Bob", "Bay", 10000, 0 },
              Diver { "Cy", "Cole", 300.25f, 199.9f } }) {
-        const int entry = t.addEntry(t.addSwimmer(d.first, d.last, t.addClub("DIV")), diving, 0);
+        const int entry = t.addEntry(t.addSwimmer(d.first, d.last, t.addClub("DIV")), diving,
+            d.prelim < 10000 ? d.prelim : 0);
         t.addSwim(entry, { 2, d.prelim, 1, 1 });
         t.addSwim(entry, { 3, d.final, 1, 2 });
     }
+
+    cursor.getEvent(diving, SwimEvent::EPrelim());
+    EXPECT_EQ(listing(cursor),
+        (QStringList {
+            " 1 Cy Cole\t\tDIV\t300.25", " 2 Ann Ash\t\tDIV\t245.50", " 3 Bob Bay\t\tDIV\tNT" }));
 
     cursor.getEvent(diving, SwimEvent::EResults());
     EXPECT_EQ(listing(cursor),
