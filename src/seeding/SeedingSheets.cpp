@@ -152,6 +152,10 @@ void Seeding::timerPage(int eventKey, int lane, bool final, bool semi, clsPrinte
     int running = 1;
     for (; !rows.eof(); rows.moveNext()) {
         const int heat = rows.getInt(QStringLiteral("Heat"));
+        // A swimmer left outside a heat limit (heat 0 or below) swims in no heat; an entry for
+        // it would also push the running number past the gap heats that follow.
+        if (heat < 1)
+            continue;
         // Heats without a swimmer in this lane still get their line to write on.
         for (; running < heat; ++running) {
             printer.lPrintcr(Str(running));

@@ -210,6 +210,36 @@ TEST_F(SeedingSheets, TimerSheets)
     }
 }
 
+// A timed final seeded with a heat limit: the swimmers left outside it (heat 0 and below, with
+// a lane) swim in no heat, so a lane's timer sheet lists only the heats swum, with the gap
+// heat between them.
+TEST_F(SeedingSheets, TimerSheetsLeaveOutSwimmersOutsideTheHeatLimit)
+{
+    const int event = addEvent();
+    const Swim h1 = addSwimmerEntry(event, 30.0f);
+    const Swim h3 = addSwimmerEntry(event, 29.0f);
+    const Swim out0 = addSwimmerEntry(event, 40.0f);
+    const Swim outMinus = addSwimmerEntry(event, 45.0f);
+    const struct
+    {
+        Swim swim;
+        int heat;
+    } seats[] = { { h1, 1 }, { h3, 3 }, { out0, 0 }, { outMinus, -1 } };
+    for (const auto &seat : seats) {
+        db->exec(QStringLiteral("UPDATE Seeding SET Heat = ?, Lane = 3 WHERE ResultKey = ?"),
+            { seat.heat, seat.swim.resultKey });
+    }
+
+    clsPrinters printer;
+    seeding->printTimers(event, false, printer, false);
+    const auto &pages = paper->documents().front().pages;
+    ASSERT_EQ(pages.size(), 6u);
+    const QString rule = QStringLiteral("_______________   _____________  _____________");
+    EXPECT_EQ(textsOf(pages[2]).mid(1),
+        (QStringList {
+            " 1 Ann S01", "CLB", "30.00", rule, " 2", " 3 Ann S02", "CLB", "29.00", rule }));
+}
+
 // Finals timer sheets show the final's heat with the first swim's result.
 TEST_F(SeedingSheets, FinalsTimerSheetsShowThePrelimResult)
 {
