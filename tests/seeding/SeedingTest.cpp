@@ -1,6 +1,7 @@
 #include "SeedingDb.h"
 
 #include "platform/db/DbError.h"
+#include "seeding/tmpSeed.h"
 
 #include <QMap>
 
@@ -374,6 +375,38 @@ TEST_F(SeedingDb, KeysAbove32767)
     seeding->getEvent(event, false, false, false, 0);
     EXPECT_EQ(seatOf(swims.first().resultKey).heat, 2);
     EXPECT_EQ(seatOf(swims.last().resultKey).heat, 1);
+}
+
+// The seed-order rows carry the key of their Seeding row: heats and lanes changed in them go
+// back to the right swims, also with seed keys past 16 bits.
+TEST_F(SeedingDb, SeedOrderRowsCopyBackToTheirSwims)
+{
+    MeetFixture::raiseKeys(*db, 40000);
+    tmpSeed working;
+    working.init(*db);
+    const int event = addEvent();
+    QList<Swim> swims;
+    for (int i = 0; i < 3; ++i)
+        swims << addSwimmerEntry(event, 30.0f + i);
+    seeding->getEvent(event, false, false, false, 0);
+
+    Recordset rows = working.getSeeding();
+    ASSERT_EQ(rows.absolutePosition(), 0);
+    for (int heat = 7; !rows.eof(); rows.moveNext(), ++heat) {
+        rows.edit();
+        rows.setValue(QStringLiteral("Heat"), heat);
+        rows.setValue(QStringLiteral("Lane"), 10 - heat);
+        rows.update();
+    }
+    rows.close();
+    working.copyTempSeeding();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Seat seat = seatOf(swims[i].resultKey);
+        EXPECT_EQ(seat.count, 1);
+        EXPECT_EQ(seat.heat, 7 + i);
+        EXPECT_EQ(seat.lane, 3 - i);
+    }
 }
 
 // The working table is emptied by setDB when it exists and made when it does not.
