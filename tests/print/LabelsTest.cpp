@@ -130,8 +130,9 @@ TEST_F(LabelsTest, TractorStockGivesOneLabelAPage)
         labels.printLabel(labelLines(n));
     labels.endDoc();
     const auto &pages = labeller->documents()[0].pages;
-    // Each label ends with a new page, so the fifth leaves an empty sixth page behind it.
-    ASSERT_GE(pages.size(), 5u);
+    // Each label ends with a new page; the one after the fifth is never begun, so no blank
+    // label is fed out at the end of the job.
+    ASSERT_EQ(pages.size(), 5u);
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
         const auto &page = pages[size_t(n - 1)];

@@ -132,10 +132,20 @@ void PrinterSurface::ensureDocument()
     beginDocument();
 }
 
+void PrinterSurface::ensurePage()
+{
+    ensureDocument();
+    if (m_pageOwed) {
+        m_pageOwed = false;
+        beginNextPage();
+    }
+}
+
 void PrinterSurface::print(const QString &text, bool lineEnd)
 {
     ensureDocument();
     if (!text.isEmpty()) {
+        ensurePage();
         // A text of several lines draws each under the previous one from the same X, and the
         // position ends after its last line, as the printers of old did.
         const QStringList parts = text.split(QLatin1Char('\n'));
@@ -157,7 +167,7 @@ void PrinterSurface::print(const QString &text, bool lineEnd)
 
 void PrinterSurface::line(double x1, double y1, double x2, double y2)
 {
-    ensureDocument();
+    ensurePage();
     drawLine(x1, y1, x2, y2);
     m_x = x2;
     m_y = y2;
@@ -165,14 +175,16 @@ void PrinterSurface::line(double x1, double y1, double x2, double y2)
 
 void PrinterSurface::newPage()
 {
-    ensureDocument();
-    beginNextPage();
+    ensurePage();
+    m_pageOwed = true;
     m_x = 0;
     m_y = 0;
 }
 
 void PrinterSurface::endDoc()
 {
+    // A page owed by a last newPage is dropped: nothing was drawn on it.
+    m_pageOwed = false;
     if (m_open) {
         m_open = false;
         finishDocument();

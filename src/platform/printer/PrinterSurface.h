@@ -72,8 +72,10 @@ public:
     // A straight line between two points; the position ends at the end point.
     void line(double x1, double y1, double x2, double y2);
     void lineTo(double x, double y) { line(m_x, m_y, x, y); }
-    // Ends the page and starts the next one; the position goes to 0, 0. Called before
-    // anything is drawn it leaves an empty first page, as printers always did.
+    // Ends the page; the position goes to 0, 0. The next page begins with the next text or
+    // line drawn, so a newPage followed by endDoc leaves no empty page behind (labels on
+    // continuous stock end every label with one). Called before anything is drawn, and for
+    // a second newPage in a row, it leaves an empty page, as printers always did.
     void newPage();
     // Ends the document: it goes to the printer or its file. Nothing happens when no
     // document is open. The position goes to 0, 0; font and orientation stay.
@@ -102,6 +104,8 @@ protected:
 
 private:
     void ensureDocument();
+    // Opens the document and begins a page that newPage left owed: called before drawing.
+    void ensurePage();
 
     QString m_deviceName;
     QString m_driverName;
@@ -113,5 +117,6 @@ private:
     double m_y = 0;
     PrinterFont m_font;
     bool m_open = false;
+    bool m_pageOwed = false; // newPage was called; the next page has not begun yet
     mutable std::unique_ptr<QFontMetricsF> m_metrics;
 };
