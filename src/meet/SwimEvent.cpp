@@ -234,6 +234,8 @@ void SwimEvent::open(int mode, const QString &sql, const QVariantList &values)
     recClose();
     if (!m_db)
         throw DbError(DbError::ItemNotFound, QStringLiteral("No meet database is open."));
+    m_sql = sql;
+    m_values = values;
     m_rs = Recordset::openQuery(*m_db, sql, values);
     m_open = true;
     m_count = m_rs.eof() ? 0 : m_rs.recordCount();
@@ -436,13 +438,20 @@ void SwimEvent::setHeat(int heat)
     m_rs.update();
 }
 
+void SwimEvent::reread()
+{
+    m_rs = Recordset::openQuery(*m_db, m_sql, m_values);
+    m_count = m_rs.eof() ? 0 : m_rs.recordCount();
+}
+
 void SwimEvent::insertHeat(int heat)
 {
     // Heat 0 holds the unseeded swims; it is no heat to insert before or delete.
-    if (heat <= 0 || !m_open || m_count == 0 || !m_rs.hasField(QStringLiteral("heat")))
+    if (heat <= 0 || !m_open || !m_rs.hasField(QStringLiteral("heat")))
         return;
     try {
         Transaction tx(*m_db);
+        reread();
         if (seekHeat(heat)) {
             for (; !m_rs.eof(); m_rs.moveNext())
                 setHeat(m_rs.getInt(QStringLiteral("heat")) + 1);
@@ -459,10 +468,11 @@ void SwimEvent::insertHeat(int heat)
 
 void SwimEvent::deleteHeat(int heat)
 {
-    if (heat <= 0 || !m_open || m_count == 0 || !m_rs.hasField(QStringLiteral("heat")))
+    if (heat <= 0 || !m_open || !m_rs.hasField(QStringLiteral("heat")))
         return;
     try {
         Transaction tx(*m_db);
+        reread();
         if (seekHeat(heat)) {
             while (!m_rs.eof() && m_rs.getInt(QStringLiteral("heat")) == heat) {
                 setHeat(0);

@@ -79,7 +79,7 @@ public:
     void moveFirst();
     void recClose();
 
-    int getCount() const; // rows when opened
+    int getCount() const; // rows when opened, or when a renumbering read them again
     int getEventNumber() const; // event key of the current row; 0 without one
     int getSwimmerKey() const;
     QString getName() const; // first name, a blank, last name
@@ -97,7 +97,8 @@ public:
 
     // Moves heat h and every later row of the cursor up by one heat, leaving heat h empty;
     // rows before the first row of heat h keep their heat. Nothing changes when no row has
-    // heat h. One transaction: on failure no Seeding row has changed and the cursor is
+    // heat h. The rows are read again first, so heats saved since the cursor was opened
+    // count. One transaction: on failure no Seeding row has changed and the cursor is
     // closed. Afterwards the cursor stands past its last row.
     void insertHeat(int heat);
     // Unseeds heat h (heat 0, lanes kept) and moves every row from the first one of heat h+1
@@ -113,6 +114,9 @@ private:
     // The text, a tab, and a second tab when the text is narrow, so club codes line up.
     QString withTabs(const QString &text);
     bool heatChanged();
+    // Runs the cursor's query again: a renumbering goes by the heats stored now, which the
+    // results entry may have saved since the cursor was opened, not by the rows read then.
+    void reread();
     // Positions on the first row whose heat is h; false at the end.
     bool seekHeat(int heat);
     void setHeat(int heat);
@@ -121,6 +125,8 @@ private:
     Database *m_db = nullptr;
     Combined m_combined;
     Recordset m_rs;
+    QString m_sql; // the open cursor's query and its bound values
+    QVariantList m_values;
     bool m_open = false;
     int m_mode = 0; // remembered mode (getEvent)
     int m_count = 0;

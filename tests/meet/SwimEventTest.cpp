@@ -431,6 +431,39 @@ TEST_P(SwimEventTest, InsertingAndDeletingHeatsRenumbersTheSeedingRows)
     }
 }
 
+// The results tab keeps its cursor open while the heats it shows are saved; a swimmer moved
+// from heat 3 to heat 2 by then must be renumbered from the heat the database holds, not
+// from the one read when the cursor was opened.
+TEST_P(SwimEventTest, RenumberingGoesByTheHeatsSavedSinceTheCursorWasOpened)
+{
+    struct Case
+    {
+        const char *name;
+        bool insert;
+        std::vector<int> after; // swims of heats 1, 2, 3, the last moved to heat 2
+    };
+    const std::vector<Case> cases {
+        { "insert heat 2", true, { 1, 3, 3 } },
+        { "delete heat 2", false, { 1, 0, 0 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int event = t.addEvent();
+        const std::vector<int> swims { t.addFirstSwim(event, "Ann", "Ash", 60, 1, 4),
+            t.addFirstSwim(event, "Bob", "Bay", 60, 2, 4),
+            t.addFirstSwim(event, "Cy", "Cole", 60, 3, 4) };
+        cursor.getEvent(event, SwimEvent::ESeeding());
+        t.db().exec(QStringLiteral("UPDATE Seeding SET Heat = 2, Lane = 5 WHERE ResultKey = ?"),
+            { swims[2] });
+        if (c.insert)
+            cursor.insertHeat(2);
+        else
+            cursor.deleteHeat(2);
+        for (size_t i = 0; i < swims.size(); ++i)
+            EXPECT_EQ(t.heatOf(swims[i]), c.after[i]) << "swim " << i;
+    }
+}
+
 TEST_P(SwimEventTest, CombinedEventsAreListedAndRenumberedTogether)
 {
     const int boys = t.addEvent();
