@@ -182,9 +182,14 @@ TEST_F(SeedingSheets, TimerSheets)
     const QString heading = headingOf(event);
     for (int lane = 1; lane <= 6; ++lane) {
         SCOPED_TRACE(lane);
-        EXPECT_EQ(textsOf(pages[lane - 1]).first(),
-            QStringLiteral("Lane ") + Str(lane) + QStringLiteral(" -- Event ") + Str(event)
-                + QStringLiteral(" -- ") + heading);
+        const QString title = QStringLiteral("Lane ") + Str(lane) + QStringLiteral(" -- Event ")
+            + Str(event) + QStringLiteral(" -- ") + heading;
+        EXPECT_EQ(textsOf(pages[lane - 1]).first(), title);
+        // Two inches down the page, centred.
+        const RecordingPrinter::Text *drawn = pages[lane - 1].find(title);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NEAR(drawn->y, 2880, 1);
+        EXPECT_NEAR(drawn->x + drawn->width / 2, paper->pageWidth() / 2.0, 1);
     }
     const QString rule = QStringLiteral("_______________   _____________  _____________");
     EXPECT_EQ(textsOf(pages[1]).mid(1),
