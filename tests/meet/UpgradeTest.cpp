@@ -231,3 +231,22 @@ TEST(VersionUpgrade, FieldsOfTheSecondStepAlreadyThereAreKept)
     expectStep2Done(meet);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT MIN(HeatsAtNight) FROM Events")).toInt(), 2);
 }
+
+// The entries object adds Unofficial on the spot when it opens a table that lacks it, so a
+// meet without Version may have it already, with swims marked: the first step keeps them.
+TEST(VersionUpgrade, UnofficialAlreadyThereIsKeptByTheFirstStep)
+{
+    OldMeet meet(OldMeet::NoVersion);
+    Database &db = meet.db();
+    Indexer ix;
+    ix.openTable(db, QStringLiteral("Entry"));
+    ix.createBoolean(QStringLiteral("Unofficial"));
+    db.exec(QStringLiteral("INSERT INTO Entry (Entrykey, SwimmerKey, EventKey, Unofficial) "
+                           "VALUES (40001, 40001, 40001, ?)"),
+        { true });
+
+    meet.open();
+    EXPECT_TRUE(
+        db.scalar(QStringLiteral("SELECT Unofficial FROM Entry WHERE Entrykey = 40001")).toBool());
+    expectStep2Done(meet);
+}
