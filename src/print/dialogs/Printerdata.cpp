@@ -454,11 +454,17 @@ void Printerdata::accept()
     m_labels->saveProfile();
     m_settings.setXoff(float(Val(m_txX->text())));
     m_settings.setYoff(float(Val(m_txY->text())));
+    // The label object hands the current printer back when it goes; it must go before the
+    // page printer is made current for good, or a label printer also chosen as the page
+    // printer would give way to the printer it found current when it was made.
+    m_labels.reset();
+    Printers::setCurrent(m_wrapper->pagePrinter());
     QDialog::accept();
 }
 
 void Printerdata::reject()
 {
+    m_labels.reset();
     if (m_openedWith)
         Printers::setCurrent(m_openedWith);
     QDialog::reject();

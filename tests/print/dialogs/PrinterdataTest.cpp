@@ -146,6 +146,27 @@ TEST_F(PrinterdataTest, OkWritesTheKeys)
     EXPECT_EQ(pr.HeaderFont().size, 14);
 }
 
+// One printer chosen for both pages and labels stays current after "OK", also when another
+// printer was current when the dialog opened.
+TEST_F(PrinterdataTest, PrinterChosenForPagesAndLabelsStaysCurrent)
+{
+    clsPrinters pr;
+    {
+        Printerdata d;
+        d.setprinters(pr);
+        d.show();
+        choose(d, "prlist", "Labeller on USB1: -- zebra");
+        choose(d, "lblprinters", "Labeller on USB1: -- zebra");
+        press(d, "OK");
+    }
+    EXPECT_EQ(pr.pagePrinter(), labeller);
+    EXPECT_EQ(Printers::current(), labeller);
+    pr.lPrintcr("report");
+    pr.endDoc();
+    EXPECT_EQ(labeller->documents().size(), 1u);
+    EXPECT_TRUE(paper->documents().empty());
+}
+
 // A label font of size 10 shown and "OK" pressed without touching the label tab writes the
 // same font back.
 TEST_F(PrinterdataTest, UntouchedLabelTabWritesTheSameFont)
