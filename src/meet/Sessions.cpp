@@ -5,9 +5,15 @@
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 
+#include <QSet>
+
 namespace {
 constexpr int NameSize = 25;
-}
+// A meet file numbers its sessions and events as 16-bit keys. A count or last event beyond
+// that is damage; taken as it stands it would write sessions or links for hours (and run
+// the event key past the int range).
+constexpr int MaxFileNumber = 32767;
+} // namespace
 
 Database &Sessions::db() const
 {
@@ -161,8 +167,9 @@ void Sessions::buildSessionTable_Rv6(Profile &meetFile)
     Database &database = db();
     Transaction tx(database);
     openTable();
-    const int count = ValInt(meetFile.getProfile(
-        QStringLiteral("Meet"), QStringLiteral("Numsessions"), QStringLiteral("1")));
+    const int count = qMin(ValInt(meetFile.getProfile(QStringLiteral("Meet"),
+                               QStringLiteral("Numsessions"), QStringLiteral("1"))),
+        MaxFileNumber);
     for (int n = 1; n <= count; ++n) {
         const QString section = QStringLiteral("Session") + Str(n);
         const QString name = meetFile.getProfile(section, QStringLiteral("Name"), section);
@@ -191,12 +198,26 @@ void Sessions::buildSessionTable()
 // order.
 void Sessions::linkListedSessions()
 {
+    Database &database = db();
+    Statement &insert = database.prepare(
+        QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"));
     int eventKey = 1;
     for (int p = 1; p <= m_listed.size(); ++p) {
-        const int last = m_listed[p - 1].lastEvent();
-        while (eventKey <= last) {
-            addEventToSession(eventKey, p);
-            ++eventKey;
+        const int last = qMin(m_listed[p - 1].lastEvent(), MaxFileNumber);
+        if (eventKey > last)
+            continue;
+        // Read once per session, so that a long session is linked in linear time; a link
+        // present already is not written twice.
+        QSet<int> present;
+        Statement &linked = database.prepare(
+            QStringLiteral("SELECT EventKey FROM EvSessions WHERE SessionKey = ?"));
+        linked.bind(1, p);
+        while (linked.step())
+            present.insert(linked.intValue(0));
+        linked.reset();
+        for (; eventKey <= last; ++eventKey) {
+            if (!present.contains(eventKey))
+                insert.run({ eventKey, p });
         }
     }
 }

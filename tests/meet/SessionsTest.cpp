@@ -103,12 +103,28 @@ TEST_F(SessionsTest, LastEventsOfTheFileDecideTheLinks)
     }
 }
 
+// A damaged file whose last event is past the int range once ran the event key round and
+// never ended; the links stop at the highest key a meet file can number.
+TEST_F(SessionsTest, DamagedLastEventOfAMeetFileEnds)
+{
+    Profile file;
+    file.setFilename(writeMeetFile(folder(),
+        "[Meet]\nNumsessions=2\n[Session 1]\nLastEvent=3\n[Session 2]\nLastEvent=99999999999\n"));
+    m_sessions.buildSessionTable_Rv6(file);
+    EXPECT_EQ(linked(1), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EvSessions WHERE SessionKey = 2"), 32767 - 3);
+    EXPECT_EQ(count("SELECT MAX(EventKey) FROM EvSessions"), 32767);
+}
+
 TEST_F(SessionsTest, SessionsListedByAReaderAreLinkedWithoutNewRows)
 {
     m_sessions.add("all", 6, "n", 1);
     EXPECT_EQ(m_sessions.listedSessions().first().sex(), "n"); // makeEvent keeps it as given
     m_sessions.buildSessionTable();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Sessions"), 1);
+    EXPECT_EQ(linked(1), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+    // Building again links nothing twice.
+    m_sessions.buildSessionTable();
     EXPECT_EQ(linked(1), (QList<int> { 1, 2, 3, 4, 5, 6 }));
 }
 
