@@ -40,6 +40,14 @@ QByteArray readFile(const QString &path)
 class SeedingSheets : public SeedingDb
 {
 protected:
+    // Three fonts told apart by their size, so a text drawn in the wrong kind shows.
+    static void distinctFonts(clsPrinters &printer)
+    {
+        printer.letHeaderFont({ QStringLiteral("Arial"), 14, true, false });
+        printer.letSubHeadFont({ QStringLiteral("Arial"), 12, true, false });
+        printer.letPageFont({ QStringLiteral("Arial"), 9, false, false });
+    }
+
     void SetUp() override
     {
         SeedingDb::SetUp();
@@ -104,9 +112,17 @@ TEST_F(SeedingSheets, HeatSheetSwimmerLines)
     addSwimmerEntry(event, 10000.0f); // entered after seeding: heat 0, lane 0
 
     clsPrinters printer;
+    distinctFonts(printer);
     seeding->printSeeding(event, printer);
     const QStringList texts = allTexts(*paper);
     EXPECT_LT(texts.indexOf(QStringLiteral("Ann S03")), texts.indexOf(QStringLiteral("Heat 1")));
+    // Heading blocks in the subhead font, swimmer lines in the page font.
+    const std::vector<RecordingPrinter::Page> drawn = paper->allPages();
+    const RecordingPrinter::Page &first = drawn.front();
+    ASSERT_NE(first.find(QStringLiteral("Heat 1")), nullptr);
+    ASSERT_NE(first.find(QStringLiteral("Ann S01")), nullptr);
+    EXPECT_EQ(first.find(QStringLiteral("Heat 1"))->font.size, 12);
+    EXPECT_EQ(first.find(QStringLiteral("Ann S01"))->font.size, 9);
     EXPECT_TRUE(texts.contains(QStringLiteral("NT")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1:05.32")));
 
@@ -175,6 +191,7 @@ TEST_F(SeedingSheets, TimerSheets)
     seat(other, 1, 5);
 
     clsPrinters printer;
+    distinctFonts(printer);
     seeding->printTimers(event, false, printer, false);
     ASSERT_EQ(paper->documents().size(), 1u);
     const auto &pages = paper->documents().front().pages;
@@ -190,12 +207,17 @@ TEST_F(SeedingSheets, TimerSheets)
         ASSERT_NE(drawn, nullptr);
         EXPECT_NEAR(drawn->y, 2880, 1);
         EXPECT_NEAR(drawn->x + drawn->width / 2, paper->pageWidth() / 2.0, 1);
+        EXPECT_EQ(drawn->font.size, 14);
     }
     const QString rule = QStringLiteral("_______________   _____________  _____________");
     EXPECT_EQ(textsOf(pages[1]).mid(1),
         (QStringList {
             " 1 Ann S01", "CLB", "30.00", rule, " 2", " 3", " 4 Ann S02", "CLB", "NT", rule }));
     EXPECT_EQ(textsOf(pages[0]).size(), 1);
+    for (const QString &entry : { QStringLiteral(" 1 Ann S01"), QStringLiteral(" 2") }) {
+        ASSERT_NE(pages[1].find(entry), nullptr);
+        EXPECT_EQ(pages[1].find(entry)->font.size, 9);
+    }
 
     // Club, time and write-in rule at tabs 25, 32 and 42: widths of "n" in the page font.
     printer.setPageFont();
