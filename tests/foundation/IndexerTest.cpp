@@ -109,6 +109,8 @@ TEST_F(IndexerTest, TextOfSizeTwelveTakesEmptyAndTwelveButNotThirteen)
         { QString(), true },
         { QStringLiteral("123456789012"), true },
         { QStringLiteral("ÅÄÖåäöÅÄÖåäö"), true }, // characters, not bytes
+        { QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀"), true }, // 24 UTF-16 units
+        { QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀"), false },
         { QStringLiteral("1234567890123"), false },
     };
     for (const auto &c : cases) {

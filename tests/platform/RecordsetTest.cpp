@@ -102,6 +102,8 @@ TEST_F(RecordsetTest, BadValuesAreRefusedAndNothingIsWritten)
         { "Frname", QStringLiteral("1234567890123"), DbError::FieldTooSmall },
         { "Age", QStringLiteral("twelve"), DbError::TypeMismatch },
         { "Birth", QStringLiteral("someday"), DbError::TypeMismatch },
+        { "Age", std::numeric_limits<double>::quiet_NaN(), DbError::TypeMismatch },
+        { "Fee", QStringLiteral("inf"), DbError::TypeMismatch },
         { "Nickname", 1, DbError::ItemNotFound },
     };
     for (const auto &c : cases) {

@@ -82,8 +82,12 @@ double numberFrom(const FieldInfo &field, const QVariant &value)
     case QMetaType::Int:
         return *static_cast<const int *>(value.constData());
     case QMetaType::Double:
+        if (!std::isfinite(*static_cast<const double *>(value.constData())))
+            typeMismatch(field, value);
         return *static_cast<const double *>(value.constData());
     case QMetaType::Float:
+        if (!std::isfinite(*static_cast<const float *>(value.constData())))
+            typeMismatch(field, value);
         return *static_cast<const float *>(value.constData());
     case QMetaType::LongLong:
         return double(*static_cast<const qlonglong *>(value.constData()));
@@ -95,13 +99,13 @@ double numberFrom(const FieldInfo &field, const QVariant &value)
     if (isTextual(value)) {
         bool ok = false;
         const double d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             typeMismatch(field, value);
         return d;
     }
     bool ok = false;
     const double d = value.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(d))
         typeMismatch(field, value);
     return d;
 }
@@ -148,7 +152,8 @@ QVariant toStorage(const FieldInfo &field, const QVariant &value)
             s = QString::number(value.toFloat());
         else
             s = value.toString();
-        if (field.size > 0 && s.size() > field.size)
+        // The size counts characters, as SQLite's length() does, not UTF-16 units.
+        if (field.size > 0 && s.size() > field.size && s.toUcs4().size() > field.size)
             throw DbError(DbError::FieldTooSmall,
                 QStringLiteral("The text \"%1\" is too long for field %2, which holds "
                                "at most %3 characters.")
