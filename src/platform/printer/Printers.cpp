@@ -92,6 +92,11 @@ void Printers::setPrompter(Prompter *prompter)
     }
 }
 
+Prompter *Printers::prompter()
+{
+    return registry().prompter;
+}
+
 const std::vector<PrinterSurface *> &Printers::installed()
 {
     build();

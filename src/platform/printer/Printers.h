@@ -31,8 +31,11 @@ public:
 
     // Called once by the program before anything prints.
     static void registerProvider(Provider provider);
-    // Where the PDF printer reports the files it writes.
+    // Where the printers report what became of a document (the file a PDF went to, a job
+    // that could not be sent).
     static void setPrompter(Prompter *prompter);
+    // nullptr when none is set, and once the program is ending.
+    static Prompter *prompter();
 
     static const std::vector<PrinterSurface *> &installed();
     // Never null.

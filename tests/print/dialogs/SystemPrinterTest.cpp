@@ -1,6 +1,7 @@
 #include "platform/printer/ui/SystemPrinter.h"
 #include "platform/printer/PdfPrinter.h"
 #include "platform/printer/Printers.h"
+#include "platform/prompts/ScriptedPrompter.h"
 
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
@@ -22,4 +23,20 @@ TEST(SystemPrinter, RegisteredPrintersEndWithThePdfPrinter)
     }
     Printers::registerProvider({});
     Printers::reset();
+}
+
+// A printer that cannot take the job (gone from the system since start-up) is reported; the
+// printout is not silently lost.
+TEST(SystemPrinter, JobThatCannotBeSentIsReported)
+{
+    ScriptedPrompter prompter;
+    Printers::setPrompter(&prompter);
+    {
+        SystemPrinter gone(QPrinterInfo::printerInfo(QStringLiteral("No such printer")));
+        gone.print(QStringLiteral("Heat 1"), true);
+        gone.endDoc();
+    }
+    Printers::setPrompter(nullptr);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("could not be sent")));
 }

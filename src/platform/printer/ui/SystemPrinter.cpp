@@ -1,6 +1,7 @@
 #include "platform/printer/ui/SystemPrinter.h"
 
 #include "platform/printer/Printers.h"
+#include "platform/prompts/Prompter.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -98,9 +99,17 @@ double SystemPrinter::deviceResolution() const
     return m_printer ? m_printer->resolution() : 1200.0;
 }
 
-void SystemPrinter::closeDevice(bool)
+void SystemPrinter::closeDevice(bool ok)
 {
     m_printer.reset();
+    // A printer that went away or refuses the job: the pages drawn were dropped, and the user
+    // must not take the printout for done.
+    if (!ok) {
+        if (Prompter *prompter = Printers::prompter())
+            prompter->message(QStringLiteral("The printout could not be sent to the printer %1.")
+                                  .arg(deviceName()),
+                Prompter::Exclamation);
+    }
 }
 
 void registerSystemPrinters(Prompter *prompter)
