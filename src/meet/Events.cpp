@@ -541,24 +541,27 @@ QString Events::AgeString()
     return QLatin1Char(' ') + m_ageGroup->AgeString() + QLatin1Char(' ');
 }
 
-QString Events::SexString() const
+QString Events::sexWording(bool shortForm) const
 {
     const QString code = sex();
     if (code == QLatin1String("N"))
         return QStringLiteral("Mixed");
+    const bool female = code == QLatin1String("F");
     if (m_ageGroup->maxage() < 18)
-        return code == QLatin1String("F") ? QStringLiteral("Girls") : QStringLiteral("Boys");
-    return code == QLatin1String("F") ? QStringLiteral("Womens") : QStringLiteral("Mens");
+        return female ? QStringLiteral("Girls") : QStringLiteral("Boys");
+    if (shortForm)
+        return female ? QStringLiteral("Women") : QStringLiteral("Men");
+    return female ? QStringLiteral("Womens") : QStringLiteral("Mens");
+}
+
+QString Events::SexString() const
+{
+    return sexWording(false);
 }
 
 QString Events::shortSexString() const
 {
-    const QString code = sex();
-    if (code == QLatin1String("N"))
-        return QStringLiteral("Mixed");
-    if (m_ageGroup->maxage() < 18)
-        return code == QLatin1String("F") ? QStringLiteral("Girls") : QStringLiteral("Boys");
-    return code == QLatin1String("F") ? QStringLiteral("Women") : QStringLiteral("Men");
+    return sexWording(true);
 }
 
 QString Events::getEventString(int tabs)

@@ -132,6 +132,7 @@ private:
     void closeCursor();
     void ensureOpen();
     QString courseLetter() const;
+    QString sexWording(bool shortForm) const;
 
     Database *m_db = nullptr;
     Recordset m_rs;

@@ -56,28 +56,31 @@ Recordset RelayNames::legsQuery(const QString &columns, int resultKey)
         { resultKey });
 }
 
-QStringList RelayNames::getRelayNames(int resultKey)
+namespace {
+const char *const NameColumns
+    = "RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, Swimmer.ID, RelayNames.\"Order\"";
+} // namespace
+
+QStringList RelayNames::legNames(int resultKey, bool shortFirstName)
 {
     QStringList names;
-    Recordset rs = legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, "
-                                            "Swimmer.Lname, Swimmer.ID, RelayNames.\"Order\""),
-        resultKey);
-    for (; !rs.eof(); rs.moveNext())
-        names.append(rs.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+    Recordset rs = legsQuery(QString::fromLatin1(NameColumns), resultKey);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString first = rs.getText(QStringLiteral("Frname"));
+        names.append((shortFirstName ? first.left(1) : first) + QLatin1Char(' ')
             + rs.getText(QStringLiteral("Lname")));
+    }
     return names;
+}
+
+QStringList RelayNames::getRelayNames(int resultKey)
+{
+    return legNames(resultKey, false);
 }
 
 QStringList RelayNames::getShortRelayNames(int resultKey)
 {
-    QStringList names;
-    Recordset rs = legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, "
-                                            "Swimmer.Lname, Swimmer.ID, RelayNames.\"Order\""),
-        resultKey);
-    for (; !rs.eof(); rs.moveNext())
-        names.append(rs.getText(QStringLiteral("Frname")).left(1) + QLatin1Char(' ')
-            + rs.getText(QStringLiteral("Lname")));
-    return names;
+    return legNames(resultKey, true);
 }
 
 QStringList RelayNames::getRelayNameAges(int resultKey)

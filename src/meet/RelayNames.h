@@ -29,6 +29,7 @@ public:
 private:
     Database &db() const;
     Recordset legsQuery(const QString &columns, int resultKey);
+    QStringList legNames(int resultKey, bool shortFirstName);
 
     Database *m_db = nullptr;
     Recordset m_rs;
