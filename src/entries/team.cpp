@@ -19,6 +19,7 @@ constexpr int StateSize = 2;
 constexpr int ZipSize = 12;
 constexpr int PhoneSize = 15;
 constexpr int EmailSize = 30;
+constexpr qint64 MaxClubListSize = 4 * 1024 * 1024;
 
 const char *const CursorSql = "SELECT * FROM Teams ORDER BY Teams.TeamCode, Teams.TeamKey";
 
@@ -81,16 +82,26 @@ int team::importTeams(const QString &folder)
     QFile file(QDir(folder).filePath(QStringLiteral("teamlist.dat")));
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return 0;
+    // A club list holds a few hundred bytes per club; a file past this size is no club list
+    // and is not read at all.
+    const QByteArray bytes = file.read(MaxClubListSize + 1);
+    if (bytes.size() > MaxClubListSize)
+        return 0;
     // The older version wrote its club list in the Windows code page.
     QStringDecoder decode("windows-1252");
     if (!decode.isValid())
         decode = QStringDecoder(QStringDecoder::Latin1);
     QStringList lines;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        QByteArray line = bytes.mid(from, end - from);
+        while (line.endsWith('\r'))
             line.chop(1);
         lines << decode(line);
+        from = end + 1;
     }
     // A trailing line end does not start a club; a block cut short is dropped whole.
     const int clubs = lines.size() / 12;
@@ -121,21 +132,29 @@ void team::openTable()
     m_open = true;
 }
 
+int team::findCode(const QString &code)
+{
+    // The table is asked, not the cursor: the cursor holds the clubs as they were when it
+    // opened, and a club another object added since must be found, not added a second time.
+    Statement &find = db().prepare(QStringLiteral(
+        "SELECT TeamKey FROM Teams WHERE TeamCode = ? ORDER BY TeamCode, TeamKey LIMIT 1"));
+    find.bindAll({ code.trimmed() });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    openTable();
+    if (key > 0 && !m_rs.findFirst(QStringLiteral("TeamKey"), key))
+        positionOnKey(key);
+    return key;
+}
+
 int team::getTeamKey(const QString &code)
 {
-    openTable();
-    const QString wanted = code.trimmed();
-    if (m_rs.findFirst(QStringLiteral("TeamCode"), wanted))
-        return m_rs.getInt(QStringLiteral("TeamKey"));
-    return 0;
+    return findCode(code);
 }
 
 QString team::getTeamName(const QString &code)
 {
-    openTable();
-    if (m_rs.findFirst(QStringLiteral("TeamCode"), code.trimmed()))
-        return m_rs.getText(QStringLiteral("TeamName"));
-    return QString();
+    return findCode(code) > 0 ? m_rs.getText(QStringLiteral("TeamName")) : QString();
 }
 
 int team::getAddTeamKey(const QString &code)
@@ -143,7 +162,10 @@ int team::getAddTeamKey(const QString &code)
     const int key = getTeamKey(code);
     if (key > 0)
         return key;
-    db().exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { code });
+    // Stored trimmed (case as given): the older version's files pad codes with blanks, and a
+    // code kept with them would never be found by the trimmed lookup, so every swimmer of the
+    // club would add it once more.
+    db().exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { code.trimmed() });
     const int added = int(db().lastInsertRowId());
     positionOnKey(added);
     return added;
@@ -227,10 +249,12 @@ int team::AddTeam(
     // keeps a second "Add team" or a re-read file from making a duplicate. Every club with
     // the code is compared, not only the first in code order.
     const QString wantedLsc = normalLsc(lsc);
-    const QString trimmedCode = code.trimmed();
+    // The code in the form it is stored in, so a code longer than the field finds the club
+    // it made before.
+    const QString storedCode = code.trimmed().toUpper().left(CodeSize);
     Statement &find = db().prepare(QStringLiteral(
         "SELECT TeamKey, LSC FROM Teams WHERE TeamCode = ? ORDER BY TeamCode, TeamKey"));
-    find.bindAll({ trimmedCode });
+    find.bindAll({ storedCode });
     int found = 0;
     while (find.step()) {
         if (normalLsc(find.textValue(1)) == wantedLsc) {
@@ -250,8 +274,7 @@ int team::AddTeam(
     // the trimmed lookup, and every later call would add the club once more.
     db().exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName, TeamShort, LSC) "
                              "VALUES (?, ?, ?, ?)"),
-        { trimmedCode.toUpper().left(CodeSize), name.left(NameSize), shortName.left(ShortSize),
-            wantedLsc });
+        { storedCode, name.left(NameSize), shortName.left(ShortSize), wantedLsc });
     const int added = int(db().lastInsertRowId());
     positionOnKey(added);
     return added;
@@ -382,6 +405,7 @@ void team::setLsc(const QString &lsc)
 void team::DeleteTeam(int key)
 {
     openTable();
-    if (m_rs.findFirst(QStringLiteral("TeamKey"), key))
+    // A club added through another object since the cursor opened is not in it yet.
+    if (m_rs.findFirst(QStringLiteral("TeamKey"), key) || positionOnKey(key))
         m_rs.deleteCurrent();
 }

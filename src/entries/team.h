@@ -29,7 +29,7 @@ public:
     // Key of the first club whose code equals the trimmed code (case ignored), made current;
     // 0 when none.
     int getTeamKey(const QString &code);
-    // TeamName of that club, "" when none. The cursor must be open.
+    // TeamName of that club, "" when none.
     QString getTeamName(const QString &code);
     // getTeamKey, else appends a club holding only the code as given.
     int getAddTeamKey(const QString &code);
@@ -84,6 +84,9 @@ private:
     void writeField(const QString &field, const QVariant &value);
     QString field(const QString &name) const;
     bool positionOnKey(int key);
+    // Key of the first club (in cursor order) with the trimmed code, case ignored, made
+    // current; 0 when none.
+    int findCode(const QString &code);
 
     Database *m_db = nullptr;
     Recordset m_rs;

@@ -82,6 +82,45 @@ TEST_F(TeamTest, GetAddTeamKeyAddsOnce)
     EXPECT_EQ(clubs.Teamname(), QString());
     EXPECT_EQ(clubs.getAddTeamKey(QStringLiteral("new")), key);
     EXPECT_EQ(clubCount(), 1);
+    // The older version's files pad codes with blanks: each swimmer of such a club must find
+    // the club its first swimmer added.
+    const int padded = clubs.getAddTeamKey(QStringLiteral("Old   "));
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("Old"));
+    EXPECT_EQ(clubs.getAddTeamKey(QStringLiteral("Old   ")), padded);
+    EXPECT_EQ(clubs.getAddTeamKey(QStringLiteral(" OLD")), padded);
+    EXPECT_EQ(clubCount(), 2);
+}
+
+// A code longer than the field is stored cut; adding the same club again must find it.
+TEST_F(TeamTest, AddTeamTwiceWithALongCodeAddsOnce)
+{
+    const QString code = QStringLiteral("abcdefghijkl");
+    const int key = clubs.AddTeam(code, QStringLiteral("Long"), {}, QStringLiteral("NE"));
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(clubs.AddTeam(code, QStringLiteral("Long"), {}, QStringLiteral("NE")), key);
+    EXPECT_EQ(clubCount(), 1);
+}
+
+// The entry desk and the club dialog each keep a club list; a club one of them adds must be
+// found, and deletable, through the other, whose cursor opened before the club existed.
+TEST_F(TeamTest, ClubAddedThroughAnotherObjectIsFound)
+{
+    clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("Ay"), {}, {});
+    team dialog;
+    dialog.setDB(db());
+    dialog.openTable();
+    const int added = dialog.AddTeam(QStringLiteral("NEW"), QStringLiteral("Newcomers"), {}, {});
+
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("new")), added);
+    EXPECT_EQ(clubs.teamkey(), added);
+    EXPECT_EQ(clubs.getTeamName(QStringLiteral("NEW")), QStringLiteral("Newcomers"));
+    EXPECT_EQ(clubs.getAddTeamKey(QStringLiteral("NEW")), added);
+    EXPECT_EQ(clubCount(), 2);
+
+    const int another = dialog.AddTeam(QStringLiteral("ZZZ"), {}, {}, {});
+    clubs.DeleteTeam(another);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Teams WHERE TeamKey = ?"), { another }), 0);
 }
 
 // Club names and codes come from visiting clubs' files: quotes must be stored and found as
@@ -128,11 +167,12 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     QFile file(folder() + QStringLiteral("/teamlist.dat"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Two whole clubs and a third cut short, which is dropped.
-    file.write("abcdefghijkl\r\n Club One \r\nContact\r\nCoach\r\n555\r\nA1\r\nA2\r\nMailT\r\n"
-               "TeamT\r\nNY\r\n12345\r\nNJx\r\n"
-               "TWO\r\nClub Two\r\nC2\r\nCo2\r\n556\r\nB1\r\nB2\r\nM2\r\nT2\r\nMA\r\n02134\r\n"
-               " ct\r\n"
-               "THREE\r\nClub Three\r\n");
+    file.write(
+        "abcdefghijkl\r\n Club One \r\nContact\r\nCoach\r\n555\r\nA1\r\nA2\r\nMailT\r\n"
+        "TeamT\r\nNY\r\n12345\r\nNJx\r\n"
+        "TWO\r\nClub \x92Two\x92\r\nC2\r\nCo2\r\n556\r\nB1\r\nB2\r\nM2\r\nT2\r\nMA\r\n02134\r\n"
+        " ct\r\n"
+        "THREE\r\nClub Three\r\n");
     file.close();
     team importer;
     importer.setDB(db());
@@ -145,12 +185,22 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     EXPECT_EQ(clubs.teamState(), QStringLiteral("NJ"));
     clubs.moveNext();
     EXPECT_EQ(clubs.teamcode(), QStringLiteral("TWO"));
+    // Written in the Windows code page by the older version.
+    EXPECT_EQ(clubs.Teamname(), QStringLiteral("Club \u2019Two\u2019"));
     EXPECT_EQ(clubs.teamState(), QStringLiteral(" c"));
     EXPECT_EQ(clubCount(), 2);
 
     team none;
     none.setDB(db());
     EXPECT_EQ(none.importTeams(folder() + QStringLiteral("/missing")), 0);
+
+    // A file far larger than any club list is not read: whole clubs at its start add nothing.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("BIG\r\nBig\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    file.write(QByteArray(5 * 1024 * 1024, 'x'));
+    file.close();
+    EXPECT_EQ(importer.importTeams(folder()), 0);
+    EXPECT_EQ(clubCount(), 2);
 }
 
 } // namespace
