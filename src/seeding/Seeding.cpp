@@ -185,11 +185,10 @@ void Seeding::loadLaneOrder()
     m_laneOrder = HeatFill::laneOrderFor(text, lanes, &usedDefault);
     m_laneOrderNote.clear();
     if (usedDefault) {
+        // One arg() call: a "%" in the settings text must not take the later values.
         m_laneOrderNote = QStringLiteral("The lane order \"%1\" does not list every lane from 1 to "
                                          "%2 once; seeded with the lane order%3.")
-                              .arg(text)
-                              .arg(lanes)
-                              .arg(defaultSeedOrder(lanes));
+                              .arg(text, QString::number(lanes), defaultSeedOrder(lanes));
         if (m_prompter)
             m_prompter->status(m_laneOrderNote, 2);
     }

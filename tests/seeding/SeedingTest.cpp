@@ -250,6 +250,13 @@ TEST_F(SeedingDb, IncompleteLaneOrderSeedsWithTheDefaultOrder)
     ASSERT_FALSE(prompter.statusTexts.isEmpty());
     EXPECT_TRUE(prompter.statusTexts.last().contains(QStringLiteral("3,4,2,5")));
 
+    // The settings text is quoted as it stands.
+    SetupData().setLaneOrder(QStringLiteral("3,%1"));
+    seeding->getEvent(event, false, false, false, 0);
+    EXPECT_TRUE(seeding->laneOrderNote().startsWith(
+        QStringLiteral("The lane order \"3,%1\" does not list every lane from 1 to 6 once")))
+        << seeding->laneOrderNote().toStdString();
+
     SetupData().setLaneOrder(QStringLiteral("3,4,2,5,1,6"));
     seeding->getEvent(event, false, false, false, 0);
     EXPECT_TRUE(seeding->laneOrderNote().isEmpty());
