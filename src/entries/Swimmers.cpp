@@ -13,6 +13,15 @@ const char *const RosterColumns
       "Swimmer.Birthday, Swimmer.Attached, Swimmer.ID, Swimmer.RelayOnly "
       "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey ";
 
+bool isAscii(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Swimmers::Swimmers() = default;
@@ -231,8 +240,23 @@ int Swimmers::findSwimmer(const QString &firstName, const QString &lastName, int
         "SELECT SwimmerKey FROM Swimmer WHERE Frname = ? AND Lname = ? AND TeamKey = ? "
         "ORDER BY SwimmerKey LIMIT 1"));
     find.bindAll({ firstName, lastName, clubKey });
-    const int key = find.step() ? find.intValue(0) : 0;
+    int key = find.step() ? find.intValue(0) : 0;
     find.reset();
+    if (key > 0 || (isAscii(firstName) && isAscii(lastName)))
+        return key;
+    // The engine folds the case of ASCII letters only: JOSÉ NÚÑEZ, stored as José Núñez, is
+    // compared name by name among the club's swimmers instead.
+    Statement &club = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey, Frname, Lname FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    club.bindAll({ clubKey });
+    while (club.step()) {
+        if (club.textValue(1).compare(firstName, Qt::CaseInsensitive) == 0
+            && club.textValue(2).compare(lastName, Qt::CaseInsensitive) == 0) {
+            key = club.intValue(0);
+            break;
+        }
+    }
+    club.reset();
     return key;
 }
 

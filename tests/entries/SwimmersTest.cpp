@@ -79,6 +79,22 @@ TEST_F(SwimmersTest, AddSwimmerStoresCapitalisedNamesAndFindsTheSameSwimmer)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer")), 2);
 }
 
+// A name typed in capitals is stored capitalised; the next file with the same name in
+// capitals must find that swimmer, accented letters included.
+TEST_F(SwimmersTest, AccentedNamesAreFoundWithoutRegardToCase)
+{
+    const int jose
+        = add(QStringLiteral("JOSÉ"), QStringLiteral("NÚÑEZ"), clubA, QStringLiteral("M"));
+    EXPECT_EQ(stored(jose, "Frname"), QStringLiteral("José"));
+    EXPECT_EQ(stored(jose, "Lname"), QStringLiteral("Núñez"));
+    EXPECT_EQ(
+        add(QStringLiteral("JOSÉ"), QStringLiteral("NÚÑEZ"), clubA, QStringLiteral("M")), jose);
+    EXPECT_EQ(swimmers.findSwimmer(QStringLiteral("josé"), QStringLiteral("núñez"), clubA), jose);
+    EXPECT_EQ(swimmers.findSwimmer(QStringLiteral("JOSÉ"), QStringLiteral("NÚÑEZ"), clubB), 0);
+    EXPECT_EQ(swimmers.findSwimmer(QStringLiteral("JOSÉ"), QStringLiteral("NUNEZ"), clubA), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer")), 1);
+}
+
 // Names from visiting clubs' files may hold quotes; they are stored and found as typed.
 TEST_F(SwimmersTest, QuotesInNamesAndIds)
 {
