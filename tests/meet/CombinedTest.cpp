@@ -1,15 +1,15 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "meet/Combined.h"
 
 #include <set>
 
-class CombinedTest : public MeetTestDb
+class CombinedTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetTestDb::SetUp();
+        TestMeetDb::SetUp();
         m_combined.setDB(db());
     }
 

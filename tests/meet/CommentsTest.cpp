@@ -1,9 +1,9 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "meet/Comments.h"
 #include "meet/Events.h"
 
-class CommentsTest : public MeetTestDb
+class CommentsTest : public TestMeetDb
 {
 protected:
     void addEvents(int n)

@@ -1,4 +1,4 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "foundation/AgeGroup.h"
 #include "meet/Events.h"
@@ -19,7 +19,7 @@ struct EventDef
     bool final = false;
 };
 
-int addEvent(Events &events, const EventDef &def)
+int addEventRow(Events &events, const EventDef &def)
 {
     events.AddNew();
     events.setEventNumber(def.number);
@@ -36,12 +36,12 @@ int addEvent(Events &events, const EventDef &def)
 
 } // namespace
 
-class EventsTest : public MeetTestDb
+class EventsTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetTestDb::SetUp();
+        TestMeetDb::SetUp();
         m_events.setDB(db());
         m_events.openTable();
     }
@@ -53,7 +53,7 @@ protected:
 // editor stores as number 5: girls 9-10 50 yards freestyle.
 TEST_F(EventsTest, HeadingsOfAGirls910FiftyFree)
 {
-    const int key = addEvent(m_events, { " 5", "F", 9, 10, 50, 1 });
+    const int key = addEventRow(m_events, { " 5", "F", 9, 10, 50, 1 });
     const QString age = QStringLiteral("  9- 10 ");
 
     m_events.setEventKey(key);
@@ -96,7 +96,7 @@ TEST_F(EventsTest, SexAndAgeWordings)
         { { "13", "F", 0, 100, 50, 1 }, "Womens", "Women", " Varsity ", "UNOV" },
     };
     for (const auto &c : cases)
-        addEvent(m_events, c.def);
+        addEventRow(m_events, c.def);
     m_events.moveFirst();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.def.number.toStdString());
@@ -112,7 +112,7 @@ TEST_F(EventsTest, SexAndAgeWordings)
 
 TEST_F(EventsTest, DivingShowsMetresOnlyInTheUntabbedHeading)
 {
-    const int key = addEvent(m_events, { "4", "M", 13, 99, 1, 8, 1 });
+    const int key = addEventRow(m_events, { "4", "M", 13, 99, 1, 8, 1 });
     m_events.setEventKey(key);
     EXPECT_EQ(m_events.getEventString(0), QStringLiteral("Mens   13/O  1 M Diving"));
     EXPECT_EQ(m_events.getEventName(), QStringLiteral("Mens  1 Y Diving"));
@@ -121,7 +121,7 @@ TEST_F(EventsTest, DivingShowsMetresOnlyInTheUntabbedHeading)
 
 TEST_F(EventsTest, UnknownCourseStrokeAndNumberLeaveEmptyPieces)
 {
-    const int key = addEvent(m_events, { "", "", 0, 10, 100, 0, 0 });
+    const int key = addEventRow(m_events, { "", "", 0, 10, 100, 0, 0 });
     m_events.setEventKey(key);
     EXPECT_EQ(m_events.getEventString(1), QStringLiteral(" Boys\t  10&U \t 100 "));
     EXPECT_EQ(m_events.getEventString(0), QStringLiteral("Boys   10&U  100  "));
@@ -129,7 +129,7 @@ TEST_F(EventsTest, UnknownCourseStrokeAndNumberLeaveEmptyPieces)
 
 TEST_F(EventsTest, ClsEventTakesTheRowAndItsOwnWordings)
 {
-    const int key = addEvent(m_events, { "27", "M", 13, 99, 200, 5 });
+    const int key = addEventRow(m_events, { "27", "M", 13, 99, 200, 5 });
     m_events.setEventKey(key);
     clsEvent event;
     event.setEvent(m_events);
@@ -146,7 +146,7 @@ TEST_F(EventsTest, WalksInTableOrderByKeyAndBySession)
 {
     QList<int> keys;
     for (int i = 1; i <= 6; ++i)
-        keys << addEvent(
+        keys << addEventRow(
             m_events, { QString::number(i), i % 2 ? "F" : "M", 9, 10, 50 * i, 1, 1, i % 3 == 0 });
     // Table order.
     QList<int> walked;
@@ -212,17 +212,17 @@ TEST_F(EventsTest, EmptyTableAndUnknownKeys)
     EXPECT_TRUE(m_events.getSexList().isEmpty());
 
     // The first event added to an empty table is found by maxevents afterwards.
-    const int key = addEvent(m_events, { "1", "F", 0, 10, 25, 1 });
+    const int key = addEventRow(m_events, { "1", "F", 0, 10, 25, 1 });
     EXPECT_EQ(m_events.maxevents(), key);
 }
 
 TEST_F(EventsTest, QueriesAndTestsOnEvents)
 {
-    const int girls910 = addEvent(m_events, { "1", "F", 9, 10, 50, 2 });
-    const int girls10u = addEvent(m_events, { "2", "F", 0, 10, 25, 1 });
-    const int relay = addEvent(m_events, { "3", "M", 11, 12, 200, 7 });
-    addEvent(m_events, { "4", "N", 13, 99, 100, 1 });
-    addEvent(m_events, { "5", "F", 9, 10, 100, 1 });
+    const int girls910 = addEventRow(m_events, { "1", "F", 9, 10, 50, 2 });
+    const int girls10u = addEventRow(m_events, { "2", "F", 0, 10, 25, 1 });
+    const int relay = addEventRow(m_events, { "3", "M", 11, 12, 200, 7 });
+    addEventRow(m_events, { "4", "N", 13, 99, 100, 1 });
+    addEventRow(m_events, { "5", "F", 9, 10, 100, 1 });
 
     EXPECT_EQ(m_events.getSexList(), (QStringList { "F", "M", "N" }));
     ASSERT_EQ(m_events.countAgeGroups(), 4);
@@ -254,7 +254,7 @@ TEST_F(EventsTest, QueriesAndTestsOnEvents)
     } ageCases[] = { { 13, 99, true, false }, { 0, 99, false, true }, { 9, 10, false, false } };
     for (const auto &c : ageCases) {
         SCOPED_TRACE(c.min);
-        addEvent(m_events, { "x", "F", c.min, c.max, 50, 1 });
+        addEventRow(m_events, { "x", "F", c.min, c.max, 50, 1 });
         EXPECT_EQ(m_events.isOver(), c.over);
         EXPECT_EQ(m_events.isSenior(), c.senior);
     }
@@ -262,7 +262,7 @@ TEST_F(EventsTest, QueriesAndTestsOnEvents)
 
 TEST_F(EventsTest, ScorePlanOfEventsAddedWithAndWithoutAPlan)
 {
-    const int plain = addEvent(m_events, { "1", "F", 9, 10, 50, 1 });
+    const int plain = addEventRow(m_events, { "1", "F", 9, 10, 50, 1 });
     m_events.setEventKey(plain);
     EXPECT_EQ(m_events.getScoreClass(), 1);
     m_events.Edit();

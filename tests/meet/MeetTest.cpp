@@ -1,4 +1,4 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "meet/Meet.h"
 
@@ -64,7 +64,7 @@ TEST_F(NewMeetTable, NewRowIsStoredInOneStepAndReadsBackVersion66)
     EXPECT_FLOAT_EQ(m_db->scalar("SELECT Version FROM Meet").toFloat(), 6.6f);
 }
 
-class MeetRecord : public MeetTestDb
+class MeetRecord : public TestMeetDb
 {
 };
 

@@ -1,4 +1,4 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "meet/records.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -14,12 +14,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-class RecordsTest : public MeetTestDb
+class RecordsTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetTestDb::SetUp();
+        TestMeetDb::SetUp();
         m_records.setDB(db());
     }
 

@@ -1,4 +1,4 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "foundation/Profile.h"
 #include "meet/Events.h"
@@ -20,12 +20,12 @@ QString writeMeetFile(const QString &folder, const QString &text)
 
 } // namespace
 
-class SessionsTest : public MeetTestDb
+class SessionsTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetTestDb::SetUp();
+        TestMeetDb::SetUp();
         m_sessions.setDB(db());
     }
 

@@ -1,9 +1,9 @@
-#include "MeetTestDb.h"
+#include "support/TestMeetDb.h"
 
 #include "meet/RelayNames.h"
 #include "meet/splits.h"
 
-class SplitsRelayTest : public MeetTestDb
+class SplitsRelayTest : public TestMeetDb
 {
 protected:
     int addSwimmer(const QString &first, const QString &last, int age)
