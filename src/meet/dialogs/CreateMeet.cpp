@@ -1,5 +1,6 @@
 #include "meet/dialogs/CreateMeet.h"
 
+#include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "platform/prompts/Prompter.h"
 
@@ -23,11 +24,6 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &tip)
     if (!tip.isEmpty())
         edit->setToolTip(tip);
     return edit;
-}
-
-int twoDigitYear(int year)
-{
-    return year < 30 ? 2000 + year : 1900 + year;
 }
 } // namespace
 
@@ -193,7 +189,7 @@ QDate CreateMeet::parseDate(const QString &text)
     if (match.hasMatch()) {
         int year = match.captured(3).toInt();
         if (match.captured(3).size() == 2)
-            year = twoDigitYear(year);
+            year = Dates::windowYear(year);
         return QDate(year, match.captured(1).toInt(), match.captured(2).toInt());
     }
     match = yearFirst.match(text);
