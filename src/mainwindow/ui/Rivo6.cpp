@@ -47,6 +47,15 @@ QListWidgetItem *addKeyed(QListWidget *list, const QString &text, int key)
     return item;
 }
 
+// Lists the events of the cursor from where it stands to its end: short heading, event key.
+void addEvents(QListWidget *list, Events &events)
+{
+    while (!events.eof()) {
+        addKeyed(list, events.getShortEventString(), events.eventkey());
+        events.moveNext();
+    }
+}
+
 // A lane marker: a small tag with the lane number, as the grid rows it stands beside.
 QPixmap laneMarkerPixmap(int lane)
 {
@@ -469,10 +478,7 @@ void Rivo6::fillEventLists()
     m_lsEvents->clear();
     Events &events = models->events;
     events.openTable();
-    while (!events.eof()) {
-        addKeyed(m_lsEvents, events.getShortEventString(), events.eventkey());
-        events.moveNext();
-    }
+    addEvents(m_lsEvents, events);
     fillTeamList();
 
     Sessions &sessions = models->sessions;
@@ -515,35 +521,25 @@ void Rivo6::fillTeamList()
 
 void Rivo6::onSessionChosen()
 {
-    QListWidgetItem *item = m_lsSessions->currentItem();
-    MeetWorkspace::Models *models = m_workspace.models();
-    if (!item || !models)
-        return;
-    guarded([&] {
-        m_lsEvents->clear();
-        Events &events = models->events;
-        events.getSession(item->data(itemKeyRole).toInt(), 1);
-        while (!events.eof()) {
-            addKeyed(m_lsEvents, events.getShortEventString(), events.eventkey());
-            events.moveNext();
-        }
-    });
+    listSessionEvents(m_lsSessions, m_lsEvents);
 }
 
 void Rivo6::onResultSessionChosen()
 {
-    QListWidgetItem *item = m_rsSessions->currentItem();
+    listSessionEvents(m_rsSessions, m_lsResEvents);
+}
+
+void Rivo6::listSessionEvents(QListWidget *sessions, QListWidget *eventList)
+{
+    QListWidgetItem *item = sessions->currentItem();
     MeetWorkspace::Models *models = m_workspace.models();
     if (!item || !models)
         return;
     guarded([&] {
-        m_lsResEvents->clear();
-        Events &events = models->events;
-        events.getSession(item->data(itemKeyRole).toInt(), 1);
-        while (!events.eof()) {
-            addKeyed(m_lsResEvents, events.getShortEventString(), events.eventkey());
-            events.moveNext();
-        }
+        eventList->clear();
+        // Race type 1 puts no condition on the kind of event: every event of the session.
+        models->events.getSession(item->data(itemKeyRole).toInt(), 1);
+        addEvents(eventList, models->events);
     });
 }
 

@@ -67,6 +67,8 @@ private:
     void clearLists();
     void onSessionChosen();
     void onResultSessionChosen();
+    // Fills eventList with the events of the session selected in sessions.
+    void listSessionEvents(QListWidget *sessions, QListWidget *eventList);
     void onTabChanged(int index);
     // Menu commands.
     void openCommand();

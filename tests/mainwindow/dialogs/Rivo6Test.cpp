@@ -88,6 +88,18 @@ protected:
         control<QAction>(window, "mnuCreateData")->trigger();
     }
 
+    // An empty meet database, made without a window; it leaves no meet open.
+    static void buildMeet(const QString &path, const QString &name)
+    {
+        ScriptedPrompter quiet;
+        MeetWorkspace builder(quiet);
+        ASSERT_TRUE(builder.createMeetDatabase(path, [&](Meet &meet) {
+            meet.CreateMeet();
+            meet.setMeetname(name);
+            meet.update();
+        }));
+    }
+
     // Four events; session "Morning" holds events 1 and 2, "Evening" events 3 and 4.
     static void addEventsAndSessions(const QString &path)
     {
@@ -214,15 +226,7 @@ TEST_F(Rivo6Test, CreatedMeetBecomesTheOpenMeetAndIsReopenedAtTheNextStart)
 TEST_F(Rivo6Test, OpeningAMeetRecordsItAndListsTheFirstSessionsEvents)
 {
     const QString path = QDir(meets.path()).filePath("Open Me.sqlite");
-    {
-        ScriptedPrompter quiet;
-        MeetWorkspace builder(quiet);
-        ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
-            meet.CreateMeet();
-            meet.setMeetname("County Sprint");
-            meet.update();
-        }));
-    }
+    buildMeet(path, "County Sprint");
     addEventsAndSessions(path);
     SetUp(); // building it recorded the meet; this start must begin without one
 
@@ -288,13 +292,21 @@ TEST_F(Rivo6Test, AMeetWhoseFolderIsGoneLeavesTheWindowWithoutAMeet)
     EXPECT_EQ(AppPaths::currentFolder(), AppPaths::programDataDir());
 }
 
-TEST_F(Rivo6Test, ExitQuestionAnsweredNoKeepsTheWindow)
+TEST_F(Rivo6Test, ExitQuestionAnsweredNoKeepsTheWindowAndClosesTheOthers)
 {
     auto window = startWindow();
     window->show();
+    // A modeless window of another command (the "Score meet" dialog, say) and a window of
+    // its own; both go whatever the answer.
+    QWidget child(window.get(), Qt::Dialog);
+    child.show();
+    QWidget other;
+    other.show();
     prompter.answers = { Prompter::No };
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(child.isVisible());
+    EXPECT_FALSE(other.isVisible());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Do you want to exit from Poolwick 6.6 ?");
     EXPECT_EQ(prompter.messages[0].title, "Exit selected");
@@ -318,14 +330,11 @@ TEST_F(Rivo6Test, ExitEndsAtOnceWithoutAsking)
 TEST_F(Rivo6Test, WithoutSessionsTheEventListShowsEveryEvent)
 {
     const QString path = QDir(meets.path()).filePath("No Sessions.sqlite");
+    buildMeet(path, "No sessions");
     {
-        ScriptedPrompter quiet;
-        MeetWorkspace builder(quiet);
-        ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
-            meet.CreateMeet();
-            meet.update();
-        }));
-        Events &events = builder.models()->events;
+        auto db = Database::open(path);
+        Events events;
+        events.setDB(*db);
         events.openTable();
         for (int i = 1; i <= 3; ++i) {
             events.AddNew();
