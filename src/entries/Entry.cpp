@@ -77,7 +77,42 @@ int Entry::AddSwimmer(
     if (!m_open)
         openTable();
     Database &d = db();
-    Transaction tx(d);
+    if (!d.inTransaction()) {
+        Transaction tx(d);
+        const int resultKey = writeEntry(swimmerKey, eventKey, seedCourse, seedTime, heat, lane);
+        tx.commit();
+        return resultKey;
+    }
+    // Inside a caller's transaction (an import, a whole meet built at once) a savepoint per
+    // entry would cost a third of the load. All or nothing holds all the same: a failure
+    // takes back the rows this call wrote before it is passed on, so the caller never commits
+    // an entry without its first swim or seeding row.
+    m_lastEntryKey = 0;
+    int resultKey = 0;
+    try {
+        return writeEntry(swimmerKey, eventKey, seedCourse, seedTime, heat, lane, &resultKey);
+    } catch (...) {
+        if (d.inTransaction()) {
+            try {
+                if (resultKey > 0)
+                    d.exec(
+                        QStringLiteral("DELETE FROM Results WHERE ResultKey = ?"), { resultKey });
+                if (m_lastEntryKey > 0)
+                    d.exec(
+                        QStringLiteral("DELETE FROM Entry WHERE Entrykey = ?"), { m_lastEntryKey });
+            } catch (const DbError &) {
+                // The first failure is the one to report; the caller's rollback drops the rest.
+            }
+        }
+        m_lastEntryKey = 0;
+        throw;
+    }
+}
+
+int Entry::writeEntry(int swimmerKey, int eventKey, int seedCourse, float seedTime, int heat,
+    int lane, int *resultKeyOut)
+{
+    Database &d = db();
     Statement &addEntry = d.prepare(QStringLiteral(
         "INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, SeedCourse, Points) "
         "VALUES (?, 0, ?, ?, ?, 0)"));
@@ -99,9 +134,10 @@ int Entry::AddSwimmer(
         "VALUES (?, ?, ?, 0, 0, ?, ?)"));
     addSwim.run({ m_lastEntryKey, NoTime, NoTime, seedCourse, raceType });
     const int resultKey = int(d.lastInsertRowId());
+    if (resultKeyOut)
+        *resultKeyOut = resultKey;
 
     m_seeding->addSeed(resultKey, heat, lane);
-    tx.commit();
     return resultKey;
 }
 

@@ -47,6 +47,10 @@ public:
 
 private:
     Database &db() const;
+    // The three rows of a new entry; the caller holds the transaction. The first swim's key
+    // goes to *resultKeyOut as soon as its row is written.
+    int writeEntry(int swimmerKey, int eventKey, int seedCourse, float seedTime, int heat, int lane,
+        int *resultKeyOut = nullptr);
 
     Database *m_db = nullptr;
     bool m_open = false;

@@ -101,6 +101,38 @@ TEST_F(EntryTest, AddSwimmerWritesNothingWhenAPartFails)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Results")), 0);
 }
 
+// Inside a caller's transaction (an import of a club's file) a failed entry must not leave its
+// entry row or first swim behind when the caller goes on and commits the rest.
+TEST_F(EntryTest, FailedEntryInsideACallersTransactionLeavesNothing)
+{
+    const int event = addEvent();
+    const struct
+    {
+        const char *table;
+    } failing[] = { { "Seeding" }, { "Results" } };
+    for (const auto &f : failing) {
+        SCOPED_TRACE(f.table);
+        db().exec(QStringLiteral("DELETE FROM Entry"));
+        db().exec(QStringLiteral("DELETE FROM Results"));
+        db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN "
+                                       "(SELECT COUNT(*) FROM Entry) > 1 BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(QString::fromLatin1(f.table)));
+        {
+            Transaction tx(db());
+            const int kept = entries.AddSwimmer(kid, event, 1, 60.0f, 0, 0);
+            EXPECT_THROW(entries.AddSwimmer(kid, event, 1, 61.0f, 0, 0), DbError);
+            tx.commit();
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Entry")), 1);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Results")), 1);
+            EXPECT_EQ(
+                count(QStringLiteral("SELECT COUNT(*) FROM Seeding WHERE ResultKey = ?"), { kept }),
+                1);
+        }
+        db().execScript(QStringLiteral("DROP TRIGGER refuse"));
+    }
+}
+
 // Deleting an entry removes every swim of it (prelim, final, swim-off) with their Seeding,
 // Splits and relay legs, so no row is left that belongs to nothing; the other entry of the
 // event stays whole.
