@@ -213,48 +213,49 @@ bool records::import(const QString &path, Prompter &prompter)
                               .arg(shown, text));
     }
 
-    QStringList names;
+    // The name of each of the four slots, "" where the older settings file has none.
+    QStringList slotNames(SlotsPerEvent);
     const QString settingsPath = olderSettingsFile(path);
     if (!settingsPath.isEmpty()) {
         Profile older;
         older.setFilename(settingsPath);
-        for (int n = 1; n <= SlotsPerEvent; ++n) {
-            const QString name = older.getProfile(
+        for (int n = 1; n <= SlotsPerEvent; ++n)
+            slotNames[n - 1] = older.getProfile(
                 QStringLiteral("Meet"), QStringLiteral("Record") + QString::number(n), QString());
-            if (!name.isEmpty())
-                names.append(name);
-        }
     }
-    if (names.isEmpty())
+    if (slotNames.join(QString()).isEmpty())
         return refuse(QStringLiteral("No record names were found for %1: the settings file "
                                      "rivo5.ini of the older version, with the names Record1 "
                                      "to Record4 in its section [Meet], must stand in the same "
                                      "folder.")
                           .arg(shown));
 
-    // Replace names and records in one step. Lines of a slot without a record name (fewer
-    // than four names) are left out: a record without a name is never listed.
+    // Replace names and records in one step. The n-th line of an event belongs to RecordN;
+    // the lines of a slot without a name are left out, since a record without a name is never
+    // listed, and giving them the next name would put one record's time under another's.
     Database &database = db();
     m_rs.close();
     m_open = false;
     Transaction tx(database);
     m_names.clearNames();
-    QList<int> nameKeys;
-    for (const QString &name : std::as_const(names)) {
-        m_names.addName(name);
-        nameKeys.append(
-            int(database.scalar(QStringLiteral("SELECT MAX(RNameKey) FROM RecordNames")).toInt()));
+    QList<int> slotKeys(SlotsPerEvent, 0);
+    for (int slot = 0; slot < SlotsPerEvent; ++slot) {
+        if (slotNames[slot].isEmpty())
+            continue;
+        m_names.addName(slotNames[slot]);
+        slotKeys[slot]
+            = int(database.scalar(QStringLiteral("SELECT MAX(RNameKey) FROM RecordNames")).toInt());
     }
     database.exec(QStringLiteral("DELETE FROM Records"));
     Statement &insert = database.prepare(
         QStringLiteral("INSERT INTO Records (RNameKey, EventKey, Holder, RecordTime) "
                        "VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < lines.size(); ++i) {
-        const int slot = i % SlotsPerEvent;
-        if (slot >= nameKeys.size())
+        const int nameKey = slotKeys[i % SlotsPerEvent];
+        if (nameKey == 0)
             continue;
         const RecordLine record = splitLine(lines[i]);
-        insert.run({ nameKeys[slot], i / SlotsPerEvent + 1, record.holder, record.time });
+        insert.run({ nameKey, i / SlotsPerEvent + 1, record.holder, record.time });
     }
     tx.commit();
     return true;

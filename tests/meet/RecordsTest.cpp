@@ -114,11 +114,12 @@ TEST_F(RecordsTest, ImportReplacesNamesAndRecords)
     addRecord(1, 1, "Old holder", 70.0f);
     writeFile(folder() + "/rivo5.ini",
         "[Meet]\nRecord1=Pool Record\nRecord2=Meet Record\nRecord3=\nRecord4=Club\n");
-    // Saved again by a newer editor: UTF-8 with its byte-order mark.
+    // Saved again by a newer editor: UTF-8 with its byte-order mark. The third line of an
+    // event is Record3's, which has no name: it is left out, and the fourth stays Club's.
     writeFile(folder() + "/records.dat",
         "\xEF\xBB\xBF"
-        "28.5 Zo\xC3\xAB Q Public\r\n102.34\r\n\r\n101.5  Two  Words \r\n" // event 1
-        "1:05.32 Colon Time\n25\n"); // event 2, 2 lines
+        "28.5 Zo\xC3\xAB Q Public\r\n102.34\r\n99.99 No Name\r\n101.5  Two  Words \r\n" // event 1
+        "1:05.32 Colon Time\n\n"); // event 2, 2 lines
     ASSERT_TRUE(m_records.import(folder() + "/records.dat", m_prompter));
     EXPECT_TRUE(m_prompter.messages.empty());
 
@@ -132,20 +133,23 @@ TEST_F(RecordsTest, ImportReplacesNamesAndRecords)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Records WHERE Holder = 'Old holder'"), 0);
 
     const QList<RecordHolder> first = m_records.getRecords(1);
-    ASSERT_EQ(first.size(), 3); // the fourth slot has no name of its own
+    ASSERT_EQ(first.size(), 3);
     EXPECT_EQ(first[0].getName(), "*Pool Record");
     EXPECT_FLOAT_EQ(first[0].getTime(), 28.5f);
     EXPECT_EQ(first[0].getHolder(), QString::fromUtf8("Zo\xC3\xAB Q Public"));
+    EXPECT_EQ(first[1].getName(), "+Meet Record");
     EXPECT_FLOAT_EQ(first[1].getTime(), 102.34f);
     EXPECT_EQ(first[1].getHolder(), "");
-    EXPECT_FLOAT_EQ(first[2].getTime(), 0.0f); // the empty line
-    EXPECT_EQ(first[2].getHolder(), "");
+    EXPECT_EQ(first[2].getName(), "|Club");
+    EXPECT_FLOAT_EQ(first[2].getTime(), 101.5f);
+    EXPECT_EQ(first[2].getHolder(), "Two  Words");
 
     const QList<RecordHolder> second = m_records.getRecords(2);
     ASSERT_EQ(second.size(), 2);
     EXPECT_FLOAT_EQ(second[0].getTime(), 1.0f); // minutes:seconds keeps only the minutes
     EXPECT_EQ(second[0].getHolder(), "Colon Time");
-    EXPECT_FLOAT_EQ(second[1].getTime(), 25.0f);
+    EXPECT_FLOAT_EQ(second[1].getTime(), 0.0f); // the empty line
+    EXPECT_EQ(second[1].getHolder(), "");
 
     // The older version's own files are in code page 1252.
     writeFile(folder() + "/old.dat",
