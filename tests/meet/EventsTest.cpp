@@ -295,3 +295,22 @@ TEST(EventsUpgrade, Update657AddsTheFieldsAndPlanOne)
     events.update657();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Events").toInt(), 2);
 }
+
+// Time trials only, by sex, highest age, stroke and distance, with the stroke's name.
+TEST_F(EventsTest, TimeTrialListInItsOrder)
+{
+    const int boys200 = addEvent(1, false, "M", true, 200, 12);
+    const int girlsBack = addEvent(2, false, "F", true, 50, 12);
+    addEvent(1, false, "F", false, 50, 12); // not a time trial
+    const int girlsFree = addEvent(1, false, "F", true, 100, 12);
+    const int girls10 = addEvent(2, false, "F", true, 25, 10);
+    Recordset list = m_events.getTimeTrialList();
+    QList<int> keys;
+    QStringList strokes;
+    for (; !list.eof(); list.moveNext()) {
+        keys << list.getInt("EventKey");
+        strokes << list.getText("strokeName");
+    }
+    EXPECT_EQ(keys, (QList<int> { girls10, girlsFree, girlsBack, boys200 }));
+    EXPECT_EQ(strokes, (QStringList { "Back", "Free", "Back", "Free" }));
+}
