@@ -571,19 +571,30 @@ TEST(SwimEventMeet, EveryEventOfAMeetWithKeysAbove40000)
 }
 
 // In the program the lines are measured in the desktop's dialog font, scaled to the font the
-// layout was made for: a short name still gets two tabs and a long one a single tab.
+// layout was made for: a short name still gets two tabs and a long one a single tab, in a
+// small font and in a large one alike.
 TEST(SwimEventMeasure, DialogFontMeasureKeepsTheTwoTabRule)
 {
     SwimmerTables t(0);
-    SwimEvent cursor;
-    cursor.setDB(t.db());
     const int event = t.addEvent();
     t.addEntry(t.addSwimmer("Jo", "Li", t.addClub("AAA")), event, 100);
     t.addEntry(t.addSwimmer("Maximiliana", "Worthington-Smythe", t.addClub("BBB")), event, 101);
-    cursor.getEvent(event, SwimEvent::EPrelim());
-    EXPECT_EQ(cursor.getEvString(), " 1 Jo Li\t\tAAA\t1:00.00");
-    cursor.moveNext();
-    EXPECT_EQ(cursor.getEvString(), " 2 Maximiliana Worthington-Smythe\tBBB\t1:01.00");
+    for (int pointSize : { 0, 7, 20 }) {
+        SCOPED_TRACE(pointSize);
+        QFont font;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        const FontTextMeasure measure(font);
+        SwimEvent cursor;
+        cursor.setDB(t.db());
+        // Size 0: the cursor's own measure, the application's font.
+        if (pointSize > 0)
+            cursor.setMeasure(&measure);
+        cursor.getEvent(event, SwimEvent::EPrelim());
+        EXPECT_EQ(cursor.getEvString(), " 1 Jo Li\t\tAAA\t1:00.00");
+        cursor.moveNext();
+        EXPECT_EQ(cursor.getEvString(), " 2 Maximiliana Worthington-Smythe\tBBB\t1:01.00");
+    }
 }
 
 // Diving scores, seed scores included, are points: the highest ranks first, a dive without a
