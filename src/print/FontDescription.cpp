@@ -1,6 +1,7 @@
 #include "print/FontDescription.h"
 
 #include "foundation/VbText.h"
+#include "platform/printer/PrinterSurface.h"
 
 #include <cmath>
 #include <optional>
@@ -31,12 +32,29 @@ double sizeOf(const QString &field)
     return size > 0 ? size : 10.0;
 }
 
+// The first field; blank gives the printer's font name.
+QString nameField(QString &rest, const QString &printerFontName)
+{
+    const QString name = FontText::nextField(rest).trimmed();
+    return name.isEmpty() ? printerFontName : name;
+}
+
 QString flagText(bool on)
 {
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 } // namespace
+
+void putFontOn(PrinterSurface &printer, const FontDescription &font)
+{
+    PrinterFont f = printer.font();
+    f.name = font.name;
+    f.size = font.size;
+    f.bold = font.bold;
+    f.italic = font.italic;
+    printer.setFont(f);
+}
 
 namespace FontText {
 
@@ -60,9 +78,7 @@ FontDescription readPageFont(const QString &text, const QString &printerFontName
 {
     QString rest = text;
     FontDescription font;
-    font.name = nextField(rest).trimmed();
-    if (font.name.isEmpty())
-        font.name = printerFontName;
+    font.name = nameField(rest, printerFontName);
     // Sizes are kept to four decimals, as the settings have always stored them.
     font.size = std::round(sizeOf(nextField(rest)) * 10000.0) / 10000.0;
     const auto bold = pageFlag(nextField(rest));
@@ -83,9 +99,7 @@ FontDescription readLabelFont(const QString &text, const QString &printerFontNam
 {
     QString rest = text;
     FontDescription font;
-    font.name = nextField(rest).trimmed();
-    if (font.name.isEmpty())
-        font.name = printerFontName;
+    font.name = nameField(rest, printerFontName);
     const int size = roundHalfEven(Val(nextField(rest)));
     font.size = size > 0 ? size : 10;
     font.bold = labelFlag(nextField(rest));

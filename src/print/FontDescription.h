@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class PrinterSurface;
+
 // A printout font as the settings keep it: name, size in points, bold, italic.
 struct FontDescription
 {
@@ -12,6 +14,9 @@ struct FontDescription
 
     bool operator==(const FontDescription &) const = default;
 };
+
+// Puts the font's name, size, bold and italic on the printer; underline stays as it is.
+void putFontOn(PrinterSurface &printer, const FontDescription &font);
 
 namespace FontText {
 

@@ -18,10 +18,7 @@ Labels::Labels()
 {
     PrinterSurface *current = Printers::current();
     m_previous = current;
-    m_deviceName
-        = m_settings.getProfile(kSection, QStringLiteral("Printername"), current->deviceName());
-    m_driverName = m_settings.getProfile(kSection, QStringLiteral("Driver"), current->driverName());
-    m_port = m_settings.getProfile(kSection, QStringLiteral("Port"), current->port());
+    m_choice = PrinterChoice::read(m_settings, kSection, *current);
     m_xOffset = m_settings.getXoff();
     m_yOffset = m_settings.getYoff();
     const QString printerFont = current->font().name;
@@ -29,11 +26,8 @@ Labels::Labels()
                                          printerFont + QStringLiteral(",0,0")),
         printerFont);
 
-    m_labelPrinter = current;
-    for (PrinterSurface *p : Printers::installed()) {
-        if (p->deviceName() == m_deviceName && p->driverName() == m_driverName)
-            m_labelPrinter = p;
-    }
+    PrinterSurface *named = m_choice.findInstalled();
+    m_labelPrinter = named ? named : current;
 
     m_sheetMode = false;
     if (m_labelPrinter->deviceName() != current->deviceName())
@@ -41,12 +35,7 @@ Labels::Labels()
     PrinterSurface &p = *Printers::current();
     if (!p.setPaperBin(kTractorBin))
         m_sheetMode = true;
-    PrinterFont font = p.font();
-    font.name = m_font.name;
-    font.size = m_font.size;
-    font.bold = m_font.bold;
-    font.italic = m_font.italic;
-    p.setFont(font);
+    putFontOn(p, m_font);
     m_top = inchesToTwips(double(m_yOffset) + 0.55);
     p.setCurrentY(m_top);
     m_nextY = m_top;
@@ -146,18 +135,12 @@ void Labels::setLabelPrinter(PrinterSurface *printer)
     if (!printer)
         return;
     m_labelPrinter = printer;
-    m_deviceName = printer->deviceName();
-    m_driverName = printer->driverName();
-    m_port = printer->port();
-    m_settings.putProfile(kSection, QStringLiteral("Printername"), m_deviceName);
-    m_settings.putProfile(kSection, QStringLiteral("Driver"), m_driverName);
-    m_settings.putProfile(kSection, QStringLiteral("Port"), m_port);
+    m_choice = { printer->deviceName(), printer->driverName(), printer->port() };
+    PrinterChoice::write(m_settings, kSection, *printer);
 }
 
 void Labels::saveProfile()
 {
-    m_settings.putProfile(kSection, QStringLiteral("Printername"), m_labelPrinter->deviceName());
-    m_settings.putProfile(kSection, QStringLiteral("Driver"), m_labelPrinter->driverName());
-    m_settings.putProfile(kSection, QStringLiteral("Port"), m_labelPrinter->port());
+    PrinterChoice::write(m_settings, kSection, *m_labelPrinter);
     m_settings.putProfile(kSection, QStringLiteral("Font"), FontText::format(m_font));
 }

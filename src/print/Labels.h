@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "print/FontDescription.h"
+#include "print/PrinterChoice.h"
 
 #include <QStringList>
 
@@ -49,9 +50,7 @@ private:
     PrinterSurface *m_labelPrinter = nullptr;
     PrinterSurface *m_previous = nullptr;
     FontDescription m_font;
-    QString m_deviceName;
-    QString m_driverName;
-    QString m_port;
+    PrinterChoice m_choice; // as read at creation, then as last set
     bool m_sheetMode = false;
     int m_rowCount = 0;
     bool m_firstColumnNext = true;

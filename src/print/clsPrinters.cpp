@@ -20,22 +20,16 @@ int twips(double value)
 clsPrinters::clsPrinters()
 {
     PrinterSurface *current = Printers::current();
-    m_deviceName
-        = m_settings.getProfile(kSection, QStringLiteral("Printername"), current->deviceName());
-    m_driverName = m_settings.getProfile(kSection, QStringLiteral("Driver"), current->driverName());
-    m_port = m_settings.getProfile(kSection, QStringLiteral("Port"), current->port());
+    m_choice = PrinterChoice::read(m_settings, kSection, *current);
     m_leftMargin
         = Val(m_settings.getProfile(kSection, QStringLiteral("LeftMargin"), QStringLiteral("0.5")))
         * 1440.0;
 
     // A printer named in the settings that is not installed leaves the current one in use.
-    // The later of two matches wins; the port takes no part.
     m_pagePrinter = current;
-    for (PrinterSurface *p : Printers::installed()) {
-        if (p->deviceName() == m_deviceName && p->driverName() == m_driverName) {
-            m_pagePrinter = p;
-            Printers::setCurrent(p);
-        }
+    if (PrinterSurface *named = m_choice.findInstalled()) {
+        m_pagePrinter = named;
+        Printers::setCurrent(named);
     }
 
     const QString printerFont = Printers::current()->font().name;
@@ -59,13 +53,7 @@ PrinterSurface &clsPrinters::printer() const
 
 void clsPrinters::putFont(const FontDescription &font)
 {
-    PrinterSurface &p = printer();
-    PrinterFont f = p.font();
-    f.name = font.name;
-    f.size = font.size;
-    f.bold = font.bold;
-    f.italic = font.italic;
-    p.setFont(f);
+    putFontOn(printer(), font);
 }
 
 void clsPrinters::setHeaderFont()
@@ -117,20 +105,13 @@ void clsPrinters::setPagePrinter(PrinterSurface *p)
         return;
     m_pagePrinter = p;
     Printers::setCurrent(p);
-    m_deviceName = p->deviceName();
-    m_driverName = p->driverName();
-    m_port = p->port();
-    m_settings.putProfile(kSection, QStringLiteral("Printername"), m_deviceName);
-    m_settings.putProfile(kSection, QStringLiteral("Driver"), m_driverName);
-    m_settings.putProfile(kSection, QStringLiteral("Port"), m_port);
+    m_choice = { p->deviceName(), p->driverName(), p->port() };
+    PrinterChoice::write(m_settings, kSection, *p);
 }
 
 void clsPrinters::saveProfile()
 {
-    const PrinterSurface &p = printer();
-    m_settings.putProfile(kSection, QStringLiteral("Printername"), p.deviceName());
-    m_settings.putProfile(kSection, QStringLiteral("Driver"), p.driverName());
-    m_settings.putProfile(kSection, QStringLiteral("Port"), p.port());
+    PrinterChoice::write(m_settings, kSection, printer());
     writeFont("HeaderFont", m_headerFont);
     writeFont("SubheadFont", m_subHeadFont);
     writeFont("PageFont", m_pageFont);
@@ -256,19 +237,16 @@ void clsPrinters::startPendingPage()
     p.newPage();
     if (m_pageNum >= 0)
         ++m_pageNum;
-    const PrinterFont saved = p.font();
+    const PrinterFont onPrinter = p.font();
+    const FontDescription saved { onPrinter.name, onPrinter.size, onPrinter.bold,
+        onPrinter.italic };
     setPageFont();
     if (m_pageNum > 0) {
         const QString text = QStringLiteral("Page") + Str(m_pageNum);
         p.setCurrentX(twips(p.pageWidth()) - twips(p.textWidth(text)) - 1000);
         p.print(text, true);
     }
-    PrinterFont restored = p.font();
-    restored.name = saved.name;
-    restored.size = saved.size;
-    restored.bold = saved.bold;
-    restored.italic = saved.italic;
-    p.setFont(restored);
+    putFont(saved);
     m_pending = false;
     p.setCurrentX(m_leftMargin);
 }
@@ -389,12 +367,10 @@ void clsPrinters::setHeader(const QString &text)
     printer().setDocumentTitle(text);
 }
 
-void clsPrinters::setDevice(const QString &device, const QString &driver, const QString &)
+void clsPrinters::setDevice(const QString &device, const QString &driver, const QString &port)
 {
-    for (PrinterSurface *p : Printers::installed()) {
-        if (p->deviceName() == device && p->driverName() == driver) {
-            m_pagePrinter = p;
-            Printers::setCurrent(p);
-        }
+    if (PrinterSurface *p = PrinterChoice { device, driver, port }.findInstalled()) {
+        m_pagePrinter = p;
+        Printers::setCurrent(p);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "print/FontDescription.h"
+#include "print/PrinterChoice.h"
 
 #include <QString>
 
@@ -141,9 +142,7 @@ private:
     FontDescription m_subHeadFont;
     FontDescription m_pageFont;
     PrinterSurface *m_pagePrinter = nullptr;
-    QString m_deviceName;
-    QString m_driverName;
-    QString m_port;
+    PrinterChoice m_choice; // as read at creation, then as last set
     int m_pageNum = 1;
     double m_leftMargin = 720.0; // twips
     bool m_pending = false;
