@@ -15,6 +15,13 @@ QDate dayOf(const QDateTime &value)
 {
     return value.isValid() ? value.date() : Meet::zeroDate();
 }
+
+// An invalid date (a date box left blank or unreadable) is stored as no date: bound as it
+// stands it would become an empty text, which reads back as the zero date, not as Null.
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
 } // namespace
 
 Meet::Meet()
@@ -143,7 +150,7 @@ QDate Meet::meetDate()
 
 void Meet::setMeetDate(const QDate &date)
 {
-    writeField(QStringLiteral("MeetDate"), date);
+    writeField(QStringLiteral("MeetDate"), dateValue(date));
 }
 
 QDate Meet::getDate()
@@ -162,7 +169,7 @@ QDate Meet::endDate()
 
 void Meet::setEndDate(const QDate &date)
 {
-    writeField(QStringLiteral("MeetEndDate"), date);
+    writeField(QStringLiteral("MeetEndDate"), dateValue(date));
 }
 
 int Meet::coursekey()

@@ -64,6 +64,18 @@ TEST_F(NewMeetTable, NewRowIsStoredInOneStepAndReadsBackVersion66)
     EXPECT_FLOAT_EQ(m_db->scalar("SELECT Version FROM Meet").toFloat(), 6.6f);
 }
 
+// The new-meet dialog hands over a date it could not read, or none, as an invalid date: the
+// row must hold no date then, so that a missing end date still reads as the start date.
+TEST_F(NewMeetTable, DateLeftBlankIsStoredAsNoDate)
+{
+    m_meet.CreateMeet();
+    m_meet.setMeetDate(QDate(2026, 6, 12));
+    m_meet.setEndDate(QDate());
+    m_meet.update();
+    EXPECT_TRUE(m_db->scalar("SELECT MeetEndDate FROM Meet").isNull());
+    EXPECT_EQ(m_meet.endDate(), QDate(2026, 6, 12));
+}
+
 class MeetRecord : public TestMeetDb
 {
 };
