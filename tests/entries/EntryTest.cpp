@@ -1,4 +1,4 @@
-#include "MeetDb.h"
+#include "support/TestMeetDb.h"
 
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
@@ -9,12 +9,12 @@ namespace {
 
 const QDate NoBirthday(1899, 12, 30);
 
-class EntryTest : public MeetDb
+class EntryTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetDb::SetUp();
+        TestMeetDb::SetUp();
         team clubs;
         clubs.setDB(db());
         const int club = clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("Alpha"), {}, {});

@@ -1,4 +1,4 @@
-#include "MeetDb.h"
+#include "support/TestMeetDb.h"
 
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
@@ -24,12 +24,12 @@ QList<int> keysOf(Recordset rs, const char *field = "ResultKey")
 // One event with prelims and finals in a yards meet, with the seven kinds of entry every
 // list must tell apart, seeded and swum; plus a timed-final event with a swim-off and a
 // diving event. Each query must give exactly these rows in this order.
-class ResultsQueriesTest : public MeetDb
+class ResultsQueriesTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetDb::SetUp();
+        TestMeetDb::SetUp();
         team clubs;
         clubs.setDB(db());
         club = clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("Alpha"), {}, {});

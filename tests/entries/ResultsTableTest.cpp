@@ -1,4 +1,4 @@
-#include "MeetDb.h"
+#include "support/TestMeetDb.h"
 
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-class ResultsTableTest : public MeetDb
+class ResultsTableTest : public TestMeetDb
 {
 };
 

@@ -1,4 +1,4 @@
-#include "MeetDb.h"
+#include "support/TestMeetDb.h"
 
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
@@ -12,12 +12,12 @@ namespace {
 
 const QDate NoBirthday(1899, 12, 30);
 
-class SwimmerTest : public MeetDb
+class SwimmerTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetDb::SetUp();
+        TestMeetDb::SetUp();
         team clubs;
         clubs.setDB(db());
         club = clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("Alpha"), {}, {});

@@ -1,4 +1,4 @@
-#include "MeetDb.h"
+#include "support/TestMeetDb.h"
 
 #include "entries/Swimmers.h"
 #include "entries/team.h"
@@ -8,12 +8,12 @@ namespace {
 
 const QDate NoBirthday(1899, 12, 30);
 
-class SwimmersTest : public MeetDb
+class SwimmersTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetDb::SetUp();
+        TestMeetDb::SetUp();
         team clubs;
         clubs.setDB(db());
         clubA = clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("Alpha"), {}, {});

@@ -1,4 +1,4 @@
-#include "MeetDb.h"
+#include "support/TestMeetDb.h"
 
 #include "entries/team.h"
 
@@ -6,12 +6,12 @@
 
 namespace {
 
-class TeamTest : public MeetDb
+class TeamTest : public TestMeetDb
 {
 protected:
     void SetUp() override
     {
-        MeetDb::SetUp();
+        TestMeetDb::SetUp();
         clubs.setDB(db());
         clubs.openTable();
     }
