@@ -76,6 +76,14 @@ TEST_F(NewMeetTable, DateLeftBlankIsStoredAsNoDate)
     EXPECT_EQ(m_meet.endDate(), QDate(2026, 6, 12));
 }
 
+// A meet database built around a meet file that was not read must not be taken for one
+// that was: the reader refuses, and the row stays unwritten.
+TEST_F(NewMeetTable, MeetFileThatCannotBeReadIsRefused)
+{
+    EXPECT_THROW(m_meet.readMeet(m_dir.filePath(QStringLiteral("Spring.rv6"))), std::exception);
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Meet").toInt(), 0);
+}
+
 class MeetRecord : public TestMeetDb
 {
 };
