@@ -44,7 +44,8 @@ public:
     void addEventToSession(int eventKey, int sessionKey);
     // Reads the sessions of the program's own INI-form meet file (section Meet, key
     // Numsessions; sections "Session n" with Name, Sex, LastEvent), adds them and links the
-    // events.
+    // events. A session count or last event above 32767 (the keys a meet file can number)
+    // counts as 32767.
     void buildSessionTable_Rv6(Profile &meetFile);
     // Links the events to the sessions listed by add (no Sessions row is written).
     void buildSessionTable();
