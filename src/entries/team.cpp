@@ -1,5 +1,6 @@
 #include "entries/team.h"
 
+#include "entries/OlderData.h"
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
 
@@ -79,7 +80,7 @@ void team::createTable(Database &db)
 
 int team::importTeams(const QString &folder)
 {
-    QFile file(QDir(folder).filePath(QStringLiteral("teamlist.dat")));
+    QFile file(OlderData::file(folder, QStringLiteral("teamlist.dat")));
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return 0;
     // A club list holds a few hundred bytes per club; a file past this size is no club list

@@ -1,5 +1,6 @@
 #include "scoring/Scoring.h"
 
+#include "entries/OlderData.h"
 #include "foundation/Indexer.h"
 #include "foundation/Profile.h"
 #include "foundation/VbText.h"
@@ -162,7 +163,7 @@ int Scoring::AddScoreName(const QString &name)
 int Scoring::import(const QString &folder)
 {
     Profile older;
-    older.setFilename(QDir(folder).filePath(QStringLiteral("Rivo5.ini")));
+    older.setFilename(OlderData::file(folder, QStringLiteral("Rivo5.ini")));
     Database &d = db();
     Transaction tx(d);
     Statement &add = d.prepare(QStringLiteral(

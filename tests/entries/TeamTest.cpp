@@ -194,6 +194,11 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     none.setDB(db());
     EXPECT_EQ(none.importTeams(folder() + QStringLiteral("/missing")), 0);
 
+    // A data folder copied from the older version's system may name the list in capitals.
+    ASSERT_TRUE(file.rename(folder() + QStringLiteral("/TEAMLIST.DAT")));
+    EXPECT_EQ(importer.importTeams(folder()), 2);
+    db().exec(QStringLiteral("DELETE FROM Teams WHERE TeamKey > 2"));
+
     // A file far larger than any club list is not read: whole clubs at its start add nothing.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("BIG\r\nBig\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");

@@ -106,6 +106,15 @@ TEST_F(ScoringTest, ImportOfTheOlderVersionsLists)
     // No file: nothing added.
     QFile::remove(dir.filePath(QStringLiteral("Rivo5.ini")));
     EXPECT_EQ(scoring.import(dir.path()), 0);
+
+    // A data folder copied from the older version's system may name it in capitals.
+    QFile upper(dir.filePath(QStringLiteral("RIVO5.INI")));
+    ASSERT_TRUE(upper.open(QIODevice::WriteOnly));
+    upper.write("[Score]\r\nScores=3,2\r\n");
+    upper.close();
+    db->exec(QStringLiteral("DELETE FROM Scoring"));
+    EXPECT_EQ(scoring.import(dir.path()), 2);
+    EXPECT_EQ(scoring.getIndividualScores(1), (QList<float> { 3, 2 }));
 }
 
 // An older meet's lists were written before plans existed; after the upgrade they are plan 1's,
