@@ -164,6 +164,28 @@ TEST_F(ResultsQueriesTest, TimedFinalAndDivingEvents)
     EXPECT_EQ(keysOf(results.getEntryOrder(diving)), (QList<int> { x, z, y }));
 }
 
+// What the seven-entry event does not reach: the psych sheet's lists by course, bonus and
+// scratch, and a final seeded from a timed-final swim, which has no prelim to pair with.
+TEST_F(ResultsQueriesTest, PsychSheetListsAndAFinalWithoutPrelim)
+{
+    const int ev = addEvent(1, false);
+    const int otherScratched
+        = enter(ev, QStringLiteral("Os"), 50.0f, 2, 0, 0, 10000.0f, false, true);
+    const int bonusOther = enter(ev, QStringLiteral("Bo"), 51.0f, 3, 0, 0, 10000.0f, true);
+    const int bonusScratched
+        = enter(ev, QStringLiteral("Bs"), 52.0f, 1, 0, 0, 10000.0f, true, true);
+    const int plain = enter(ev, QStringLiteral("Pl"), 53.0f, 1, 1, 4, 52.5f);
+    EXPECT_EQ(keysOf(results.getNonConformPrelimTF(ev)), QList<int> { otherScratched });
+    EXPECT_EQ(keysOf(results.getBonusEntries(ev)), (QList<int> { bonusOther, bonusScratched }));
+    EXPECT_EQ(keysOf(results.getPrelimTF(ev)), QList<int> { plain });
+    EXPECT_EQ(keysOf(results.getEntryOrder(ev)), (QList<int> { bonusOther, plain }));
+
+    const int final = later(plain, 3, 1, 4, 52.0f);
+    EXPECT_TRUE(results.getFinalsAndPrelims(ev).eof());
+    EXPECT_EQ(keysOf(results.getSwimmersInFinals(ev)), QList<int> { final });
+    EXPECT_EQ(keysOf(results.getResultsAndPrelims(ev)), QList<int> { final });
+}
+
 TEST_F(ResultsQueriesTest, RulebookOrder)
 {
     const int boys = addEvent(1, false, QStringLiteral("M"), false, 50, 12);
