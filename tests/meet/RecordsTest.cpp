@@ -112,7 +112,8 @@ TEST_F(RecordsTest, ImportReplacesNamesAndRecords)
 {
     addName("Old");
     addRecord(1, 1, "Old holder", 70.0f);
-    writeFile(folder() + "/rivo5.ini",
+    // Written where the older program ran, whose file names ignore case.
+    writeFile(folder() + "/Rivo5.INI",
         "[Meet]\nRecord1=Pool Record\nRecord2=Meet Record\nRecord3=\nRecord4=Club\n");
     // Saved again by a newer editor: UTF-8 with its byte-order mark. The third line of an
     // event is Record3's, which has no name: it is left out, and the fourth stays Club's.
