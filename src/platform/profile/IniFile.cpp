@@ -15,6 +15,7 @@ namespace {
 // Settings files hold a few hundred lines; a bound keeps a wrong file picked by the user (a
 // settings file of an older version, a meet file) from filling memory.
 constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
+constexpr qsizetype MaxCachedFiles = 16;
 
 struct Stamp
 {
@@ -181,6 +182,10 @@ const Parsed &load(const QString &path)
             p.stamp = Stamp { true, -1, -1, 0 };
         }
     }
+    // The program keeps a handful of settings files; files read once (meet files, settings of
+    // the older version) must not pile up for the life of the process.
+    if (it == c.files.end() && c.files.size() >= MaxCachedFiles)
+        c.files.clear();
     return *c.files.insert(key, p);
 }
 
