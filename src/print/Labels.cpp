@@ -33,8 +33,13 @@ Labels::Labels()
     if (m_labelPrinter->deviceName() != current->deviceName())
         Printers::setCurrent(m_labelPrinter);
     PrinterSurface &p = *Printers::current();
-    if (!p.setPaperBin(kTractorBin))
+    const int binBefore = p.paperBin();
+    if (p.setPaperBin(kTractorBin)) {
+        m_binPrinter = &p;
+        m_binBefore = binBefore;
+    } else {
         m_sheetMode = true;
+    }
     putFontOn(p, m_font);
     m_top = inchesToTwips(double(m_yOffset) + 0.55);
     p.setCurrentY(m_top);
@@ -47,7 +52,20 @@ Labels::Labels()
 
 Labels::~Labels()
 {
+    giveBackBin();
     giveBackPrinter();
+}
+
+void Labels::takeTractor()
+{
+    if (m_binPrinter)
+        m_binPrinter->setPaperBin(kTractorBin);
+}
+
+void Labels::giveBackBin()
+{
+    if (m_binPrinter)
+        m_binPrinter->setPaperBin(m_binBefore);
 }
 
 void Labels::takePrinter()
@@ -91,6 +109,7 @@ int Labels::labelX()
 void Labels::printLabel(const QStringList &lines)
 {
     takePrinter();
+    takeTractor();
     PrinterSurface &p = *Printers::current();
     if (!m_sheetMode) {
         for (const QString &line : lines)
@@ -121,6 +140,7 @@ void Labels::endDoc()
 {
     takePrinter();
     Printers::current()->endDoc();
+    giveBackBin();
     giveBackPrinter();
 }
 

@@ -19,6 +19,10 @@ class PrinterSurface;
 // goes to paper; a later printLabel on the same object takes the label printer again and
 // goes on at the label place reached. Destroying the object does the same as endDoc's
 // hand-back for a job left unended.
+//
+// The tractor feed is the labels' own as well: the printer's paper bin goes back to what it
+// was at endDoc and when the object goes, and to the tractor again with the next label, so a
+// printer that serves both pages and labels feeds reports from paper.
 class Labels
 {
 public:
@@ -44,11 +48,15 @@ public:
 private:
     void takePrinter();
     void giveBackPrinter();
+    void takeTractor();
+    void giveBackBin();
     int labelX();
 
     SetupData m_settings;
     PrinterSurface *m_labelPrinter = nullptr;
     PrinterSurface *m_previous = nullptr;
+    PrinterSurface *m_binPrinter = nullptr; // the printer set to the tractor feed, if any
+    int m_binBefore = 0; // its bin before that
     FontDescription m_font;
     PrinterChoice m_choice; // as read at creation, then as last set
     bool m_sheetMode = false;

@@ -168,6 +168,29 @@ TEST_F(LabelsTest, PagePrinterIsCurrentAgainAfterALabelJob)
     EXPECT_EQ(Printers::current(), paper);
 }
 
+// One printer with a tractor feed for both labels and pages: the tractor is taken for the
+// labels only, so the report after a label job is fed from the paper bin again.
+TEST_F(LabelsTest, PagesAfterLabelsOnTheSamePrinterComeFromThePaperBin)
+{
+    paper->setPaperBins({ 1, 8 });
+    clsPrinters pr;
+    {
+        Labels labels;
+        EXPECT_FALSE(labels.isSheetMode());
+        labels.printLabel(labelLines(1));
+        labels.endDoc();
+        pr.lPrintcr("report");
+        pr.endDoc();
+        labels.printLabel(labelLines(2));
+        labels.endDoc();
+    }
+    ASSERT_EQ(paper->documents().size(), 3u);
+    EXPECT_EQ(paper->documents()[0].pages[0].paperBin, 8);
+    EXPECT_EQ(paper->documents()[1].pages[0].paperBin, 1);
+    EXPECT_EQ(paper->documents()[2].pages[0].paperBin, 8);
+    EXPECT_EQ(paper->paperBin(), 1);
+}
+
 TEST_F(LabelsTest, LabelFontSettings)
 {
     struct Case
