@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 void Profile::setFilename(const QString &name)
 {
     if (name.contains(QLatin1Char('/')))
@@ -19,18 +21,30 @@ QString Profile::stripend(const QString &text)
     return nul >= 0 ? text.left(nul) : text;
 }
 
-QString Profile::getProfile(
-    const QString &section, const QString &key, const QString &defaultValue) const
+QString Profile::read(const QString &section, const QString &key, const QString &defaultValue,
+    qsizetype maxLength) const
 {
     QString value = IniFile::read(m_filename, section, key, defaultValue);
-    if (value.size() > MaxValueLength) {
-        qsizetype cut = MaxValueLength;
+    if (value.size() > maxLength) {
+        qsizetype cut = maxLength;
         // Never leave half of a surrogate pair behind.
         if (value.at(cut - 1).isHighSurrogate())
             --cut;
         value.truncate(cut);
     }
     return stripend(value).trimmed();
+}
+
+QString Profile::getProfile(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return read(section, key, defaultValue, MaxValueLength);
+}
+
+QString Profile::getPathProfile(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return read(section, key, defaultValue, std::numeric_limits<qsizetype>::max());
 }
 
 bool Profile::putProfile(

@@ -14,6 +14,10 @@ public:
 
     QString getProfile(
         const QString &section, const QString &key, const QString &defaultValue) const;
+    // As getProfile, without the cut at MaxValueLength: for settings that hold a folder or a
+    // file path, which a cut would turn into another file.
+    QString getPathProfile(
+        const QString &section, const QString &key, const QString &defaultValue) const;
     // Writes at once. CR, LF and NUL in the value are dropped (they could otherwise start
     // another key or section). Returns false when the file could not be written; the file
     // is then unchanged, and `error` (when given) says why.
@@ -25,5 +29,7 @@ public:
 
 private:
     static QString stripend(const QString &text);
+    QString read(const QString &section, const QString &key, const QString &defaultValue,
+        qsizetype maxLength) const;
     QString m_filename;
 };

@@ -58,8 +58,8 @@ bool SetupData::record(bool ok, const QString &error)
 
 QString SetupData::getDataPath() const
 {
-    return m_program.getProfile(QStringLiteral("Database"), QStringLiteral("Path"), QString())
-        + m_program.getProfile(QStringLiteral("Database"), QStringLiteral("File"), QString());
+    return m_program.getPathProfile(QStringLiteral("Database"), QStringLiteral("Path"), QString())
+        + m_program.getPathProfile(QStringLiteral("Database"), QStringLiteral("File"), QString());
 }
 
 QString SetupData::getDataRootPath() const
@@ -82,13 +82,13 @@ bool SetupData::setDataPath(const QString &fullPath)
 
 QString SetupData::getMeetsPath() const
 {
-    return m_shared.getProfile(
+    return m_shared.getPathProfile(
         QStringLiteral("Meets"), QStringLiteral("Path"), AppPaths::defaultMeetsDir());
 }
 
 QString SetupData::getWebDir() const
 {
-    return m_program.getProfile(
+    return m_program.getPathProfile(
         QStringLiteral("Meet"), QStringLiteral("WebDir"), QStringLiteral("webdir"));
 }
 
@@ -374,7 +374,8 @@ PW_MEET_TEXT(Sanction, "Sanction")
 
 QString SetupData::getScoreboardPath() const
 {
-    return meetText(kMeet, QStringLiteral("ScoreboardPath"), folderOf(getDataPath()));
+    return m_meet.getPathProfile(
+        sec(kMeet), QStringLiteral("ScoreboardPath"), folderOf(getDataPath()));
 }
 bool SetupData::setScoreboardPath(const QString &folder)
 {
@@ -596,7 +597,7 @@ bool SetupData::setForeColor(int colour)
 }
 QString SetupData::getWebImage() const
 {
-    return meetText(kWeb, QStringLiteral("Image"), {});
+    return m_meet.getPathProfile(sec(kWeb), QStringLiteral("Image"), {});
 }
 bool SetupData::setWebImage(const QString &fileName)
 {

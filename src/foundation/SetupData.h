@@ -21,6 +21,10 @@ class Database;
 // so a value written through one object is seen by all at their next read (the file layer
 // makes repeated reads cheap).
 //
+// Values are read back cut at 79 characters, except the settings that hold a folder or a file
+// (data path, meets folder, web folder, scoreboard folder, logo image): a cut path would name
+// another file.
+//
 // Stored forms: numbers in the Str form (" 6", " .25"); whole numbers read by Val rounded half
 // to even; booleans "TRUE"/"FALSE", true only for exactly "TRUE". Every setter returns false
 // when the file could not be written (lastError() then says why); the file is then unchanged.

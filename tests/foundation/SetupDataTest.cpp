@@ -271,6 +271,33 @@ TEST_F(SetupDataTest, DataPathAndThePerMeetFile)
     EXPECT_EQ(before.getScoreboardPath(), other.path() + QLatin1Char('/'));
 }
 
+TEST_F(SetupDataTest, LongPathsAreNeverCut)
+{
+    // Folders on this platform easily pass 79 characters; a cut data path would open another
+    // meet and put its settings into a folder that does not exist.
+    QString folder = meetDir.path();
+    while (folder.size() < 120)
+        folder += QStringLiteral("/Spring Invitational 2026");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = folder + QStringLiteral("/Long Course Championship.2026.sqlite");
+    SetupData s;
+    ASSERT_TRUE(s.setDataPath(database));
+    SetupData after;
+    EXPECT_EQ(after.getDataPath(), database);
+    EXPECT_EQ(after.getDataRootPath(), folder + QLatin1Char('/'));
+    EXPECT_EQ(after.meetFile(), folder + QStringLiteral("/rivo6.ini"));
+    EXPECT_EQ(after.getScoreboardPath(), folder + QLatin1Char('/'));
+    ASSERT_TRUE(after.setScoreboardPath(folder + QStringLiteral("/scoreboard/")));
+    EXPECT_EQ(after.getScoreboardPath(), folder + QStringLiteral("/scoreboard/"));
+    ASSERT_TRUE(after.setWebImage(folder + QStringLiteral("/logo.png")));
+    EXPECT_EQ(after.getWebImage(), folder + QStringLiteral("/logo.png"));
+    ASSERT_TRUE(after.setWebDir(folder + QStringLiteral("/web")));
+    EXPECT_EQ(after.getWebDir(), folder + QStringLiteral("/web"));
+    // A text setting still keeps to its 79 characters.
+    ASSERT_TRUE(after.putHeader(folder));
+    EXPECT_EQ(after.getHeader(), folder.left(79).trimmed());
+}
+
 TEST_F(SetupDataTest, NoDataPathRecorded)
 {
     removeProgramFiles();
