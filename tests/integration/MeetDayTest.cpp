@@ -1,0 +1,494 @@
+// A meet day from an empty folder, through the model objects the main window's commands use:
+// the workspace builds and opens the meet, clubs and swimmers come in through the entry desk's
+// classes, entries through Entry, every event is seeded as the seed command does, the heat
+// sheets print and the scoreboard files are written; then the meet is closed and opened again.
+
+#include "Scenario.h"
+
+#include "mainwindow/MeetWorkspace.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/Printers.h"
+#include "platform/profile/IniFile.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "support/MeetFixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Scenario;
+
+namespace {
+
+const QDate NoBirthday(1899, 12, 30);
+
+// One swimmer of the meet as the test enters it and expects to find it printed.
+struct Person
+{
+    QString first; // as typed at the entry desk
+    QString last;
+    QString printedName; // "Frname Lname" as stored
+    QString sex;
+    int club = 0; // index into the clubs
+    int key = 0;
+};
+
+class MeetDay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = QDir(dir.path()).filePath(QStringLiteral("Harbour Open.sqlite"));
+    }
+    void TearDown() override
+    {
+        workspace.close();
+        Printers::reset();
+        AppPaths::setCurrentFolder({});
+    }
+
+    MeetWorkspace::Models &m() { return *workspace.models(); }
+    Database &db() { return *workspace.database(); }
+
+    // A yards meet of four events (a timed final, a prelim event with finals, a relay and a
+    // one-swimmer event), three clubs, and swimmers whose names hold an apostrophe, accented
+    // letters, or were typed in capitals. Seed times come in three courses; Zoë's is short-course
+    // metres, one girl has none, one entry is a bonus entry and one is scratched.
+    void buildMeet()
+    {
+        ASSERT_TRUE(workspace.createMeetDatabase(path,
+            [](Meet &meet) {
+                meet.CreateMeet();
+                meet.setMeetDate(QDate(2026, 7, 11));
+                meet.setEndDate(QDate(2026, 7, 12));
+                meet.setMeetname(QStringLiteral("Harbour Open"));
+                meet.setLocation(QStringLiteral("St. Mary's Pool"));
+                meet.setCoursekey(1);
+                meet.setFINALS(true);
+                meet.setSanction(QStringLiteral("HO-26"));
+                meet.update();
+            }))
+            << (prompter.messages.empty() ? std::string()
+                                          : prompter.messages.back().text.toStdString());
+        ASSERT_EQ(workspace.path(), path);
+        SetupData setup;
+        ASSERT_TRUE(setup.setLanes(8));
+        ASSERT_TRUE(setup.setLaneOrder(QStringLiteral("4,5,3,6,2,7,1,8")));
+
+        const struct
+        {
+            const char *code, *name, *lsc;
+        } clubs[] = { { "SEAL", "Harbour Seals", "NE" }, { "OBR", "O'Brien's Otters", "NE" },
+            { "ZUR", "Zürich Schwimmclub", "AD" } };
+        for (const auto &c : clubs) {
+            clubKeys << m().teams.AddTeam(QString::fromUtf8(c.code), QString::fromUtf8(c.name),
+                QString::fromUtf8(c.code), QString::fromUtf8(c.lsc));
+            ASSERT_GT(clubKeys.last(), 0);
+        }
+
+        const char *const girls[][3] = { { "Zoë", "Lefèvre", "Zoë Lefèvre" },
+            { "Mary", "O'Brien", "Mary O'Brien" }, { "SIOBHAN", "O'BRIEN", "Siobhan O'Brien" },
+            { "Ana", "Núñez", "Ana Núñez" }, { "Chloé", "D'Arcy", "Chloé D'Arcy" },
+            { "Ella", "McDonald", "Ella McDonald" }, { "Ruby", "Smith-Jones", "Ruby Smith-Jones" },
+            { "Grace", "Nguyen", "Grace Nguyen" }, { "Ava", "Lee", "Ava Lee" },
+            { "Isla", "Brown", "Isla Brown" }, { "Maya", "Perez", "Maya Perez" },
+            { "Nora", "Quinn", "Nora Quinn" } };
+        const char *const boys[][3] = { { "SEAN", "O'BRIEN", "Sean O'Brien" },
+            { "José", "García", "José García" }, { "Liam", "Walker", "Liam Walker" },
+            { "Noah", "Young", "Noah Young" }, { "Owen", "King", "Owen King" },
+            { "Leo", "Wright", "Leo Wright" }, { "Jack", "Scott", "Jack Scott" },
+            { "Ryan", "Hill", "Ryan Hill" }, { "Adam", "Green", "Adam Green" },
+            { "Henry", "Adams", "Henry Adams" }, { "Ethan", "Baker", "Ethan Baker" },
+            { "Mason", "Nelson", "Mason Nelson" }, { "Lucas", "Allen", "Lucas Allen" },
+            { "Jacob", "Harris", "Jacob Harris" }, { "Samuel", "Clark", "Samuel Clark" },
+            { "Daniel", "Lewis", "Daniel Lewis" }, { "Logan", "Moore", "Logan Moore" },
+            { "Elijah", "White", "Elijah White" }, { "Oliver", "Martin", "Oliver Martin" } };
+        int n = 0;
+        for (const auto &g : girls)
+            people << Person { QString::fromUtf8(g[0]), QString::fromUtf8(g[1]),
+                QString::fromUtf8(g[2]), QStringLiteral("F"), n++ % 3 };
+        for (const auto &b : boys)
+            people << Person { QString::fromUtf8(b[0]), QString::fromUtf8(b[1]),
+                QString::fromUtf8(b[2]), QStringLiteral("M"), n++ % 3 };
+        for (Person &p : people) {
+            QString sex = p.sex;
+            p.key = m().swimmers.AddSwimmer(p.first, QString(), p.last, QString(), 12,
+                QDate(2014, 3, 1), sex, QString(), clubKeys.at(p.club), true, false);
+            ASSERT_GT(p.key, 0) << p.printedName;
+        }
+        // Typed again as the club's file spells it: the swimmer found, not a second one.
+        QString sex = QStringLiteral("F");
+        EXPECT_EQ(m().swimmers.AddSwimmer(QStringLiteral("ZOË"), QString(),
+                      QStringLiteral("LEFÈVRE"), QString(), 12, QDate(2014, 3, 1), sex, QString(),
+                      clubKeys.at(people.first().club), true, false),
+            people.first().key);
+
+        for (int c = 0; c < clubKeys.size(); ++c) {
+            for (const char *letter : { "A", "B" }) {
+                if (c == 2 && QByteArray(letter) == "B")
+                    continue; // five relay teams
+                QString relaySex = QStringLiteral("N");
+                const QString clubName = QString::fromUtf8(clubs[c].name);
+                const int key
+                    = m().swimmers.AddSwimmer(clubName, QString(), QString::fromLatin1(letter),
+                        QString(), 0, NoBirthday, relaySex, QString(), clubKeys.at(c), true, true);
+                ASSERT_GT(key, 0);
+                relays << Person { clubName, QString::fromLatin1(letter),
+                    clubName + QLatin1Char(' ') + QString::fromLatin1(letter), QStringLiteral("N"),
+                    c, key };
+            }
+        }
+
+        auto addEvent = [&](const char *number, int strokeKey, int distance, const char *eventSex,
+                            bool finals) {
+            m().events.AddNew();
+            m().events.setEventNumber(QString::fromLatin1(number));
+            m().events.setStrokeKey(strokeKey);
+            m().events.setDistance(distance);
+            m().events.setMinage(11);
+            m().events.setMaxage(12);
+            m().events.setSex(QString::fromLatin1(eventSex));
+            m().events.setSeedCourseKey(1);
+            m().events.setFinal(finals);
+            m().events.setScoring(true);
+            m().events.setTimeTrial(false);
+            m().events.update();
+            return m().events.eventkey();
+        };
+        freeEvent = addEvent("1", 1, 50, "F", false);
+        backEvent = addEvent("2", 2, 100, "M", true);
+        relayEvent = addEvent("3", 6, 200, "N", false);
+        imEvent = addEvent("4A", 5, 100, "F", false);
+        eventKeys = { freeEvent, backEvent, relayEvent, imEvent };
+
+        // Girls' 50 free: the meet's course, long-course and short-course metres, one NT.
+        for (int i = 0; i < 12; ++i) {
+            int course = 1;
+            float seed = MeetFixture::packTime(29.0 + i * 0.73);
+            if (i == 0) {
+                course = 3; // Zoë
+                seed = MeetFixture::packTime(31.05);
+            } else if (i == 4) {
+                course = 2;
+                seed = MeetFixture::packTime(33.4);
+            } else if (i == 9) {
+                seed = 10000.0f;
+            }
+            entered[freeEvent] << people.at(i).key;
+            firstSwim[{ people.at(i).key, freeEvent }]
+                = m().entry.AddSwimmer(people.at(i).key, freeEvent, course, seed, 0, 0);
+        }
+        // Boys' 100 back with finals: 19 prelim swims make three heats of eight lanes.
+        for (int i = 0; i < 19; ++i) {
+            const Person &p = people.at(12 + i);
+            entered[backEvent] << p.key;
+            firstSwim[{ p.key, backEvent }] = m().entry.AddSwimmer(
+                p.key, backEvent, i % 5 == 3 ? 2 : 1, MeetFixture::packTime(65.0 + i * 1.1), 0, 0);
+        }
+        for (int i = 0; i < relays.size(); ++i) {
+            entered[relayEvent] << relays.at(i).key;
+            firstSwim[{ relays.at(i).key, relayEvent }] = m().entry.AddSwimmer(
+                relays.at(i).key, relayEvent, 1, MeetFixture::packTime(130.0 + i * 2.5), 0, 0);
+        }
+        entered[imEvent] << people.at(3).key;
+        firstSwim[{ people.at(3).key, imEvent }]
+            = m().entry.AddSwimmer(people.at(3).key, imEvent, 1, MeetFixture::packTime(80.5), 0, 0);
+
+        // Bonus and scratch are marked in the entry desk's grid, which writes through its
+        // query to Entry and Results.
+        markInEntryGrid(people.at(7).key, freeEvent, QStringLiteral("Bonus"));
+        markInEntryGrid(people.at(5).key, freeEvent, QStringLiteral("Scratch"));
+        bonusName = people.at(7).printedName;
+        scratchedName = people.at(5).printedName;
+        scratchedSwim = firstSwim.value({ people.at(5).key, freeEvent });
+    }
+
+    void markInEntryGrid(int swimmerKey, int eventKey, const QString &field)
+    {
+        Recordset grid = Recordset::openQuery(db(),
+            QStringLiteral(
+                "SELECT Entry.Entrykey, Results.ResultKey, Entry.EventKey, Entry.SwimmerKey, "
+                "Events.Distance, Strokes.strokeName, Entry.SeedTime, Entry.Bonus, "
+                "Results.Scratch, Results.raceType, Entry.SeedCourse "
+                "FROM (Course INNER JOIN ((Entry INNER JOIN Events ON Entry.EventKey = "
+                "Events.EventKey) INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) ON "
+                "Course.CourseKey = Entry.SeedCourse) INNER JOIN Strokes ON Events.StrokeKey = "
+                "Strokes.strokeKey WHERE Entry.SwimmerKey = ? AND (Results.raceType = 1 OR "
+                "Results.raceType = 2) ORDER BY Entry.EventKey"),
+            { swimmerKey });
+        ASSERT_TRUE(grid.findFirst(QStringLiteral("EventKey"), eventKey)) << field;
+        grid.edit();
+        grid.setValue(field, true);
+        grid.update();
+    }
+
+    // Seeds every event as "Seed/Print" does with "Entire session", printing each heat sheet
+    // and writing each scoreboard file into the scoreboard folder.
+    void seedPrintAndWrite(clsPrinters &printer)
+    {
+        Seeding seeding;
+        seeding.setPrompter(&prompter);
+        seeding.setDB(db());
+        Events events;
+        events.setDB(db());
+        events.openTable();
+        const QString folder = SetupData().getScoreboardPath();
+        for (int event : eventKeys) {
+            SCOPED_TRACE(event);
+            seedLikeTheSeedCommand(seeding, events, event);
+            seeding.printSeeding(event, printer);
+            const QString file = QDir(folder).filePath(Seeding::scoreboardFileName(event));
+            EXPECT_TRUE(seeding.writeSeedFile(event, file));
+            scoreboardFiles[event] = file;
+        }
+    }
+
+    // Everything a user typed, as the tables hold it.
+    QStringList contents()
+    {
+        QStringList out;
+        auto rows = [&](const QString &sql) {
+            auto stmt = db().prepareFresh(sql);
+            while (stmt->step()) {
+                QStringList fields;
+                for (int c = 0; c < stmt->columnCount(); ++c)
+                    fields << stmt->value(c).toString();
+                out << fields.join(QLatin1Char('|'));
+            }
+        };
+        rows(QStringLiteral("SELECT TeamKey, TeamCode, TeamName, LSC FROM Teams ORDER BY TeamKey"));
+        rows(QStringLiteral("SELECT SwimmerKey, Frname, Lname, Sex, TeamKey, RelayTeam FROM "
+                            "Swimmer ORDER BY SwimmerKey"));
+        rows(QStringLiteral("SELECT Entrykey, SwimmerKey, EventKey, SeedTime, SeedCourse, Bonus "
+                            "FROM Entry ORDER BY Entrykey"));
+        rows(QStringLiteral("SELECT ResultKey, Entrykey, raceType, Scratch, Result FROM Results "
+                            "ORDER BY ResultKey"));
+        rows(QStringLiteral("SELECT SeedKey, ResultKey, Heat, Lane FROM Seeding ORDER BY SeedKey"));
+        rows(QStringLiteral("SELECT EventKey, EventNumber, Final FROM Events ORDER BY EventKey"));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    MeetWorkspace workspace { prompter };
+    QList<int> clubKeys;
+    QList<Person> people;
+    QList<Person> relays;
+    int freeEvent = 0, backEvent = 0, relayEvent = 0, imEvent = 0;
+    QList<int> eventKeys;
+    QMap<int, QList<int>> entered; // event -> swimmer keys
+    QMap<QPair<int, int>, int> firstSwim; // (swimmer, event) -> result key
+    QString bonusName;
+    QString scratchedName;
+    int scratchedSwim = 0;
+    QMap<int, QString> scoreboardFiles;
+};
+
+QString nameOf(const QList<Person> &people, int key)
+{
+    for (const Person &p : people) {
+        if (p.key == key)
+            return p.printedName;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(MeetDay, FromAnEmptyFolderToSeededHeatsThatSurviveReopening)
+{
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+
+    // The meet's settings file lies beside its database and holds what was set for it.
+    const QString settingsFile
+        = QDir(dir.path()).filePath(QString::fromLatin1(SetupData::MeetFileName));
+    EXPECT_EQ(SetupData().meetFile(), settingsFile);
+    EXPECT_TRUE(fileBytes(settingsFile).contains("Lanes"));
+    EXPECT_EQ(SetupData().getDataPath(), path);
+
+    // Each entry has its first swim of the right race type, not yet seeded.
+    for (auto it = firstSwim.begin(); it != firstSwim.end(); ++it) {
+        const int raceType = count(db(),
+            QStringLiteral("SELECT raceType FROM Results WHERE ResultKey = ?"), { it.value() });
+        EXPECT_EQ(raceType, it.key().second == backEvent ? 2 : 1) << it.value();
+    }
+    EXPECT_EQ(
+        count(db(), QStringLiteral("SELECT COUNT(*) FROM Entry WHERE Bonus = -1 AND EventKey = ?"),
+            { freeEvent }),
+        1);
+    // Stored as the program stores every flag: -1.
+    EXPECT_EQ(
+        count(db(),
+            QStringLiteral("SELECT COUNT(*) FROM Results WHERE ResultKey = ? AND Scratch = -1"),
+            { scratchedSwim }),
+        1);
+
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *paper = recorder.get();
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::move(recorder));
+    Printers::install(std::move(list), 0);
+    clsPrinters printer;
+    seedPrintAndWrite(printer);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+
+    for (int event : eventKeys) {
+        SCOPED_TRACE(event);
+        EXPECT_EQ(seatingFaults(db(), event, 8), QStringList());
+    }
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM Seeding WHERE ResultKey = ?"),
+                  { scratchedSwim }),
+        0);
+    // 19 prelim swims in eight lanes: three heats.
+    EXPECT_EQ(count(db(),
+                  QStringLiteral("SELECT MAX(Seeding.Heat) FROM (Results INNER JOIN Entry ON "
+                                 "Entry.Entrykey = Results.Entrykey) INNER JOIN Seeding ON "
+                                 "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ?"),
+                  { backEvent }),
+        3);
+
+    // One heat sheet per event, listing every swimmer seeded in it and nobody else of the meet.
+    ASSERT_EQ(paper->documents().size(), size_t(eventKeys.size()));
+    for (int i = 0; i < eventKeys.size(); ++i) {
+        const int event = eventKeys.at(i);
+        SCOPED_TRACE(event);
+        QStringList texts;
+        for (const RecordingPrinter::Page &page : paper->documents().at(size_t(i)).pages) {
+            for (const RecordingPrinter::Text &t : page.texts)
+                texts << t.text;
+        }
+        for (const Person &p : people + relays) {
+            const bool seeded
+                = entered.value(event).contains(p.key) && p.printedName != scratchedName;
+            EXPECT_EQ(texts.count(p.printedName), seeded ? 1 : 0) << p.printedName;
+        }
+        if (event == freeEvent) {
+            EXPECT_EQ(texts.count(QStringLiteral("B")), 1) << "the bonus entry";
+            EXPECT_EQ(texts.count(QStringLiteral("S")), 1) << "Zoë's short-course time";
+            EXPECT_EQ(texts.count(QStringLiteral("L")), 1) << "the long-course time";
+            EXPECT_EQ(texts.count(QStringLiteral("NT")), 1);
+            EXPECT_EQ(texts.count(QStringLiteral("Heat 1")), 1);
+            EXPECT_EQ(texts.count(QStringLiteral("Heat 2")), 1);
+        }
+    }
+
+    // Scoreboard files: line 1, ten lines per heat, the last heat up to its last swimmer.
+    for (int event : eventKeys) {
+        SCOPED_TRACE(event);
+        const QList<QByteArray> lines = scoreboardLines(scoreboardFiles.value(event));
+        EXPECT_EQ(lines.size(), expectedScoreboardLines(db(), event));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.first().startsWith(QByteArray::number(event) + ' '))
+            << lines.first().toStdString();
+        for (const QByteArray &line : lines.mid(1)) {
+            if (!line.isEmpty()) {
+                EXPECT_GE(line.size(), 23) << line.toStdString(); // club code from column 23
+            }
+        }
+    }
+    // The scoreboard takes Windows-1252 bytes.
+    EXPECT_TRUE(fileBytes(scoreboardFiles.value(freeEvent)).contains("Lef\xe8vre, Zo\xeb"));
+
+    // The Events tab's seeding list shows the heats and lanes the tables hold.
+    {
+        SwimEvent &list = m().swimEvent1;
+        list.getEvent(backEvent, SwimEvent::ESeeding());
+        const EventSeating seating = seatingOf(db(), backEvent);
+        int rows = 0;
+        for (; !list.eof(); list.moveNext()) {
+            const QList<Seat> seats = seating.value(list.getResultKey());
+            ASSERT_EQ(seats.size(), 1) << list.getResultKey();
+            EXPECT_EQ(list.getHeat(), seats.first().heat);
+            EXPECT_EQ(list.getLane(), seats.first().lane);
+            EXPECT_EQ(list.getName(), nameOf(people, list.getSwimmerKey()));
+            ++rows;
+        }
+        EXPECT_EQ(rows, 19);
+    }
+
+    // Closed and opened again, the meet holds exactly what it held, and the entry desk's
+    // classes find what was entered.
+    const QStringList before = contents();
+    workspace.close();
+    workspace.open(path);
+    ASSERT_TRUE(workspace.isOpen());
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(m().meet.Meetname(), QStringLiteral("Harbour Open"));
+    EXPECT_EQ(m().teams.getTeamKey(QStringLiteral("obr")), clubKeys.at(1));
+    const Person &zoe = people.first();
+    EXPECT_EQ(m().swimmers.findSwimmer(zoe.first, zoe.last, clubKeys.at(zoe.club)), zoe.key);
+    EXPECT_EQ(m().swimmers.findSwimmer(QStringLiteral("Sean"), QStringLiteral("O'Brien"),
+                  clubKeys.at(people.at(12).club)),
+        people.at(12).key);
+    for (int event : eventKeys)
+        EXPECT_EQ(seatingFaults(db(), event, 8), QStringList()) << event;
+}
+
+namespace {
+
+bool havePdfToText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+} // namespace
+
+// With no printer installed the program prints to "PDF file": the heat sheet of a small meet
+// lands in printouts/ beside the meet database, and its text holds every swimmer's name.
+TEST_F(MeetDay, HeatSheetOnThePdfPrinterLandsBesideTheMeet)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+    // The main window points files named without a folder at the open meet's folder.
+    AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
+    Printers::reset();
+    Printers::setPrompter(&prompter);
+    PrinterSurface *current = Printers::current();
+    ASSERT_EQ(current->deviceName(), PdfPrinter::deviceNameText());
+    auto *pdf = dynamic_cast<PdfPrinter *>(current);
+    ASSERT_NE(pdf, nullptr);
+
+    clsPrinters printer;
+    Seeding seeding;
+    seeding.setPrompter(&prompter);
+    seeding.setDB(db());
+    Events events;
+    events.setDB(db());
+    events.openTable();
+    seedLikeTheSeedCommand(seeding, events, freeEvent);
+    seeding.printSeeding(freeEvent, printer);
+    Printers::setPrompter(nullptr);
+
+    const QString file = pdf->lastFile();
+    ASSERT_FALSE(file.isEmpty()) << (prompter.messages.empty()
+            ? std::string()
+            : prompter.messages.back().text.toStdString());
+    EXPECT_EQ(
+        QFileInfo(file).absolutePath(), QDir(dir.path()).filePath(QStringLiteral("printouts")));
+    EXPECT_EQ(QDir(dir.path() + QStringLiteral("/printouts")).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QFileInfo(file).fileName() });
+
+    QProcess tool;
+    tool.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (int key : entered.value(freeEvent)) {
+        const QString name = nameOf(people, key);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(text.contains(name), name != scratchedName) << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Heat 2")));
+}
