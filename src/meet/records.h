@@ -32,8 +32,9 @@ public:
     static QString getRecChar(int position);
     // Replaces every record name and record by those of a records file (four lines per event,
     // "time holder", times packed) and the names Record1 to Record4 of the older settings
-    // file "rivo5.ini" beside it. The whole file is read and checked first; a missing or bad
-    // file changes nothing and tells the user why. Returns true when the records were
+    // file "rivo5.ini" beside it; the n-th line of an event is RecordN's, and the lines of a
+    // slot without a name are left out. The whole file is read and checked first; a missing
+    // or bad file changes nothing and tells the user why. Returns true when the records were
     // replaced.
     bool import(const QString &path, Prompter &prompter);
 
