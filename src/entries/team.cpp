@@ -3,6 +3,7 @@
 #include "entries/OlderData.h"
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +87,14 @@ int team::importTeams(const QString &folder)
     // A club list holds a few hundred bytes per club; a file past this size is no club list
     // and is not read at all.
     const QByteArray bytes = file.read(MaxClubListSize + 1);
-    if (bytes.size() > MaxClubListSize)
+    if (bytes.size() > MaxClubListSize) {
+        if (m_prompter)
+            m_prompter->message(QStringLiteral("%1 is too large to be a club list. No club was "
+                                               "added from it.")
+                                    .arg(QDir::toNativeSeparators(file.fileName())),
+                Prompter::Exclamation);
         return 0;
+    }
     // The older version wrote its club list in the Windows code page.
     QStringDecoder decode("windows-1252");
     if (!decode.isValid())
@@ -122,6 +129,18 @@ int team::importTeams(const QString &folder)
         insert.run(values);
     }
     tx.commit();
+    // A file cut short inside a club: the whole clubs before it stay, and the user learns
+    // that the last one is missing. Blank lines after the last club are no club.
+    bool cutShort = false;
+    for (qsizetype i = qsizetype(clubs) * 12; i < lines.size(); ++i)
+        cutShort = cutShort || !lines.at(i).trimmed().isEmpty();
+    if (cutShort && m_prompter)
+        m_prompter->message(
+            QStringLiteral("The club list %1 ends inside a club. %2 clubs were added; the "
+                           "incomplete club \"%3\" was not.")
+                .arg(QDir::toNativeSeparators(file.fileName()), QString::number(clubs),
+                    lines.at(clubs * 12).trimmed()),
+            Prompter::Exclamation);
     return clubs;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Database;
+class Prompter;
 
 // The clubs of a meet: table Teams and one cursor over every club in TeamCode order
 // (ties by TeamKey, so the "first club with a code" is always the same one). The getters
@@ -20,9 +21,12 @@ public:
     void setDB(Database &db);
     // Creates table Teams in a new meet database and keeps the database.
     void createTable(Database &db);
+    // Where importTeams reports a club list it could not read whole; none by default.
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     // Appends the clubs of <folder>/teamlist.dat (12 lines per club) in one transaction; a
-    // file that ends inside a club keeps the clubs read before it and drops the broken one.
-    // Returns the number of clubs appended (0 when the file is missing).
+    // file that ends inside a club keeps the clubs read before it, drops the broken one and
+    // says so through the prompter. Returns the number of clubs appended (0 when the file is
+    // missing or far too large to be a club list).
     int importTeams(const QString &folder);
 
     void openTable();
@@ -89,6 +93,7 @@ private:
     int findCode(const QString &code);
 
     Database *m_db = nullptr;
+    Prompter *m_prompter = nullptr;
     Recordset m_rs;
     bool m_open = false;
 };

@@ -2,6 +2,8 @@
 
 #include "entries/team.h"
 
+#include "platform/prompts/ScriptedPrompter.h"
+
 #include <QFile>
 
 namespace {
@@ -176,7 +178,12 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     file.close();
     team importer;
     importer.setDB(db());
+    ScriptedPrompter prompter;
+    importer.setPrompter(&prompter);
     EXPECT_EQ(importer.importTeams(folder()), 2);
+    // The user learns that the file was cut short and which club is missing.
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.front().text.contains(QStringLiteral("\"THREE\"")));
     clubs.moveFirst();
     ASSERT_FALSE(clubs.tmEOF());
     // Codes order without regard to case; the import keeps the case of the file.
@@ -195,8 +202,15 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     EXPECT_EQ(none.importTeams(folder() + QStringLiteral("/missing")), 0);
 
     // A data folder copied from the older version's system may name the list in capitals.
+    // Blank lines after the last whole club are no club cut short.
     ASSERT_TRUE(file.rename(folder() + QStringLiteral("/TEAMLIST.DAT")));
+    ASSERT_TRUE(file.resize(file.size() - 19));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\r\n \r\n");
+    file.close();
+    prompter.messages.clear();
     EXPECT_EQ(importer.importTeams(folder()), 2);
+    EXPECT_TRUE(prompter.messages.empty());
     db().exec(QStringLiteral("DELETE FROM Teams WHERE TeamKey > 2"));
 
     // A file far larger than any club list is not read: whole clubs at its start add nothing.
@@ -206,6 +220,7 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     file.close();
     EXPECT_EQ(importer.importTeams(folder()), 0);
     EXPECT_EQ(clubCount(), 2);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 } // namespace
