@@ -112,6 +112,8 @@ CreateMeet::CreateMeet(Prompter &prompter, QWidget *parent)
     layout->addWidget(m_fileName);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
+    // Wide enough for a meet title and the full path of the chosen file.
+    setMinimumWidth(520);
 
     reset();
 }
