@@ -299,7 +299,7 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
     };
 
     // Individual entries: round robin over the swimmers, each into an event of his or her
-    // sex (or mixed) not entered yet.
+    // sex not entered yet.
     QList<int> individualIndexes;
     for (int i = 0; i < individualEvents; ++i)
         individualIndexes << i;

@@ -36,13 +36,15 @@ public:
         int individualEntries = 120; // spread over the swimmers; one per swimmer and event
         int relayEntries = 8; // relay teams in relay events
         int finalsEvery = 3; // every n-th individual event has prelims and finals (0: none)
-        int courseKey = 1; // the meet's course: 1 yards, 2 LCM, 3 SCM
+        // The meet's course (1 yards, 2 LCM, 3 SCM) and date, as given to createMeet: the
+        // seeds "in the meet's course" and the ages are drawn against these.
+        int courseKey = 1;
         int otherCoursePercent = 10; // entries seeded in another course than the meet's
         int noTimePercent = 5; // entries without a seed time (NT)
         int bonusPercent = 3;
         int scratchPercent = 3;
         int keysAbove = 0; // > 0: raiseKeys(keysAbove) before building
-        QDate meetDate = QDate(2026, 6, 12);
+        QDate meetDate = QDate(2026, 6, 12); // see courseKey
         unsigned seed = 20260612;
     };
 
