@@ -56,12 +56,16 @@ void Events::setDB(Database &database)
 {
     m_db = &database;
     closeCursor();
+    // The last key belongs to the database it was read from; kept, it would give the highest
+    // key of the meet open before to a meet whose table is empty.
+    m_lastKey = 0;
 }
 
 void Events::createTable(Database &database)
 {
     m_db = &database;
     closeCursor();
+    m_lastKey = 0;
     Indexer ix;
     ix.makeTable(database, QStringLiteral("Events"));
     ix.createKey(QStringLiteral("EventKey"));

@@ -216,6 +216,20 @@ TEST_F(EventsTest, EmptyTableAndUnknownKeys)
     EXPECT_EQ(m_events.maxevents(), key);
 }
 
+// An object handed another meet (a dialog kept open while the main window opens a new meet
+// database) must not keep the highest key of the meet before.
+TEST_F(EventsTest, HighestKeyFollowsTheMeetHandedOver)
+{
+    addEvent();
+    addEvent();
+    EXPECT_EQ(m_events.maxevents(), 2);
+    QTemporaryDir other;
+    auto empty = MeetFixture::createMeet(other.filePath("empty.sqlite"));
+    m_events.setDB(*empty);
+    m_events.openTable();
+    EXPECT_EQ(m_events.maxevents(), 0);
+}
+
 TEST_F(EventsTest, QueriesAndTestsOnEvents)
 {
     const int girls910 = addEventRow(m_events, { "1", "F", 9, 10, 50, 2 });
