@@ -128,6 +128,8 @@ TEST_F(DatabaseTest, ReopenedMeetKeepsRowsAndRunsInWal)
     }
     auto db = Database::open(path());
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    // FULL: a commit is on disk before it returns, so a power cut loses no result.
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT TeamCode FROM Teams")).toString(), QStringLiteral("ABC"));
 }

@@ -874,10 +874,10 @@ sqlite3 *openConnection(const QString &path, int flags)
 void configure(Database &db)
 {
     sqlite3_busy_timeout(db.handle(), 5000);
-    // WAL survives a killed process with every committed transaction intact; NORMAL sync
-    // keeps commits cheap and the file consistent across a power loss.
+    // WAL survives a killed process with every committed transaction intact; FULL sync also
+    // keeps every committed transaction across a power cut (a few ms per commit).
     db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-    db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     registerFunctions(db.handle());
 }
 
