@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -19,7 +20,7 @@ QString errorText(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&e))
         return db->message();
-    return QString::fromLocal8Bit(e.what());
+    return QString::fromUtf8(e.what());
 }
 } // namespace
 
@@ -45,7 +46,17 @@ void MeetWorkspace::open(const QString &path)
     // first. A failure puts the earlier record back.
     SetupData settings;
     const QString recorded = settings.getDataPath();
-    settings.setDataPath(path);
+    if (!settings.setDataPath(path)) {
+        // Unrecorded, the meet would be run on another meet's settings (lanes, lane order,
+        // timing) and the next start would reopen the other meet.
+        const QString why = settings.lastError();
+        settings.setDataPath(recorded);
+        throw std::runtime_error(
+            QStringLiteral("The meet database %1 could not be recorded as the open meet, so "
+                           "its settings cannot be used:\n%2")
+                .arg(QDir::toNativeSeparators(path), why)
+                .toStdString());
+    }
     try {
         handOver(db);
     } catch (...) {

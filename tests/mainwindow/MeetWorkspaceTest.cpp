@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
 #include <QDir>
@@ -235,4 +236,31 @@ TEST_F(MeetWorkspaceTest, OpeningRecordsTheMeetBeforeItsModelObjectsAreMade)
     EXPECT_THROW(workspace.open(meetPath("a/missing.sqlite")), DbError);
     EXPECT_EQ(SetupData().getDataPath(), b);
     EXPECT_EQ(workspace.path(), b);
+}
+
+// A meet that cannot be recorded as the open one would run on the settings of the meet
+// recorded before (its lanes, lane order, timing console) and the next start would reopen
+// that other meet; it is refused instead. A folder in place of the program-wide settings
+// file makes every write of that file fail, even for root.
+TEST_F(MeetWorkspaceTest, AMeetThatCannotBeRecordedIsNotOpened)
+{
+    const QString a = meetPath("A.sqlite");
+    const QString b = meetPath("B.sqlite");
+    ASSERT_TRUE(create(b, "B"));
+    ASSERT_TRUE(create(a, "A"));
+    ASSERT_EQ(workspace.path(), a);
+
+    const QString programFile
+        = QDir(AppPaths::programDataDir()).filePath(SetupData::ProgramFileName);
+    const QByteArray recorded = fileBytes(programFile);
+    ASSERT_TRUE(QFile::remove(programFile));
+    ASSERT_TRUE(QDir().mkdir(programFile));
+    EXPECT_THROW(workspace.open(b), std::exception);
+    EXPECT_EQ(workspace.path(), a) << "the meet open before stays open";
+    EXPECT_EQ(workspace.models()->meet.Meetname(), "A");
+
+    QDir(programFile).removeRecursively();
+    QFile file(programFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(recorded);
 }

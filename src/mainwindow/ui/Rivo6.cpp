@@ -571,7 +571,7 @@ void Rivo6::guarded(const std::function<void()> &body)
     } catch (const DbError &e) {
         m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
     } catch (const std::exception &e) {
-        m_prompter.message(QString::fromLocal8Bit(e.what()), Prompter::OkOnly | Prompter::Critical);
+        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
     }
 }
 
