@@ -316,6 +316,65 @@ TEST_F(DatabaseTest, NestedTransactionsJoinTheOuterAndRollBackTheirOwnWork)
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
+TEST_F(DatabaseTest, NestedUseOfOneSqlTextLeavesTheOuterWalkAlone)
+{
+    // A walk over a query's rows that calls, for each row, code running the same SQL (a
+    // lookup, a query cursor) must still visit every row once, with its own bindings.
+    auto db = makeClubs();
+    for (const char *code : { "A", "B", "C", "D" })
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"),
+            { QString::fromLatin1(code) });
+    const QString sql = QStringLiteral("SELECT TeamCode FROM Teams WHERE TeamKey >= ? ORDER BY "
+                                       "TeamKey");
+    Statement &outer = db->prepare(sql);
+    outer.bind(1, 1);
+    QStringList walked;
+    QStringList inner;
+    while (outer.step() && walked.size() < 10) { // a reset outer walk would never end
+        walked << outer.textValue(0);
+        inner << db->scalar(sql, { 4 }).toString();
+        auto rs = Recordset::openQuery(*db, sql, { 3 });
+        inner << QString::number(rs.recordCount());
+    }
+    outer.reset();
+    EXPECT_EQ(walked.join(QLatin1Char(',')), QStringLiteral("A,B,C,D"));
+    EXPECT_EQ(inner.join(QLatin1Char(',')), QStringLiteral("D,2,D,2,D,2,D,2"));
+    // Once the outer walk is over, the text's statement (with its bindings) is handed out
+    // again rather than another one.
+    EXPECT_EQ(&db->prepare(sql), &outer);
+}
+
+TEST_F(DatabaseTest, DropStatementsTakeEffect)
+{
+    auto db = makeClubs();
+    db->execScript(QStringLiteral("CREATE TABLE Gone (GoneKey INTEGER PRIMARY KEY);"
+                                  "CREATE TRIGGER Teams_Stamp AFTER INSERT ON Teams BEGIN "
+                                  "UPDATE Teams SET Points = 7 WHERE TeamKey = new.TeamKey; END;"));
+    const struct
+    {
+        const char *sql;
+        const char *type;
+        const char *name;
+    } drops[] = {
+        { "DROP TRIGGER Teams_Stamp", "trigger", "Teams_Stamp" },
+        { "DROP INDEX Teams_TeamCode", "index", "Teams_TeamCode" },
+        { "DROP TABLE Gone", "table", "Gone" },
+    };
+    for (const auto &d : drops) {
+        SCOPED_TRACE(d.sql);
+        db->exec(QString::fromLatin1(d.sql));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? "
+                                            "AND name = ?"),
+                        { QString::fromLatin1(d.type), QString::fromLatin1(d.name) })
+                      .toInt(),
+            0);
+    }
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('X')"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Points FROM Teams")).toInt(), 0);
+    EXPECT_TRUE(db->indexFor(QStringLiteral("Teams"), QStringLiteral("TeamCode")).isEmpty());
+    EXPECT_FALSE(db->tableExists(QStringLiteral("Gone")));
+}
+
 TEST_F(DatabaseTest, KilledProcessLeavesNoRowOfItsOpenTransaction)
 {
     {

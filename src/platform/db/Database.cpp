@@ -811,7 +811,9 @@ struct ChangeTracking
 
 struct Database::Cache : ChangeTracking
 {
-    std::unordered_map<QString, std::unique_ptr<Statement>> statements;
+    // Per SQL text, the statements prepared for it: one, unless uses of the text nested.
+    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> statements;
+    quint64 handedOut = 0;
     QHash<QString, std::shared_ptr<TableLayout>> layouts;
 };
 
@@ -959,15 +961,26 @@ void Database::fail(int rc, const QString &context) const
 
 Statement &Database::prepare(const QString &sql)
 {
-    auto it = m_cache->statements.find(sql);
-    if (it != m_cache->statements.end()) {
-        it->second->reset();
-        return *it->second;
+    // Uses of one text nest only as deep as the program's loops do; a deeper pile means
+    // callers left walks unfinished, and the one given out longest ago is taken back.
+    constexpr size_t kMaxNested = 8;
+    std::vector<std::unique_ptr<Statement>> &pool = m_cache->statements[sql];
+    Statement *oldest = nullptr;
+    for (const auto &stmt : pool) {
+        if (!sqlite3_stmt_busy(stmt->m_stmt)) {
+            oldest = stmt.get();
+            break;
+        }
+        if (!oldest || stmt->m_handedOut < oldest->m_handedOut)
+            oldest = stmt.get();
     }
-    auto stmt = prepareFresh(sql);
-    Statement &ref = *stmt;
-    m_cache->statements.emplace(sql, std::move(stmt));
-    return ref;
+    if (!oldest || (sqlite3_stmt_busy(oldest->m_stmt) && pool.size() < kMaxNested)) {
+        pool.push_back(prepareFresh(sql));
+        oldest = pool.back().get();
+    }
+    oldest->reset();
+    oldest->m_handedOut = ++m_cache->handedOut;
+    return *oldest;
 }
 
 std::unique_ptr<Statement> Database::prepareFresh(const QString &sql)

@@ -12,6 +12,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class Database;
+namespace DbDetail {
+struct QueryShape;
+}
 
 // Field kinds of the meet database. The declared SQL type of each column records its kind,
 // so a table opened later reads its values back with the right C++ type.
@@ -36,7 +39,8 @@ struct FieldInfo
 
 // A prepared statement owned by the connection's cache. Values are always bound, never
 // joined into SQL text. Reset happens on bind of the first parameter after a run, so a
-// statement can be reused straight away.
+// statement can be reused straight away. It is in use from its first step() until it has run
+// to its end or is reset; Database::prepare hands out no statement while it is in use.
 class Statement
 {
 public:
@@ -72,10 +76,16 @@ public:
     sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
+    friend class Database;
+    friend struct DbAccess;
     Database &m_db;
     sqlite3_stmt *m_stmt;
     bool m_done = false;
     int m_sqlKind = 0;   // schema change or rollback: the connection's caches must know
+    quint64 m_handedOut = 0; // when prepare() last gave it out, to pick one to take back
+    // The result columns as query cursors read them, built once per preparation of the SQL.
+    std::shared_ptr<const DbDetail::QueryShape> m_shape;
+    int m_shapePreparation = -1;
 };
 
 // One open meet database file (SQLite, WAL mode). Not thread-safe: the program uses it
@@ -96,8 +106,11 @@ public:
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
-    // A statement from the connection's cache (prepared once per SQL text). The caller must
-    // not keep two uses of the same text alive at once; use prepareFresh for that.
+    // A statement from the connection's cache (prepared once per SQL text), reset, with the
+    // values bound last still bound. While the cached statement of a text is in use (stepped
+    // and neither finished nor reset: an outer loop over its rows), a nested use of the same
+    // text gets another statement of its own, so the outer walk goes on undisturbed. The
+    // reference stays valid as long as the connection.
     Statement &prepare(const QString &sql);
     std::unique_ptr<Statement> prepareFresh(const QString &sql);
 
