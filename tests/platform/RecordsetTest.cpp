@@ -405,6 +405,19 @@ TEST_F(RecordsetTest, EmptiedAndDroppedTablesAreSeen)
     EXPECT_FALSE(db->tableExists(QStringLiteral("Results")));
 }
 
+TEST_F(RecordsetTest, QueryCursorSeesColumnsAddedSinceTheTextWasLastRun)
+{
+    // A version upgrade adds fields while statements of the old layout are cached.
+    const QString sql = QStringLiteral("SELECT * FROM Results ORDER BY ResultKey");
+    db->exec(QStringLiteral("INSERT INTO Results (EventKey) VALUES (5)"));
+    EXPECT_FALSE(Recordset::openQuery(*db, sql).hasField(QStringLiteral("Lane")));
+    db->exec(QStringLiteral("ALTER TABLE Results ADD COLUMN Lane SMALLINT DEFAULT 3"));
+    auto rs = Recordset::openQuery(*db, sql);
+    ASSERT_TRUE(rs.hasField(QStringLiteral("lane")));
+    EXPECT_EQ(rs.getInt(QStringLiteral("Lane")), 3);
+    EXPECT_EQ(rs.getInt(QStringLiteral("EventKey")), 5);
+}
+
 TEST_F(RecordsetTest, WritesThroughAnotherCursorKeepTheWalkInPlace)
 {
     // Stored order survives updates made elsewhere; index order follows them.

@@ -1100,6 +1100,39 @@ quint64 DbAccess::epoch(const Database &db)
     return db.m_cache->epoch;
 }
 
+std::shared_ptr<const QueryShape> DbAccess::shape(Statement &stmt)
+{
+    sqlite3_stmt *h = stmt.m_stmt;
+    const int preparation = sqlite3_stmt_status(h, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (stmt.m_shape && stmt.m_shapePreparation == preparation)
+        return stmt.m_shape;
+    auto shape = std::make_shared<QueryShape>();
+    const int n = sqlite3_column_count(h);
+    shape->columns.reserve(size_t(n));
+    for (int c = 0; c < n; ++c) {
+        const char *decl = sqlite3_column_decltype(h, c);
+        QueryColumn col;
+        col.field = parseDeclaredType(QString::fromUtf8(sqlite3_column_name(h, c)),
+            decl ? QString::fromUtf8(decl) : QString());
+        col.table = QString::fromUtf8(sqlite3_column_table_name(h, c));
+        col.origin = QString::fromUtf8(sqlite3_column_origin_name(h, c));
+        shape->exact.insert(col.field.name, c);
+        const QString folded = fold(col.field.name);
+        if (!shape->folded.contains(folded))
+            shape->folded.insert(folded, c);
+        // "Table.Field" tells apart two columns of one name from different tables.
+        if (!col.table.isEmpty()) {
+            const QString qualified = fold(col.table + QLatin1Char('.') + col.origin);
+            if (!shape->folded.contains(qualified))
+                shape->folded.insert(qualified, c);
+        }
+        shape->columns.push_back(std::move(col));
+    }
+    stmt.m_shape = shape;
+    stmt.m_shapePreparation = preparation;
+    return shape;
+}
+
 std::shared_ptr<const TableLayout> DbAccess::layout(Database &db, const QString &table)
 {
     const QString key = fold(table);

@@ -76,6 +76,32 @@ struct TableLayout
     }
 };
 
+// A result column of a query: its name, the base table and column it reads (empty for an
+// expression) and the kind its declared type gives.
+struct QueryColumn
+{
+    FieldInfo field;
+    QString table;
+    QString origin;
+};
+
+// The result columns of a prepared query with their name lookups, built once per preparation
+// and shared by every cursor opened on it.
+struct QueryShape
+{
+    std::vector<QueryColumn> columns;
+    QHash<QString, int> exact; // column name as the query gives it -> column
+    QHash<QString, int> folded; // folded name, and folded "table.origin" -> first such column
+
+    int columnIndex(const QString &name) const
+    {
+        const auto it = exact.constFind(name);
+        if (it != exact.constEnd())
+            return it.value();
+        return folded.value(fold(name), -1);
+    }
+};
+
 } // namespace DbDetail
 
 // The cursors' access to the connection's private caches.
@@ -95,4 +121,7 @@ struct DbAccess
     static void reconcile(Database &db);
     // Rises on every rollback: rows a cursor saw may have gone without a write being seen.
     static quint64 epoch(const Database &db);
+    // The result columns of a statement that has been stepped at least once since it was
+    // bound (so that a schema change has re-prepared it already).
+    static std::shared_ptr<const DbDetail::QueryShape> shape(Statement &stmt);
 };

@@ -11,33 +11,23 @@ using namespace DbDetail;
 
 namespace {
 
-// A result column of a query cursor: its name, the base table and column it reads (empty for
-// an expression) and the kind its declared type gives.
-struct Column
-{
-    FieldInfo field;
-    QString table;
-    QString origin;
-};
+using Column = QueryColumn;
 
 // The rows of a query cursor, shared by its clones so that an edit made through one is seen
-// through the others. Deleted rows stay in place, flagged, so positions in clones hold.
+// through the others. Deleted rows stay in place, flagged, so positions in clones hold. The
+// values are held row after row in one array.
 struct QueryRows
 {
-    std::vector<Column> columns;
-    QHash<QString, int> exact;
-    QHash<QString, int> folded;
-    std::vector<std::vector<QVariant>> rows;
+    std::shared_ptr<const QueryShape> shape;
+    int width = 0;
+    std::vector<QVariant> cells;
     std::vector<char> deleted;
     int live = 0;
 
-    int columnIndex(const QString &name) const
-    {
-        const auto it = exact.constFind(name);
-        if (it != exact.constEnd())
-            return it.value();
-        return folded.value(fold(name), -1);
-    }
+    const std::vector<Column> &columns() const { return shape->columns; }
+    int columnIndex(const QString &name) const { return shape->columnIndex(name); }
+    int rowCount() const { return int(deleted.size()); }
+    QVariant &cell(int row, int column) { return cells[size_t(row) * size_t(width) + column]; }
 };
 
 // A value held in storage form (as bound to SQLite) read back as the field's kind.
@@ -181,12 +171,12 @@ struct Recordset::Impl
     int lastRow = -1;
 
     // ---- shape
-    int width() const { return isTable ? int(layout->fields.size()) : int(q->columns.size()); }
+    int width() const { return isTable ? int(layout->fields.size()) : int(q->columns().size()); }
     const FieldInfo &fieldAt(int i) const
     {
-        return isTable ? layout->fields[i] : q->columns[i].field;
+        return isTable ? layout->fields[i] : q->columns()[i].field;
     }
-    int count() const { return isTable ? int(keys.size()) : int(q->rows.size()); }
+    int count() const { return isTable ? int(keys.size()) : int(q->rowCount()); }
     bool live(int p) const { return p >= 0 && p < count() && (isTable || !q->deleted[p]); }
     bool empty() const { return isTable ? keys.empty() : q->live == 0; }
     bool hasCurrent()
@@ -374,7 +364,7 @@ struct Recordset::Impl
             return currentRow()[i];
         if (!hasCurrent())
             noCurrentRecord();
-        return q->rows[pos][i];
+        return q->cell(pos, i);
     }
 
     // ---- movement
@@ -592,8 +582,8 @@ struct Recordset::Impl
         if (l.keyField < 0)
             return -1;
         const QString key = l.fields[l.keyField].name;
-        for (int c = 0; c < int(q->columns.size()); ++c) {
-            const Column &col = q->columns[c];
+        for (int c = 0; c < int(q->columns().size()); ++c) {
+            const Column &col = q->columns()[c];
             if (col.table.compare(table, Qt::CaseInsensitive) == 0
                 && col.origin.compare(key, Qt::CaseInsensitive) == 0)
                 return c;
@@ -608,7 +598,7 @@ struct Recordset::Impl
         for (int c = 0; c < width(); ++c) {
             if (!isDirty(c))
                 continue;
-            const Column &col = q->columns[c];
+            const Column &col = q->columns()[c];
             if (col.table.isEmpty())
                 throw DbError(DbError::NotUpdatable,
                     QStringLiteral("Field %1 of this query is calculated and cannot be "
@@ -642,7 +632,7 @@ struct Recordset::Impl
                         .arg(l->name,
                             l->keyField >= 0 ? QLatin1Char(' ') + l->fields[l->keyField].name
                                              : QString()));
-            const QVariant key = q->rows[rowIndex][keyColumn];
+            const QVariant key = q->cell(rowIndex, keyColumn);
             if (key.isNull())
                 throw DbError(DbError::NotUpdatable,
                     QStringLiteral("Cannot write to table %1 through this query: this "
@@ -652,7 +642,7 @@ struct Recordset::Impl
             QVariantList values;
             std::vector<int> written;
             for (int c = 0; c < width(); ++c) {
-                const Column &col = q->columns[c];
+                const Column &col = q->columns()[c];
                 if (!isDirty(c) || col.table.compare(table, Qt::CaseInsensitive) != 0)
                     continue;
                 sets << quoted(col.origin) + QStringLiteral("=?%1").arg(sets.size() + 1);
@@ -672,15 +662,16 @@ struct Recordset::Impl
                 first = false;
             }
             // Every row of the query that shows this table row shows the new values.
-            for (int r = 0; r < int(q->rows.size()); ++r) {
-                if (!matches(q->columns[keyColumn].field, q->rows[r][keyColumn], key))
+            for (int r = 0; r < int(q->rowCount()); ++r) {
+                if (!matches(q->columns()[keyColumn].field, q->cell(r, keyColumn), key))
                     continue;
                 for (int c : written) {
-                    for (int o = 0; o < int(q->columns.size()); ++o) {
-                        const Column &other = q->columns[o];
+                    for (int o = 0; o < int(q->columns().size()); ++o) {
+                        const Column &other = q->columns()[o];
                         if (other.table.compare(table, Qt::CaseInsensitive) == 0
-                            && other.origin.compare(q->columns[c].origin, Qt::CaseInsensitive) == 0)
-                            q->rows[r][o] = typedFromStorage(other.field, pending[c]);
+                            && other.origin.compare(q->columns()[c].origin, Qt::CaseInsensitive)
+                                == 0)
+                            q->cell(r, o) = typedFromStorage(other.field, pending[c]);
                     }
                 }
             }
@@ -693,7 +684,7 @@ struct Recordset::Impl
     {
         if (table.isEmpty()) {
             // Nothing written: the row goes to the table the query reads, when there is one.
-            for (const Column &col : q->columns) {
+            for (const Column &col : q->columns()) {
                 if (!col.table.isEmpty()) {
                     table = col.table;
                     break;
@@ -710,7 +701,7 @@ struct Recordset::Impl
         for (int c = 0; c < width(); ++c) {
             if (!isDirty(c))
                 continue;
-            names << quoted(q->columns[c].origin);
+            names << quoted(q->columns()[c].origin);
             values << pending[c];
             marks << QStringLiteral("?%1").arg(values.size());
         }
@@ -729,8 +720,8 @@ struct Recordset::Impl
         QStringList origins;
         std::vector<int> fromTable;
         for (int c = 0; c < width(); ++c) {
-            if (q->columns[c].table.compare(table, Qt::CaseInsensitive) == 0) {
-                origins << quoted(q->columns[c].origin);
+            if (q->columns()[c].table.compare(table, Qt::CaseInsensitive) == 0) {
+                origins << quoted(q->columns()[c].origin);
                 fromTable.push_back(c);
             }
         }
@@ -742,14 +733,15 @@ struct Recordset::Impl
             if (read.step()) {
                 for (int i = 0; i < int(fromTable.size()); ++i)
                     added[fromTable[i]]
-                        = readColumn(read.handle(), i, q->columns[fromTable[i]].field.kind);
+                        = readColumn(read.handle(), i, q->columns()[fromTable[i]].field.kind);
             }
             read.reset();
         }
-        q->rows.push_back(std::move(added));
+        for (QVariant &v : added)
+            q->cells.push_back(std::move(v));
         q->deleted.push_back(0);
         ++q->live;
-        lastRow = int(q->rows.size()) - 1;
+        lastRow = int(q->rowCount()) - 1;
     }
 };
 
@@ -795,42 +787,27 @@ Recordset Recordset::openQuery(Database &db, const QString &sql, const QVariantL
     auto rows = std::make_shared<QueryRows>();
     Statement &stmt = db.prepare(sql);
     stmt.bindAll(values);
-    const int n = stmt.columnCount();
-    for (int c = 0; c < n; ++c) {
-        const char *decl = sqlite3_column_decltype(stmt.handle(), c);
-        Column col;
-        col.field
-            = parseDeclaredType(stmt.columnName(c), decl ? QString::fromUtf8(decl) : QString());
-        col.table = stmt.columnTable(c);
-        col.origin = stmt.columnOrigin(c);
-        rows->exact.insert(col.field.name, c);
-        const QString folded = fold(col.field.name);
-        if (!rows->folded.contains(folded))
-            rows->folded.insert(folded, c);
-        // "Table.Field" tells apart two columns of one name from different tables.
-        if (!col.table.isEmpty()) {
-            const QString qualified = fold(col.table + QLatin1Char('.') + col.origin);
-            if (!rows->folded.contains(qualified))
-                rows->folded.insert(qualified, c);
-        }
-        rows->columns.push_back(col);
-    }
     try {
-        while (stmt.step()) {
-            std::vector<QVariant> row(n);
+        bool more = stmt.step();
+        rows->shape = DbAccess::shape(stmt);
+        const int n = int(rows->shape->columns.size());
+        rows->width = n;
+        std::vector<FieldKind> kinds(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c)
+            kinds[c] = rows->shape->columns[c].field.kind;
+        for (; more; more = stmt.step()) {
             for (int c = 0; c < n; ++c)
-                row[c] = readColumn(stmt.handle(), c, rows->columns[c].field.kind);
-            rows->rows.push_back(std::move(row));
+                rows->cells.push_back(readColumn(stmt.handle(), c, kinds[c]));
+            rows->deleted.push_back(0);
         }
     } catch (...) {
         stmt.reset();
         throw;
     }
     stmt.reset();
-    rows->deleted.assign(rows->rows.size(), 0);
-    rows->live = int(rows->rows.size());
+    rows->live = rows->rowCount();
+    impl->pos = rows->live == 0 ? -1 : 0;
     impl->q = rows;
-    impl->pos = rows->rows.empty() ? -1 : 0;
     return Recordset(impl);
 }
 
@@ -1237,7 +1214,7 @@ void Recordset::deleteCurrent()
     // A query row is deleted from the one table it reads (or whose key it selects, when it
     // reads several and only one key is there).
     QStringList tables;
-    for (const Column &col : d->q->columns) {
+    for (const Column &col : d->q->columns()) {
         if (col.table.isEmpty())
             continue;
         bool known = false;
@@ -1265,7 +1242,7 @@ void Recordset::deleteCurrent()
             QStringLiteral("Cannot delete this query row: the query does not select a "
                            "table's key field."));
     d->db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(quoted(target)),
-        { d->q->rows[d->pos][keyColumn] });
+        { d->q->cell(d->pos, keyColumn) });
     d->q->deleted[d->pos] = 1;
     --d->q->live;
     d->currentDeleted = true;
