@@ -141,7 +141,8 @@ TEST_F(Rivo6Test, WithoutADataPathTheWindowHasNoMeetAndMarkersFromTheLaneCount)
         const char *lanes; // as stored in the meet settings; nullptr: key missing
         int shown;
     };
-    const Case cases[] = { { nullptr, 6 }, { " 0", 6 }, { " 8", 8 }, { " 10", 10 }, { " 4", 4 } };
+    const Case cases[] = { { nullptr, 6 }, { " 0", 6 }, { " 8", 8 }, { " 10", 10 }, { " 4", 4 },
+        { " 12", 10 } }; // the design has ten markers
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lanes ? c.lanes : "missing");
         SetUp();
