@@ -5,6 +5,7 @@
 
 #include "Scenario.h"
 
+#include "entries/Swimmer.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/PdfPrinter.h"
@@ -491,4 +492,90 @@ TEST_F(MeetDay, HeatSheetOnThePdfPrinterLandsBesideTheMeet)
         EXPECT_EQ(text.contains(name), name != scratchedName) << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Heat 2")));
+}
+
+// After seeding, the entry desk goes on: a swimmer scratched in the grid, an entry deleted, a
+// swimmer moved to another club, a late entry and a swimmer deleted with all her swims. The
+// stored seeding printed again shows each change at once, no row is left pointing at a swim
+// that is gone, and seeding again places everyone left.
+TEST_F(MeetDay, EntryDeskChangesAfterSeedingReachTheSheets)
+{
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *paper = recorder.get();
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::move(recorder));
+    Printers::install(std::move(list), 0);
+    clsPrinters printer;
+    seedPrintAndWrite(printer);
+
+    const Person &mary = people.at(1); // seeded in the 50 free
+    const Person &grace = people.at(7); // the bonus entry
+    const Person &ava = people.at(8);
+    const Person &jose = people.at(13); // in the 100 back
+    markInEntryGrid(mary.key, freeEvent, QStringLiteral("Scratch"));
+    m().entry.deleteEntry(grace.key, freeEvent);
+    Swimmer swimmer;
+    swimmer.setDB(db());
+    swimmer.setSwimmerKey(ava.key);
+    swimmer.setTeamKey(clubKeys.at(2));
+    swimmer.setSwimmerKey(jose.key);
+    swimmer.deleteEvents();
+    m().swimmers.DeleteSwimmer(jose.key);
+    QString sex = QStringLiteral("F");
+    const int late
+        = m().swimmers.AddSwimmer(QStringLiteral("Chloë"), QString(), QStringLiteral("Brontë"),
+            QString(), 12, QDate(2014, 1, 9), sex, QString(), clubKeys.at(0), true, false);
+    m().entry.AddSwimmer(late, freeEvent, 1, MeetFixture::packTime(30.9), 0, 0);
+
+    EXPECT_EQ(count(db(),
+                  QStringLiteral("SELECT COUNT(*) FROM Seeding WHERE ResultKey NOT IN "
+                                 "(SELECT ResultKey FROM Results)")),
+        0);
+    EXPECT_EQ(count(db(),
+                  QStringLiteral("SELECT COUNT(*) FROM Results WHERE Entrykey NOT IN "
+                                 "(SELECT Entrykey FROM Entry)")),
+        0);
+    EXPECT_EQ(count(db(),
+                  QStringLiteral("SELECT COUNT(*) FROM Entry WHERE SwimmerKey NOT IN "
+                                 "(SELECT SwimmerKey FROM Swimmer)")),
+        0);
+
+    // "Reprint existing seeding": the stored heats, with the late entry unseeded on top.
+    paper->clear();
+    Seeding seeding;
+    seeding.setDB(db());
+    seeding.printSeeding(freeEvent, printer);
+    QStringList texts = printedTexts(*paper);
+    EXPECT_EQ(texts.count(mary.printedName), 0);
+    EXPECT_EQ(texts.count(grace.printedName), 0);
+    EXPECT_EQ(texts.count(QStringLiteral("B")), 0) << "the bonus entry is gone";
+    const qsizetype lateAt = texts.indexOf(QStringLiteral("Chloë Brontë"));
+    ASSERT_GE(lateAt, 0);
+    EXPECT_LT(lateAt, texts.indexOf(QStringLiteral("Heat 1")));
+    const qsizetype avaAt = texts.indexOf(ava.printedName);
+    ASSERT_GE(avaAt, 0);
+    EXPECT_EQ(texts.value(avaAt + 1), QStringLiteral("ZUR"));
+
+    Events events;
+    events.setDB(db());
+    events.openTable();
+    for (int event : eventKeys) {
+        SCOPED_TRACE(event);
+        seedLikeTheSeedCommand(seeding, events, event);
+        EXPECT_EQ(seatingFaults(db(), event, 8), QStringList());
+        const QString file = scoreboardFiles.value(event);
+        ASSERT_TRUE(seeding.writeSeedFile(event, file));
+        EXPECT_EQ(scoreboardLines(file).size(), expectedScoreboardLines(db(), event));
+    }
+    EXPECT_EQ(seatingOf(db(), backEvent).size(), 18);
+    paper->clear();
+    seeding.printSeeding(freeEvent, printer);
+    texts = printedTexts(*paper);
+    EXPECT_GT(
+        texts.indexOf(QStringLiteral("Chloë Brontë")), texts.indexOf(QStringLiteral("Heat 1")));
+    EXPECT_EQ(texts.count(mary.printedName), 0);
+    EXPECT_FALSE(fileBytes(scoreboardFiles.value(backEvent)).contains("Garc"));
 }
