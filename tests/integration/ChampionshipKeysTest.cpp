@@ -5,6 +5,7 @@
 
 #include "Scenario.h"
 
+#include "entries/Entry.h"
 #include "entries/RESULTS.h"
 #include "foundation/VbText.h"
 #include "meet/SwimEvent.h"
@@ -303,4 +304,150 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
         EXPECT_EQ(swims.value(prelimKey).entryKey, finals.getInt(QStringLiteral("Entrykey")));
         EXPECT_EQ(swims.value(prelimKey).raceType, 2);
     }
+}
+
+namespace {
+
+// "Frname Lname" of each swim, keyed by result key.
+QMap<int, QString> namesOf(Database &db, int eventKey)
+{
+    QMap<int, QString> out;
+    auto stmt = db.prepareFresh(QStringLiteral(
+        "SELECT Results.ResultKey, Swimmer.Frname || ' ' || Swimmer.Lname FROM (Results "
+        "INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey) INNER JOIN Swimmer ON "
+        "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Entry.EventKey = ?"));
+    stmt->bindAll({ eventKey });
+    while (stmt->step())
+        out.insert(stmt->intValue(0), stmt->textValue(1));
+    return out;
+}
+
+// Texts drawn outside the printable area (11440 x 15040 twips on the recording printer).
+QStringList offThePage(const RecordingPrinter::Page &page)
+{
+    QStringList out;
+    for (const RecordingPrinter::Text &t : page.texts) {
+        if (!t.text.isEmpty()
+            && (t.x < 0 || t.y < 0 || t.x + t.width > 11440.0 + 0.5 || t.y > 15040.0))
+            out << QStringLiteral("%1 at %2,%3").arg(t.text).arg(t.x).arg(t.y);
+    }
+    return out;
+}
+
+} // namespace
+
+// The heat sheet and the timer sheets of every event of the championship, long events running
+// over several pages and columns: each swimmer seeded in the event is printed once on the heat
+// sheet, and on the timer sheet page of his or her lane with the heat; nothing is drawn off the
+// page.
+TEST_F(ChampionshipKeys, EverySheetOfEveryEventListsItsSwimmersOnThePage)
+{
+    // An open 50 free for every girl of the meet: a heat sheet of many pages.
+    {
+        Events open;
+        open.setDB(*db);
+        open.openTable();
+        open.AddNew();
+        open.setEventNumber(QStringLiteral("200"));
+        open.setStrokeKey(1);
+        open.setDistance(50);
+        open.setMinage(0);
+        open.setMaxage(99);
+        open.setSex(QStringLiteral("F"));
+        open.setSeedCourseKey(1);
+        open.setFinal(false);
+        open.setScoring(true);
+        open.setTimeTrial(false);
+        open.update();
+        const int openEvent = open.eventkey();
+        meet.eventKeys << openEvent;
+        Entry entries;
+        entries.setDB(*db);
+        Transaction tx(*db);
+        const QList<int> girls = intColumn(*db,
+            QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE Sex = 'F' AND "
+                           "RelayTeam = 0 ORDER BY SwimmerKey"));
+        for (int i = 0; i < girls.size(); ++i) {
+            entries.AddSwimmer(girls.at(i), openEvent, 1 + i % 3,
+                i % 17 == 0 ? 10000.0f : MeetFixture::packTime(26.0 + (i * 37 % 500) / 50.0), 0, 0);
+        }
+        tx.commit();
+    }
+
+    Seeding seeding;
+    seeding.setDB(*db);
+    Events events;
+    events.setDB(*db);
+    events.openTable();
+    int longest = 0;
+    size_t mostPages = 0;
+    for (int event : meet.eventKeys) {
+        SCOPED_TRACE(event);
+        seedLikeTheSeedCommand(seeding, events, event);
+        const EventSeating seating = seatingOf(*db, event);
+        const QMap<int, QString> names = namesOf(*db, event);
+        longest = std::max(longest, int(seating.size()));
+
+        paper->clear();
+        clsPrinters printer;
+        seeding.printSeeding(event, printer);
+        ASSERT_EQ(paper->documents().size(), 1u);
+        mostPages = std::max(mostPages, paper->documents().front().pages.size());
+        QMap<QString, int> printed;
+        for (const RecordingPrinter::Page &page : paper->documents().front().pages) {
+            EXPECT_EQ(offThePage(page), QStringList());
+            for (const RecordingPrinter::Text &t : page.texts)
+                ++printed[t.text];
+        }
+        QMap<QString, int> expected;
+        for (auto it = seating.begin(); it != seating.end(); ++it)
+            ++expected[names.value(it.key())];
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            EXPECT_EQ(printed.value(it.key()), it.value()) << it.key();
+
+        // Timer sheets: each lane starts a page with its title, and a long event runs on over
+        // more pages; a swimmer with a seed time above 0 is on the pages of his or her lane,
+        // as "heat name".
+        paper->clear();
+        seeding.printTimers(event, false, printer, false);
+        ASSERT_EQ(paper->documents().size(), 1u);
+        QList<QMap<QString, int>> lanes; // texts of each lane's pages, in page order
+        for (const RecordingPrinter::Page &page : paper->documents().front().pages) {
+            EXPECT_EQ(offThePage(page), QStringList());
+            const QString title = QStringLiteral("Lane ") + Str(int(lanes.size()) + 1)
+                + QStringLiteral(" -- Event ") + Str(event) + QStringLiteral(" -- ");
+            if (!page.texts.empty()
+                && page.texts.end()
+                    != std::find_if(page.texts.begin(), page.texts.end(),
+                        [&](const RecordingPrinter::Text &t) { return t.text.startsWith(title); }))
+                lanes.append(QMap<QString, int>());
+            ASSERT_FALSE(lanes.isEmpty()) << "a timer sheet page before the first lane's title";
+            for (const RecordingPrinter::Text &t : page.texts)
+                ++lanes.last()[t.text];
+        }
+        ASSERT_EQ(lanes.size(), Lanes);
+        QMap<int, float> seedTimes;
+        {
+            auto stmt = db->prepareFresh(
+                QStringLiteral("SELECT Results.ResultKey, Entry.SeedTime FROM Results INNER JOIN "
+                               "Entry ON Entry.Entrykey = Results.Entrykey WHERE "
+                               "Entry.EventKey = ?"));
+            stmt->bindAll({ event });
+            while (stmt->step())
+                seedTimes.insert(stmt->intValue(0), float(stmt->doubleValue(1)));
+        }
+        for (int lane = 1; lane <= Lanes; ++lane) {
+            SCOPED_TRACE(lane);
+            QMap<QString, int> wanted;
+            for (auto it = seating.begin(); it != seating.end(); ++it) {
+                const Seat seat = it->first();
+                if (seat.lane == lane && seedTimes.value(it.key()) > 0)
+                    ++wanted[Str(seat.heat) + QLatin1Char(' ') + names.value(it.key())];
+            }
+            for (auto it = wanted.begin(); it != wanted.end(); ++it)
+                EXPECT_EQ(lanes.at(lane - 1).value(it.key()), it.value()) << it.key();
+        }
+    }
+    EXPECT_GT(longest, 500);
+    EXPECT_GT(mostPages, 4);
 }
