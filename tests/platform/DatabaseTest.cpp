@@ -339,9 +339,11 @@ TEST_F(DatabaseTest, NestedUseOfOneSqlTextLeavesTheOuterWalkAlone)
     outer.reset();
     EXPECT_EQ(walked.join(QLatin1Char(',')), QStringLiteral("A,B,C,D"));
     EXPECT_EQ(inner.join(QLatin1Char(',')), QStringLiteral("D,2,D,2,D,2,D,2"));
-    // Once the outer walk is over, the text's statement (with its bindings) is handed out
-    // again rather than another one.
-    EXPECT_EQ(&db->prepare(sql), &outer);
+    // Once the outer walk is over, the text's statement is handed out again rather than
+    // another one, without the value bound by its last user.
+    Statement &again = db->prepare(sql);
+    EXPECT_EQ(&again, &outer);
+    EXPECT_FALSE(again.step()); // TeamKey >= NULL
 }
 
 TEST_F(DatabaseTest, DropStatementsTakeEffect)

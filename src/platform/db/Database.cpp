@@ -979,6 +979,7 @@ Statement &Database::prepare(const QString &sql)
         oldest = pool.back().get();
     }
     oldest->reset();
+    sqlite3_clear_bindings(oldest->m_stmt);
     oldest->m_handedOut = ++m_cache->handedOut;
     return *oldest;
 }

@@ -106,8 +106,8 @@ public:
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
-    // A statement from the connection's cache (prepared once per SQL text), reset, with the
-    // values bound last still bound. While the cached statement of a text is in use (stepped
+    // A statement from the connection's cache (prepared once per SQL text), reset, with no
+    // value bound (a parameter left unbound is NULL, never a value of an earlier use). While the cached statement of a text is in use (stepped
     // and neither finished nor reset: an outer loop over its rows), a nested use of the same
     // text gets another statement of its own, so the outer walk goes on undisturbed. The
     // reference stays valid as long as the connection.
