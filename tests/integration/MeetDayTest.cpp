@@ -431,6 +431,15 @@ TEST_F(MeetDay, FromAnEmptyFolderToSeededHeatsThatSurviveReopening)
         people.at(12).key);
     for (int event : eventKeys)
         EXPECT_EQ(seatingFaults(db(), event, 8), QStringList()) << event;
+
+    // Once the meet is closed its database file alone holds everything: a copy of just that
+    // file (the director's backup on a stick) opens with the same contents.
+    workspace.close();
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("backup/Harbour Open.sqlite"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("backup")));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    workspace.open(copy);
+    EXPECT_EQ(contents(), before);
 }
 
 namespace {
@@ -578,4 +587,73 @@ TEST_F(MeetDay, EntryDeskChangesAfterSeedingReachTheSheets)
         texts.indexOf(QStringLiteral("Chloë Brontë")), texts.indexOf(QStringLiteral("Heat 1")));
     EXPECT_EQ(texts.count(mary.printedName), 0);
     EXPECT_FALSE(fileBytes(scoreboardFiles.value(backEvent)).contains("Garc"));
+}
+
+// Two meets, one after the other in the same program: each is seeded by the main window's own
+// Seeding object with the lane count and scoreboard folder of the meet open at the time, and
+// coming back to the first finds its settings as they were.
+TEST_F(MeetDay, SwitchingMeetsSeedsEachWithItsOwnSettings)
+{
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("winter")));
+    const QString winter = QDir(dir.path()).filePath(QStringLiteral("winter/Winter Cup.sqlite"));
+    ASSERT_TRUE(workspace.createMeetDatabase(winter, [](Meet &meet) {
+        meet.CreateMeet();
+        meet.setMeetDate(QDate(2026, 12, 5));
+        meet.setEndDate(QDate(2026, 12, 5));
+        meet.setMeetname(QStringLiteral("Winter Cup"));
+        meet.setLocation(QStringLiteral("Town Pool"));
+        meet.setCoursekey(3);
+        meet.setFINALS(false);
+        meet.setSanction(QString());
+        meet.update();
+    }));
+    EXPECT_EQ(SetupData().getLanes(), 6) << "the first meet's lane count leaked";
+    EXPECT_EQ(QDir(SetupData().getScoreboardPath()), QDir(QFileInfo(winter).absolutePath()));
+
+    const int club = m().teams.AddTeam(QStringLiteral("FROST"), QStringLiteral("Frost Swim Club"),
+        QStringLiteral("Frost"), QStringLiteral("NE"));
+    m().events.AddNew();
+    m().events.setEventNumber(QStringLiteral("1"));
+    m().events.setStrokeKey(1);
+    m().events.setDistance(100);
+    m().events.setMinage(0);
+    m().events.setMaxage(99);
+    m().events.setSex(QStringLiteral("F"));
+    m().events.setSeedCourseKey(3);
+    m().events.setFinal(false);
+    m().events.setScoring(true);
+    m().events.setTimeTrial(false);
+    m().events.update();
+    const int winterEvent = m().events.eventkey();
+    for (int i = 0; i < 14; ++i) {
+        QString sex = QStringLiteral("F");
+        const int key = m().swimmers.AddSwimmer(QStringLiteral("Skater"), QString(),
+            QStringLiteral("Number %1").arg(i + 1), QString(), 15, QDate(2011, 2, 2), sex,
+            QString(), club, true, false);
+        m().entry.AddSwimmer(key, winterEvent, 3, MeetFixture::packTime(62.0 + i), 0, 0);
+    }
+    Events events;
+    events.setDB(db());
+    events.openTable();
+    seedLikeTheSeedCommand(m().seeding, events, winterEvent);
+    EXPECT_EQ(seatingFaults(db(), winterEvent, 6), QStringList());
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT MAX(Lane) FROM Seeding")), 6);
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT MAX(Heat) FROM Seeding")), 3);
+
+    workspace.open(path);
+    EXPECT_EQ(SetupData().getLanes(), 8);
+    Events summer;
+    summer.setDB(db());
+    summer.openTable();
+    seedLikeTheSeedCommand(m().seeding, summer, freeEvent);
+    EXPECT_EQ(seatingFaults(db(), freeEvent, 8), QStringList());
+    EXPECT_EQ(count(db(),
+                  QStringLiteral("SELECT MAX(Seeding.Lane) FROM (Results INNER JOIN Entry ON "
+                                 "Entry.Entrykey = Results.Entrykey) INNER JOIN Seeding ON "
+                                 "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ?"),
+                  { freeEvent }),
+        8);
 }
