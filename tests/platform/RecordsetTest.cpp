@@ -295,6 +295,27 @@ TEST_F(RecordsetTest, QueryFindsTypedValuesAndClonesMoveOnTheirOwn)
     EXPECT_EQ(other.getText(QStringLiteral("Lname")), QStringLiteral("Bell"));
 }
 
+TEST_F(RecordsetTest, ANameTwoColumnsShareReadsTheFirstWhateverWasReadBefore)
+{
+    // A join of two tables that both have SwimmerKey and Age-like columns: the plain name is
+    // the first column, "Table.Field" picks either, and reading order changes nothing.
+    const qint64 s1 = addSwimmer(QStringLiteral("Ames"), QStringLiteral("Al"), 10);
+    db->exec(QStringLiteral("INSERT INTO Results (SwimmerKey, Place) VALUES (?, 3)"), { s1 });
+    auto rs = Recordset::openQuery(*db,
+        QStringLiteral("SELECT Swimmer.Lname, Swimmer.Age AS N, Results.Place AS N, "
+                       "Results.SwimmerKey, Swimmer.SwimmerKey FROM Swimmer INNER JOIN Results "
+                       "ON Results.SwimmerKey = Swimmer.SwimmerKey"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(rs.getText(QStringLiteral("Lname")), QStringLiteral("Ames"));
+        EXPECT_EQ(rs.getInt(QStringLiteral("N")), 10);
+        EXPECT_EQ(rs.getInt(QStringLiteral("n")), 10);
+        EXPECT_EQ(rs.getInt(QStringLiteral("Results.Place")), 3);
+        EXPECT_EQ(rs.getInt(QStringLiteral("N")), 10);
+    }
+    EXPECT_EQ(rs.getInt(QStringLiteral("Swimmer.SwimmerKey")), s1);
+}
+
 TEST_F(RecordsetTest, JoinedRowUpdateWritesOnlyThatColumnOfItsTable)
 {
     const qint64 s1 = addSwimmer(QStringLiteral("Ames"), QStringLiteral("Al"), 10);

@@ -1117,10 +1117,14 @@ std::shared_ptr<const QueryShape> DbAccess::shape(Statement &stmt)
             decl ? QString::fromUtf8(decl) : QString());
         col.table = QString::fromUtf8(sqlite3_column_table_name(h, c));
         col.origin = QString::fromUtf8(sqlite3_column_origin_name(h, c));
-        shape->exact.insert(col.field.name, c);
+        // A name two columns share reads the first of them, however it is spelt.
+        if (!shape->exact.contains(col.field.name))
+            shape->exact.insert(col.field.name, c);
         const QString folded = fold(col.field.name);
         if (!shape->folded.contains(folded))
             shape->folded.insert(folded, c);
+        else
+            shape->uniqueNames = false;
         // "Table.Field" tells apart two columns of one name from different tables.
         if (!col.table.isEmpty()) {
             const QString qualified = fold(col.table + QLatin1Char('.') + col.origin);

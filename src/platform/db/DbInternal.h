@@ -92,6 +92,7 @@ struct QueryShape
     std::vector<QueryColumn> columns;
     QHash<QString, int> exact; // column name as the query gives it -> column
     QHash<QString, int> folded; // folded name, and folded "table.origin" -> first such column
+    bool uniqueNames = true; // no two columns share a name (compared without regard to case)
 
     int columnIndex(const QString &name) const
     {

@@ -234,7 +234,8 @@ struct Recordset::Impl
 
     int fieldIndex(const QString &name) const
     {
-        const int n = width();
+        // The scan would find whichever column of a shared name comes first after the hint.
+        const int n = isTable || q->shape->uniqueNames ? width() : 0;
         const qsizetype length = name.size();
         for (int k = 0, i = hint; k < n; ++k, i = (i + 1 == n ? 0 : i + 1)) {
             const QString &candidate = fieldAt(i).name;
