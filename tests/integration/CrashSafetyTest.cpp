@@ -6,8 +6,11 @@
 
 #include "Scenario.h"
 
+#include "mainwindow/MeetWorkspace.h"
+#include "platform/prompts/ScriptedPrompter.h"
 #include "support/MeetFixture.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -209,4 +212,49 @@ TEST(CrashSafety, SeedingKilledMidwayLeavesEachEventWhollyOldOrWhollyNew)
         seedLikeTheSeedCommand(seeding, events, cutOff);
         EXPECT_EQ(seatingFaults(*db, cutOff, Lanes), QStringList());
     }
+}
+
+// Replacing a meet database with a new one, and the program dies while the new one is built
+// (the filler of the meet row is the hook): the old meet is still there, whole, under its
+// name, and nothing half-built stands in its place.
+TEST(CrashSafety, NewMeetKilledWhileBuiltLeavesTheOldMeet)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Spring.sqlite"));
+    QString before;
+    {
+        auto db = MeetFixture::createMeet(path);
+        MeetFixture::build(*db, MeetFixture::Options());
+        before = QString::number(count(*db, QStringLiteral("SELECT COUNT(*) FROM Entry")))
+            + db->scalar(QStringLiteral("SELECT MeetName FROM Meet")).toString();
+    }
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ScriptedPrompter prompter;
+        prompter.answers = { Prompter::Yes }; // replace the existing meet
+        MeetWorkspace workspace(prompter);
+        workspace.createMeetDatabase(path, [](Meet &meet) {
+            meet.CreateMeet();
+            meet.setMeetname(QStringLiteral("Replacement"));
+            meet.update();
+            raise(SIGKILL);
+        });
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto db = Database::open(path);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(QString::number(count(*db, QStringLiteral("SELECT COUNT(*) FROM Entry")))
+            + db->scalar(QStringLiteral("SELECT MeetName FROM Meet")).toString(),
+        before);
+    // The Open command lists "*.sqlite": the half-built file must not be offered as a meet.
+    EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.sqlite") }, QDir::Files),
+        QStringList { QStringLiteral("Spring.sqlite") });
 }
