@@ -107,11 +107,13 @@ public:
     sqlite3 *handle() const { return m_db; }
 
     // A statement from the connection's cache (prepared once per SQL text), reset, with no
-    // value bound (a parameter left unbound is NULL, never a value of an earlier use). While the cached statement of a text is in use (stepped
-    // and neither finished nor reset: an outer loop over its rows), a nested use of the same
-    // text gets another statement of its own, so the outer walk goes on undisturbed. The
-    // reference stays valid as long as the connection.
+    // value bound (a parameter left unbound is NULL, never a value of an earlier use). While
+    // the cached statement of a text is in use (stepped and neither finished nor reset: an
+    // outer loop over its rows), a nested use of the same text gets another statement of its
+    // own, so the outer walk goes on undisturbed. The reference stays valid as long as the
+    // connection. A caller that stops walking before the end resets the statement.
     Statement &prepare(const QString &sql);
+    // A statement owned by the caller, outside the cache.
     std::unique_ptr<Statement> prepareFresh(const QString &sql);
 
     // Runs a statement that returns no rows; returns the number of rows changed.
