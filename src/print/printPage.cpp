@@ -163,5 +163,7 @@ void printPage::setPageNum(int n)
 
 int printPage::getPageNum() const
 {
-    return m_printer->getPageNum();
+    // Asked before any printout gave the buffer a printer (the results table passes it on
+    // unchecked): nothing has been printed, so there is no page yet.
+    return m_printer ? m_printer->getPageNum() : 0;
 }

@@ -253,3 +253,11 @@ TEST_F(printPageTest, TabTextWidthCountsNines)
     pp.setPrinter(pr);
     EXPECT_FLOAT_EQ(pp.tabTextWidth("ABCDE"), 5.0f); // monospaced
 }
+
+// The results table hands the page number on before any printout may have given the buffer a
+// printer; that must read as no page, not crash.
+TEST(printPageWithoutPrinter, PageNumberIsZero)
+{
+    printPage page;
+    EXPECT_EQ(page.getPageNum(), 0);
+}
