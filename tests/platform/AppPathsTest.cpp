@@ -15,3 +15,12 @@ TEST(AppPaths, CurrentFolderFollowsTheOpenMeet)
     EXPECT_EQ(AppPaths::currentFolder(), AppPaths::programDataDir());
     EXPECT_EQ(AppPaths::programDataDir(), QDir::cleanPath(qEnvironmentVariable("POOLWICK_HOME")));
 }
+
+// A private program home keeps its meets with it, so a test run never writes to the user's
+// own meets folder.
+TEST(AppPaths, MeetsFolderFollowsAPrivateHome)
+{
+    EXPECT_EQ(AppPaths::defaultMeetsDir(),
+              QDir::cleanPath(qEnvironmentVariable("POOLWICK_HOME") + "/meets"));
+    EXPECT_TRUE(QDir(AppPaths::defaultMeetsDir()).exists());
+}

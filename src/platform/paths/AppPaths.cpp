@@ -42,6 +42,10 @@ QString shippedFile(const QString &name)
 
 QString defaultMeetsDir()
 {
+    // A private program home (a second installation, or a test run) keeps its meets with it.
+    const QString home = qEnvironmentVariable("POOLWICK_HOME");
+    if (!home.isEmpty())
+        return ensureDir(home + QStringLiteral("/meets"));
     return ensureDir(QDir::homePath() + QStringLiteral("/poolwick/meets"));
 }
 

@@ -7,7 +7,8 @@
 //    Holds the program-wide and shared settings files and the user's copies of shipped files.
 //  - shippedFile: a file the program ships (lsclist.dat, the help page): the data folder's
 //    copy when there is one, else the one installed beside the program.
-//  - defaultMeetsDir: ~/poolwick/meets/, made when first used.
+//  - defaultMeetsDir: ~/poolwick/meets/ (the meets folder of $POOLWICK_HOME when that is set),
+//    made when first used.
 //  - currentFolder: the folder of the open meet database, or the data folder while no meet is
 //    open. Files named without a folder resolve against it; the process itself never
 //    changes its working directory.
