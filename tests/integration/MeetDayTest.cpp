@@ -12,6 +12,7 @@
 #include "platform/printer/Printers.h"
 #include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "print/Labels.h"
 #include "print/clsPrinters.h"
 #include "support/MeetFixture.h"
 
@@ -413,6 +414,21 @@ TEST_F(MeetDay, FromAnEmptyFolderToSeededHeatsThatSurviveReopening)
             ++rows;
         }
         EXPECT_EQ(rows, 19);
+
+        // The list itself, filled as the Events tab fills it: one line per step, an empty
+        // line where a new heat begins, every seeded swimmer once.
+        list.getEvent(backEvent, SwimEvent::ESeeding());
+        QStringList lines;
+        for (int guard = 0; !list.eof() && guard < 100; ++guard) {
+            lines << list.getEvString();
+            list.moveNext();
+        }
+        EXPECT_EQ(lines.size(), 19 + 2);
+        EXPECT_EQ(lines.count(QString()), 2);
+        for (int key : entered.value(backEvent)) {
+            const QString name = nameOf(people, key);
+            EXPECT_EQ(lines.filter(name).size(), 1) << name;
+        }
     }
 
     // Closed and opened again, the meet holds exactly what it held, and the entry desk's
@@ -656,4 +672,86 @@ TEST_F(MeetDay, SwitchingMeetsSeedsEachWithItsOwnSettings)
                                  "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ?"),
                   { freeEvent }),
         8);
+}
+
+// The print run of a meet day: the seed dialog's printer wrapper prints a heat sheet, lane
+// labels of its swimmers go to the label printer, and the next heat sheet goes to the page
+// printer again, from paper. Run with a label printer of its own, and with one printer that
+// serves both, labels on its tractor feed.
+TEST_F(MeetDay, HeatSheetsAndLabelsShareThePrinters)
+{
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+    for (const bool onePrinter : { false, true }) {
+        SCOPED_TRACE(onePrinter ? "one printer with a tractor feed" : "a label printer");
+        auto office = std::make_unique<RecordingPrinter>(
+            QStringLiteral("Office"), QStringLiteral("winspool"), QStringLiteral("LPT1:"));
+        auto labeller = std::make_unique<RecordingPrinter>(
+            QStringLiteral("Labeller"), QStringLiteral("zebra"), QStringLiteral("USB1:"));
+        if (onePrinter)
+            office->setPaperBins({ 1, 8 });
+        RecordingPrinter *paper = office.get();
+        RecordingPrinter *labels = onePrinter ? office.get() : labeller.get();
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::move(labeller));
+        list.push_back(std::move(office));
+        Printers::install(std::move(list), 0); // the label printer is current at start
+        SetupData setup;
+        setup.putProfile(
+            QStringLiteral("Printer"), QStringLiteral("Printername"), QStringLiteral("Office"));
+        setup.putProfile(
+            QStringLiteral("Printer"), QStringLiteral("Driver"), QStringLiteral("winspool"));
+        setup.putProfile(
+            QStringLiteral("Labels"), QStringLiteral("Printername"), labels->deviceName());
+        setup.putProfile(QStringLiteral("Labels"), QStringLiteral("Driver"), labels->driverName());
+
+        Seeding seeding;
+        seeding.setDB(db());
+        Events events;
+        events.setDB(db());
+        events.openTable();
+        clsPrinters printer; // made when the dialog first prints, kept while it is open
+        seedLikeTheSeedCommand(seeding, events, freeEvent);
+        seeding.printSeeding(freeEvent, printer);
+        {
+            Labels lane;
+            for (int key : entered.value(freeEvent)) {
+                const QString name = nameOf(people, key);
+                if (name != scratchedName)
+                    lane.printLabel({ name, QStringLiteral("50 Free") });
+            }
+            lane.endDoc();
+        }
+        seedLikeTheSeedCommand(seeding, events, backEvent);
+        seeding.printSeeding(backEvent, printer);
+
+        const std::vector<RecordingPrinter::Document> &docs = paper->documents();
+        const size_t labelDocs = onePrinter ? 1 : 0;
+        ASSERT_EQ(docs.size(), 2 + labelDocs);
+        const RecordingPrinter::Document &first = docs.front();
+        const RecordingPrinter::Document &second = docs.back();
+        for (const RecordingPrinter::Document *sheet : { &first, &second }) {
+            for (const RecordingPrinter::Page &page : sheet->pages)
+                EXPECT_EQ(page.paperBin, 1) << "a heat sheet fed from the tractor";
+        }
+        QStringList secondTexts;
+        for (const RecordingPrinter::Page &page : second.pages)
+            secondTexts << page.strings();
+        EXPECT_TRUE(secondTexts.contains(QStringLiteral("Sean O'Brien")));
+        EXPECT_FALSE(secondTexts.contains(QStringLiteral("50 Free")));
+
+        ASSERT_EQ(labels->documents().size(), onePrinter ? 3u : 1u);
+        const RecordingPrinter::Document &labelDoc = labels->documents().at(onePrinter ? 1 : 0);
+        QStringList labelTexts;
+        for (const RecordingPrinter::Page &page : labelDoc.pages) {
+            labelTexts << page.strings();
+            if (onePrinter) {
+                EXPECT_EQ(page.paperBin, 8);
+            }
+        }
+        EXPECT_EQ(labelTexts.count(QStringLiteral("50 Free")), 11);
+        EXPECT_TRUE(labelTexts.contains(QStringLiteral("Zoë Lefèvre")));
+        Printers::reset();
+    }
 }
