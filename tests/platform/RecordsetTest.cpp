@@ -77,6 +77,23 @@ TEST_F(RecordsetTest, ValuesComeBackWithTheirKinds)
     EXPECT_EQ(rs.getInt(QStringLiteral("RelayTeam")), -1);
     EXPECT_EQ(rs.getInt(QStringLiteral("Age")), 2);
     EXPECT_EQ(rs.getDate(QStringLiteral("Birth")), QDateTime(QDate(2011, 3, 9), QTime(0, 0)));
+    // Date serials count days from the zero date 1899-12-30, the fraction being the time.
+    const struct
+    {
+        QVariant serial;
+        QDateTime date;
+    } serials[] = {
+        { 0, QDateTime(QDate(1899, 12, 30), QTime(0, 0)) },
+        { 40611.75, QDateTime(QDate(2011, 3, 9), QTime(18, 0)) },
+        { -1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0)) },
+    };
+    for (const auto &c : serials) {
+        SCOPED_TRACE(c.serial.toString().toStdString());
+        rs.edit();
+        rs.setValue(QStringLiteral("Birth"), c.serial);
+        rs.update();
+        EXPECT_EQ(rs.getDate(QStringLiteral("Birth")), c.date);
+    }
     EXPECT_DOUBLE_EQ(rs.getCurrency(QStringLiteral("Fee")), 12.35);
     EXPECT_EQ(rs.getInt(QStringLiteral("TeamKey")), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RelayTeam + 0 FROM Swimmer")).toInt(), -1);

@@ -117,6 +117,19 @@ QDateTime dateFrom(const FieldInfo &field, const QVariant &value)
         return value.toDateTime();
     case QMetaType::QDate:
         return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        // A date serial: whole days since the zero date 1899-12-30, the fraction the time of
+        // day (also for days before it: -1.25 is 1899-12-29 06:00).
+        const double serial = numberFrom(field, value);
+        const double days = std::trunc(serial);
+        if (std::fabs(days) > 3e6)
+            typeMismatch(field, value);
+        const qint64 ms = std::llround(std::fabs(serial - days) * 86400000.0);
+        return QDateTime(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0)).addMSecs(ms);
+    }
     default:
         break;
     }
