@@ -4,10 +4,10 @@
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -96,9 +96,6 @@ int team::importTeams(const QString &folder)
         return 0;
     }
     // The older version wrote its club list in the Windows code page.
-    QStringDecoder decode("windows-1252");
-    if (!decode.isValid())
-        decode = QStringDecoder(QStringDecoder::Latin1);
     QStringList lines;
     qsizetype from = 0;
     while (from < bytes.size()) {
@@ -108,7 +105,7 @@ int team::importTeams(const QString &folder)
         QByteArray line = bytes.mid(from, end - from);
         while (line.endsWith('\r'))
             line.chop(1);
-        lines << decode(line);
+        lines << CodePage::fromWindows1252(line);
         from = end + 1;
     }
     // A trailing line end does not start a club; a block cut short is dropped whole.

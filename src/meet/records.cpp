@@ -5,12 +5,12 @@
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace {
 
@@ -18,36 +18,6 @@ constexpr int HolderSize = 50;
 constexpr int SlotsPerEvent = 4;
 // A records file holds four short lines per event; anything near this size is not one.
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
-
-// The older version wrote its files in the Windows code page 1252; a file saved again by a
-// newer editor may be UTF-8, with or without its byte-order mark.
-QString fromCp1252(const QByteArray &bytes);
-
-QString decodeRecordsFile(QByteArray bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return fromCp1252(bytes);
-}
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    static const char16_t high[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-        0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018,
-        0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153,
-        0x009D, 0x017E, 0x0178 };
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
 
 // The settings file of the older version beside the records file. Its name is looked up
 // without regard to case: the older program ran where "Rivo5.ini" and "rivo5.ini" are one.
@@ -194,7 +164,9 @@ bool records::import(const QString &path, Prompter &prompter)
     if (bytes.contains('\0'))
         return refuse(QStringLiteral("%1 is not a records file: it holds binary data.").arg(shown));
 
-    QStringList lines = decodeRecordsFile(bytes).split(QLatin1Char('\n'));
+    // The older version wrote records files in code page 1252; one saved again by a newer
+    // editor may be UTF-8.
+    QStringList lines = CodePage::decodeOutsideText(bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line end of the last line
     for (QString &line : lines) {

@@ -1,5 +1,7 @@
 #include "seeding/ScoreboardFile.h"
 
+#include "platform/text/CodePage.h"
+
 #include <QSaveFile>
 
 namespace ScoreboardFile {
@@ -9,55 +11,6 @@ namespace {
 constexpr int LanesPerHeat = 10;
 constexpr int NameWidth = 22;
 constexpr int NameMax = 20;
-
-// The characters Windows-1252 puts at 0x80..0x9F (0 where the code page has none).
-constexpr char16_t HighControls[32] = {
-    0x20AC,
-    0,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0,
-    0x017D,
-    0,
-    0,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0,
-    0x017E,
-    0x0178,
-};
-
-char toByte(char32_t c)
-{
-    if (c < 0x20 || c == 0x7F)
-        return ' ';
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
-    for (int i = 0; i < 32; ++i) {
-        if (HighControls[i] != 0 && HighControls[i] == c)
-            return char(0x80 + i);
-    }
-    return '?';
-}
 
 const QByteArray LineEnd("\r\n");
 
@@ -75,11 +28,18 @@ QString scoreboardName(const QString &firstName, const QString &lastName)
 
 QByteArray toWindows1252(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        bytes.append(toByte(c));
-    return bytes;
+    // The scoreboard shows no control character; the code page's own rules do the rest. The
+    // C1 controls stand for no character on the board, so they stay "?" even where the code
+    // page would pass them through as the byte of the same number.
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
+            c = QLatin1Char(' ');
+        else if (u >= 0x80 && u < 0xA0)
+            c = QLatin1Char('?');
+    }
+    return CodePage::toWindows1252(shown);
 }
 
 QByteArray build(int eventKey, const QString &heading, const QList<Row> &rows)

@@ -100,6 +100,8 @@ TEST(ScoreboardFile, Windows1252Bytes)
     EXPECT_EQ(ScoreboardFile::toWindows1252(QString::fromUtf8("é€Ÿ")), QByteArray("\xE9\x80\x9F"));
     EXPECT_EQ(ScoreboardFile::toWindows1252(QString::fromUtf8("Ł\tX\r\n")), QByteArray("? X  "));
     EXPECT_EQ(ScoreboardFile::toWindows1252(QString::fromUtf8("🏊")), QByteArray("?"));
+    // The code page passes the C1 controls through as bytes; the board has no glyph for them.
+    EXPECT_EQ(ScoreboardFile::toWindows1252(QString(QChar(0x81)) + QChar(0x9D)), QByteArray("??"));
 }
 
 // A file that cannot be written leaves what was there before, whole.

@@ -1,12 +1,13 @@
 #include "platform/profile/IniFile.h"
 
+#include "platform/text/CodePage.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <sys/stat.h>
 
@@ -99,25 +100,10 @@ void index(Parsed &p)
     }
 }
 
-QString decode(const QByteArray &bytes)
-{
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(data);
-    // Settings files of the older version were written in the Windows code page 1252; read
-    // those bytes as such rather than as replacement characters.
-    if (utf8.hasError()) {
-        QStringDecoder cp1252("windows-1252");
-        text = cp1252.isValid() ? cp1252.decode(data) : QString::fromLatin1(data);
-    }
-    return text;
-}
-
 void parse(Parsed &p, const QByteArray &bytes)
 {
-    const QString text = decode(bytes);
+    // Settings files of the older version were written in the Windows code page 1252.
+    const QString text = CodePage::decodeOutsideText(bytes);
     p.lineEnd
         = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     p.endsWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
