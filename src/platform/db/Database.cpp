@@ -284,9 +284,9 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
 
 static QString columnText(sqlite3_stmt *stmt, int column)
 {
-    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt, column));
-    const int bytes = sqlite3_column_bytes16(stmt, column);
-    return QString(reinterpret_cast<const QChar *>(text), bytes / 2);
+    // The file holds UTF-8; converting here spares SQLite a UTF-16 copy of its own.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
 
 static QVariant intVariant(qint64 v)
