@@ -1,5 +1,7 @@
 #include "foundation/Indexer.h"
 
+#include "platform/db/Recordset.h"
+
 namespace {
 
 QString quoted(const QString &name)
@@ -162,4 +164,24 @@ void Indexer::createIndex(const Index &index)
                     quoted(m_table + QLatin1Char('_') + index.field), quoted(m_table),
                     quoted(index.field)));
     db.schemaChanged();
+}
+
+void makeNameTable(Database &db, const QString &table, const QString &keyField,
+    const QString &nameField, int nameSize, std::span<const char *const> names)
+{
+    Transaction tx(db);
+    Indexer ix;
+    ix.makeTable(db, table);
+    ix.createKey(keyField);
+    ix.createText(nameField, nameSize);
+    ix.makeIndex(keyField, true);
+    ix.addTable();
+    Recordset rows = Recordset::openTable(db, table);
+    for (const char *name : names) {
+        rows.addNew();
+        rows.setValue(nameField, QString::fromLatin1(name));
+        rows.update();
+    }
+    rows.close();
+    tx.commit();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <span>
 #include <vector>
 
 // Builds the tables of the meet database and adds fields to existing ones. Every table is
@@ -65,3 +66,9 @@ private:
     std::vector<Field> m_fields;
     std::vector<Index> m_indexes;
 };
+
+// A fixed list of names: a key numbered 1, 2, 3 ... and a name of at most nameSize characters,
+// one row per name in the order given, so the n-th name gets key n. Table and rows are made in
+// one transaction: a failure leaves no table behind.
+void makeNameTable(Database &db, const QString &table, const QString &keyField,
+    const QString &nameField, int nameSize, std::span<const char *const> names);

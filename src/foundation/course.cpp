@@ -44,22 +44,12 @@ int course::getKey(const QString &text) const
     return 1;
 }
 
-// Table and rows in one transaction; the cursor stays open afterwards.
+// The cursor stays open afterwards.
 void course::createTable(Database &db)
 {
     m_db = &db;
-    Transaction tx(db);
-    Indexer ix;
-    ix.makeTable(db, QStringLiteral("Course"));
-    ix.createKey(QStringLiteral("CourseKey"));
-    ix.makeIndex(QStringLiteral("CourseKey"), true);
-    ix.createText(QStringLiteral("CourseName"), 3);
-    ix.addTable();
+    static const char *const names[] = { "YD", "LCM", "SCM" };
+    makeNameTable(db, QStringLiteral("Course"), QStringLiteral("CourseKey"),
+        QStringLiteral("CourseName"), 3, names);
     m_table = Recordset::openTable(db, QStringLiteral("Course"));
-    for (const char *name : { "YD", "LCM", "SCM" }) {
-        m_table.addNew();
-        m_table.setValue(QStringLiteral("CourseName"), QString::fromLatin1(name));
-        m_table.update();
-    }
-    tx.commit();
 }

@@ -87,23 +87,10 @@ int stroke::getStrokeDist(int eventCode, int &distance, const QString &courseTex
     return codes[eventCode - 1].stroke;
 }
 
-// The table and its eight rows are made in one transaction: a failure leaves no table behind.
 void stroke::createTable(Database &db)
 {
     m_db = &db;
-    Transaction tx(db);
-    Indexer ix;
-    ix.makeTable(db, QStringLiteral("Strokes"));
-    ix.createKey(QStringLiteral("strokeKey"));
-    ix.createText(QStringLiteral("strokeName"), 12);
-    ix.makeIndex(QStringLiteral("strokeKey"), true);
-    ix.addTable();
-    openTable();
-    for (const char *name : kNames) {
-        m_table.addNew();
-        m_table.setValue(QStringLiteral("strokeName"), QString::fromLatin1(name));
-        m_table.update();
-    }
+    makeNameTable(db, QStringLiteral("Strokes"), QStringLiteral("strokeKey"),
+        QStringLiteral("strokeName"), 12, kNames);
     m_table.close();
-    tx.commit();
 }
