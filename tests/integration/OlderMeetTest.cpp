@@ -216,3 +216,45 @@ TEST_F(OlderMeet, OpensUpgradedOnceThenTakesEntriesAndSeeds)
         count(db(), QStringLiteral("SELECT COUNT(*) FROM Entry WHERE EventKey = ?"), { oldEvent }));
     EXPECT_EQ(seatingOf(db(), meet.eventKeys.last()), seatingBefore.value(meet.eventKeys.last()));
 }
+
+// The upgrade fails half-way (the engine refuses the meet row's new version, as a full disk
+// would): the open command fails, the meet open before stays open and recorded as the current
+// meet, and the older database is left to be upgraded whole at the next opening.
+TEST_F(OlderMeet, AFailedUpgradeKeepsThePreviousMeetOpen)
+{
+    const QString other = dir.filePath(QStringLiteral("Current.sqlite"));
+    ASSERT_TRUE(workspace.createMeetDatabase(other, [](Meet &meet) {
+        meet.CreateMeet();
+        meet.setMeetname(QStringLiteral("Current meet"));
+        meet.setMeetDate(QDate(2026, 8, 1));
+        meet.setCoursekey(1);
+        meet.update();
+    }));
+    {
+        auto old = Database::open(path);
+        old->execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Meet "
+                                       "WHEN NEW.Version > 6.56 "
+                                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); "
+                                       "END;"));
+    }
+    EXPECT_THROW(workspace.open(path), DbError);
+    EXPECT_EQ(workspace.path(), other);
+    EXPECT_EQ(SetupData().getDataPath(), other);
+    ASSERT_TRUE(workspace.isOpen());
+    EXPECT_EQ(m().meet.Meetname(), QStringLiteral("Current meet"));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM Entry")), 0);
+
+    {
+        auto old = Database::open(path);
+        EXPECT_EQ(
+            old->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        old->execScript(QStringLiteral("DROP TRIGGER refuse;"));
+    }
+    workspace.open(path);
+    EXPECT_FLOAT_EQ(db().scalar(QStringLiteral("SELECT Version FROM Meet")).toFloat(), 6.57f);
+    EXPECT_TRUE(db().tableExists(QStringLiteral("ScoreNames")));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM ScoreNames")), 1);
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM Events WHERE ScoreNameKey = 1")),
+        meet.eventKeys.size());
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM Entry")), entriesBefore);
+}
