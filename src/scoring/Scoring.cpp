@@ -53,14 +53,9 @@ void Scoring::setDB(Database &db)
 
 void Scoring::createScoreNames(Database &db)
 {
-    Indexer ix;
-    ix.makeTable(db, QStringLiteral("ScoreNames"));
-    ix.createKey(QStringLiteral("ScoreNameKey"));
-    ix.makeIndex(QStringLiteral("ScoreNameKey"), true);
-    ix.createText(QStringLiteral("ScoreName"), 40);
-    ix.addTable();
-    db.exec(QStringLiteral("INSERT INTO ScoreNames (ScoreName) VALUES (?)"),
-        { QStringLiteral("Default") });
+    static const char *const names[] = { "Default" };
+    makeNameTable(db, QStringLiteral("ScoreNames"), QStringLiteral("ScoreNameKey"),
+        QStringLiteral("ScoreName"), 40, names);
 }
 
 void Scoring::createTable(Database &db)
@@ -78,15 +73,9 @@ void Scoring::createTable(Database &db)
     ix.createInteger(QStringLiteral("ScoreNameKey"));
     ix.addTable();
 
-    Indexer types;
-    types.makeTable(db, QStringLiteral("ScoresType"));
-    types.createKey(QStringLiteral("ScoresTypeKey"));
-    types.makeIndex(QStringLiteral("ScoresTypeKey"), true);
-    types.createText(QStringLiteral("ScoreTypeName"), 20);
-    types.addTable();
-    for (const char *name : { "Individual", "Relay" })
-        db.exec(QStringLiteral("INSERT INTO ScoresType (ScoreTypeName) VALUES (?)"),
-            { QString::fromLatin1(name) });
+    static const char *const types[] = { "Individual", "Relay" };
+    makeNameTable(db, QStringLiteral("ScoresType"), QStringLiteral("ScoresTypeKey"),
+        QStringLiteral("ScoreTypeName"), 20, types);
 
     createScoreNames(db);
     tx.commit();
