@@ -8,6 +8,7 @@
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
 #include "foundation/VbText.h"
+#include "meet/Sessions.h"
 #include "meet/SwimEvent.h"
 #include "platform/printer/Printers.h"
 #include "print/clsPrinters.h"
@@ -450,4 +451,56 @@ TEST_F(ChampionshipKeys, EverySheetOfEveryEventListsItsSwimmersOnThePage)
     }
     EXPECT_GT(longest, 500);
     EXPECT_GT(mostPages, 4);
+}
+
+// The seed dialog's way to the events: sessions listed from their table, the events of the
+// chosen session from Events.getSession, every one seeded ("Entire session"). With session
+// and event keys past 40,000 each list holds exactly the events linked to its session.
+TEST_F(ChampionshipKeys, EntireSessionsFromTheSessionListsSeedEveryEvent)
+{
+    Sessions sessions;
+    sessions.setDB(*db);
+    const int half = int(meet.eventKeys.size()) / 2;
+    QMap<int, QSet<int>> linked;
+    for (const QString &name :
+        { QStringLiteral("Saturday morning"), QStringLiteral("Saturday afternoon") }) {
+        const int session = sessions.add(name, 0, QString(), 1);
+        ASSERT_GT(session, KeysAbove);
+        const QList<int> part
+            = linked.isEmpty() ? meet.eventKeys.mid(0, half) : meet.eventKeys.mid(half);
+        for (int event : part) {
+            sessions.addEventToSession(event, session);
+            linked[session] << event;
+        }
+    }
+
+    // The dialog's lists.
+    Sessions listed;
+    listed.setDB(*db);
+    listed.openTable();
+    QList<int> sessionKeys;
+    for (; listed.hasMoreElements(); listed.nextSession())
+        sessionKeys << listed.sessionKey();
+    ASSERT_EQ(asSet(sessionKeys), QSet<int>(linked.keyBegin(), linked.keyEnd()));
+
+    Seeding seeding;
+    seeding.setDB(*db);
+    Events events;
+    events.setDB(*db);
+    for (int session : sessionKeys) {
+        SCOPED_TRACE(session);
+        events.openTable();
+        events.getSession(session, 1);
+        QList<int> eventList;
+        for (; !events.eof(); events.moveNext()) {
+            eventList << events.eventkey();
+            EXPECT_FALSE(events.getShortEventString().isEmpty());
+        }
+        EXPECT_EQ(asSet(eventList), linked.value(session));
+        EXPECT_EQ(eventList.size(), linked.value(session).size()) << "an event listed twice";
+        for (int event : eventList) {
+            seedLikeTheSeedCommand(seeding, events, event);
+            EXPECT_EQ(seatingFaults(*db, event, Lanes), QStringList()) << event;
+        }
+    }
 }
