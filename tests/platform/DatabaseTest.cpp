@@ -461,3 +461,20 @@ TEST_F(DatabaseTest, OlderEngineSqlWordsAndAggregates)
 }
 
 } // namespace
+
+// A date left blank in a dialog arrives as an invalid QDate; stored as text it would read back
+// as the zero date (a birthday of 30 December 1899) instead of no date.
+TEST_F(DatabaseTest, InvalidDatesAreStoredAsNoDate)
+{
+    auto db = Database::create(path());
+    db->execScript(QStringLiteral("CREATE TABLE Meet (MeetKey INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                  " MeetDate DATETIME, EndDate DATETIME);"));
+    db->exec(QStringLiteral("INSERT INTO Meet (MeetDate, EndDate) VALUES (?, ?)"),
+             { QDate(), QDateTime() });
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Meet"
+                                        " WHERE MeetDate IS NULL AND EndDate IS NULL"))
+                  .toInt(),
+              1);
+    auto rs = Recordset::openTable(*db, QStringLiteral("Meet"));
+    EXPECT_FALSE(rs.getDate(QStringLiteral("MeetDate")).isValid());
+}

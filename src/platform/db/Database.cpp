@@ -254,11 +254,15 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
         break;
     }
     case QMetaType::QDate:
-        rc = sqlite3_bind_text16(stmt, index,
-            QDateTime(v.toDate(), QTime(0, 0)).toString(kDateFormat).utf16(), -1, SQLITE_TRANSIENT);
-        break;
     case QMetaType::QDateTime: {
-        const QString s = v.toDateTime().toString(kDateFormat);
+        // An invalid date is no date: stored as NULL, so it never reads back as the zero date.
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
+                                                            : v.toDateTime();
+        if (!dt.isValid()) {
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        }
+        const QString s = dt.toString(kDateFormat);
         rc = sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         break;
     }
