@@ -1,8 +1,7 @@
 #include "seeding/ScoreboardFile.h"
 
+#include "platform/files/WholeFile.h"
 #include "platform/text/CodePage.h"
-
-#include <QSaveFile>
 
 namespace ScoreboardFile {
 
@@ -67,24 +66,7 @@ QByteArray build(int eventKey, const QString &heading, const QList<Row> &rows)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::write(path, bytes, error);
 }
 
 } // namespace ScoreboardFile

@@ -1,12 +1,12 @@
 #include "platform/profile/IniFile.h"
 
+#include "platform/files/WholeFile.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -269,16 +269,9 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
     if (info.exists() && (!info.isWritable() || !info.permission(QFile::WriteOwner)))
         return fail(QStringLiteral("the file is read-only."));
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    const QByteArray bytes = (p.lines.join(p.lineEnd) + p.lineEnd).toUtf8();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return fail(out.errorString());
-    }
-    if (!out.commit())
-        return fail(out.errorString());
+    QString why;
+    if (!WholeFile::write(path, (p.lines.join(p.lineEnd) + p.lineEnd).toUtf8(), &why))
+        return fail(why);
 
     index(p);
     p.stamp = stampOf(path);
