@@ -755,3 +755,90 @@ TEST_F(MeetDay, HeatSheetsAndLabelsShareThePrinters)
         Printers::reset();
     }
 }
+
+// The recording printer stands in for the real ones in every other test, so a heat sheet of
+// many pages must break into the same pages on "PDF file" as on it.
+TEST(MeetDayPrinting, PdfAndRecordedHeatSheetsHaveTheSamePages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() || !havePdfToText())
+        GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Big.sqlite"));
+    auto db = MeetFixture::createMeet(path);
+    ASSERT_TRUE(SetupData().setDataPath(path));
+    ASSERT_TRUE(SetupData().setLanes(8));
+    MeetFixture::Options options;
+    options.swimmers = 400;
+    options.events = 2;
+    options.relayEvents = 0;
+    options.finalsEvery = 0;
+    options.individualEntries = 400; // every swimmer in the one event of his or her sex
+    options.relayEntries = 0;
+    const MeetFixture::Contents meet = MeetFixture::build(*db, options);
+    const int event = meet.eventKeys.first();
+    Seeding seeding;
+    seeding.setDB(*db);
+    Events events;
+    events.setDB(*db);
+    events.openTable();
+    seedLikeTheSeedCommand(seeding, events, event);
+
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *paper = recorder.get();
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::move(recorder));
+    Printers::install(std::move(list), 0);
+    {
+        clsPrinters printer;
+        seeding.printSeeding(event, printer);
+    }
+    ASSERT_EQ(paper->documents().size(), 1u);
+    const size_t recordedPages = paper->documents().front().pages.size();
+    ASSERT_GT(recordedPages, 1u);
+    // The last line of each page, to be found in the PDF (the recorder goes with the next
+    // install).
+    QStringList lastLines;
+    for (const RecordingPrinter::Page &page : paper->documents().front().pages) {
+        for (auto t = page.texts.rbegin(); t != page.texts.rend(); ++t) {
+            if (!t->text.trimmed().isEmpty()) {
+                lastLines << t->text.trimmed();
+                break;
+            }
+        }
+    }
+    paper = nullptr;
+
+    AppPaths::setCurrentFolder(dir.path());
+    ScriptedPrompter prompter;
+    auto pdfOwned = std::make_unique<PdfPrinter>(&prompter);
+    PdfPrinter *pdf = pdfOwned.get();
+    list.clear();
+    list.push_back(std::move(pdfOwned));
+    Printers::install(std::move(list), 0);
+    {
+        clsPrinters printer;
+        seeding.printSeeding(event, printer);
+    }
+    const QString file = pdf->lastFile();
+    Printers::reset();
+    AppPaths::setCurrentFolder({});
+    ASSERT_FALSE(file.isEmpty());
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { file });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch pages
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(infoText);
+    ASSERT_TRUE(pages.hasMatch()) << infoText.toStdString();
+    EXPECT_EQ(pages.captured(1).toInt(), int(recordedPages));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_EQ(lastLines.size(), qsizetype(recordedPages));
+    for (const QString &line : lastLines)
+        EXPECT_TRUE(pdfText.contains(line)) << line;
+}
