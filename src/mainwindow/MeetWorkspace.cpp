@@ -1,5 +1,7 @@
 #include "mainwindow/MeetWorkspace.h"
 
+#include "platform/paths/AppPaths.h"
+
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
@@ -57,10 +59,15 @@ void MeetWorkspace::open(const QString &path)
                 .arg(QDir::toNativeSeparators(path), why)
                 .toStdString());
     }
+    // Files named without a folder (printouts, ages.dat, debug.log) belong to the open meet,
+    // whoever opened it; model objects may resolve such names while they are handed the database.
+    const QString previousFolder = AppPaths::currentFolder();
+    AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
     try {
         handOver(db);
     } catch (...) {
         settings.setDataPath(recorded);
+        AppPaths::setCurrentFolder(previousFolder);
         throw;
     }
 }

@@ -231,11 +231,14 @@ TEST_F(MeetWorkspaceTest, OpeningRecordsTheMeetBeforeItsModelObjectsAreMade)
     workspace.open(b);
     EXPECT_EQ(SetupData().getDataPath(), b);
     EXPECT_TRUE(fileBytes(meetPath("b/rivo6.ini")).contains("ColumnList"));
+    // Files named without a folder (printouts, ages.dat) follow the meet, whoever opened it.
+    EXPECT_EQ(AppPaths::currentFolder(), QDir::cleanPath(meetPath("b")));
 
     // A database that cannot be opened leaves the record as it was.
     EXPECT_THROW(workspace.open(meetPath("a/missing.sqlite")), DbError);
     EXPECT_EQ(SetupData().getDataPath(), b);
     EXPECT_EQ(workspace.path(), b);
+    EXPECT_EQ(AppPaths::currentFolder(), QDir::cleanPath(meetPath("b")));
 }
 
 // A meet that cannot be recorded as the open one would run on the settings of the meet

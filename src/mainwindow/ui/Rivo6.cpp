@@ -398,10 +398,9 @@ void Rivo6::openMeetDatabase(const QString &file)
     if (!QFileInfo(path).isFile())
         return;
     m_workspace.open(path);
-    // The open meet is the one the next start reopens, and its folder holds the per-meet
-    // settings and every file named without a folder.
+    // The open meet is the one the next start reopens (the workspace has made its folder the
+    // current folder).
     m_setup->setDataPath(path);
-    AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
     setStatus1(m_workspace.models()->meet.Meetname());
     // The lane count is a setting of the meet just opened.
     showLaneMarkers();
@@ -455,7 +454,6 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
     }
     BusyPointer busy(m_prompter);
     m_setup->setDataPath(path);
-    AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
     clearLists();
     setStatus1(m_workspace.models()->meet.Meetname());
     showLaneMarkers();
