@@ -22,4 +22,13 @@ void Meet::readMeet(const QString &path)
             .toStdString());
 }
 
-void Meet::saveMeet() { }
+// Refuses for the same reason: a caller that saves the event list must not tell the user a
+// meet file was written when nothing was.
+void Meet::saveMeet()
+{
+    throw std::runtime_error(
+        QStringLiteral("The meet file was not written: this version of the program cannot "
+                       "write meet files yet.")
+            .toLocal8Bit()
+            .toStdString());
+}
