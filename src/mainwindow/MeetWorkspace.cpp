@@ -195,6 +195,13 @@ bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFill
     }
 
     BusyPointer busy(m_prompter);
+    // A build cut off by a crash or a power cut leaves its hidden files behind; a new build of
+    // the same meet clears them, so they never pile up in the meets folder.
+    const QStringList leftovers = QDir(folder).entryList(
+        { QStringLiteral(".%1.????????.building*").arg(target.completeBaseName()) },
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : leftovers)
+        QFile::remove(QDir(folder).filePath(name));
     // A hidden name in the same folder, so the final rename stays on one file system.
     const QString temporary = QDir(folder).filePath(
         QStringLiteral(".%1.%2.building")

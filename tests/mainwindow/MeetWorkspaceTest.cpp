@@ -267,3 +267,24 @@ TEST_F(MeetWorkspaceTest, AMeetThatCannotBeRecordedIsNotOpened)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(recorded);
 }
+
+// A build killed half-way (a crash, a power cut) leaves its hidden files in the meets folder;
+// the next build of that meet clears them instead of letting them pile up.
+TEST_F(MeetWorkspaceTest, LeftoversOfAnInterruptedBuildAreCleared)
+{
+    const QString a = meetPath("A.sqlite");
+    for (const char *name : { ".A.0badf00d.building", ".A.0badf00d.building-wal" }) {
+        QFile file(meetPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left by a build that never finished");
+    }
+    QFile other(meetPath(".B.0badf00d.building"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    ASSERT_TRUE(create(a, "A"));
+    EXPECT_FALSE(QFile::exists(meetPath(".A.0badf00d.building")));
+    EXPECT_FALSE(QFile::exists(meetPath(".A.0badf00d.building-wal")));
+    EXPECT_TRUE(QFile::exists(meetPath(".B.0badf00d.building")))
+        << "another meet's build is left alone";
+}
