@@ -2,6 +2,7 @@
 
 #include "foundation/VbText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -162,11 +163,19 @@ float times::getSeconds(float packed) const
     return float(minutes * 60.0 + (t - minutes * 100.0));
 }
 
+// A sum of float seconds lands a hair below a whole minute (12.24 + 1:47.76 gives
+// 119.99999); split as it stands it would read "1:60.00". A rest that shows as 60.00 at two
+// decimals is carried into the minutes instead, never leaving a negative rest behind.
 float times::getMinutes(float seconds) const
 {
     const double s = seconds;
-    const double minutes = std::floor(s / 60.0);
-    return float(minutes * 100.0 + (s - minutes * 60.0));
+    double minutes = std::floor(s / 60.0);
+    double rest = s - minutes * 60.0;
+    if (rest >= 59.995) {
+        minutes += 1;
+        rest = std::max(0.0, rest - 60.0);
+    }
+    return float(minutes * 100.0 + rest);
 }
 
 void times::setSeconds(float seconds)

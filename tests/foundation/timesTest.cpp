@@ -132,6 +132,36 @@ TEST(times, SecondsConversionsAndSums)
     EXPECT_EQ(t.getFormatted(), QStringLiteral("4:00.00"));
 }
 
+TEST(times, SumsOnAWholeMinuteNeverReadSixtySeconds)
+{
+    // These legs add up in float seconds to a hair below the minute.
+    struct Case
+    {
+        float first;
+        float second;
+        const char *total;
+    };
+    const Case cases[] = {
+        { 12.24f, 147.76f, "2:00.00" },
+        { 15.88f, 144.12f, "2:00.00" },
+        { 24.07f, 135.93f, "2:00.00" },
+        { 31.35f, 128.65f, "2:00.00" },
+        { 59.99f, 100.01f, "2:00.00" },
+        { 12.24f, 147.77f, "2:00.01" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.total);
+        times t;
+        t.setSingle(0);
+        t.addSingle(c.first);
+        t.addSingle(c.second);
+        EXPECT_EQ(t.getFormatted(), QString::fromLatin1(c.total));
+    }
+    times t;
+    t.setSeconds(59.996f);
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("1:00.00"));
+}
+
 TEST(DTimes, DivingShowsAndTakesPoints)
 {
     // Held through the interface, as result code holds it.
