@@ -95,7 +95,18 @@ double Val(const QString &text)
         return 0;
     bool ok = false;
     const double value = number.toDouble(&ok);
-    return ok ? value : 0;
+    if (ok)
+        return value;
+    // The text is a well-formed number, so only its range failed (toDouble then gives 0): a
+    // digit other than 0 before the point means too large, else too small.
+    const qsizetype dot = number.indexOf('.');
+    const QByteArray whole = dot < 0 ? number : number.left(dot);
+    for (const char c : whole) {
+        if (c >= '1' && c <= '9')
+            return number.startsWith('-') ? -std::numeric_limits<double>::infinity()
+                                          : std::numeric_limits<double>::infinity();
+    }
+    return 0;
 }
 
 int roundHalfEven(double value)

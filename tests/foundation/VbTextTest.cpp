@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(VbText, StrWritesTheLeadingBlankForm)
 {
     struct Case
@@ -60,6 +62,12 @@ TEST(VbText, ValReadsTheLeadingNumber)
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.expected);
     }
+    // Past the range of a double the number is still a number, never 0.
+    const QString huge(400, QLatin1Char('9'));
+    EXPECT_EQ(Val(huge), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val(QLatin1Char('-') + huge), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ValInt(huge), std::numeric_limits<int>::max());
+    EXPECT_EQ(Val(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QLatin1Char('1')), 0);
 }
 
 TEST(VbText, WholeNumbersRoundHalfToEven)

@@ -85,6 +85,10 @@ TEST(times, SetTextAcceptsAndStores)
         EXPECT_EQ(t.setText(QString::fromLatin1(c.text)), c.accepted);
         EXPECT_FLOAT_EQ(t.getSingle(), c.stored);
     }
+    // Digits past the range of a double: refused as well, never taken as 0.
+    times t;
+    EXPECT_FALSE(t.setText(QString(400, QLatin1Char('9'))));
+    EXPECT_EQ(t.getSingle(), 10000.0f);
 }
 
 TEST(times, RefusalDoesNotStickToTheNextText)
