@@ -461,7 +461,9 @@ int SetupData::getLabelColumns() const
 }
 bool SetupData::setLabelColumns(int columns)
 {
-    return putWhole(kLabels, "Type", columns == 2 ? 5161 : 5160);
+    // The two sheet numbers are written as they stand, without the leading blank of Str.
+    return putMeet(kLabels, QStringLiteral("Type"),
+        columns == 2 ? QStringLiteral("5161") : QStringLiteral("5160"));
 }
 int SetupData::getLabelCount() const
 {

@@ -213,9 +213,11 @@ TEST_F(SetupDataTest, LabelsAndTimingRules)
         EXPECT_EQ(s.getLabelColumns(), c.columns);
     }
     ASSERT_TRUE(s.setLabelColumns(2));
-    EXPECT_EQ(s.getProfile("Labels", "Type", {}), QStringLiteral("5161"));
+    EXPECT_TRUE(meetIniBytes().contains("Type=5161"));
+    EXPECT_EQ(s.getLabelColumns(), 2);
     ASSERT_TRUE(s.setLabelColumns(4));
-    EXPECT_EQ(s.getProfile("Labels", "Type", {}), QStringLiteral("5160"));
+    EXPECT_TRUE(meetIniBytes().contains("Type=5160"));
+    EXPECT_EQ(s.getLabelColumns(), 3);
 
     struct SystemCase
     {
