@@ -48,7 +48,7 @@ struct Bare
         sqlite3_open(path.toUtf8().constData(), &db);
         // The program's connection settings, so both sides pay the same for a commit.
         sqlite3_exec(
-            db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         begin = prepare("BEGIN");
         commit = prepare("COMMIT");
         deleteSeeding = prepare(
