@@ -17,12 +17,16 @@ const QByteArray LineEnd("\r\n");
 
 QString scoreboardName(const QString &firstName, const QString &lastName)
 {
-    const QString first = firstName.trimmed();
+    // Counted in characters as the board shows them, not in UTF-16 units: a character outside
+    // the Basic Multilingual Plane is one "?" on the board and must not be cut in half.
+    const QList<uint> first = firstName.trimmed().toUcs4();
     const QString last = lastName.trimmed();
-    QString name = last + QStringLiteral(", ") + first;
-    if (name.size() > NameMax)
-        name = (first.left(1) + QLatin1Char(' ') + last).left(NameMax);
-    return name;
+    QList<uint> name = (last + QStringLiteral(", ")).toUcs4() + first;
+    if (name.size() > NameMax) {
+        name = first.mid(0, 1) + (QLatin1Char(' ') + last).toUcs4();
+        name.resize(qMin(name.size(), qsizetype(NameMax)));
+    }
+    return QString::fromUcs4(name.constData(), name.size());
 }
 
 QByteArray toWindows1252(const QString &text)
@@ -56,8 +60,11 @@ QByteArray build(int eventKey, const QString &heading, const QList<Row> &rows)
             continue;
         for (qint64 empty = lastSlot + 1; empty < slot; ++empty)
             out += LineEnd;
-        const QString name = scoreboardName(row.firstName, row.lastName);
-        out += toWindows1252(name.leftJustified(NameWidth) + row.teamCode);
+        // Padded as bytes, one a character on the board, so the club always starts in column
+        // 23.
+        out += toWindows1252(scoreboardName(row.firstName, row.lastName))
+                   .leftJustified(NameWidth, ' ');
+        out += toWindows1252(row.teamCode);
         out += LineEnd;
         lastSlot = slot;
     }

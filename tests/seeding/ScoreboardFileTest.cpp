@@ -104,6 +104,22 @@ TEST(ScoreboardFile, Windows1252Bytes)
     EXPECT_EQ(ScoreboardFile::toWindows1252(QString(QChar(0x81)) + QChar(0x9D)), QByteArray("??"));
 }
 
+// A character outside the Basic Multilingual Plane is one character on the board (one "?"):
+// it counts once towards the 20 of a name, is never cut in half, and the club still starts in
+// column 23.
+TEST(ScoreboardFile, CharactersBeyondSixteenBitsCountOnce)
+{
+    const QString swim = QString::fromUtf8("\xF0\x9F\x8F\x8A");
+    EXPECT_EQ(ScoreboardFile::scoreboardName("Joann" + swim, "Abcdefghijkl"),
+        "Abcdefghijkl, Joann" + swim);
+    EXPECT_EQ(ScoreboardFile::scoreboardName(swim + "x", "Abcdefghijklmnopqrstuvwxy"),
+        swim + " Abcdefghijklmnopqr");
+
+    const QByteArray bytes
+        = ScoreboardFile::build(3, "Mixed 50 Y Free", { { "Ann" + swim, "Lee", "CSC", 1, 1 } });
+    EXPECT_EQ(bytes, lines({ "3 Mixed 50 Y Free", "Lee, Ann?             CSC" }));
+}
+
 // A file that cannot be written leaves what was there before, whole.
 TEST(ScoreboardFile, FailedWriteLeavesTheOldFile)
 {
