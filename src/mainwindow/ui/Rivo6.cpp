@@ -404,7 +404,9 @@ void Rivo6::openMeetDatabase(const QString &file)
     setStatus1(m_workspace.models()->meet.Meetname());
     // The lane count is a setting of the meet just opened.
     showLaneMarkers();
-    m_lsEvents->clear();
+    // Every list, not only the ones refilled below: an entry left from the meet before carries
+    // a key that names another event, club or swimmer in this meet.
+    clearLists();
     fillEventLists();
 }
 

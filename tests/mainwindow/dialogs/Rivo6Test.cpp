@@ -398,3 +398,24 @@ TEST_F(Rivo6Test, AMissingMeetFileIsReportedAndTheOpenMeetStays)
     EXPECT_EQ(status1(*window), "Open meet");
     EXPECT_FALSE(QFile::exists(QDir(meets.path()).filePath("Spring.sqlite")));
 }
+
+// The lists of one meet must not survive into the next: an entry of the Results tab's event
+// list carries an event key of the meet it came from, which names another event, or none, in
+// the meet opened since.
+TEST_F(Rivo6Test, OpeningAnotherMeetLeavesNothingListedFromTheMeetBefore)
+{
+    const QString withSessions = QDir(meets.path()).filePath("Sessions.sqlite");
+    buildMeet(withSessions, "With sessions");
+    addEventsAndSessions(withSessions);
+    const QString plain = QDir(meets.path()).filePath("Plain.sqlite");
+    buildMeet(plain, "Without sessions");
+
+    auto window = startWindow();
+    window->openMeetDatabase(withSessions);
+    ASSERT_EQ(control<QListWidget>(*window, "lsResEvents")->count(), 2);
+
+    window->openMeetDatabase(plain);
+    EXPECT_EQ(status1(*window), "Without sessions");
+    for (const char *list : { "lsEvents", "lsSessions", "rsSessions", "lsResEvents", "lsTeams" })
+        EXPECT_EQ(control<QListWidget>(*window, list)->count(), 0) << list;
+}
