@@ -166,13 +166,11 @@ bool records::import(const QString &path, Prompter &prompter)
 
     // The older version wrote records files in code page 1252; one saved again by a newer
     // editor may be UTF-8.
-    QStringList lines = CodePage::decodeOutsideText(bytes).split(QLatin1Char('\n'));
+    // A line ends at a carriage return, a line feed, or the two together.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = CodePage::decodeOutsideText(bytes).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line end of the last line
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
     if (lines.isEmpty())
         return refuse(QStringLiteral("The records file %1 holds no records.").arg(shown));
 

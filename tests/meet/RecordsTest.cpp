@@ -197,3 +197,33 @@ TEST_F(RecordsTest, RefusedImportLeavesTheRecordsAndSaysWhy)
         EXPECT_EQ(snapshot(), before);
     }
 }
+
+// The older program read a line up to a carriage return, with or without a line feed after
+// it; a file whose lines end in a carriage return alone must not read as one long line
+// whose holder swallows the records after it.
+TEST_F(RecordsTest, EveryKindOfLineEndEndsALine)
+{
+    writeFile(folder() + "/rivo5.ini", "[Meet]\nRecord1=Pool\nRecord2=Meet\n");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        { "cr", "28.5 Ann Lee\r102.34 Bo Ng\r" },
+        { "crlf", "28.5 Ann Lee\r\n102.34 Bo Ng\r\n" },
+        { "lf", "28.5 Ann Lee\n102.34 Bo Ng" },
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = folder() + "/" + f.name + ".dat";
+        writeFile(path, f.bytes);
+        ASSERT_TRUE(m_records.import(path, m_prompter));
+        const QList<RecordHolder> list = m_records.getRecords(1);
+        ASSERT_EQ(list.size(), 2);
+        EXPECT_FLOAT_EQ(list[0].getTime(), 28.5f);
+        EXPECT_EQ(list[0].getHolder(), "Ann Lee");
+        EXPECT_FLOAT_EQ(list[1].getTime(), 102.34f);
+        EXPECT_EQ(list[1].getHolder(), "Bo Ng");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Records"), 2);
+    }
+}
