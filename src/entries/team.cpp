@@ -31,6 +31,46 @@ QString normalLsc(const QString &lsc)
     return lsc.trimmed().left(LscSize).toUpper();
 }
 
+bool isAscii(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+struct Club
+{
+    int key;
+    QString lsc;
+};
+
+// The clubs whose code equals `code` without regard to case, in the club cursor's order.
+// The engine folds the case of ASCII letters only: a code with other letters (ÉCOLE typed as
+// école) is compared here, club by club.
+QList<Club> clubsWithCode(Database &db, const QString &code)
+{
+    QList<Club> clubs;
+    if (isAscii(code)) {
+        Statement &find = db.prepare(QStringLiteral(
+            "SELECT TeamKey, LSC FROM Teams WHERE TeamCode = ? ORDER BY TeamCode, TeamKey"));
+        find.bindAll({ code });
+        while (find.step())
+            clubs.append({ find.intValue(0), find.textValue(1) });
+        find.reset();
+        return clubs;
+    }
+    Statement &all = db.prepare(
+        QStringLiteral("SELECT TeamKey, LSC, TeamCode FROM Teams ORDER BY TeamCode, TeamKey"));
+    while (all.step()) {
+        if (all.textValue(2).compare(code, Qt::CaseInsensitive) == 0)
+            clubs.append({ all.intValue(0), all.textValue(1) });
+    }
+    all.reset();
+    return clubs;
+}
+
 } // namespace
 
 team::team() = default;
@@ -153,11 +193,8 @@ int team::findCode(const QString &code)
 {
     // The table is asked, not the cursor: the cursor holds the clubs as they were when it
     // opened, and a club another object added since must be found, not added a second time.
-    Statement &find = db().prepare(QStringLiteral(
-        "SELECT TeamKey FROM Teams WHERE TeamCode = ? ORDER BY TeamCode, TeamKey LIMIT 1"));
-    find.bindAll({ code.trimmed() });
-    const int key = find.step() ? find.intValue(0) : 0;
-    find.reset();
+    const QList<Club> clubs = clubsWithCode(db(), code.trimmed());
+    const int key = clubs.isEmpty() ? 0 : clubs.first().key;
     openTable();
     if (key > 0 && !m_rs.findFirst(QStringLiteral("TeamKey"), key))
         positionOnKey(key);
@@ -269,17 +306,13 @@ int team::AddTeam(
     // The code in the form it is stored in, so a code longer than the field finds the club
     // it made before.
     const QString storedCode = code.trimmed().toUpper().left(CodeSize);
-    Statement &find = db().prepare(QStringLiteral(
-        "SELECT TeamKey, LSC FROM Teams WHERE TeamCode = ? ORDER BY TeamCode, TeamKey"));
-    find.bindAll({ storedCode });
     int found = 0;
-    while (find.step()) {
-        if (normalLsc(find.textValue(1)) == wantedLsc) {
-            found = find.intValue(0);
+    for (const Club &club : clubsWithCode(db(), storedCode)) {
+        if (normalLsc(club.lsc) == wantedLsc) {
+            found = club.key;
             break;
         }
     }
-    find.reset();
     if (found > 0) {
         openTable();
         // A club added through another object since the cursor opened is not in it yet.

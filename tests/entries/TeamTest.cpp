@@ -135,6 +135,23 @@ TEST_F(TeamTest, QuotesInCodesAndNames)
     EXPECT_EQ(clubs.Teamname(), QStringLiteral("O'Keefe \"Sharks\""));
 }
 
+// SQLite's NOCASE folds ASCII letters only; a code with accented letters is still one club
+// whatever case it is typed in, so "Add team" or a swimmer's club code never duplicates it.
+TEST_F(TeamTest, AccentedCodesAreFoundWithoutRegardToCase)
+{
+    const int ecole
+        = clubs.AddTeam(QStringLiteral("école"), QStringLiteral("École"), {}, QStringLiteral("QC"));
+    EXPECT_EQ(clubs.teamcode(), QStringLiteral("ÉCOLE"));
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral(" École ")), ecole);
+    EXPECT_EQ(clubs.getTeamName(QStringLiteral("école")), QStringLiteral("École"));
+    EXPECT_EQ(clubs.getAddTeamKey(QStringLiteral("école")), ecole);
+    EXPECT_EQ(clubs.AddTeam(QStringLiteral("ÉCOLE"), {}, {}, QStringLiteral("qc")), ecole);
+    EXPECT_EQ(clubCount(), 1);
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("ECOLE")), 0);
+    EXPECT_NE(clubs.AddTeam(QStringLiteral("école"), {}, {}, QStringLiteral("ON")), ecole);
+    EXPECT_EQ(clubs.getTeamKey(QStringLiteral("ÉCOLE")), ecole);
+}
+
 TEST_F(TeamTest, SettersStoreAndWalkInCodeOrder)
 {
     clubs.AddTeam(QStringLiteral("BBB"), QStringLiteral("Bee"), {}, {});
