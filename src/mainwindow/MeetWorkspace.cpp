@@ -162,6 +162,12 @@ void MeetWorkspace::buildAt(const QString &path, const MeetFiller &fillMeet)
             fillMeet(models->meet);
         tx.commit();
     }
+    // The file is renamed over the meet it replaces without its write-ahead log, so every
+    // page must be in the file itself first. Closing folds the log in only when nothing stops
+    // it (a full disk, another connection); a fold that did not complete fails the build.
+    const QVariant busy = db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (busy.toInt() != 0)
+        throw std::runtime_error("the new database could not be written out in full");
     db.reset();
 }
 

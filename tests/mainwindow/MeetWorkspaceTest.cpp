@@ -170,6 +170,33 @@ TEST_F(MeetWorkspaceTest, AFailedBuildLeavesTheOldFileAndTheOpenMeet)
     EXPECT_EQ(prompter.busyDepth, 0);
 }
 
+// The new meet is written through SQLite's write-ahead log, which closing the connection
+// normally folds into the file. When that fold does not happen (here another connection keeps
+// the file open, as a full disk would make it fail), the file alone lacks every table; it must
+// not be renamed over the meet it replaces as it stands.
+TEST_F(MeetWorkspaceTest, TheNewMeetIsCompleteInItsFileBeforeItTakesTheName)
+{
+    const QString target = meetPath("Target.sqlite");
+    ASSERT_TRUE(create(target, "Old meet"));
+    prompter.answers = { Prompter::Yes };
+
+    std::unique_ptr<Database> bystander;
+    const bool created = workspace.createMeetDatabase(target, [&](Meet &meet) {
+        newMeetRow(meet, QStringLiteral("New meet"));
+        const QStringList building
+            = QDir(dir.path())
+                  .entryList({ QStringLiteral(".Target.*.building") }, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(building.size(), 1);
+        bystander = Database::open(meetPath(building.first()));
+    });
+    bystander.reset();
+    EXPECT_TRUE(created) << (prompter.messages.empty()
+            ? std::string()
+            : prompter.messages.back().text.toStdString());
+    workspace.close();
+    EXPECT_EQ(meetName(target), "New meet");
+}
+
 TEST_F(MeetWorkspaceTest, AMissingFolderIsReported)
 {
     const QString missing = meetPath("gone/Meet.sqlite");
