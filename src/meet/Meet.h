@@ -69,8 +69,7 @@ public:
     // Meet files. readMeet adds the meet row from a meet or event file and fills the
     // in-memory event list; saveMeet writes the meet and the list of the last loadEvents as
     // the program's own meet files in the current folder. Until the readers and writers are
-    // built, readMeet throws std::runtime_error saying so (nothing is added) and saveMeet
-    // writes nothing.
+    // built, both throw std::runtime_error saying so; nothing is added or written.
     void readMeet(const QString &path);
     void saveMeet();
 
