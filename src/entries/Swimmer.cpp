@@ -1,6 +1,7 @@
 #include "entries/Swimmer.h"
 
 #include "entries/Entry.h"
+#include "foundation/VbText.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 
@@ -147,12 +148,9 @@ QString Swimmer::fBirthday() const
     const QString id = m_row.id;
     if (id.size() < 6)
         return mmddyyyy(birthday);
-    bool okMonth = false, okDay = false, okYear = false;
-    const int month = id.mid(0, 2).toInt(&okMonth);
-    const int day = id.mid(2, 2).toInt(&okDay);
-    const int yy = id.mid(4, 2).toInt(&okYear);
-    if (!okMonth || !okDay || !okYear)
-        return mmddyyyy(birthday);
+    const int month = ValInt(id.mid(0, 2));
+    const int day = ValInt(id.mid(2, 2));
+    const int yy = ValInt(id.mid(4, 2));
     // The ID holds a two-digit year: take the latest year that is not after the meet's year,
     // so a swimmer born in 2021 stays born in 2021 and one born in 1995 in 1995.
     int meetYear = QDate::currentDate().year();

@@ -62,6 +62,8 @@ TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
         { NoBirthday, "031526ABCD", 2026, "03152026" },
         { NoBirthday, "031527ABCD", 2026, "03151927" },
         { NoBirthday, "023095ABCD", 2026, "12301899" },
+        // Each two-character part is the number it starts with.
+        { NoBirthday, "1A0295ABCD", 2026, "01021995" },
         { NoBirthday, "03159", 2026, "12301899" },
         { NoBirthday, "", 2026, "12301899" },
         { QDate(), "031595ABCD", 2026, "" },
