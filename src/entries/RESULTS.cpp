@@ -251,12 +251,16 @@ Recordset RESULTS::getResults(int eventKey)
         { eventKey });
 }
 
+// The earlier swim's columns are calculated ("+ 0"): the database layer knows a column's
+// table but not the name it was joined under, so a plain Prelims column would make the
+// cursor write the later swim's fields to the prelim row, by the prelim's key. Calculated,
+// they read the same and cannot be written.
 Recordset RESULTS::getFinalsAndPrelims(int eventKey)
 {
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.Result, Results.DQ, "
-                   "Prelims.Result AS \"Prelims.Result\", "
-                   "Prelims.ResultKey AS \"Prelims.ResultKey\", Seeding.Heat, Seeding.Lane, "
+                   "Prelims.Result + 0 AS \"Prelims.Result\", "
+                   "Prelims.ResultKey + 0 AS \"Prelims.ResultKey\", Seeding.Heat, Seeding.Lane, "
                    "Seeding.SeedKey, Entry.EventKey, ")
             + sql(Keys) + QLatin1Char(' ')
             + sql("FROM (((((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
@@ -285,12 +289,14 @@ Recordset RESULTS::getSwimmersInFinals(int eventKey)
         { eventKey });
 }
 
+// Results_1, the first swim, is read through calculated columns, as Prelims above.
 Recordset RESULTS::finalsWithFirstSwim(int eventKey, int raceType)
 {
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Sex, Swimmer.AgeClass, "
                    "Swimmer.Attached, Entry.SeedTime, Entry.EventKey, Seeding.Heat, Seeding.Lane, "
-                   "Results_1.Result, Teams.TeamCode, Results.Scratch, Results.DQ, "
-                   "Results_1.ResultKey AS \"Results_1.ResultKey\", Seeding.SeedKey, ")
+                   "Results_1.Result + 0 AS Result, Teams.TeamCode, Results.Scratch, "
+                   "Results.DQ, Results_1.ResultKey + 0 AS \"Results_1.ResultKey\", "
+                   "Seeding.SeedKey, ")
             + sql(Keys) + QLatin1Char(' ')
             + sql("FROM ((((Seeding INNER JOIN Results ON Seeding.ResultKey = "
                   "Results.ResultKey) INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) "

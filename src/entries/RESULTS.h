@@ -30,7 +30,8 @@ class printPage;
 // "Scratch" are the later swim's; "Result" is the later swim's in getFinalsAndPrelims (the
 // prelim's is "Prelims.Result", its key "Prelims.ResultKey") and the first swim's in
 // getResultsAndPrelims/getSemisAndPrelims (its key "Results_1.ResultKey"), as those queries
-// name them.
+// name them. The earlier swim's fields are read-only there: a write through such a cursor
+// reaches the later swim's row only.
 class RESULTS
 {
 public:

@@ -186,6 +186,65 @@ TEST_F(ResultsQueriesTest, PsychSheetListsAndAFinalWithoutPrelim)
     EXPECT_EQ(keysOf(results.getResultsAndPrelims(ev)), QList<int> { final });
 }
 
+// Where Results is joined twice, a flag written through the cursor belongs to the later swim
+// the row stands for; the earlier swim's row stays as it was, and its fields, which the row
+// only shows beside the later swim's, cannot be written through it.
+TEST_F(ResultsQueriesTest, WritingThroughAQueryWithTwoSwimsChangesTheLaterSwim)
+{
+    const int ev = addEvent(1, true);
+    const int prelim = enter(ev, QStringLiteral("Normal"), 60.0f, 1, 1, 3, 61.0f);
+    const int final = later(prelim, 3, 1, 4, 60.5f);
+    auto flag = [&](const char *field, int resultKey) {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM Results WHERE ResultKey = ?")
+                        .arg(QString::fromLatin1(field)),
+                { resultKey })
+            .toBool();
+    };
+    auto time = [&](int resultKey) {
+        return db()
+            .scalar(QStringLiteral("SELECT Result FROM Results WHERE ResultKey = ?"), { resultKey })
+            .toFloat();
+    };
+    const struct
+    {
+        const char *query;
+        std::function<Recordset()> open;
+        const char *field;
+        const char *earlierField;
+    } cases[] = {
+        { "getFinalsAndPrelims", [&] { return results.getFinalsAndPrelims(ev); }, "DQ",
+            "Prelims.Result" },
+        { "getResultsAndPrelims", [&] { return results.getResultsAndPrelims(ev); }, "Scratch",
+            "Result" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        db().exec(QStringLiteral("UPDATE Results SET DQ = 0, Scratch = 0"));
+        Recordset rs = c.open();
+        ASSERT_FALSE(rs.eof());
+        rs.edit();
+        rs.setValue(QString::fromLatin1(c.field), true);
+        rs.update();
+        EXPECT_TRUE(flag(c.field, final));
+        EXPECT_FALSE(flag(c.field, prelim));
+
+        db().exec(QStringLiteral("UPDATE Results SET DQ = 0, Scratch = 0"));
+        Recordset again = c.open();
+        ASSERT_FALSE(again.eof());
+        again.edit();
+        EXPECT_THROW(
+            {
+                again.setValue(QString::fromLatin1(c.earlierField), 1.0f);
+                again.update();
+            },
+            DbError);
+        again.cancelUpdate();
+        EXPECT_FLOAT_EQ(time(prelim), 61.0f);
+        EXPECT_FLOAT_EQ(time(final), 60.5f);
+    }
+}
+
 TEST_F(ResultsQueriesTest, RulebookOrder)
 {
     const int boys = addEvent(1, false, QStringLiteral("M"), false, 50, 12);
