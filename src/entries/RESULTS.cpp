@@ -39,6 +39,14 @@ QString sql(const char *text)
     return QString::fromLatin1(text);
 }
 
+// Descending order of a diving score for ORDER BY: the highest score first, then the dives
+// without one (0, or the codes from 10000 up, which a plain DESC would put first).
+QString divingDescending(const char *field)
+{
+    return QStringLiteral("CASE WHEN %1 > 0 AND %1 < 10000 THEN -%1 ELSE %1 END")
+        .arg(QString::fromLatin1(field));
+}
+
 } // namespace
 
 RESULTS::RESULTS()
@@ -168,7 +176,8 @@ Recordset RESULTS::getPrelimTF(int eventKey)
             + sql("WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? "
                   "AND Results.Scratch = 0 AND Entry.Bonus = 0 "
                   "AND (Results.raceType = 1 OR Results.raceType = 2) ")
-            + (diving ? sql("ORDER BY Entry.SeedTime DESC, Results.ResultKey")
+            + (diving ? sql("ORDER BY ") + divingDescending("Entry.SeedTime")
+                        + sql(", Results.ResultKey")
                       : sql("ORDER BY Entry.SeedTime, Results.ResultKey")),
         { eventKey, meetCourse() });
 }
@@ -245,8 +254,8 @@ Recordset RESULTS::getResults(int eventKey)
                    "Results.Result, Results.raceType, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
             + sql("WHERE Entry.EventKey = ? AND Results.Scratch = 0 ")
-            + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, "
-                            "Results.ResultKey")
+            + (diving ? sql("ORDER BY Results.DQ DESC, ") + divingDescending("Results.Result")
+                        + sql(", Results.ResultKey")
                       : sql("ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey")),
         { eventKey });
 }

@@ -164,6 +164,20 @@ TEST_F(ResultsQueriesTest, TimedFinalAndDivingEvents)
     EXPECT_EQ(keysOf(results.getEntryOrder(diving)), (QList<int> { x, z, y }));
 }
 
+// A diving list runs from the highest score down; a diver without a seed score or a result
+// (the no-time code) comes after every scored diver, not before them as a plain descending
+// order of the code would put them.
+TEST_F(ResultsQueriesTest, DiversWithoutAScoreComeLast)
+{
+    const int diving = addEvent(8, false);
+    const int noScore = enter(diving, QStringLiteral("N"), 10000.0f, 1, 1, 2, 10000.0f);
+    const int low = enter(diving, QStringLiteral("L"), 250.0f, 1, 1, 3, 280.0f);
+    const int high = enter(diving, QStringLiteral("H"), 300.0f, 1, 1, 4, 320.0f);
+    EXPECT_EQ(keysOf(results.getPrelimTF(diving)), (QList<int> { high, low, noScore }));
+    EXPECT_EQ(keysOf(results.getResults(diving)), (QList<int> { high, low, noScore }));
+    EXPECT_EQ(keysOf(results.getPrelimResults(diving)), (QList<int> { high, low }));
+}
+
 // What the seven-entry event does not reach: the psych sheet's lists by course, bonus and
 // scratch, and a final seeded from a timed-final swim, which has no prelim to pair with.
 TEST_F(ResultsQueriesTest, PsychSheetListsAndAFinalWithoutPrelim)
