@@ -122,11 +122,24 @@ void team::createTable(Database &db)
 int team::importTeams(const QString &folder)
 {
     QFile file(OlderData::file(folder, QStringLiteral("teamlist.dat")));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return 0;
+    // A list that is there but cannot be read is not a missing list: the user learns why no
+    // club came from it.
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(MaxClubListSize + 1);
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        if (m_prompter)
+            m_prompter->message(
+                QStringLiteral("The club list %1 could not be read (%2). No club "
+                               "was added from it.")
+                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()),
+                Prompter::Exclamation);
+        return 0;
+    }
     // A club list holds a few hundred bytes per club; a file past this size is no club list
     // and is not read at all.
-    const QByteArray bytes = file.read(MaxClubListSize + 1);
     if (bytes.size() > MaxClubListSize) {
         if (m_prompter)
             m_prompter->message(QStringLiteral("%1 is too large to be a club list. No club was "

@@ -4,6 +4,7 @@
 
 #include "platform/prompts/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -238,6 +239,21 @@ TEST_F(TeamTest, ImportTeamsReadsTwelveLinesPerClub)
     EXPECT_EQ(importer.importTeams(folder()), 0);
     EXPECT_EQ(clubCount(), 2);
     EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A club list that is there but cannot be read is a failure the user must learn of, not a
+// missing list that adds nothing in silence.
+TEST_F(TeamTest, ImportTeamsReportsAListItCannotRead)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("teamlist.dat")));
+    team importer;
+    importer.setDB(db());
+    ScriptedPrompter prompter;
+    importer.setPrompter(&prompter);
+    EXPECT_EQ(importer.importTeams(folder()), 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.front().text.contains(QStringLiteral("teamlist.dat")));
+    EXPECT_EQ(clubCount(), 0);
 }
 
 } // namespace
