@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <stdexcept>
@@ -203,11 +204,16 @@ bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFill
     BusyPointer busy(m_prompter);
     // A build cut off by a crash or a power cut leaves its hidden files behind; a new build of
     // the same meet clears them, so they never pile up in the meets folder.
-    const QStringList leftovers = QDir(folder).entryList(
-        { QStringLiteral(".%1.????????.building*").arg(target.completeBaseName()) },
-        QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : leftovers)
-        QFile::remove(QDir(folder).filePath(name));
+    // The meet's name is matched as plain text: "[" or "?" in it are the user's characters.
+    const QRegularExpression ownLeftover(
+        QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.building(-wal|-shm|-journal)?$")
+            .arg(QRegularExpression::escape(target.completeBaseName())));
+    const QStringList building = QDir(folder).entryList(
+        { QStringLiteral(".*.building*") }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : building) {
+        if (ownLeftover.match(name).hasMatch())
+            QFile::remove(QDir(folder).filePath(name));
+    }
     // A hidden name in the same folder, so the final rename stays on one file system.
     const QString temporary = QDir(folder).filePath(
         QStringLiteral(".%1.%2.building")

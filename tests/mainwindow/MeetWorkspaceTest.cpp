@@ -314,4 +314,15 @@ TEST_F(MeetWorkspaceTest, LeftoversOfAnInterruptedBuildAreCleared)
     EXPECT_FALSE(QFile::exists(meetPath(".A.0badf00d.building-wal")));
     EXPECT_TRUE(QFile::exists(meetPath(".B.0badf00d.building")))
         << "another meet's build is left alone";
+
+    // Meet names are the user's own text: brackets and question marks are plain characters.
+    for (const char *name : { ".Heat [B].0badf00d.building", ".Fast1.0badf00d.building" }) {
+        QFile file(meetPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(create(meetPath("Heat [B].sqlite"), "Heat B"));
+    ASSERT_TRUE(create(meetPath("Fast?.sqlite"), "Fast"));
+    EXPECT_FALSE(QFile::exists(meetPath(".Heat [B].0badf00d.building")));
+    EXPECT_TRUE(QFile::exists(meetPath(".Fast1.0badf00d.building")))
+        << "another meet's build is left alone";
 }
