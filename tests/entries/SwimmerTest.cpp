@@ -173,4 +173,42 @@ TEST_F(SwimmerTest, DeleteEventsLeavesNothingOfTheSwimmer)
     EXPECT_TRUE(swimmer.getEntries().eof());
 }
 
+// The results export reads a swimmer's finals in an event: race type 3 only, with its seeding
+// (a final not yet seeded has no place in the export), for the swimmer asked for, whoever the
+// current swimmer is.
+TEST_F(SwimmerTest, FinalsOfASwimmerInAnEvent)
+{
+    const int event = addEvent(1, true);
+    const int kid = add(QStringLiteral("Ann"), QStringLiteral("Lee"), NoBirthday, {});
+    const int other = add(QStringLiteral("Bo"), QStringLiteral("Ray"), NoBirthday, {});
+    RESULTS results;
+    results.setDB(db());
+    QList<int> finals;
+    for (int who : { kid, other }) {
+        entries.AddSwimmer(who, event, 1, 60.0f, 0, 0);
+        const int final = results.addRecord(3, entries.lastEntryKey(), 59.0f, 1);
+        db().exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
+            { final, who == kid ? 4 : 5 });
+        finals << final;
+    }
+    // A swim-off of the same entry is no final.
+    results.addRecord(4, entries.lastEntryKey(), 59.0f, 1);
+    db().exec(QStringLiteral("UPDATE Results SET Place = 2 WHERE ResultKey = ?"), { finals[0] });
+
+    swimmer.setSwimmerKey(other);
+    Recordset rs = swimmer.getFinal(kid, event);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.getInt(QStringLiteral("ResultKey")), finals[0]);
+    EXPECT_EQ(rs.getInt(QStringLiteral("Place")), 2);
+    EXPECT_EQ(rs.getText(QStringLiteral("TeamCode")), QStringLiteral("AAA"));
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("Ann"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    EXPECT_EQ(swimmer.getFinal(other, event).getInt(QStringLiteral("ResultKey")), finals[1]);
+    db().exec(QStringLiteral("DELETE FROM Seeding WHERE ResultKey = ?"), { finals[1] });
+    EXPECT_TRUE(swimmer.getFinal(other, event).eof());
+    EXPECT_TRUE(swimmer.getFinal(kid, addEvent()).eof());
+}
+
 } // namespace
