@@ -264,8 +264,16 @@ Recordset RESULTS::getResults(int eventKey)
 // table but not the name it was joined under, so a plain Prelims column would make the
 // cursor write the later swim's fields to the prelim row, by the prelim's key. Calculated,
 // they read the same and cannot be written.
+//
+// A diving final ranks its scores from the highest down, as every diving list does. The
+// stroke is read straight from the event's row: this query leaves the events cursor alone.
 Recordset RESULTS::getFinalsAndPrelims(int eventKey)
 {
+    const bool diving = db().scalar(QStringLiteral("SELECT strokeKey FROM Events WHERE "
+                                                   "EventKey = ?"),
+                                { eventKey })
+                            .toInt()
+        == DivingStroke;
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.Result, Results.DQ, "
                    "Prelims.Result + 0 AS \"Prelims.Result\", "
@@ -280,8 +288,9 @@ Recordset RESULTS::getFinalsAndPrelims(int eventKey)
                   "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
                   "AND Results.raceType = 3 AND Entry.EventKey = ? "
                   "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
-                  "ORDER BY Seeding.Heat DESC, Results.DQ DESC, Results.Result, "
-                  "Results.ResultKey, Prelims.ResultKey"),
+                  "ORDER BY Seeding.Heat DESC, Results.DQ DESC, ")
+            + (diving ? divingDescending("Results.Result") : sql("Results.Result"))
+            + sql(", Results.ResultKey, Prelims.ResultKey"),
         { eventKey });
 }
 

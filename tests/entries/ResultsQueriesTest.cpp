@@ -178,6 +178,21 @@ TEST_F(ResultsQueriesTest, DiversWithoutAScoreComeLast)
     EXPECT_EQ(keysOf(results.getPrelimResults(diving)), (QList<int> { high, low }));
 }
 
+// The results of a diving final, as printed, run from the highest score down like every
+// other diving list.
+TEST_F(ResultsQueriesTest, DivingFinalResultsRunFromTheHighestScore)
+{
+    const int diving = addEvent(8, true);
+    const int lowPrelim = enter(diving, QStringLiteral("L"), 250.0f, 1, 1, 3, 260.0f);
+    const int highPrelim = enter(diving, QStringLiteral("H"), 300.0f, 1, 1, 4, 310.0f);
+    const int low = later(lowPrelim, 3, 1, 3, 270.0f);
+    const int high = later(highPrelim, 3, 1, 4, 320.0f);
+    const int noShow
+        = later(enter(diving, QStringLiteral("N"), 200.0f, 1, 1, 5, 240.0f), 3, 1, 5, 0.0f);
+    EXPECT_EQ(keysOf(results.getFinalsAndPrelims(diving)), (QList<int> { high, low, noShow }));
+    EXPECT_EQ(keysOf(results.getResults(diving)), (QList<int> { high, low, noShow }));
+}
+
 // What the seven-entry event does not reach: the psych sheet's lists by course, bonus and
 // scratch, and a final seeded from a timed-final swim, which has no prelim to pair with.
 TEST_F(ResultsQueriesTest, PsychSheetListsAndAFinalWithoutPrelim)
