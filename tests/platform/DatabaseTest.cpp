@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -477,4 +479,43 @@ TEST_F(DatabaseTest, InvalidDatesAreStoredAsNoDate)
               1);
     auto rs = Recordset::openTable(*db, QStringLiteral("Meet"));
     EXPECT_FALSE(rs.getDate(QStringLiteral("MeetDate")).isValid());
+}
+
+// Another program's SQLite file chosen by mistake is looked at (no meet record in it) and
+// refused by the caller; switching it to WAL on open would have rewritten its header. An
+// existing file is switched only by its first write transaction.
+TEST_F(DatabaseTest, ExistingFileChangesOnlyWhenFirstWritten)
+{
+    const QString foreign = path(QStringLiteral("other.db"));
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(foreign).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                      "CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body TEXT);"
+                      "INSERT INTO Notes (Body) VALUES ('kept');",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    {
+        auto db = Database::open(foreign);
+        EXPECT_FALSE(db->tableExists(QStringLiteral("Meet")));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Body FROM Notes")).toString(), "kept");
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_FALSE(QFileInfo::exists(foreign + "-wal"));
+
+    // Written through a transaction, it becomes a WAL database like every meet.
+    auto db = Database::open(foreign);
+    Transaction tx(*db);
+    db->exec(QStringLiteral("INSERT INTO Notes (Body) VALUES ('added')"));
+    tx.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "wal");
 }

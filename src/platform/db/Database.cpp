@@ -890,12 +890,15 @@ sqlite3 *openConnection(const QString &path, int flags)
     return db;
 }
 
-void configure(Database &db)
+// WAL survives a killed process with every committed transaction intact; FULL sync also keeps
+// every committed transaction across a power cut (a few ms per commit). Switching to WAL
+// rewrites the file's header, so an existing file in another journal mode is switched only
+// when it is first written (see Transaction).
+void configure(Database &db, bool switchToWal)
 {
     sqlite3_busy_timeout(db.handle(), 5000);
-    // WAL survives a killed process with every committed transaction intact; FULL sync also
-    // keeps every committed transaction across a power cut (a few ms per commit).
-    db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (switchToWal)
+        db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     registerFunctions(db.handle());
 }
@@ -936,7 +939,11 @@ std::unique_ptr<Database> Database::open(const QString &path)
                            "read-only). Copy it to a folder you can write to and open the copy.")
                 .arg(QDir::toNativeSeparators(path)));
     try {
-        configure(*db);
+        configure(*db, false);
+        db->m_walPending
+            = db->scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(
+                  QLatin1String("wal"), Qt::CaseInsensitive)
+            != 0;
     } catch (const DbError &e) {
         // WAL needs two files beside the meet; a folder that refuses them fails here.
         throw DbError(e.code(),
@@ -956,7 +963,7 @@ std::unique_ptr<Database> Database::create(const QString &path)
                 .arg(QDir::toNativeSeparators(path)));
     std::unique_ptr<Database> db(
         new Database(openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
-    configure(*db);
+    configure(*db, true);
     return db;
 }
 
@@ -1233,6 +1240,15 @@ Transaction::Transaction(Database &db)
     : m_db(db)
     , m_level(db.m_depth)
 {
+    if (m_level == 0 && m_db.m_walPending) {
+        m_db.m_walPending = false;
+        try {
+            m_db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+        } catch (const DbError &) {
+            // A folder that refuses the WAL files: the meet goes on with a rollback journal,
+            // which keeps each transaction whole just the same.
+        }
+    }
     if (m_level == 0)
         m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
     else

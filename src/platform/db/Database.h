@@ -151,6 +151,10 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    // An existing file not yet in WAL mode is switched at its first write transaction, so a
+    // file that is only looked at (another program's database, refused as no meet) is left
+    // byte-identical.
+    bool m_walPending = false;
     std::unique_ptr<Cache> m_cache;
 };
 
