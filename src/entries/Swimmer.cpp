@@ -1,5 +1,7 @@
 #include "entries/Swimmer.h"
 
+#include "foundation/Dates.h"
+
 #include "entries/Entry.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
@@ -140,9 +142,8 @@ void Swimmer::setTeamKey(int clubKey)
 
 QString Swimmer::fBirthday() const
 {
-    const QDate birthday = m_row.birthday;
-    if (!birthday.isValid())
-        return QString();
+    // A row written without any date (by another program, say) means no birthday too.
+    const QDate birthday = m_row.birthday.isValid() ? m_row.birthday : Dates::zeroDate();
     if (birthday >= FirstBirthday)
         return mmddyyyy(birthday);
     const QString id = m_row.id;

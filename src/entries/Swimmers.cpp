@@ -1,5 +1,7 @@
 #include "entries/Swimmers.h"
 
+#include "foundation/Dates.h"
+
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
@@ -210,7 +212,7 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
         "INSERT INTO Swimmer (Frname, Lname, Initial, LegalName, Sex, Birthday, AgeClass, ID, "
         "RelayTeam, Attached, TeamKey) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
     insert.run({ firstRule(firstName), lastRule(lastName), initial, firstRule(legalName), sex,
-        birthday.isValid() ? QVariant(birthday) : QVariant(), age, id, relayTeam, attached,
+        birthday.isValid() ? birthday : Dates::zeroDate(), age, id, relayTeam, attached,
         clubKey });
     m_current = int(db().lastInsertRowId());
     return m_current;

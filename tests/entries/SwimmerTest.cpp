@@ -66,7 +66,8 @@ TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
         { NoBirthday, "1A0295ABCD", 2026, "01021995" },
         { NoBirthday, "03159", 2026, "12301899" },
         { NoBirthday, "", 2026, "12301899" },
-        { QDate(), "031595ABCD", 2026, "" },
+        // A swimmer added without any birthday holds the zero date, so the ID still gives one.
+        { QDate(), "031595ABCD", 2026, "03151995" },
     };
     int n = 0;
     for (const auto &c : cases) {
