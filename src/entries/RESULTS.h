@@ -23,9 +23,11 @@ class printPage;
 //
 // Every query is SQL with bound parameters; equal rows are ordered by key as the last sort
 // term, so a printout never changes from run to run. Booleans are stored -1/0, so DESC on
-// DQ or Scratch puts the false rows first. Besides the fields each query names, every query
-// selects the keys of the rows it joins, so its cursor is updatable through the database
-// layer: Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey, Teams.TeamKey and, where
+// DQ or Scratch puts the false rows first. The lists of a diving event that rank (psych
+// sheet, results, prelim results, final results) run from the highest score down, with the
+// dives without a score (0 or a code) after the scored ones. Besides the fields each query names,
+// every query selects the keys of the rows it joins, so its cursor is updatable through the
+// database layer: Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey, Teams.TeamKey and, where
 // Seeding is joined, Seeding.SeedKey. Where Results is joined twice, "ResultKey", "DQ" and
 // "Scratch" are the later swim's; "Result" is the later swim's in getFinalsAndPrelims (the
 // prelim's is "Prelims.Result", its key "Prelims.ResultKey") and the first swim's in
