@@ -71,10 +71,17 @@ QString times::formatTime()
     // say) must not overflow an integer.
     const double value = m_value;
     double m = std::trunc(value / 100.0);
+    // A seconds part a hair below the minute (59.9951, thousandths from a console) rounds to
+    // 60.00 at two decimals; it belongs to the next minute, never "1:60.00". A stored seconds
+    // part of 60 or more (a refused "1:75") is shown as it stands.
+    const double rest = value - m * 100.0;
+    const bool carry = rest < 60.0 && QString::number(rest, 'f', 2) == QLatin1String("60.00");
+    if (carry)
+        m += 1;
     const double h = std::trunc(m / 60.0);
     if (h > 0)
         m -= 60 * h;
-    const double s = value - (60 * h + m) * 100.0;
+    const double s = carry ? 0.0 : value - (60 * h + m) * 100.0;
     if (h > 0)
         return QString::number(h, 'f', 0) + QLatin1Char(':')
             + QString::number(m, 'f', 0).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':')

@@ -166,6 +166,28 @@ TEST(times, SumsOnAWholeMinuteNeverReadSixtySeconds)
     EXPECT_EQ(t.getFormatted(), QStringLiteral("1:00.00"));
 }
 
+TEST(times, SecondsThatRoundToSixtyCarryIntoTheMinute)
+{
+    // Values a hair below a whole minute (a timing console's thousandths, a refused "0:59.999"
+    // that is stored all the same) must never print a 60 in the seconds.
+    struct Case
+    {
+        float value;
+        const char *formatted;
+    };
+    const Case cases[] = {
+        { 59.9951f, "1:00.00" }, { 59.999f, "1:00.00" }, { 159.99999f, "2:00.00" },
+        { 5959.9995f, "1:00:00.00" }, { 159.994f, "1:59.99" },
+        { 160.0f, "1:60.00" }, // a refused "1:60" is shown as it was stored
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formatted);
+        times t;
+        t.setSingle(c.value);
+        EXPECT_EQ(t.getFormatted(), QString::fromLatin1(c.formatted));
+    }
+}
+
 TEST(DTimes, DivingShowsAndTakesPoints)
 {
     // Held through the interface, as result code holds it.
