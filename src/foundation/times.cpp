@@ -118,6 +118,7 @@ QString times::getWMinFormatted(int width)
 
 // Texts with ":" take the minutes (rounded, halves to even) before the first ":" and the
 // seconds after it; seconds above 59.99 refuse the text but the value is stored all the same.
+// A second ":" makes it "h:mm:ss.hh", hours before the first and minutes between the two.
 // Texts without ":" are a packed number; a seconds part above 59.99 refuses it and stores
 // 10000. A number too large for the float (dozens of digits) refuses the text either way and
 // stores 10000. Code words then replace the value and never refuse: a first letter "S" (S, SCR,
@@ -130,8 +131,18 @@ bool times::setText(const QString &input)
 
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon >= 0) {
-        const double minutes = roundHalfEven(Val(text.left(colon)));
-        const double seconds = Val(text.mid(colon + 1));
+        double minutes = roundHalfEven(Val(text.left(colon)));
+        double seconds = Val(text.mid(colon + 1));
+        // "h:mm:ss.hh", the form printed from 60 minutes on, reads back as printed: the first
+        // number is hours, the second the minutes of the hour (above 59 refuses the text).
+        const qsizetype second = text.indexOf(QLatin1Char(':'), colon + 1);
+        if (second >= 0) {
+            const double minuteOfHour = roundHalfEven(Val(text.mid(colon + 1, second - colon - 1)));
+            if (minuteOfHour > 59)
+                m_refused = true;
+            minutes = minutes * 60.0 + minuteOfHour;
+            seconds = Val(text.mid(second + 1));
+        }
         m_value = float(minutes * 100.0 + seconds);
         if (secondsTooLarge(seconds))
             m_refused = true;

@@ -72,7 +72,12 @@ TEST(times, SetTextAcceptsAndStores)
         { "", true, 0.0f },
         { "  1:05.32  ", true, 105.32f },
         { "2.5:10", true, 210.0f }, // minutes round half to even
-        { "1:02:03.45", true, 102.0f }, // only the number after the first ":" counts
+        // The hours form getFormatted prints from 60 minutes on reads back as it was printed.
+        { "1:02:03.45", true, 6203.45f },
+        { "1:00:00", true, 6000.0f },
+        { "1:39:59.99", true, 9959.99f },
+        { "1:60:00", false, 12000.0f },
+        { "1:02:60", false, 6260.0f },
         { "400:00", true, 40000.0f }, // past 327 minutes: no 16-bit overflow
         // Too large for the float: refused, never stored as infinity.
         { "1000000000000000000000000000000000000000", false, 10000.0f },
