@@ -40,6 +40,17 @@ const char *const AddMissingSeedRowsSql
       "AND NOT EXISTS (SELECT 1 FROM Seeding WHERE Seeding.ResultKey = Results.ResultKey) "
       "ORDER BY Entry.SeedTime, Entry.Bonus DESC, Entry.Entrykey";
 
+// A swim has one Seeding row; an unscratched first swim holding more (older meets could get a
+// second one) keeps its first, else the seed order would seat it twice.
+const char *const DeleteExtraSeedRowsSql
+    = "DELETE FROM Seeding WHERE SeedKey IN ("
+      "SELECT Seeding.SeedKey FROM (Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
+      "AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "AND EXISTS (SELECT 1 FROM Seeding AS Earlier WHERE Earlier.ResultKey = Seeding.ResultKey "
+      "AND Earlier.SeedKey < Seeding.SeedKey))";
+
 const char *const SeedOrderRowsSql = "SELECT rowid, SeedKey FROM tmpSeed ORDER BY rowid";
 
 // Rows left outside a heat limit are marked scratched in tmpSeed only, for the seed grid.
@@ -200,6 +211,12 @@ void Seeding::deleteFirstSwimSeeding(int eventKey)
     m_tableStale = true;
 }
 
+void Seeding::deleteExtraSeedRows(int eventKey)
+{
+    if (db().prepare(QString::fromLatin1(DeleteExtraSeedRowsSql)).run({ eventKey }) > 0)
+        m_tableStale = true;
+}
+
 int Seeding::writeSeedOrder(int eventKey)
 {
     m_tmp->clearTable();
@@ -248,12 +265,13 @@ void Seeding::fillSeedOrder(bool circle, bool fastestFirst, int heatLimit)
     }
 }
 
-// The steps, all in one transaction: with deleteFirst, the event's first-swim Seeding rows go;
-// the seed order is written into tmpSeed (the meet's course first, then the other two, bonus
-// entries after all others, by seed time, equal times by entry key); unscratched first swims
-// without a Seeding row get one at heat 0, lane 0; the seed order gets heats and lanes (circle
-// or straight fill), which are written to tmpSeed and, by SeedKey, to Seeding. Swims outside a
-// heat limit are marked Scratch in tmpSeed only.
+// The steps, all in one transaction: with deleteFirst, the event's first-swim Seeding rows go,
+// else only the rows of an unscratched swim past its first; the seed order is written into
+// tmpSeed (the meet's course first, then the other two, bonus entries after all others, by
+// seed time, equal times by entry key); unscratched first swims without a Seeding row get one
+// at heat 0, lane 0; the seed order gets heats and lanes (circle or straight fill), which are
+// written to tmpSeed and, by SeedKey, to Seeding. Swims outside a heat limit are marked
+// Scratch in tmpSeed only.
 Recordset Seeding::getEvent(
     int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit)
 {
@@ -261,6 +279,8 @@ Recordset Seeding::getEvent(
         Transaction tx(db());
         if (deleteFirst)
             deleteFirstSwimSeeding(eventKey);
+        else
+            deleteExtraSeedRows(eventKey);
         m_meet->openTable();
         int ordered = writeSeedOrder(eventKey);
         const int added = addMissingSeedRows(eventKey);

@@ -112,6 +112,7 @@ private:
     void ensureTableCursor();
     void loadLaneOrder();
     void deleteFirstSwimSeeding(int eventKey);
+    void deleteExtraSeedRows(int eventKey);
     int writeSeedOrder(int eventKey);
     int addMissingSeedRows(int eventKey);
     void fillSeedOrder(bool circle, bool fastestFirst, int heatLimit);

@@ -176,6 +176,32 @@ TEST_F(SeedingDb, SwimMissingItsRowAmongSeededOnesIsSeatedAtOnce)
     }
 }
 
+// A swim with a second Seeding row (older meets could get one when a seeding found nothing to
+// order) is seated once: the extra row goes, instead of the swimmer taking two lanes and being
+// listed twice on the heat sheet.
+TEST_F(SeedingDb, SwimWithTwoSeedingRowsIsSeatedOnce)
+{
+    const int event = addEvent();
+    QList<Swim> swims;
+    for (int i = 0; i < 5; ++i)
+        swims << addSwimmerEntry(event, 30.0f + i);
+    seeding->addSeed(swims[1].resultKey, 0, 0);
+    seeding->getEvent(event, false, false, false, 0);
+    QSet<QPair<int, int>> seats;
+    for (const Swim &s : swims) {
+        const Seat seat = seatOf(s.resultKey);
+        EXPECT_EQ(seat.count, 1);
+        EXPECT_EQ(seat.heat, 1);
+        seats.insert({ seat.heat, seat.lane });
+    }
+    EXPECT_EQ(seats.size(), 5);
+    Recordset listed = seeding->getRecord(event);
+    int rows = 0;
+    for (; !listed.eof(); listed.moveNext())
+        ++rows;
+    EXPECT_EQ(rows, 5);
+}
+
 // Not ordered: a swimmer whose club row is missing (no row is made for it either), and an
 // entry whose seed course is not 1, 2 or 3 (it stays where it was).
 TEST_F(SeedingDb, SwimsOutsideTheSeedOrderAreLeftAlone)
