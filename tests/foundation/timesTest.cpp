@@ -79,6 +79,12 @@ TEST(times, SetTextAcceptsAndStores)
         { "1:60:00", false, 12000.0f },
         { "1:02:60", false, 6260.0f },
         { "400:00", true, 40000.0f }, // past 327 minutes: no 16-bit overflow
+        // No time is below zero: a stray minus would put the swim first in the results.
+        { "-5", false, 10000.0f },
+        { "-1:05.32", false, -94.68f },
+        { "1:-5", false, 95.0f },
+        { "1:-5:00", false, 5500.0f },
+        { "-0:30", true, 30.0f },
         // Too large for the float: refused, never stored as infinity.
         { "1000000000000000000000000000000000000000", false, 10000.0f },
         { "1:1000000000000000000000000000000000000000", false, 10000.0f },
