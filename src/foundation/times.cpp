@@ -119,7 +119,8 @@ QString times::getWMinFormatted(int width)
 // Texts with ":" take the minutes (rounded, halves to even) before the first ":" and the
 // seconds after it; seconds above 59.99 refuse the text but the value is stored all the same.
 // A second ":" makes it "h:mm:ss.hh", hours before the first and minutes between the two.
-// A minus sign on any part refuses the text the same way (a time is never below zero).
+// A minus sign on any part refuses the text the same way (a time is never below zero), and so
+// does a time of 100 minutes or more: from 10000 on a value reads as no time, DQ or scratched.
 // Texts without ":" are a packed number; a seconds part above 59.99 refuses it and stores
 // 10000. A number too large for the float (dozens of digits) refuses the text either way and
 // stores 10000. Code words then replace the value and never refuse: a first letter "S" (S, SCR,
@@ -145,7 +146,7 @@ bool times::setText(const QString &input)
             seconds = Val(text.mid(second + 1));
         }
         m_value = float(minutes * 100.0 + seconds);
-        if (secondsTooLarge(seconds) || seconds < 0 || minutes < 0)
+        if (secondsTooLarge(seconds) || seconds < 0 || minutes < 0 || m_value >= 10000.0f)
             m_refused = true;
         if (!std::isfinite(m_value)) {
             m_refused = true;
@@ -154,7 +155,7 @@ bool times::setText(const QString &input)
     } else {
         const double n = Val(text);
         const double seconds = n - 100.0 * std::trunc(n / 100.0);
-        if (secondsTooLarge(seconds) || n < 0 || !std::isfinite(float(n))) {
+        if (secondsTooLarge(seconds) || n < 0 || n >= 10000.0 || !std::isfinite(float(n))) {
             m_refused = true;
             m_value = 10000.0f;
         } else {

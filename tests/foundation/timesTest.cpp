@@ -78,7 +78,15 @@ TEST(times, SetTextAcceptsAndStores)
         { "1:39:59.99", true, 9959.99f },
         { "1:60:00", false, 12000.0f },
         { "1:02:60", false, 6260.0f },
-        { "400:00", true, 40000.0f }, // past 327 minutes: no 16-bit overflow
+        { "400:00", false, 40000.0f }, // past 327 minutes: no 16-bit overflow
+        // 100 minutes and more cannot be held as a time: they would read as no time, DQ or
+        // scratched.
+        { "99:59.99", true, 9959.99f },
+        { "100:00", false, 10000.0f },
+        { "200:00", false, 20000.0f },
+        { "2:00:00", false, 12000.0f },
+        { "15000", false, 10000.0f },
+        { "20000", false, 10000.0f },
         // No time is below zero: a stray minus would put the swim first in the results.
         { "-5", false, 10000.0f },
         { "-1:05.32", false, -94.68f },
