@@ -69,7 +69,9 @@ QString times::formatTime()
 
     // Whole minutes and hours in double: a value far past any real time (read from a file,
     // say) must not overflow an integer.
-    const double value = m_value;
+    // A negative value (the difference of two times) reads as the time of its size with a minus.
+    const QLatin1String sign(m_value < 0 ? "-" : "");
+    const double value = std::fabs(double(m_value));
     double m = std::trunc(value / 100.0);
     // A seconds part a hair below the minute (59.9951, thousandths from a console) rounds to
     // 60.00 at two decimals; it belongs to the next minute, never "1:60.00". A stored seconds
@@ -83,12 +85,12 @@ QString times::formatTime()
         m -= 60 * h;
     const double s = carry ? 0.0 : value - (60 * h + m) * 100.0;
     if (h > 0)
-        return QString::number(h, 'f', 0) + QLatin1Char(':')
+        return sign + QString::number(h, 'f', 0) + QLatin1Char(':')
             + QString::number(m, 'f', 0).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':')
             + twoDecimalsTwoDigits(s);
     if (m > 0)
-        return QString::number(m, 'f', 0) + QLatin1Char(':') + twoDecimalsTwoDigits(s);
-    return pointsText(s);
+        return sign + QString::number(m, 'f', 0) + QLatin1Char(':') + twoDecimalsTwoDigits(s);
+    return sign + pointsText(s);
 }
 
 QString times::getFormatted()
@@ -188,14 +190,17 @@ float times::getSeconds(float packed) const
 // decimals is carried into the minutes instead, never leaving a negative rest behind.
 float times::getMinutes(float seconds) const
 {
-    const double s = seconds;
+    // Negative seconds give the negative of the packed form of their size, so getSeconds
+    // turns the result back into the same seconds.
+    const double s = std::fabs(double(seconds));
     double minutes = std::floor(s / 60.0);
     double rest = s - minutes * 60.0;
     if (rest >= 59.995) {
         minutes += 1;
         rest = std::max(0.0, rest - 60.0);
     }
-    return float(minutes * 100.0 + rest);
+    const double packed = minutes * 100.0 + rest;
+    return float(seconds < 0 ? -packed : packed);
 }
 
 void times::setSeconds(float seconds)

@@ -207,6 +207,36 @@ TEST(times, SecondsThatRoundToSixtyCarryIntoTheMinute)
     }
 }
 
+TEST(times, NegativeTimesReadAsTheTimeWithAMinus)
+{
+    // A difference of two times (a time dropped, say) is negative; it must read as the time
+    // with a minus in front, and its seconds must convert back and forth unchanged.
+    struct Case
+    {
+        float value;
+        const char *formatted;
+    };
+    const Case cases[] = {
+        { -0.45f, "-.45" },
+        { -5.3f, "-5.30" },
+        { -105.32f, "-1:05.32" },
+        { -6203.45f, "-1:02:03.45" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formatted);
+        times t;
+        t.setSingle(c.value);
+        EXPECT_EQ(t.getFormatted(), QString::fromLatin1(c.formatted));
+        EXPECT_FLOAT_EQ(t.getMinutes(t.getSeconds(c.value)), c.value);
+    }
+    times t;
+    t.setSeconds(-3.5f);
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("-3.50"));
+    t.setSingle(105.32f);
+    t.addSingle(-130.5f);
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("-25.18"));
+}
+
 TEST(DTimes, DivingShowsAndTakesPoints)
 {
     // Held through the interface, as result code holds it.
