@@ -74,10 +74,13 @@ QString times::formatTime()
     const double value = std::fabs(double(m_value));
     double m = std::trunc(value / 100.0);
     // A seconds part a hair below the minute (59.9951, thousandths from a console) rounds to
-    // 60.00 at two decimals; it belongs to the next minute, never "1:60.00". A stored seconds
-    // part of 60 or more (a refused "1:75") is shown as it stands.
+    // 60.00 at two decimals; it belongs to the next minute, never "1:60.00". So does a packed
+    // value a hair below a whole hundred (199.99994 is 2:00.00, never "1:100.00"). A stored
+    // seconds part of 60 or more (a refused "1:75") is shown as it stands.
     const double rest = value - m * 100.0;
-    const bool carry = rest < 60.0 && QString::number(rest, 'f', 2) == QLatin1String("60.00");
+    const QString restText = QString::number(rest, 'f', 2);
+    const bool carry = (rest < 60.0 && restText == QLatin1String("60.00"))
+        || (rest < 100.0 && restText == QLatin1String("100.00"));
     if (carry)
         m += 1;
     const double h = std::trunc(m / 60.0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 TEST(times, TextFormsOfValuesAndCodes)
@@ -195,9 +196,15 @@ TEST(times, SecondsThatRoundToSixtyCarryIntoTheMinute)
         const char *formatted;
     };
     const Case cases[] = {
-        { 59.9951f, "1:00.00" }, { 59.999f, "1:00.00" }, { 159.99999f, "2:00.00" },
-        { 5959.9995f, "1:00:00.00" }, { 159.994f, "1:59.99" },
+        { 59.9951f, "1:00.00" },
+        { 59.999f, "1:00.00" },
+        { 159.99999f, "2:00.00" },
+        { 5959.9995f, "1:00:00.00" },
+        { 159.994f, "1:59.99" },
         { 160.0f, "1:60.00" }, // a refused "1:60" is shown as it was stored
+        // Packed values a hair below a whole hundred, never "1:100.00".
+        { std::nextafter(200.0f, 0.0f), "2:00.00" },
+        { std::nextafter(6000.0f, 0.0f), "1:00:00.00" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.formatted);
