@@ -3,6 +3,8 @@
 #include "foundation/VbText.h"
 #include "foundation/stroke.h"
 
+#include <cmath>
+
 bool DTimes::isDiving() const
 {
     return m_strokeKey == stroke().getDiving();
@@ -21,6 +23,12 @@ bool DTimes::setText(const QString &text)
 {
     if (!isDiving())
         return times::setText(text);
-    setSingle(float(Val(text)));
+    const float points = float(Val(text));
+    // A number too large for the float (dozens of digits) is refused as a time is.
+    if (!std::isfinite(points)) {
+        setSingle(NT());
+        return false;
+    }
+    setSingle(points);
     return true;
 }

@@ -4,10 +4,10 @@
 
 // A time that may be a diving score. With stroke key 8 (diving) getFormatted shows the value
 // as points with two decimals ("245.50", ".50") and setText takes the leading number as
-// points; every other operation, and both operations for any other stroke key, behave as a
-// plain times. getWFormatted, getMinFormatted and getWMinFormatted always give the time
-// forms. Result code holds one DTimes through the times interface and calls setStrokeKey
-// whenever it moves to another event.
+// points (one too large for the float is refused); every other operation, and both operations for
+// any other stroke key, behave as a plain times. getWFormatted, getMinFormatted and
+// getWMinFormatted always give the time forms. Result code holds one DTimes through the times
+// interface and calls setStrokeKey whenever it moves to another event.
 class DTimes : public times
 {
 public:

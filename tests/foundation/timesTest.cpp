@@ -286,6 +286,10 @@ TEST(DTimes, DivingShowsAndTakesPoints)
     EXPECT_FLOAT_EQ(t->getSingle(), 75.0f);
     EXPECT_TRUE(t->setText(QStringLiteral("dq"))); // no code words either
     EXPECT_FLOAT_EQ(t->getSingle(), 0.0f);
+    // Points past the range of the float are refused as a time is, never stored as infinity
+    // (which would rank first in a diving list).
+    EXPECT_FALSE(t->setText(QString(40, QLatin1Char('9'))));
+    EXPECT_FLOAT_EQ(t->getSingle(), 10000.0f);
 
     d->setStrokeKey(2);
     EXPECT_FALSE(t->setText(QStringLiteral("75")));
