@@ -60,7 +60,9 @@ QString times::formatTime()
 {
     if (m_dq)
         m_value = 20000.0f;
-    if (m_value == 0.0f || m_value == 10000.0f)
+    // Infinity or NaN (a file's time field of dozens of digits, a damaged table) has no time to
+    // show; it is no time like every value from 10000 on.
+    if (m_value == 0.0f || m_value == 10000.0f || !std::isfinite(m_value))
         return QStringLiteral("NT");
     if (m_value == 20000.0f)
         return QStringLiteral("DQ");
@@ -86,7 +88,8 @@ QString times::formatTime()
     const double h = std::trunc(m / 60.0);
     if (h > 0)
         m -= 60 * h;
-    const double s = carry ? 0.0 : value - (60 * h + m) * 100.0;
+    // Past about 1e15 the double loses the hundredths and the rest can come out below zero.
+    const double s = carry ? 0.0 : std::max(0.0, value - (60 * h + m) * 100.0);
     if (h > 0)
         return sign + QString::number(h, 'f', 0) + QLatin1Char(':')
             + QString::number(m, 'f', 0).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':')

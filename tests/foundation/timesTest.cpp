@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 TEST(times, TextFormsOfValuesAndCodes)
@@ -242,6 +243,22 @@ TEST(times, NegativeTimesReadAsTheTimeWithAMinus)
     t.setSingle(105.32f);
     t.addSingle(-130.5f);
     EXPECT_EQ(t.getFormatted(), QStringLiteral("-25.18"));
+}
+
+TEST(times, ValuesNoTimeCanShowNeverPrintGarbage)
+{
+    // Reached through a file whose time field is dozens of digits (read as infinity) or a
+    // damaged database.
+    times t;
+    t.setSingle(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("NT"));
+    t.setSingle(-std::numeric_limits<float>::infinity());
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("NT"));
+    t.setSingle(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(t.getFormatted(), QStringLiteral("NT"));
+    // Too large for hundredths to survive, but still a time with no minus inside it.
+    t.setSingle(3e38f);
+    EXPECT_TRUE(t.getFormatted().endsWith(QLatin1String(":00.00"))) << qPrintable(t.getFormatted());
 }
 
 TEST(DTimes, DivingShowsAndTakesPoints)
