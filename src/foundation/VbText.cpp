@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -19,6 +20,12 @@ QString formatSignificant(double value, int digits)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*G", digits, value);
     QString text = QString::fromLatin1(buf);
+    // Below 1E-04 the exponent form would come back through Val (which takes no exponent) as
+    // its mantissa, "1E-05" as 1; write such a number in full decimals instead.
+    if (text.contains(QLatin1String("E-"))) {
+        const int exponent = int(std::floor(std::log10(std::fabs(std::strtod(buf, nullptr)))));
+        text = QString::number(value, 'f', digits - 1 - exponent);
+    }
 
     // Split off an exponent, tidy the mantissa (no trailing zeros, no zero before the point).
     QString exponent;

@@ -33,6 +33,31 @@ TEST(VbText, StrWritesTheLeadingBlankForm)
     }
 }
 
+TEST(VbText, SmallNumbersReadBackThroughVal)
+{
+    // Settings store numbers with Str and read them back with Val, which takes no exponent: a
+    // tiny offset written "1E-05" came back as 1.
+    struct Case
+    {
+        QString got;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { Str(1e-5f), " .00001" },
+        { Str(-2.5e-6), "-.0000025" },
+        { Str(1.490116e-08f), " .00000001490116" },
+        { Str(0.0001f), " .0001" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.got, QString::fromLatin1(c.expected));
+    }
+    for (const float v : { 1e-5f, -3.3e-7f, 1.490116e-08f, 7.0e-20f }) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(float(Val(Str(v))), v);
+    }
+}
+
 TEST(VbText, ValReadsTheLeadingNumber)
 {
     struct Case
