@@ -145,6 +145,14 @@ int RESULTS::meetCourse()
     return m_meet->coursekey();
 }
 
+bool RESULTS::isDivingEvent(int eventKey)
+{
+    return db().scalar(
+                   QStringLiteral("SELECT strokeKey FROM Events WHERE EventKey = ?"), { eventKey })
+               .toInt()
+        == DivingStroke;
+}
+
 Recordset RESULTS::run(const QString &text, const QVariantList &values)
 {
     m_lastSql = text;
@@ -182,28 +190,35 @@ Recordset RESULTS::getPrelimTF(int eventKey)
         { eventKey, meetCourse() });
 }
 
+// The psych sheet prints getPrelimTF, this list and getBonusEntries as one list, so a diving
+// event's seed scores run from the highest down here too. Both leave the events cursor alone.
 Recordset RESULTS::getNonConformPrelimTF(int eventKey)
 {
+    const bool diving = isDivingEvent(eventKey);
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
                    "Entry.SeedTime, Entry.SeedCourse, Results.Scratch, Entry.EventKey, "
                    "Results.raceType, Entry.Bonus, Swimmer.AgeClass, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
             + sql("WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? "
                   "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
-                  "ORDER BY Entry.SeedTime, Entry.SeedCourse, Results.ResultKey"),
+                  "ORDER BY ")
+            + (diving ? divingDescending("Entry.SeedTime") : sql("Entry.SeedTime"))
+            + sql(", Entry.SeedCourse, Results.ResultKey"),
         { meetCourse(), eventKey });
 }
 
 Recordset RESULTS::getBonusEntries(int eventKey)
 {
+    const bool diving = isDivingEvent(eventKey);
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
                    "Entry.SeedTime, Entry.SeedCourse, Results.Scratch, Entry.EventKey, "
                    "Results.raceType, Entry.Bonus, Swimmer.AgeClass, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
             + sql("WHERE Entry.EventKey = ? "
                   "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus <> 0 "
-                  "ORDER BY Entry.SeedTime, Entry.SeedCourse, Entry.Bonus DESC, "
-                  "Results.ResultKey"),
+                  "ORDER BY ")
+            + (diving ? divingDescending("Entry.SeedTime") : sql("Entry.SeedTime"))
+            + sql(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey"),
         { eventKey });
 }
 
@@ -269,11 +284,7 @@ Recordset RESULTS::getResults(int eventKey)
 // stroke is read straight from the event's row: this query leaves the events cursor alone.
 Recordset RESULTS::getFinalsAndPrelims(int eventKey)
 {
-    const bool diving = db().scalar(QStringLiteral("SELECT strokeKey FROM Events WHERE "
-                                                   "EventKey = ?"),
-                                { eventKey })
-                            .toInt()
-        == DivingStroke;
+    const bool diving = isDivingEvent(eventKey);
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.Result, Results.DQ, "
                    "Prelims.Result + 0 AS \"Prelims.Result\", "

@@ -23,16 +23,16 @@ class printPage;
 //
 // Every query is SQL with bound parameters; equal rows are ordered by key as the last sort
 // term, so a printout never changes from run to run. Booleans are stored -1/0, so DESC on
-// DQ or Scratch puts the false rows first. The lists of a diving event that rank (psych
-// sheet, results, prelim results, final results) run from the highest score down, with the
-// dives without a score (0 or a code) after the scored ones. Besides the fields each query names,
-// every query selects the keys of the rows it joins, so its cursor is updatable through the
-// database layer: Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey, Teams.TeamKey and, where
-// Seeding is joined, Seeding.SeedKey. Where Results is joined twice, "ResultKey", "DQ" and
-// "Scratch" are the later swim's; "Result" is the later swim's in getFinalsAndPrelims (the
-// prelim's is "Prelims.Result", its key "Prelims.ResultKey") and the first swim's in
-// getResultsAndPrelims/getSemisAndPrelims (its key "Results_1.ResultKey"), as those queries
-// name them. The earlier swim's fields are read-only there: a write through such a cursor
+// DQ or Scratch puts the false rows first. The lists of a diving event that rank (the three
+// parts of the psych sheet, results, prelim results, final results) run from the highest score
+// down, with the dives without a score (0 or a code) after the scored ones. Besides the fields
+// each query names, every query selects the keys of the rows it joins, so its cursor is
+// updatable through the database layer: Results.ResultKey, Entry.Entrykey, Swimmer.SwimmerKey,
+// Teams.TeamKey and, where Seeding is joined, Seeding.SeedKey. Where Results is joined twice,
+// "ResultKey", "DQ" and "Scratch" are the later swim's; "Result" is the later swim's in
+// getFinalsAndPrelims (the prelim's is "Prelims.Result", its key "Prelims.ResultKey") and the first
+// swim's in getResultsAndPrelims/getSemisAndPrelims (its key "Results_1.ResultKey"), as those
+// queries name them. The earlier swim's fields are read-only there: a write through such a cursor
 // reaches the later swim's row only.
 class RESULTS
 {
@@ -98,6 +98,8 @@ private:
     // The event's stroke key and Final flag as the events companion reads them.
     void readEvent(int eventKey, int *strokeKey, bool *final);
     int meetCourse();
+    // Whether the event is a diving event, read from its row without moving the events cursor.
+    bool isDivingEvent(int eventKey);
     Recordset finalsWithFirstSwim(int eventKey, int raceType);
     Recordset seedingOfRound(int eventKey, int raceType);
 

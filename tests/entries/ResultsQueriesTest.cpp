@@ -178,6 +178,23 @@ TEST_F(ResultsQueriesTest, DiversWithoutAScoreComeLast)
     EXPECT_EQ(keysOf(results.getPrelimResults(diving)), (QList<int> { high, low }));
 }
 
+// A diving psych sheet is one list of seed scores from the highest down: the divers seeded in
+// another course and the bonus divers, printed after the others, run the same way.
+TEST_F(ResultsQueriesTest, EveryPartOfADivingPsychSheetRunsFromTheHighestSeed)
+{
+    const int diving = addEvent(8, false);
+    const int otherLow = enter(diving, QStringLiteral("Ol"), 250.0f, 2, 0, 0, 10000.0f);
+    const int otherNone = enter(diving, QStringLiteral("On"), 10000.0f, 2, 0, 0, 10000.0f);
+    const int otherHigh = enter(diving, QStringLiteral("Oh"), 300.0f, 2, 0, 0, 10000.0f);
+    const int bonusLow = enter(diving, QStringLiteral("Bl"), 250.0f, 1, 0, 0, 10000.0f, true);
+    const int bonusNone = enter(diving, QStringLiteral("Bn"), 10000.0f, 1, 0, 0, 10000.0f, true);
+    const int bonusHigh = enter(diving, QStringLiteral("Bh"), 300.0f, 1, 0, 0, 10000.0f, true);
+    EXPECT_EQ(keysOf(results.getNonConformPrelimTF(diving)),
+        (QList<int> { otherHigh, otherLow, otherNone }));
+    EXPECT_EQ(
+        keysOf(results.getBonusEntries(diving)), (QList<int> { bonusHigh, bonusLow, bonusNone }));
+}
+
 // The results of a diving final, as printed, run from the highest score down like every
 // other diving list.
 TEST_F(ResultsQueriesTest, DivingFinalResultsRunFromTheHighestScore)
