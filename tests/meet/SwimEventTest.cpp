@@ -1,6 +1,5 @@
 #include "meet/SwimEvent.h"
 
-#include "foundation/Indexer.h"
 #include "meet/TextMeasure.h"
 #include "platform/db/Database.h"
 #include "support/MeetFixture.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-// The tables the cursor joins, with only the fields it reads, in a fresh meet database.
+// A fresh meet database with every table the program makes; rows are written directly.
 // Every key is the row number plus a base: with a base of 40,000 every key of the meet lies
 // beyond the 16-bit range, where a key held in a short would wrap negative.
 class SwimmerTables
@@ -23,68 +22,7 @@ public:
     explicit SwimmerTables(int keyBase)
         : m_base(keyBase)
     {
-        m_db = Database::create(m_dir.filePath(QStringLiteral("meet.sqlite")));
-        Database &db = *m_db;
-        Indexer ix;
-        ix.makeTable(db, QStringLiteral("Teams"));
-        ix.createKey(QStringLiteral("TeamKey"));
-        ix.makeIndex(QStringLiteral("TeamKey"), true);
-        ix.createText(QStringLiteral("TeamCode"), 16);
-        ix.addTable();
-
-        ix.makeTable(db, QStringLiteral("Swimmer"));
-        ix.createKey(QStringLiteral("SwimmerKey"));
-        ix.makeIndex(QStringLiteral("SwimmerKey"), true);
-        ix.createText(QStringLiteral("Frname"), 20);
-        ix.createText(QStringLiteral("Lname"), 20);
-        ix.createLong(QStringLiteral("TeamKey"));
-        ix.addTable();
-
-        ix.makeTable(db, QStringLiteral("Events"));
-        ix.createKey(QStringLiteral("EventKey"));
-        ix.makeIndex(QStringLiteral("EventKey"), true);
-        ix.createInteger(QStringLiteral("strokeKey"));
-        ix.addTable();
-
-        ix.makeTable(db, QStringLiteral("Entry"));
-        ix.createKey(QStringLiteral("Entrykey"));
-        ix.makeIndex(QStringLiteral("EntryKey"), true);
-        ix.createLong(QStringLiteral("SwimmerKey"));
-        ix.createLong(QStringLiteral("EventKey"));
-        ix.makeIndex(QStringLiteral("EventKey"), false);
-        ix.createSingle(QStringLiteral("SeedTime"));
-        ix.createSingle(QStringLiteral("Points"));
-        ix.createBoolean(QStringLiteral("Unofficial"));
-        ix.addTable();
-
-        ix.makeTable(db, QStringLiteral("Results"));
-        ix.createKey(QStringLiteral("ResultKey"));
-        ix.makeIndex(QStringLiteral("ResultKey"), true);
-        ix.createLong(QStringLiteral("Entrykey"));
-        ix.makeIndex(QStringLiteral("Entrykey"), false);
-        ix.createSingle(QStringLiteral("Result"));
-        ix.createSingle(QStringLiteral("Backup"));
-        ix.createInteger(QStringLiteral("Place"));
-        ix.createBoolean(QStringLiteral("DQ"));
-        ix.createBoolean(QStringLiteral("Scratch"));
-        ix.createInteger(QStringLiteral("raceType"));
-        ix.addTable();
-
-        ix.makeTable(db, QStringLiteral("Seeding"));
-        ix.createKey(QStringLiteral("SeedKey"));
-        ix.makeIndex(QStringLiteral("SeedKey"), true);
-        ix.createLong(QStringLiteral("ResultKey"));
-        ix.makeIndex(QStringLiteral("ResultKey"), false);
-        ix.createInteger(QStringLiteral("Heat"));
-        ix.createInteger(QStringLiteral("Lane"));
-        ix.addTable();
-
-        ix.makeTable(db, QStringLiteral("Combined"));
-        ix.createKey(QStringLiteral("combKey"));
-        ix.makeIndex(QStringLiteral("combKey"), true);
-        ix.createInteger(QStringLiteral("GroupNumber"));
-        ix.createInteger(QStringLiteral("eventKey"));
-        ix.addTable();
+        m_db = MeetFixture::createMeet(m_dir.filePath(QStringLiteral("meet.sqlite")));
     }
 
     Database &db() { return *m_db; }
