@@ -1,6 +1,16 @@
 #include "platform/files/WholeFile.h"
 
+#include "platform/text/CodePage.h"
+
+#include <QDir>
+#include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace WholeFile {
 
@@ -23,6 +33,105 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
     if (!file.commit())
         return fail();
     return true;
+}
+
+namespace {
+
+ReadResult failed(ReadStatus status, int err = 0)
+{
+    ReadResult r;
+    r.status = status;
+    if (err)
+        r.reason = QString::fromLocal8Bit(std::strerror(err));
+    return r;
+}
+
+} // namespace
+
+ReadResult read(const QString &path, qint64 maxBytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        return failed(ReadStatus::Missing);
+
+    // O_NONBLOCK: opening a named pipe with no writer must not wait for one. The kind of file
+    // is checked on the open descriptor, so a file swapped after the check is never read.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
+            return failed(ReadStatus::Missing);
+        if (err == ENXIO || err == ENODEV || err == EISDIR)
+            return failed(ReadStatus::NotAFile);
+        return failed(ReadStatus::Unreadable, err);
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return failed(ReadStatus::Unreadable, errno);
+    if (!S_ISREG(st.st_mode))
+        return failed(ReadStatus::NotAFile);
+    if (maxBytes < 0)
+        maxBytes = 0;
+    if (st.st_size > maxBytes)
+        return failed(ReadStatus::TooLarge);
+
+    ReadResult r;
+    r.bytes.resize(qsizetype(st.st_size));
+    qint64 got = 0;
+    const qint64 limit = maxBytes + 1;
+    for (;;) {
+        if (got == r.bytes.size()) {
+            if (got >= limit)
+                break;
+            // The file grew since fstat: read on, up to one byte past the bound.
+            r.bytes.resize(qsizetype(qMin<qint64>(limit, got + 65536)));
+        }
+        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failed(ReadStatus::Unreadable, errno);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    r.bytes.truncate(qsizetype(got));
+    if (got > maxBytes)
+        return failed(ReadStatus::TooLarge);
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+QString describe(const ReadResult &result, const QString &what, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (result.status) {
+    case ReadStatus::Ok:
+        return {};
+    case ReadStatus::Missing:
+        return QStringLiteral("%1 %2 was not found.").arg(what, shown);
+    case ReadStatus::NotAFile:
+        return QStringLiteral("%1 %2 is not a regular file (a folder, a pipe or a device) and "
+                              "was not read.")
+            .arg(what, shown);
+    case ReadStatus::TooLarge:
+        return QStringLiteral("%1 %2 is too large and was not read.").arg(what, shown);
+    case ReadStatus::Unreadable:
+        return QStringLiteral("%1 %2 could not be read: %3").arg(what, shown, result.reason);
+    }
+    return {};
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    return CodePage::decodeOutsideText(bytes);
 }
 
 } // namespace WholeFile

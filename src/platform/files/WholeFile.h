@@ -3,12 +3,50 @@
 #include <QByteArray>
 #include <QString>
 
-// Files written all at once: the bytes go to a temporary file in the target's folder that is
-// then renamed over the target, so afterwards the target is either what it was (or absent) or
-// holds exactly the new bytes, never a part of them.
+// Whole files, read and written at once.
+//
+// Writing: the bytes go to a temporary file in the target's folder that is then renamed over
+// the target, so afterwards the target is either what it was (or absent) or holds exactly the
+// new bytes, never a part of them.
+//
+// Reading: every file that comes from outside the program (a meet file, a club list, an age
+// group list, a records file, an interchange file, a settings file of the older version) is
+// read through read(), which refuses at once anything that is not a regular file (a named
+// pipe or a device would block the program forever) and anything larger than the caller's
+// bound, before a byte is read.
 namespace WholeFile {
 
 // On failure returns false and, when error is given, puts the system's reason in *error.
 bool write(const QString &path, const QByteArray &bytes, QString *error);
+
+enum class ReadStatus {
+    Ok,
+    Missing,    // no such file
+    NotAFile,   // a folder, a named pipe, a device, a socket
+    TooLarge,   // larger than the bound
+    Unreadable, // permissions or an input/output error
+};
+
+struct ReadResult
+{
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray bytes; // the whole file when status is Ok, else empty
+    QString reason;   // the system's reason when status is Unreadable
+
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Reads the whole of a regular file of at most maxBytes bytes. Never blocks on a file that is
+// not a regular one, and never reads more than maxBytes + 1 bytes even when the file grows
+// while it is read (a file that grew past the bound reads as TooLarge).
+ReadResult read(const QString &path, qint64 maxBytes);
+
+// The message a user sees for a failed read, naming the file as `what` ("The club list",
+// "The records file") followed by its path. Empty for Ok.
+QString describe(const ReadResult &result, const QString &what, const QString &path);
+
+// One decoding rule for text from outside: UTF-8 when the whole of it is valid UTF-8 (a
+// leading byte-order mark dropped), else Windows-1252.
+QString decodeText(const QByteArray &bytes);
 
 } // namespace WholeFile
