@@ -1,5 +1,5 @@
+#include "mainwindow/ui/QtForms.h"
 #include "mainwindow/ui/Rivo6.h"
-#include "print/dialogs/Printerdata.h"
 #include "platform/printer/ui/SystemPrinter.h"
 #include "platform/prompts/ui/QtPrompter.h"
 
@@ -10,14 +10,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Poolwick"));
 
-    // Outlives the window: the window and every model object it makes hold it.
+    // Outlive the window: the window and every meet context it makes hold them.
     QtPrompter prompter;
+    QtForms forms;
     registerSystemPrinters(&prompter);
-    // Lets the print engine open the printer and font dialog when a printout asks for fonts.
-    Printerdata::install();
 
-    Rivo6 window(prompter);
+    Rivo6 window(prompter, forms);
     prompter.setParentWidget(&window);
+    forms.setParentWidget(&window);
     prompter.setStatusHandler([&window](const QString &text, int panel) {
         if (panel == 2)
             window.setStatus2(text);

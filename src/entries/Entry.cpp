@@ -20,7 +20,7 @@ Database &Entry::db() const
 {
     if (!m_db)
         throw DbError(
-            DbError::NoCurrentRecord, QStringLiteral("The entries have no meet database."));
+            DbError::NoDatabase, QStringLiteral("The entries have no meet database."));
     return *m_db;
 }
 

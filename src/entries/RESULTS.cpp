@@ -62,7 +62,7 @@ Database &RESULTS::db() const
 {
     if (!m_db)
         throw DbError(
-            DbError::NoCurrentRecord, QStringLiteral("The results have no meet database."));
+            DbError::NoDatabase, QStringLiteral("The results have no meet database."));
     return *m_db;
 }
 

@@ -41,7 +41,7 @@ Database &Swimmer::db() const
 {
     if (!m_db)
         throw DbError(
-            DbError::NoCurrentRecord, QStringLiteral("The swimmer has no meet database."));
+            DbError::NoDatabase, QStringLiteral("The swimmer has no meet database."));
     return *m_db;
 }
 

@@ -33,7 +33,7 @@ Database &Swimmers::db() const
 {
     if (!m_db)
         throw DbError(
-            DbError::NoCurrentRecord, QStringLiteral("The swimmers have no meet database."));
+            DbError::NoDatabase, QStringLiteral("The swimmers have no meet database."));
     return *m_db;
 }
 

@@ -80,7 +80,7 @@ Database &team::db() const
 {
     if (!m_db)
         throw DbError(
-            DbError::NoCurrentRecord, QStringLiteral("The club list has no meet database."));
+            DbError::NoDatabase, QStringLiteral("The club list has no meet database."));
     return *m_db;
 }
 

@@ -27,8 +27,9 @@ QString errorText(const std::exception &e)
 }
 } // namespace
 
-MeetWorkspace::MeetWorkspace(Prompter &prompter)
+MeetWorkspace::MeetWorkspace(Prompter &prompter, Forms &forms)
     : m_prompter(prompter)
+    , m_forms(forms)
 { }
 
 MeetWorkspace::~MeetWorkspace()
@@ -43,7 +44,22 @@ QString MeetWorkspace::path() const
 
 void MeetWorkspace::open(const QString &path)
 {
-    std::unique_ptr<Database> db = Database::open(path);
+    const QString notAMeet
+        = QStringLiteral("%1 is not a Poolwick meet database, or it is damaged; it was left "
+                         "unchanged.")
+              .arg(QDir::toNativeSeparators(path));
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(path);
+    } catch (const DbError &e) {
+        if (e.code() == DbError::NotADatabase)
+            throw DbError(DbError::NotADatabase, notAMeet);
+        throw;
+    }
+    // Handing over writes (the upgrade of an older meet, the working tables); a file that is
+    // not a whole meet database must be turned away before any of that.
+    if (!MeetContext::isMeetDatabase(*db))
+        throw DbError(DbError::NotADatabase, notAMeet);
     // Every settings object fixes its per-meet settings file when it is made, from the data
     // path recorded then; the model objects below make theirs, so the new meet is recorded
     // first. A failure puts the earlier record back.
@@ -75,57 +91,18 @@ void MeetWorkspace::open(const QString &path)
 
 void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
 {
-    auto models = std::make_unique<Models>();
-    // The meet record first: its openTable brings an older database up to date before any
-    // other object reads it.
-    models->meet.setDB(*db);
-    models->meet.openTable();
-    models->swimmers.setDB(*db);
-    models->entry.setDB(*db);
-    models->teams.setDB(*db);
-    models->strokes.setDB(*db);
-    models->courses.setDB(*db);
-    models->events.setDB(*db);
-    models->results.setDB(*db);
-    models->splitTimes.setDB(*db);
-    models->seeding.setDB(*db);
-    models->relayNames.setDB(*db);
-    for (SwimEvent *cursor : { &models->swimEvent1, &models->swimEvent2 }) {
-        cursor->setMeasure(m_measure);
-        cursor->setDB(*db);
-    }
-    models->sessions.setDB(*db);
-    models->scoring.setDB(*db);
+    auto context = std::make_unique<MeetContext>(*db, m_prompter, m_forms);
+    context->handOver(m_measure);
 
     close();
     m_db = std::move(db);
-    m_models = std::move(models);
+    m_context = std::move(context);
 }
 
 void MeetWorkspace::close()
 {
-    m_models.reset();
+    m_context.reset();
     m_db.reset();
-}
-
-void MeetWorkspace::createTables(Database &db, Models &models)
-{
-    models.swimmers.createTable(db);
-    models.entry.createTable(db);
-    models.teams.createTable(db);
-    models.results.createTable(db);
-    models.splitTimes.createTable(db);
-    models.seeding.createTable(db);
-    models.relayNames.createTable(db);
-    models.strokes.createTable(db);
-    models.courses.createTable(db);
-    models.events.createTable(db);
-    models.sessions.createTable(db);
-    models.swimEvent1.setDB(db);
-    models.swimEvent2.setDB(db);
-    models.scoring.createTable(db);
-    models.meet.createTable(db);
-    models.combined.createTable(db);
 }
 
 QString MeetWorkspace::meetDatabasePath(const QString &chosenFile)
@@ -155,12 +132,11 @@ void MeetWorkspace::buildAt(const QString &path, const MeetFiller &fillMeet)
     std::unique_ptr<Database> db = Database::create(path);
     {
         // Declared after the database, so destroyed before it.
-        auto models = std::make_unique<Models>();
+        auto context = std::make_unique<MeetContext>(*db, m_prompter, m_forms);
         Transaction tx(*db);
-        models->meet.setDB(*db);
-        createTables(*db, *models);
+        context->createTables();
         if (fillMeet)
-            fillMeet(models->meet);
+            fillMeet(context->meet);
         tx.commit();
     }
     // The file is renamed over the meet it replaces without its write-ahead log, so every

@@ -1,20 +1,6 @@
 #pragma once
 
-#include "entries/Entry.h"
-#include "entries/RESULTS.h"
-#include "entries/Swimmers.h"
-#include "entries/team.h"
-#include "foundation/course.h"
-#include "foundation/stroke.h"
-#include "meet/Combined.h"
-#include "meet/Events.h"
-#include "meet/Meet.h"
-#include "meet/RelayNames.h"
-#include "meet/Sessions.h"
-#include "meet/SwimEvent.h"
-#include "meet/splits.h"
-#include "scoring/Scoring.h"
-#include "seeding/Seeding.h"
+#include "mainwindow/MeetContext.h"
 
 #include <QString>
 
@@ -22,44 +8,23 @@
 #include <memory>
 
 class Database;
+class Forms;
 class Prompter;
 class TextMeasure;
 
-// The one open meet database of the main window and the model objects it hands it to.
+// The one open meet database of the main window and its meet context (the model objects it
+// hands the database to).
 //
-// The model objects live in one set that is made afresh for every database opened and
-// destroyed before that database is closed, so no object ever holds a cursor on a closed
-// connection. Every operation that can fail leaves either the previous meet open or a
-// complete new one; a half-built or half-handed meet is never left behind.
+// The context is made afresh for every database opened and destroyed before that database is
+// closed, so no object ever holds a cursor on a closed connection. Every operation that can fail
+// leaves either the previous meet open or a complete new one; a half-built or half-handed meet is
+// never left behind.
 class MeetWorkspace
 {
 public:
-    // The model objects of one open meet, in the order the main window hands them the
-    // database.
-    struct Models
-    {
-        Meet meet;
-        Swimmers swimmers;
-        Entry entry;
-        team teams;
-        ::stroke strokes;
-        ::course courses;
-        Events events;
-        RESULTS results;
-        splits splitTimes;
-        Seeding seeding;
-        RelayNames relayNames;
-        // The Events tab's swimmer list and the Results tab's heats each walk one.
-        SwimEvent swimEvent1;
-        SwimEvent swimEvent2;
-        Sessions sessions;
-        Scoring scoring;
-        Combined combined;
-    };
-
     // The prompter reports failures of createMeetDatabase and asks before a meet is replaced;
-    // it must outlive the workspace.
-    explicit MeetWorkspace(Prompter &prompter);
+    // it and the forms go into every meet context. Both must outlive the workspace.
+    MeetWorkspace(Prompter &prompter, Forms &forms);
     ~MeetWorkspace();
     MeetWorkspace(const MeetWorkspace &) = delete;
     MeetWorkspace &operator=(const MeetWorkspace &) = delete;
@@ -69,9 +34,9 @@ public:
     void setTextMeasure(const TextMeasure *measure) { m_measure = measure; }
 
     bool isOpen() const { return m_db != nullptr; }
-    // The open meet's database and model objects; null while no meet is open.
+    // The open meet's database and context; null while no meet is open.
     Database *database() const { return m_db.get(); }
-    Models *models() const { return m_models.get(); }
+    MeetContext *context() const { return m_context.get(); }
     // Full path of the open meet database; empty while none is open.
     QString path() const;
 
@@ -81,7 +46,9 @@ public:
     // which brings an older database up to date). The meet open before is closed only once
     // the new one is open and handed over; on failure (also when the data path cannot be
     // written) it stays open, the earlier data path is recorded again, and the DbError (or
-    // std::exception) passes to the caller.
+    // std::exception) passes to the caller. A file that is not a meet database (another
+    // program's, one without the meet's tables, one cut short) throws DbError(NotADatabase)
+    // naming the file before anything is written to it.
     void open(const QString &path);
     // Closes the open meet, if any.
     void close();
@@ -98,11 +65,6 @@ public:
     // open. Failures are reported through the prompter. True when the new meet is open.
     bool createMeetDatabase(const QString &targetPath, const MeetFiller &fillMeet);
 
-    // Creates every table of a new meet database in the program's fixed creation order,
-    // with the meet record already given the database. Exposed for tests and fixtures that
-    // need a complete, empty meet.
-    static void createTables(Database &db, Models &models);
-
     // The meet database that belongs to a chosen file: its folder and its name with the
     // extension of a meet database or meet file (.sqlite, .mdb, .rv6, .hyv, .hyx) replaced
     // by ".sqlite". Other dots stay part of the name ("St. Mary's.sqlite").
@@ -110,12 +72,13 @@ public:
 
 private:
     static void removeDatabaseFiles(const QString &path);
-    // Makes the model objects, hands them the database and takes both over as the open meet.
+    // Makes the meet context, hands it the database and takes both over as the open meet.
     void handOver(std::unique_ptr<Database> &db);
     void buildAt(const QString &path, const MeetFiller &fillMeet);
 
     Prompter &m_prompter;
+    Forms &m_forms;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<Models> m_models;
+    std::unique_ptr<MeetContext> m_context;
     const TextMeasure *m_measure = nullptr;
 };

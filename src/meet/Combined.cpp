@@ -17,7 +17,7 @@ const char *const FirstSwims
 Database &Combined::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Combined: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Combined: no meet database"));
     return *m_db;
 }
 

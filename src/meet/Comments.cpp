@@ -2,6 +2,7 @@
 
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
+#include "platform/prompts/Forms.h"
 
 namespace {
 constexpr int CommentSize = 80;
@@ -24,10 +25,21 @@ void ensureLabelRow(Database &database)
 }
 } // namespace
 
+Comments::Comments(Forms *forms)
+    : m_forms(forms)
+{ }
+
+void Comments::editCommts()
+{
+    if (!m_db || !m_forms)
+        return;
+    m_forms->editComments(*this);
+}
+
 Database &Comments::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Comments: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Comments: no meet database"));
     return *m_db;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class Forms;
 
 // One line of comment per event (table Comments) and the label printed before every comment
 // (the one row of table CommentLabel). setDB creates both tables when the database lacks
@@ -13,6 +14,10 @@ class Database;
 class Comments
 {
 public:
+    // The forms are where editCommts opens the comments dialog (not owned; they must outlive
+    // this object). Without them editCommts does nothing.
+    explicit Comments(Forms *forms = nullptr);
+
     void setDB(Database &db);
     // Creates Comments and CommentLabel, the empty label row and one empty comment per event.
     void createTable();
@@ -25,7 +30,7 @@ public:
     // Stores the comment of the event last asked for by getComment (cut to 80 characters);
     // does nothing when no event was asked for yet.
     void setComment(const QString &comment);
-    // The comments dialog; defined with the dialogs (widget library).
+    // Opens the comments dialog on this meet's comments. Does nothing before setDB.
     void editCommts();
 
     Database *database() const { return m_db; }
@@ -33,6 +38,7 @@ public:
 private:
     Database &db() const;
 
+    Forms *m_forms = nullptr;
     Database *m_db = nullptr;
     Events m_events;
     Recordset m_rs;

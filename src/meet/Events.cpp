@@ -41,7 +41,7 @@ Events::~Events() = default;
 Database &Events::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Events: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Events: no meet database"));
     return *m_db;
 }
 

@@ -33,7 +33,7 @@ Meet::~Meet() = default;
 Database &Meet::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Meet: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Meet: no meet database"));
     return *m_db;
 }
 

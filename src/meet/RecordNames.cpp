@@ -10,7 +10,7 @@ constexpr int NameSize = 40;
 Database &RecordNames::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("RecordNames: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("RecordNames: no meet database"));
     return *m_db;
 }
 

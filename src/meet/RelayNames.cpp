@@ -7,7 +7,7 @@
 Database &RelayNames::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("RelayNames: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("RelayNames: no meet database"));
     return *m_db;
 }
 

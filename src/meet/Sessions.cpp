@@ -18,7 +18,7 @@ constexpr int MaxFileNumber = 32767;
 Database &Sessions::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Sessions: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Sessions: no meet database"));
     return *m_db;
 }
 

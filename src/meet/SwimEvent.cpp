@@ -233,7 +233,7 @@ void SwimEvent::open(int mode, const QString &sql, const QVariantList &values)
     m_blankLine = false;
     recClose();
     if (!m_db)
-        throw DbError(DbError::ItemNotFound, QStringLiteral("No meet database is open."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("No meet database is open."));
     m_sql = sql;
     m_values = values;
     m_rs = Recordset::openQuery(*m_db, sql, values);

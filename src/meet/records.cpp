@@ -53,7 +53,7 @@ RecordLine splitLine(const QString &line)
 Database &records::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("records: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("records: no meet database"));
     return *m_db;
 }
 

@@ -20,8 +20,8 @@ public:
     void openTable();
     void createTable();
     // The two editing operations of the setup menu, editRecNames and editRecs, open the
-    // records dialogs; they are declared and defined with those dialogs (widget library), as
-    // Comments::editCommts is, so that no caller links against an operation without a body.
+    // records dialogs; they come with those dialogs and open them through Forms, as
+    // Comments::editCommts does.
     // The event's records in recordKey order, each name marked by its position; kept for
     // getThisRecChar.
     QList<RecordHolder> getRecords(int eventKey);

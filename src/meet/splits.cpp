@@ -6,7 +6,7 @@
 Database &splits::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("splits: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("splits: no meet database"));
     return *m_db;
 }
 

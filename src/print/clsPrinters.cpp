@@ -2,13 +2,12 @@
 
 #include "foundation/VbText.h"
 #include "platform/printer/Printers.h"
+#include "platform/prompts/Forms.h"
 
 #include <cmath>
 
 namespace {
 const QString kSection = QStringLiteral("Printer");
-
-clsPrinters::FontsDialog g_fontsDialog = nullptr;
 
 // Twips are rounded as the printers of old did: halves to even.
 int twips(double value)
@@ -17,7 +16,8 @@ int twips(double value)
 }
 } // namespace
 
-clsPrinters::clsPrinters()
+clsPrinters::clsPrinters(Forms *forms)
+    : m_forms(forms)
 {
     PrinterSurface *current = Printers::current();
     m_choice = PrinterChoice::read(m_settings, kSection, *current);
@@ -130,13 +130,8 @@ float clsPrinters::getLeftMargin() const
 
 void clsPrinters::setFonts()
 {
-    if (g_fontsDialog)
-        g_fontsDialog(*this);
-}
-
-void clsPrinters::setFontsDialog(FontsDialog opener)
-{
-    g_fontsDialog = opener;
+    if (m_forms)
+        m_forms->printerFonts(*this);
 }
 
 void clsPrinters::setBold()

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class Forms;
 class PrinterSurface;
 class Prompter;
 
@@ -29,7 +30,9 @@ class Prompter;
 class clsPrinters
 {
 public:
-    clsPrinters();
+    // The forms are where setFonts opens the printer and font dialog (not owned; they must
+    // outlive the wrapper). Without them setFonts does nothing.
+    explicit clsPrinters(Forms *forms = nullptr);
 
     // ---- Fonts, printer and settings --------------------------------------------------------
     // Put the header, subhead or page font on the printer (name, size, bold, italic;
@@ -58,12 +61,8 @@ public:
     void setLeftMargin(float inches);
     float getLeftMargin() const;
 
-    // Shows the printer and font dialog for this wrapper. The dialog lives in the widget
-    // library; the program installs the opener at start-up (setFontsDialog). Without one this
-    // does nothing.
+    // Shows the printer and font dialog for this wrapper, through the forms it was made with.
     void setFonts();
-    using FontsDialog = void (*)(clsPrinters &printer);
-    static void setFontsDialog(FontsDialog opener);
 
     void setBold();
     void setItalic();
@@ -137,6 +136,7 @@ private:
     void putFont(const FontDescription &font);
     void writeFont(const char *key, const FontDescription &font);
 
+    Forms *m_forms = nullptr;
     SetupData m_settings;
     FontDescription m_headerFont;
     FontDescription m_subHeadFont;

@@ -27,7 +27,7 @@ Scoring::~Scoring() = default;
 Database &Scoring::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Scoring has no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Scoring has no meet database."));
     return *m_db;
 }
 

@@ -93,7 +93,7 @@ Seeding::~Seeding() = default;
 Database &Seeding::db() const
 {
     if (!m_db)
-        throw DbError(DbError::ItemNotFound, QStringLiteral("Seeding: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("Seeding: no meet database"));
     return *m_db;
 }
 

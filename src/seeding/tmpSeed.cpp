@@ -29,7 +29,7 @@ const char *const CopyBackSql = "UPDATE Seeding SET Heat = tmpSeed.Heat, Lane = 
 Database &tmpSeed::db() const
 {
     if (!m_db)
-        throw DbError(DbError::ItemNotFound, QStringLiteral("tmpSeed: no meet database"));
+        throw DbError(DbError::NoDatabase, QStringLiteral("tmpSeed: no meet database"));
     return *m_db;
 }
 

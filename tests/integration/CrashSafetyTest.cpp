@@ -7,6 +7,7 @@
 #include "Scenario.h"
 
 #include "mainwindow/MeetWorkspace.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/MeetFixture.h"
 
@@ -234,8 +235,9 @@ TEST(CrashSafety, NewMeetKilledWhileBuiltLeavesTheOldMeet)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ScriptedPrompter prompter;
+        ScriptedForms forms;
         prompter.answers = { Prompter::Yes }; // replace the existing meet
-        MeetWorkspace workspace(prompter);
+        MeetWorkspace workspace(prompter, forms);
         workspace.createMeetDatabase(path, [](Meet &meet) {
             meet.CreateMeet();
             meet.setMeetname(QStringLiteral("Replacement"));

@@ -11,6 +11,7 @@
 #include "platform/printer/PdfPrinter.h"
 #include "platform/printer/Printers.h"
 #include "platform/profile/IniFile.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/Labels.h"
 #include "print/clsPrinters.h"
@@ -54,7 +55,7 @@ protected:
         AppPaths::setCurrentFolder({});
     }
 
-    MeetWorkspace::Models &m() { return *workspace.models(); }
+    MeetContext &m() { return *workspace.context(); }
     Database &db() { return *workspace.database(); }
 
     // A yards meet of four events (a timed final, a prelim event with finals, a relay and a
@@ -278,7 +279,8 @@ protected:
     QTemporaryDir dir;
     QString path;
     ScriptedPrompter prompter;
-    MeetWorkspace workspace { prompter };
+    ScriptedForms forms;
+    MeetWorkspace workspace { prompter, forms };
     QList<int> clubKeys;
     QList<Person> people;
     QList<Person> relays;

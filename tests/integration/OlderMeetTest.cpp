@@ -7,6 +7,7 @@
 
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/printer/Printers.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
 #include "support/MeetFixture.h"
@@ -90,7 +91,7 @@ protected:
     }
 
     Database &db() { return *workspace.database(); }
-    MeetWorkspace::Models &m() { return *workspace.models(); }
+    MeetContext &m() { return *workspace.context(); }
 
     QTemporaryDir dir;
     QString path;
@@ -98,7 +99,8 @@ protected:
     int entriesBefore = 0;
     QMap<int, EventSeating> seatingBefore;
     ScriptedPrompter prompter;
-    MeetWorkspace workspace { prompter };
+    ScriptedForms forms;
+    MeetWorkspace workspace { prompter, forms };
     RecordingPrinter *paper = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
 #include <QDir>
@@ -66,7 +67,8 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    MeetWorkspace workspace { prompter };
+    ScriptedForms forms;
+    MeetWorkspace workspace { prompter, forms };
 };
 
 } // namespace
@@ -78,8 +80,8 @@ TEST_F(MeetWorkspaceTest, NewMeetHasEveryTableInCreationOrderAndBecomesTheOpenMe
     const QString path = meetPath("Spring.sqlite");
     ASSERT_TRUE(create(path, "Spring Open"));
     EXPECT_EQ(workspace.path(), path);
-    ASSERT_NE(workspace.models(), nullptr);
-    EXPECT_EQ(workspace.models()->meet.Meetname(), "Spring Open");
+    ASSERT_NE(workspace.context(), nullptr);
+    EXPECT_EQ(workspace.context()->meet.Meetname(), "Spring Open");
     EXPECT_EQ(folderEntries(), QStringList { "Spring.sqlite" });
 
     auto db = Database::open(path);
@@ -140,7 +142,7 @@ TEST_F(MeetWorkspaceTest, ReplacingTheOpenMeetGivesACleanNewMeet)
     ASSERT_TRUE(create(path, "First"));
     prompter.answers = { Prompter::Yes };
     ASSERT_TRUE(create(path, "Second"));
-    EXPECT_EQ(workspace.models()->meet.Meetname(), "Second");
+    EXPECT_EQ(workspace.context()->meet.Meetname(), "Second");
     workspace.close();
     EXPECT_EQ(meetName(path), "Second");
     EXPECT_EQ(folderEntries(), QStringList { "Club.sqlite" });
@@ -165,7 +167,7 @@ TEST_F(MeetWorkspaceTest, AFailedBuildLeavesTheOldFileAndTheOpenMeet)
     EXPECT_TRUE(prompter.messages[1].text.contains("disk I/O error"));
     EXPECT_EQ(fileBytes(target), before);
     EXPECT_EQ(workspace.path(), open);
-    EXPECT_EQ(workspace.models()->meet.Meetname(), "Open meet");
+    EXPECT_EQ(workspace.context()->meet.Meetname(), "Open meet");
     EXPECT_EQ(folderEntries(), (QStringList { "Open.sqlite", "Target.sqlite" }));
     EXPECT_EQ(prompter.busyDepth, 0);
 }
@@ -287,7 +289,7 @@ TEST_F(MeetWorkspaceTest, AMeetThatCannotBeRecordedIsNotOpened)
     ASSERT_TRUE(QDir().mkdir(programFile));
     EXPECT_THROW(workspace.open(b), std::exception);
     EXPECT_EQ(workspace.path(), a) << "the meet open before stays open";
-    EXPECT_EQ(workspace.models()->meet.Meetname(), "A");
+    EXPECT_EQ(workspace.context()->meet.Meetname(), "A");
 
     QDir(programFile).removeRecursively();
     QFile file(programFile);
@@ -325,4 +327,65 @@ TEST_F(MeetWorkspaceTest, LeftoversOfAnInterruptedBuildAreCleared)
     EXPECT_FALSE(QFile::exists(meetPath(".Heat [B].0badf00d.building")));
     EXPECT_TRUE(QFile::exists(meetPath(".Fast1.0badf00d.building")))
         << "another meet's build is left alone";
+}
+
+// Opening a meet hands the database to every object of the meet context, the combined-events
+// table too (it used to be made with the meet and then never handed the database).
+TEST_F(MeetWorkspaceTest, OpeningHandsEveryTableOfTheContextTheDatabase)
+{
+    const QString path = meetPath("Spring.sqlite");
+    ASSERT_TRUE(create(path, "Spring Open"));
+    workspace.open(path);
+    MeetContext &meet = *workspace.context();
+    EXPECT_EQ(&meet.database(), workspace.database());
+    EXPECT_NO_THROW(EXPECT_FALSE(meet.combined.isCombined(1)));
+    EXPECT_NO_THROW(meet.events.openTable());
+    EXPECT_NO_THROW(meet.sessions.openTable());
+}
+
+// Three files a user may pick by mistake: each is turned away with one message naming it,
+// before anything is written, and the meet open before stays open.
+TEST_F(MeetWorkspaceTest, AFileThatIsNoWholeMeetDatabaseIsRefusedUnchanged)
+{
+    const QString good = meetPath("Good.sqlite");
+    const QString cut = meetPath("Cut.sqlite");
+    ASSERT_TRUE(create(cut, "Cut"));
+    ASSERT_TRUE(create(good, "Good"));
+    {
+        // The meet's pages beyond the first half are gone, as after a copy broken off.
+        QFile file(cut);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    const QString foreign = meetPath("Notes.sqlite");
+    const QString noEvents = meetPath("NoEvents.sqlite");
+    {
+        auto db = Database::create(foreign);
+        db->execScript("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Text TEXT);"
+                       "INSERT INTO Notes (Text) VALUES ('shopping');");
+    }
+    {
+        auto db = Database::create(noEvents);
+        db->execScript("CREATE TABLE Meet (MeetKey INTEGER PRIMARY KEY, MeetName TEXT);"
+                       "INSERT INTO Meet (MeetName) VALUES ('Half');");
+    }
+
+    for (const QString &path : { cut, foreign, noEvents }) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray before = fileBytes(path);
+        ASSERT_FALSE(before.isEmpty());
+        try {
+            workspace.open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), DbError::NotADatabase);
+            EXPECT_EQ(e.message(),
+                QDir::toNativeSeparators(path)
+                    + " is not a Poolwick meet database, or it is damaged; it was left "
+                      "unchanged.");
+        }
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(workspace.path(), good);
+        EXPECT_EQ(workspace.context()->meet.Meetname(), "Good");
+        EXPECT_EQ(SetupData().getDataPath(), good);
+    }
 }

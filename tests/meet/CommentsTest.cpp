@@ -2,6 +2,7 @@
 
 #include "meet/Comments.h"
 #include "meet/Events.h"
+#include "platform/prompts/ScriptedForms.h"
 
 class CommentsTest : public TestMeetDb
 {
@@ -77,4 +78,37 @@ TEST_F(CommentsTest, MissingLabelRowIsRepaired)
     comments.setCommentLabel("Remark");
     EXPECT_EQ(db().scalar("SELECT Label FROM CommentLabel").toString(), "Remark");
     EXPECT_EQ(count("SELECT COUNT(*) FROM CommentLabel"), 1);
+}
+
+// The comments editor is a form: model code opens it through the forms it was given, on the
+// comments object itself, and only once that object has its meet database.
+TEST_F(CommentsTest, EditorOpensThroughTheFormsOnceThereIsADatabase)
+{
+    addEvents(1);
+    ScriptedForms forms;
+    Comments *edited = nullptr;
+    forms.onEditComments = [&](Comments &comments) { edited = &comments; };
+    Comments comments(&forms);
+    comments.editCommts();
+    EXPECT_TRUE(forms.shown.isEmpty());
+
+    comments.setDB(db());
+    comments.editCommts();
+    EXPECT_EQ(forms.shown, QStringList { "Edit comments" });
+    EXPECT_EQ(edited, &comments);
+
+    Comments withoutForms;
+    withoutForms.setDB(db());
+    EXPECT_NO_THROW(withoutForms.editCommts());
+}
+
+TEST_F(CommentsTest, UseBeforeTheDatabaseIsGivenFailsWithOneCode)
+{
+    Comments comments;
+    try {
+        comments.setCommentLabel("x");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::NoDatabase);
+    }
 }

@@ -1,5 +1,6 @@
 #include "PrintFixture.h"
 
+#include "platform/prompts/ScriptedForms.h"
 #include "print/clsPrinters.h"
 
 #include <QtMath>
@@ -287,4 +288,20 @@ TEST(FontText, WritesAndCutsFields)
     QString last = "rest";
     EXPECT_EQ(clsPrinters::get_token(last), "rest");
     EXPECT_EQ(last, "rest");
+}
+
+// The printer and font dialog is a form: the wrapper opens it through the forms it was made
+// with, on itself; a wrapper made without forms opens nothing.
+TEST_F(clsPrintersTest, SetFontsOpensTheDialogThroughTheForms)
+{
+    ScriptedForms forms;
+    clsPrinters *shownFor = nullptr;
+    forms.onPrinterFonts = [&](clsPrinters &printer) { shownFor = &printer; };
+    clsPrinters pr(&forms);
+    pr.setFonts();
+    EXPECT_EQ(forms.shown, QStringList { "Set Fonts for Printers" });
+    EXPECT_EQ(shownFor, &pr);
+
+    clsPrinters alone;
+    EXPECT_NO_THROW(alone.setFonts());
 }

@@ -76,11 +76,11 @@ QPixmap laneMarkerPixmap(int lane)
 }
 } // namespace
 
-Rivo6::Rivo6(Prompter &prompter, QWidget *parent)
+Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     : QMainWindow(parent)
     , m_prompter(prompter)
     , m_measure(std::make_unique<FontTextMeasure>())
-    , m_workspace(prompter)
+    , m_workspace(prompter, forms)
     , m_setup(std::make_unique<SetupData>())
     , m_exitHandler([] { QCoreApplication::exit(0); })
 {
@@ -401,7 +401,7 @@ void Rivo6::openMeetDatabase(const QString &file)
     // The open meet is the one the next start reopens (the workspace has made its folder the
     // current folder).
     m_setup->setDataPath(path);
-    setStatus1(m_workspace.models()->meet.Meetname());
+    setStatus1(m_workspace.context()->meet.Meetname());
     // The lane count is a setting of the meet just opened.
     showLaneMarkers();
     // Every list, not only the ones refilled below: an entry left from the meet before carries
@@ -457,7 +457,7 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
     BusyPointer busy(m_prompter);
     m_setup->setDataPath(path);
     clearLists();
-    setStatus1(m_workspace.models()->meet.Meetname());
+    setStatus1(m_workspace.context()->meet.Meetname());
     showLaneMarkers();
     fillEventLists();
 }
@@ -472,16 +472,16 @@ void Rivo6::clearLists()
 
 void Rivo6::fillEventLists()
 {
-    MeetWorkspace::Models *models = m_workspace.models();
-    if (!models)
+    MeetContext *meet = m_workspace.context();
+    if (!meet)
         return;
     m_lsEvents->clear();
-    Events &events = models->events;
+    Events &events = meet->events;
     events.openTable();
     addEvents(m_lsEvents, events);
     fillTeamList();
 
-    Sessions &sessions = models->sessions;
+    Sessions &sessions = meet->sessions;
     sessions.openTable();
     {
         // The first selection below is the one that fills the session's event lists.
@@ -506,10 +506,10 @@ void Rivo6::fillTeamList()
 {
     m_lsTeams->clear();
     m_clubNames.clear();
-    MeetWorkspace::Models *models = m_workspace.models();
-    if (!models)
+    MeetContext *meet = m_workspace.context();
+    if (!meet)
         return;
-    team &clubs = models->teams;
+    team &clubs = meet->teams;
     clubs.openTable();
     clubs.moveFirst();
     while (!clubs.tmEOF()) {
@@ -532,14 +532,14 @@ void Rivo6::onResultSessionChosen()
 void Rivo6::listSessionEvents(QListWidget *sessions, QListWidget *eventList)
 {
     QListWidgetItem *item = sessions->currentItem();
-    MeetWorkspace::Models *models = m_workspace.models();
-    if (!item || !models)
+    MeetContext *meet = m_workspace.context();
+    if (!item || !meet)
         return;
     guarded([&] {
         eventList->clear();
         // Race type 1 puts no condition on the kind of event: every event of the session.
-        models->events.getSession(item->data(itemKeyRole).toInt(), 1);
-        addEvents(eventList, models->events);
+        meet->events.getSession(item->data(itemKeyRole).toInt(), 1);
+        addEvents(eventList, meet->events);
     });
 }
 

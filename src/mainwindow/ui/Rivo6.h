@@ -9,6 +9,7 @@
 #include <memory>
 
 class CreateMeet;
+class Forms;
 class Prompter;
 class QAction;
 class QLabel;
@@ -31,8 +32,9 @@ class Rivo6 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The prompter must outlive the window.
-    explicit Rivo6(Prompter &prompter, QWidget *parent = nullptr);
+    // The prompter and the forms must outlive the window; every meet it opens gets both in
+    // its context.
+    Rivo6(Prompter &prompter, Forms &forms, QWidget *parent = nullptr);
     ~Rivo6() override;
 
     // Builds a new meet database named after fileName and makes it the open meet. With

@@ -115,6 +115,9 @@ CreateMeet::CreateMeet(Prompter &prompter, QWidget *parent)
     // Wide enough for a meet title and the full path of the chosen file.
     setMinimumWidth(520);
 
+    for (QLineEdit *edit : { m_meetName, m_location, m_date, m_endDate })
+        connect(edit, &QLineEdit::textChanged, this, &CreateMeet::recheckMessage);
+
     reset();
 }
 
@@ -139,6 +142,7 @@ void CreateMeet::reset()
     m_course[0]->setChecked(true);
     m_filename.clear();
     m_fileName->clear();
+    m_messageCause = nullptr;
     m_status->clearMessage();
 }
 
@@ -204,7 +208,8 @@ QDate CreateMeet::parseDate(const QString &text)
 void CreateMeet::pickFile()
 {
     if (m_meetName->text().isEmpty()) {
-        showMessage(QStringLiteral("Must enter meet name first"));
+        showMessage(QStringLiteral("Must enter meet name first"),
+            [this] { return m_meetName->text().isEmpty(); });
         return;
     }
     // The proposed name comes from the title; a separator in it must not make it a path.
@@ -224,23 +229,56 @@ void CreateMeet::save()
     // Each check stands on its own; the status bar keeps the message of the last one failed.
     bool ok = true;
     if (!parseDate(m_date->text()).isValid()) {
-        showMessage(QStringLiteral("Illegal start date"));
+        showMessage(QStringLiteral("Illegal start date"),
+            [this] { return !parseDate(m_date->text()).isValid(); });
         ok = false;
     }
     if (!parseDate(m_endDate->text()).isValid()) {
-        showMessage(QStringLiteral("Illegal end date"));
+        showMessage(QStringLiteral("Illegal end date"),
+            [this] { return !parseDate(m_endDate->text()).isValid(); });
+        ok = false;
+    } else if (endBeforeStart()) {
+        // Stays until both dates read and the end is on or after the start.
+        showMessage(QStringLiteral("The end date is before the start date"), [this] {
+            return !parseDate(m_date->text()).isValid() || !parseDate(m_endDate->text()).isValid()
+                || endBeforeStart();
+        });
         ok = false;
     }
     if (m_location->text().trimmed().isEmpty()) {
-        showMessage(QStringLiteral("No location"));
+        showMessage(QStringLiteral("No location: the meet location is missing"),
+            [this] { return m_location->text().trimmed().isEmpty(); });
         ok = false;
     }
-    if (ok)
-        accept();
+    if (!ok)
+        return;
+    if (m_filename.isEmpty()) {
+        // The caller builds no meet without a file; a user must not believe one exists.
+        m_prompter.message(
+            QStringLiteral("No file was chosen for the meet database, so no meet was created."),
+            Prompter::OkOnly | Prompter::Exclamation, windowTitle());
+    }
+    accept();
 }
 
-void CreateMeet::showMessage(const QString &text)
+bool CreateMeet::endBeforeStart() const
+{
+    const QDate start = parseDate(m_date->text());
+    const QDate end = parseDate(m_endDate->text());
+    return start.isValid() && end.isValid() && end < start;
+}
+
+void CreateMeet::showMessage(const QString &text, std::function<bool()> stillWrong)
 {
     m_prompter.beep();
     m_status->showMessage(text);
+    m_messageCause = std::move(stillWrong);
+}
+
+void CreateMeet::recheckMessage()
+{
+    if (m_messageCause && !m_messageCause()) {
+        m_messageCause = nullptr;
+        m_status->clearMessage();
+    }
 }

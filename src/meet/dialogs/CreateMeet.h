@@ -4,14 +4,18 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class Prompter;
 class QLineEdit;
 class QRadioButton;
 class QStatusBar;
 
-// The new-meet dialog. It writes nothing: Save checks the dates and the location and hides
-// the dialog with its entries intact; the caller then reads the getters and builds the
-// meet database when getFilename() is not empty. Every opening (exec) starts afresh, so a
+// The new-meet dialog. It writes nothing: Save checks the dates (each a date, the end not
+// before the start) and the location and hides the dialog with its entries intact; the caller
+// then reads the getters and builds the meet database when getFilename() is not empty. Save
+// without a chosen file says that no meet was created. A message in the status line stays
+// until the entry it is about is put right. Every opening (exec) starts afresh, so a
 // file chosen in an earlier opening is never handed back.
 class CreateMeet : public QDialog
 {
@@ -39,7 +43,10 @@ private:
     void reset();
     void pickFile();
     void save();
-    void showMessage(const QString &text);
+    // Shows text with a beep; it stays while stillWrong() holds, checked at every edit.
+    void showMessage(const QString &text, std::function<bool()> stillWrong);
+    void recheckMessage();
+    bool endBeforeStart() const;
 
     Prompter &m_prompter;
     QString m_filename;
@@ -53,4 +60,5 @@ private:
     QRadioButton *m_prelims;
     QRadioButton *m_course[3];
     QStatusBar *m_status;
+    std::function<bool()> m_messageCause;
 };

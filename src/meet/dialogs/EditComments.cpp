@@ -29,8 +29,9 @@ void guarded(QWidget *parent, F &&work)
 }
 } // namespace
 
-EditComments::EditComments(QWidget *parent)
+EditComments::EditComments(Database &db, Comments &comments, QWidget *parent)
     : QDialog(parent)
+    , m_comments(comments)
     , lsSessions(new QListWidget(this))
     , lsEvents(new QListWidget(this))
     , txComment(new QLineEdit(this))
@@ -82,12 +83,7 @@ EditComments::EditComments(QWidget *parent)
         [this](QListWidgetItem *item) { guarded(this, [&] { sessionChosen(item); }); });
     connect(lsEvents, &QListWidget::currentItemChanged, this,
         [this] { guarded(this, [this] { eventChosen(); }); });
-}
 
-void EditComments::setDB(Database &db, Comments &comments)
-{
-    m_db = &db;
-    m_comments = &comments;
     m_sessions.setDB(db);
     m_sessions.openTable();
     m_events.setDB(db);
@@ -111,7 +107,7 @@ void EditComments::loadSessions()
 
 void EditComments::sessionChosen(QListWidgetItem *item)
 {
-    if (!item || !m_db)
+    if (!item)
         return;
     storeComment();
     const QSignalBlocker blocker(lsEvents);
@@ -128,11 +124,11 @@ void EditComments::sessionChosen(QListWidgetItem *item)
 void EditComments::eventChosen()
 {
     QListWidgetItem *item = lsEvents->currentItem();
-    if (!item || !m_comments)
+    if (!item)
         return;
     // The comment typed for the previous event is stored before the next one is shown.
     storeComment();
-    txComment->setText(m_comments->getComment(item->data(Qt::UserRole).toInt()));
+    txComment->setText(m_comments.getComment(item->data(Qt::UserRole).toInt()));
     m_haveEvent = true;
     m_commentEdited = false;
 }
@@ -141,17 +137,17 @@ void EditComments::storeComment()
 {
     // Nothing typed, or no event chosen yet: no comment row is this box's, and writing one
     // would change another event's comment.
-    if (!m_comments || !m_haveEvent || !m_commentEdited)
+    if (!m_haveEvent || !m_commentEdited)
         return;
-    m_comments->setComment(txComment->text());
+    m_comments.setComment(txComment->text());
     m_commentEdited = false;
 }
 
 void EditComments::storeLabel()
 {
-    if (!m_comments || !m_labelEdited)
+    if (!m_labelEdited)
         return;
-    m_comments->setCommentLabel(txCommentLabel->text());
+    m_comments.setCommentLabel(txCommentLabel->text());
     m_labelEdited = false;
 }
 

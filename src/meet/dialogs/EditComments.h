@@ -19,10 +19,8 @@ class EditComments : public QDialog
 {
     Q_OBJECT
 public:
-    explicit EditComments(QWidget *parent = nullptr);
-
-    // The meet database and the comments object the dialog edits (kept by the caller).
-    void setDB(Database &db, Comments &comments);
+    // The meet database and the comments object the dialog edits; both must outlive it.
+    EditComments(Database &db, Comments &comments, QWidget *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,8 +33,7 @@ private:
     void storeComment();
     void storeLabel();
 
-    Database *m_db = nullptr;
-    Comments *m_comments = nullptr;
+    Comments &m_comments;
     Sessions m_sessions;
     Events m_events;
     bool m_haveEvent = false;

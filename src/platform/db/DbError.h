@@ -33,6 +33,9 @@ public:
     static constexpr int InvalidOperation = 3251;
     // A table definition names a field twice.
     static constexpr int DuplicateField = 3191;
+    // A model object was used before it was given its meet database (setDB), or after the
+    // meet it was given was closed. Every model class's guard throws this one code.
+    static constexpr int NoDatabase = 3420;
 
     DbError(int code, const QString &message)
         : std::runtime_error(message.toStdString())

@@ -55,7 +55,7 @@ struct Hourglass
 };
 } // namespace
 
-Printerdata::Printerdata(QWidget *parent)
+Printerdata::Printerdata(clsPrinters &printer, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Set Fonts for Printers"));
@@ -83,6 +83,8 @@ Printerdata::Printerdata(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
+
+    setprinters(printer);
 }
 
 Printerdata::~Printerdata() = default;
@@ -205,18 +207,6 @@ void Printerdata::setprinters(clsPrinters &printer)
     m_fonts[HeaderKind] = printer.HeaderFont();
     m_fonts[SubheadKind] = printer.subHeadFont();
     m_fonts[PageKind] = printer.PageFont();
-}
-
-void Printerdata::showFor(clsPrinters &printer)
-{
-    Printerdata dialog(QApplication::activeWindow());
-    dialog.setprinters(printer);
-    dialog.exec();
-}
-
-void Printerdata::install()
-{
-    clsPrinters::setFontsDialog(&Printerdata::showFor);
 }
 
 void Printerdata::showEvent(QShowEvent *event)

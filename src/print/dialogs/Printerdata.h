@@ -28,16 +28,12 @@ class Printerdata : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Printerdata(QWidget *parent = nullptr);
+    // Edits the fonts of the given wrapper (setprinters); the wrapper must outlive the dialog.
+    explicit Printerdata(clsPrinters &printer, QWidget *parent = nullptr);
     ~Printerdata() override;
 
     // Holds the wrapper and copies its three fonts. Call before showing.
     void setprinters(clsPrinters &printer);
-
-    // Shows the dialog modally for a wrapper (what clsPrinters::setFonts does once installed).
-    static void showFor(clsPrinters &printer);
-    // Makes clsPrinters::setFonts open this dialog; the program calls it at start-up.
-    static void install();
 
     // The label font as the label tab shows it now (what "OK" would write).
     FontDescription labelFontShown() const { return m_labelFont; }

@@ -6,6 +6,7 @@
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
 #include <QAction>
@@ -55,7 +56,7 @@ protected:
         AppPaths::setCurrentFolder({});
     }
 
-    std::unique_ptr<Rivo6> startWindow() { return std::make_unique<Rivo6>(prompter); }
+    std::unique_ptr<Rivo6> startWindow() { return std::make_unique<Rivo6>(prompter, forms); }
 
     template<typename T>
     static T *control(QWidget &window, const char *name)
@@ -92,7 +93,8 @@ protected:
     static void buildMeet(const QString &path, const QString &name)
     {
         ScriptedPrompter quiet;
-        MeetWorkspace builder(quiet);
+        ScriptedForms noForms;
+        MeetWorkspace builder(quiet, noForms);
         ASSERT_TRUE(builder.createMeetDatabase(path, [&](Meet &meet) {
             meet.CreateMeet();
             meet.setMeetname(name);
@@ -130,6 +132,7 @@ protected:
 
     QTemporaryDir meets;
     ScriptedPrompter prompter;
+    ScriptedForms forms;
 };
 
 } // namespace

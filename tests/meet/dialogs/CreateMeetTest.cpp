@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ protected:
 
 TEST_F(CreateMeetTest, SaveChecksEachEntryAndKeepsTheLastMessage)
 {
+    const char *const noLocation = "No location: the meet location is missing";
     struct Case
     {
         const char *start;
@@ -71,14 +73,16 @@ TEST_F(CreateMeetTest, SaveChecksEachEntryAndKeepsTheLastMessage)
     };
     const Case cases[] = {
         { "06-14-2026", "06-15-2026", "Pool", true, 0, "" },
-        // An end before the start is not checked.
-        { "06-14-2026", "06-01-2026", "Pool", true, 0, "" },
+        { "06-14-2026", "06-14-2026", "Pool", true, 0, "" },
+        // A meet cannot end before it starts.
+        { "06-14-2026", "06-01-2026", "Pool", false, 1, "The end date is before the start date" },
         { "6/14/26", "2026-06-15", "Pool", true, 0, "" },
         { "13-14-2026", "06-15-2026", "Pool", false, 1, "Illegal start date" },
         { "06-14-2026", "June", "Pool", false, 1, "Illegal end date" },
-        { "06-14-2026", "06-15-2026", "   ", false, 1, "No location" },
-        { "02-30-2026", "06-15-2026", "", false, 2, "No location" },
-        { "x", "y", "", false, 3, "No location" },
+        { "06-14-2026", "06-15-2026", "   ", false, 1, noLocation },
+        { "06-14-2026", "06-01-2026", "", false, 2, noLocation },
+        { "02-30-2026", "06-15-2026", "", false, 2, noLocation },
+        { "x", "y", "", false, 3, noLocation },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(c.start, c.end, c.location).toStdString());
@@ -144,7 +148,8 @@ TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesItsFirstTwelveCharacters)
     EXPECT_EQ(prompter.beeps, 1);
 }
 
-TEST_F(CreateMeetTest, CancelledSaveBoxLeavesNoFileAndSaveStillCloses)
+// Save without a file makes no meet; the user is told so instead of believing it exists.
+TEST_F(CreateMeetTest, CancelledSaveBoxLeavesNoFileAndSaveSaysNoMeetWasCreated)
 {
     prompter.fileNames.push_back("/meets/first.sqlite");
     const int result = runOpening([&] {
@@ -157,6 +162,64 @@ TEST_F(CreateMeetTest, CancelledSaveBoxLeavesNoFileAndSaveStillCloses)
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(dialog.getFilename().isEmpty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+        "No file was chosen for the meet database, so no meet was created.");
+
+    // With a file chosen, Save says nothing.
+    prompter.messages.clear();
+    prompter.fileNames.push_back("/meets/second.sqlite");
+    runOpening([&] {
+        type("txMeetname", "Meet");
+        type("txLocation", "Pool");
+        press("pickfile");
+        press("OK");
+    });
+    EXPECT_EQ(dialog.getFilename(), "/meets/second.sqlite");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A message stays only while its cause does: fixing the entry it is about clears it.
+TEST_F(CreateMeetTest, StatusMessageClearsOnceItsCauseIsFixed)
+{
+    struct Case
+    {
+        const char *field; // typed into before Save
+        const char *bad;
+        const char *message;
+        const char *stillBad; // typed on, the entry is still wrong
+        const char *fixed;
+    };
+    const Case cases[] = {
+        { "txDate", "13-14-2026", "Illegal start date", "x", "06-14-2026" },
+        { "txEnddate", "June", "Illegal end date", "x", "06-15-2026" },
+        { "txEnddate", "06-01-2026", "The end date is before the start date", "x", "06-14-2026" },
+        { "txLocation", "", "No location: the meet location is missing", " ", "Pool" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        runOpening([&] {
+            type("txMeetname", "Meet");
+            type("txLocation", "Pool");
+            type("txDate", "06-14-2026");
+            type("txEnddate", "06-15-2026");
+            type(c.field, c.bad);
+            press("OK");
+            EXPECT_EQ(statusText(), QLatin1String(c.message));
+            QTest::keyClicks(control(c.field), c.stillBad);
+            EXPECT_EQ(statusText(), QLatin1String(c.message));
+            control(c.field)->clear();
+            QTest::keyClicks(control(c.field), c.fixed);
+            EXPECT_EQ(statusText(), QString());
+        });
+    }
+
+    runOpening([&] {
+        press("pickfile");
+        EXPECT_EQ(statusText(), "Must enter meet name first");
+        QTest::keyClicks(control("txMeetname"), "Meet");
+        EXPECT_EQ(statusText(), QString());
+    });
 }
 
 // A file chosen in one opening must never come back from the next, nor from a cancel.

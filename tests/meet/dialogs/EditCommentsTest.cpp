@@ -39,14 +39,14 @@ protected:
         sessions.addEventToSession(1, friday);
         sessions.addEventToSession(2, friday);
         m_comments.setDB(*m_db);
-        m_dialog.setDB(*m_db, m_comments);
-        m_dialog.show();
-        lsSessions = m_dialog.findChild<QListWidget *>("lsSessions");
-        lsEvents = m_dialog.findChild<QListWidget *>("lsEvents");
-        txComment = m_dialog.findChild<QLineEdit *>("txComment");
-        txCommentLabel = m_dialog.findChild<QLineEdit *>("txCommentLabel");
+        m_dialog = std::make_unique<EditComments>(*m_db, m_comments);
+        m_dialog->show();
+        lsSessions = m_dialog->findChild<QListWidget *>("lsSessions");
+        lsEvents = m_dialog->findChild<QListWidget *>("lsEvents");
+        txComment = m_dialog->findChild<QLineEdit *>("txComment");
+        txCommentLabel = m_dialog->findChild<QLineEdit *>("txCommentLabel");
         ASSERT_TRUE(lsSessions && lsEvents && txComment && txCommentLabel);
-        ASSERT_TRUE(m_dialog.findChild<QPushButton *>("Setit"));
+        ASSERT_TRUE(m_dialog->findChild<QPushButton *>("Setit"));
     }
 
     QString stored(int eventKey)
@@ -58,7 +58,7 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<Database> m_db;
     Comments m_comments;
-    EditComments m_dialog;
+    std::unique_ptr<EditComments> m_dialog;
     QListWidget *lsSessions = nullptr;
     QListWidget *lsEvents = nullptr;
     QLineEdit *txComment = nullptr;
@@ -87,7 +87,7 @@ TEST_F(EditCommentsTest, CommentIsStoredBeforeTheNextEventIsShown)
 TEST_F(EditCommentsTest, TypingBeforeChoosingAnEventChangesNoComment)
 {
     QTest::keyClicks(txComment, "stray");
-    QTest::mouseClick(m_dialog.findChild<QPushButton *>("Setit"), Qt::LeftButton);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>("Setit"), Qt::LeftButton);
     EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Comments WHERE Comment <> ''").toInt(), 0);
 }
 
@@ -95,8 +95,8 @@ TEST_F(EditCommentsTest, LabelIsStoredWhenTheDialogCloses)
 {
     txCommentLabel->setFocus();
     QTest::keyClicks(txCommentLabel, "Note");
-    QTest::mouseClick(m_dialog.findChild<QPushButton *>("Closit"), Qt::LeftButton);
-    EXPECT_FALSE(m_dialog.isVisible());
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>("Closit"), Qt::LeftButton);
+    EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_EQ(m_db->scalar("SELECT Label FROM CommentLabel").toString(), "Note");
     EXPECT_EQ(m_comments.getCommentLabel(), "Note");
 }

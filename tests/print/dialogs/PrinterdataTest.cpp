@@ -3,13 +3,11 @@
 #include "print/clsPrinters.h"
 #include "print/dialogs/Printerdata.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -66,8 +64,7 @@ TEST_F(PrinterdataTest, LoadingShowsTheCurrentChoices)
     put("Labels", "Type", "5160");
     put("Labels", "Xoffset", " .1");
     clsPrinters pr;
-    Printerdata d;
-    d.setprinters(pr);
+    Printerdata d(pr);
     d.show();
     EXPECT_EQ(d.windowTitle(), "Set Fonts for Printers");
     EXPECT_EQ(selected(d, "prlist"), "Office on LPT1: -- winspool");
@@ -95,8 +92,7 @@ TEST_F(PrinterdataTest, OkWritesTheKeys)
     put("Labels", "Font", "Arial, 10,False,False");
     clsPrinters pr;
     {
-        Printerdata d;
-        d.setprinters(pr);
+        Printerdata d(pr);
         d.show();
         choose(d, "prlist", "Labeller on USB1: -- zebra");
         choose(d, "prfontsize", "14");
@@ -152,8 +148,7 @@ TEST_F(PrinterdataTest, PrinterChosenForPagesAndLabelsStaysCurrent)
 {
     clsPrinters pr;
     {
-        Printerdata d;
-        d.setprinters(pr);
+        Printerdata d(pr);
         d.show();
         choose(d, "prlist", "Labeller on USB1: -- zebra");
         choose(d, "lblprinters", "Labeller on USB1: -- zebra");
@@ -173,8 +168,7 @@ TEST_F(PrinterdataTest, UntouchedLabelTabWritesTheSameFont)
 {
     put("Labels", "Font", "Times New Roman, 10,True,False");
     clsPrinters pr;
-    Printerdata d;
-    d.setprinters(pr);
+    Printerdata d(pr);
     d.show();
     press(d, "OK");
     EXPECT_EQ(get("Labels", "Font"), "Times New Roman, 10,True,False");
@@ -193,8 +187,7 @@ TEST_F(PrinterdataTest, CancelLeavesSettingsByteIdentical)
     clsPrinters pr;
     const FontDescription header = pr.HeaderFont();
     {
-        Printerdata d;
-        d.setprinters(pr);
+        Printerdata d(pr);
         d.show();
         choose(d, "prfontsize", "20");
         control<QRadioButton>(d, "opSubhead")->setChecked(true);
@@ -220,30 +213,10 @@ TEST_F(PrinterdataTest, DeviceNameWithOnIsNotFound)
     auto *office = list[0].get();
     Printers::install(std::move(list), 0);
     clsPrinters pr;
-    Printerdata d;
-    d.setprinters(pr);
+    Printerdata d(pr);
     d.show();
     choose(d, "prlist", "HP on desk on USB2: -- hpcups");
     EXPECT_EQ(Printers::current(), office);
     press(d, "OK");
     EXPECT_EQ(get("Printer", "Printername"), "Office");
-}
-
-// clsPrinters::setFonts opens the dialog once it is installed.
-TEST_F(PrinterdataTest, SetFontsOpensTheDialog)
-{
-    Printerdata::install();
-    clsPrinters pr;
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<Printerdata *>(w); d && d->isVisible()) {
-                shown = true;
-                d->findChild<QPushButton *>("Cancel")->click();
-            }
-        }
-    });
-    pr.setFonts();
-    EXPECT_TRUE(shown);
-    clsPrinters::setFontsDialog(nullptr);
 }

@@ -1,0 +1,82 @@
+#include "mainwindow/MeetContext.h"
+
+#include "platform/db/Database.h"
+
+#include <type_traits>
+
+MeetContext::MeetContext(Database &db, Prompter &prompter, Forms &forms)
+    : m_db(db)
+    , m_prompter(prompter)
+    , m_forms(forms)
+{ }
+
+template<class Visit>
+void MeetContext::forEachTable(Visit &&visit)
+{
+    // The creation order of every new meet database. The SwimEvent cursors have no table of
+    // their own; they take the database at this point of the order.
+    visit(swimmers);
+    visit(entry);
+    visit(teams);
+    visit(results);
+    visit(splitTimes);
+    visit(seeding);
+    visit(relayNames);
+    visit(strokes);
+    visit(courses);
+    visit(events);
+    visit(sessions);
+    visit(swimEvent1);
+    visit(swimEvent2);
+    visit(scoring);
+    visit(meet);
+    visit(combined);
+}
+
+void MeetContext::createTables()
+{
+    meet.setDB(m_db);
+    forEachTable([this](auto &table) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(table)>, SwimEvent>)
+            table.setDB(m_db);
+        else
+            table.createTable(m_db);
+    });
+}
+
+void MeetContext::handOver(const TextMeasure *measure)
+{
+    meet.setDB(m_db);
+    meet.openTable();
+    forEachTable([this, measure](auto &table) {
+        using Table = std::decay_t<decltype(table)>;
+        if constexpr (std::is_same_v<Table, Meet>)
+            return; // handed over first, above
+        else {
+            if constexpr (std::is_same_v<Table, SwimEvent>)
+                table.setMeasure(measure);
+            table.setDB(m_db);
+        }
+    });
+}
+
+bool MeetContext::isMeetDatabase(Database &db)
+{
+    try {
+        // A file cut short keeps its table list on the first page; reading every page is
+        // what finds the rest missing.
+        const QString check = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+        if (check.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            return false;
+        // The tables of every meet database, the oldest one the upgrade takes in included.
+        static const char *const required[]
+            = { "Meet", "Events", "Swimmer", "Teams", "Entry", "Results" };
+        for (const char *table : required) {
+            if (!db.tableExists(QLatin1String(table)))
+                return false;
+        }
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}

@@ -1,0 +1,19 @@
+#include "mainwindow/ui/QtForms.h"
+
+#include "meet/Comments.h"
+#include "meet/dialogs/EditComments.h"
+#include "print/dialogs/Printerdata.h"
+
+void QtForms::printerFonts(clsPrinters &printer)
+{
+    Printerdata dialog(printer, m_parent);
+    dialog.exec();
+}
+
+void QtForms::editComments(Comments &comments)
+{
+    if (!comments.database())
+        return;
+    EditComments dialog(*comments.database(), comments, m_parent);
+    dialog.exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class Comments;
+class clsPrinters;
+
+// The forms model code opens, as messages go through Prompter: one operation per form. The
+// program installs the widget implementation (QtForms); tests use ScriptedForms. Model code
+// never includes widgets, so it names the forms only through this interface.
+//
+// Each operation shows its form modally and returns when the user has closed it; what the
+// form changed is in the objects it was given.
+class Forms
+{
+public:
+    virtual ~Forms() = default;
+
+    // "Set Fonts for Printers" on the printer wrapper's fonts and printers.
+    virtual void printerFonts(clsPrinters &printer) = 0;
+    // "Edit comments" on the comments of the meet database the comments object was given.
+    virtual void editComments(Comments &comments) = 0;
+};
