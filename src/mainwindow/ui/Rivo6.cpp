@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/MainMenuTree.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -83,12 +85,14 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     , m_workspace(prompter, forms)
     , m_setup(std::make_unique<SetupData>())
     , m_exitHandler([] { QCoreApplication::exit(0); })
+    , m_commandEnv { prompter, m_workspace, *this }
 {
     setObjectName(QStringLiteral("Rivo6"));
     setWindowTitle(windowCaption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_workspace.setTextMeasure(m_measure.get());
 
+    registerCommands();
     buildMenus();
     buildToolbar();
     buildTabs();
@@ -113,141 +117,49 @@ Rivo6::~Rivo6() = default;
 
 // ---- Building the window ------------------------------------------------------------------
 
+void Rivo6::registerCommands()
+{
+    declareMainWindowCommands(m_commands);
+    // The window's own commands. Each subsystem attaches the commands it implements here with
+    // one call of its registerXxxCommands(CommandRegistry &), kept in its own folder.
+    m_commands.attach(QStringLiteral("mnuopen"), [this](CommandEnvironment &) { openCommand(); });
+    m_commands.attach(
+        QStringLiteral("mnuCreateData"), [this](CommandEnvironment &) { createDataCommand(); });
+    m_commands.attach(QStringLiteral("mnuExit"), [this](CommandEnvironment &) { exitCommand(); });
+}
+
 void Rivo6::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    // Entries stay disabled until the command behind them is built.
-    auto menu = [](auto *parent, const QString &caption, const char *name) {
-        QMenu *m = parent->addMenu(caption);
-        m->setObjectName(QLatin1String(name));
-        m->menuAction()->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto entry = [](QMenu *parent, const QString &caption, const char *name) {
-        QAction *action = parent->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setEnabled(false);
-        return action;
-    };
-
-    QMenu *file = menu(bar, QStringLiteral("&File"), "mnufile");
-    entry(file, QStringLiteral("Create database from QVR or Htk meet file"), "mnuCreate");
-    entry(file, QStringLiteral("Define sessions"), "mnuDefSession");
-    QAction *open = entry(file, QStringLiteral("Open meet database"), "mnuopen");
-    QMenu *import = menu(file, QStringLiteral("Import"), "mnu_import");
-    entry(import, QStringLiteral("QVR Natra57 Meet results"), "mnuImport");
-    entry(import, QStringLiteral("SDI Result file"), "mnuImportSDIResults");
-    entry(import, QStringLiteral("SDI Results to use as entries"), "mnuImportSDIResultAsEntry");
-    entry(import, QStringLiteral("QVR Records.dat file"), "mnuRecDat");
-    QMenu *exportMenu = menu(file, QStringLiteral("Export"), "mnuExport");
-    entry(exportMenu, QStringLiteral("USS verification file"), "mnuUssver");
-    entry(exportMenu, QStringLiteral("Meet results file"), "mnuExpresults");
-    file->addSeparator();
-    QAction *createData
-        = entry(file, QStringLiteral("Create new meet database w/o events"), "mnuCreateData");
-    entry(file, QStringLiteral("Add/Edit meet events"), "mnuAddEvents");
-    entry(file, QStringLiteral("Change events-- prelim vs timed final"), "mnuChgevents");
-    file->addSeparator();
-    entry(file, QStringLiteral("Make zip backup"), "mnuMakZip");
-    QMenu *maint = menu(file, QStringLiteral("Maintenence"), "mnumaint");
-    entry(maint, QStringLiteral("Convert names to  mixed case"), "mnuMixed");
-    entry(maint, QStringLiteral("Zero all points"), "mnuZP");
-    entry(maint, QStringLiteral("Zero points for scratched swimmers"), "mnuZSCP");
-    QAction *exitAction = entry(file, QStringLiteral("E&xit"), "mnuExit");
-
-    open->setEnabled(true);
-    connect(open, &QAction::triggered, this, &Rivo6::openCommand);
-    createData->setEnabled(true);
-    connect(createData, &QAction::triggered, this, &Rivo6::createDataCommand);
-    exitAction->setEnabled(true);
-    connect(exitAction, &QAction::triggered, this, &Rivo6::exitCommand);
-
-    QMenu *entries = menu(bar, QStringLiteral("Entries"), "mnuEntries");
-    entry(entries, QStringLiteral("Enter kids in meet"), "mnuEnterKids");
-    entry(entries, QStringLiteral("Enter event  prices"), "mnuEventPrice");
-    entries->addSeparator();
-    entry(entries, QStringLiteral("Import entry file"), "mnuImportSDI");
-    entry(entries, QStringLiteral("Import all files"), "mnuImportAll");
-
-    QMenu *seed = menu(bar, QStringLiteral("Seed"), "mnuSeed");
-    entry(seed, QStringLiteral("Scratch by event"), "mnuByevent");
-    entry(seed, QStringLiteral("Scratch from events by team"), "mnuscratch");
-    seed->addSeparator();
-    entry(seed, QStringLiteral("Seed prelims and timed finals"), "mnuSeedPrelims");
-    entry(seed, QStringLiteral("Seed combined events"), "mnuSeedCombined");
-    entry(seed, QStringLiteral("Seed dual meets"), "mnuSeedDual");
-    seed->addSeparator();
-    entry(seed, QStringLiteral("Scratch and seed finals"), "mnuSeedFinals");
-    seed->addSeparator();
-    entry(seed, QStringLiteral("Seed semifinals from prelims"), "mnuSdSemis");
-    entry(seed, QStringLiteral("Seed finals from semifinals"), "mnuFinalFromSemi");
-
-    QMenu *print = menu(bar, QStringLiteral("Print"), "mnuPrint");
-    m_prResults = entry(print, QStringLiteral("Event results"), "mnuPrResults");
-    m_prResults->setVisible(false);
-    entry(print, QStringLiteral("Programs and results"), "mnuPrintheat");
-    entry(print, QStringLiteral("Scratch sheets"), "mnuScratchSheets");
-    entry(print, QStringLiteral("Compute time line"), "mnuTimelint");
-    QMenu *labels = menu(print, QStringLiteral("Labels"), "mnuLablels");
-    entry(labels, QStringLiteral("Award labels"), "mnuAwardlabels");
-    entry(labels, QStringLiteral("Team names"), "mnuLblTeams");
-    entry(labels, QStringLiteral("Team address labels"), "mnuAddress");
-    entry(labels, QStringLiteral("Seed cards"), "mnuSeedCards");
-    entry(labels, QStringLiteral("Reminder labels"), "mnuReminderlabels");
-    QMenu *meetEvents = menu(print, QStringLiteral("Meet events"), "mnumevts");
-    entry(meetEvents, QStringLiteral("to paper"), "mnupaper");
-    entry(meetEvents, QStringLiteral("to clipboard"), "mnuclip");
-    QMenu *clubs = menu(print, QStringLiteral("Clubs"), "mnuclubs");
-    entry(clubs, QStringLiteral("Print participating"), "mnuprintClubs");
-    entry(clubs, QStringLiteral("Participating to clipboard"), "mnuclubClip");
-    entry(clubs, QStringLiteral("Print phone list"), "mnuPhoneList");
-    QMenu *reports = menu(print, QStringLiteral("Reports"), "mnuStats");
-    entry(reports, QStringLiteral("Overentered swimmers"), "mnuOveretd");
-    entry(reports, QStringLiteral("Swims per session(jobs)"), "mnuJobs");
-    entry(reports, QStringLiteral("Meet manager report"), "mnuMeetMgr");
-    entry(reports, QStringLiteral("Surcharge report"), "mnuSurcharge");
-    entry(reports, QStringLiteral("Results by team"), "mnuresbyteam");
-    entry(reports, QStringLiteral("Lane maps"), "mnuReminders");
-    entry(reports, QStringLiteral("Swimmers in relays"), "mnuSwmrRelays");
-
-    m_resultsMenu = menu(bar, QStringLiteral("Results"), "mnuResults");
-    entry(m_resultsMenu, QStringLiteral("Print event results"), "mnuPrEvent");
-    entry(m_resultsMenu, QStringLiteral("Print labels for this heat"), "mnuLblHeat");
-    m_moveSwimmers
-        = entry(m_resultsMenu, QStringLiteral("Move swimmers in heat"), "mnuMoveSwimmers");
-    m_moveSwimmers->setVisible(false);
-    entry(m_resultsMenu, QStringLiteral("Add existing entry to event"), "mnuAddSwimmer");
-    entry(m_resultsMenu, QStringLiteral("Add unentered swimmer"), "mnuAddNewSwim");
-    m_resultsMenu->addSeparator();
-    entry(m_resultsMenu, QStringLiteral("Swimoff"), "mnuSwimoff")->setCheckable(true);
-    m_addSwimoff = entry(m_resultsMenu, QStringLiteral("Add swimmer to swimoff"), "mnuAddSwimoff");
-    entry(m_resultsMenu, QStringLiteral("Clear swimmers in swimoff"), "mnuClearSwimoff");
-    m_resultsMenu->addSeparator();
-    entry(m_resultsMenu, QStringLiteral("Insert heat"), "mnuInserHeat");
-    entry(m_resultsMenu, QStringLiteral("Delete heat"), "mnuDeleteheat");
-    entry(m_resultsMenu, QStringLiteral("Split heat into 2"), "mnuSplitUp");
-    m_resultsMenu->addSeparator();
-    entry(m_resultsMenu, QStringLiteral("Edit splits"), "mnuEditSplits");
-
-    QMenu *score = menu(bar, QStringLiteral("Score"), "mnuScore");
-    entry(score, QStringLiteral("Score event"), "mnuScoreit");
-    entry(score, QStringLiteral("Score meet"), "mnuScoreMeet");
-    entry(score, QStringLiteral("Edit score classes and # final heats"), "mnuScoreClass");
-
-    QMenu *web = menu(bar, QStringLiteral("Web"), "mnuInternet");
-    entry(web, QStringLiteral("Make web pages"), "mnuWebpages");
-
-    QMenu *setup = menu(bar, QStringLiteral("Setup"), "mnuSetup");
-    entry(setup, QStringLiteral("Meet parameters"), "mnuSetMeet");
-    QMenu *records = menu(setup, QStringLiteral("Records"), "mnuRecords");
-    entry(records, QStringLiteral("Record names"), "mnuRecordNames");
-    entry(records, QStringLiteral("Meet records"), "mnuMeetRecords");
-    entry(setup, QStringLiteral("Comments"), "mnuComments");
-    entry(setup, QStringLiteral("Printer"), "mnuSetPrinter");
-
-    QMenu *help = menu(bar, QStringLiteral("Help"), "mnuHelp");
-    entry(help, QStringLiteral("Show help in browser"), "mnuBrowseHelp");
-    entry(help, QStringLiteral("About"), "mnuAbout");
+    QHash<QString, QMenu *> menus;
+    for (const CommandRegistry::Command &command : m_commands.commands()) {
+        if (command.kind == CommandRegistry::Kind::ToolButton)
+            continue;
+        QMenu *parent = menus.value(command.menu);
+        if (command.kind == CommandRegistry::Kind::Separator) {
+            parent->addSeparator();
+            continue;
+        }
+        QAction *action = nullptr;
+        if (command.kind == CommandRegistry::Kind::Menu) {
+            QMenu *menu = parent ? parent->addMenu(command.caption) : bar->addMenu(command.caption);
+            menu->setObjectName(command.name);
+            menus.insert(command.name, menu);
+            action = menu->menuAction();
+        } else {
+            action = parent->addAction(command.caption);
+            action->setCheckable(command.checkable);
+            if (!command.shortcut.isEmpty())
+                action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));
+            const QString name = command.name;
+            connect(action, &QAction::triggered, this,
+                [this, name] { m_commands.run(name, m_commandEnv); });
+        }
+        action->setObjectName(command.name);
+        action->setEnabled(m_commands.isEnabled(command));
+        action->setVisible(!command.hidden && command.tab == CommandRegistry::Tab::Any);
+        m_actions.insert(command.name, action);
+    }
 }
 
 void Rivo6::buildToolbar()
@@ -259,24 +171,31 @@ void Rivo6::buildToolbar()
     toolbar->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, toolbar);
 
-    auto button = [&](const char *name, QStyle::StandardPixmap icon, const QString &tip) {
-        auto *b = new QToolButton(toolbar);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(tip);
-        b->setEnabled(false);
-        toolbar->addWidget(b);
-        return b;
+    const QHash<QString, QStyle::StandardPixmap> icons {
+        { QStringLiteral("open"), QStyle::SP_DialogOpenButton },
+        { QStringLiteral("entries"), QStyle::SP_FileDialogDetailedView },
+        { QStringLiteral("seed"), QStyle::SP_FileDialogListView },
+        { QStringLiteral("web"), QStyle::SP_DriveNetIcon },
     };
-    QToolButton *open
-        = button("tbOpen", QStyle::SP_DialogOpenButton, QStringLiteral("Open new meet"));
-    button(
-        "btEntries", QStyle::SP_FileDialogDetailedView, QStringLiteral("Enter swimmers and teams"));
-    button("btSeed", QStyle::SP_FileDialogListView,
-        QStringLiteral("Seed swimmers in prelims/timed finals"));
-    button("Webpages", QStyle::SP_DriveNetIcon, QStringLiteral("Make web pages"));
-    open->setEnabled(true);
-    connect(open, &QToolButton::clicked, this, &Rivo6::openCommand);
+    for (const CommandRegistry::Command &command : m_commands.commands()) {
+        if (command.kind != CommandRegistry::Kind::ToolButton)
+            continue;
+        auto *button = new QToolButton(toolbar);
+        button->setObjectName(command.name);
+        if (icons.contains(command.icon))
+            button->setIcon(style()->standardIcon(icons.value(command.icon)));
+        button->setToolTip(command.caption);
+        button->setEnabled(m_commands.isEnabled(command));
+        toolbar->addWidget(button);
+        const QString name = command.name;
+        connect(button, &QToolButton::clicked, this,
+            [this, name] { m_commands.run(name, m_commandEnv); });
+    }
+}
+
+QAction *Rivo6::commandAction(const char *name) const
+{
+    return m_actions.value(QLatin1String(name));
 }
 
 void Rivo6::buildTabs()
@@ -344,8 +263,8 @@ void Rivo6::buildTabs()
 
 void Rivo6::load()
 {
-    m_addSwimoff->setVisible(false);
-    m_resultsMenu->menuAction()->setVisible(false);
+    commandAction("mnuAddSwimoff")->setVisible(false);
+    commandAction("mnuResults")->setVisible(false);
 
     const QString dataPath = m_setup->getDataPath();
     if (!dataPath.isEmpty()) {
@@ -545,9 +464,11 @@ void Rivo6::listSessionEvents(QListWidget *sessions, QListWidget *eventList)
 
 void Rivo6::onTabChanged(int index)
 {
-    const bool results = index == 2;
-    m_resultsMenu->menuAction()->setVisible(results);
-    m_prResults->setVisible(results);
+    // The Results menu and the Print menu's "Event results" show only on the Results tab.
+    for (const CommandRegistry::Command &command : m_commands.commands()) {
+        if (command.tab != CommandRegistry::Tab::Any && !command.hidden)
+            m_actions.value(command.name)->setVisible(int(command.tab) == index);
+    }
 }
 
 void Rivo6::setStatus1(const QString &text)

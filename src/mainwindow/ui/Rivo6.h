@@ -1,7 +1,9 @@
 #pragma once
 
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -14,21 +16,20 @@ class Prompter;
 class QAction;
 class QLabel;
 class QListWidget;
-class QMenu;
 class QTabWidget;
 class QTableView;
-class QToolButton;
 class SetupData;
 class TextMeasure;
 
 // The main window: the program's only entry. It owns the one open meet database (through
 // its MeetWorkspace), fills the lists of its three tabs, shows the meet name and progress
-// texts in its status bar, and carries the menus and the toolbar.
+// texts in its status bar, and carries the menus and the toolbar, which it builds from its
+// command registry.
 //
 // Construction is the window's load: it reopens the meet recorded in the program-wide
 // settings file. Every command catches the database layer's errors at its boundary and
 // reports them through the prompter; each leaves the meet database committed or rolled back.
-class Rivo6 : public QMainWindow
+class Rivo6 : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
 public:
@@ -40,19 +41,22 @@ public:
     // Builds a new meet database named after fileName and makes it the open meet. With
     // readFile the meet is read from the meet file fileName; without it, it takes the values
     // of the new-meet dialog last closed with Save.
-    void createMeetDatabase(bool readFile, const QString &fileName);
+    void createMeetDatabase(bool readFile, const QString &fileName) override;
     // Opens the meet database that belongs to the given file (its folder and its name with
     // the ".sqlite" extension) as the open meet and records it as the meet to reopen at the
     // next start. Does nothing when no such database exists. Errors pass to the caller.
-    void openMeetDatabase(const QString &file);
-    void fillEventLists();
-    void fillTeamList();
-    void setStatus1(const QString &text);
-    void setStatus2(const QString &text);
+    void openMeetDatabase(const QString &file) override;
+    void fillEventLists() override;
+    void fillTeamList() override;
+    void setStatus1(const QString &text) override;
+    void setStatus2(const QString &text) override;
+    QWidget *dialogParent() override { return this; }
 
     MeetWorkspace &workspace() { return m_workspace; }
     // Club names in the order of the club list.
     const QStringList &clubNames() const { return m_clubNames; }
+    // Every menu, entry and toolbar button of the window, with the commands attached.
+    const CommandRegistry &commands() const { return m_commands; }
 
     // What ends the program for the Exit command; QCoreApplication::exit unless replaced.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
@@ -61,6 +65,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Declares the menu tree and attaches the commands of the window and the subsystems.
+    void registerCommands();
     void buildMenus();
     void buildToolbar();
     void buildTabs();
@@ -72,6 +78,8 @@ private:
     // Fills eventList with the events of the session selected in sessions.
     void listSessionEvents(QListWidget *sessions, QListWidget *eventList);
     void onTabChanged(int index);
+    // The action of a menu (its menuAction) or menu entry, by objectName.
+    QAction *commandAction(const char *name) const;
     // Menu commands.
     void openCommand();
     void createDataCommand();
@@ -87,6 +95,9 @@ private:
     std::unique_ptr<CreateMeet> m_createMeet;
     QStringList m_clubNames;
     std::function<void()> m_exitHandler;
+    CommandRegistry m_commands;
+    CommandEnvironment m_commandEnv;
+    QHash<QString, QAction *> m_actions;
 
     QTabWidget *m_tabs = nullptr;
     QListWidget *m_lsEvents = nullptr;
@@ -101,8 +112,4 @@ private:
     QLabel *m_laneImages[10] = {};
     QLabel *m_panel1 = nullptr;
     QLabel *m_panel2 = nullptr;
-    QMenu *m_resultsMenu = nullptr;
-    QAction *m_prResults = nullptr;
-    QAction *m_addSwimoff = nullptr;
-    QAction *m_moveSwimmers = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/MainMenuTable.h"
 #include "meet/Events.h"
 #include "meet/Sessions.h"
 #include "meet/dialogs/CreateMeet.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -33,6 +36,34 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One row of the window's menus as a user sees them: the captions of the menus that hold it,
+// its caption, its objectName, its action.
+struct ShownRow
+{
+    QString menu;
+    QString caption;
+    QString name;
+    QAction *action;
+};
+
+// Walks the menu bar in the order the menus show, recording separators by the row before them.
+void walkMenu(const QList<QAction *> &actions, const QStringList &path, std::vector<ShownRow> &rows,
+    std::vector<std::pair<QString, QString>> &separators)
+{
+    const QString menu = path.join(", ");
+    QString previous;
+    for (QAction *action : actions) {
+        if (action->isSeparator()) {
+            separators.emplace_back(menu, previous);
+            continue;
+        }
+        rows.push_back({ menu, action->text(), action->objectName(), action });
+        previous = action->text();
+        if (QMenu *sub = action->menu())
+            walkMenu(sub->actions(), path + QStringList { action->text() }, rows, separators);
+    }
 }
 
 QStringList listTexts(const QListWidget *list)
@@ -174,7 +205,8 @@ TEST_F(Rivo6Test, ShellCarriesTheMenusToolbarAndTabs)
     EXPECT_EQ(tabs->tabText(0), "Events");
     EXPECT_EQ(tabs->tabText(1), "Swimmers");
     EXPECT_EQ(tabs->tabText(2), "Results");
-    EXPECT_EQ(control<QToolButton>(*window, "tbOpen")->toolTip(), "Open new meet");
+    // The folder button opens a meet that exists; "Open new meet" read as making one.
+    EXPECT_EQ(control<QToolButton>(*window, "tbOpen")->toolTip(), "Open meet database");
 
     // The built commands are enabled; the Results menu shows only on the Results tab.
     for (const char *name : { "mnuopen", "mnuCreateData", "mnuExit" })
@@ -190,6 +222,77 @@ TEST_F(Rivo6Test, ShellCarriesTheMenusToolbarAndTabs)
     tabs->setCurrentIndex(0);
     EXPECT_FALSE(results->isVisible());
     EXPECT_FALSE(eventResults->isVisible());
+}
+
+// The menus look as they always have (captions, order, objectNames, separators); only the
+// entries and buttons with a command behind them are enabled, so nothing that does nothing
+// looks usable (the entries and seeding buttons of the toolbar were enabled and dead).
+TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
+{
+    auto window = startWindow();
+    std::vector<ShownRow> rows;
+    std::vector<std::pair<QString, QString>> separators;
+    walkMenu(window->menuBar()->actions(), {}, rows, separators);
+
+    ASSERT_EQ(rows.size(), std::size(MainMenuTable::rows));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MainMenuTable::Row &expected = MainMenuTable::rows[i];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(rows[i].name, QLatin1String(expected.name));
+        EXPECT_EQ(rows[i].caption, QString::fromUtf8(expected.caption));
+        EXPECT_EQ(rows[i].menu, QString::fromUtf8(expected.menu));
+    }
+    ASSERT_EQ(separators.size(), std::size(MainMenuTable::separatorsAfter));
+    for (size_t i = 0; i < separators.size(); ++i) {
+        SCOPED_TRACE(MainMenuTable::separatorsAfter[i].caption);
+        EXPECT_EQ(separators[i].first, QString::fromUtf8(MainMenuTable::separatorsAfter[i].menu));
+        EXPECT_EQ(
+            separators[i].second, QString::fromUtf8(MainMenuTable::separatorsAfter[i].caption));
+    }
+
+    // Every enabled entry runs a command; every disabled one has none.
+    const CommandRegistry &commands = window->commands();
+    std::set<QString> names;
+    QStringList enabled;
+    for (const ShownRow &row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_TRUE(names.insert(row.name).second) << "objectName used twice";
+        const CommandRegistry::Command *command = commands.find(row.name);
+        ASSERT_NE(command, nullptr);
+        // A hidden action also reads as disabled.
+        if (row.action->menu()) {
+            EXPECT_EQ(row.action->isEnabled(), row.action->isVisible());
+            continue;
+        }
+        EXPECT_EQ(commands.isEnabled(*command), bool(command->handler));
+        EXPECT_EQ(row.action->isEnabled(), commands.isEnabled(*command) && row.action->isVisible());
+        if (commands.isEnabled(*command))
+            enabled << row.name;
+    }
+    EXPECT_EQ(enabled, (QStringList { "mnuopen", "mnuCreateData", "mnuExit" }));
+
+    auto *toolbar = control<QWidget>(*window, "Toolbar1");
+    const QList<QToolButton *> buttons
+        = toolbar->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QStringList buttonNames;
+    for (QToolButton *button : buttons) {
+        if (!button->objectName().startsWith("qt_"))
+            buttonNames << button->objectName();
+    }
+    EXPECT_EQ(buttonNames, (QStringList { "tbOpen", "btEntries", "btSeed", "Webpages" }));
+    for (const MainMenuTable::Button &expected : MainMenuTable::toolbar) {
+        SCOPED_TRACE(expected.name);
+        auto *button = control<QToolButton>(*window, expected.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(names.insert(button->objectName()).second) << "objectName used twice";
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(expected.tooltip));
+        EXPECT_EQ(button->isEnabled(), control<QAction>(*window, expected.runs)->isEnabled());
+    }
+    EXPECT_TRUE(control<QToolButton>(*window, "tbOpen")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*window, "btEntries")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*window, "btSeed")->isEnabled());
+
+    EXPECT_TRUE(control<QAction>(*window, "mnuSwimoff")->isCheckable());
 }
 
 TEST_F(Rivo6Test, CreatedMeetBecomesTheOpenMeetAndIsReopenedAtTheNextStart)

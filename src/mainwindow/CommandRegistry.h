@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class MeetWorkspace;
+class Prompter;
+class QWidget;
+
+// What the main window offers the commands of other subsystems: its own operations that a
+// command runs before or after its dialog (refill the lists, show progress, open or create a
+// meet) and the window to parent a dialog on. The window implements it; a command never
+// reaches the window by any other way.
+class MainWindowHost
+{
+public:
+    virtual ~MainWindowHost() = default;
+
+    virtual void createMeetDatabase(bool readFile, const QString &fileName) = 0;
+    virtual void openMeetDatabase(const QString &file) = 0;
+    virtual void fillEventLists() = 0;
+    virtual void fillTeamList() = 0;
+    virtual void setStatus1(const QString &text) = 0;
+    virtual void setStatus2(const QString &text) = 0;
+    // The parent for the dialogs a command shows (only widget code uses it).
+    virtual QWidget *dialogParent() = 0;
+};
+
+// Everything a command handler gets: the prompter, the open meet and the window. All three
+// outlive every command.
+struct CommandEnvironment
+{
+    Prompter &prompter;
+    MeetWorkspace &workspace;
+    MainWindowHost &window;
+};
+
+// The commands of the main window: one row per menu, menu entry, separator and toolbar
+// button, in the order they are shown. The window builds its menu bar and toolbar from the
+// rows (widget code); this class holds no widgets.
+//
+// The rows are declared first (the menu tree, with captions and objectNames); subsystems then
+// attach a handler to the entries they implement, by objectName. An entry without a handler is
+// shown disabled, and so is a toolbar button whose entry has none, so nothing looks usable
+// that does nothing. Declaring or attaching a name twice, an unknown name or a parent that is
+// not a menu is a programming error and throws std::logic_error at start-up.
+class CommandRegistry
+{
+public:
+    using Handler = std::function<void(CommandEnvironment &)>;
+
+    enum class Kind { Menu, Entry, Separator, ToolButton };
+    // The tab of the main window on which a row is shown; Any shows it on every tab. The
+    // values are the tab indexes.
+    enum class Tab { Any = -1, Events = 0, Swimmers = 1, Results = 2 };
+    // Whether a command can run without an open meet.
+    enum class Needs { Nothing, OpenMeet };
+
+    struct Command
+    {
+        Kind kind = Kind::Entry;
+        // The objectName of the menu, action or button; empty for a separator.
+        QString name;
+        // The objectName of the menu holding the row; empty for a menu of the menu bar and for
+        // a toolbar button.
+        QString menu;
+        // The menu or entry caption (with its & mnemonic), or a toolbar button's tooltip.
+        QString caption;
+        // In QKeySequence's portable text form; empty for none.
+        QString shortcut;
+        Tab tab = Tab::Any;
+        // Not shown until a command of the window shows it.
+        bool hidden = false;
+        // An entry that carries a check mark.
+        bool checkable = false;
+        // Toolbar button: the entry whose command it runs, and the name of its icon.
+        QString runs;
+        QString icon;
+        // Set by attach.
+        Handler handler;
+        Needs needs = Needs::Nothing;
+    };
+
+    // Sets how an entry just declared is shown, beyond its caption:
+    // addEntry(...).shownOn(Tab::Results).
+    class EntryRef
+    {
+    public:
+        EntryRef &shortcut(const QString &keys);
+        EntryRef &shownOn(Tab tab);
+        EntryRef &hidden();
+        EntryRef &checkable();
+
+    private:
+        friend class CommandRegistry;
+        EntryRef(CommandRegistry &registry, size_t index)
+            : m_registry(registry)
+            , m_index(index)
+        { }
+        Command &row() { return m_registry.m_commands[m_index]; }
+
+        CommandRegistry &m_registry;
+        size_t m_index;
+    };
+
+    // Declaring the rows, in the order they are shown.
+    void addMenu(
+        const QString &menu, const QString &name, const QString &caption, Tab tab = Tab::Any);
+    EntryRef addEntry(const QString &menu, const QString &name, const QString &caption);
+    void addSeparator(const QString &menu);
+    void addToolButton(
+        const QString &name, const QString &tooltip, const QString &icon, const QString &runs);
+
+    // Gives the entry its command.
+    void attach(const QString &name, Handler handler, Needs needs = Needs::Nothing);
+
+    const std::vector<Command> &commands() const { return m_commands; }
+    // Null when no row has that name.
+    const Command *find(const QString &name) const;
+    // The captions of the menus that hold the row, from the menu bar down.
+    QStringList menuPath(const QString &name) const;
+    // A menu is always enabled, an entry when it has a handler, a toolbar button when the entry
+    // it runs has one.
+    bool isEnabled(const Command &command) const;
+
+    // Runs the command of an entry or toolbar button. A command that needs an open meet tells
+    // the user when none is open, and runs only with one. A database error or other failure
+    // the handler raises is shown through the prompter and goes no further. False when the
+    // row has no command (nothing runs).
+    bool run(const QString &name, CommandEnvironment &env) const;
+
+private:
+    void declare(Command command);
+    Command *findMutable(const QString &name);
+
+    std::vector<Command> m_commands;
+};
