@@ -29,8 +29,8 @@ protected:
         bool relay = false)
     {
         QString sex = QStringLiteral("F");
-        return swimmers.AddSwimmer(
-            first, QStringLiteral("Q"), last, QString(), 12, birthday, sex, id, club, true, relay);
+        return swimmers.AddSwimmer(first, QStringLiteral("Q"), last, QString(), 12, birthday, sex,
+            id, club, { .attached = true, .relayTeam = relay });
     }
     void setMeetYear(int year)
     {
@@ -84,9 +84,9 @@ TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
 TEST_F(SwimmerTest, RecordFields)
 {
     QString sex = QStringLiteral("F");
-    const int key
-        = swimmers.AddSwimmer(QStringLiteral("Bea"), QStringLiteral("K"), QStringLiteral("Lo"),
-            QString(), 11, QDate(2010, 1, 2), sex, QStringLiteral("abc123"), club, false, false);
+    const int key = swimmers.AddSwimmer(QStringLiteral("Bea"), QStringLiteral("K"),
+        QStringLiteral("Lo"), QString(), 11, QDate(2010, 1, 2), sex, QStringLiteral("abc123"), club,
+        { .attached = false });
     swimmer.setSwimmerKey(key);
     EXPECT_EQ(swimmer.legalName(), QStringLiteral("Bea"));
     EXPECT_EQ(swimmer.getID(), QStringLiteral("ABC123"));

@@ -213,7 +213,8 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
         QSet<int> enteredSwimmers;
         for (const SwimRow &swim : swims)
             enteredSwimmers << swim.swimmerKey;
-        for (int mode : { SwimEvent::ESeeding(), SwimEvent::EPrelim(), SwimEvent::EResults() }) {
+        for (SwimEvent::Mode mode :
+            { SwimEvent::ESeeding, SwimEvent::EPrelim, SwimEvent::EResults }) {
             SCOPED_TRACE(mode);
             cursor.getEvent(event, mode);
             QSet<int> walked;
@@ -221,19 +222,19 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
             for (; !cursor.eof(); cursor.moveNext()) {
                 EXPECT_EQ(cursor.getEventNumber(), event);
                 swimmers << cursor.getSwimmerKey();
-                if (mode == SwimEvent::EPrelim())
+                if (mode == SwimEvent::EPrelim)
                     continue;
                 const int resultKey = cursor.getResultKey();
                 walked << resultKey;
                 ASSERT_TRUE(swims.contains(resultKey)) << resultKey;
                 EXPECT_EQ(cursor.getSwimmerKey(), swims.value(resultKey).swimmerKey);
-                if (mode == SwimEvent::ESeeding()) {
+                if (mode == SwimEvent::ESeeding) {
                     ASSERT_EQ(seating.value(resultKey).size(), 1) << resultKey;
                     EXPECT_EQ(cursor.getHeat(), seating.value(resultKey).first().heat);
                     EXPECT_EQ(cursor.getLane(), seating.value(resultKey).first().lane);
                 }
             }
-            if (mode == SwimEvent::EPrelim()) {
+            if (mode == SwimEvent::EPrelim) {
                 EXPECT_EQ(swimmers, enteredSwimmers);
             } else {
                 EXPECT_EQ(walked, unscratched);
@@ -284,7 +285,7 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
     {
         SwimEvent cursor;
         cursor.setDB(*db);
-        cursor.getEvent(finalsEvent, SwimEvent::FSeeding());
+        cursor.getEvent(finalsEvent, SwimEvent::FSeeding);
         QList<int> walked;
         for (; !cursor.eof(); cursor.moveNext()) {
             walked << cursor.getResultKey();
@@ -410,7 +411,7 @@ TEST_F(ChampionshipKeys, EverySheetOfEveryEventListsItsSwimmersOnThePage)
         // more pages; a swimmer with a seed time above 0 is on the pages of his or her lane,
         // as "heat name".
         paper->clear();
-        seeding.printTimers(event, false, printer, false);
+        seeding.printTimers(event, Seeding::TimerRound::FirstSwims, printer);
         ASSERT_EQ(paper->documents().size(), 1u);
         QList<QMap<QString, int>> lanes; // texts of each lane's pages, in page order
         for (const RecordingPrinter::Page &page : paper->documents().front().pages) {
