@@ -5,6 +5,7 @@
 #include "entries/Swimmer.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
+#include "foundation/racetype.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 
@@ -153,7 +154,7 @@ TEST_F(SwimmerTest, DeleteEventsLeavesNothingOfTheSwimmer)
     const int entryKey = entries.lastEntryKey();
     RESULTS results;
     results.setDB(db());
-    const int final = results.addRecord(3, entryKey, 59.0f, 1);
+    const int final = results.addRecord(racetype::Final, entryKey, 59.0f, 1);
     db().exec(
         QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, 4)"), { final });
     db().exec(QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, 30, 1)"),
@@ -187,13 +188,13 @@ TEST_F(SwimmerTest, FinalsOfASwimmerInAnEvent)
     QList<int> finals;
     for (int who : { kid, other }) {
         entries.AddSwimmer(who, event, 1, 60.0f, 0, 0);
-        const int final = results.addRecord(3, entries.lastEntryKey(), 59.0f, 1);
+        const int final = results.addRecord(racetype::Final, entries.lastEntryKey(), 59.0f, 1);
         db().exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
             { final, who == kid ? 4 : 5 });
         finals << final;
     }
     // A swim-off of the same entry is no final.
-    results.addRecord(4, entries.lastEntryKey(), 59.0f, 1);
+    results.addRecord(racetype::SwimOff, entries.lastEntryKey(), 59.0f, 1);
     db().exec(QStringLiteral("UPDATE Results SET Place = 2 WHERE ResultKey = ?"), { finals[0] });
 
     swimmer.setSwimmerKey(other);

@@ -8,6 +8,7 @@
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "meet/Sessions.h"
 #include "meet/SwimEvent.h"
 #include "platform/printer/Printers.h"
@@ -268,8 +269,8 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
         const QMap<int, SwimRow> swims = swimsOf(*db, finalsEvent);
         for (int lane = 1; lane <= Lanes && !prelims.eof(); ++lane, prelims.moveNext()) {
             const int entryKey = swims.value(prelims.getInt(QStringLiteral("ResultKey"))).entryKey;
-            const int finalKey
-                = results.addRecord(3, entryKey, prelims.getSingle(QStringLiteral("Result")), 1);
+            const int finalKey = results.addRecord(
+                racetype::Final, entryKey, prelims.getSingle(QStringLiteral("Result")), 1);
             ASSERT_GT(finalKey, KeysAbove);
             seeding.addSeed(finalKey, 1, lane);
             finalKeys << finalKey;
@@ -491,7 +492,7 @@ TEST_F(ChampionshipKeys, EntireSessionsFromTheSessionListsSeedEveryEvent)
     for (int session : sessionKeys) {
         SCOPED_TRACE(session);
         events.openTable();
-        events.getSession(session, 1);
+        events.getSession(session, racetype::TimedFinal);
         QList<int> eventList;
         for (; !events.eof(); events.moveNext()) {
             eventList << events.eventkey();
