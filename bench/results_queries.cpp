@@ -5,6 +5,7 @@
 // "ratio: X" (RESULTS / bare); the target is 1.5 or less.
 
 #include "entries/RESULTS.h"
+#include "foundation/racetype.h"
 #include "platform/db/Database.h"
 #include "support/MeetFixture.h"
 
@@ -47,7 +48,8 @@ void swimTheMeet(Database &db, const MeetFixture::Contents &meet)
             fastest.emplace_back(q.intValue(0), float(q.doubleValue(1)));
         q.reset();
         for (size_t i = 0; i < fastest.size(); ++i) {
-            const int rk = results.addRecord(3, fastest[i].first, fastest[i].second, 1);
+            const int rk
+                = results.addRecord(racetype::Final, fastest[i].first, fastest[i].second, 1);
             const int heat = i < 16 ? 2 - int(i / 8) : 2;
             const int lane = i < 16 ? 1 + int(i % 8) : 11 + int(i - 16);
             db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),

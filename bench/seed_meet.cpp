@@ -195,8 +195,8 @@ int main(int argc, char **argv)
         t.start();
         for (int event : std::as_const(events)) {
             const bool circle = finals.contains(event);
-            seeding.seedEvent(event, circle, false, 0);
-            seeding.getEvent(event, circle, false, false, 0);
+            seeding.seedEvent(event, { .circle = circle });
+            seeding.getEvent(event, { .circle = circle });
         }
         return t.nsecsElapsed() / 1e6;
     };

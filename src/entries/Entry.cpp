@@ -2,6 +2,7 @@
 
 #include "entries/RESULTS.h"
 #include "foundation/Indexer.h"
+#include "foundation/racetype.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "seeding/Seeding.h"
@@ -127,7 +128,7 @@ int Entry::writeEntry(int swimmerKey, int eventKey, int seedCourse, float seedTi
         final.bindAll({ eventKey });
         const bool hasFinals = final.step() && final.intValue(0) != 0;
         final.reset();
-        raceType = hasFinals ? 2 : 1;
+        raceType = hasFinals ? racetype::Prelim : racetype::TimedFinal;
     }
     Statement &addSwim = d.prepare(QStringLiteral(
         "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType) "

@@ -2,6 +2,7 @@
 
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
+#include "foundation/racetype.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int DivingStroke = 8;
-constexpr int FinalRace = 3;
-constexpr int SemifinalRace = 6;
 
 const QList<int> TwoColumnTabs { 0, 1, 5, 25, 28, 35, 43 };
 const QList<int> OneColumnTabs { 0, 5, 12, 32, 37, 46, 56 };
@@ -253,7 +252,7 @@ Recordset RESULTS::getPrelimResults(int eventKey)
             + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, "
                             "Results.ResultKey")
                       : sql("ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey")),
-        { final ? 2 : 1, eventKey });
+        { final ? racetype::Prelim : racetype::TimedFinal, eventKey });
 }
 
 Recordset RESULTS::getResults(int eventKey)
@@ -342,12 +341,12 @@ Recordset RESULTS::finalsWithFirstSwim(int eventKey, int raceType)
 
 Recordset RESULTS::getResultsAndPrelims(int eventKey)
 {
-    return finalsWithFirstSwim(eventKey, FinalRace);
+    return finalsWithFirstSwim(eventKey, racetype::Final);
 }
 
 Recordset RESULTS::getSemisAndPrelims(int eventKey)
 {
-    return finalsWithFirstSwim(eventKey, SemifinalRace);
+    return finalsWithFirstSwim(eventKey, racetype::Semifinal);
 }
 
 Recordset RESULTS::seedingOfRound(int eventKey, int raceType)
@@ -365,12 +364,12 @@ Recordset RESULTS::seedingOfRound(int eventKey, int raceType)
 
 Recordset RESULTS::getFinalsSeeding(int eventKey)
 {
-    return seedingOfRound(eventKey, FinalRace);
+    return seedingOfRound(eventKey, racetype::Final);
 }
 
 Recordset RESULTS::getSemiSeeding(int eventKey)
 {
-    return seedingOfRound(eventKey, SemifinalRace);
+    return seedingOfRound(eventKey, racetype::Semifinal);
 }
 
 QList<int> RESULTS::getRulebookOrder(bool timeTrial)

@@ -198,7 +198,7 @@ QString Swimmers::lastRule(const QString &text)
 
 int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
     const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
-    int clubKey, bool attached, bool relayTeam)
+    int clubKey, const Flags &flags)
 {
     openTable();
     const int found = findSwimmer(firstName, lastName, clubKey);
@@ -212,7 +212,7 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
         "INSERT INTO Swimmer (Frname, Lname, Initial, LegalName, Sex, Birthday, AgeClass, ID, "
         "RelayTeam, Attached, TeamKey) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
     insert.run({ firstRule(firstName), lastRule(lastName), initial, firstRule(legalName), sex,
-        birthday.isValid() ? birthday : Dates::zeroDate(), age, id, relayTeam, attached,
+        birthday.isValid() ? birthday : Dates::zeroDate(), age, id, flags.relayTeam, flags.attached,
         clubKey });
     m_current = int(db().lastInsertRowId());
     return m_current;

@@ -46,12 +46,18 @@ public:
     // Positions the roster on that swimmer and returns it for reading and editing.
     Recordset setSwimmerKey(int swimmerKey);
 
+    // The flags a new swimmer row is given: swims attached to the club; is a relay team.
+    struct Flags
+    {
+        bool attached = false;
+        bool relayTeam = false;
+    };
     // Finds the swimmer by first and last name in the club, else adds one. An empty (after
     // trimming) sex is replaced by the meet's DefSex and written back into `sex`. Returns the
     // key; that swimmer becomes the table swimmer.
     int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
-        int clubKey, bool attached, bool relayTeam);
+        int clubKey, const Flags &flags);
     void setLegalID(
         int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
     void setRelayTeam();

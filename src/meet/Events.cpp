@@ -4,6 +4,7 @@
 #include "foundation/Indexer.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
+#include "foundation/racetype.h"
 #include "foundation/stroke.h"
 #include "platform/db/Database.h"
 
@@ -145,7 +146,7 @@ void Events::getSession(int sessionKey, int raceType)
     // Finals sessions list only the events that have finals. The rows come in event-key
     // order, the order in which every list of the program shows events.
     QString sql = QString::fromLatin1(SessionColumns);
-    if (raceType == 3)
+    if (raceType == racetype::Final)
         sql += QStringLiteral(" AND Events.Final <> 0");
     sql += QStringLiteral(" ORDER BY Events.EventKey, EvSessions.EvSessionKey");
     m_rs = Recordset::openQuery(db(), sql, { sessionKey });

@@ -3,6 +3,7 @@
 #include "foundation/Indexer.h"
 #include "foundation/Profile.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "platform/db/Database.h"
 
 #include <QSet>
@@ -130,18 +131,22 @@ QString Sessions::getSessionName(int key)
 
 void Sessions::ClearSessions(int kind)
 {
-    // Kind 2 (prelims) is cleared with kind 1. The links of the deleted sessions go with
-    // them: left behind, they would attach their events to a later session that is given a
-    // freed key, or show those events twice.
-    const QString condition = kind == 1 ? QStringLiteral("RaceTypeKey = 1 OR RaceTypeKey = 2")
-                                        : QStringLiteral("RaceTypeKey = 3");
+    // Prelim sessions are cleared with the timed-final ones. The links of the deleted
+    // sessions go with them: left behind, they would attach their events to a later session
+    // that is given a freed key, or show those events twice.
+    const bool firstSwims = kind == racetype::TimedFinal;
+    const QVariantList kinds = firstSwims ? QVariantList { racetype::TimedFinal, racetype::Prelim }
+                                          : QVariantList { racetype::Final };
+    const QString condition = firstSwims ? QStringLiteral("RaceTypeKey = ? OR RaceTypeKey = ?")
+                                         : QStringLiteral("RaceTypeKey = ?");
     Database &database = db();
     closeRec();
     Transaction tx(database);
     database.exec(QStringLiteral("DELETE FROM EvSessions WHERE SessionKey IN "
                                  "(SELECT SessionKey FROM Sessions WHERE ")
-        + condition + QStringLiteral(")"));
-    database.exec(QStringLiteral("DELETE FROM Sessions WHERE ") + condition);
+            + condition + QStringLiteral(")"),
+        kinds);
+    database.exec(QStringLiteral("DELETE FROM Sessions WHERE ") + condition, kinds);
     tx.commit();
 }
 
@@ -177,7 +182,7 @@ void Sessions::buildSessionTable_Rv6(Profile &meetFile)
             = meetFile.getProfile(section, QStringLiteral("Sex"), QStringLiteral("N"));
         const int lastEvent = ValInt(
             meetFile.getProfile(section, QStringLiteral("LastEvent"), QStringLiteral("1")));
-        add(name, lastEvent, sex, 1);
+        add(name, lastEvent, sex, racetype::TimedFinal);
     }
     linkListedSessions();
     tx.commit();

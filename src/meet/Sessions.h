@@ -36,8 +36,9 @@ public:
     void ChangeSessionName(int key, const QString &name);
     // "" for an unknown key.
     QString getSessionName(int key);
-    // Kind 1 deletes the sessions of kinds 1 and 2, any other kind the finals sessions (3),
-    // together with the event links of the deleted sessions, in one transaction.
+    // Kind 1 (racetype::TimedFinal) deletes the sessions of kinds 1 and 2, any other kind the
+    // finals sessions (3), together with the event links of the deleted sessions, in one
+    // transaction.
     void ClearSessions(int kind);
     void clearEventsInSession(int sessionKey);
     // Links the event to the session; a link already present is not added again.

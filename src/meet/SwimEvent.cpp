@@ -1,6 +1,7 @@
 #include "meet/SwimEvent.h"
 
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "meet/TextMeasure.h"
 #include "platform/db/Database.h"
 
@@ -52,7 +53,7 @@ const char *const ResultTimeQuery
       "AND (Results.raceType = 1 OR Results.raceType = 2) AND Results.DQ = 0 "
       "ORDER BY Results.DQ DESC, " RankingOrder("Results.Result") ", Results.ResultKey";
 
-// Modes 2, 5 and 6; the event and race-type conditions follow.
+// Modes ESeeding, ESwimOff and ESemis; the race-type and event conditions follow.
 const char *const SeedingSelect
     = "SELECT Swimmer.SwimmerKey AS swimmerKey, Swimmer.Frname AS Frname, Results.DQ AS DQ, "
       "Swimmer.Lname AS Lname, Entry.EventKey AS eventkey, Entry.Unofficial AS unofficial, "
@@ -138,29 +139,29 @@ const TextMeasure &SwimEvent::measure()
     return *m_ownMeasure;
 }
 
-void SwimEvent::getEvent(int eventKey, int mode)
+void SwimEvent::getEvent(int eventKey, Mode mode)
 {
     m_mode = mode;
     switch (mode) {
-    case 0:
+    case EPrelim:
         getEventbySeedTime(eventKey);
         break;
-    case 1:
+    case EResults:
         getEventByResultTime(eventKey);
         break;
-    case 2:
+    case ESeeding:
         getPrelimSeeding(eventKey);
         break;
-    case 3:
+    case EFinals:
         geteventbyFinalTime(eventKey);
         break;
-    case 4:
+    case FSeeding:
         getFinalsSeeding(eventKey);
         break;
-    case 5:
+    case ESwimOff:
         getSwimoffSeeding(eventKey);
         break;
-    case 6:
+    case ESemis:
         getSemiSeeding(eventKey);
         break;
     default:
@@ -170,40 +171,40 @@ void SwimEvent::getEvent(int eventKey, int mode)
 
 void SwimEvent::getEventbySeedTime(int eventKey)
 {
-    open(EPrelim(), SeedTimeQuery, { eventKey });
+    open(EPrelim, SeedTimeQuery, { eventKey });
 }
 
 void SwimEvent::getEventByResultTime(int eventKey)
 {
-    open(EResults(), ResultTimeQuery, { eventKey });
+    open(EResults, ResultTimeQuery, { eventKey });
 }
 
 void SwimEvent::getPrelimSeeding(int eventKey)
 {
-    openSeeding(ESeeding(), eventKey, "(Results.raceType = 1 OR Results.raceType = 2)", true);
+    openSeeding(ESeeding, eventKey, { racetype::TimedFinal, racetype::Prelim }, true);
 }
 
 void SwimEvent::geteventbyFinalTime(int eventKey)
 {
-    open(EFinals(), FinalTimeQuery, { eventKey });
+    open(EFinals, FinalTimeQuery, { eventKey });
 }
 
 void SwimEvent::getFinalsSeeding(int eventKey)
 {
-    open(FSeeding(), FinalSeedingQuery, { eventKey });
+    open(FSeeding, FinalSeedingQuery, { eventKey });
 }
 
 void SwimEvent::getSwimoffSeeding(int eventKey)
 {
-    openSeeding(ESwimOff(), eventKey, "Results.raceType = 4", false);
+    openSeeding(ESwimOff, eventKey, { racetype::SwimOff }, false);
 }
 
 void SwimEvent::getSemiSeeding(int eventKey)
 {
-    openSeeding(ESemis(), eventKey, "Results.raceType = 6", false);
+    openSeeding(ESemis, eventKey, { racetype::Semifinal }, false);
 }
 
-void SwimEvent::openSeeding(int mode, int eventKey, const QString &raceCondition, bool wholeGroup)
+void SwimEvent::openSeeding(Mode mode, int eventKey, const QList<int> &raceTypes, bool wholeGroup)
 {
     QVariantList keys { eventKey };
     // A database made before combined events existed has no Combined table: then no event
@@ -216,19 +217,26 @@ void SwimEvent::openSeeding(int mode, int eventKey, const QString &raceCondition
         if (keys.isEmpty())
             keys.append(eventKey);
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    const QString sql = QString::fromLatin1(SeedingSelect) + raceCondition
-        + QStringLiteral(" AND Entry.EventKey IN (") + marks.join(QLatin1Char(','))
+    const auto marks = [](qsizetype count) {
+        QStringList list;
+        for (qsizetype i = 0; i < count; ++i)
+            list.append(QStringLiteral("?"));
+        return list.join(QLatin1Char(','));
+    };
+    QVariantList values;
+    for (int raceType : raceTypes)
+        values.append(raceType);
+    values.append(keys);
+    const QString sql = QString::fromLatin1(SeedingSelect) + QStringLiteral("Results.raceType IN (")
+        + marks(raceTypes.size()) + QStringLiteral(") AND Entry.EventKey IN (") + marks(keys.size())
         + QLatin1Char(')') + QString::fromLatin1(SeedingOrder);
-    open(mode, sql, keys);
+    open(mode, sql, values);
 }
 
-void SwimEvent::open(int mode, const QString &sql, const QVariantList &values)
+void SwimEvent::open(Mode mode, const QString &sql, const QVariantList &values)
 {
     m_place = 1;
-    if (mode == ESeeding() || mode == FSeeding() || mode == ESwimOff() || mode == ESemis())
+    if (mode == ESeeding || mode == FSeeding || mode == ESwimOff || mode == ESemis)
         m_currentHeat = 1;
     m_blankLine = false;
     recClose();
@@ -244,7 +252,7 @@ void SwimEvent::open(int mode, const QString &sql, const QVariantList &values)
     // The final-results list runs from the highest heat down; starting from its first heat
     // means it opens with that heat's lines, as the final-seeding list does, rather than
     // with an empty line that depends on the list shown before.
-    if (mode == EFinals() && m_count > 0)
+    if (mode == EFinals && m_count > 0)
         m_currentHeat = m_rs.getInt(QStringLiteral("heat"));
 }
 
@@ -357,17 +365,17 @@ QString SwimEvent::getEvString()
     if (eof())
         return {};
     switch (m_mode) {
-    case 0:
+    case EPrelim:
         return rankingLine(field("seedTime").toFloat(), false);
-    case 1:
+    case EResults:
         return rankingLine(field("result").toFloat(), field("DQ").toBool());
-    case 2:
-    case 4:
+    case ESeeding:
+    case FSeeding:
         if (heatChanged())
             return {};
         m_blankLine = false;
-        return seedingLine(field(m_mode == 2 ? "seedTime" : "PrelimResult").toFloat());
-    case 3: {
+        return seedingLine(field(m_mode == ESeeding ? "seedTime" : "PrelimResult").toFloat());
+    case EFinals: {
         const float result = field("result").toFloat();
         const bool dq = field("DQ").toBool();
         if (heatChanged())

@@ -38,14 +38,16 @@ public:
     SwimEvent(const SwimEvent &) = delete;
     SwimEvent &operator=(const SwimEvent &) = delete;
 
-    // Mode numbers.
-    static constexpr int EPrelim() { return 0; }
-    static constexpr int EResults() { return 1; }
-    static constexpr int ESeeding() { return 2; }
-    static constexpr int EFinals() { return 3; }
-    static constexpr int FSeeding() { return 4; }
-    static constexpr int ESwimOff() { return 5; }
-    static constexpr int ESemis() { return 6; }
+    // The modes; the numbers are the ones the program has always stored for them.
+    enum Mode : int {
+        EPrelim = 0, // entries by seed time
+        EResults = 1, // first-swim results
+        ESeeding = 2, // first-swim seeding
+        EFinals = 3, // final results
+        FSeeding = 4, // final seeding
+        ESwimOff = 5, // swim-off seeding
+        ESemis = 6, // semifinal seeding
+    };
 
     void setDB(Database &db);
     // The measure of display-line widths (not owned; it must outlive this object). Without
@@ -54,7 +56,7 @@ public:
 
     // Remembers the mode and opens the cursor of that mode on the event; any other mode value
     // opens nothing.
-    void getEvent(int eventKey, int mode);
+    void getEvent(int eventKey, Mode mode);
     // The openers of modes 0 to 6. Called alone they do not change the remembered mode that
     // getEvString goes by.
     void getEventbySeedTime(int eventKey);
@@ -106,8 +108,10 @@ public:
     void deleteHeat(int heat);
 
 private:
-    void open(int mode, const QString &sql, const QVariantList &values);
-    void openSeeding(int mode, int eventKey, const QString &raceCondition, bool wholeGroup);
+    void open(Mode mode, const QString &sql, const QVariantList &values);
+    // Seeding rows of the given race types; with wholeGroup, of every event of the event's
+    // combined group.
+    void openSeeding(Mode mode, int eventKey, const QList<int> &raceTypes, bool wholeGroup);
     QVariant field(const char *name) const;
     QString rankingLine(float time, bool dq);
     QString seedingLine(float time);
@@ -128,7 +132,7 @@ private:
     QString m_sql; // the open cursor's query and its bound values
     QVariantList m_values;
     bool m_open = false;
-    int m_mode = 0; // remembered mode (getEvent)
+    Mode m_mode = EPrelim; // remembered mode (getEvent)
     int m_count = 0;
     int m_place = 1;
     int m_currentHeat = 1;

@@ -237,7 +237,7 @@ int Seeding::addMissingSeedRows(int eventKey)
     return added;
 }
 
-void Seeding::fillSeedOrder(bool circle, bool fastestFirst, int heatLimit)
+void Seeding::fillSeedOrder(const SeedOptions &options)
 {
     QList<qint64> rowIds;
     QList<int> seedKeys;
@@ -253,8 +253,9 @@ void Seeding::fillSeedOrder(bool circle, bool fastestFirst, int heatLimit)
 
     loadLaneOrder();
     QList<HeatLane> fill(rowIds.size());
-    m_counts = circle ? HeatFill::circle(fill, m_laneOrder)
-                      : HeatFill::straight(fill, m_laneOrder, fastestFirst, heatLimit);
+    m_counts = options.circle
+        ? HeatFill::circle(fill, m_laneOrder)
+        : HeatFill::straight(fill, m_laneOrder, options.fastestFirst, options.heatLimit);
 
     Statement &writeTmp = db().prepare(QString::fromLatin1(WriteTmpRowSql));
     Statement &writeSeed = db().prepare(QString::fromLatin1(WriteSeedRowSql));
@@ -265,19 +266,18 @@ void Seeding::fillSeedOrder(bool circle, bool fastestFirst, int heatLimit)
     }
 }
 
-// The steps, all in one transaction: with deleteFirst, the event's first-swim Seeding rows go,
-// else only the rows of an unscratched swim past its first; the seed order is written into
-// tmpSeed (the meet's course first, then the other two, bonus entries after all others, by
-// seed time, equal times by entry key); unscratched first swims without a Seeding row get one
-// at heat 0, lane 0; the seed order gets heats and lanes (circle or straight fill), which are
-// written to tmpSeed and, by SeedKey, to Seeding. Swims outside a heat limit are marked
+// The steps, all in one transaction: with ExistingSeeding::Delete, the event's first-swim
+// Seeding rows go, else only the rows of an unscratched swim past its first; the seed order is
+// written into tmpSeed (the meet's course first, then the other two, bonus entries after all
+// others, by seed time, equal times by entry key); unscratched first swims without a Seeding
+// row get one at heat 0, lane 0; the seed order gets heats and lanes (circle or straight fill),
+// which are written to tmpSeed and, by SeedKey, to Seeding. Swims outside a heat limit are marked
 // Scratch in tmpSeed only.
-Recordset Seeding::getEvent(
-    int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit)
+Recordset Seeding::getEvent(int eventKey, const SeedOptions &options, ExistingSeeding existing)
 {
     {
         Transaction tx(db());
-        if (deleteFirst)
+        if (existing == ExistingSeeding::Delete)
             deleteFirstSwimSeeding(eventKey);
         else
             deleteExtraSeedRows(eventKey);
@@ -289,7 +289,7 @@ Recordset Seeding::getEvent(
         if (added > 0 && ordered > 0)
             ordered = writeSeedOrder(eventKey);
         if (ordered > 0)
-            fillSeedOrder(circle, fastestFirst, heatLimit);
+            fillSeedOrder(options);
         tx.commit();
     }
     m_tableStale = true;
@@ -299,9 +299,9 @@ Recordset Seeding::getEvent(
     return rows;
 }
 
-void Seeding::seedEvent(int eventKey, bool circle, bool fastestFirst, int heatLimit)
+void Seeding::seedEvent(int eventKey, const SeedOptions &options)
 {
-    getEvent(eventKey, circle, fastestFirst, true, heatLimit);
+    getEvent(eventKey, options, ExistingSeeding::Delete);
 }
 
 void Seeding::straight_seedRecord(Recordset &rows, bool fastestFirst)

@@ -42,17 +42,29 @@ public:
     // Opens table Seeding as the kept table cursor, replacing the one kept before.
     void openTable();
 
+    // How an event's first swims are placed (HeatFill): circle seeding (an event with
+    // finals) or a straight fill, the straight fill's heat order and its heat limit (0: none).
+    struct SeedOptions
+    {
+        bool circle = false;
+        bool fastestFirst = false;
+        int heatLimit = 0;
+    };
+    // What getEvent does first with the event's first-swim Seeding rows: keep them (only the
+    // rows of unscratched swims past their first go) or delete them all and start afresh.
+    enum class ExistingSeeding { Keep, Delete };
+
     // Seeds the event's first swims (the steps are given in Seeding.cpp) and returns the
     // seed-order cursor: the tmpSeed rows, fastest first, with their new heat and lane, rows
     // left outside the heat limit marked Scratch. The cursor stays valid until the next seeding or
     // setDB of any Seeding object on this database.
     Recordset getEvent(
-        int eventKey, bool circle, bool fastestFirst, bool deleteFirst, int heatLimit);
+        int eventKey, const SeedOptions &options, ExistingSeeding existing = ExistingSeeding::Keep);
     // Deletes the Seeding rows of every swim of the event, of every race type.
     void deleteSeeding(int eventKey);
     // Starts afresh: every unscratched first swim gets a new Seeding row at heat 0, lane 0,
     // scratched ones none. The caller places them with a following getEvent.
-    void seedEvent(int eventKey, bool circle, bool fastestFirst, int heatLimit);
+    void seedEvent(int eventKey, const SeedOptions &options);
     // Straight fill of the caller's rows (fastest first; fields Heat and Lane written through
     // a clone, so the caller's cursor keeps its position), no heat limit.
     void straight_seedRecord(Recordset &rows, bool fastestFirst);
@@ -83,10 +95,11 @@ public:
     // heat's heading block and swimmer lines. The caller ends the page or the job.
     void addHeatSheet(
         printPage &page, clsPrinters &printer, int eventKey, const HeatSheetTabs &tabs);
-    // One timer sheet page per lane, then the job ends. final false: first swims (seed time);
-    // final true: finals (race type 3) with the first swim's result; final and semi true:
-    // semifinals (race type 6) with the first swim's result.
-    void printTimers(int eventKey, bool final, clsPrinters &printer, bool semi);
+    // The round a timer sheet is for: the first swims (with their seed time), or the finals
+    // or semifinals (with the first swim's result).
+    enum class TimerRound { FirstSwims, Finals, Semifinals };
+    // One timer sheet page per lane, then the job ends.
+    void printTimers(int eventKey, TimerRound round, clsPrinters &printer);
     // The event's unscratched first swims with a Seeding row, by heat and lane: Frname, Lname,
     // TeamCode, Heat, EventKey, Lane, SeedTime, Scratch, raceType.
     Recordset getScoreBoardSeeding(int eventKey);
@@ -115,9 +128,9 @@ private:
     void deleteExtraSeedRows(int eventKey);
     int writeSeedOrder(int eventKey);
     int addMissingSeedRows(int eventKey);
-    void fillSeedOrder(bool circle, bool fastestFirst, int heatLimit);
+    void fillSeedOrder(const SeedOptions &options);
     bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);
-    void timerPage(int eventKey, int lane, bool final, bool semi, clsPrinters &printer);
+    void timerPage(int eventKey, int lane, TimerRound round, clsPrinters &printer);
 
     Database *m_db = nullptr;
     Prompter *m_prompter = nullptr;

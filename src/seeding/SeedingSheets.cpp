@@ -5,6 +5,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
+#include "foundation/racetype.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -131,11 +132,13 @@ void Seeding::addHeatSheet(
     rows.close();
 }
 
-void Seeding::timerPage(int eventKey, int lane, bool final, bool semi, clsPrinters &printer)
+void Seeding::timerPage(int eventKey, int lane, TimerRound round, clsPrinters &printer)
 {
-    Recordset rows = final
+    const bool laterRound = round != TimerRound::FirstSwims;
+    const int raceType = round == TimerRound::Semifinals ? racetype::Semifinal : racetype::Final;
+    Recordset rows = laterRound
         ? Recordset::openQuery(
-            db(), QString::fromLatin1(TimerLaterRoundSql), { eventKey, lane, semi ? 6 : 3 })
+            db(), QString::fromLatin1(TimerLaterRoundSql), { eventKey, lane, raceType })
         : Recordset::openQuery(db(), QString::fromLatin1(TimerFirstSwimsSql), { lane, eventKey });
 
     printer.setHeaderFont();
@@ -143,7 +146,7 @@ void Seeding::timerPage(int eventKey, int lane, bool final, bool semi, clsPrinte
     printer.lPrintcr(QString());
     printer.setYInch(2.0f);
     printer.Centerit(QStringLiteral("Lane ") + Str(lane)
-        + (final ? QStringLiteral(" -- Final ") : QStringLiteral(" -- Event ")) + Str(eventKey)
+        + (laterRound ? QStringLiteral(" -- Final ") : QStringLiteral(" -- Event ")) + Str(eventKey)
         + QStringLiteral(" -- ") + m_events->getEventString(0));
     printer.setPageFont();
     printer.lPrintcr(QString());
@@ -176,7 +179,7 @@ void Seeding::timerPage(int eventKey, int lane, bool final, bool semi, clsPrinte
     printer.newPage();
 }
 
-void Seeding::printTimers(int eventKey, bool final, clsPrinters &printer, bool semi)
+void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
 {
     m_events->getEvent(eventKey);
     printer.setPageNum(1);
@@ -184,7 +187,7 @@ void Seeding::printTimers(int eventKey, bool final, clsPrinters &printer, bool s
     if (lanes < 1)
         lanes = 6;
     for (int lane = 1; lane <= lanes; ++lane)
-        timerPage(eventKey, lane, final, final && semi, printer);
+        timerPage(eventKey, lane, round, printer);
     printer.endDoc();
 }
 

@@ -22,7 +22,7 @@ protected:
         swimmers.setDB(db());
         QString sex = QStringLiteral("F");
         kid = swimmers.AddSwimmer(QStringLiteral("Ann"), {}, QStringLiteral("Lee"), {}, 12,
-            NoBirthday, sex, {}, club, true, false);
+            NoBirthday, sex, {}, club, { .attached = true });
         entries.setDB(db());
     }
     QVariant resultField(int resultKey, const char *field)

@@ -41,8 +41,8 @@ protected:
     int kid(const QString &last)
     {
         QString sex = QStringLiteral("F");
-        return swimmers.AddSwimmer(
-            QStringLiteral("Kid"), {}, last, {}, 12, NoBirthday, sex, {}, club, true, false);
+        return swimmers.AddSwimmer(QStringLiteral("Kid"), {}, last, {}, 12, NoBirthday, sex, {},
+            club, { .attached = true });
     }
     // An entry with its first swim seeded and swum.
     int enter(int event, const QString &name, float seed, int course, int heat, int lane,

@@ -5,6 +5,7 @@
 #include "entries/Swimmer.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
+#include "foundation/racetype.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 
@@ -29,8 +30,8 @@ protected:
         bool relay = false)
     {
         QString sex = QStringLiteral("F");
-        return swimmers.AddSwimmer(
-            first, QStringLiteral("Q"), last, QString(), 12, birthday, sex, id, club, true, relay);
+        return swimmers.AddSwimmer(first, QStringLiteral("Q"), last, QString(), 12, birthday, sex,
+            id, club, { .attached = true, .relayTeam = relay });
     }
     void setMeetYear(int year)
     {
@@ -84,9 +85,9 @@ TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
 TEST_F(SwimmerTest, RecordFields)
 {
     QString sex = QStringLiteral("F");
-    const int key
-        = swimmers.AddSwimmer(QStringLiteral("Bea"), QStringLiteral("K"), QStringLiteral("Lo"),
-            QString(), 11, QDate(2010, 1, 2), sex, QStringLiteral("abc123"), club, false, false);
+    const int key = swimmers.AddSwimmer(QStringLiteral("Bea"), QStringLiteral("K"),
+        QStringLiteral("Lo"), QString(), 11, QDate(2010, 1, 2), sex, QStringLiteral("abc123"), club,
+        { .attached = false });
     swimmer.setSwimmerKey(key);
     EXPECT_EQ(swimmer.legalName(), QStringLiteral("Bea"));
     EXPECT_EQ(swimmer.getID(), QStringLiteral("ABC123"));
@@ -153,7 +154,7 @@ TEST_F(SwimmerTest, DeleteEventsLeavesNothingOfTheSwimmer)
     const int entryKey = entries.lastEntryKey();
     RESULTS results;
     results.setDB(db());
-    const int final = results.addRecord(3, entryKey, 59.0f, 1);
+    const int final = results.addRecord(racetype::Final, entryKey, 59.0f, 1);
     db().exec(
         QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, 4)"), { final });
     db().exec(QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, 30, 1)"),
@@ -187,13 +188,13 @@ TEST_F(SwimmerTest, FinalsOfASwimmerInAnEvent)
     QList<int> finals;
     for (int who : { kid, other }) {
         entries.AddSwimmer(who, event, 1, 60.0f, 0, 0);
-        const int final = results.addRecord(3, entries.lastEntryKey(), 59.0f, 1);
+        const int final = results.addRecord(racetype::Final, entries.lastEntryKey(), 59.0f, 1);
         db().exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
             { final, who == kid ? 4 : 5 });
         finals << final;
     }
     // A swim-off of the same entry is no final.
-    results.addRecord(4, entries.lastEntryKey(), 59.0f, 1);
+    results.addRecord(racetype::SwimOff, entries.lastEntryKey(), 59.0f, 1);
     db().exec(QStringLiteral("UPDATE Results SET Place = 2 WHERE ResultKey = ?"), { finals[0] });
 
     swimmer.setSwimmerKey(other);

@@ -23,8 +23,8 @@ protected:
     int add(const QString &first, const QString &last, int club, QString sex = QStringLiteral("F"),
         const QString &id = {}, bool relay = false, int age = 12)
     {
-        return swimmers.AddSwimmer(
-            first, QString(), last, QString(), age, NoBirthday, sex, id, club, true, relay);
+        return swimmers.AddSwimmer(first, QString(), last, QString(), age, NoBirthday, sex, id,
+            club, { .attached = true, .relayTeam = relay });
     }
     QString stored(int key, const char *field)
     {
@@ -122,7 +122,7 @@ TEST_F(SwimmersTest, BlankSexTakesTheDefaultSex)
 {
     QString sex = QStringLiteral("  ");
     const int a = swimmers.AddSwimmer(QStringLiteral("Pat"), {}, QStringLiteral("Doe"), {}, 10,
-        NoBirthday, sex, {}, clubA, true, false);
+        NoBirthday, sex, {}, clubA, { .attached = true });
     EXPECT_EQ(sex, QStringLiteral("M"));
     EXPECT_EQ(stored(a, "Sex"), QStringLiteral("M"));
 
@@ -130,7 +130,7 @@ TEST_F(SwimmersTest, BlankSexTakesTheDefaultSex)
     ASSERT_TRUE(settings.setDefSex(QStringLiteral("F")));
     QString none;
     const int b = swimmers.AddSwimmer(QStringLiteral("Sam"), {}, QStringLiteral("Doe"), {}, 10,
-        NoBirthday, none, {}, clubA, true, false);
+        NoBirthday, none, {}, clubA, { .attached = true });
     EXPECT_EQ(stored(b, "Sex"), QStringLiteral("F"));
     EXPECT_EQ(none, QStringLiteral("F"));
 }

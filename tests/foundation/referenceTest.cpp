@@ -127,6 +127,9 @@ TEST(racetype, NoRaceTypeFive)
     racetype r;
     EXPECT_EQ((std::vector<int> { r.tf(), r.prelim(), r.FIN(), r.SWMOFF(), r.SemiFinal() }),
         (std::vector<int> { 1, 2, 3, 4, 6 }));
+    EXPECT_EQ((std::vector<int> { racetype::TimedFinal, racetype::Prelim, racetype::Final,
+                  racetype::SwimOff, racetype::Semifinal }),
+        (std::vector<int> { 1, 2, 3, 4, 6 }));
 }
 
 namespace {

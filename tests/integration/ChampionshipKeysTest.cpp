@@ -8,6 +8,7 @@
 #include "entries/Entry.h"
 #include "entries/RESULTS.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "meet/Sessions.h"
 #include "meet/SwimEvent.h"
 #include "platform/printer/Printers.h"
@@ -213,7 +214,8 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
         QSet<int> enteredSwimmers;
         for (const SwimRow &swim : swims)
             enteredSwimmers << swim.swimmerKey;
-        for (int mode : { SwimEvent::ESeeding(), SwimEvent::EPrelim(), SwimEvent::EResults() }) {
+        for (SwimEvent::Mode mode :
+            { SwimEvent::ESeeding, SwimEvent::EPrelim, SwimEvent::EResults }) {
             SCOPED_TRACE(mode);
             cursor.getEvent(event, mode);
             QSet<int> walked;
@@ -221,19 +223,19 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
             for (; !cursor.eof(); cursor.moveNext()) {
                 EXPECT_EQ(cursor.getEventNumber(), event);
                 swimmers << cursor.getSwimmerKey();
-                if (mode == SwimEvent::EPrelim())
+                if (mode == SwimEvent::EPrelim)
                     continue;
                 const int resultKey = cursor.getResultKey();
                 walked << resultKey;
                 ASSERT_TRUE(swims.contains(resultKey)) << resultKey;
                 EXPECT_EQ(cursor.getSwimmerKey(), swims.value(resultKey).swimmerKey);
-                if (mode == SwimEvent::ESeeding()) {
+                if (mode == SwimEvent::ESeeding) {
                     ASSERT_EQ(seating.value(resultKey).size(), 1) << resultKey;
                     EXPECT_EQ(cursor.getHeat(), seating.value(resultKey).first().heat);
                     EXPECT_EQ(cursor.getLane(), seating.value(resultKey).first().lane);
                 }
             }
-            if (mode == SwimEvent::EPrelim()) {
+            if (mode == SwimEvent::EPrelim) {
                 EXPECT_EQ(swimmers, enteredSwimmers);
             } else {
                 EXPECT_EQ(walked, unscratched);
@@ -267,8 +269,8 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
         const QMap<int, SwimRow> swims = swimsOf(*db, finalsEvent);
         for (int lane = 1; lane <= Lanes && !prelims.eof(); ++lane, prelims.moveNext()) {
             const int entryKey = swims.value(prelims.getInt(QStringLiteral("ResultKey"))).entryKey;
-            const int finalKey
-                = results.addRecord(3, entryKey, prelims.getSingle(QStringLiteral("Result")), 1);
+            const int finalKey = results.addRecord(
+                racetype::Final, entryKey, prelims.getSingle(QStringLiteral("Result")), 1);
             ASSERT_GT(finalKey, KeysAbove);
             seeding.addSeed(finalKey, 1, lane);
             finalKeys << finalKey;
@@ -284,7 +286,7 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
     {
         SwimEvent cursor;
         cursor.setDB(*db);
-        cursor.getEvent(finalsEvent, SwimEvent::FSeeding());
+        cursor.getEvent(finalsEvent, SwimEvent::FSeeding);
         QList<int> walked;
         for (; !cursor.eof(); cursor.moveNext()) {
             walked << cursor.getResultKey();
@@ -410,7 +412,7 @@ TEST_F(ChampionshipKeys, EverySheetOfEveryEventListsItsSwimmersOnThePage)
         // more pages; a swimmer with a seed time above 0 is on the pages of his or her lane,
         // as "heat name".
         paper->clear();
-        seeding.printTimers(event, false, printer, false);
+        seeding.printTimers(event, Seeding::TimerRound::FirstSwims, printer);
         ASSERT_EQ(paper->documents().size(), 1u);
         QList<QMap<QString, int>> lanes; // texts of each lane's pages, in page order
         for (const RecordingPrinter::Page &page : paper->documents().front().pages) {
@@ -490,7 +492,7 @@ TEST_F(ChampionshipKeys, EntireSessionsFromTheSessionListsSeedEveryEvent)
     for (int session : sessionKeys) {
         SCOPED_TRACE(session);
         events.openTable();
-        events.getSession(session, 1);
+        events.getSession(session, racetype::TimedFinal);
         QList<int> eventList;
         for (; !events.eof(); events.moveNext()) {
             eventList << events.eventkey();

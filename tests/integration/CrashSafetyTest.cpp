@@ -62,20 +62,21 @@ struct Case
                 const int event = eventKeys.at(i);
                 const bool selfKill = c.kill != Kill::ByParent && i == c.killAtEvent;
                 events.getEvent(event);
-                const bool circle = events.final();
+                const Seeding::SeedOptions options { .circle = events.final(),
+                    .fastestFirst = fastestFirst };
                 if (c.kill == Kill::SelfBetweenOperations) {
-                    seeding.getEvent(event, circle, fastestFirst, false, 0);
-                    seeding.seedEvent(event, circle, fastestFirst, 0);
+                    seeding.getEvent(event, options);
+                    seeding.seedEvent(event, options);
                     if (selfKill)
                         raise(SIGKILL);
-                    seeding.getEvent(event, circle, fastestFirst, false, 0);
+                    seeding.getEvent(event, options);
                 } else {
                     Transaction tx(*db);
-                    seeding.getEvent(event, circle, fastestFirst, false, 0);
-                    seeding.seedEvent(event, circle, fastestFirst, 0);
+                    seeding.getEvent(event, options);
+                    seeding.seedEvent(event, options);
                     if (selfKill)
                         raise(SIGKILL);
-                    seeding.getEvent(event, circle, fastestFirst, false, 0);
+                    seeding.getEvent(event, options);
                     tx.commit();
                 }
                 const char done = 1;

@@ -121,14 +121,14 @@ protected:
         for (Person &p : people) {
             QString sex = p.sex;
             p.key = m().swimmers.AddSwimmer(p.first, QString(), p.last, QString(), 12,
-                QDate(2014, 3, 1), sex, QString(), clubKeys.at(p.club), true, false);
+                QDate(2014, 3, 1), sex, QString(), clubKeys.at(p.club), { .attached = true });
             ASSERT_GT(p.key, 0) << p.printedName;
         }
         // Typed again as the club's file spells it: the swimmer found, not a second one.
         QString sex = QStringLiteral("F");
         EXPECT_EQ(m().swimmers.AddSwimmer(QStringLiteral("ZOË"), QString(),
                       QStringLiteral("LEFÈVRE"), QString(), 12, QDate(2014, 3, 1), sex, QString(),
-                      clubKeys.at(people.first().club), true, false),
+                      clubKeys.at(people.first().club), { .attached = true }),
             people.first().key);
 
         for (int c = 0; c < clubKeys.size(); ++c) {
@@ -137,9 +137,9 @@ protected:
                     continue; // five relay teams
                 QString relaySex = QStringLiteral("N");
                 const QString clubName = QString::fromUtf8(clubs[c].name);
-                const int key
-                    = m().swimmers.AddSwimmer(clubName, QString(), QString::fromLatin1(letter),
-                        QString(), 0, NoBirthday, relaySex, QString(), clubKeys.at(c), true, true);
+                const int key = m().swimmers.AddSwimmer(clubName, QString(),
+                    QString::fromLatin1(letter), QString(), 0, NoBirthday, relaySex, QString(),
+                    clubKeys.at(c), { .attached = true, .relayTeam = true });
                 ASSERT_GT(key, 0);
                 relays << Person { clubName, QString::fromLatin1(letter),
                     clubName + QLatin1Char(' ') + QString::fromLatin1(letter), QStringLiteral("N"),
@@ -404,7 +404,7 @@ TEST_F(MeetDay, FromAnEmptyFolderToSeededHeatsThatSurviveReopening)
     // The Events tab's seeding list shows the heats and lanes the tables hold.
     {
         SwimEvent &list = m().swimEvent1;
-        list.getEvent(backEvent, SwimEvent::ESeeding());
+        list.getEvent(backEvent, SwimEvent::ESeeding);
         const EventSeating seating = seatingOf(db(), backEvent);
         int rows = 0;
         for (; !list.eof(); list.moveNext()) {
@@ -419,7 +419,7 @@ TEST_F(MeetDay, FromAnEmptyFolderToSeededHeatsThatSurviveReopening)
 
         // The list itself, filled as the Events tab fills it: one line per step, an empty
         // line where a new heat begins, every seeded swimmer once.
-        list.getEvent(backEvent, SwimEvent::ESeeding());
+        list.getEvent(backEvent, SwimEvent::ESeeding);
         QStringList lines;
         for (int guard = 0; !list.eof() && guard < 100; ++guard) {
             lines << list.getEvString();
@@ -554,7 +554,7 @@ TEST_F(MeetDay, EntryDeskChangesAfterSeedingReachTheSheets)
     QString sex = QStringLiteral("F");
     const int late
         = m().swimmers.AddSwimmer(QStringLiteral("Chloë"), QString(), QStringLiteral("Brontë"),
-            QString(), 12, QDate(2014, 1, 9), sex, QString(), clubKeys.at(0), true, false);
+            QString(), 12, QDate(2014, 1, 9), sex, QString(), clubKeys.at(0), { .attached = true });
     m().entry.AddSwimmer(late, freeEvent, 1, MeetFixture::packTime(30.9), 0, 0);
 
     EXPECT_EQ(count(db(),
@@ -650,7 +650,7 @@ TEST_F(MeetDay, SwitchingMeetsSeedsEachWithItsOwnSettings)
         QString sex = QStringLiteral("F");
         const int key = m().swimmers.AddSwimmer(QStringLiteral("Skater"), QString(),
             QStringLiteral("Number %1").arg(i + 1), QString(), 15, QDate(2011, 2, 2), sex,
-            QString(), club, true, false);
+            QString(), club, { .attached = true });
         m().entry.AddSwimmer(key, winterEvent, 3, MeetFixture::packTime(62.0 + i), 0, 0);
     }
     Events events;

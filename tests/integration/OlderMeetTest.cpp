@@ -136,9 +136,9 @@ TEST_F(OlderMeet, OpensUpgradedOnceThenTakesEntriesAndSeeds)
     // A late swimmer of an existing club with the swim-up level that came with the upgrade,
     // entered in an existing event and in a new event swum at finals with two heats at night.
     QString sex = QStringLiteral("F");
-    const int zoe
-        = m().swimmers.AddSwimmer(QStringLiteral("Zoë"), QString(), QStringLiteral("O'Brien"),
-            QString(), 12, QDate(2014, 5, 2), sex, QString(), meet.clubKeys.first(), true, false);
+    const int zoe = m().swimmers.AddSwimmer(QStringLiteral("Zoë"), QString(),
+        QStringLiteral("O'Brien"), QString(), 12, QDate(2014, 5, 2), sex, QString(),
+        meet.clubKeys.first(), { .attached = true });
     ASSERT_GT(zoe, 40000);
     m().swimmers.setSwimup(2);
     EXPECT_EQ(m().swimmers.getSwimup(), 2);
@@ -206,7 +206,7 @@ TEST_F(OlderMeet, OpensUpgradedOnceThenTakesEntriesAndSeeds)
         }
     }
     // The cursor of the Events tab reads the upgraded fields.
-    m().swimEvent1.getEvent(oldEvent, SwimEvent::EPrelim());
+    m().swimEvent1.getEvent(oldEvent, SwimEvent::EPrelim);
     int rows = 0;
     bool sawZoe = false;
     for (; !m().swimEvent1.eof(); m().swimEvent1.moveNext()) {

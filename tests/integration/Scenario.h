@@ -43,10 +43,12 @@ inline void seedLikeTheSeedCommand(
     Seeding &seeding, Events &events, int eventKey, bool fastestFirst = false, int heatLimit = 0)
 {
     events.getEvent(eventKey);
-    const bool circle = events.final();
-    seeding.getEvent(eventKey, circle, fastestFirst, false, heatLimit);
-    seeding.seedEvent(eventKey, circle, fastestFirst, heatLimit);
-    seeding.getEvent(eventKey, circle, fastestFirst, false, heatLimit);
+    const Seeding::SeedOptions options {
+        .circle = events.final(), .fastestFirst = fastestFirst, .heatLimit = heatLimit
+    };
+    seeding.getEvent(eventKey, options);
+    seeding.seedEvent(eventKey, options);
+    seeding.getEvent(eventKey, options);
 }
 
 inline QList<int> intColumn(Database &db, const QString &sql, const QVariantList &values = {})

@@ -4,6 +4,7 @@
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/DbError.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ TEST(CommandRegistryTest, OnlyARowWithAHandlerIsEnabledAndRuns)
     CommandRegistry registry;
     declareMainWindowCommands(registry);
     ScriptedPrompter prompter;
-    MeetWorkspace workspace(prompter);
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
     NoWindow window;
     CommandEnvironment env { prompter, workspace, window };
 
@@ -147,7 +149,8 @@ TEST(CommandRegistryTest, ACommandNeedingAMeetTellsTheUserWhenNoneIsOpen)
     registry.attach(
         QStringLiteral("mnuScoreit"), [&](CommandEnvironment &) { ++runs; }, Needs::OpenMeet);
     ScriptedPrompter prompter;
-    MeetWorkspace workspace(prompter);
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
     NoWindow window;
     CommandEnvironment env { prompter, workspace, window };
 
@@ -183,7 +186,8 @@ TEST(CommandRegistryTest, AFailingCommandIsReportedAndGoesNoFurther)
             QStringLiteral("mnufile"), QStringLiteral("mnuMixed"), QStringLiteral("Mixed case"));
         registry.attach(QStringLiteral("mnuMixed"), [&c](CommandEnvironment &) { c.fail(); });
         ScriptedPrompter prompter;
-        MeetWorkspace workspace(prompter);
+        ScriptedForms forms;
+        MeetWorkspace workspace(prompter, forms);
         NoWindow window;
         CommandEnvironment env { prompter, workspace, window };
 

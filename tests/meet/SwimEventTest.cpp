@@ -165,7 +165,7 @@ TEST_P(SwimEventTest, PrelimSeedingListsUnseededFirstThenEachHeatAfterAnEmptyLin
     t.addSwim(t.addEntry(finalist, event, 50), { 3, 10000, 1, 1 });
     t.addFirstSwim(t.addEvent(), "Oz", "Other", 55, 1, 1);
 
-    cursor.getEvent(event, SwimEvent::ESeeding());
+    cursor.getEvent(event, SwimEvent::ESeeding);
 
     EXPECT_EQ(cursor.getCount(), 6);
     EXPECT_EQ(cursor.getEventNumber(), event);
@@ -229,7 +229,7 @@ TEST_P(SwimEventTest, FinalSeedingShowsTheFirstSwimTimeButGivesTheFinalsResult)
     t.addSwim(unseeded, { 2, 59, 3, 6 });
     t.addSwim(unseeded, { 3, 10000, 0, 0 });
 
-    cursor.getEvent(event, SwimEvent::FSeeding());
+    cursor.getEvent(event, SwimEvent::FSeeding);
 
     EXPECT_EQ(cursor.getCount(), 3);
     EXPECT_EQ(cursor.getTime(), 58.1f);
@@ -275,22 +275,22 @@ TEST_P(SwimEventTest, RankingListsOfEntriesResultsAndFinals)
 
     struct Case
     {
-        int mode;
+        SwimEvent::Mode mode;
         QStringList lines;
     };
     const std::vector<Case> cases {
-        { SwimEvent::EPrelim(),
+        { SwimEvent::EPrelim,
             { " 1 Bob Bay\t\tBAY\t58.00", " 2 Cy Cole\t\tCOLE\t59.00", " 3 Ann Ash\t\tASH\t1:02.00",
                 " 4 Dee Dunn\t\tDUNN\tNT" } },
-        { SwimEvent::EResults(), { " 1 Dee Dunn\t\tDUNN\t58.30", " 2 Ann Ash\t\tASH\t59.10" } },
-        { SwimEvent::EFinals(),
+        { SwimEvent::EResults, { " 1 Dee Dunn\t\tDUNN\t58.30", " 2 Ann Ash\t\tASH\t59.10" } },
+        { SwimEvent::EFinals,
             { " 1 Ann Ash\t\tASH\t57.20", " 2 Cy Cole\t\tCOLE\t DQ", "",
                 " 3 Dee Dunn\t\tDUNN\t57.80" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         cursor.getEvent(event, c.mode);
-        EXPECT_EQ(cursor.getCount(), c.mode == SwimEvent::EFinals() ? 3 : c.lines.size());
+        EXPECT_EQ(cursor.getCount(), c.mode == SwimEvent::EFinals ? 3 : c.lines.size());
         EXPECT_EQ(listing(cursor), c.lines);
     }
 }
@@ -303,12 +303,12 @@ TEST_P(SwimEventTest, SwimOffAndSemifinalCursorsHoldTheirOwnRaceAndShowNoLines)
     const int swimOff = t.addSwim(entry, { 4, 58, 1, 3 });
     const int semi = t.addSwim(entry, { 6, 58.5f, 2, 5 });
 
-    cursor.getEvent(event, SwimEvent::ESwimOff());
+    cursor.getEvent(event, SwimEvent::ESwimOff);
     EXPECT_EQ(cursor.getCount(), 1);
     EXPECT_EQ(cursor.getResultKey(), swimOff);
     EXPECT_EQ(listing(cursor), QStringList { "" });
 
-    cursor.getEvent(event, SwimEvent::ESemis());
+    cursor.getEvent(event, SwimEvent::ESemis);
     EXPECT_EQ(cursor.getCount(), 1);
     EXPECT_EQ(cursor.getResultKey(), semi);
     EXPECT_EQ(cursor.getHeat(), 2);
@@ -318,7 +318,8 @@ TEST_P(SwimEventTest, SwimOffAndSemifinalCursorsHoldTheirOwnRaceAndShowNoLines)
 TEST_P(SwimEventTest, EventWithoutSwimmersIsEmpty)
 {
     const int event = t.addEvent();
-    for (int mode = 0; mode <= 6; ++mode) {
+    for (SwimEvent::Mode mode : { SwimEvent::EPrelim, SwimEvent::EResults, SwimEvent::ESeeding,
+             SwimEvent::EFinals, SwimEvent::FSeeding, SwimEvent::ESwimOff, SwimEvent::ESemis }) {
         SCOPED_TRACE(mode);
         cursor.getEvent(event, mode);
         EXPECT_TRUE(cursor.eof());
@@ -357,7 +358,7 @@ TEST_P(SwimEventTest, InsertingAndDeletingHeatsRenumbersTheSeedingRows)
         for (size_t i = 0; i < c.before.size(); ++i)
             swims.push_back(t.addFirstSwim(
                 event, "Swim", QString("Mer%1").arg(i), 60, c.before[i], int(i) + 1));
-        cursor.getEvent(event, SwimEvent::ESeeding());
+        cursor.getEvent(event, SwimEvent::ESeeding);
         if (c.insert)
             cursor.insertHeat(c.heat);
         else
@@ -390,7 +391,7 @@ TEST_P(SwimEventTest, RenumberingGoesByTheHeatsSavedSinceTheCursorWasOpened)
         const std::vector<int> swims { t.addFirstSwim(event, "Ann", "Ash", 60, 1, 4),
             t.addFirstSwim(event, "Bob", "Bay", 60, 2, 4),
             t.addFirstSwim(event, "Cy", "Cole", 60, 3, 4) };
-        cursor.getEvent(event, SwimEvent::ESeeding());
+        cursor.getEvent(event, SwimEvent::ESeeding);
         t.db().exec(QStringLiteral("UPDATE Seeding SET Heat = 2, Lane = 5 WHERE ResultKey = ?"),
             { swims[2] });
         if (c.insert)
@@ -413,7 +414,7 @@ TEST_P(SwimEventTest, CombinedEventsAreListedAndRenumberedTogether)
     const int c = t.addFirstSwim(boys, "Cal", "Cory", 59, 2, 4);
     const int other = t.addFirstSwim(alone, "Dot", "Dale", 58, 2, 5);
 
-    cursor.getEvent(girls, SwimEvent::ESeeding());
+    cursor.getEvent(girls, SwimEvent::ESeeding);
     EXPECT_EQ(cursor.getCount(), 3);
     EXPECT_EQ(listing(cursor),
         (QStringList { " 1 3 Al Ames\t\tAME\t1:00.00", " 1 4 Bea Bose\t\tBOS\t1:01.00", "",
@@ -426,7 +427,7 @@ TEST_P(SwimEventTest, CombinedEventsAreListedAndRenumberedTogether)
     EXPECT_EQ(t.heatOf(other), 2);
 
     // An event in no group lists only its own swimmers.
-    cursor.getEvent(alone, SwimEvent::ESeeding());
+    cursor.getEvent(alone, SwimEvent::ESeeding);
     EXPECT_EQ(cursor.getCount(), 1);
 }
 
@@ -453,7 +454,7 @@ TEST(SwimEventMeasure, ShortNamesGetASecondTabSoClubCodesLineUp)
         SCOPED_TRACE(c.line);
         const int single = t.addEvent();
         t.addEntry(t.addSwimmer(c.first, c.last, t.addClub("SMI")), single, 100);
-        cursor.getEvent(single, SwimEvent::EPrelim());
+        cursor.getEvent(single, SwimEvent::EPrelim);
         EXPECT_EQ(cursor.getEvString(), c.line);
     }
 }
@@ -487,10 +488,10 @@ TEST(SwimEventMeet, EveryEventOfAMeetWithKeysAbove40000)
                     { event })
                   .toInt();
 
-        cursor.getEvent(event, SwimEvent::EPrelim());
+        cursor.getEvent(event, SwimEvent::EPrelim);
         EXPECT_EQ(cursor.getCount(), entries);
 
-        cursor.getEvent(event, SwimEvent::ESeeding());
+        cursor.getEvent(event, SwimEvent::ESeeding);
         EXPECT_EQ(cursor.getCount(), swims);
         int rows = 0;
         for (; !cursor.eof(); cursor.moveNext(), ++rows) {
@@ -528,7 +529,7 @@ TEST(SwimEventMeasure, DialogFontMeasureKeepsTheTwoTabRule)
         // Size 0: the cursor's own measure, the application's font.
         if (pointSize > 0)
             cursor.setMeasure(&measure);
-        cursor.getEvent(event, SwimEvent::EPrelim());
+        cursor.getEvent(event, SwimEvent::EPrelim);
         EXPECT_EQ(cursor.getEvString(), " 1 Jo Li\t\tAAA\t1:00.00");
         cursor.moveNext();
         EXPECT_EQ(cursor.getEvString(), " 2 Maximiliana Worthington-Smythe\tBBB\t1:01.00");
@@ -561,16 +562,16 @@ TEST(SwimEventDiving, DivingResultsRankFromTheHighestScoreDown)
         t.addSwim(entry, { 3, d.final, 1, 2 });
     }
 
-    cursor.getEvent(diving, SwimEvent::EPrelim());
+    cursor.getEvent(diving, SwimEvent::EPrelim);
     EXPECT_EQ(listing(cursor),
         (QStringList {
             " 1 Cy Cole\t\tDIV\t300.25", " 2 Ann Ash\t\tDIV\t245.50", " 3 Bob Bay\t\tDIV\tNT" }));
 
-    cursor.getEvent(diving, SwimEvent::EResults());
+    cursor.getEvent(diving, SwimEvent::EResults);
     EXPECT_EQ(listing(cursor),
         (QStringList {
             " 1 Cy Cole\t\tDIV\t300.25", " 2 Ann Ash\t\tDIV\t245.50", " 3 Bob Bay\t\tDIV\tNT" }));
-    cursor.getEvent(diving, SwimEvent::EFinals());
+    cursor.getEvent(diving, SwimEvent::EFinals);
     EXPECT_EQ(listing(cursor),
         (QStringList {
             " 1 Ann Ash\t\tDIV\t250.00", " 2 Cy Cole\t\tDIV\t199.90", " 3 Bob Bay\t\tDIV\tNT" }));

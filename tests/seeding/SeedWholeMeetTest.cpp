@@ -28,8 +28,8 @@ TEST(SeedWholeMeet, EveryUnscratchedFirstSwimHasOneSeat)
         seeding.setDB(*db);
         for (int event : meet.eventKeys) {
             const bool circle = meet.finalsEventKeys.contains(event);
-            seeding.seedEvent(event, circle, false, 0);
-            seeding.getEvent(event, circle, false, false, 0);
+            seeding.seedEvent(event, { .circle = circle });
+            seeding.getEvent(event, { .circle = circle });
         }
 
         const QString firstSwims

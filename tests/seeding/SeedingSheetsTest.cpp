@@ -82,7 +82,7 @@ TEST_F(SeedingSheets, HeatSheetMarksTheHeatsSwumAtFinals)
         const int event = addEvent(finals, 2);
         for (int i = 0; i < 28; ++i)
             addSwimmerEntry(event, 30.0f + i);
-        seeding->getEvent(event, false, false, false, 0);
+        seeding->getEvent(event, {});
         clsPrinters printer;
         seeding->printSeeding(event, printer);
 
@@ -108,7 +108,7 @@ TEST_F(SeedingSheets, HeatSheetSwimmerLines)
     const int event = addEvent();
     addSwimmerEntry(event, 105.32f);
     addSwimmerEntry(event, 31.0f, 2, true);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     addSwimmerEntry(event, 10000.0f); // entered after seeding: heat 0, lane 0
 
     clsPrinters printer;
@@ -192,7 +192,7 @@ TEST_F(SeedingSheets, TimerSheets)
 
     clsPrinters printer;
     distinctFonts(printer);
-    seeding->printTimers(event, false, printer, false);
+    seeding->printTimers(event, Seeding::TimerRound::FirstSwims, printer);
     ASSERT_EQ(paper->documents().size(), 1u);
     const auto &pages = paper->documents().front().pages;
     ASSERT_EQ(pages.size(), 6u);
@@ -258,7 +258,7 @@ TEST_F(SeedingSheets, TimerSheetsLeaveOutSwimmersOutsideTheHeatLimit)
     }
 
     clsPrinters printer;
-    seeding->printTimers(event, false, printer, false);
+    seeding->printTimers(event, Seeding::TimerRound::FirstSwims, printer);
     const auto &pages = paper->documents().front().pages;
     ASSERT_EQ(pages.size(), 6u);
     const QString rule = QStringLiteral("_______________   _____________  _____________");
@@ -281,7 +281,7 @@ TEST_F(SeedingSheets, FinalsTimerSheetsShowThePrelimResult)
     seeding->addSeed(int(db->lastInsertRowId()), 1, 4);
 
     clsPrinters printer;
-    seeding->printTimers(event, true, printer, false);
+    seeding->printTimers(event, Seeding::TimerRound::Finals, printer);
     const auto &pages = paper->documents().front().pages;
     ASSERT_EQ(pages.size(), 6u);
     const QStringList lane4 = textsOf(pages[3]);
@@ -295,7 +295,7 @@ TEST_F(SeedingSheets, FinalsTimerSheetsShowThePrelimResult)
         { prelim.entryKey });
     seeding->addSeed(int(db->lastInsertRowId()), 2, 5);
     paper->clear();
-    seeding->printTimers(event, true, printer, true);
+    seeding->printTimers(event, Seeding::TimerRound::Semifinals, printer);
     const auto &semiPages = paper->documents().front().pages;
     ASSERT_EQ(semiPages.size(), 6u);
     EXPECT_EQ(textsOf(semiPages[3]).size(), 1);
@@ -310,7 +310,7 @@ TEST_F(SeedingSheets, ScoreboardFileOfASeededEvent)
     const int event = addEvent();
     for (int i = 0; i < 8; ++i)
         addSwimmerEntry(event, 30.0f + i);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     const QString path = dir.filePath(Seeding::scoreboardFileName(event));
     ASSERT_TRUE(seeding->writeSeedFile(event, path));
 

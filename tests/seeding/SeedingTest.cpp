@@ -57,7 +57,7 @@ TEST_F(SeedingDb, SeedOrderByCourseAndBonus)
         for (const Row &r : rows)
             addEntry(addSwimmer(QStringLiteral("X"), QString::fromLatin1(r.name), club), event,
                 r.time, r.course, r.bonus);
-        EXPECT_EQ(lastNames(seeding->getEvent(event, false, false, false, 0)), c.expected);
+        EXPECT_EQ(lastNames(seeding->getEvent(event, {})), c.expected);
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(SeedingDb, YardsMeetExampleSeatsTheSeedOrder)
     const Swim b = addSwimmerEntry(event, 10000.0f, 1);
     const Swim c = addSwimmerEntry(event, 25.0f, 2);
     const Swim d = addSwimmerEntry(event, 28.0f, 1, true);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     int expectedLane[] = { 3, 4, 2, 5 };
     int i = 0;
     for (const Swim &s : { a, b, c, d }) {
@@ -91,7 +91,7 @@ TEST_F(SeedingDb, SeedEventThenGetEventSeatsEveryUnscratchedSwimOnce)
     for (int i = 0; i < 14; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
     const Swim scratched = addSwimmerEntry(event, 25.0f, 1, false, true);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     QMap<int, int> oldSeedKeys;
     for (const Swim &s : swims)
         oldSeedKeys[s.resultKey] = db->scalar(QStringLiteral("SELECT SeedKey FROM Seeding WHERE "
@@ -99,7 +99,7 @@ TEST_F(SeedingDb, SeedEventThenGetEventSeatsEveryUnscratchedSwimOnce)
                                          { s.resultKey })
                                        .toInt();
 
-    seeding->seedEvent(event, false, false, 0);
+    seeding->seedEvent(event, {});
     EXPECT_EQ(seatOf(scratched.resultKey).count, 0);
     for (const Swim &s : swims) {
         const Seat seat = seatOf(s.resultKey);
@@ -108,7 +108,7 @@ TEST_F(SeedingDb, SeedEventThenGetEventSeatsEveryUnscratchedSwimOnce)
         EXPECT_EQ(seat.lane, 0);
     }
 
-    Recordset order = seeding->getEvent(event, false, false, false, 0);
+    Recordset order = seeding->getEvent(event, {});
     EXPECT_EQ(order.recordCount(), 14);
     QSet<QPair<int, int>> seats;
     for (const Swim &s : swims) {
@@ -144,13 +144,13 @@ TEST_F(SeedingDb, FirstGetEventMakesMissingRowsAndTheSecondPlacesThem)
     db->exec(QStringLiteral("UPDATE Seeding SET Heat = 7, Lane = 2 WHERE ResultKey = ?"),
         { scratched.resultKey });
 
-    EXPECT_EQ(seeding->getEvent(event, false, false, false, 0).recordCount(), 0);
+    EXPECT_EQ(seeding->getEvent(event, {}).recordCount(), 0);
     for (const Swim &s : swims) {
         const Seat seat = seatOf(s.resultKey);
         EXPECT_EQ(seat.count, 1);
         EXPECT_EQ(seat.heat, 0);
     }
-    EXPECT_EQ(seeding->getEvent(event, false, false, false, 0).recordCount(), 4);
+    EXPECT_EQ(seeding->getEvent(event, {}).recordCount(), 4);
     for (const Swim &s : swims)
         EXPECT_EQ(seatOf(s.resultKey).heat, 1);
     const Seat kept = seatOf(scratched.resultKey);
@@ -167,8 +167,8 @@ TEST_F(SeedingDb, SwimMissingItsRowAmongSeededOnesIsSeatedAtOnce)
     for (int i = 0; i < 5; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
     db->exec(QStringLiteral("DELETE FROM Seeding WHERE ResultKey = ?"), { swims[2].resultKey });
-    seeding->getEvent(event, false, false, false, 0);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
+    seeding->getEvent(event, {});
     for (const Swim &s : swims) {
         const Seat seat = seatOf(s.resultKey);
         EXPECT_EQ(seat.count, 1);
@@ -186,7 +186,7 @@ TEST_F(SeedingDb, SwimWithTwoSeedingRowsIsSeatedOnce)
     for (int i = 0; i < 5; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
     seeding->addSeed(swims[1].resultKey, 0, 0);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     QSet<QPair<int, int>> seats;
     for (const Swim &s : swims) {
         const Seat seat = seatOf(s.resultKey);
@@ -211,8 +211,8 @@ TEST_F(SeedingDb, SwimsOutsideTheSeedOrderAreLeftAlone)
     const Swim noClub
         = addEntry(addSwimmer("No", "Club", 999), event, 20.0f, 1, false, false, 1, false);
     const Swim oddCourse = addSwimmerEntry(event, 25.0f, 4);
-    seeding->seedEvent(event, false, false, 0);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->seedEvent(event, {});
+    seeding->getEvent(event, {});
     EXPECT_EQ(seatOf(a.resultKey).heat, 1);
     EXPECT_EQ(seatOf(noClub.resultKey).count, 0);
     const Seat odd = seatOf(oddCourse.resultKey);
@@ -233,7 +233,7 @@ TEST_F(SeedingDb, EqualSeedTimesSeedTheSameWayEveryTime)
     for (int i = swims.size() - 1; i >= 0; --i)
         seeding->addSeed(swims[i].resultKey, 0, 0);
 
-    const Recordset first = seeding->getEvent(event, false, false, false, 0);
+    const Recordset first = seeding->getEvent(event, {});
     QStringList order = lastNames(first);
     QStringList byEntry;
     for (int i = 1; i <= 9; ++i)
@@ -243,8 +243,8 @@ TEST_F(SeedingDb, EqualSeedTimesSeedTheSameWayEveryTime)
     QList<QPair<int, int>> seats;
     for (const Swim &s : swims)
         seats << qMakePair(seatOf(s.resultKey).heat, seatOf(s.resultKey).lane);
-    seeding->seedEvent(event, false, false, 0);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->seedEvent(event, {});
+    seeding->getEvent(event, {});
     for (int i = 0; i < swims.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seatOf(swims[i].resultKey).heat, seats[i].first);
@@ -261,7 +261,7 @@ TEST_F(SeedingDb, IncompleteLaneOrderSeedsWithTheDefaultOrder)
     QList<Swim> swims;
     for (int i = 0; i < 12; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     QSet<QPair<int, int>> seats;
     for (const Swim &s : swims) {
         const Seat seat = seatOf(s.resultKey);
@@ -278,13 +278,13 @@ TEST_F(SeedingDb, IncompleteLaneOrderSeedsWithTheDefaultOrder)
 
     // The settings text is quoted as it stands.
     SetupData().setLaneOrder(QStringLiteral("3,%1"));
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     EXPECT_TRUE(seeding->laneOrderNote().startsWith(
         QStringLiteral("The lane order \"3,%1\" does not list every lane from 1 to 6 once")))
         << seeding->laneOrderNote().toStdString();
 
     SetupData().setLaneOrder(QStringLiteral("3,4,2,5,1,6"));
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     EXPECT_TRUE(seeding->laneOrderNote().isEmpty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(SeedingDb, HeatLimitMarksTheRowsLeftOutside)
     QList<Swim> swims;
     for (int i = 0; i < 15; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
-    Recordset order = seeding->getEvent(event, false, true, false, 2);
+    Recordset order = seeding->getEvent(event, { .fastestFirst = true, .heatLimit = 2 });
     int outside = 0;
     for (; !order.eof(); order.moveNext()) {
         const bool out = order.getInt(QStringLiteral("Heat")) <= 0;
@@ -319,7 +319,7 @@ TEST_F(SeedingDb, CircleSeedingSpreadsTheFastestOverTheTopHeats)
     QList<Swim> swims;
     for (int i = 0; i < 13; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
-    seeding->getEvent(event, true, false, false, 0);
+    seeding->getEvent(event, { .circle = true });
     const int heats[] = { 3, 2, 1, 3, 2, 1, 3, 2, 1, 3, 2, 1, 3 };
     for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
@@ -335,7 +335,7 @@ TEST_F(SeedingDb, FailedSeedingLeavesThePreviousSeeding)
     QList<Swim> swims;
     for (int i = 0; i < 10; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     auto snapshot = [&] {
         QStringList rows;
         auto &stmt = db->prepare(
@@ -359,9 +359,9 @@ TEST_F(SeedingDb, FailedSeedingLeavesThePreviousSeeding)
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
         "CREATE TRIGGER refuse_row BEFORE INSERT ON Seeding "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
-    EXPECT_THROW(seeding->getEvent(event, false, true, false, 0), DbError);
+    EXPECT_THROW(seeding->getEvent(event, { .fastestFirst = true }), DbError);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_THROW(seeding->seedEvent(event, false, false, 0), DbError);
+    EXPECT_THROW(seeding->seedEvent(event, {}), DbError);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -388,7 +388,7 @@ TEST_F(SeedingDb, GetSeedFindsTheSwimsRow)
 {
     const int event = addEvent();
     const Swim a = addSwimmerEntry(event, 30.0f);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     seeding->openTable();
     Recordset row = seeding->getSeed(a.resultKey);
     ASSERT_FALSE(row.noMatch());
@@ -405,7 +405,7 @@ TEST_F(SeedingDb, KeysAbove32767)
     for (int i = 0; i < 7; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
     ASSERT_GT(db->scalar(QStringLiteral("SELECT MIN(SeedKey) FROM Seeding")).toInt(), 32767);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     EXPECT_EQ(seatOf(swims.first().resultKey).heat, 2);
     EXPECT_EQ(seatOf(swims.last().resultKey).heat, 1);
 }
@@ -421,7 +421,7 @@ TEST_F(SeedingDb, SeedOrderRowsCopyBackToTheirSwims)
     QList<Swim> swims;
     for (int i = 0; i < 3; ++i)
         swims << addSwimmerEntry(event, 30.0f + i);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
 
     Recordset rows = working.getSeeding();
     ASSERT_EQ(rows.absolutePosition(), 0);
@@ -447,7 +447,7 @@ TEST_F(SeedingDb, SetDbEmptiesOrMakesTheWorkingTable)
 {
     const int event = addEvent();
     addSwimmerEntry(event, 30.0f);
-    seeding->getEvent(event, false, false, false, 0);
+    seeding->getEvent(event, {});
     ASSERT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM tmpSeed")).toInt(), 1);
     Seeding second;
     second.setDB(*db);

@@ -248,7 +248,7 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
         QString sex = girl ? QStringLiteral("F") : QStringLiteral("M");
         const int key = swimmers.AddSwimmer(first, initial, last, QString(), age,
             withBirthday ? born : ZeroDate, sex, id,
-            c.clubKeys.isEmpty() ? 0 : c.clubKeys.at(clubIndex), true, false);
+            c.clubKeys.isEmpty() ? 0 : c.clubKeys.at(clubIndex), { .attached = true });
         c.swimmerKeys << key;
         swimmerSex << sex;
     }
@@ -264,7 +264,7 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
                 QString sex = QStringLiteral("N");
                 const int key = swimmers.AddSwimmer(QStringLiteral("Club %1").arg(ci + 1),
                     QString(), QString(QChar(u'A' + l)), QString(), 0, ZeroDate, sex, QString(),
-                    c.clubKeys.at(ci), true, true);
+                    c.clubKeys.at(ci), { .attached = true, .relayTeam = true });
                 c.relayTeamKeys << key;
             }
         }

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
@@ -456,8 +457,9 @@ void Rivo6::listSessionEvents(QListWidget *sessions, QListWidget *eventList)
         return;
     guarded([&] {
         eventList->clear();
-        // Race type 1 puts no condition on the kind of event: every event of the session.
-        meet->events.getSession(item->data(itemKeyRole).toInt(), 1);
+        // A timed-final session puts no condition on the kind of event: every event of the
+        // session.
+        meet->events.getSession(item->data(itemKeyRole).toInt(), racetype::TimedFinal);
         addEvents(eventList, meet->events);
     });
 }

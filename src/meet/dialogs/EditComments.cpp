@@ -1,5 +1,6 @@
 #include "meet/dialogs/EditComments.h"
 
+#include "foundation/racetype.h"
 #include "meet/Comments.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/ui/QtPrompter.h"
@@ -114,7 +115,7 @@ void EditComments::sessionChosen(QListWidgetItem *item)
     lsEvents->clear();
     txComment->clear();
     m_haveEvent = false;
-    m_events.getSession(item->data(Qt::UserRole).toInt(), 1);
+    m_events.getSession(item->data(Qt::UserRole).toInt(), racetype::TimedFinal);
     for (; !m_events.eof(); m_events.moveNext()) {
         auto *entry = new QListWidgetItem(m_events.getShortEventString(), lsEvents);
         entry->setData(Qt::UserRole, m_events.eventkey());
