@@ -16,11 +16,10 @@
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -303,7 +302,10 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
     QList<int> individualIndexes;
     for (int i = 0; i < individualEvents; ++i)
         individualIndexes << i;
-    QList<QSet<int>> entered(c.swimmerKeys.size());
+    // Which events each swimmer is in, one flag per swimmer and event: looked up for every
+    // event at every entry, so a set per swimmer cost more than the entries it drew.
+    std::vector<std::vector<char>> entered(
+        size_t(c.swimmerKeys.size()), std::vector<char>(size_t(individualEvents), 0));
     QList<int> swimmerAges;
     {
         Statement &ages
@@ -322,7 +324,7 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
         const int s = n % c.swimmerKeys.size();
         QList<int> candidates;
         for (int e : individualIndexes) {
-            if (!entered[s].contains(e) && (eventSex.at(e) == swimmerSex.at(s)))
+            if (!entered[size_t(s)][size_t(e)] && (eventSex.at(e) == swimmerSex.at(s)))
                 candidates << e;
         }
         if (candidates.isEmpty()) {
@@ -331,7 +333,7 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
         }
         misses = 0;
         const int e = candidates.at(draw.below(candidates.size()));
-        entered[s].insert(e);
+        entered[size_t(s)][size_t(e)] = 1;
         int seedCourse = o.courseKey;
         const float seed = seedFor(
             eventStroke.at(e), eventDistance.at(e), swimmerAges.at(s), false, &seedCourse);
