@@ -117,7 +117,6 @@ private:
     int addMissingSeedRows(int eventKey);
     void fillSeedOrder(bool circle, bool fastestFirst, int heatLimit);
     bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);
-    void timerPage(int eventKey, int lane, bool final, bool semi, clsPrinters &printer);
 
     Database *m_db = nullptr;
     Prompter *m_prompter = nullptr;
