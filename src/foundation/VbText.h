@@ -11,7 +11,7 @@
 // expansion " 105.319999694824"), a double with at most 15; trailing zeros after the point
 // are dropped. Every number is written in plain decimals, never in an exponent form, since Val
 // takes no exponent: small ones in full (" .00001"), large ones as their rounded digits with
-// zeros after them (1E+07f -> " 10000000", 123456789012.0f -> " 123456800000").
+// zeros after them (10000000.0f -> " 10000000", 123456789012.0f -> " 123456800000").
 //
 // Val: the number a text starts with. Leading blanks are skipped; an optional sign, digits and
 // at most one decimal point are taken; reading stops at the first other character. A text
