@@ -2,7 +2,8 @@
 // RESULTS (opening each cursor and walking it to the end), then the same SQL with the same
 // values bare through sqlite3 (step every row, read every column). Finals events get their
 // prelims swum and a final seeded first, so the finals queries have rows. Last line:
-// "ratio: X" (RESULTS / bare); the target is 1.5 or less.
+// "ratio: X" (RESULTS / bare); the target is 1.5 or less, for the total and for each query
+// (its own ratio is printed on its line).
 
 #include "entries/RESULTS.h"
 #include "foundation/racetype.h"
@@ -65,6 +66,7 @@ struct Captured
 {
     QString sql;
     QVariantList values;
+    int query; // index into the family; -1 for the rule-book order
 };
 
 } // namespace
@@ -100,7 +102,8 @@ int main(int argc, char **argv)
     // Each side runs five rounds, alternating, and its fastest round counts: the machine's
     // other work then disturbs the comparison least.
     std::vector<Captured> captured;
-    std::map<std::string, double> perQuery;
+    std::vector<double> perQuery(family.size(), 1e30);
+    std::vector<double> barePerQuery(family.size(), 1e30);
     long rowsRead = 0;
     long bareRows = 0;
     long layerRows = 0;
@@ -116,27 +119,27 @@ int main(int argc, char **argv)
         captured.clear();
         rowsRead = 0;
         timer.start();
-        for (const auto &[name, open] : family) {
+        for (size_t q = 0; q < family.size(); ++q) {
             one.start();
             for (int ev : meet.eventKeys) {
-                Recordset rs = open(ev);
+                Recordset rs = family[q].second(ev);
                 for (; !rs.eof(); rs.moveNext())
                     rowsRead += rs.getInt(QStringLiteral("ResultKey")) > 0;
-                captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
+                captured.push_back({ results.lastQuerySql(), results.lastQueryValues(), int(q) });
             }
-            const double ms = one.nsecsElapsed() / 1e6;
-            if (round == 0 || ms < perQuery[name])
-                perQuery[name] = ms;
+            perQuery[q] = std::min(perQuery[q], one.nsecsElapsed() / 1e6);
         }
         order = results.getRulebookOrder(false);
-        captured.push_back({ results.lastQuerySql(), results.lastQueryValues() });
+        captured.push_back({ results.lastQuerySql(), results.lastQueryValues(), -1 });
         classesMs = std::min(classesMs, timer.nsecsElapsed() / 1e6);
 
         // The same SQL bare: prepare once per text, bind, step every row, read every column.
         bareRows = 0;
         checksum = 0;
         timer.restart();
+        std::vector<double> bareRound(family.size(), 0);
         for (const Captured &c : captured) {
+            one.start();
             sqlite3_stmt *&stmt = prepared[c.sql];
             if (!stmt)
                 sqlite3_prepare_v2(raw, c.sql.toUtf8().constData(), -1, &stmt, nullptr);
@@ -162,8 +165,12 @@ int main(int argc, char **argv)
                     }
                 }
             }
+            if (c.query >= 0)
+                bareRound[c.query] += one.nsecsElapsed() / 1e6;
         }
         bareMs = std::min(bareMs, timer.nsecsElapsed() / 1e6);
+        for (size_t q = 0; q < family.size(); ++q)
+            barePerQuery[q] = std::min(barePerQuery[q], bareRound[q]);
 
         // The same SQL through the database layer's query cursor alone: what RESULTS adds on
         // top of it is the reading of the event and the meet's course.
@@ -179,8 +186,14 @@ int main(int argc, char **argv)
     for (auto &[sql, stmt] : prepared)
         sqlite3_finalize(stmt);
 
-    for (const auto &[name, ms] : perQuery)
-        std::printf("%-24s %8.1f ms for %d events\n", name.c_str(), ms, int(meet.eventKeys.size()));
+    double worst = 0;
+    for (size_t q = 0; q < family.size(); ++q) {
+        const double ratio = perQuery[q] / barePerQuery[q];
+        worst = std::max(worst, ratio);
+        std::printf("%-24s %8.1f ms for %d events, bare %7.1f ms, ratio %.2f\n", family[q].first,
+            perQuery[q], int(meet.eventKeys.size()), barePerQuery[q], ratio);
+    }
+    std::printf("highest ratio of one query: %.2f (goal 1.5 each)\n", worst);
     std::printf("RESULTS: %zu queries, %ld rows, %.1f ms (rule-book order: %d events)\n",
         captured.size(), rowsRead, classesMs, int(order.size()));
     std::printf("bare sqlite3: %ld rows, %.1f ms (checksum %.0f)\n", bareRows, bareMs, checksum);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh Debian machine, builds, and starts Poolwick.
+# Does all set-up on a fresh Debian machine, builds the program alone (not the tests or the
+# benchmarks), and starts Poolwick.
 # Without a display (a bare console or an ssh session) the window opens on a virtual one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" poolwick
 build=${POOLWICK_BUILD_DIR:-$root/build}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     exec xvfb-run -a "$build/src/poolwick" "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh Debian machine, builds, and runs every test through ctest.
+# Does all set-up on a fresh Debian machine, builds everything (the program, the tests and the
+# benchmarks), and runs every test through ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"

@@ -2,11 +2,21 @@
 #include "mainwindow/ui/Rivo6.h"
 #include "platform/printer/ui/SystemPrinter.h"
 #include "platform/prompts/ui/QtPrompter.h"
+#include "print/dialogs/Printerdata.h"
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char **argv)
 {
+    // The PDF writer makes and frees its buffers for every page; with glibc's default
+    // thresholds each such buffer is mapped from the system and handed back again, which cost
+    // printouts to the PDF printer up to two fifths of their time. Freed memory is kept for
+    // reuse instead, up to these sizes.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Poolwick"));
 

@@ -120,20 +120,16 @@ int Entry::writeEntry(int swimmerKey, int eventKey, int seedCourse, float seedTi
     addEntry.run({ swimmerKey, eventKey, seedTime, seedCourse });
     m_lastEntryKey = int(d.lastInsertRowId());
 
-    // The first swim is a prelim when the event has finals, else a timed final; an event key
-    // of 0 or less leaves the race type at its default.
-    QVariant raceType = 0;
-    if (eventKey > 0) {
-        Statement &final = d.prepare(QStringLiteral("SELECT Final FROM Events WHERE EventKey = ?"));
-        final.bindAll({ eventKey });
-        const bool hasFinals = final.step() && final.intValue(0) != 0;
-        final.reset();
-        raceType = hasFinals ? racetype::Prelim : racetype::TimedFinal;
-    }
+    // The first swim is a prelim when the event has finals, else a timed final (also when the
+    // event is not there); an event key of 0 or less leaves the race type at its default, 0.
+    // The insert reads the event's Final flag itself: a query of its own per entry cost a
+    // fifth of a bulk load.
     Statement &addSwim = d.prepare(QStringLiteral(
         "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType) "
-        "VALUES (?, ?, ?, 0, 0, ?, ?)"));
-    addSwim.run({ m_lastEntryKey, NoTime, NoTime, seedCourse, raceType });
+        "VALUES (?1, ?2, ?3, 0, 0, ?4, CASE WHEN ?5 <= 0 THEN 0 WHEN EXISTS (SELECT 1 FROM "
+        "Events WHERE EventKey = ?5 AND Final <> 0) THEN ?6 ELSE ?7 END)"));
+    addSwim.run({ m_lastEntryKey, NoTime, NoTime, seedCourse, eventKey, racetype::Prelim,
+        racetype::TimedFinal });
     const int resultKey = int(d.lastInsertRowId());
     if (resultKeyOut)
         *resultKeyOut = resultKey;

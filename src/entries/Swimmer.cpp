@@ -1,7 +1,5 @@
 #include "entries/Swimmer.h"
 
-#include "foundation/Dates.h"
-
 #include "entries/Entry.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
@@ -142,8 +140,11 @@ void Swimmer::setTeamKey(int clubKey)
 
 QString Swimmer::fBirthday() const
 {
-    // A row written without any date (by another program, say) means no birthday too.
-    const QDate birthday = m_row.birthday.isValid() ? m_row.birthday : Dates::zeroDate();
+    // A Birthday that holds no date at all (an older or imported meet's NULL) has nothing to
+    // give; only the zero date a swimmer is stored with stands for "take it from the ID".
+    if (!m_row.birthday.isValid())
+        return {};
+    const QDate birthday = m_row.birthday;
     if (birthday >= FirstBirthday)
         return mmddyyyy(birthday);
     const QString id = m_row.id;

@@ -39,6 +39,7 @@ public:
     void setTeamKey(int clubKey);
     // Birthday as "mmddyyyy" for interchange files; a missing birthday (before 1901) is
     // taken from the ID's leading MMDDYY, with a two-digit year never after the meet's year.
+    // A Birthday that holds no date (NULL) gives empty text.
     QString fBirthday() const;
     void closeRec();
     // The swimmer's first swims (race type 1 or 2), scratched ones included, by event key.

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 // Field sizes of table Teams, in characters.
@@ -116,6 +118,7 @@ void team::createTable(Database &db)
     ix.createText(QStringLiteral("Email"), EmailSize);
     ix.addTable();
     m_open = false;
+    m_pendingKey = 0;
     m_rs = Recordset();
 }
 
@@ -196,6 +199,7 @@ int team::importTeams(const QString &folder)
 
 void team::openTable()
 {
+    settle();
     if (m_open)
         return;
     m_rs = Recordset::openQuery(db(), QString::fromLatin1(CursorSql));
@@ -240,23 +244,47 @@ int team::getAddTeamKey(const QString &code)
 
 void team::moveNext()
 {
+    settle();
     m_rs.moveNext();
 }
 
 bool team::tmEOF() const
 {
+    settle();
     return !m_open || m_rs.eof();
 }
 
 QString team::field(const QString &name) const
 {
+    settle();
     return m_rs.getText(name);
 }
 
 void team::writeField(const QString &name, const QVariant &value)
 {
+    writeFields({ { name, value } });
+}
+
+void team::writeFields(const QList<std::pair<QString, QVariant>> &values)
+{
+    if (m_pendingKey > 0) {
+        // The club just added, not yet in the cursor: written by its key. The names are
+        // this class's own field names, never outside text.
+        QStringList sets;
+        QVariantList bound;
+        for (const auto &[name, value] : values) {
+            sets << name + QStringLiteral(" = ?");
+            bound << value;
+        }
+        bound << m_pendingKey;
+        db().exec(QStringLiteral("UPDATE Teams SET %1 WHERE TeamKey = ?")
+                      .arg(sets.join(QStringLiteral(", "))),
+            bound);
+        return;
+    }
     m_rs.edit();
-    m_rs.setValue(name, value);
+    for (const auto &[name, value] : values)
+        m_rs.setValue(name, value);
     m_rs.update();
 }
 
@@ -282,6 +310,8 @@ void team::setTeamname(const QString &name)
 
 int team::teamkey() const
 {
+    if (m_pendingKey > 0)
+        return m_pendingKey;
     return m_rs.getInt(QStringLiteral("TeamKey"));
 }
 
@@ -306,6 +336,19 @@ void team::closeRec()
         m_rs.close();
     m_rs = Recordset();
     m_open = false;
+    m_pendingKey = 0;
+}
+
+void team::settle() const
+{
+    if (m_pendingKey <= 0)
+        return;
+    const int key = std::exchange(m_pendingKey, 0);
+    if (m_open)
+        m_rs.close();
+    m_rs = Recordset::openQuery(db(), QString::fromLatin1(CursorSql));
+    m_open = true;
+    m_rs.findFirst(QStringLiteral("TeamKey"), key);
 }
 
 int team::AddTeam(
@@ -339,7 +382,8 @@ int team::AddTeam(
                              "VALUES (?, ?, ?, ?)"),
         { storedCode, name.left(NameSize), shortName.left(ShortSize), wantedLsc });
     const int added = int(db().lastInsertRowId());
-    positionOnKey(added);
+    closeRec();
+    m_pendingKey = added;
     return added;
 }
 
@@ -353,35 +397,24 @@ void team::setAddress(const QString &address1, const QString &address2, const QS
     const QString &state, const QString &zip)
 {
     const QString st = state.trimmed().left(StateSize);
-    m_rs.edit();
-    m_rs.setValue(QStringLiteral("Address"), address1);
-    m_rs.setValue(QStringLiteral("Address2"), address2);
-    m_rs.setValue(QStringLiteral("Mailtown"), town);
-    m_rs.setValue(QStringLiteral("TeamTown"), town);
-    m_rs.setValue(QStringLiteral("MailState"), st);
-    m_rs.setValue(QStringLiteral("TeamState"), st);
-    m_rs.setValue(QStringLiteral("Zip"), zip);
-    m_rs.update();
+    writeFields({ { QStringLiteral("Address"), address1 }, { QStringLiteral("Address2"), address2 },
+        { QStringLiteral("Mailtown"), town }, { QStringLiteral("TeamTown"), town },
+        { QStringLiteral("MailState"), st }, { QStringLiteral("TeamState"), st },
+        { QStringLiteral("Zip"), zip } });
 }
 
 void team::setContact(const QString &contact, const QString &coach, const QString &phone,
     const QString &fax, const QString &email)
 {
-    m_rs.edit();
-    m_rs.setValue(QStringLiteral("Contact"), contact);
-    m_rs.setValue(QStringLiteral("Coach"), coach.left(PersonSize));
-    m_rs.setValue(QStringLiteral("Phone"), phone);
-    m_rs.setValue(QStringLiteral("Fax"), fax);
-    m_rs.setValue(QStringLiteral("Email"), email);
-    m_rs.update();
+    writeFields({ { QStringLiteral("Contact"), contact },
+        { QStringLiteral("Coach"), coach.left(PersonSize) }, { QStringLiteral("Phone"), phone },
+        { QStringLiteral("Fax"), fax }, { QStringLiteral("Email"), email } });
 }
 
 void team::setTeamTown(const QString &town, const QString &state)
 {
-    m_rs.edit();
-    m_rs.setValue(QStringLiteral("TeamTown"), town);
-    m_rs.setValue(QStringLiteral("TeamState"), state.trimmed().left(StateSize));
-    m_rs.update();
+    writeFields({ { QStringLiteral("TeamTown"), town },
+        { QStringLiteral("TeamState"), state.trimmed().left(StateSize) } });
 }
 
 QString team::add1() const

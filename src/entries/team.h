@@ -2,7 +2,11 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 class Database;
 class Prompter;
@@ -82,19 +86,31 @@ public:
     void DeleteTeam(int key);
 
     // The club cursor itself (open), for callers that read further fields.
-    Recordset cursor() const { return m_rs; }
+    Recordset cursor() const
+    {
+        settle();
+        return m_rs;
+    }
 
 private:
     Database &db() const;
     void writeField(const QString &field, const QVariant &value);
+    void writeFields(const QList<std::pair<QString, QVariant>> &values);
     QString field(const QString &name) const;
     bool positionOnKey(int key);
+    // Makes the club AddTeam added current, reopening the cursor, when one is waiting.
+    void settle() const;
     // Key of the first club (in cursor order) with the trimmed code, case ignored, made
     // current; 0 when none.
     int findCode(const QString &code);
 
     Database *m_db = nullptr;
     Prompter *m_prompter = nullptr;
-    Recordset m_rs;
-    bool m_open = false;
+    // The club cursor. After AddTeam adds a club it is reopened (so it holds the club in its
+    // place in code order) only when it is next used: a reopen per insert made a bulk load
+    // grow with the square of the clubs. Until then m_pendingKey is the current club, and
+    // writes to it go to its row by key.
+    mutable Recordset m_rs;
+    mutable bool m_open = false;
+    mutable int m_pendingKey = 0;
 };

@@ -82,8 +82,12 @@ bool SetupData::setDataPath(const QString &fullPath)
 
 QString SetupData::getMeetsPath() const
 {
-    return m_shared.getPathProfile(
+    QString path = m_shared.getPathProfile(
         QStringLiteral("Meets"), QStringLiteral("Path"), AppPaths::defaultMeetsDir());
+    // Callers append a file name or pattern straight to the folder.
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
 }
 
 QString SetupData::getWebDir() const

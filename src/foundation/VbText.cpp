@@ -27,14 +27,20 @@ QString formatSignificant(double value, int digits)
         text = QString::number(value, 'f', digits - 1 - exponent);
     }
 
-    // Split off an exponent, tidy the mantissa (no trailing zeros, no zero before the point).
-    QString exponent;
-    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    // From 1E+digits up the exponent form would come back through Val as its mantissa too
+    // ("1E+07" as 1): write the rounded digits followed by the zeros the exponent stands for.
+    // The number is whole there, so no point is left.
+    const qsizetype e = text.indexOf(QLatin1String("E+"));
     if (e >= 0) {
-        exponent = text.mid(e);
-        text.truncate(e);
-        // "E+020" is not produced by printf, but two digits are the minimum it writes.
+        const int shift = text.mid(e + 2).toInt();
+        QString mantissa = text.left(e);
+        QString whole = mantissa.section(QLatin1Char('.'), 0, 0);
+        QString fraction = mantissa.section(QLatin1Char('.'), 1);
+        fraction = fraction.leftJustified(shift, QLatin1Char('0'), true);
+        text = whole + fraction;
     }
+
+    // Tidy the mantissa (no trailing zeros after a point, no zero before the point).
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
@@ -48,7 +54,7 @@ QString formatSignificant(double value, int digits)
     }
     if (text.startsWith(QLatin1String("0.")))
         text.remove(0, 1);
-    return (negative ? QLatin1String("-") : QLatin1String(" ")) + text + exponent;
+    return (negative ? QLatin1String("-") : QLatin1String(" ")) + text;
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 // and no zero before the point of a fraction (0.25 -> " .25", -0.5 -> "-.5"). A float is
 // written with at most 7 significant digits (105.32f -> " 105.32", never the double
 // expansion " 105.319999694824"), a double with at most 15; trailing zeros after the point
-// are dropped, very large numbers use the "1E+20" form, small ones are written in full (" .00001"),
-// since Val takes no exponent.
+// are dropped. Every number is written in plain decimals, never in an exponent form, since Val
+// takes no exponent: small ones in full (" .00001"), large ones as their rounded digits with
+// zeros after them (10000000.0f -> " 10000000", 123456789012.0f -> " 123456800000").
 //
 // Val: the number a text starts with. Leading blanks are skipped; an optional sign, digits and
 // at most one decimal point are taken; reading stops at the first other character. A text

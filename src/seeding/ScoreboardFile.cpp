@@ -26,7 +26,7 @@ QString scoreboardName(const QString &firstName, const QString &lastName)
         name = first.mid(0, 1) + (QLatin1Char(' ') + last).toUcs4();
         name.resize(qMin(name.size(), qsizetype(NameMax)));
     }
-    return QString::fromUcs4(name.constData(), name.size());
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(name.constData()), name.size());
 }
 
 QByteArray toWindows1252(const QString &text)

@@ -130,7 +130,6 @@ private:
     int addMissingSeedRows(int eventKey);
     void fillSeedOrder(const SeedOptions &options);
     bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);
-    void timerPage(int eventKey, int lane, TimerRound round, clsPrinters &printer);
 
     Database *m_db = nullptr;
     Prompter *m_prompter = nullptr;

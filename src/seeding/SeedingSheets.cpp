@@ -33,8 +33,8 @@ const char *const ScoreboardSql
       "AND (Results.raceType = 1 OR Results.raceType = 2) "
       "ORDER BY Seeding.Heat, Seeding.Lane";
 
-// First swims seeded in one lane, with a seed time above 0 (a swimmer entered at 0 is left
-// off; "NT" 10000 stays).
+// First swims with a seed time above 0 (a swimmer entered at 0 is left off; "NT" 10000 stays).
+// Read once for the whole event and split by lane in memory.
 const char *const TimerFirstSwimsSql
     = "SELECT Swimmer.Frname, Swimmer.Lname, Results.Scratch, Teams.TeamCode, "
       "Entry.SeedTime AS TimerTime, Results.ResultKey, Seeding.Lane, Seeding.Heat "
@@ -42,12 +42,12 @@ const char *const TimerFirstSwimsSql
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
       "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
-      "WHERE Results.Scratch = 0 AND Entry.SeedTime > 0 AND Seeding.Lane = ? "
+      "WHERE Results.Scratch = 0 AND Entry.SeedTime > 0 "
       "AND Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
       "ORDER BY Seeding.Heat";
 
-// Swims of a later round (race type bound) seeded in one lane, each with the same entry's
-// unscratched first swim, whose result is the time shown.
+// Swims of a later round (race type bound), each with the same entry's unscratched first
+// swim, whose result is the time shown.
 const char *const TimerLaterRoundSql
     = "SELECT Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, Entry.EventKey, Results.raceType, "
       "Seeding.Heat, Seeding.Lane, Results_1.raceType AS RoundRaceType, "
@@ -58,7 +58,7 @@ const char *const TimerLaterRoundSql
       "INNER JOIN Results AS Results_1 ON Entry.Entrykey = Results_1.Entrykey) "
       "INNER JOIN Seeding ON Results_1.ResultKey = Seeding.ResultKey "
       "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
-      "AND Seeding.Lane = ? AND Results_1.raceType = ? AND Results.Scratch = 0 "
+      "AND Results_1.raceType = ? AND Results.Scratch = 0 "
       "ORDER BY Seeding.Heat";
 
 const QString WriteInRule = QStringLiteral("_______________   _____________  _____________");
@@ -68,6 +68,50 @@ QString formatted(float value)
     times t;
     t.setSingle(value);
     return t.getFormatted();
+}
+
+struct TimerLine
+{
+    int heat = 0;
+    QString name; // "Frname Lname"
+    QString teamCode;
+    float time = 0;
+};
+
+// One lane's page: the lines come by heat, as the query gives them.
+void timerPage(clsPrinters &printer, const QString &title, const QList<TimerLine> &lines)
+{
+    printer.setHeaderFont();
+    printer.lPrintcr(QString());
+    printer.lPrintcr(QString());
+    printer.setYInch(2.0f);
+    printer.Centerit(title);
+    printer.setPageFont();
+    printer.lPrintcr(QString());
+    printer.lPrintcr(QString());
+
+    int running = 1;
+    for (const TimerLine &line : lines) {
+        // A swimmer left outside a heat limit (heat 0 or below) swims in no heat; an entry for
+        // it would also push the running number past the gap heats that follow.
+        if (line.heat < 1)
+            continue;
+        // Heats without a swimmer in this lane still get their line to write on.
+        for (; running < line.heat; ++running) {
+            printer.lPrintcr(Str(running));
+            printer.lPrintcr(QString());
+        }
+        printer.lPrint(Str(line.heat) + QLatin1Char(' ') + line.name);
+        printer.Tabbit(25);
+        printer.lPrint(line.teamCode);
+        printer.Tabbit(32);
+        printer.lPrint(formatted(line.time));
+        printer.Tabbit(42);
+        printer.lPrintcr(WriteInRule);
+        printer.lPrintcr(QString());
+        ++running;
+    }
+    printer.newPage();
 }
 
 } // namespace
@@ -132,53 +176,6 @@ void Seeding::addHeatSheet(
     rows.close();
 }
 
-void Seeding::timerPage(int eventKey, int lane, TimerRound round, clsPrinters &printer)
-{
-    const bool laterRound = round != TimerRound::FirstSwims;
-    const int raceType = round == TimerRound::Semifinals ? racetype::Semifinal : racetype::Final;
-    Recordset rows = laterRound
-        ? Recordset::openQuery(
-            db(), QString::fromLatin1(TimerLaterRoundSql), { eventKey, lane, raceType })
-        : Recordset::openQuery(db(), QString::fromLatin1(TimerFirstSwimsSql), { lane, eventKey });
-
-    printer.setHeaderFont();
-    printer.lPrintcr(QString());
-    printer.lPrintcr(QString());
-    printer.setYInch(2.0f);
-    printer.Centerit(QStringLiteral("Lane ") + Str(lane)
-        + (laterRound ? QStringLiteral(" -- Final ") : QStringLiteral(" -- Event ")) + Str(eventKey)
-        + QStringLiteral(" -- ") + m_events->getEventString(0));
-    printer.setPageFont();
-    printer.lPrintcr(QString());
-    printer.lPrintcr(QString());
-
-    int running = 1;
-    for (; !rows.eof(); rows.moveNext()) {
-        const int heat = rows.getInt(QStringLiteral("Heat"));
-        // A swimmer left outside a heat limit (heat 0 or below) swims in no heat; an entry for
-        // it would also push the running number past the gap heats that follow.
-        if (heat < 1)
-            continue;
-        // Heats without a swimmer in this lane still get their line to write on.
-        for (; running < heat; ++running) {
-            printer.lPrintcr(Str(running));
-            printer.lPrintcr(QString());
-        }
-        printer.lPrint(Str(heat) + QLatin1Char(' ') + rows.getText(QStringLiteral("Frname"))
-            + QLatin1Char(' ') + rows.getText(QStringLiteral("Lname")));
-        printer.Tabbit(25);
-        printer.lPrint(rows.getText(QStringLiteral("TeamCode")));
-        printer.Tabbit(32);
-        printer.lPrint(formatted(rows.getSingle(QStringLiteral("TimerTime"))));
-        printer.Tabbit(42);
-        printer.lPrintcr(WriteInRule);
-        printer.lPrintcr(QString());
-        ++running;
-    }
-    rows.close();
-    printer.newPage();
-}
-
 void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
 {
     m_events->getEvent(eventKey);
@@ -186,8 +183,37 @@ void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
     int lanes = SetupData().getLanes();
     if (lanes < 1)
         lanes = 6;
-    for (int lane = 1; lane <= lanes; ++lane)
-        timerPage(eventKey, lane, round, printer);
+
+    // One query for the event, split by lane here: a query per lane cost as much as the pages.
+    QList<QList<TimerLine>> byLane(lanes);
+    {
+        const bool laterRound = round != TimerRound::FirstSwims;
+        const int raceType
+            = round == TimerRound::Semifinals ? racetype::Semifinal : racetype::Final;
+        Recordset rows = laterRound
+            ? Recordset::openQuery(
+                db(), QString::fromLatin1(TimerLaterRoundSql), { eventKey, raceType })
+            : Recordset::openQuery(db(), QString::fromLatin1(TimerFirstSwimsSql), { eventKey });
+        for (; !rows.eof(); rows.moveNext()) {
+            const int lane = rows.getInt(QStringLiteral("Lane"));
+            if (lane < 1 || lane > lanes)
+                continue;
+            byLane[lane - 1].append({ rows.getInt(QStringLiteral("Heat")),
+                rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+                    + rows.getText(QStringLiteral("Lname")),
+                rows.getText(QStringLiteral("TeamCode")),
+                rows.getSingle(QStringLiteral("TimerTime")) });
+        }
+        rows.close();
+    }
+
+    const QString eventText = m_events->getEventString(0);
+    for (int lane = 1; lane <= lanes; ++lane) {
+        const QString title = QStringLiteral("Lane ") + Str(lane)
+            + (round != TimerRound::FirstSwims ? QStringLiteral(" -- Final ") : QStringLiteral(" -- Event ")) + Str(eventKey)
+            + QStringLiteral(" -- ") + eventText;
+        timerPage(printer, title, byLane.at(lane - 1));
+    }
     printer.endDoc();
 }
 

@@ -82,6 +82,41 @@ TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
     }
 }
 
+// Only the zero date a swimmer is stored with falls back to the ID; a Birthday with no value
+// at all (older or imported meets hold NULL) gave the ID's date or "12301899" for nothing.
+TEST_F(SwimmerTest, BirthdayOfAStoredRowForInterchangeFiles)
+{
+    setMeetYear(2026);
+    const struct
+    {
+        QVariant stored; // written straight to the Birthday column
+        const char *id;
+        const char *expected;
+    } cases[] = {
+        { QVariant(), "031595ABCD", "" },
+        { QVariant(), "", "" },
+        { QStringLiteral("1899-12-30 00:00:00"), "031595ABCD", "03151995" },
+        { QStringLiteral("1899-12-30 00:00:00"), "", "12301899" },
+        { QStringLiteral("1901-01-01 00:00:00"), "031595ABCD", "01011901" },
+        { QStringLiteral("1900-12-31 00:00:00"), "031595ABCD", "03151995" },
+        { QStringLiteral("1899-12-30 00:00:00"), "133295ABCD", "12301899" },
+        { QStringLiteral("1899-12-30 00:00:00"), "023095ABCD", "12301899" },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(c.stored.isNull() ? QStringLiteral("NULL") : c.stored.toString(),
+                             QString::fromLatin1(c.id))
+                         .toStdString());
+        const int key = add(QStringLiteral("Row%1").arg(++n), QStringLiteral("Test"),
+            QDate(2000, 1, 1), QString::fromLatin1(c.id));
+        db().exec(QStringLiteral("UPDATE Swimmer SET Birthday = ? WHERE SwimmerKey = ?"),
+            { c.stored, key });
+        swimmer.setSwimmerKey(key);
+        EXPECT_EQ(swimmer.fBirthday(), QString::fromLatin1(c.expected));
+    }
+}
+
 TEST_F(SwimmerTest, RecordFields)
 {
     QString sex = QStringLiteral("F");

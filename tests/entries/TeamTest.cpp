@@ -126,6 +126,45 @@ TEST_F(TeamTest, ClubAddedThroughAnotherObjectIsFound)
         count(QStringLiteral("SELECT COUNT(*) FROM Teams WHERE TeamKey = ?"), { another }), 0);
 }
 
+// A club just added is current: the details written next go to its row, and the cursor walks
+// on from it in code order, though it is not reopened at every insert.
+TEST_F(TeamTest, AddedClubTakesItsDetailsAndItsPlaceInCodeOrder)
+{
+    const int zzz = clubs.AddTeam(QStringLiteral("ZZZ"), QStringLiteral("Zed"), {}, {});
+    clubs.setAddress(QStringLiteral("1 Pool Rd"), {}, QStringLiteral("Zedtown"),
+        QStringLiteral(" ny "), QStringLiteral("10001"));
+    const int bbb = clubs.AddTeam(QStringLiteral("BBB"), QStringLiteral("Bee"), {}, {});
+    clubs.setContact(QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("555"), {},
+        QStringLiteral("b@example.org"));
+    clubs.setTeamTown(QStringLiteral("Beeville"), QStringLiteral("NJ"));
+    EXPECT_EQ(clubs.teamkey(), bbb);
+    const int abc = clubs.AddTeam(QStringLiteral("ABC"), QStringLiteral("Ay"), {}, {});
+    clubs.setShortName(QStringLiteral("A"));
+    EXPECT_EQ(clubs.Teamname(), QStringLiteral("Ay"));
+    clubs.moveNext();
+    ASSERT_FALSE(clubs.tmEOF());
+    EXPECT_EQ(clubs.teamkey(), bbb);
+
+    clubs.moveFirst();
+    QList<int> order;
+    for (; !clubs.tmEOF(); clubs.moveNext())
+        order << clubs.teamkey();
+    EXPECT_EQ(order, QList<int>({ abc, bbb, zzz }));
+
+    clubs.setTeamkey(zzz);
+    EXPECT_EQ(clubs.add1(), QStringLiteral("1 Pool Rd"));
+    EXPECT_EQ(clubs.mailTown(), QStringLiteral("Zedtown"));
+    EXPECT_EQ(clubs.teamState(), QStringLiteral("ny"));
+    EXPECT_EQ(clubs.contact(), QString());
+    clubs.setTeamkey(bbb);
+    EXPECT_EQ(clubs.contact(), QStringLiteral("Ann"));
+    EXPECT_EQ(clubs.coachName(), QStringLiteral("Bob"));
+    EXPECT_EQ(clubs.teamTown(), QStringLiteral("Beeville"));
+    EXPECT_EQ(clubs.mailTown(), QString());
+    clubs.setTeamkey(abc);
+    EXPECT_EQ(clubs.shortName(), QStringLiteral("A"));
+}
+
 // Club names and codes come from visiting clubs' files: quotes must be stored and found as
 // typed, never change the SQL.
 TEST_F(TeamTest, QuotesInCodesAndNames)

@@ -37,14 +37,16 @@ TEST(CodePage, EveryByteSurvivesAReadAndAWrite)
     EXPECT_EQ(text.size(), 256);
     EXPECT_EQ(toWindows1252(text), all);
     for (int b = 0; b < 256; ++b) {
-        if (b < 0x80 || b >= 0xA0)
+        if (b < 0x80 || b >= 0xA0) {
             EXPECT_EQ(text.at(b).unicode(), b) << "Latin-1 byte " << b;
+        }
     }
 
     // Where the Qt build carries a converter of its own, both must agree on every byte.
     QStringDecoder system("windows-1252");
-    if (system.isValid())
+    if (system.isValid()) {
         EXPECT_EQ(text, system.decode(all));
+    }
 }
 
 TEST(CodePage, WritesWhatTheCodePageHoldsAndAQuestionMarkForTheRest)

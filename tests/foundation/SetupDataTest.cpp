@@ -317,13 +317,19 @@ TEST_F(SetupDataTest, ProgramWideAndSharedKeys)
 {
     SetupData s;
     EXPECT_EQ(s.getWebDir(), QStringLiteral("webdir"));
-    EXPECT_EQ(s.getMeetsPath(), AppPaths::defaultMeetsDir());
+    // The meets folder ends in the separator, so a file name or pattern appended to it
+    // lands inside the folder.
+    EXPECT_EQ(s.getMeetsPath(), AppPaths::defaultMeetsDir() + QLatin1Char('/'));
+    EXPECT_EQ(s.getMeetsPath() + QStringLiteral("*.sqlite"),
+        QDir(AppPaths::defaultMeetsDir()).filePath(QStringLiteral("*.sqlite")));
     ASSERT_TRUE(s.setWebDir(QStringLiteral("site")));
     EXPECT_EQ(SetupData().getWebDir(), QStringLiteral("site"));
     Profile shared;
     shared.setFilename(QStringLiteral("natra4.ini"));
     ASSERT_TRUE(shared.putProfile("Meets", "Path", "/srv/meets/"));
     EXPECT_EQ(s.getMeetsPath(), QStringLiteral("/srv/meets/"));
+    ASSERT_TRUE(shared.putProfile("Meets", "Path", "/srv/club meets"));
+    EXPECT_EQ(s.getMeetsPath(), QStringLiteral("/srv/club meets/"));
 }
 
 TEST_F(SetupDataTest, AnAddressWithALineBreakCannotAddAKey)

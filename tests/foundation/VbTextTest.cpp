@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 TEST(VbText, StrWritesTheLeadingBlankForm)
@@ -25,7 +26,7 @@ TEST(VbText, StrWritesTheLeadingBlankForm)
         { Str(-12.5f), "-12.5" },
         { Str(0.25), " .25" },
         { Str(1.0 / 3.0), " .333333333333333" },
-        { Str(1e20f), " 1E+20" },
+        { Str(1e20f), " 100000000000000000000" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -55,6 +56,42 @@ TEST(VbText, SmallNumbersReadBackThroughVal)
     for (const float v : { 1e-5f, -3.3e-7f, 1.490116e-08f, 7.0e-20f }) {
         SCOPED_TRACE(v);
         EXPECT_EQ(float(Val(Str(v))), v);
+    }
+}
+
+TEST(VbText, LargeNumbersReadBackThroughVal)
+{
+    // A margin, price or surcharge of ten million was written "1E+07" and came back as 1.
+    struct Case
+    {
+        QString got;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { Str(9999999.0f), " 9999999" },
+        { Str(10000000.0f), " 10000000" },
+        { Str(-10000000.0f), "-10000000" },
+        { Str(1.5e9f), " 1500000000" },
+        // Seven significant digits of the float, then zeros: no digits the float does not hold.
+        { Str(123456789012.0f), " 123456800000" },
+        { Str(123456789012.0), " 123456789012" },
+        { Str(1.5e9), " 1500000000" },
+        { Str(1e15), " 1000000000000000" },
+        { Str(-2.5e17), "-250000000000000000" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.got, QString::fromLatin1(c.expected));
+        EXPECT_FALSE(c.got.contains(QLatin1Char('E')));
+    }
+    // Val(Str(x)) gives x back to the precision Str writes: 7 significant digits of a float
+    // (half a unit of the 7th digit), 15 of a double.
+    for (const double x : { 0.0, 0.25, -3.0, 9999999.0, 10000000.0, 1.5e9, 123456789012.0,
+             -123456789012.0, 3.0e38 }) {
+        SCOPED_TRACE(x);
+        const float f = float(x);
+        EXPECT_NEAR(Val(Str(f)), double(f), std::fabs(double(f)) * 5e-7);
+        EXPECT_NEAR(Val(Str(x)), x, std::fabs(x) * 5e-15);
     }
 }
 

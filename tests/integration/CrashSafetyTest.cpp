@@ -166,10 +166,11 @@ TEST(CrashSafety, SeedingKilledMidwayLeavesEachEventWhollyOldOrWhollyNew)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with exit code " << WEXITSTATUS(status);
         ASSERT_EQ(WTERMSIG(status), SIGKILL);
-        if (c.kill != Kill::ByParent)
+        if (c.kill != Kill::ByParent) {
             ASSERT_EQ(seeded, c.killAtEvent);
-        else
+        } else {
             ASSERT_GE(seeded, killAfter);
+        }
 
         auto db = Database::open(path);
         EXPECT_EQ(

@@ -213,8 +213,9 @@ TEST_F(printPageTest, HeaderlessPagesStartAtTheTop)
                 if (t.x == 720)
                     top = std::min(top, t.y);
             }
-            if (n + 1 < pages.size())
+            if (n + 1 < pages.size()) {
                 EXPECT_LT(top, 1440) << "page " << n + 1; // first column near the top
+            }
         }
         ASSERT_EQ(order.size(), count);
         for (int i = 1; i <= count; ++i)

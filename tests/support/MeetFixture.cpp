@@ -16,11 +16,10 @@
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -303,7 +302,11 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
     QList<int> individualIndexes;
     for (int i = 0; i < individualEvents; ++i)
         individualIndexes << i;
-    QList<QSet<int>> entered(c.swimmerKeys.size());
+    // The events each swimmer may still enter (of his or her sex, not entered yet), in event
+    // order; made at the swimmer's first turn. Drawing from a kept list, not from a scan of
+    // every event at every entry, keeps the build linear in the size of the meet.
+    std::vector<std::vector<int>> open(size_t(c.swimmerKeys.size()));
+    std::vector<char> opened(size_t(c.swimmerKeys.size()), 0);
     QList<int> swimmerAges;
     {
         Statement &ages
@@ -320,18 +323,22 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
          && !individualIndexes.isEmpty() && misses < c.swimmerKeys.size();
          ++n) {
         const int s = n % c.swimmerKeys.size();
-        QList<int> candidates;
-        for (int e : individualIndexes) {
-            if (!entered[s].contains(e) && (eventSex.at(e) == swimmerSex.at(s)))
-                candidates << e;
+        std::vector<int> &candidates = open[size_t(s)];
+        if (!opened[size_t(s)]) {
+            opened[size_t(s)] = 1;
+            for (int e : individualIndexes) {
+                if (eventSex.at(e) == swimmerSex.at(s))
+                    candidates.push_back(e);
+            }
         }
-        if (candidates.isEmpty()) {
+        if (candidates.empty()) {
             ++misses;
             continue;
         }
         misses = 0;
-        const int e = candidates.at(draw.below(candidates.size()));
-        entered[s].insert(e);
+        const auto pick = candidates.begin() + draw.below(int(candidates.size()));
+        const int e = *pick;
+        candidates.erase(pick);
         int seedCourse = o.courseKey;
         const float seed = seedFor(
             eventStroke.at(e), eventDistance.at(e), swimmerAges.at(s), false, &seedCourse);

@@ -15,8 +15,9 @@ TEST(SystemPrinter, RegisteredPrintersEndWithThePdfPrinter)
     const auto system = QPrinterInfo::availablePrinters();
     ASSERT_EQ(installed.size(), size_t(system.size()) + 1);
     EXPECT_EQ(installed.back()->deviceName(), "PDF file");
-    if (system.isEmpty())
+    if (system.isEmpty()) {
         EXPECT_EQ(Printers::current(), installed.back());
+    }
     for (PrinterSurface *p : installed) {
         EXPECT_GT(p->pageWidth(), 0);
         EXPECT_GT(p->pageHeight(), p->pageWidth() * 0.5);

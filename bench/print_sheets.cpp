@@ -1,0 +1,209 @@
+// Prints the heat sheet and the timer sheets of every event of the seeded championship meet to
+// the built-in "PDF file" printer, one file per print job as the program writes them, and
+// prints the time of each kind. Then draws the same texts and lines (recorded from the same
+// printouts) straight on a QPdfWriter, again one file per job, with every font resolved once.
+// Last line: "ratio: X" (program / straight drawing).
+
+#include "foundation/SetupData.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/PrinterFonts.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "print/clsPrinters.h"
+#include "seeding/Seeding.h"
+#include "support/MeetFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Documents = std::vector<RecordingPrinter::Document>;
+
+struct Sheets
+{
+    double heat = 0;
+    double timer = 0;
+    double total() const { return heat + timer; }
+};
+
+template<typename Print>
+Documents record(const QList<int> &events, Print print)
+{
+    auto owned = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *recorder = owned.get();
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::move(owned));
+    Printers::install(std::move(list), 0);
+    {
+        clsPrinters printer;
+        for (int event : events)
+            print(event, printer);
+    }
+    Documents documents = recorder->documents();
+    Printers::reset();
+    return documents;
+}
+
+template<typename Print>
+double throughThePdfPrinter(const QList<int> &events, Print print)
+{
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::make_unique<PdfPrinter>());
+    Printers::install(std::move(list), 0);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        clsPrinters printer;
+        for (int event : events)
+            print(event, printer);
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    Printers::reset();
+    return ms;
+}
+
+// The recorded documents drawn with nothing in between: the PDF printer's page set-up, one
+// QPdfWriter and painter per document, fonts resolved and measured once.
+double straight(const Documents &documents, const QString &folder)
+{
+    struct Resolved
+    {
+        QFont font;
+        double ascent;
+    };
+    QHash<QString, Resolved> fonts;
+    auto resolved = [&](const PrinterFont &f) -> const Resolved & {
+        const QString key = QStringLiteral("%1|%2|%3%4%5")
+                                .arg(f.name)
+                                .arg(f.size)
+                                .arg(f.bold)
+                                .arg(f.italic)
+                                .arg(f.underline);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            const QFont font = PrinterFonts::resolve(f);
+            it = fonts.insert(key, { font, QFontMetricsF(font).ascent() });
+        }
+        return *it;
+    };
+    QDir().mkpath(folder);
+    QElapsedTimer timer;
+    timer.start();
+    int n = 0;
+    for (const RecordingPrinter::Document &doc : documents) {
+        QPdfWriter writer(QStringLiteral("%1/straight-%2.pdf").arg(folder).arg(++n));
+        writer.setResolution(1440);
+        writer.setTitle(doc.title);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+            QMarginsF(20, 20, 20, 20), QPageLayout::Point));
+        QPainter painter(&writer);
+        QPen pen(Qt::black);
+        pen.setWidthF(10);
+        painter.setPen(pen);
+        bool first = true;
+        for (const RecordingPrinter::Page &page : doc.pages) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            for (const RecordingPrinter::Text &t : page.texts) {
+                const Resolved &r = resolved(t.font);
+                painter.setFont(r.font);
+                painter.drawText(QPointF(t.x, t.y + r.ascent), t.text);
+            }
+            for (const RecordingPrinter::Line &l : page.lines)
+                painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+        }
+        painter.end();
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+size_t pageCount(const Documents &documents)
+{
+    size_t pages = 0;
+    for (const auto &d : documents)
+        pages += d.pages.size();
+    return pages;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The program's own start-up setting (src/app/main.cpp): the PDF writer's page buffers are
+    // made and freed for every page; without it glibc hands them back to the system and maps
+    // them again each time.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
+    QTemporaryDir home;
+    qputenv("POOLWICK_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    auto db = MeetFixture::createMeet(dir.filePath(QStringLiteral("championship.sqlite")));
+    const MeetFixture::Contents meet = MeetFixture::build(*db, MeetFixture::championship());
+    SetupData setup;
+    setup.setLanes(8);
+    setup.setLaneOrder(Seeding::defaultSeedOrder(8));
+    const QSet<int> finals(meet.finalsEventKeys.begin(), meet.finalsEventKeys.end());
+    Seeding seeding;
+    seeding.setDB(*db);
+    for (int event : meet.eventKeys) {
+        const bool circle = finals.contains(event);
+        seeding.seedEvent(event, { .circle = circle });
+        seeding.getEvent(event, { .circle = circle });
+    }
+    AppPaths::setCurrentFolder(dir.path());
+
+    auto heat = [&](int event, clsPrinters &printer) { seeding.printSeeding(event, printer); };
+    auto timers = [&](int event, clsPrinters &printer) {
+        seeding.printTimers(event, Seeding::TimerRound::FirstSwims, printer);
+    };
+    const Documents heatDocs = record(meet.eventKeys, heat);
+    const Documents timerDocs = record(meet.eventKeys, timers);
+
+    // Alternating rounds, the fastest of each counting.
+    Sheets program { 1e300, 1e300 }, bare { 1e300, 1e300 };
+    for (int round = 0; round < 3; ++round) {
+        program.heat = std::min(program.heat, throughThePdfPrinter(meet.eventKeys, heat));
+        program.timer = std::min(program.timer, throughThePdfPrinter(meet.eventKeys, timers));
+        bare.heat = std::min(bare.heat, straight(heatDocs, dir.filePath(QStringLiteral("bare"))));
+        bare.timer
+            = std::min(bare.timer, straight(timerDocs, dir.filePath(QStringLiteral("bare"))));
+        QDir(dir.filePath(QStringLiteral("printouts"))).removeRecursively();
+        QDir(dir.filePath(QStringLiteral("bare"))).removeRecursively();
+    }
+    AppPaths::setCurrentFolder({});
+
+    std::printf("championship meet: %d events; heat sheets %zu files, %zu pages; timer sheets "
+                "%zu files, %zu pages\n",
+        int(meet.eventKeys.size()), heatDocs.size(), pageCount(heatDocs), timerDocs.size(),
+        pageCount(timerDocs));
+    std::printf("heat sheets to PDF:  %.1f ms (straight on QPdfWriter %.1f ms, %.2f)\n",
+        program.heat, bare.heat, program.heat / bare.heat);
+    std::printf("timer sheets to PDF: %.1f ms (straight on QPdfWriter %.1f ms, %.2f)\n",
+        program.timer, bare.timer, program.timer / bare.timer);
+    std::printf("ratio: %.2f\n", program.total() / bare.total());
+    return 0;
+}
