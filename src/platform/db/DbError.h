@@ -33,6 +33,9 @@ public:
     static constexpr int InvalidOperation = 3251;
     // A table definition names a field twice.
     static constexpr int DuplicateField = 3191;
+    // An object of the program was used before it was given its meet database (setDB), or
+    // after the database was taken away ("object invalid or no longer set").
+    static constexpr int NoDatabase = 3420;
 
     DbError(int code, const QString &message)
         : std::runtime_error(message.toStdString())
