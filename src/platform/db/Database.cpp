@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
+#include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,27 +152,77 @@ void configure(Database &db, bool switchToWal)
     if (switchToWal)
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // SQLite's default 2 MB page cache is outgrown by a championship meet: seeding it at four
+    // times its size then reads pages again and again. 64 MiB holds such a meet whole; the
+    // memory is taken only as pages are read.
+    db.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     registerFunctions(db.handle());
+}
+
+QString readOnlyMessage(const QString &path)
+{
+    return QStringLiteral("The meet database %1 cannot be written (the file or its folder is "
+                          "read-only). Copy it to a folder you can write to and open the copy.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// The engine's codes for files beside the meet that cannot be made or written.
+bool refusesFiles(int code)
+{
+    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+}
+
+// SQLite writes beside the meet: its -wal and -shm files, or a rollback journal until the
+// file is switched to WAL. A folder that refuses them, holding a file that can be written,
+// lets the meet be read and fails its first change with the engine's bare "attempt to write
+// a readonly database". A change begun and rolled back finds that out now; the file is left
+// as it was.
+void checkWritable(Database &db, const QString &path)
+{
+    // Another program writing the meet just now is no reason to refuse it: no waiting here.
+    sqlite3_busy_timeout(db.handle(), 0);
+    int failed = SQLITE_OK;
+    try {
+        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        db.exec(QStringLiteral("CREATE TABLE \"Poolwick write check\" (x)"));
+    } catch (const DbError &e) {
+        failed = e.code();
+    }
+    try {
+        if (db.inTransaction())
+            db.exec(QStringLiteral("ROLLBACK"));
+    } catch (const DbError &) {
+        // Nothing was written; SQLite drops the transaction with the connection.
+    }
+    sqlite3_busy_timeout(db.handle(), 5000);
+    if (refusesFiles(failed))
+        throw DbError(failed, readOnlyMessage(path));
 }
 
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // Look at the header before SQLite touches the file: SQLite would happily take an empty
+    // file as a new database, opening a foreign one can leave -wal/-shm files beside it, and
+    // reading a named pipe or a device would wait for a writer forever.
+    const WholeFile::ReadResult head = WholeFile::readStart(path, 16);
+    switch (head.status) {
+    case WholeFile::ReadStatus::Ok:
+        break;
+    case WholeFile::ReadStatus::Missing:
         throw DbError(SQLITE_CANTOPEN,
             QStringLiteral("The meet database %1 does not exist.")
                 .arg(QDir::toNativeSeparators(path)));
-    // Look at the header before SQLite touches the file: SQLite would happily take an empty
-    // file as a new database, and opening a foreign one can leave -wal/-shm files beside it.
-    if (!file.open(QIODevice::ReadOnly))
+    case WholeFile::ReadStatus::Unreadable:
         throw DbError(SQLITE_CANTOPEN,
             QStringLiteral("Cannot read the meet database %1: %2")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray header = file.read(16);
-    file.close();
-    if (header != QByteArray("SQLite format 3\0", 16))
+                .arg(QDir::toNativeSeparators(path), head.reason));
+    default:
+        throw DbError(
+            SQLITE_CANTOPEN, WholeFile::describe(head, QStringLiteral("The meet database"), path));
+    }
+    if (head.bytes != QByteArray("SQLite format 3\0", 16))
         throw DbError(DbError::NotADatabase, notADatabaseMessage(path));
 
     std::unique_ptr<Database> db(new Database(openConnection(path, SQLITE_OPEN_READWRITE), path));
@@ -180,15 +231,16 @@ std::unique_ptr<Database> Database::open(const QString &path)
     } catch (const DbError &e) {
         if (e.code() == DbError::NotADatabase || (e.code() & 0xff) == SQLITE_CORRUPT)
             throw DbError(DbError::NotADatabase, notADatabaseMessage(path));
+        // A WAL meet is read through its -wal and -shm files; a folder that refuses them
+        // fails the first read.
+        if (refusesFiles(e.code()))
+            throw DbError(e.code(), readOnlyMessage(path));
         throw;
     }
     // SQLite falls back to reading when it may not write; a meet is written from the start
     // (its version upgrade, say), so say now what is wrong rather than at the first change.
     if (sqlite3_db_readonly(db->handle(), "main") == 1)
-        throw DbError(SQLITE_READONLY,
-            QStringLiteral("The meet database %1 cannot be written (the file or its folder is "
-                           "read-only). Copy it to a folder you can write to and open the copy.")
-                .arg(QDir::toNativeSeparators(path)));
+        throw DbError(SQLITE_READONLY, readOnlyMessage(path));
     try {
         configure(*db, false);
         db->m_walPending = db->scalar(QStringLiteral("PRAGMA journal_mode"))
@@ -202,6 +254,7 @@ std::unique_ptr<Database> Database::open(const QString &path)
                            "its folder can be written to.")
                 .arg(QDir::toNativeSeparators(path), e.message()));
     }
+    checkWritable(*db, path);
     return db;
 }
 

@@ -56,10 +56,23 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &stored);
 QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind);
 // The value a new row holds in a field before it is written.
 QVariant defaultFor(const FieldInfo &field);
+// A number rounded half to even to a whole number, or to an int. A number outside the range
+// throws DbError(NumericOverflow) naming `field`: never an undefined conversion.
+qint64 wholeNumber(double number, const QString &field);
+int intNumber(double number, const QString &field);
+int intNumber(qint64 number, const QString &field);
 // Whether a value is text (a string, bytes or a character) rather than a number or a date.
 bool isTextual(const QVariant &v);
-// Column `column` of the current row as text (UTF-8 in the file).
+// Column `column` of the current row as text (UTF-8 in the file), a leading byte-order mark
+// kept as the character U+FEFF it stands for.
 QString columnText(sqlite3_stmt *stmt, int column);
+QString storedText(const char *text, int size);
+// SQLite drops a leading byte-order mark from UTF-16 text it is given (bind_text16,
+// result_text16); such text goes to it as UTF-8, which it keeps as it is.
+inline bool startsWithByteOrderMark(const QString &s)
+{
+    return !s.isEmpty() && s.front() == QChar(0xFEFF);
+}
 
 // ---- Table layouts (TableLayout.cpp)
 

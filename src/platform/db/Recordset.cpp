@@ -442,11 +442,13 @@ int Recordset::getInt(const QString &field) const
         return v.toBool() ? -1 : 0;
     case QMetaType::Float:
     case QMetaType::Double:
-        return int(std::nearbyint(v.toDouble()));
+        return intNumber(v.toDouble(), field);
+    case QMetaType::LongLong:
+        return intNumber(v.toLongLong(), field);
     default: {
         double n = 0;
         if (toNumber(v, n))
-            return int(std::nearbyint(n));
+            return intNumber(n, field);
         return v.toInt();
     }
     }

@@ -9,12 +9,17 @@ namespace {
 
 QString argText(sqlite3_value *v)
 {
-    const auto *text = static_cast<const QChar *>(sqlite3_value_text16(v));
-    return QString(text, sqlite3_value_bytes16(v) / 2);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return DbDetail::storedText(text, sqlite3_value_bytes(v));
 }
 
 void resultText(sqlite3_context *ctx, const QString &s)
 {
+    if (DbDetail::startsWithByteOrderMark(s)) {
+        const QByteArray utf8 = s.toUtf8();
+        sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
     sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
 }
 

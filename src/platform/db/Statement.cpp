@@ -3,7 +3,7 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
+#include <limits>
 
 using namespace DbDetail;
 
@@ -134,8 +134,11 @@ QVariant Statement::value(int column) const
 int Statement::intValue(int column) const
 {
     if (sqlite3_column_type(m_stmt, column) == SQLITE_FLOAT)
-        return int(std::nearbyint(sqlite3_column_double(m_stmt, column)));
-    return int(sqlite3_column_int64(m_stmt, column));
+        return intNumber(sqlite3_column_double(m_stmt, column), columnName(column));
+    const qint64 v = sqlite3_column_int64(m_stmt, column);
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return int(v);
+    return intNumber(v, columnName(column));
 }
 
 qint64 Statement::int64Value(int column) const

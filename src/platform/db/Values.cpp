@@ -5,10 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace DbDetail {
@@ -140,8 +142,55 @@ bool isTextual(const QVariant &v)
 QString columnText(sqlite3_stmt *stmt, int column)
 {
     // The file holds UTF-8; converting here spares SQLite a UTF-16 copy of its own.
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    return storedText(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+        sqlite3_column_bytes(stmt, column));
+}
+
+QString storedText(const char *text, int size)
+{
+    // QString::fromUtf8 drops a leading byte-order mark; text stored with one (a name pasted
+    // from another program) must read back as it was written.
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(text, size));
+    }
+    return QString::fromUtf8(text, size);
+}
+
+namespace {
+
+[[noreturn]] void overflow(const QString &number, const QString &field)
+{
+    throw DbError(DbError::NumericOverflow,
+        QStringLiteral("The number %1 does not fit field %2, which holds whole numbers.")
+            .arg(number, field.isEmpty() ? QStringLiteral("of the query") : field));
+}
+
+} // namespace
+
+qint64 wholeNumber(double number, const QString &field)
+{
+    const double whole = std::nearbyint(number);
+    // 2^63 is exact as a double; a NaN fails both comparisons.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        overflow(QString::number(number, 'g', 17), field);
+    return static_cast<qint64>(whole);
+}
+
+int intNumber(double number, const QString &field)
+{
+    const double whole = std::nearbyint(number);
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
+        overflow(QString::number(number, 'g', 17), field);
+    return static_cast<int>(whole);
+}
+
+int intNumber(qint64 number, const QString &field)
+{
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        overflow(QString::number(number), field);
+    return static_cast<int>(number);
 }
 
 QVariant toStorage(const FieldInfo &field, const QVariant &value)
@@ -176,7 +225,7 @@ QVariant toStorage(const FieldInfo &field, const QVariant &value)
         if (value.typeId() == QMetaType::LongLong)
             return value.toLongLong();
         // Whole-number fields round halves to even, as assignments to them always did.
-        return static_cast<qint64>(std::nearbyint(numberFrom(field, value)));
+        return wholeNumber(numberFrom(field, value), field.name);
     }
     case FieldKind::Single:
         if (null)
@@ -200,7 +249,7 @@ QVariant toStorage(const FieldInfo &field, const QVariant &value)
     case FieldKind::Currency:
         if (null)
             return {};
-        return static_cast<qint64>(std::llround(numberFrom(field, value) * 10000.0));
+        return wholeNumber(std::round(numberFrom(field, value) * 10000.0), field.name);
     case FieldKind::Other:
         break;
     }
@@ -266,9 +315,15 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
         }
         const QString s = v.toString();
         // A null QString would bind NULL; text fields hold "" instead.
-        rc = s.isNull()
-            ? sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC)
-            : sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        if (s.isNull()) {
+            rc = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+        } else if (startsWithByteOrderMark(s)) {
+            const QByteArray utf8 = s.toUtf8();
+            rc = sqlite3_bind_text(
+                stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        }
         break;
     }
     }
@@ -312,7 +367,8 @@ QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind)
     case FieldKind::Long:
     case FieldKind::Integer:
         if (type == SQLITE_FLOAT)
-            return intVariant(qint64(std::nearbyint(sqlite3_column_double(stmt, column))));
+            return intVariant(wholeNumber(sqlite3_column_double(stmt, column),
+                QString::fromUtf8(sqlite3_column_name(stmt, column))));
         if (type == SQLITE_TEXT)
             break;
         return intVariant(sqlite3_column_int64(stmt, column));
