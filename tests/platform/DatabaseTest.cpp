@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -472,11 +475,11 @@ TEST_F(DatabaseTest, InvalidDatesAreStoredAsNoDate)
     db->execScript(QStringLiteral("CREATE TABLE Meet (MeetKey INTEGER PRIMARY KEY AUTOINCREMENT,"
                                   " MeetDate DATETIME, EndDate DATETIME);"));
     db->exec(QStringLiteral("INSERT INTO Meet (MeetDate, EndDate) VALUES (?, ?)"),
-             { QDate(), QDateTime() });
+        { QDate(), QDateTime() });
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Meet"
                                         " WHERE MeetDate IS NULL AND EndDate IS NULL"))
                   .toInt(),
-              1);
+        1);
     auto rs = Recordset::openTable(*db, QStringLiteral("Meet"));
     EXPECT_FALSE(rs.getDate(QStringLiteral("MeetDate")).isValid());
 }
@@ -518,4 +521,143 @@ TEST_F(DatabaseTest, ExistingFileChangesOnlyWhenFirstWritten)
     db->exec(QStringLiteral("INSERT INTO Notes (Body) VALUES ('added')"));
     tx.commit();
     EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "wal");
+}
+
+namespace {
+
+// Opens under a bound: a test of a file that would block fails instead of hanging the run.
+std::unique_ptr<Database> openWithin(const QString &path)
+{
+    auto pending = std::async(std::launch::async, [=] { return Database::open(path); });
+    if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "opening " << path.toStdString() << " blocked";
+        std::_Exit(1); // the blocked thread cannot be joined
+    }
+    return pending.get();
+}
+
+} // namespace
+
+// A named pipe would block the header check forever waiting for a writer; a folder or a
+// device is no meet either. Each is refused at once, naming the file.
+TEST_F(DatabaseTest, NonRegularFilesAreRefusedAtOnce)
+{
+    const QString fifo = path(QStringLiteral("pipe.sqlite"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = path(QStringLiteral("folder.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &file : { fifo, folder, QStringLiteral("/dev/null") }) {
+        SCOPED_TRACE(file.toStdString());
+        try {
+            openWithin(file);
+            ADD_FAILURE() << "opened a file that is not a regular file";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("not a regular file"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file))) << e.what();
+        }
+    }
+}
+
+namespace {
+
+// The message Database::open gives for a file, "opened" when it opens. As root, which writes
+// into read-only folders, the open runs in a child process as an unprivileged user, so the
+// read-only cases are tested as root too.
+std::string openMessage(const QString &file, const QString &folder)
+{
+    if (geteuid() != 0) {
+        try {
+            Database::open(file);
+            return "opened";
+        } catch (const DbError &e) {
+            return e.message().toStdString();
+        }
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const QString &p : { QFileInfo(folder).path(), folder, file }) {
+        if (::chown(QFile::encodeName(p).constData(), kNobody, kNobody) != 0)
+            return "chown failed";
+    }
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string message = "opened";
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            message = "setuid failed";
+        } else {
+            try {
+                Database::open(file);
+            } catch (const DbError &e) {
+                message = e.message().toStdString();
+            }
+        }
+        const ssize_t written = ::write(fds[1], message.data(), message.size());
+        ::_exit(written == ssize_t(message.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return message;
+}
+
+} // namespace
+
+// SQLite keeps files beside the meet: -wal and -shm, or a rollback journal until an older file
+// is switched to WAL. Where they cannot be made, the file itself being writable, the meet is
+// refused at open with the folder message rather than failing its first change with the
+// engine's "attempt to write a readonly database". The file is left as it was.
+TEST_F(DatabaseTest, FolderThatRefusesTheFilesBesideTheMeetIsRefusedAtOpen)
+{
+    enum Blocker { FolderAtShm, ReadOnlyFolder };
+    const struct
+    {
+        const char *what;
+        bool wal;
+        Blocker blocker;
+    } cases[] = {
+        { "WAL meet, its -shm cannot be made", true, FolderAtShm },
+        { "WAL meet in a read-only folder", true, ReadOnlyFolder },
+        // The older file is switched to WAL at its first change; until then SQLite writes a
+        // rollback journal beside it (the first change was seeding's "DELETE FROM tmpSeed").
+        { "older meet in a read-only folder", false, ReadOnlyFolder },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = path(QStringLiteral("case%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/meet.sqlite");
+        if (c.wal) {
+            Database::create(file)->execScript(QString::fromLatin1(kClubsTable));
+        } else {
+            sqlite3 *raw = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(raw, kClubsTable, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        ASSERT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        if (c.blocker == FolderAtShm)
+            ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("-shm")));
+        else
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const std::string message = openMessage(file, folder);
+        EXPECT_NE(message.find("cannot be written"), std::string::npos) << message;
+        EXPECT_EQ(message.find("attempt to write"), std::string::npos) << message;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+    }
 }

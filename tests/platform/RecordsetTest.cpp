@@ -3,6 +3,9 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -531,3 +534,110 @@ TEST_F(RecordsetTest, SeekAddAndDeleteInterleavedKeepTheIndexOrder)
 }
 
 } // namespace
+
+// A damaged or foreign meet file can hold, in a whole-number column, an integer beyond the int
+// range or a REAL no integer can hold. Reading such a value is an engine error the command
+// boundary shows, never an undefined float-to-integer conversion; a value that fits reads
+// as before (a REAL rounded half to even).
+TEST_F(RecordsetTest, HostileStoredNumbersReadAsAnErrorOrTheirValue)
+{
+    const struct
+    {
+        QVariant stored; // put into Swimmer.TeamKey (INTEGER) and Age (SMALLINT)
+        bool fits;
+        int value;
+    } cases[] = {
+        { qint64(2147483647), true, 2147483647 },
+        { qint64(-2147483648LL), true, std::numeric_limits<int>::min() },
+        { 2.5, true, 2 },
+        { -7.5, true, -8 },
+        { qint64(2147483648LL), false, 0 },
+        { std::numeric_limits<qint64>::min(), false, 0 },
+        { 3.0e9, false, 0 },
+        { 9.3e18, false, 0 }, // beyond every integer: stays a REAL
+        { -1.0e300, false, 0 },
+        { std::numeric_limits<double>::infinity(), false, 0 },
+    };
+    const qint64 key = addSwimmer(QStringLiteral("Hostile"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        db->exec(QStringLiteral("UPDATE Swimmer SET TeamKey = ?1, Age = ?1 WHERE SwimmerKey = ?2"),
+            { c.stored, key });
+        auto expectRead = [&](const std::function<int()> &read) {
+            if (c.fits) {
+                EXPECT_EQ(read(), c.value);
+                return;
+            }
+            try {
+                read();
+                ADD_FAILURE() << "read a number that does not fit";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.code(), DbError::NumericOverflow);
+            }
+        };
+        for (const char *field : { "TeamKey", "Age" }) {
+            SCOPED_TRACE(field);
+            const QString name = QString::fromLatin1(field);
+            auto table = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+            expectRead([&] { return table.getInt(name); });
+            Statement &stmt = db->prepare(
+                QStringLiteral("SELECT %1 FROM Swimmer WHERE SwimmerKey = ?1").arg(name));
+            stmt.bind(1, key);
+            ASSERT_TRUE(stmt.step());
+            expectRead([&] { return stmt.intValue(0); });
+            stmt.reset();
+            // A query cursor reads every value when it opens.
+            expectRead([&] {
+                return Recordset::openQuery(*db, QStringLiteral("SELECT %1 FROM Swimmer").arg(name))
+                    .getInt(name);
+            });
+        }
+    }
+
+    // Written numbers are held to the same range: nothing is stored.
+    db->exec(QStringLiteral("UPDATE Swimmer SET TeamKey = 0, Age = 0"));
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    rs.edit();
+    for (const QVariant &v : { QVariant(1e30), QVariant(-9.3e18) }) {
+        SCOPED_TRACE(v.toString().toStdString());
+        try {
+            rs.setValue(QStringLiteral("TeamKey"), v);
+            ADD_FAILURE() << "stored a number no integer holds";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), DbError::NumericOverflow);
+        }
+        EXPECT_THROW(rs.setValue(QStringLiteral("Fee"), v), DbError);
+    }
+    rs.cancelUpdate();
+}
+
+// A text stored with a leading byte-order mark (a name pasted from another program) reads
+// back with it, so a name read and written back is unchanged, and the functions the queries
+// call see it too.
+TEST_F(RecordsetTest, LeadingByteOrderMarkIsKept)
+{
+    const QString name = QStringLiteral("\uFEFFAnna");
+    const qint64 key = addSwimmer(name, QStringLiteral("\uFEFF\uFEFFx"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT hex(Lname) FROM Swimmer")).toString(),
+        QStringLiteral("EFBBBF416E6E61"));
+
+    auto rs = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+    EXPECT_EQ(rs.getText(QStringLiteral("Lname")), name);
+    EXPECT_EQ(rs.getText(QStringLiteral("Frname")), QStringLiteral("\uFEFF\uFEFFx"));
+    auto query = Recordset::openQuery(*db, QStringLiteral("SELECT Lname FROM Swimmer"));
+    EXPECT_EQ(query.getText(QStringLiteral("Lname")), name);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Lname FROM Swimmer")).toString(), name);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT UCase(Lname) FROM Swimmer")).toString(),
+        QStringLiteral("\uFEFFANNA"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Len(Lname) FROM Swimmer")).toInt(), 5);
+
+    // Read and written back through the cursor and a bound statement: the bytes stay.
+    rs.edit();
+    rs.setValue(QStringLiteral("Lname"), rs.getText(QStringLiteral("Lname")));
+    rs.update();
+    db->exec(QStringLiteral("UPDATE Swimmer SET Frname = ?1 WHERE SwimmerKey = ?2"),
+        { db->scalar(QStringLiteral("SELECT Lname FROM Swimmer")), key });
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT hex(Lname) || hex(Frname) FROM Swimmer")).toString(),
+        QStringLiteral("EFBBBF416E6E61EFBBBF416E6E61"));
+}

@@ -33,6 +33,9 @@ public:
     static constexpr int InvalidOperation = 3251;
     // A table definition names a field twice.
     static constexpr int DuplicateField = 3191;
+    // A number does not fit the whole-number kind it is written or read as (a value beyond
+    // the int range, or a REAL too large for any integer, in a damaged or foreign file).
+    static constexpr int NumericOverflow = 3349;
     // A model object was used before it was given its meet database (setDB), or after the
     // meet it was given was closed. Every model class's guard throws this one code.
     static constexpr int NoDatabase = 3420;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared between Database.cpp and Recordset.cpp only; not part of the layer's interface.
+// Shared by the files of the database layer only; not part of the layer's interface.
 
 #include "platform/db/Database.h"
 
@@ -27,9 +27,21 @@ inline QString fold(const QString &name)
     return name.toCaseFolded();
 }
 
+// ---- SQL text (Dialect.cpp)
+
 // A quoted SQL identifier. Names come from the program's code, never from the user, but a
 // quote inside one must still not end the identifier.
 QString quoted(const QString &name);
+// The statement as SQLite reads it: the older engine's True is -1 and DISTINCTROW is dropped,
+// outside strings, quoted names and comments.
+QString jetSql(const QString &sql);
+
+// ---- Functions the queries call (SqlFunctions.cpp)
+
+// Registers Val, UCase, LCase, Mid, Len and the First/Last aggregates on a connection.
+void registerFunctions(sqlite3 *db);
+
+// ---- Values (Values.cpp)
 
 // The kind and size a declared column type records ("VARCHAR(12)" is Text of 12).
 FieldInfo parseDeclaredType(const QString &name, const QString &declared);
@@ -44,6 +56,25 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &stored);
 QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind);
 // The value a new row holds in a field before it is written.
 QVariant defaultFor(const FieldInfo &field);
+// A number rounded half to even to a whole number, or to an int. A number outside the range
+// throws DbError(NumericOverflow) naming `field`: never an undefined conversion.
+qint64 wholeNumber(double number, const QString &field);
+int intNumber(double number, const QString &field);
+int intNumber(qint64 number, const QString &field);
+// Whether a value is text (a string, bytes or a character) rather than a number or a date.
+bool isTextual(const QVariant &v);
+// Column `column` of the current row as text (UTF-8 in the file), a leading byte-order mark
+// kept as the character U+FEFF it stands for.
+QString columnText(sqlite3_stmt *stmt, int column);
+QString storedText(const char *text, int size);
+// SQLite drops a leading byte-order mark from UTF-16 text it is given (bind_text16,
+// result_text16); such text goes to it as UTF-8, which it keeps as it is.
+inline bool startsWithByteOrderMark(const QString &s)
+{
+    return !s.isEmpty() && s.front() == QChar(0xFEFF);
+}
+
+// ---- Table layouts (TableLayout.cpp)
 
 // The layout of one table as the cursors use it: fields in column order, the rowid alias,
 // the indexes by the field they cover, and the statements that write rows, prepared once per
@@ -75,6 +106,12 @@ struct TableLayout
         return folded.value(fold(field), -1);
     }
 };
+
+// Reads the layout of a table from the schema; throws DbError(ItemNotFound) when there is no
+// such table. DbAccess::layout keeps the result until the schema changes.
+std::shared_ptr<TableLayout> loadLayout(Database &db, const QString &table);
+
+// ---- Query cursors (Statement.cpp builds the shape)
 
 // A result column of a query: its name, the base table and column it reads (empty for an
 // expression) and the kind its declared type gives.

@@ -46,36 +46,78 @@ ReadResult failed(ReadStatus status, int err = 0)
     return r;
 }
 
+// A regular file open for reading, closed when this goes. Opening never blocks; anything
+// that is not a regular file leaves fd at -1 and the reason in failure.
+struct RegularFile
+{
+    explicit RegularFile(const QString &path);
+    ~RegularFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    RegularFile(const RegularFile &) = delete;
+    RegularFile &operator=(const RegularFile &) = delete;
+
+    int fd = -1;
+    struct stat st = {};
+    ReadResult failure;
+};
+
+RegularFile::RegularFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty()) {
+        failure = failed(ReadStatus::Missing);
+        return;
+    }
+
+    // O_NONBLOCK: opening a named pipe with no writer must not wait for one. The kind of file
+    // is checked on the open descriptor, so a file swapped after the check is never read.
+    const int opened = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (opened < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
+            failure = failed(ReadStatus::Missing);
+        else if (err == ENXIO || err == ENODEV || err == EISDIR)
+            failure = failed(ReadStatus::NotAFile);
+        else
+            failure = failed(ReadStatus::Unreadable, err);
+        return;
+    }
+    if (::fstat(opened, &st) != 0) {
+        failure = failed(ReadStatus::Unreadable, errno);
+        ::close(opened);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        failure = failed(ReadStatus::NotAFile);
+        ::close(opened);
+        return;
+    }
+    fd = opened;
+}
+
+// One read(2), tried again when a signal interrupts it; -1 with errno set on failure.
+ssize_t readSome(int fd, char *data, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, data, size_t(size));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 } // namespace
 
 ReadResult read(const QString &path, qint64 maxBytes)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty())
-        return failed(ReadStatus::Missing);
+    const RegularFile file(path);
+    if (file.fd < 0)
+        return file.failure;
+    const int fd = file.fd;
+    const struct stat &st = file.st;
 
-    // O_NONBLOCK: opening a named pipe with no writer must not wait for one. The kind of file
-    // is checked on the open descriptor, so a file swapped after the check is never read.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR)
-            return failed(ReadStatus::Missing);
-        if (err == ENXIO || err == ENODEV || err == EISDIR)
-            return failed(ReadStatus::NotAFile);
-        return failed(ReadStatus::Unreadable, err);
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return failed(ReadStatus::Unreadable, errno);
-    if (!S_ISREG(st.st_mode))
-        return failed(ReadStatus::NotAFile);
     if (maxBytes < 0)
         maxBytes = 0;
     if (st.st_size > maxBytes)
@@ -92,12 +134,9 @@ ReadResult read(const QString &path, qint64 maxBytes)
             // The file grew since fstat: read on, up to one byte past the bound.
             r.bytes.resize(qsizetype(qMin<qint64>(limit, got + 65536)));
         }
-        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = readSome(fd, r.bytes.data() + got, r.bytes.size() - got);
+        if (n < 0)
             return failed(ReadStatus::Unreadable, errno);
-        }
         if (n == 0)
             break;
         got += n;
@@ -105,6 +144,27 @@ ReadResult read(const QString &path, qint64 maxBytes)
     r.bytes.truncate(qsizetype(got));
     if (got > maxBytes)
         return failed(ReadStatus::TooLarge);
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+ReadResult readStart(const QString &path, qint64 maxBytes)
+{
+    const RegularFile file(path);
+    if (file.fd < 0)
+        return file.failure;
+    ReadResult r;
+    r.bytes.resize(qsizetype(qMax<qint64>(0, qMin<qint64>(maxBytes, file.st.st_size))));
+    qsizetype got = 0;
+    while (got < r.bytes.size()) {
+        const ssize_t n = readSome(file.fd, r.bytes.data() + got, r.bytes.size() - got);
+        if (n < 0)
+            return failed(ReadStatus::Unreadable, errno);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    r.bytes.truncate(got);
     r.status = ReadStatus::Ok;
     return r;
 }

@@ -41,6 +41,10 @@ struct ReadResult
 // while it is read (a file that grew past the bound reads as TooLarge).
 ReadResult read(const QString &path, qint64 maxBytes);
 
+// Reads the first maxBytes bytes of a regular file (all of it when it is shorter), with the
+// same refusals as read() but no size bound: a look at a file's header.
+ReadResult readStart(const QString &path, qint64 maxBytes);
+
 // The message a user sees for a failed read, naming the file as `what` ("The club list",
 // "The records file") followed by its path. Empty for Ok.
 QString describe(const ReadResult &result, const QString &what, const QString &path);
