@@ -1,5 +1,7 @@
 #include "mainwindow/MeetWorkspace.h"
 
+#include "entries/MeetUpgrade.h"
+
 #include "platform/paths/AppPaths.h"
 
 #include "foundation/SetupData.h"
@@ -75,9 +77,9 @@ void MeetWorkspace::open(const QString &path)
 
 void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
 {
+    // An older database is brought up to date before any model object reads it.
+    MeetUpgrade::run(*db);
     auto models = std::make_unique<Models>();
-    // The meet record first: its openTable brings an older database up to date before any
-    // other object reads it.
     models->meet.setDB(*db);
     models->meet.openTable();
     models->swimmers.setDB(*db);

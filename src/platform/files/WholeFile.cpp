@@ -48,7 +48,9 @@ ReadResult failed(ReadStatus status, int err = 0)
 
 } // namespace
 
-ReadResult read(const QString &path, qint64 maxBytes)
+namespace {
+
+ReadResult readBounded(const QString &path, qint64 maxBytes, bool cutAtBound)
 {
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
@@ -71,18 +73,20 @@ ReadResult read(const QString &path, qint64 maxBytes)
         ~Closer() { ::close(fd); }
     } closer { fd };
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return failed(ReadStatus::Unreadable, errno);
     if (!S_ISREG(st.st_mode))
         return failed(ReadStatus::NotAFile);
     if (maxBytes < 0)
         maxBytes = 0;
-    if (st.st_size > maxBytes)
+    if (st.st_size > maxBytes && !cutAtBound)
         return failed(ReadStatus::TooLarge);
 
     ReadResult r;
-    r.bytes.resize(qsizetype(st.st_size));
+    r.bytes.resize(qsizetype(qMin<qint64>(st.st_size, maxBytes + 1)));
     qint64 got = 0;
     const qint64 limit = maxBytes + 1;
     for (;;) {
@@ -103,10 +107,26 @@ ReadResult read(const QString &path, qint64 maxBytes)
         got += n;
     }
     r.bytes.truncate(qsizetype(got));
-    if (got > maxBytes)
-        return failed(ReadStatus::TooLarge);
+    if (got > maxBytes) {
+        if (!cutAtBound)
+            return failed(ReadStatus::TooLarge);
+        r.bytes.truncate(qsizetype(maxBytes));
+        r.cut = true;
+    }
     r.status = ReadStatus::Ok;
     return r;
+}
+
+} // namespace
+
+ReadResult read(const QString &path, qint64 maxBytes)
+{
+    return readBounded(path, maxBytes, false);
+}
+
+ReadResult readStart(const QString &path, qint64 maxBytes)
+{
+    return readBounded(path, maxBytes, true);
 }
 
 QString describe(const ReadResult &result, const QString &what, const QString &path)

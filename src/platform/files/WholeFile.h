@@ -21,9 +21,9 @@ bool write(const QString &path, const QByteArray &bytes, QString *error);
 
 enum class ReadStatus {
     Ok,
-    Missing,    // no such file
-    NotAFile,   // a folder, a named pipe, a device, a socket
-    TooLarge,   // larger than the bound
+    Missing, // no such file
+    NotAFile, // a folder, a named pipe, a device, a socket
+    TooLarge, // larger than the bound
     Unreadable, // permissions or an input/output error
 };
 
@@ -31,7 +31,8 @@ struct ReadResult
 {
     ReadStatus status = ReadStatus::Missing;
     QByteArray bytes; // the whole file when status is Ok, else empty
-    QString reason;   // the system's reason when status is Unreadable
+    QString reason; // the system's reason when status is Unreadable
+    bool cut = false; // readStart only: the file goes on past the bytes read
 
     bool ok() const { return status == ReadStatus::Ok; }
 };
@@ -40,6 +41,11 @@ struct ReadResult
 // not a regular one, and never reads more than maxBytes + 1 bytes even when the file grows
 // while it is read (a file that grew past the bound reads as TooLarge).
 ReadResult read(const QString &path, qint64 maxBytes);
+
+// The same checks and reading, except that a file larger than maxBytes is not refused: its
+// first maxBytes bytes are read and `cut` is set. For readers with a cut rule of their own
+// (settings files are read as far as the bound).
+ReadResult readStart(const QString &path, qint64 maxBytes);
 
 // The message a user sees for a failed read, naming the file as `what` ("The club list",
 // "The records file") followed by its path. Empty for Ok.
