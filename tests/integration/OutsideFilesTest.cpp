@@ -96,6 +96,13 @@ void make(Kind kind, const QString &path, const QByteArray &line, qint64 bound,
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build runs everything several times slower.
+constexpr std::chrono::milliseconds Bound(3000);
+#else
+constexpr std::chrono::milliseconds Bound(1000);
+#endif
+
 // Runs the read on a thread of its own and fails the test (instead of hanging it) when it
 // takes more than a second. A read blocked on the pipe is set free by opening the pipe's
 // other end, so the thread can be joined.
@@ -109,14 +116,14 @@ void withinASecond(const QString &pipePath, const std::function<void()> &read)
         read();
         done.set_value();
     });
-    if (finished.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
-        ADD_FAILURE() << "the read did not return within a second";
+    if (finished.wait_for(Bound) != std::future_status::ready) {
+        ADD_FAILURE() << "the read did not return within " << Bound.count() << " ms";
         const int fd = ::open(QFile::encodeName(pipePath).constData(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0)
             ::close(fd);
     }
     reader.join();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), Bound.count());
 }
 
 // The reader said once why it refused the file, naming it.
