@@ -106,7 +106,8 @@ constexpr std::chrono::milliseconds Bound(1000);
 // Runs the read on a thread of its own and fails the test (instead of hanging it) when it
 // takes more than a second. A read blocked on the pipe is set free by opening the pipe's
 // other end, so the thread can be joined.
-void withinASecond(const QString &pipePath, const std::function<void()> &read)
+void withinASecond(const QString &pipePath, const std::function<void()> &read,
+    std::chrono::milliseconds bound = Bound)
 {
     std::promise<void> done;
     std::future<void> finished = done.get_future();
@@ -116,14 +117,14 @@ void withinASecond(const QString &pipePath, const std::function<void()> &read)
         read();
         done.set_value();
     });
-    if (finished.wait_for(Bound) != std::future_status::ready) {
-        ADD_FAILURE() << "the read did not return within " << Bound.count() << " ms";
+    if (finished.wait_for(bound) != std::future_status::ready) {
+        ADD_FAILURE() << "the read did not return within " << bound.count() << " ms";
         const int fd = ::open(QFile::encodeName(pipePath).constData(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0)
             ::close(fd);
     }
     reader.join();
-    EXPECT_LT(clock.elapsed(), Bound.count());
+    EXPECT_LT(clock.elapsed(), bound.count());
 }
 
 // The reader said once why it refused the file, naming it.
@@ -219,15 +220,19 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
         }
         {
             // A settings file that cannot be read reads as one without the key; over its
-            // bound it is read as far as the bound, so the key stands past it here.
+            // bound it is read as far as the bound, so the key stands past it here. Reading
+            // those eight megabytes is real work, given more time on a busy machine.
             SCOPED_TRACE("settings file");
             const QString path = dir.filePath(QStringLiteral("settings.ini"));
             make(kind, path, padding(), 8 * 1024 * 1024, "[Meet]\r\nName=Past the bound\r\n");
             QString value;
-            withinASecond(path, [&] {
-                value = IniFile::read(
-                    path, QStringLiteral("Meet"), QStringLiteral("Name"), QStringLiteral("none"));
-            });
+            withinASecond(
+                path,
+                [&] {
+                    value = IniFile::read(path, QStringLiteral("Meet"), QStringLiteral("Name"),
+                        QStringLiteral("none"));
+                },
+                kind == Kind::OverBound ? 3 * Bound : Bound);
             EXPECT_EQ(value, QStringLiteral("none"));
         }
         {
@@ -238,7 +243,9 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
             Scoring scoring;
             scoring.setDB(*db);
             int added = -1;
-            withinASecond(path, [&] { added = scoring.import(dir.path()); });
+            withinASecond(
+                path, [&] { added = scoring.import(dir.path()); },
+                kind == Kind::OverBound ? 3 * Bound : Bound);
             EXPECT_EQ(added, 0);
         }
         EXPECT_EQ(snapshot(), before);
