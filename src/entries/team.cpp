@@ -1,13 +1,13 @@
 #include "entries/team.h"
 
-#include "entries/OlderData.h"
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
+#include "platform/files/OlderData.h"
+#include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
-#include "platform/text/CodePage.h"
 
 #include <QDir>
-#include <QFile>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -124,48 +124,40 @@ void team::createTable(Database &db)
 
 int team::importTeams(const QString &folder)
 {
-    QFile file(OlderData::file(folder, QStringLiteral("teamlist.dat")));
-    if (!file.exists())
-        return 0;
-    // A list that is there but cannot be read is not a missing list: the user learns why no
-    // club came from it.
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(MaxClubListSize + 1);
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        if (m_prompter)
-            m_prompter->message(
-                QStringLiteral("The club list %1 could not be read (%2). No club "
-                               "was added from it.")
-                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()),
-                Prompter::Exclamation);
-        return 0;
-    }
+    const QString path = OlderData::file(folder, QStringLiteral("teamlist.dat"));
     // A club list holds a few hundred bytes per club; a file past this size is no club list
     // and is not read at all.
-    if (bytes.size() > MaxClubListSize) {
-        if (m_prompter)
-            m_prompter->message(QStringLiteral("%1 is too large to be a club list. No club was "
-                                               "added from it.")
-                                    .arg(QDir::toNativeSeparators(file.fileName())),
-                Prompter::Exclamation);
+    const WholeFile::ReadResult read = WholeFile::read(path, MaxClubListSize);
+    if (read.status == WholeFile::ReadStatus::Missing)
         return 0;
-    }
+    auto refuse = [&](const QString &why) {
+        if (m_prompter)
+            m_prompter->message(
+                why + QStringLiteral(" No club was added from it."), Prompter::Exclamation);
+        return 0;
+    };
+    // A list that is there but cannot be read is not a missing list: the user learns why no
+    // club came from it.
+    if (!read.ok())
+        return refuse(WholeFile::describe(read, QStringLiteral("The club list"), path));
+    // Text holds no zero bytes; a file that does is some other kind of file, whose bytes
+    // would otherwise become clubs twelve lines at a time.
+    if (read.bytes.contains('\0'))
+        return refuse(QStringLiteral("%1 is not a club list: it holds binary data.")
+                          .arg(QDir::toNativeSeparators(path)));
     // The older version wrote its club list in the Windows code page.
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', from);
-        if (end < 0)
-            end = bytes.size();
-        QByteArray line = bytes.mid(from, end - from);
-        while (line.endsWith('\r'))
-            line.chop(1);
-        lines << CodePage::fromWindows1252(line);
-        from = end + 1;
-    }
+    static const QRegularExpression lineEnd(QStringLiteral("\r*\n"));
+    QStringList lines = WholeFile::decodeText(read.bytes).split(lineEnd);
+    if (lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    else
+        while (lines.last().endsWith(QLatin1Char('\r')))
+            lines.last().chop(1);
     // A trailing line end does not start a club; a block cut short is dropped whole.
     const int clubs = lines.size() / 12;
+    if (clubs == 0 && lines.join(QString()).trimmed().isEmpty())
+        return refuse(
+            QStringLiteral("The club list %1 holds no club.").arg(QDir::toNativeSeparators(path)));
 
     Database &d = db();
     Transaction tx(d);
@@ -191,7 +183,7 @@ int team::importTeams(const QString &folder)
         m_prompter->message(
             QStringLiteral("The club list %1 ends inside a club. %2 clubs were added; the "
                            "incomplete club \"%3\" was not.")
-                .arg(QDir::toNativeSeparators(file.fileName()), QString::number(clubs),
+                .arg(QDir::toNativeSeparators(path), QString::number(clubs),
                     lines.at(clubs * 12).trimmed()),
             Prompter::Exclamation);
     return clubs;

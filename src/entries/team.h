@@ -30,8 +30,8 @@ public:
     // Appends the clubs of <folder>/teamlist.dat (12 lines per club) in one transaction; a
     // file that ends inside a club keeps the clubs read before it, drops the broken one and
     // says so through the prompter. Returns the number of clubs appended: 0 when the file is
-    // missing, and when it cannot be read or is far too large to be a club list (both said
-    // through the prompter).
+    // missing, and when it cannot be read (not a regular file, unreadable), is far too large
+    // to be a club list, holds binary data or holds no club (each said through the prompter).
     int importTeams(const QString &folder);
 
     void openTable();

@@ -4,15 +4,19 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The individual and relay age groups a meet may keep beside its database in "agegrps.dat"
 // and "relagegrps.dat": one "min,max" line per group, in file order; lines without "," (a
-// heading, blank lines) are skipped. The files are kept by hand; the program only reads them.
+// heading, blank lines) and lines with an age below zero are skipped. The files are kept by hand;
+// the program only reads them.
 class AgeGroupList
 {
 public:
     // Reads both files from the folder of the current meet database (the program data folder
-    // while none is recorded). A missing file gives an empty list.
+    // while none is recorded). A missing file gives an empty list; so does one that is there
+    // but cannot be read (not a regular file, over the size bound, unreadable), which also
+    // leaves a message in problems() for the caller to show.
     void init();
     // Reads both files from the given folder.
     void init(const QString &folder);
@@ -20,10 +24,19 @@ public:
     const QList<AgeGroup> &getIndivAges() const { return m_indiv; }
     const QList<AgeGroup> &getRelayAges() const { return m_relay; }
 
-    // One list file; empty when the file is missing or unreadable.
-    static QList<AgeGroup> readFile(const QString &path);
+    // What the last init could not read, one message per file; empty when both files were
+    // read or missing.
+    const QStringList &problems() const { return m_problems; }
+
+    // A list file is a few lines; a larger file is refused whole.
+    static constexpr qint64 MaxFileSize = 1 << 20;
+
+    // One list file; empty when the file is missing or unreadable (the reason then appended
+    // to problems when given).
+    static QList<AgeGroup> readFile(const QString &path, QStringList *problems = nullptr);
 
 private:
     QList<AgeGroup> m_indiv;
     QList<AgeGroup> m_relay;
+    QStringList m_problems;
 };

@@ -1,5 +1,7 @@
 #include "mainwindow/MeetWorkspace.h"
 
+#include "entries/MeetUpgrade.h"
+
 #include "platform/paths/AppPaths.h"
 
 #include "foundation/SetupData.h"
@@ -91,6 +93,8 @@ void MeetWorkspace::open(const QString &path)
 
 void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
 {
+    // An older database is brought up to date before any model object reads it.
+    MeetUpgrade::run(*db);
     auto context = std::make_unique<MeetContext>(*db, m_prompter, m_forms);
     context->handOver(m_measure);
 

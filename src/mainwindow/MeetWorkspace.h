@@ -42,8 +42,8 @@ public:
 
     // Opens the meet database at path, records it as the current meet (the data path of the
     // program-wide settings, which the next start reopens and whose folder holds the meet's
-    // settings file) and hands it to a new set of model objects (the meet record first,
-    // which brings an older database up to date). The meet open before is closed only once
+    // settings file) and hands it to a new set of model objects (an older database
+    // is brought up to date first, MeetUpgrade). The meet open before is closed only once
     // the new one is open and handed over; on failure (also when the data path cannot be
     // written) it stays open, the earlier data path is recorded again, and the DbError (or
     // std::exception) passes to the caller. A file that is not a meet database (another

@@ -77,10 +77,6 @@ void Meet::openTable()
     const bool hasRow = m_rs.recordCount() > 0;
     if (hasRow) {
         m_rs.moveFirst();
-        if (!m_rs.hasField(QStringLiteral("Version"))) {
-            m_version = 0;
-            upgradeDatabase();
-        }
         m_open = true;
     }
     if (!m_events)
@@ -90,9 +86,11 @@ void Meet::openTable()
         return;
     if (m_rs.eof() || m_rs.bof())
         m_rs.moveFirst();
-    const QVariant version = m_rs.value(QStringLiteral("Version"));
+    // A database older than the field has no version (MeetUpgrade adds it).
+    const QVariant version = m_rs.hasField(QStringLiteral("Version"))
+        ? m_rs.value(QStringLiteral("Version"))
+        : QVariant();
     m_version = version.isNull() ? 0.0f : version.toFloat();
-    upgradeDatabase();
 }
 
 void Meet::openTableOnce()

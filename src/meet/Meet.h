@@ -15,14 +15,13 @@
 class Database;
 
 // The open meet as the rest of the program sees it: the one-row table Meet (name, location,
-// dates, course, sanction, layout version), the version upgrade of an older database, and an
-// in-memory list of the meet's events.
+// dates, course, sanction, layout version) and an in-memory list of the meet's events. An
+// older database is brought up to date by MeetUpgrade (src/entries) before it is handed to
+// the model objects.
 //
-// Every user calls setDB and then openTable; openTable checks the version each time it runs,
-// so the first object that opens an older database upgrades it. Getters open the table on
-// first use. A new meet row is written as: createTable, CreateMeet, the lets, update -- the
-// lets between CreateMeet and update only assign to the pending row, which update stores in
-// one step.
+// Every user calls setDB and then openTable. Getters open the table on first use. A new meet row is
+// written as: createTable, CreateMeet, the lets, update -- the lets between CreateMeet and update
+// only assign to the pending row, which update stores in one step.
 //
 // Dates are whole days; the zero date (1899-12-30) stands for "none".
 class Meet
@@ -77,7 +76,6 @@ public:
 
 private:
     void openTableOnce();
-    void upgradeDatabase();
     // Puts the row in edit mode unless a new row is pending, assigns, stores.
     void writeField(const QString &field, const QVariant &value);
     Database &db() const;

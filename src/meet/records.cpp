@@ -4,13 +4,15 @@
 #include "foundation/Profile.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
+#include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
-#include "platform/text/CodePage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,7 +44,11 @@ RecordLine splitLine(const QString &line)
     RecordLine record;
     const QString text = line.trimmed();
     const int blank = text.indexOf(QLatin1Char(' '));
-    record.time = float(Val(blank < 0 ? text : text.left(blank)));
+    const double time = Val(blank < 0 ? text : text.left(blank));
+    // Out of a float's range (or not a number) it reads as infinity, which the import refuses.
+    record.time = std::fabs(time) <= std::numeric_limits<float>::max()
+        ? float(time)
+        : std::numeric_limits<float>::infinity();
     if (blank >= 0)
         record.holder = text.mid(blank + 1).trimmed().left(HolderSize);
     return record;
@@ -148,19 +154,10 @@ bool records::import(const QString &path, Prompter &prompter)
     };
 
     // Read and check everything before anything is deleted.
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return refuse(QStringLiteral("The records file %1 was not found.").arg(shown));
-    if (file.size() > MaxFileSize)
-        return refuse(QStringLiteral("%1 is too large to be a records file.").arg(shown));
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("The records file %1 could not be read: %2")
-                          .arg(shown, file.errorString()));
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(QStringLiteral("The records file %1 could not be read: %2")
-                          .arg(shown, file.errorString()));
-    file.close();
+    const WholeFile::ReadResult read = WholeFile::read(path, MaxFileSize);
+    if (!read.ok())
+        return refuse(WholeFile::describe(read, QStringLiteral("The records file"), path));
+    const QByteArray &bytes = read.bytes;
     if (bytes.contains('\0'))
         return refuse(QStringLiteral("%1 is not a records file: it holds binary data.").arg(shown));
 
@@ -168,7 +165,7 @@ bool records::import(const QString &path, Prompter &prompter)
     // editor may be UTF-8.
     // A line ends at a carriage return, a line feed, or the two together.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = CodePage::decodeOutsideText(bytes).split(lineEnd);
+    QStringList lines = WholeFile::decodeText(bytes).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line end of the last line
     if (lines.isEmpty())
@@ -177,7 +174,10 @@ bool records::import(const QString &path, Prompter &prompter)
     static const QRegularExpression startsWithTime(QStringLiteral("^[+-]?(\\d|\\.\\d)"));
     for (int i = 0; i < lines.size(); ++i) {
         const QString text = lines[i].trimmed();
-        if (!text.isEmpty() && !startsWithTime.match(text).hasMatch())
+        // A time too large for a float would be stored as infinity and beat no result while
+        // marking every one as a record.
+        if (!text.isEmpty()
+            && (!startsWithTime.match(text).hasMatch() || !std::isfinite(splitLine(text).time)))
             return refuse(QStringLiteral("Line %1 of %2 does not start with a time:\n%3")
                               .arg(i + 1)
                               .arg(shown, text));

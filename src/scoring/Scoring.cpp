@@ -1,6 +1,5 @@
 #include "scoring/Scoring.h"
 
-#include "entries/OlderData.h"
 #include "foundation/Indexer.h"
 #include "foundation/Profile.h"
 #include "foundation/VbText.h"
@@ -10,8 +9,13 @@
 #include "meet/records.h"
 #include "meet/splits.h"
 #include "platform/db/Database.h"
+#include "platform/files/OlderData.h"
 
 #include <QDir>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -152,7 +156,8 @@ int Scoring::AddScoreName(const QString &name)
 int Scoring::import(const QString &folder)
 {
     Profile older;
-    older.setFilename(OlderData::file(folder, QStringLiteral("Rivo5.ini")));
+    const QString path = OlderData::file(folder, QStringLiteral("Rivo5.ini"));
+    older.setFilename(path);
     Database &d = db();
     Transaction tx(d);
     Statement &add = d.prepare(QStringLiteral(
@@ -172,7 +177,16 @@ int Scoring::import(const QString &folder)
             // The first empty item ends the list.
             if (item.isEmpty())
                 break;
-            add.run({ float(Val(item)), place, list.type, DefaultPlan });
+            // Stored as a float, a number past its range would score every place as infinity.
+            const double points = Val(item);
+            if (!(std::fabs(points) <= std::numeric_limits<float>::max()))
+                throw std::runtime_error(
+                    QStringLiteral("The score list %1 of %2 holds \"%3\", which is not a number "
+                                   "of points. No score was imported.")
+                        .arg(QString::fromLatin1(list.key), QDir::toNativeSeparators(path),
+                            item.trimmed())
+                        .toStdString());
+            add.run({ float(points), place, list.type, DefaultPlan });
             ++place;
             ++added;
         }

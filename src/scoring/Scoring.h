@@ -40,7 +40,8 @@ public:
     void putRelayScores(const QList<float> &points, int planKey);
     int AddScoreName(const QString &name);
     // Adds the individual and relay lists of <folder>/Rivo5.ini ([Score] Scores and
-    // RelayScores) as plan 1's lists; returns the number of rows added.
+    // RelayScores) as plan 1's lists; returns the number of rows added. A points value
+    // beyond a float's range adds nothing and throws std::runtime_error with the message.
     int import(const QString &folder);
 
     Meet *meet() const { return m_meet.get(); }

@@ -135,7 +135,8 @@ TEST(AgeGroupList, ReadsTheListFiles)
     {
         QFile f(QDir(dir.path()).filePath(QStringLiteral("agegrps.dat")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("0,8\r\n9,10\nAge groups of the spring meet\n\n 11 , 12.5\n");
+        // No age is below zero: lines with one are no groups.
+        f.write("0,8\r\n9,10\nAge groups of the spring meet\n-1,8\n\n 11 , 12.5\n5,-3\n");
     }
     AgeGroupList list;
     list.init(dir.path());

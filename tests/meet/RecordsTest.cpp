@@ -172,6 +172,9 @@ TEST_F(RecordsTest, RefusedImportLeavesTheRecordsAndSaysWhy)
     writeFile(folder() + "/good-names-bad-line.dat", "28.5 Jane\nJones 29.1\n");
     writeFile(folder() + "/empty.dat", "");
     writeFile(folder() + "/binary.dat", QByteArray("28.5 A\n\0\x01\x02", 9));
+    // Forty digits are past a float: stored, the time would be infinity, a record every
+    // result beats.
+    writeFile(folder() + "/huge-time.dat", "28.5 Jane\n" + QByteArray(40, '9') + " Joe\n");
     QTemporaryDir noNames;
     writeFile(noNames.filePath("records.dat"), "28.5 Jane\n");
 
@@ -184,6 +187,7 @@ TEST_F(RecordsTest, RefusedImportLeavesTheRecordsAndSaysWhy)
         { folder() + "/good-names-bad-line.dat", "Line 2" },
         { folder() + "/empty.dat", "holds no records" },
         { folder() + "/binary.dat", "binary" },
+        { folder() + "/huge-time.dat", "Line 2" },
         { noNames.filePath("records.dat"), "rivo5.ini" },
     };
     for (const auto &c : cases) {

@@ -22,9 +22,10 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 }
 
 // A read that never comes back fails the test instead of hanging the suite.
-WholeFile::ReadResult readWithin(const QString &path, qint64 bound)
+WholeFile::ReadResult readWithin(const QString &path, qint64 bound, bool start = false)
 {
-    auto pending = std::async(std::launch::async, [=] { return WholeFile::read(path, bound); });
+    auto pending = std::async(std::launch::async,
+        [=] { return start ? WholeFile::readStart(path, bound) : WholeFile::read(path, bound); });
     if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << "reading " << path.toStdString() << " blocked";
         std::_Exit(1); // the blocked thread cannot be joined
@@ -70,6 +71,19 @@ TEST(WholeFileRead, KindsOfFiles)
         if (!r.ok()) {
             EXPECT_TRUE(WholeFile::describe(r, QStringLiteral("The file"), c.path)
                             .contains(QDir::toNativeSeparators(c.path)));
+        }
+        EXPECT_FALSE(r.cut);
+
+        // readStart checks the same, but reads a file over the bound as far as the bound.
+        const WholeFile::ReadResult start = readWithin(c.path, c.bound, true);
+        if (c.status == WholeFile::ReadStatus::TooLarge) {
+            EXPECT_TRUE(start.ok());
+            EXPECT_TRUE(start.cut);
+            EXPECT_EQ(start.bytes, QByteArray("12345"));
+        } else {
+            EXPECT_EQ(start.status, c.status);
+            EXPECT_EQ(start.bytes, c.bytes);
+            EXPECT_FALSE(start.cut);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 class ScoringTest : public ::testing::Test
@@ -102,6 +104,15 @@ TEST_F(ScoringTest, ImportOfTheOlderVersionsLists)
     ini.close();
     scoring.import(dir.path());
     EXPECT_EQ(scoring.getIndividualScores(1).size(), 27); // 79 characters: 26 times "10," and a "1"
+
+    // A points value past a float's range (it would be stored as infinity) refuses the
+    // import whole.
+    db->exec(QStringLiteral("DELETE FROM Scoring"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Score]\r\nScores=10,8,6\r\nRelayScores=20," + QByteArray(40, '9') + "\r\n");
+    ini.close();
+    EXPECT_THROW(scoring.import(dir.path()), std::runtime_error);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Scoring")).toInt(), 0);
 
     // No file: nothing added.
     QFile::remove(dir.filePath(QStringLiteral("Rivo5.ini")));

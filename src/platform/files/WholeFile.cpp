@@ -98,19 +98,8 @@ RegularFile::RegularFile(const QString &path)
     fd = opened;
 }
 
-// One read(2), tried again when a signal interrupts it; -1 with errno set on failure.
-ssize_t readSome(int fd, char *data, qint64 size)
-{
-    for (;;) {
-        const ssize_t n = ::read(fd, data, size_t(size));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
 
-} // namespace
-
-ReadResult read(const QString &path, qint64 maxBytes)
+ReadResult readBounded(const QString &path, qint64 maxBytes, bool cutAtBound)
 {
     const RegularFile file(path);
     if (file.fd < 0)
@@ -120,11 +109,11 @@ ReadResult read(const QString &path, qint64 maxBytes)
 
     if (maxBytes < 0)
         maxBytes = 0;
-    if (st.st_size > maxBytes)
+    if (st.st_size > maxBytes && !cutAtBound)
         return failed(ReadStatus::TooLarge);
 
     ReadResult r;
-    r.bytes.resize(qsizetype(st.st_size));
+    r.bytes.resize(qsizetype(qMin<qint64>(st.st_size, maxBytes + 1)));
     qint64 got = 0;
     const qint64 limit = maxBytes + 1;
     for (;;) {
@@ -142,31 +131,26 @@ ReadResult read(const QString &path, qint64 maxBytes)
         got += n;
     }
     r.bytes.truncate(qsizetype(got));
-    if (got > maxBytes)
-        return failed(ReadStatus::TooLarge);
+    if (got > maxBytes) {
+        if (!cutAtBound)
+            return failed(ReadStatus::TooLarge);
+        r.bytes.truncate(qsizetype(maxBytes));
+        r.cut = true;
+    }
     r.status = ReadStatus::Ok;
     return r;
 }
 
+} // namespace
+
+ReadResult read(const QString &path, qint64 maxBytes)
+{
+    return readBounded(path, maxBytes, false);
+}
+
 ReadResult readStart(const QString &path, qint64 maxBytes)
 {
-    const RegularFile file(path);
-    if (file.fd < 0)
-        return file.failure;
-    ReadResult r;
-    r.bytes.resize(qsizetype(qMax<qint64>(0, qMin<qint64>(maxBytes, file.st.st_size))));
-    qsizetype got = 0;
-    while (got < r.bytes.size()) {
-        const ssize_t n = readSome(file.fd, r.bytes.data() + got, r.bytes.size() - got);
-        if (n < 0)
-            return failed(ReadStatus::Unreadable, errno);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    r.bytes.truncate(got);
-    r.status = ReadStatus::Ok;
-    return r;
+    return readBounded(path, maxBytes, true);
 }
 
 QString describe(const ReadResult &result, const QString &what, const QString &path)

@@ -21,9 +21,9 @@ bool write(const QString &path, const QByteArray &bytes, QString *error);
 
 enum class ReadStatus {
     Ok,
-    Missing,    // no such file
-    NotAFile,   // a folder, a named pipe, a device, a socket
-    TooLarge,   // larger than the bound
+    Missing, // no such file
+    NotAFile, // a folder, a named pipe, a device, a socket
+    TooLarge, // larger than the bound
     Unreadable, // permissions or an input/output error
 };
 
@@ -31,7 +31,8 @@ struct ReadResult
 {
     ReadStatus status = ReadStatus::Missing;
     QByteArray bytes; // the whole file when status is Ok, else empty
-    QString reason;   // the system's reason when status is Unreadable
+    QString reason; // the system's reason when status is Unreadable
+    bool cut = false; // readStart only: the file goes on past the bytes read
 
     bool ok() const { return status == ReadStatus::Ok; }
 };
@@ -41,8 +42,9 @@ struct ReadResult
 // while it is read (a file that grew past the bound reads as TooLarge).
 ReadResult read(const QString &path, qint64 maxBytes);
 
-// Reads the first maxBytes bytes of a regular file (all of it when it is shorter), with the
-// same refusals as read() but no size bound: a look at a file's header.
+// The same checks and reading, except that a file larger than maxBytes is not refused: its
+// first maxBytes bytes are read and `cut` is set. For readers with a cut rule of their own
+// (settings files are read as far as the bound) and for a look at a file's header.
 ReadResult readStart(const QString &path, qint64 maxBytes);
 
 // The message a user sees for a failed read, naming the file as `what` ("The club list",

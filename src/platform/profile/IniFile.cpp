@@ -1,7 +1,6 @@
 #include "platform/profile/IniFile.h"
 
 #include "platform/files/WholeFile.h"
-#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +102,7 @@ void index(Parsed &p)
 void parse(Parsed &p, const QByteArray &bytes)
 {
     // Settings files of the older version were written in the Windows code page 1252.
-    const QString text = CodePage::decodeOutsideText(bytes);
+    const QString text = WholeFile::decodeText(bytes);
     p.lineEnd
         = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     p.endsWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
@@ -151,10 +150,12 @@ const Parsed &load(const QString &path)
     Parsed p;
     p.stamp = now;
     if (now.exists) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = f.read(MaxFileBytes);
-            p.cut = bytes.size() == MaxFileBytes && !f.atEnd();
+        // Checked again on the open file: one swapped for a named pipe or a device after the
+        // stat above is refused instead of blocking the program.
+        const WholeFile::ReadResult read = WholeFile::readStart(path, MaxFileBytes);
+        if (read.ok()) {
+            QByteArray bytes = read.bytes;
+            p.cut = read.cut;
             if (p.cut)
                 bytes.truncate(bytes.lastIndexOf('\n') + 1); // no half line
             parse(p, bytes);

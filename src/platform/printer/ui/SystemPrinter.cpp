@@ -1,9 +1,9 @@
 #include "platform/printer/ui/SystemPrinter.h"
 
+#include "platform/files/WholeFile.h"
 #include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPrintEngine>
 
@@ -19,14 +19,15 @@ QString tractorSlotOf(const QString &printerName)
     if (printerName.isEmpty() || printerName.contains(QLatin1Char('/'))
         || printerName.startsWith(QLatin1Char('.')))
         return {};
-    QFile ppd(QStringLiteral("/etc/cups/ppd/") + printerName + QStringLiteral(".ppd"));
-    if (!ppd.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    // A PPD past the bound is looked at as far as the bound.
     constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
-    qint64 read = 0;
-    while (!ppd.atEnd() && read < kMaxBytes) {
-        const QByteArray line = ppd.readLine(4096);
-        read += line.size();
+    const WholeFile::ReadResult ppd = WholeFile::readStart(
+        QStringLiteral("/etc/cups/ppd/") + printerName + QStringLiteral(".ppd"), kMaxBytes);
+    if (!ppd.ok())
+        return {};
+    for (QByteArray line : ppd.bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
         if (!line.startsWith("*InputSlot "))
             continue;
         const QByteArray entry = line.mid(11);

@@ -1,6 +1,7 @@
-#include "meet/Meet.h"
+#include "entries/MeetUpgrade.h"
 
 #include "foundation/Indexer.h"
+#include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
@@ -54,9 +55,11 @@ public:
 
     Database &db() { return *m_db; }
 
-    // What Meet.openTable leaves, as every model object opens the meet record.
+    // What opening the meet leaves: the upgrade, then the meet record as every model object
+    // opens it.
     void open()
     {
+        MeetUpgrade::run(*m_db);
         Meet meet;
         meet.setDB(*m_db);
         meet.openTable();

@@ -1,0 +1,108 @@
+#include "entries/MeetUpgrade.h"
+
+#include "entries/Entry.h"
+#include "entries/Swimmers.h"
+#include "foundation/Indexer.h"
+#include "meet/Events.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "scoring/Scoring.h"
+
+#include <functional>
+
+namespace {
+
+// Layout versions written into Meet.Version, compared as single-precision values.
+constexpr float Version653 = 6.53f;
+constexpr float Version657 = 6.57f;
+
+} // namespace
+
+// Two steps chosen by the version read from the meet row: missing or 0 -> 6.53 (Meet.Version,
+// Entry.Unofficial), 6.53 -> 6.57 (Events.HeatsAtNight and ScoreNameKey, Swimmer.SwimUp,
+// Scoring.ScoreNameKey and table ScoreNames). Any other version is left alone, so a database
+// is upgraded once. A meet table without a row is not upgraded.
+//
+// Each step runs in one transaction and adds a field only where it is missing: a step that
+// fails leaves the database at its old version and layout, and the next opening runs it
+// again.
+void MeetUpgrade::run(Database &database)
+{
+    const QString meetTable = QStringLiteral("Meet");
+    Recordset meetRow;
+    auto openMeetRow = [&] {
+        meetRow = Recordset::openTable(database, meetTable);
+        if (!meetRow.eof())
+            meetRow.moveFirst();
+    };
+    openMeetRow();
+    if (meetRow.eof())
+        return;
+    float version = 0.0f;
+    if (meetRow.hasField(QStringLiteral("Version"))) {
+        const QVariant value = meetRow.value(QStringLiteral("Version"));
+        version = value.isNull() ? 0.0f : value.toFloat();
+    }
+    if (version != 0.0f && version != Version653)
+        return;
+
+    auto writeVersion = [&](float newVersion) {
+        openMeetRow();
+        meetRow.edit();
+        meetRow.setValue(QStringLiteral("Version"), newVersion);
+        meetRow.update();
+    };
+    // A step's schema changes are made with no cursor of ours open on the tables they alter.
+    auto runStep = [&](const std::function<void()> &work) {
+        try {
+            meetRow.close();
+            Transaction tx(database);
+            work();
+            tx.commit();
+            meetRow.close();
+        } catch (...) {
+            // The transaction has rolled back, fields added by the step included.
+            meetRow.close();
+            database.schemaChanged();
+            throw;
+        }
+    };
+
+    if (version == 0.0f) {
+        runStep([&] {
+            if (!database.fieldExists(meetTable, QStringLiteral("Version"))) {
+                Indexer indexer;
+                indexer.openTable(database, meetTable);
+                indexer.createSingle(QStringLiteral("Version"));
+            }
+            writeVersion(Version653);
+            Entry entry;
+            entry.setDB(database);
+            entry.update653();
+            entry.closeRecs();
+        });
+        version = Version653;
+    }
+
+    if (version == Version653) {
+        runStep([&] {
+            // Each update657 adds only what is missing, so a step that stopped half way in
+            // an older program does not fail here on a field it already added.
+            Events events;
+            events.setDB(database);
+            events.update657();
+
+            Swimmers swimmers;
+            swimmers.setDB(database);
+            swimmers.update657();
+
+            // Scoring::update657 gives the score lists already in the table plan 1, the plan
+            // every event now uses, so an older meet keeps its points.
+            Scoring scoring;
+            scoring.setDB(database);
+            scoring.update657();
+
+            writeVersion(Version657);
+        });
+    }
+}
