@@ -155,7 +155,8 @@ void Meet::readMeet(const QString &path)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot >= 0 ? name.mid(dot + 1).toUpper() : QString();
     const QString root = dot >= 0 ? name.left(dot) : name;
-    if (!info.isFile())
+    // Anything else that is not a regular file is refused by the bounded read, with its reason.
+    if (!info.exists())
         throw MeetFileError(
             QStringLiteral("The meet file %1 does not exist.").arg(shown(path)).toStdString());
     if (extension != QLatin1String("RV4") && extension != QLatin1String("HYX")

@@ -542,9 +542,17 @@ TEST_F(MeetFileRead, TheKindIsTheTextAfterTheLastPoint)
     read(put("St. Mary's.hyv", hyv));
     EXPECT_EQ(files(), (QStringList { "St. Mary's.hyv", "St. Mary's.rv6" }));
 
+    // Missing, too large for a meet file, or no file at all.
     SetUp();
-    EXPECT_THROW(read(path("missing.hyv")), MeetFileError);
-    expectNothingAdded();
+    QByteArray large = hyv;
+    large.append(QByteArray(4 * 1024 * 1024, ' '));
+    put("large.hyv", large);
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir("folder.rv6"));
+    for (const char *name : { "missing.hyv", "large.hyv", "folder.rv6" }) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(read(path(QLatin1String(name))), MeetFileError);
+        expectNothingAdded();
+    }
 }
 
 // Every reader, fed truncated and randomly damaged copies of a good file, either reads it or
