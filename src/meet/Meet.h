@@ -72,7 +72,9 @@ public:
     // The in-memory event list: filled by loadEvents and by readMeet (clsEvent entries, in
     // event key order).
     int eventCount() const;
-    ::Events *Events(int index); // 1-based; entries of a meet-file reader
+    // 1-based. Null for every index: the readers list their events as clsEvent entries
+    // (loadedEvents), as loadEvents does.
+    ::Events *Events(int index);
     const QList<clsEvent> &loadedEvents() const { return m_loaded; }
     ::Events &getEvent(int eventKey);
     void loadEvents();
