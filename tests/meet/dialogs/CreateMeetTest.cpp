@@ -253,4 +253,3 @@ TEST_F(CreateMeetTest, EveryOpeningStartsAfresh)
     EXPECT_FALSE(dialog.getFinals());
     EXPECT_EQ(dialog.getStartDate(), QDate::currentDate());
 }
-
