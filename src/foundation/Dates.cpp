@@ -2,6 +2,8 @@
 
 #include "foundation/VbText.h"
 
+#include <QRegularExpression>
+
 int Dates::windowYear(int year)
 {
     if (year >= 0 && year < 30)
@@ -52,4 +54,29 @@ void Dates::setSDIDate(const QString &text)
     const QDate d(windowYear(year), month, day);
     if (d.isValid())
         m_date = d;
+}
+
+QDate Dates::parseDate(const QString &text)
+{
+    static const QRegularExpression monthFirst(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^\\s*(\\d{4})\\s*[-/.]\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{1,2})\\s*$"));
+    QRegularExpressionMatch match = monthFirst.match(text);
+    if (match.hasMatch()) {
+        int year = match.captured(3).toInt();
+        if (match.captured(3).size() == 2)
+            year = windowYear(year);
+        return QDate(year, match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    match = yearFirst.match(text);
+    if (match.hasMatch())
+        return QDate(
+            match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    return {};
+}
+
+QString Dates::shortDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
 }

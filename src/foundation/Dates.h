@@ -16,6 +16,12 @@ public:
     // The number a part of a date text stands for: digits only, blanks around them aside
     // (a sign would make a month or a year before Christ). False when it is no such number.
     static bool datePart(const QString &part, int *value);
+    // A date as the user types it and as the program's own files hold it, month first:
+    // "m-d-yyyy", "m/d/yy", "m.d.yyyy", or "yyyy-mm-dd". Two-digit years fall in the window.
+    // An invalid QDate when the text is no date.
+    static QDate parseDate(const QString &text);
+    // The program's short date form, "MM/dd/yyyy" (06/14/2026), which parseDate reads back.
+    static QString shortDate(const QDate &date);
 
     void setDDate(const QDate &date) { m_date = date; }
     // A number yymmdd (rounded, halves to even); 0 or less, or no valid date, gives

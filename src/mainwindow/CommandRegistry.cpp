@@ -178,6 +178,8 @@ bool CommandRegistry::run(const QString &name, CommandEnvironment &env) const
         command->handler(env);
     } catch (const DbError &e) {
         env.prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // The handler's own box has said it.
     } catch (const std::exception &e) {
         env.prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
     }

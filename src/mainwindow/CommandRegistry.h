@@ -128,8 +128,8 @@ public:
 
     // Runs the command of an entry or toolbar button. A command that needs an open meet tells
     // the user when none is open, and runs only with one. A database error or other failure
-    // the handler raises is shown through the prompter and goes no further. False when the
-    // row has no command (nothing runs).
+    // the handler raises is shown through the prompter (a ReportedFailure, shown already, is
+    // not) and goes no further. False when the row has no command (nothing runs).
     bool run(const QString &name, CommandEnvironment &env) const;
 
 private:

@@ -203,6 +203,9 @@ bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFill
         buildAt(temporary, fillMeet);
     } catch (const std::exception &e) {
         removeDatabaseFiles(temporary);
+        // The filler has told the user already why it stopped.
+        if (dynamic_cast<const ReportedFailure *>(&e))
+            return false;
         m_prompter.message(QStringLiteral("The meet database %1 could not be created:\n%2")
                                .arg(QDir::toNativeSeparators(targetPath), errorText(e)),
             Prompter::OkOnly | Prompter::Critical, createTitle);

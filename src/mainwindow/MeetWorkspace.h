@@ -62,7 +62,8 @@ public:
     // replaces an existing file ("No" changes nothing). The database is built complete under
     // a temporary name in the same folder and renamed into place only then, so a failure
     // leaves neither a half-built meet nor a damaged old one, and the meet open before stays
-    // open. Failures are reported through the prompter. True when the new meet is open.
+    // open. Failures are reported through the prompter (a ReportedFailure of the filler,
+    // already shown, is not shown again). True when the new meet is open.
     bool createMeetDatabase(const QString &targetPath, const MeetFiller &fillMeet);
 
     // The meet database that belongs to a chosen file: its folder and its name with the

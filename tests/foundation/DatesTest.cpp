@@ -91,3 +91,33 @@ TEST(USSID, IdWithoutABirthDate)
         EXPECT_EQ(u.getAge(), 0);
     }
 }
+
+TEST(Dates, TypedDatesMonthFirstAndIsoForms)
+{
+    struct Case
+    {
+        const char *text;
+        QDate date;
+    };
+    const Case cases[] = {
+        { "06-14-2026", QDate(2026, 6, 14) },
+        { "6/4/2026", QDate(2026, 6, 4) },
+        { " 12.31.1999 ", QDate(1999, 12, 31) },
+        { "1-2-29", QDate(2029, 1, 2) },
+        { "1-2-30", QDate(1930, 1, 2) },
+        { "2026-06-14", QDate(2026, 6, 14) },
+        { "02-29-2025", QDate() },
+        { "14-06-2026", QDate() },
+        { "", QDate() },
+        { "today", QDate() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Dates::parseDate(c.text), c.date);
+        // The short form the program writes reads back as the same day.
+        if (c.date.isValid()) {
+            EXPECT_EQ(Dates::parseDate(Dates::shortDate(c.date)), c.date);
+        }
+    }
+    EXPECT_EQ(Dates::shortDate(QDate(2026, 6, 4)), "06/04/2026");
+}

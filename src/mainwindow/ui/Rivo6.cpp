@@ -123,6 +123,8 @@ void Rivo6::registerCommands()
     declareMainWindowCommands(m_commands);
     // The window's own commands. Each subsystem attaches the commands it implements here with
     // one call of its registerXxxCommands(CommandRegistry &), kept in its own folder.
+    m_commands.attach(
+        QStringLiteral("mnuCreate"), [this](CommandEnvironment &) { createCommand(); });
     m_commands.attach(QStringLiteral("mnuopen"), [this](CommandEnvironment &) { openCommand(); });
     m_commands.attach(
         QStringLiteral("mnuCreateData"), [this](CommandEnvironment &) { createDataCommand(); });
@@ -345,7 +347,10 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
     MeetWorkspace::MeetFiller fill;
     if (readFile) {
         const QString meetFile = QFileInfo(fileName).absoluteFilePath();
-        fill = [meetFile](Meet &meet) { meet.readMeet(meetFile); };
+        fill = [this, meetFile](Meet &meet) {
+            meet.setPrompter(&m_prompter);
+            meet.readMeet(meetFile);
+        };
     } else {
         const CreateMeet &dialog = *m_createMeet;
         fill = [&dialog](Meet &meet) {
@@ -371,6 +376,9 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
             setStatus1({});
             if (!m_workspace.isOpen())
                 AppPaths::setCurrentFolder({});
+        } else if (readFile) {
+            // A meet file that was not read may have shown its meet name already.
+            setStatus1(m_workspace.isOpen() ? m_workspace.context()->meet.Meetname() : QString());
         }
         return;
     }
@@ -493,6 +501,8 @@ void Rivo6::guarded(const std::function<void()> &body)
         body();
     } catch (const DbError &e) {
         m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // Shown already.
     } catch (const std::exception &e) {
         m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
     }
@@ -505,6 +515,16 @@ void Rivo6::openCommand()
     if (chosen.isEmpty())
         return;
     guarded([&] { openMeetDatabase(chosen); });
+}
+
+void Rivo6::createCommand()
+{
+    const QString chosen
+        = m_prompter.openFileName(QStringLiteral("Create database from QVR or Htk meet file"),
+            QStringLiteral("Rivo5 files (*.rv6 *.hyx *.hyv)"), m_setup->getMeetsPath());
+    if (chosen.isEmpty())
+        return;
+    guarded([&] { createMeetDatabase(true, chosen); });
 }
 
 void Rivo6::createDataCommand()

@@ -82,6 +82,7 @@ private:
     QAction *commandAction(const char *name) const;
     // Menu commands.
     void openCommand();
+    void createCommand();
     void createDataCommand();
     void exitCommand();
     // Runs a command body and shows a database error it raises instead of passing it on.

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -158,12 +157,12 @@ QString CreateMeet::getLocation() const
 
 QDate CreateMeet::getStartDate() const
 {
-    return parseDate(m_date->text());
+    return Dates::parseDate(m_date->text());
 }
 
 QDate CreateMeet::getEnddate() const
 {
-    return parseDate(m_endDate->text());
+    return Dates::parseDate(m_endDate->text());
 }
 
 int CreateMeet::getCourseKey() const
@@ -183,26 +182,6 @@ bool CreateMeet::getFinals() const
 QString CreateMeet::getSanction() const
 {
     return m_sanction->text().trimmed();
-}
-
-QDate CreateMeet::parseDate(const QString &text)
-{
-    static const QRegularExpression monthFirst(
-        QStringLiteral("^\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{2}|\\d{4})\\s*$"));
-    static const QRegularExpression yearFirst(
-        QStringLiteral("^\\s*(\\d{4})\\s*[-/.]\\s*(\\d{1,2})\\s*[-/.]\\s*(\\d{1,2})\\s*$"));
-    QRegularExpressionMatch match = monthFirst.match(text);
-    if (match.hasMatch()) {
-        int year = match.captured(3).toInt();
-        if (match.captured(3).size() == 2)
-            year = Dates::windowYear(year);
-        return QDate(year, match.captured(1).toInt(), match.captured(2).toInt());
-    }
-    match = yearFirst.match(text);
-    if (match.hasMatch())
-        return QDate(
-            match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    return {};
 }
 
 void CreateMeet::pickFile()
@@ -228,20 +207,20 @@ void CreateMeet::save()
 {
     // Each check stands on its own; the status bar keeps the message of the last one failed.
     bool ok = true;
-    if (!parseDate(m_date->text()).isValid()) {
+    if (!Dates::parseDate(m_date->text()).isValid()) {
         showMessage(QStringLiteral("Illegal start date"),
-            [this] { return !parseDate(m_date->text()).isValid(); });
+            [this] { return !Dates::parseDate(m_date->text()).isValid(); });
         ok = false;
     }
-    if (!parseDate(m_endDate->text()).isValid()) {
+    if (!Dates::parseDate(m_endDate->text()).isValid()) {
         showMessage(QStringLiteral("Illegal end date"),
-            [this] { return !parseDate(m_endDate->text()).isValid(); });
+            [this] { return !Dates::parseDate(m_endDate->text()).isValid(); });
         ok = false;
     } else if (endBeforeStart()) {
         // Stays until both dates read and the end is on or after the start.
         showMessage(QStringLiteral("The end date is before the start date"), [this] {
-            return !parseDate(m_date->text()).isValid() || !parseDate(m_endDate->text()).isValid()
-                || endBeforeStart();
+            return !Dates::parseDate(m_date->text()).isValid()
+                || !Dates::parseDate(m_endDate->text()).isValid() || endBeforeStart();
         });
         ok = false;
     }
@@ -263,8 +242,8 @@ void CreateMeet::save()
 
 bool CreateMeet::endBeforeStart() const
 {
-    const QDate start = parseDate(m_date->text());
-    const QDate end = parseDate(m_endDate->text());
+    const QDate start = Dates::parseDate(m_date->text());
+    const QDate end = Dates::parseDate(m_endDate->text());
     return start.isValid() && end.isValid() && end < start;
 }
 

@@ -35,10 +35,6 @@ public:
     bool getFinals() const; // true for prelims and finals
     QString getSanction() const;
 
-    // Reads a typed date, month first: "m-d-yyyy", "m/d/yy", "m.d.yyyy", or "yyyy-mm-dd".
-    // Two-digit years fall in 1930..2029. An invalid QDate when the text is no date.
-    static QDate parseDate(const QString &text);
-
 private:
     void reset();
     void pickFile();

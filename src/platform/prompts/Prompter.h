@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 // How model code reaches the user: message boxes, input boxes, file choosers, the busy
 // pointer, a beep and the main window's status text. The program installs the Qt
 // implementation; tests use ScriptedPrompter. Model code never includes widgets.
@@ -60,4 +62,12 @@ public:
 
 private:
     Prompter &m_prompter;
+};
+
+// Thrown by model code that has already shown the user why it stopped (a box with a title of
+// its own): the command boundary undoes the command and shows nothing more.
+class ReportedFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };

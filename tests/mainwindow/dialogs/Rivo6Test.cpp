@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -209,7 +210,7 @@ TEST_F(Rivo6Test, ShellCarriesTheMenusToolbarAndTabs)
     EXPECT_EQ(control<QToolButton>(*window, "tbOpen")->toolTip(), "Open meet database");
 
     // The built commands are enabled; the Results menu shows only on the Results tab.
-    for (const char *name : { "mnuopen", "mnuCreateData", "mnuExit" })
+    for (const char *name : { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit" })
         EXPECT_TRUE(control<QAction>(*window, name)->isEnabled()) << name;
     EXPECT_FALSE(control<QAction>(*window, "mnuAddSwimoff")->isVisible());
     EXPECT_FALSE(control<QAction>(*window, "mnuMoveSwimmers")->isVisible());
@@ -269,7 +270,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         if (commands.isEnabled(*command))
             enabled << row.name;
     }
-    EXPECT_EQ(enabled, (QStringList { "mnuopen", "mnuCreateData", "mnuExit" }));
+    EXPECT_EQ(enabled, (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
@@ -524,4 +525,121 @@ TEST_F(Rivo6Test, OpeningAnotherMeetLeavesNothingListedFromTheMeetBefore)
     EXPECT_EQ(status1(*window), "Without sessions");
     for (const char *list : { "lsEvents", "lsSessions", "rsSessions", "lsResEvents", "lsTeams" })
         EXPECT_EQ(control<QListWidget>(*window, list)->count(), 0) << list;
+}
+
+namespace {
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Hidden files of a meet build that did not finish.
+QStringList buildLeftovers(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeIf([](const QString &name) { return !name.contains(QLatin1String(".building")); });
+    return names;
+}
+
+const QByteArray springHyv = "Spring Open;06/14/2026;;;YDS;Lakeside\r\n"
+                             "1;F;F;I;0;10;50;1;45.00;;\r\n"
+                             "2;P;M;R;0;0;200;5;;\r\n";
+
+} // namespace
+
+TEST_F(Rivo6Test, CreatingFromAnEventFileBuildsOpensAndListsTheMeet)
+{
+    auto window = startWindow();
+    const QString file = QDir(meets.path()).filePath("Spring.hyv");
+    putFile(file, springHyv);
+    prompter.fileNames.push_back(file);
+    control<QAction>(*window, "mnuCreate")->trigger();
+
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    ASSERT_FALSE(prompter.filters.isEmpty());
+    EXPECT_EQ(prompter.filters.last(), "Rivo5 files (*.rv6 *.hyx *.hyv)");
+    const QString path = QDir(meets.path()).filePath("Spring.sqlite");
+    EXPECT_EQ(window->workspace().path(), path);
+    EXPECT_EQ(SetupData().getDataPath(), path);
+    EXPECT_EQ(status1(*window), "Spring Open");
+    EXPECT_EQ(listTexts(control<QListWidget>(*window, "lsSessions")), QStringList { "all" });
+    EXPECT_EQ(control<QListWidget>(*window, "lsEvents")->count(), 2);
+    EXPECT_EQ(control<QListWidget>(*window, "lsResEvents")->count(), 2);
+    EXPECT_EQ(prompter.busyDepth, 0);
+    // The meet's own set-up file is left beside the event file.
+    EXPECT_TRUE(QFile::exists(QDir(meets.path()).filePath("Spring Open.rv6")));
+}
+
+TEST_F(Rivo6Test, ACancelledRefusedOrDamagedMeetFileLeavesTheOpenMeetAsItWas)
+{
+    const QString open = QDir(meets.path()).filePath("Sessions.sqlite");
+    buildMeet(open, "With sessions");
+    addEventsAndSessions(open);
+    auto window = startWindow();
+    window->openMeetDatabase(open);
+    const char *const lists[] = { "lsSessions", "lsEvents", "rsSessions", "lsResEvents" };
+    auto snapshot = [&] {
+        QStringList all { window->workspace().path(), status1(*window) };
+        for (const char *list : lists)
+            all << listTexts(control<QListWidget>(*window, list));
+        return all;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(before.size(), 2 + 2 + 2 + 2 + 2);
+
+    prompter.fileNames.push_back(QString());
+    control<QAction>(*window, "mnuCreate")->trigger();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(snapshot(), before);
+
+    const QString bad = QDir(meets.path()).filePath("Bad.hyv");
+    putFile(
+        bad, "Bad meet;06/14/2026;;;YDS;Pool\r\n1;F;F;I;0;10;50;1;;\r\n2;F;m;I;0;10;50;1;;\r\n");
+    prompter.fileNames.push_back(bad);
+    control<QAction>(*window, "mnuCreate")->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "File format error");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Illegal sex\n\nLine 3 of "));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFile::exists(QDir(meets.path()).filePath("Bad.sqlite")));
+    EXPECT_FALSE(QFile::exists(QDir(meets.path()).filePath("Bad meet.rv6")));
+    EXPECT_EQ(buildLeftovers(meets.path()), QStringList());
+
+    // Truncated and damaged files: each is either the new open meet, whole, or leaves the meet
+    // open before and no trace of itself.
+    QRandomGenerator random(14122026);
+    QList<QByteArray> variants;
+    for (qsizetype n = 0; n < springHyv.size(); n += 4)
+        variants.append(springHyv.left(n));
+    for (int i = 0; i < 30; ++i) {
+        QByteArray damaged = springHyv;
+        for (int k = 0; k < 3; ++k)
+            damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+        variants.append(damaged);
+    }
+    int made = 0;
+    for (int v = 0; v < variants.size(); ++v) {
+        SCOPED_TRACE(v);
+        const QString previous = window->workspace().path();
+        const QString file = QDir(meets.path()).filePath(QStringLiteral("v%1.hyv").arg(v));
+        const QString database = QDir(meets.path()).filePath(QStringLiteral("v%1.sqlite").arg(v));
+        putFile(file, variants[v]);
+        prompter.fileNames.push_back(file);
+        control<QAction>(*window, "mnuCreate")->trigger();
+        if (window->workspace().path() == database) {
+            ++made;
+            EXPECT_EQ(
+                listTexts(control<QListWidget>(*window, "lsSessions")), QStringList { "all" });
+        } else {
+            EXPECT_EQ(window->workspace().path(), previous);
+            EXPECT_FALSE(QFile::exists(database));
+        }
+        EXPECT_EQ(buildLeftovers(meets.path()), QStringList());
+        EXPECT_EQ(prompter.busyDepth, 0);
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, variants.size());
 }
