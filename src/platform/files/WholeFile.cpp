@@ -98,6 +98,15 @@ RegularFile::RegularFile(const QString &path)
     fd = opened;
 }
 
+// One read(2), tried again when a signal interrupts it; -1 with errno set on failure.
+ssize_t readSome(int fd, char *data, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, data, size_t(size));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
 
 ReadResult readBounded(const QString &path, qint64 maxBytes, bool cutAtBound)
 {
