@@ -443,6 +443,9 @@ void SDIFile::readD0Entry()
         }
         return;
     }
+    // A blank name as the file's first swimmer names nobody: no entry without a swimmer.
+    if (rs.swimmerKey <= 0)
+        return;
     bool existed = false;
     enterSwim(rs.swimmerKey, rs.eventKey, rs.courseKey, rs.seedTime, &existed);
 }

@@ -119,37 +119,45 @@ protected:
     ScriptedPrompter m_prompter;
 };
 
+// Each D0 is followed by a D3 that carries only an ID, so the legal first name read from the
+// D0 reaches the swimmer.
 TEST_F(SdiImportTest, NamesOfTheD0)
 {
     event("1", "F", 11, 12, 50, 1);
-    D0 a, b, c, d;
-    b.name = "Harper, B";
-    c.name = "Harper";
-    d.name = "Harper, Ann Lee";
-    const SdiImportResult result = import(file({ A0, C1, C2, d0(a), d0(b), d0(c), d0(d), Z0 }));
-    ASSERT_TRUE(result.imported) << result.refused.toStdString();
-
-    struct Expected
+    struct Case
     {
+        const char *name;
         const char *first, *legal, *last, *initial;
     };
-    const Expected rows[] = {
-        { "Ann", "Ann", "Harper", "B" },
-        { "", "", "Harper", "B" },
-        { "", "", "Harper", "" },
-        { "Ann Lee", "Ann Lee", "Harper", "" },
+    const Case cases[] = {
+        { "Harper, Ann B", "Ann", "Ann", "Harper", "B" },
+        { "Hall, B", "", "", "Hall", "B" },
+        { "Hill", "", "", "Hill", "" },
+        { "Hope, Ann Lee", "Ann Lee", "Ann Lee", "Hope", "" },
     };
-    Statement &all
-        = db().prepare("SELECT Frname, LegalName, Lname, Initial FROM Swimmer ORDER BY SwimmerKey");
-    for (const Expected &e : rows) {
-        SCOPED_TRACE(e.first);
+    QList<QByteArray> records { A0, C1, C2 };
+    for (const Case &c : cases) {
+        D0 record;
+        record.name = c.name;
+        records << d0(record)
+                << columns({ { 1, "D3" }, { 3, "ID" + QByteArray::number(records.size()) } });
+    }
+    records << Z0;
+    const SdiImportResult result = import(file(records));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+
+    Statement &all = db().prepare(
+        "SELECT Frname, LegalName, Lname, Initial FROM Swimmer ORDER BY SwimmerKey");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(all.step());
-        EXPECT_EQ(all.textValue(0), QString::fromLatin1(e.first));
-        EXPECT_EQ(all.textValue(1), QString::fromLatin1(e.legal));
-        EXPECT_EQ(all.textValue(2), QString::fromLatin1(e.last));
-        EXPECT_EQ(all.textValue(3), QString::fromLatin1(e.initial));
+        EXPECT_EQ(all.textValue(0), QString::fromLatin1(c.first));
+        EXPECT_EQ(all.textValue(1), QString::fromLatin1(c.legal));
+        EXPECT_EQ(all.textValue(2), QString::fromLatin1(c.last));
+        EXPECT_EQ(all.textValue(3), QString::fromLatin1(c.initial));
     }
     EXPECT_FALSE(all.step());
+    all.reset();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 4);
 }
 
