@@ -96,6 +96,8 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     try {
         Transaction tx(db());
         loadEvents();
+        rs.lastKeyBefore
+            = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
             rs.line = lines.lineNumbers.at(i);
@@ -452,19 +454,34 @@ void SDIFile::readD0Entry()
 
 int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed)
 {
-    Statement &find = db().prepare(QStringLiteral(
-        "SELECT Entry.Entrykey, Results.ResultKey FROM Entry INNER JOIN Results ON "
-        "Entry.Entrykey = Results.Entrykey WHERE Entry.SwimmerKey = ? AND Entry.EventKey = ? "
-        "AND (Results.raceType = 1 OR Results.raceType = 2) "
-        "ORDER BY Entry.Entrykey, Results.ResultKey LIMIT 1"));
-    find.bindAll({ swimmerKey, eventKey });
-    const bool found = find.step();
-    const int entryKey = found ? find.intValue(0) : 0;
-    const int resultKey = found ? find.intValue(1) : 0;
-    find.reset();
-    *existed = found;
-    if (!found)
-        return m_entry->AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
+    ReadState &rs = *m_read;
+    const qint64 pair = (qint64(swimmerKey) << 32) | quint32(eventKey);
+    int entryKey = 0;
+    int resultKey = 0;
+    // A swimmer this import added holds only the entries this import made, which are known:
+    // the table is asked only about swimmers that were in the meet before.
+    if (const auto known = rs.entered.constFind(pair); known != rs.entered.constEnd()) {
+        entryKey = known->first;
+        resultKey = known->second;
+    } else if (swimmerKey <= rs.lastKeyBefore) {
+        Statement &find = db().prepare(QStringLiteral(
+            "SELECT Entry.Entrykey, Results.ResultKey FROM Entry INNER JOIN Results ON "
+            "Entry.Entrykey = Results.Entrykey WHERE Entry.SwimmerKey = ? AND Entry.EventKey = ? "
+            "AND (Results.raceType = 1 OR Results.raceType = 2) "
+            "ORDER BY Entry.Entrykey, Results.ResultKey LIMIT 1"));
+        find.bindAll({ swimmerKey, eventKey });
+        if (find.step()) {
+            entryKey = find.intValue(0);
+            resultKey = find.intValue(1);
+        }
+        find.reset();
+    }
+    *existed = entryKey > 0;
+    if (!*existed) {
+        resultKey = m_entry->AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
+        rs.entered.insert(pair, { m_entry->lastEntryKey(), resultKey });
+        return resultKey;
+    }
     // A file read again, or an entry sent twice, changes the seed of the entry already held.
     db().prepare(QStringLiteral("UPDATE Entry SET SeedTime = ?, SeedCourse = ? WHERE Entrykey = ?"))
         .run({ seedTime, courseKey, entryKey });

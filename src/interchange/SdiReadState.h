@@ -34,6 +34,11 @@ struct SDIFile::ReadState
     int relayEventKey = 0;
     int leg = 1;
 
+    // The highest swimmer key before the file was read; entries this file made, by swimmer
+    // and event, with their entry and first-swim keys.
+    int lastKeyBefore = 0;
+    QHash<qint64, std::pair<int, int>> entered;
+
     QStringList errorLog;
     SdiImportResult result;
 };

@@ -146,8 +146,8 @@ TEST_F(SdiImportTest, NamesOfTheD0)
     const SdiImportResult result = import(file(records));
     ASSERT_TRUE(result.imported) << result.refused.toStdString();
 
-    Statement &all = db().prepare(
-        "SELECT Frname, LegalName, Lname, Initial FROM Swimmer ORDER BY SwimmerKey");
+    Statement &all
+        = db().prepare("SELECT Frname, LegalName, Lname, Initial FROM Swimmer ORDER BY SwimmerKey");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(all.step());
@@ -351,12 +351,18 @@ TEST_F(SdiImportTest, SameFileTwiceKeepsOneImport)
     event("1", "F", 11, 12, 50, 1);
     event("20", "F", 11, 12, 200, 6);
     D0 swim;
-    const QByteArray bytes = file({ A0, C1, C2, d0(swim), e0("A", "F", "200", "6", "1112"),
-        f0("Harper, Ann B", ""), f0("Lee, Bo", ""), Z0 });
+    D0 sentTwice = swim;
+    sentTwice.seed = "30.99";
+    // A new swimmer whose entry comes twice in one file: one entry, the later seed.
+    const QByteArray bytes = file({ A0, C1, C2, d0(sentTwice), d0(swim),
+        e0("A", "F", "200", "6", "1112"), f0("Harper, Ann B", ""), f0("Lee, Bo", ""), Z0 });
     ASSERT_TRUE(import(bytes).imported);
     const QString once = snapshot();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
     ASSERT_TRUE(import(bytes).imported);
     EXPECT_EQ(snapshot(), once);
+
+    EXPECT_FLOAT_EQ(float(db().scalar("SELECT MIN(SeedTime) FROM Entry").toDouble()), 30.15f);
 
     swim.seed = "29.00";
     swim.course = "L";
