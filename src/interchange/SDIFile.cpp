@@ -54,7 +54,7 @@ SDIFile::~SDIFile() = default;
 Database &SDIFile::db() const
 {
     if (!m_db)
-        throw DbError(DbError::InvalidOperation, QStringLiteral("No meet database is open."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("SDIFile: no meet database"));
     return *m_db;
 }
 

@@ -406,7 +406,7 @@ void SDIFile::readD0Swimmer(bool create)
         const int age = rec.number(64, 2);
         const bool attached = rec.stored(52, 1) != QLatin1String("U");
         rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
-            birthday, sex, {}, rs.clubKey, attached, false);
+            birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     if (rec.text(89, 8).isEmpty() && rec.text(68, 4).isEmpty())
@@ -513,7 +513,7 @@ void SDIFile::readE0Entry()
         rs.relayTeamKey = m_swimmers->findSwimmer(rs.firstName, rs.lastName, rs.clubKey);
         if (rs.relayTeamKey == 0)
             rs.relayTeamKey = m_swimmers->AddSwimmer(rs.firstName, {}, rs.lastName, {}, age,
-                Meet::zeroDate(), sex, {}, rs.clubKey, true, true);
+                Meet::zeroDate(), sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
     }
     rs.swimmerKey = rs.relayTeamKey;
 
@@ -571,7 +571,7 @@ void SDIFile::readF0Record()
             const EventRow *event = eventRow(rs.relayEventKey);
             QString sex = event ? event->sex : QString();
             key = m_swimmers->AddSwimmer(first, initial, last, first, ussid.getAge(),
-                ussid.getBirthday(), sex, id, rs.clubKey, true, false);
+                ussid.getBirthday(), sex, id, rs.clubKey, { .attached = true, .relayTeam = false });
         }
     }
     m_relayNames->addRelayKid(rs.relayResultKey, key, rs.leg);

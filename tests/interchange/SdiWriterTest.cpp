@@ -55,8 +55,8 @@ protected:
         clubs.setContact("", "Coach Carter", "555-9999", "", "");
         m_ann = swimmer("Ann", "B", "Harper", 9, QDate(2014, 3, 7), "F", "030714ANNBHARP");
         QString sex = "F";
-        m_teamA = m_swimmers.AddSwimmer(
-            "Sea SC", "", "A", "", 0, QDate(1899, 12, 30), sex, "", m_club, true, true);
+        m_teamA = m_swimmers.AddSwimmer("Sea SC", "", "A", "", 0, QDate(1899, 12, 30), sex, "",
+            m_club, { .attached = true, .relayTeam = true });
         m_entry.setDB(db());
     }
 
@@ -83,8 +83,8 @@ protected:
         const QDate &birthday, QString sex, const QString &id, int club = 0)
     {
         m_swimmers.setDB(db());
-        return m_swimmers.AddSwimmer(
-            first, initial, last, first, age, birthday, sex, id, club ? club : m_club, true, false);
+        return m_swimmers.AddSwimmer(first, initial, last, first, age, birthday, sex, id,
+            club ? club : m_club, { .attached = true, .relayTeam = false });
     }
 
     void setResult(int resultKey, float result, bool dq = false, bool scratch = false)
@@ -383,10 +383,10 @@ TEST_F(SdiWriterTest, IndividualSplits)
 TEST_F(SdiWriterTest, RelayResults)
 {
     QString sex = "F";
-    const int teamB = m_swimmers.AddSwimmer(
-        "Sea SC", "", "-B", "", 0, QDate(1899, 12, 30), sex, "", m_club, true, true);
-    const int teamC = m_swimmers.AddSwimmer(
-        "Sea SC", "", "C", "", 0, QDate(1899, 12, 30), sex, "", m_club, true, true);
+    const int teamB = m_swimmers.AddSwimmer("Sea SC", "", "-B", "", 0, QDate(1899, 12, 30), sex, "",
+        m_club, { .attached = true, .relayTeam = true });
+    const int teamC = m_swimmers.AddSwimmer("Sea SC", "", "C", "", 0, QDate(1899, 12, 30), sex, "",
+        m_club, { .attached = true, .relayTeam = true });
     const int a = m_entry.AddSwimmer(m_teamA, m_relay, 1, 115.0f, 1, 3);
     setResult(a, 150.0f);
     const int b = m_entry.AddSwimmer(teamB, m_relay, 1, 116.0f, 0, 0);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ImportError::ImportError(QWidget *parent)
+ImportError::ImportError(const QStringList &messages, clsPrinters *printer, QWidget *parent)
     : QDialog(parent)
     , List1(new QListWidget(this))
     , printit(new QPushButton(QStringLiteral("Print"), this))
@@ -31,6 +31,7 @@ ImportError::ImportError(QWidget *parent)
 
     connect(printit, &QPushButton::clicked, this, &ImportError::printList);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setData(messages, printer);
 }
 
 void ImportError::setData(const QStringList &messages, clsPrinters *printer)

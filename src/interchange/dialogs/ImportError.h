@@ -13,10 +13,10 @@ class ImportError : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ImportError(QWidget *parent = nullptr);
-
     // The lines to list and the printer wrapper that prints them (may be null: nothing is
-    // printed then). Call before showing the dialog.
+    // printed then; not owned, it must outlive the dialog).
+    ImportError(const QStringList &messages, clsPrinters *printer, QWidget *parent = nullptr);
+
     void setData(const QStringList &messages, clsPrinters *printer);
 
 private:

@@ -51,8 +51,7 @@ bool guarded(Prompter &prompter, F &&work)
 ShowErrors importErrorDialog(QWidget *parent)
 {
     return [parent](const QStringList &messages, clsPrinters *printer) {
-        ImportError dialog(parent);
-        dialog.setData(messages, printer);
+        ImportError dialog(messages, printer, parent);
         dialog.exec();
     };
 }
@@ -62,6 +61,7 @@ bool importEntryFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter 
 {
     return guarded(prompter, [&] {
         sdi.setDB(db, printer);
+        sdi.setPrompter(&prompter);
         const QString path = prompter.openFileName(Title, QString::fromLatin1(EntryFilter));
         if (path.isEmpty())
             return false;
@@ -78,6 +78,7 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
         if (chosen.isEmpty())
             return false;
         sdi.setDB(db, printer);
+        sdi.setPrompter(&prompter);
         bool any = false;
         for (const QString &path : SDIFile::entryFilesIn(QFileInfo(chosen).absolutePath())) {
             prompter.status(QFileInfo(path).fileName(), 2);

@@ -92,9 +92,8 @@ protected:
 TEST_F(ImportErrorTest, ListsAndPrintsEveryMessage)
 {
     clsPrinters printer;
-    ImportError dialog;
     const QStringList messages { "No such event: Harper, Ann B", "No such event: Lee, Bo" };
-    dialog.setData(messages, &printer);
+    ImportError dialog(messages, &printer);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Error importing entry");
     auto *list = dialog.findChild<QListWidget *>("List1");
@@ -172,12 +171,9 @@ TEST_F(ImportErrorTest, ImportAllFilesReadsTheFolder)
     prompter.fileNames.push_back(chosen);
     EXPECT_TRUE(SdiCommands::importAllFiles(sdi, *m_db, nullptr, prompter, {}));
 
-    QStringList panel2;
-    for (const QString &text : prompter.statusTexts) {
-        if (text.contains('.'))
-            panel2 << text;
-    }
-    EXPECT_EQ(panel2, (QStringList { "a.sd3", "b.SD3", "B.CL2", "c.cl2" }));
+    // Panel 2 names each file before it is read; panel 1 the club being read.
+    EXPECT_EQ(prompter.statusTexts,
+        (QStringList { "a.sd3", "b.SD3", "BBB", "B.CL2", "DDD", "c.cl2", "CCC" }));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages.at(0).text.contains("a.sd3"));
     EXPECT_EQ(m_db->scalar("SELECT group_concat(TeamCode) FROM (SELECT TeamCode FROM Teams "
