@@ -10,6 +10,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/USSID.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "foundation/stroke.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -467,9 +468,9 @@ int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTi
         Statement &find = db().prepare(QStringLiteral(
             "SELECT Entry.Entrykey, Results.ResultKey FROM Entry INNER JOIN Results ON "
             "Entry.Entrykey = Results.Entrykey WHERE Entry.SwimmerKey = ? AND Entry.EventKey = ? "
-            "AND (Results.raceType = 1 OR Results.raceType = 2) "
+            "AND (Results.raceType = ? OR Results.raceType = ?) "
             "ORDER BY Entry.Entrykey, Results.ResultKey LIMIT 1"));
-        find.bindAll({ swimmerKey, eventKey });
+        find.bindAll({ swimmerKey, eventKey, racetype::TimedFinal, racetype::Prelim });
         if (find.step()) {
             entryKey = find.intValue(0);
             resultKey = find.intValue(1);
