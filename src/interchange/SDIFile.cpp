@@ -1,0 +1,607 @@
+// SDIFile's companions and its writing side: club entry, results and verification files.
+
+#include "interchange/SDIFile.h"
+#include "interchange/SdiReadState.h"
+
+#include "entries/Entry.h"
+#include "entries/Swimmer.h"
+#include "entries/Swimmers.h"
+#include "entries/team.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "foundation/stroke.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "meet/RelayNames.h"
+#include "platform/db/Database.h"
+#include "platform/files/WholeFile.h"
+#include "seeding/Seeding.h"
+
+#include <QDate>
+
+namespace {
+
+const float NoTime = 10000.0f;
+// Times of 11.00 seconds or less are taken for a touch-pad fault, not a swim.
+const float LowestTime = 11.0f;
+constexpr int FirstBirthdayYear = 1901;
+constexpr int EventKeyWidth = 4;
+
+// The federation's own first names are the swimmer's legal ones.
+QString swimmerName(Swimmer &swimmer)
+{
+    return swimmer.LastName() + QStringLiteral(", ") + swimmer.legalName() + QLatin1Char(' ')
+        + swimmer.getInitial();
+}
+
+} // namespace
+
+SDIFile::SDIFile()
+    : m_team(std::make_unique<team>())
+    , m_entry(std::make_unique<Entry>())
+    , m_events(std::make_unique<Events>())
+    , m_swimmers(std::make_unique<Swimmers>())
+    , m_relayNames(std::make_unique<RelayNames>())
+    , m_meet(std::make_unique<Meet>())
+    , m_seeding(std::make_unique<Seeding>())
+    , m_swimmer(std::make_unique<Swimmer>())
+    , m_settings(std::make_unique<SetupData>())
+    , m_writer(&WholeFile::write)
+{ }
+
+SDIFile::~SDIFile() = default;
+
+Database &SDIFile::db() const
+{
+    if (!m_db)
+        throw DbError(DbError::NoDatabase, QStringLiteral("SDIFile: no meet database"));
+    return *m_db;
+}
+
+void SDIFile::setDB(Database &database, clsPrinters *printer)
+{
+    m_db = &database;
+    m_printer = printer;
+    m_team->setDB(database);
+    m_team->openTable();
+    m_entry->setDB(database);
+    m_events->setDB(database);
+    m_swimmers->setDB(database);
+    m_relayNames->setDB(database);
+    m_meet->setDB(database);
+    m_meet->openTable();
+    m_seeding->setDB(database);
+    m_seeding->openTable();
+    m_settings->setDB(database);
+    m_swimmer->setDB(database);
+}
+
+// ---- Settings of the writer ---------------------------------------------------------------
+
+void SDIFile::setSwimOrg(int organisation)
+{
+    m_org = QString::number(organisation);
+}
+
+void SDIFile::setPrelimCourse(int courseKey)
+{
+    m_prelimCourse = courseKey;
+    m_finalCourse = courseKey;
+}
+
+void SDIFile::setSplitDist(int distance, const QString &code)
+{
+    m_splitDist = distance;
+    m_splitCode = code;
+}
+
+QString SDIFile::createFile(const QString &fileName)
+{
+    m_outPath = fileName;
+    if (!fileName.contains(QLatin1String(".sd3"), Qt::CaseInsensitive))
+        m_outPath += QStringLiteral(".sd3");
+    m_out.clear();
+    m_lastD0Name.clear();
+    m_lastD3Id.clear();
+    m_lastError.clear();
+    return m_outPath;
+}
+
+// ---- Header, club and end records ---------------------------------------------------------
+
+void SDIFile::writeHeader(const QString &contactName, const QString &contactPhone, bool results,
+    const QString &meetType, const QString &address1, const QString &address2, const QString &town,
+    const QString &state, const QString &zip)
+{
+    m_resultsFile = results;
+    SdiRecord a0;
+    a0.put(1, 2, QStringLiteral("A0"));
+    a0.put(3, 1, m_org);
+    a0.put(4, 8, QStringLiteral("Ver. 3.0"));
+    a0.put(12, 2, results ? QStringLiteral("02") : QStringLiteral("01"));
+    a0.put(44, 20, QStringLiteral("QVR Poolwick"));
+    a0.put(74, 20, contactName);
+    a0.put(94, 12, Sdi::phoneText(contactPhone));
+    a0.put(106, 8, Sdi::dateText(QDate::currentDate()));
+    a0.put(150, 7, QStringLiteral("6.6"));
+    writeRecord(a0);
+    writeB1Record(meetType, address1, address2, town, state, zip);
+}
+
+void SDIFile::writeB1Record(const QString &meetType, const QString &address1,
+    const QString &address2, const QString &town, const QString &state, const QString &zip)
+{
+    m_meet->setDB(db());
+    m_meet->openTable();
+    SdiRecord b1;
+    b1.put(1, 2, QStringLiteral("B1"));
+    b1.put(3, 1, m_org);
+    b1.put(12, 30, m_meet->Meetname());
+    b1.put(42, 22, address1);
+    b1.put(64, 22, address2);
+    b1.put(86, 20, town);
+    b1.put(106, 2, state);
+    b1.put(108, 10, zip);
+    b1.put(121, 1, meetType);
+    b1.put(122, 8, Sdi::dateText(m_meet->meetDate()));
+    b1.put(130, 8, Sdi::dateText(m_meet->endDate()));
+    b1.put(150, 1, Sdi::courseLetter(m_meet->coursekey()));
+    writeRecord(b1);
+}
+
+QString SDIFile::sdifTeamCode()
+{
+    return Sdi::teamCode(m_team->lsc(), m_defaultLsc, m_team->teamcode());
+}
+
+void SDIFile::writeTeamHeader(int clubKey, const QString &defaultLsc)
+{
+    m_defaultLsc = defaultLsc.trimmed();
+    // Opened afresh, so a club added since the cursor was last opened is found.
+    m_team->closeRec();
+    m_team->setTeamkey(clubKey);
+    const QString code = sdifTeamCode();
+    SdiRecord c1;
+    c1.put(1, 2, QStringLiteral("C1"));
+    c1.put(3, 1, m_org);
+    c1.put(12, 6, code);
+    c1.put(18, 30, m_team->Teamname());
+    c1.put(48, 16, m_team->shortName());
+    c1.put(64, 22, m_team->add1());
+    c1.put(86, 22, m_team->Add2());
+    c1.put(108, 20, m_team->teamTown());
+    c1.put(128, 2, m_team->teamState());
+    c1.put(130, 10, m_team->ZipCode());
+    writeRecord(c1);
+    SdiRecord c2;
+    c2.put(1, 2, QStringLiteral("C2"));
+    c2.put(3, 1, m_org);
+    c2.put(12, 6, code);
+    c2.put(18, 30, m_team->coachName());
+    writeRecord(c2);
+}
+
+bool SDIFile::writeEndSDI(bool results)
+{
+    SdiRecord z0;
+    z0.put(1, 2, QStringLiteral("Z0"));
+    z0.put(3, 1, m_org);
+    z0.put(12, 2, results ? QStringLiteral("02") : QStringLiteral("01"));
+    z0.put(14, 30, QStringLiteral("QVR Natra 6.6"));
+    writeRecord(z0);
+    m_lastError.clear();
+    return m_writer(m_outPath, m_out, &m_lastError);
+}
+
+// ---- Swimmers and events --------------------------------------------------------------------
+
+QList<int> SDIFile::swimmerKeysOfClub(int clubKey)
+{
+    QList<int> keys;
+    Statement &rows = db().prepare(
+        QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    rows.bindAll({ clubKey });
+    while (rows.step())
+        keys << rows.intValue(0);
+    return keys;
+}
+
+void SDIFile::checkEventKey(int eventKey) const
+{
+    if (Sdi::padNumber(eventKey, 0).size() > EventKeyWidth)
+        throw SdiWriteError(QStringLiteral("Event %1 has a key too large for the four columns "
+                                           "of an interchange file; the file was not written.")
+                                .arg(eventKey));
+}
+
+void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge)
+{
+    record.put(12, 28, swimmerName(swimmer));
+    record.put(52, 1, swimmer.isAttached() ? QStringLiteral("A") : QStringLiteral("U"));
+    // A birthday the swimmer lacks (the zero date, and no date in its ID) stays blank.
+    const QString birthday = swimmer.fBirthday();
+    const QDate date = QDate::fromString(birthday, QStringLiteral("MMddyyyy"));
+    if (date.isValid() && date.year() >= FirstBirthdayYear)
+        record.put(56, 8, birthday);
+    const int age = swimmer.getAge();
+    record.put(64, 2, twoDigitAge ? Sdi::twoDigits(age) : Sdi::padNumber(age, 2));
+    record.put(66, 1, swimmer.sex());
+}
+
+bool SDIFile::putEventPart(SdiRecord &record, int eventKey, int column)
+{
+    // column: where the event sex goes (67 in D0, 21 in E0); the other fields follow it.
+    checkEventKey(eventKey);
+    m_events->setEventKey(eventKey);
+    if (m_events->cursor().noMatch() || m_events->eof())
+        return false;
+    const bool d0 = column == 67;
+    QString sex = m_events->sex();
+    if (d0 && sex == QLatin1String("N"))
+        sex = QStringLiteral("X");
+    record.put(column, 1, sex);
+    record.put(column + 1, 4, Sdi::padNumber(m_events->Distance(), 4));
+    record.put(column + 5, 1, QString::number(m_events->strokeKey()));
+    record.put(column + 6, 4, Sdi::padNumber(eventKey, 4));
+    record.put(column + 10, 4, m_events->SdiAgeString());
+    return true;
+}
+
+void SDIFile::emitD0WithD3(const SdiRecord &record, Swimmer &swimmer)
+{
+    writeRecord(record);
+    const QString name = record.stored(12, 28);
+    if (name == m_lastD0Name)
+        return;
+    m_lastD0Name = name;
+    SdiRecord d3;
+    d3.put(1, 2, QStringLiteral("D3"));
+    d3.put(3, 14, swimmer.getID());
+    d3.put(17, 15, swimmer.Nickname());
+    m_lastD3Id = d3.stored(3, 14);
+    writeRecord(d3);
+}
+
+void SDIFile::writeD0Swimmer(Swimmer &swimmer)
+{
+    SdiRecord d0;
+    d0.put(1, 2, QStringLiteral("D0"));
+    d0.put(3, 1, m_org);
+    putSwimmerPart(d0, swimmer, false);
+    emitD0WithD3(d0, swimmer);
+}
+
+QString SDIFile::relayLetter(const QString &lastName, bool results, bool *defaulted) const
+{
+    QString name = lastName;
+    if (results) {
+        name = name.trimmed();
+        if (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+    }
+    const QString letter = name.left(1);
+    *defaulted = letter.trimmed().isEmpty();
+    return *defaulted ? QStringLiteral("A") : letter;
+}
+
+QString SDIFile::legBirthDate(const QDate &birthday, const QString &id) const
+{
+    if (birthday.isValid() && birthday.year() >= FirstBirthdayYear)
+        return Sdi::dateText(birthday);
+    // An unset birthday: the MMDDYY the ID begins with, else nothing.
+    if (id.size() < 6)
+        return {};
+    const int yy = id.mid(4, 2).toInt();
+    const QDate fromId(yy < 20 ? 2000 + yy : 1900 + yy, id.mid(0, 2).toInt(), id.mid(2, 2).toInt());
+    return Sdi::dateText(fromId);
+}
+
+// ---- Club entry file ------------------------------------------------------------------------
+
+void SDIFile::writeTeamEntry(int clubKey)
+{
+    m_team->setTeamkey(clubKey);
+    for (int key : swimmerKeysOfClub(clubKey)) {
+        m_swimmer->setSwimmerKey(key);
+        Recordset rows = m_swimmer->getEntries();
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            if (m_swimmer->isRelay())
+                writeRelayEntry(*m_swimmer, rows);
+            else
+                writeD0Entry(*m_swimmer, rows);
+        }
+    }
+}
+
+void SDIFile::writeD0Entry(Swimmer &swimmer, const Recordset &row)
+{
+    SdiRecord d0;
+    d0.put(1, 2, QStringLiteral("D0"));
+    d0.put(3, 1, m_org);
+    putSwimmerPart(d0, swimmer, false);
+    putEventPart(d0, row.getInt(QStringLiteral("EventKey")), 67);
+    d0.put(89, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
+    d0.put(97, 1, Sdi::courseLetter(row.getInt(QStringLiteral("SeedCourse"))));
+    emitD0WithD3(d0, swimmer);
+}
+
+void SDIFile::writeRelayEntry(Swimmer &swimmer, const Recordset &row)
+{
+    bool defaulted = false;
+    SdiRecord e0;
+    e0.put(1, 2, QStringLiteral("E0"));
+    e0.put(3, 1, m_org);
+    e0.put(12, 1, relayLetter(swimmer.LastName(), false, &defaulted));
+    e0.put(13, 6, sdifTeamCode());
+    putEventPart(e0, row.getInt(QStringLiteral("EventKey")), 21);
+    e0.put(46, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
+    e0.put(54, 1, Sdi::courseLetter(m_meet->coursekey()));
+    writeRecord(e0);
+}
+
+// ---- Results file ---------------------------------------------------------------------------
+
+void SDIFile::writeTeamResults(int clubKey)
+{
+    m_team->setTeamkey(clubKey);
+    for (int key : swimmerKeysOfClub(clubKey)) {
+        m_swimmer->setSwimmerKey(key);
+        Recordset rows = m_swimmer->getEntries();
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            if (m_swimmer->isRelay())
+                writeRelayResult(*m_swimmer, rows);
+            else
+                writeD0Result(*m_swimmer, rows);
+        }
+    }
+}
+
+void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
+{
+    const int eventKey = row.getInt(QStringLiteral("EventKey"));
+    if (row.getInt(QStringLiteral("strokeKey")) == stroke().getDiving())
+        return;
+    const float result = row.getSingle(QStringLiteral("Result"));
+    if (result == NoTime && !m_allowNT)
+        return;
+    const int resultKey = row.getInt(QStringLiteral("ResultKey"));
+    const QString meetCourse = Sdi::courseLetter(m_meet->coursekey());
+
+    SdiRecord d0;
+    d0.put(1, 2, QStringLiteral("D0"));
+    d0.put(3, 1, m_org);
+    putSwimmerPart(d0, swimmer, true);
+    putEventPart(d0, eventKey, 67);
+    d0.put(89, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
+    d0.put(97, 1, meetCourse);
+
+    int finalKey = 0;
+    const bool hasFinals = m_events->final();
+    if (result != 0) {
+        d0.put(139, 4, Sdi::padNumber(roundHalfEven(row.getSingle(QStringLiteral("Points"))), 4));
+        const bool dq = row.getBool(QStringLiteral("DQ"));
+        const bool scratched = row.getBool(QStringLiteral("Scratch"));
+        if (hasFinals) {
+            Recordset seed = m_seeding->getSeed(resultKey);
+            if (!seed.noMatch() && !seed.eof()) {
+                d0.put(125, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Heat")), 2));
+                d0.put(127, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
+            }
+            if (result > LowestTime)
+                d0.put(98, 8, Sdi::timeText(result));
+            d0.put(106, 1, Sdi::courseLetter(m_prelimCourse));
+            if (dq)
+                d0.put(98, 8, QStringLiteral("DQ"));
+            if (scratched)
+                d0.put(98, 8, QStringLiteral("SCR"));
+            Recordset final = swimmer.getFinal(row.getInt(QStringLiteral("SwimmerKey")), eventKey);
+            if (!final.eof()) {
+                final.moveFirst();
+                finalKey = final.getInt(QStringLiteral("ResultKey"));
+                const float finalTime = final.getSingle(QStringLiteral("Result"));
+                if (finalTime >= LowestTime)
+                    d0.put(116, 8, Sdi::timeText(finalTime));
+                d0.put(124, 1, Sdi::courseLetter(m_finalCourse));
+                Recordset finalSeed = m_seeding->getSeed(finalKey);
+                if (!finalSeed.noMatch() && !finalSeed.eof()) {
+                    d0.put(129, 2, Sdi::padNumber(finalSeed.getInt(QStringLiteral("Heat")), 2));
+                    d0.put(131, 2, Sdi::padNumber(finalSeed.getInt(QStringLiteral("Lane")), 2));
+                }
+                const int place = final.getInt(QStringLiteral("Place"));
+                if (place > 0)
+                    d0.put(136, 3, Sdi::padNumber(place, 3));
+                if (final.getBool(QStringLiteral("DQ")))
+                    d0.put(116, 8, QStringLiteral("DQ"));
+            }
+        } else {
+            if (result > LowestTime)
+                d0.put(116, 8, Sdi::timeText(result));
+            d0.put(124, 1, d0.stored(97, 1));
+            Recordset seed = m_seeding->getSeed(resultKey);
+            if (!seed.noMatch() && !seed.eof()) {
+                d0.put(129, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Heat")), 2));
+                d0.put(131, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
+            }
+            if (dq)
+                d0.put(116, 8, QStringLiteral("DQ"));
+            if (scratched)
+                d0.put(116, 8, QStringLiteral("SCR"));
+        }
+    }
+    emitD0WithD3(d0, swimmer);
+
+    const QString name = d0.stored(12, 28);
+    const QString id = m_lastD3Id.left(12);
+    if (hasFinals) {
+        writeG0Records(name, id, QStringLiteral("P"), resultKey, 1, 0);
+        if (finalKey > 0)
+            writeG0Records(name, id, QStringLiteral("F"), finalKey, 1, 0);
+    } else {
+        writeG0Records(name, id, QStringLiteral("F"), resultKey, 1, 0);
+    }
+}
+
+void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
+{
+    const float result = row.getSingle(QStringLiteral("Result"));
+    if (!(result > 0) || result == NoTime)
+        return;
+    const int eventKey = row.getInt(QStringLiteral("EventKey"));
+    const int resultKey = row.getInt(QStringLiteral("ResultKey"));
+    const QString meetCourse = Sdi::courseLetter(m_meet->coursekey());
+    const QString code = sdifTeamCode();
+    bool defaulted = false;
+    const QString letter = relayLetter(swimmer.LastName(), true, &defaulted);
+
+    SdiRecord e0;
+    e0.put(1, 2, QStringLiteral("E0"));
+    e0.put(3, 1, m_org);
+    e0.put(12, 1, letter);
+    e0.put(13, 6, code);
+    putEventPart(e0, eventKey, 21);
+    e0.put(46, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
+    e0.put(54, 1, meetCourse);
+    const bool dq = row.getBool(QStringLiteral("DQ"));
+    const bool scratched = row.getBool(QStringLiteral("Scratch"));
+    if (m_events->final()) {
+        e0.put(55, 8, Sdi::timeText(result));
+        e0.put(63, 1, meetCourse);
+        if (dq)
+            e0.put(55, 8, QStringLiteral("DQ"));
+        if (scratched)
+            e0.put(55, 8, QStringLiteral("SCR"));
+        Recordset final = swimmer.getFinal(row.getInt(QStringLiteral("SwimmerKey")), eventKey);
+        if (!final.eof()) {
+            final.moveFirst();
+            e0.put(73, 8, Sdi::timeText(final.getSingle(QStringLiteral("Result"))));
+            e0.put(81, 1, meetCourse);
+            if (final.getBool(QStringLiteral("DQ")))
+                e0.put(73, 8, QStringLiteral("DQ"));
+        }
+    } else {
+        e0.put(73, 8, Sdi::timeText(result));
+        e0.put(81, 1, meetCourse);
+        if (dq)
+            e0.put(73, 8, QStringLiteral("DQ"));
+        if (scratched)
+            e0.put(73, 8, QStringLiteral("SCR"));
+    }
+    e0.put(19, 2, Sdi::padNumber(m_relayNames->getRelayNames(resultKey).size(), 2));
+    writeRecord(e0);
+
+    const int n = splitsInOrder(resultKey).size();
+    Recordset legs = m_relayNames->getRelayNameRecord(resultKey);
+    int k = 0;
+    for (legs.moveFirst(); !legs.eof(); legs.moveNext()) {
+        ++k;
+        const QString id = legs.getText(QStringLiteral("ID")).toUpper();
+        const QString order = k <= 4 ? QString::number(k) : QStringLiteral("A");
+        SdiRecord f0;
+        f0.put(1, 2, QStringLiteral("F0"));
+        f0.put(3, 1, m_org);
+        f0.put(16, 6, code);
+        f0.put(22, 1, defaulted ? QString() : letter);
+        f0.put(23, 28,
+            legs.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
+                + legs.getText(QStringLiteral("Frname")));
+        f0.put(51, 12, id.left(12));
+        f0.put(66, 8, legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id));
+        f0.put(74, 2, Sdi::twoDigits(legs.getInt(QStringLiteral("AgeClass"))));
+        f0.put(76, 1, legs.getText(QStringLiteral("Sex")));
+        f0.put(77, 1, order);
+        f0.put(78, 1, QStringLiteral("0"));
+        f0.put(79, 1, order);
+        f0.put(88, 1, meetCourse);
+        f0.put(93, 14, id);
+        writeRecord(f0);
+        // The first four legs share the relay's splits a quarter each.
+        if (n > 0 && n % 4 == 0 && (k - 1) * n / 4 + 1 <= n)
+            writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), resultKey,
+                (k - 1) * n / 4 + 1, n / 4);
+    }
+}
+
+QList<float> SDIFile::splitsInOrder(int resultKey)
+{
+    // In the order they were taken: by time would put an interval split of a faster length
+    // before a slower one.
+    QList<float> times;
+    Statement &rows = db().prepare(
+        QStringLiteral("SELECT Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey"));
+    rows.bindAll({ resultKey });
+    while (rows.step())
+        times << float(rows.doubleValue(0));
+    return times;
+}
+
+void SDIFile::writeG0Records(const QString &name, const QString &id, const QString &letter,
+    int resultKey, int first, int count)
+{
+    const QList<float> all = splitsInOrder(resultKey);
+    if (count == 0) {
+        first = 1;
+        count = int(all.size());
+    }
+    if (count == 0)
+        return;
+    int sequence = 1;
+    auto start = [&]() {
+        SdiRecord g0;
+        g0.put(1, 2, QStringLiteral("G0"));
+        g0.put(3, 1, m_org);
+        g0.put(16, 28, name);
+        g0.put(44, 12, id);
+        g0.put(56, 1, QString::number(sequence));
+        g0.put(57, 2, Sdi::padNumber(count, 2));
+        g0.put(59, 4, Sdi::padNumber(m_splitDist, 4));
+        g0.put(63, 1, m_splitCode);
+        g0.put(144, 1, letter);
+        return g0;
+    };
+    SdiRecord g0 = start();
+    int slot = 1;
+    const int last = qMin(first + count - 1, int(all.size()));
+    for (int i = first; i <= last; ++i) {
+        if (slot > 10) {
+            writeRecord(g0);
+            ++sequence;
+            g0 = start();
+            slot = 1;
+        }
+        const float split = all.at(i - 1);
+        if (split > LowestTime)
+            g0.put(64 + 8 * (slot - 1), 8, Sdi::timeText(split));
+        ++slot;
+    }
+    writeRecord(g0);
+}
+
+// ---- Verification file ----------------------------------------------------------------------
+
+bool SDIFile::writeUSSVerification(
+    const QString &fileName, const QString &contactName, const QString &contactPhone)
+{
+    setSwimOrg(1);
+    createFile(fileName);
+    writeHeader(contactName, contactPhone, false, {}, {}, {}, {}, {}, {});
+    QList<int> clubs;
+    m_team->closeRec();
+    for (m_team->moveFirst(); !m_team->tmEOF(); m_team->moveNext())
+        clubs << m_team->teamkey();
+    for (int club : clubs) {
+        const QList<int> swimmers = swimmerKeysOfClub(club);
+        if (swimmers.isEmpty())
+            continue;
+        writeTeamHeader(club, {});
+        for (int key : swimmers) {
+            m_swimmer->setSwimmerKey(key);
+            writeD0Swimmer(*m_swimmer);
+        }
+    }
+    SdiRecord z0;
+    z0.put(1, 2, QStringLiteral("Z0"));
+    z0.put(14, 30, QStringLiteral("QVR Natra 6.0"));
+    writeRecord(z0);
+    m_lastError.clear();
+    return m_writer(m_outPath, m_out, &m_lastError);
+}

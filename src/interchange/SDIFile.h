@@ -1,0 +1,220 @@
+#pragma once
+
+#include "interchange/SdiRecord.h"
+#include "platform/db/Recordset.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class Database;
+class Entry;
+class Events;
+class Meet;
+class Prompter;
+class RelayNames;
+class Seeding;
+class SetupData;
+class Swimmer;
+class Swimmers;
+class clsPrinters;
+class splits;
+class team;
+
+// What one entry-file import did.
+struct SdiImportResult
+{
+    // True when the file's records were written into the meet (one transaction).
+    bool imported = false;
+    // Why nothing of the file was imported: a file refused before a row was written, or a
+    // database failure that rolled the whole file back. Empty when imported.
+    QString refused;
+    // One "No such event: ..." line per individual entry with a seed time whose event the
+    // meet lacks, in file order: the list the "Error importing entry" dialog shows.
+    QStringList messages;
+    // Further things the user should know of an imported file: skipped short lines, an
+    // error.log that could not be appended to.
+    QStringList notes;
+};
+
+// A refused interchange file on the writing side: an event key that does not fit its
+// column. Nothing is written.
+class SdiWriteError : public std::runtime_error
+{
+public:
+    explicit SdiWriteError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The federation's data interchange files (SDI, version 3), both ways.
+//
+// Reading: readteamsd3 brings a club's entry file into the open meet. The whole file is read
+// (at most 64 MiB) and split into records first; then every record is applied inside one
+// transaction, so the meet gets all of the file or nothing of it. Events the meet lacks are
+// written to "error.log" in the current folder after the commit.
+//
+// Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
+// writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file
+// and a rename, so a failed write leaves the target as it was. The writer reads the meet
+// through the model classes and writes nothing into it.
+//
+// The main window keeps one object for the program's life; the state of a read (club,
+// swimmer, previous name) starts afresh with each file.
+class SDIFile
+{
+public:
+    SDIFile();
+    ~SDIFile();
+    SDIFile(const SDIFile &) = delete;
+    SDIFile &operator=(const SDIFile &) = delete;
+
+    // Hands the database to the companions. The printer prints the import's message list;
+    // it may be null. Call before every import and export.
+    void setDB(Database &db, clsPrinters *printer = nullptr);
+    clsPrinters *printer() const { return m_printer; }
+    // Where the import shows the club it reads (status panel 1); none by default.
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+
+    // ---- Entries import -------------------------------------------------------------------
+    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+    SdiImportResult readteamsd3(const QString &path);
+    // The entry files of a folder in the order "Import all files" reads them: the ".sd3"
+    // files, then the ".cl2" files (extensions in any case), each group by name.
+    static QStringList entryFilesIn(const QString &folder);
+    // The event search of the current D0 (create false: entries). Returns the key, or 0.
+    int findEvnum(bool create, int eventNumber);
+
+    // ---- Writer ---------------------------------------------------------------------------
+    void setSwimOrg(int organisation);
+    void setAllowNTs(bool allow) { m_allowNT = allow; }
+    // Sets the final course as well.
+    void setPrelimCourse(int courseKey);
+    void setFinalCourse(int courseKey) { m_finalCourse = courseKey; }
+    void setSplitDist(int distance, const QString &code);
+    // Starts a new file in memory. The name keeps its case; ".sd3" is added when it holds
+    // none in any case. Returns the path the file will have.
+    QString createFile(const QString &fileName);
+    QString fileName() const { return m_outPath; }
+    void writeHeader(const QString &contactName, const QString &contactPhone, bool results,
+        const QString &meetType, const QString &address1, const QString &address2,
+        const QString &town, const QString &state, const QString &zip);
+    void writeTeamHeader(int clubKey, const QString &defaultLsc);
+    // Throws SdiWriteError for an event key wider than its four columns.
+    void writeTeamEntry(int clubKey);
+    void writeTeamResults(int clubKey);
+    // Writes the Z0 and puts the file into place. False when it could not be written
+    // (lastError says why); the target is then as it was.
+    bool writeEndSDI(bool results);
+    bool writeUSSVerification(
+        const QString &fileName, const QString &contactName, const QString &contactPhone);
+    void writeD0Swimmer(Swimmer &swimmer);
+    QString lastError() const { return m_lastError; }
+    // The bytes of the file being written (tests, and callers that put them elsewhere).
+    const QByteArray &pendingBytes() const { return m_out; }
+    // Replaces the whole-file writer (tests use one that fails).
+    using FileWriter = std::function<bool(const QString &, const QByteArray &, QString *)>;
+    void setFileWriter(FileWriter writer) { m_writer = std::move(writer); }
+
+private:
+    struct EventRow
+    {
+        int key = 0;
+        QString sex;
+        int distance = 0;
+        int stroke = 0;
+        int minage = 0;
+        int maxage = 0;
+        int number = 0; // the value of EventNumber's leading digits
+    };
+    struct ReadState;
+
+    Database &db() const;
+    // Reading.
+    SdiImportResult importRecords(const QString &path, const Sdi::Lines &lines);
+    void loadEvents();
+    int searchEvent(const QString &sex, int distance, int stroke, int lowest, int highest,
+        int eventNumber) const;
+    const EventRow *eventRow(int key) const;
+    void readA0Record();
+    void readC1Record();
+    void readC2Record();
+    void readD3Record();
+    void readD0Swimmer(bool create);
+    void readD0Entry();
+    void readE0Entry();
+    void readF0Record();
+    int findRelayEvnum(bool create, int eventNumber);
+    void logMissingEvent(int lowest, int highest, int distance, int strokeKey);
+    // The swimmer's first swim in the event: adds the entry, or updates the seed time and
+    // course of the one it holds. Returns the first swim's result key.
+    int enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed);
+
+    // Writing.
+    void writeRecord(const SdiRecord &record) { m_out += record.line(); }
+    void writeB1Record(const QString &meetType, const QString &address1, const QString &address2,
+        const QString &town, const QString &state, const QString &zip);
+    void putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge);
+    bool putEventPart(SdiRecord &record, int eventKey, int column);
+    void emitD0WithD3(const SdiRecord &record, Swimmer &swimmer);
+    void writeD0Entry(Swimmer &swimmer, const Recordset &row);
+    void writeD0Result(Swimmer &swimmer, const Recordset &row);
+    void writeRelayEntry(Swimmer &swimmer, const Recordset &row);
+    void writeRelayResult(Swimmer &swimmer, const Recordset &row);
+    void writeG0Records(const QString &name, const QString &id, const QString &letter,
+        int resultKey, int first, int count);
+    QList<float> splitsInOrder(int resultKey);
+    QList<int> swimmerKeysOfClub(int clubKey);
+    QString sdifTeamCode();
+    QString legBirthDate(const QDate &birthday, const QString &id) const;
+    // The relay letter of a relay team's last name; *defaulted when it had none and is "A".
+    QString relayLetter(const QString &lastName, bool results, bool *defaulted) const;
+    void checkEventKey(int eventKey) const;
+
+    Database *m_db = nullptr;
+    clsPrinters *m_printer = nullptr;
+    Prompter *m_prompter = nullptr;
+    std::unique_ptr<team> m_team;
+    std::unique_ptr<Entry> m_entry;
+    std::unique_ptr<Events> m_events;
+    std::unique_ptr<Swimmers> m_swimmers;
+    std::unique_ptr<RelayNames> m_relayNames;
+    std::unique_ptr<Meet> m_meet;
+    std::unique_ptr<Seeding> m_seeding;
+    std::unique_ptr<Swimmer> m_swimmer; // the writer's, positioned on each swimmer in turn
+    std::unique_ptr<SetupData> m_settings;
+
+    // Reading: the meet's events in table order, and an index by sex, distance, stroke and
+    // highest age into it.
+    QList<EventRow> m_eventRows;
+    QHash<QString, QList<int>> m_eventIndex;
+    std::unique_ptr<ReadState> m_read;
+
+    // Writing.
+    QByteArray m_out;
+    QString m_outPath;
+    QString m_lastError;
+    QString m_lastD0Name;
+    QString m_lastD3Id;
+    QString m_org;
+    int m_splitDist = 50;
+    QString m_splitCode;
+    int m_prelimCourse = 0;
+    int m_finalCourse = 0;
+    bool m_allowNT = false;
+    bool m_resultsFile = false;
+    QString m_defaultLsc;
+    FileWriter m_writer;
+};

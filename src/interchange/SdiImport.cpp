@@ -1,0 +1,580 @@
+// The reading side of SDIFile: a club's entry file brought into the open meet.
+
+#include "interchange/SDIFile.h"
+#include "interchange/SdiReadState.h"
+
+#include "entries/Entry.h"
+#include "entries/Swimmers.h"
+#include "entries/team.h"
+#include "foundation/AgeGroup.h"
+#include "foundation/SetupData.h"
+#include "foundation/USSID.h"
+#include "foundation/VbText.h"
+#include "foundation/racetype.h"
+#include "foundation/stroke.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "meet/RelayNames.h"
+#include "platform/db/Database.h"
+#include "platform/files/WholeFile.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Field sizes of table Swimmer and Teams that the file's columns can exceed.
+constexpr int FirstNameSize = 25;
+constexpr int LastNameSize = 30;
+constexpr int IdSize = 20;
+constexpr int TeamCodeSize = 10;
+
+const float NoTime = 10000.0f;
+
+// A number of an error.log line: one blank (or the minus sign) before it, one blank after.
+QString logNumber(int n)
+{
+    return (n < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(qAbs(n))
+        + QLatin1Char(' ');
+}
+
+QString lineList(const QList<int> &lines)
+{
+    constexpr int Shown = 20;
+    QStringList numbers;
+    for (int i = 0; i < lines.size() && i < Shown; ++i)
+        numbers << QString::number(lines.at(i));
+    QString text = numbers.join(QStringLiteral(", "));
+    if (lines.size() > Shown)
+        text += QStringLiteral(" and %1 more").arg(lines.size() - Shown);
+    return text;
+}
+
+} // namespace
+
+SdiImportResult SDIFile::readteamsd3(const QString &path)
+{
+    SdiImportResult result;
+    const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
+    if (!file.ok()) {
+        result.refused = WholeFile::describe(file, QStringLiteral("The entry file"), path);
+        if (file.status == WholeFile::ReadStatus::TooLarge)
+            result.refused += QStringLiteral(" An entry file holds at most 64 MiB; nothing of it "
+                                             "was imported.");
+        return result;
+    }
+    const Sdi::Lines lines = Sdi::splitRecords(file.bytes);
+
+    // A swimmer or relay before the file's first club would be entered for whichever club was
+    // read last; the file is refused before anything of it is written.
+    bool haveClub = false;
+    for (qsizetype i = 0; i < lines.records.size() && !haveClub; ++i) {
+        const QByteArray type = lines.records.at(i).type();
+        if (type == "C1") {
+            haveClub = true;
+        } else if (type == "D0" || type == "E0" || type == "F0") {
+            result.refused = QStringLiteral("\"%1\" was not imported: line %2 holds a swimmer or "
+                                            "relay record before the file's first club record "
+                                            "(C1).")
+                                 .arg(QFileInfo(path).fileName())
+                                 .arg(lines.lineNumbers.at(i));
+            return result;
+        }
+    }
+    return importRecords(path, lines);
+}
+
+SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
+{
+    m_read = std::make_unique<ReadState>();
+    ReadState &rs = *m_read;
+    const QString name = QFileInfo(path).fileName();
+    try {
+        Transaction tx(db());
+        loadEvents();
+        rs.lastKeyBefore
+            = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
+        for (qsizetype i = 0; i < lines.records.size(); ++i) {
+            rs.rec = &lines.records.at(i);
+            rs.line = lines.lineNumbers.at(i);
+            const QByteArray type = rs.rec->type();
+            if (type == "A0")
+                readA0Record();
+            else if (type == "C1")
+                readC1Record();
+            else if (type == "C2")
+                readC2Record();
+            else if (type == "D3")
+                readD3Record();
+            else if (type == "D0")
+                readD0Entry();
+            else if (type == "E0")
+                readE0Entry();
+            else if (type == "F0")
+                readF0Record();
+            else if (type == "Z0")
+                break;
+        }
+        tx.commit();
+    } catch (const DbError &e) {
+        const int line = rs.line;
+        m_read.reset();
+        // The companions' cursors may hold rows the rollback took back.
+        setDB(db(), m_printer);
+        SdiImportResult failed;
+        failed.refused = QStringLiteral("\"%1\" was not imported; the meet is as it was. The meet "
+                                        "database failed at line %2: %3")
+                             .arg(name)
+                             .arg(line)
+                             .arg(e.message());
+        return failed;
+    }
+
+    SdiImportResult result = std::move(rs.result);
+    result.imported = true;
+    if (!rs.errorLog.isEmpty()) {
+        const QString logPath = AppPaths::inCurrentFolder(QStringLiteral("error.log"));
+        QFile log(logPath);
+        bool written = log.open(QIODevice::Append);
+        if (written)
+            written = log.write(rs.errorLog.join(QString()).toUtf8()) >= 0 && log.flush();
+        if (!written)
+            result.notes << QStringLiteral("The events the meet lacks could not be added to %1: "
+                                           "%2")
+                                .arg(logPath, log.errorString());
+    }
+    if (!lines.skippedLines.isEmpty())
+        result.notes << QStringLiteral("Lines of \"%1\" shorter than a record (160 characters) "
+                                       "were skipped: %2.")
+                            .arg(name, lineList(lines.skippedLines));
+    m_read.reset();
+    return result;
+}
+
+QStringList SDIFile::entryFilesIn(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList all = dir.entryList(QDir::Files, QDir::NoSort);
+    std::sort(all.begin(), all.end());
+    QStringList files;
+    for (const QLatin1String suffix : { QLatin1String(".sd3"), QLatin1String(".cl2") }) {
+        for (const QString &name : all) {
+            if (name.endsWith(suffix, Qt::CaseInsensitive))
+                files << dir.filePath(name);
+        }
+    }
+    return files;
+}
+
+void SDIFile::loadEvents()
+{
+    m_eventRows.clear();
+    m_eventIndex.clear();
+    Statement &all = db().prepare(
+        QStringLiteral("SELECT EventKey, Sex, Distance, strokeKey, Minage, Maxage, EventNumber "
+                       "FROM Events ORDER BY EventKey"));
+    while (all.step()) {
+        EventRow row;
+        row.key = all.intValue(0);
+        row.sex = all.textValue(1);
+        row.distance = all.intValue(2);
+        row.stroke = all.intValue(3);
+        row.minage = all.intValue(4);
+        row.maxage = all.intValue(5);
+        row.number = SdiRecord(all.textValue(6).toLatin1()).number(1, 8);
+        m_eventRows.append(row);
+    }
+    for (int i = 0; i < m_eventRows.size(); ++i) {
+        const EventRow &row = m_eventRows.at(i);
+        m_eventIndex[row.sex + QLatin1Char('|') + QString::number(row.distance) + QLatin1Char('|')
+            + QString::number(row.stroke) + QLatin1Char('|') + QString::number(row.maxage)]
+            .append(i);
+    }
+}
+
+const SDIFile::EventRow *SDIFile::eventRow(int key) const
+{
+    // Rows are in key order.
+    auto it = std::lower_bound(m_eventRows.begin(), m_eventRows.end(), key,
+        [](const EventRow &row, int k) { return row.key < k; });
+    return it != m_eventRows.end() && it->key == key ? &*it : nullptr;
+}
+
+int SDIFile::searchEvent(
+    const QString &sex, int distance, int stroke, int lowest, int highest, int eventNumber) const
+{
+    // Events in table order with this sex (exact case), distance, stroke and highest age.
+    const auto found = m_eventIndex.constFind(sex + QLatin1Char('|') + QString::number(distance)
+        + QLatin1Char('|') + QString::number(stroke) + QLatin1Char('|') + QString::number(highest));
+    if (found == m_eventIndex.constEnd())
+        return 0;
+    for (int i : *found) {
+        const EventRow &row = m_eventRows.at(i);
+        if (row.minage == lowest && (eventNumber == 0 || row.number == eventNumber))
+            return row.key;
+    }
+    // The same event numbered alike whatever its lowest age.
+    for (int i : *found) {
+        const EventRow &row = m_eventRows.at(i);
+        if (row.number == eventNumber)
+            return row.key;
+    }
+    return 0;
+}
+
+int SDIFile::findEvnum(bool create, int eventNumber)
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    QString sex = rec.text(67, 1);
+    if (sex == QLatin1String("X"))
+        sex = QStringLiteral("N");
+    if (sex.isEmpty())
+        sex = m_settings->getDefSex();
+    const int distance = rec.number(68, 4);
+    const int strokeKey
+        = rec.stored(72, 1) == QLatin1String("H") ? stroke().getDiving() : rec.number(72, 1);
+    rs.lowest = rec.stored(77, 2) == QLatin1String("UN") ? 0 : rec.number(77, 2);
+    rs.highest
+        = rec.stored(79, 2) == QLatin1String("OV") ? AgeGroup::Senior_Max : rec.number(79, 2);
+    int key = searchEvent(sex, distance, strokeKey, rs.lowest, rs.highest, eventNumber);
+    if (key > 0)
+        return key;
+    if (!create) {
+        key = searchEvent(sex, distance, strokeKey, 0, AgeGroup::Senior_Max, eventNumber);
+        if (key == 0)
+            logMissingEvent(rs.lowest, rs.highest, distance, strokeKey);
+        return key;
+    }
+    m_events->openTable();
+    m_events->AddNew();
+    m_events->setSex(sex);
+    m_events->setDistance(distance);
+    m_events->setStrokeKey(strokeKey);
+    m_events->setMinage(rs.lowest);
+    m_events->setMaxage(rs.highest);
+    m_events->setFinal(false);
+    m_events->setEventNumber(QString::number(eventNumber));
+    m_events->update();
+    key = m_events->eventkey();
+    if (eventNumber <= 0) {
+        m_events->Edit();
+        m_events->setEventNumber(QString::number(key));
+        m_events->update();
+    }
+    loadEvents();
+    return key;
+}
+
+int SDIFile::findRelayEvnum(bool create, int eventNumber)
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    const int distance = rec.number(22, 4);
+    QString sex = rec.text(21, 1);
+    // A mixed relay is stored as "N"; read the federation's "X" as it is read in a D0.
+    if (sex == QLatin1String("X"))
+        sex = QStringLiteral("N");
+    if (sex.isEmpty())
+        sex = m_settings->getDefSex();
+    const int strokeKey = rec.number(26, 1);
+    const int lowest = rec.stored(31, 2) == QLatin1String("UN") ? 0 : rec.number(31, 2);
+    const int highest
+        = rec.stored(33, 2) == QLatin1String("OV") ? AgeGroup::Senior_Max : rec.number(33, 2);
+    int key = searchEvent(sex, distance, strokeKey, lowest, highest, eventNumber);
+    if (key == 0)
+        key = searchEvent(sex, distance, strokeKey, 0, AgeGroup::Senior_Max, eventNumber);
+    if (key > 0)
+        return key;
+    if (!create) {
+        logMissingEvent(lowest, highest, distance, strokeKey);
+        return 0;
+    }
+    m_events->openTable();
+    m_events->AddNew();
+    m_events->setSex(sex);
+    m_events->setDistance(distance);
+    m_events->setStrokeKey(strokeKey);
+    m_events->setMinage(lowest);
+    m_events->setMaxage(highest);
+    m_events->setFinal(false);
+    m_events->setEventNumber(QString::number(eventNumber));
+    m_events->update();
+    key = m_events->eventkey();
+    if (eventNumber <= 0) {
+        m_events->Edit();
+        m_events->setEventNumber(QString::number(key));
+        m_events->update();
+    }
+    loadEvents();
+    return key;
+}
+
+void SDIFile::logMissingEvent(int lowest, int highest, int distance, int strokeKey)
+{
+    m_read->errorLog << logNumber(lowest) + QLatin1Char('-') + logNumber(highest)
+            + logNumber(distance) + stroke().getStrokeName(strokeKey) + QStringLiteral("\r\n");
+}
+
+void SDIFile::readA0Record()
+{
+    ReadState &rs = *m_read;
+    rs.relayFlag = false;
+    rs.contactName = rs.rec->stored(74, 20);
+    rs.ownFile = rs.rec->stored(64, 10).contains(QLatin1String("QVR"));
+}
+
+void SDIFile::readC1Record()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = false;
+    // A swimmer of this club with the name of the last swimmer of the club before is a
+    // swimmer of its own.
+    rs.previousName.clear();
+    rs.clubCode
+        = (rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed()).left(TeamCodeSize);
+    const QString lsc = rec.stored(12, 2);
+    rs.c1ShortName = rec.text(48, 16);
+    rs.c2ShortName.clear();
+    if (m_prompter)
+        m_prompter->status(rs.clubCode, 1);
+    rs.clubKey = m_team->AddTeam(rs.clubCode, rec.text(18, 30), rs.c1ShortName, lsc);
+    m_team->setAddress(
+        rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
+    m_team->setContact({}, {}, {}, {}, {});
+}
+
+void SDIFile::readC2Record()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = false;
+    if (rs.clubKey > 0)
+        m_team->setContact(rs.contactName, rec.text(18, 30), rec.text(48, 12), {}, {});
+    rs.c2ShortName = rec.text(89, 16);
+}
+
+void SDIFile::readD3Record()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = false;
+    const QString preferred = rec.text(17, 15);
+    if (!preferred.isEmpty())
+        rs.firstName = preferred.left(FirstNameSize);
+    if (rs.swimmerKey > 0)
+        m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
+}
+
+void SDIFile::readD0Swimmer(bool create)
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = false;
+    const QString name = rec.text(12, 28);
+    if (name != rs.previousName) {
+        rs.previousName = name;
+        rs.initial.clear();
+        const qsizetype comma = name.indexOf(QLatin1Char(','));
+        if (comma < 0) {
+            rs.lastName = name;
+            rs.firstName.clear();
+        } else {
+            rs.lastName = name.left(comma);
+            rs.firstName = name.mid(comma + 1).trimmed();
+        }
+        // "Ann B" is Ann with the middle initial B; a lone "B" is an initial alone.
+        const qsizetype blank = rs.firstName.indexOf(QLatin1Char(' ')) + 1;
+        if (!rs.firstName.isEmpty() && blank == rs.firstName.size() - 1) {
+            rs.initial = rs.firstName.right(1);
+            rs.firstName = blank > 0 ? rs.firstName.left(blank - 1).trimmed() : QString();
+        }
+        rs.firstName = rs.firstName.left(FirstNameSize);
+        rs.lastName = rs.lastName.left(LastNameSize);
+        rs.legalName = comma < 0 ? QString() : rs.firstName;
+        QString sex = rec.text(66, 1);
+        if (sex.isEmpty())
+            sex = m_settings->getDefSex();
+        QDate birthday = Sdi::readDate(rec.text(56, 8));
+        if (!birthday.isValid())
+            birthday = Meet::zeroDate();
+        const int age = rec.number(64, 2);
+        const bool attached = rec.stored(52, 1) != QLatin1String("U");
+        rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
+            birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+    }
+    m_swimmers->setTbSwimmerKey(rs.swimmerKey);
+    if (rec.text(89, 8).isEmpty() && rec.text(68, 4).isEmpty())
+        m_swimmers->setRelayOnly(true);
+
+    const int number = rec.number(73, 4);
+    if (rs.ownFile && number > 0 && eventRow(number))
+        rs.eventKey = number;
+    else
+        rs.eventKey = findEvnum(create, number);
+    if (rs.eventKey > 0) {
+        const EventRow *event = eventRow(rs.eventKey);
+        if (event && stroke().isRelay(event->stroke))
+            m_swimmers->setRelayTeam();
+    }
+    rs.seedTime = Sdi::readTime(rec.text(89, 8));
+    rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
+}
+
+void SDIFile::readD0Entry()
+{
+    readD0Swimmer(false);
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    if (rs.eventKey < 1) {
+        if (Sdi::leadingValue(rec.stored(89, 8)) > 0) {
+            AgeGroup group;
+            group.setMinage(rs.lowest);
+            group.setMaxage(rs.highest);
+            const QString strokeName = rec.stored(72, 1) == QLatin1String("H")
+                ? QString()
+                : stroke().getStrokeName(rec.number(72, 1));
+            rs.result.messages << QStringLiteral("No such event: ") + rec.stored(12, 28)
+                    + QLatin1Char(' ') + group.AgeString() + rec.stored(68, 4) + QLatin1Char(' ')
+                    + strokeName;
+        }
+        return;
+    }
+    // A blank name as the file's first swimmer names nobody: no entry without a swimmer.
+    if (rs.swimmerKey <= 0)
+        return;
+    bool existed = false;
+    enterSwim(rs.swimmerKey, rs.eventKey, rs.courseKey, rs.seedTime, &existed);
+}
+
+int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed)
+{
+    ReadState &rs = *m_read;
+    const qint64 pair = (qint64(swimmerKey) << 32) | quint32(eventKey);
+    int entryKey = 0;
+    int resultKey = 0;
+    // A swimmer this import added holds only the entries this import made, which are known:
+    // the table is asked only about swimmers that were in the meet before.
+    if (const auto known = rs.entered.constFind(pair); known != rs.entered.constEnd()) {
+        entryKey = known->first;
+        resultKey = known->second;
+    } else if (swimmerKey <= rs.lastKeyBefore) {
+        Statement &find = db().prepare(QStringLiteral(
+            "SELECT Entry.Entrykey, Results.ResultKey FROM Entry INNER JOIN Results ON "
+            "Entry.Entrykey = Results.Entrykey WHERE Entry.SwimmerKey = ? AND Entry.EventKey = ? "
+            "AND (Results.raceType = ? OR Results.raceType = ?) "
+            "ORDER BY Entry.Entrykey, Results.ResultKey LIMIT 1"));
+        find.bindAll({ swimmerKey, eventKey, racetype::TimedFinal, racetype::Prelim });
+        if (find.step()) {
+            entryKey = find.intValue(0);
+            resultKey = find.intValue(1);
+        }
+        find.reset();
+    }
+    *existed = entryKey > 0;
+    if (!*existed) {
+        resultKey = m_entry->AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
+        rs.entered.insert(pair, { m_entry->lastEntryKey(), resultKey });
+        return resultKey;
+    }
+    // A file read again, or an entry sent twice, changes the seed of the entry already held.
+    db().prepare(QStringLiteral("UPDATE Entry SET SeedTime = ?, SeedCourse = ? WHERE Entrykey = ?"))
+        .run({ seedTime, courseKey, entryKey });
+    db().prepare(
+            QStringLiteral("UPDATE Results SET CourseKey = ? WHERE ResultKey = ? AND Result = ?"))
+        .run({ courseKey, resultKey, NoTime });
+    return resultKey;
+}
+
+void SDIFile::readE0Entry()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = true;
+    QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
+    if (base.trimmed().isEmpty())
+        base = rs.clubCode;
+    const QString letter = rec.stored(12, 1);
+    const QString teamName = base + QLatin1Char(' ') + letter;
+    if (teamName != rs.previousName) {
+        rs.previousName = teamName;
+        rs.firstName = base.left(FirstNameSize);
+        rs.legalName = rs.firstName;
+        rs.lastName = letter;
+        QString sex = rec.stored(21, 1);
+        if (sex == QLatin1String("X"))
+            sex = QStringLiteral("N");
+        const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
+        rs.relayTeamKey = m_swimmers->findSwimmer(rs.firstName, rs.lastName, rs.clubKey);
+        if (rs.relayTeamKey == 0)
+            rs.relayTeamKey = m_swimmers->AddSwimmer(rs.firstName, {}, rs.lastName, {}, age,
+                Meet::zeroDate(), sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
+    }
+    rs.swimmerKey = rs.relayTeamKey;
+
+    const int number = rec.number(27, 4);
+    if (rs.ownFile && number > 0 && eventRow(number))
+        rs.eventKey = number;
+    else
+        rs.eventKey = findRelayEvnum(false, number);
+    rs.seedTime = Sdi::readTime(rec.text(46, 8));
+    rs.courseKey = Sdi::readCourse(rec.stored(54, 1));
+    rs.relayEntered = rs.eventKey >= 1;
+    rs.relayExisted = false;
+    rs.legsCleared = false;
+    rs.relayEventKey = rs.eventKey;
+    if (rs.relayEntered)
+        rs.relayResultKey
+            = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
+    rs.leg = 1;
+}
+
+void SDIFile::readF0Record()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    if (!rs.relayFlag || !rs.relayEntered)
+        return;
+    // The legs of a relay entry read again replace the ones it holds.
+    if (rs.relayExisted && !rs.legsCleared) {
+        db().prepare(QStringLiteral("DELETE FROM RelayNames WHERE ResultKey = ?"))
+            .run({ rs.relayResultKey });
+        rs.legsCleared = true;
+    }
+    // IDs are stored without the blanks that fill the column.
+    const QString id = rec.stored(93, 14).trimmed().left(IdSize);
+    int key = m_swimmers->findSwimmerbyID(id);
+    if (key == 0) {
+        const QString name = rec.stored(23, 28);
+        const qsizetype comma = name.indexOf(QLatin1Char(','));
+        QString first = QStringLiteral(" ");
+        QString last = QStringLiteral(" ");
+        QString initial;
+        if (comma >= 0) {
+            last = name.left(comma).left(LastNameSize);
+            first = name.mid(comma + 1).trimmed();
+            if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
+                initial = first.right(1);
+                first.chop(2);
+            }
+            first = first.left(FirstNameSize);
+        }
+        key = m_swimmers->findSwimmer(first, last, rs.clubKey);
+        if (key == 0) {
+            USSID ussid;
+            ussid.init(id, m_meet->getDate());
+            const EventRow *event = eventRow(rs.relayEventKey);
+            QString sex = event ? event->sex : QString();
+            key = m_swimmers->AddSwimmer(first, initial, last, first, ussid.getAge(),
+                ussid.getBirthday(), sex, id, rs.clubKey, { .attached = true, .relayTeam = false });
+        }
+    }
+    m_relayNames->addRelayKid(rs.relayResultKey, key, rs.leg);
+    ++rs.leg;
+}

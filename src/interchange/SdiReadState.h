@@ -1,0 +1,44 @@
+#pragma once
+
+#include "interchange/SDIFile.h"
+
+// Private to SDIFile. What the reader carries from record to record of one file. Made afresh for
+// every file, so nothing of one club's file (its club, its last swimmer) reaches the next file.
+struct SDIFile::ReadState
+{
+    const SdiRecord *rec = nullptr;
+    int line = 0;
+
+    bool ownFile = false;
+    bool relayFlag = false;
+    QString contactName;
+    int clubKey = 0;
+    QString clubCode;
+    QString c1ShortName;
+    QString c2ShortName;
+    QString previousName;
+
+    int swimmerKey = 0;
+    QString firstName, legalName, lastName, initial;
+    int eventKey = 0;
+    int lowest = 0;
+    int highest = 0;
+    float seedTime = 0;
+    int courseKey = 1;
+
+    int relayTeamKey = 0;
+    bool relayEntered = false;
+    bool relayExisted = false;
+    bool legsCleared = false;
+    int relayResultKey = 0;
+    int relayEventKey = 0;
+    int leg = 1;
+
+    // The highest swimmer key before the file was read; entries this file made, by swimmer
+    // and event, with their entry and first-swim keys.
+    int lastKeyBefore = 0;
+    QHash<qint64, std::pair<int, int>> entered;
+
+    QStringList errorLog;
+    SdiImportResult result;
+};

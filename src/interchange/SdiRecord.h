@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// One record of a federation interchange file (".sd3", ".cl2"): 160 columns of Windows-1252
+// bytes, one byte a column. Columns are numbered from 1, as the federation's tables number
+// them; a field is its first column and its width.
+//
+// Writing: a record starts as 160 blanks and fields are put into it left-justified, cut to
+// their width. Reading: a record is the first 160 bytes of a line, padded with blanks.
+class SdiRecord
+{
+public:
+    static constexpr int Width = 160;
+
+    SdiRecord();
+    // The bytes cut or padded with blanks to 160.
+    explicit SdiRecord(const QByteArray &bytes);
+
+    // Columns 1-2, exactly as they stand ("a0" is not "A0").
+    QByteArray type() const { return m_bytes.left(2); }
+
+    // Puts the text into the field, left-justified and cut to the width (a longer text loses
+    // its tail). Characters the code page lacks become "?"; control characters become blanks,
+    // since a line end inside a field would split the record when it is read.
+    void put(int first, int width, const QString &text);
+    // The field's text as stored, blanks included.
+    QString stored(int first, int width) const;
+    // The field's text without leading and trailing blanks.
+    QString text(int first, int width) const;
+    // The value of the leading digits of the field (blanks before them skipped); 0 when the
+    // field is blank or begins with anything else. Never more than the field's digits hold.
+    int number(int first, int width) const;
+
+    const QByteArray &bytes() const { return m_bytes; }
+    // The record as written: 160 bytes, carriage return, line feed.
+    QByteArray line() const { return m_bytes + "\r\n"; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// The codecs of the record fields, shared by the writer and the imports.
+namespace Sdi {
+
+// Decimal digits with no sign and no leading blank, followed by blanks up to the width; a
+// longer text stays whole (the field cuts it). A negative number is written as 0.
+QString padNumber(int value, int width);
+// Two digits with a leading zero ("09"); a number of more digits keeps them all.
+QString twoDigits(int value);
+// MMDDYYYY; "" for an invalid date.
+QString dateText(const QDate &date);
+// A date read from a field: exactly eight characters MMDDYYYY that make a valid date, else an
+// invalid QDate.
+QDate readDate(const QString &text);
+// The time text of a packed swim time, as written into an 8-column time field: "NT" for 0 and
+// the no-time code, "DQ", "SCR", else the time ("25.31", "1:05.32", "1:02:03.45"); the field
+// cuts an hour form to its first 8 characters.
+QString timeText(float packed);
+// A packed time or code read from a time field (blank gives 0, "NT" the no-time code).
+float readTime(const QString &text);
+// "Y", "L", "S" for course keys 1, 2, 3; "" for any other key.
+QString courseLetter(int courseKey);
+// The course key of a course column: the letters of the program's own course codes ("Y", "L",
+// "S"; anything else yards), and the federation's digits: "1" short-course metres, "2" yards,
+// "3" long-course metres.
+int readCourse(const QString &column);
+// A contact phone of 7 characters or fewer gets "000-" before it.
+QString phoneText(const QString &phone);
+// The club's team code of C1, C2, E0 and F0: the LSC (else the default LSC, else "ZZ")
+// directly followed by the club's code, the whole trimmed and cut to 6.
+QString teamCode(const QString &lsc, const QString &defaultLsc, const QString &code);
+// The number value of a text's leading digits, as a real number ("1:05.32" gives 1, "NT" 0):
+// the test of whether a record carries a seed time.
+double leadingValue(const QString &text);
+
+// An interchange file split into its records. Lines end at CR LF, CR or LF. A line of 160
+// bytes or more gives its first 160; a shorter one is skipped, except the file's last line,
+// which is taken padded. Reading ends after a Z0 record.
+struct Lines
+{
+    QList<SdiRecord> records;
+    QList<int> lineNumbers; // of each record, from 1
+    QList<int> skippedLines; // short lines that were skipped, not counting empty ones
+};
+Lines splitRecords(const QByteArray &bytes);
+
+} // namespace Sdi

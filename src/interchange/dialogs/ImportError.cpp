@@ -1,0 +1,52 @@
+#include "interchange/dialogs/ImportError.h"
+
+#include "print/clsPrinters.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ImportError::ImportError(const QStringList &messages, clsPrinters *printer, QWidget *parent)
+    : QDialog(parent)
+    , List1(new QListWidget(this))
+    , printit(new QPushButton(QStringLiteral("Print"), this))
+    , Cancel(new QPushButton(QStringLiteral("Close"), this))
+{
+    setWindowTitle(QStringLiteral("Error importing entry"));
+    setModal(true);
+    List1->setObjectName(QStringLiteral("List1"));
+    printit->setObjectName(QStringLiteral("printit"));
+    Cancel->setObjectName(QStringLiteral("Cancel"));
+    printit->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(List1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(printit);
+    buttons->addWidget(Cancel);
+    layout->addLayout(buttons);
+    resize(560, 320);
+
+    connect(printit, &QPushButton::clicked, this, &ImportError::printList);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setData(messages, printer);
+}
+
+void ImportError::setData(const QStringList &messages, clsPrinters *printer)
+{
+    m_messages = messages;
+    m_printer = printer;
+    List1->clear();
+    List1->addItems(messages);
+}
+
+void ImportError::printList()
+{
+    if (!m_printer)
+        return;
+    for (const QString &message : m_messages)
+        m_printer->lPrintcr(message);
+    m_printer->endDoc();
+}

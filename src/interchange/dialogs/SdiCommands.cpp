@@ -1,0 +1,91 @@
+#include "interchange/dialogs/SdiCommands.h"
+
+#include "interchange/SDIFile.h"
+#include "interchange/dialogs/ImportError.h"
+#include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QFileInfo>
+
+namespace SdiCommands {
+
+namespace {
+
+const QString Title = QStringLiteral("Import entry file");
+
+// One file: imported under the busy pointer, then what the user must know of it. Returns
+// whether it was imported.
+bool importOne(SDIFile &sdi, const QString &path, Prompter &prompter, const ShowErrors &showErrors)
+{
+    SdiImportResult result;
+    {
+        BusyPointer busy(prompter);
+        result = sdi.readteamsd3(path);
+    }
+    if (!result.refused.isEmpty())
+        prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, Title);
+    if (!result.notes.isEmpty())
+        prompter.message(
+            result.notes.join(QLatin1Char('\n')), Prompter::OkOnly | Prompter::Information, Title);
+    if (!result.messages.isEmpty() && showErrors)
+        showErrors(result.messages, sdi.printer());
+    return result.imported;
+}
+
+template<class F>
+bool guarded(Prompter &prompter, F &&work)
+{
+    try {
+        return work();
+    } catch (const DbError &error) {
+        prompter.message(error.message(), Prompter::OkOnly | Prompter::Exclamation, Title);
+    } catch (const std::exception &error) {
+        prompter.message(
+            QString::fromLocal8Bit(error.what()), Prompter::OkOnly | Prompter::Exclamation, Title);
+    }
+    return false;
+}
+
+} // namespace
+
+ShowErrors importErrorDialog(QWidget *parent)
+{
+    return [parent](const QStringList &messages, clsPrinters *printer) {
+        ImportError dialog(messages, printer, parent);
+        dialog.exec();
+    };
+}
+
+bool importEntryFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
+    const ShowErrors &showErrors)
+{
+    return guarded(prompter, [&] {
+        sdi.setDB(db, printer);
+        sdi.setPrompter(&prompter);
+        const QString path = prompter.openFileName(Title, QString::fromLatin1(EntryFilter));
+        if (path.isEmpty())
+            return false;
+        return importOne(sdi, path, prompter, showErrors);
+    });
+}
+
+bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
+    const ShowErrors &showErrors)
+{
+    return guarded(prompter, [&] {
+        const QString chosen = prompter.openFileName(
+            QStringLiteral("Import all files"), QString::fromLatin1(EntryFilter));
+        if (chosen.isEmpty())
+            return false;
+        sdi.setDB(db, printer);
+        sdi.setPrompter(&prompter);
+        bool any = false;
+        for (const QString &path : SDIFile::entryFilesIn(QFileInfo(chosen).absolutePath())) {
+            prompter.status(QFileInfo(path).fileName(), 2);
+            any = importOne(sdi, path, prompter, showErrors) || any;
+        }
+        return any;
+    });
+}
+
+} // namespace SdiCommands

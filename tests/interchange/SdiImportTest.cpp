@@ -1,0 +1,483 @@
+#include "interchange/SDIFile.h"
+#include "interchange/SdiText.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "support/TestMeetDb.h"
+
+#include <QDir>
+
+namespace {
+
+struct D0
+{
+    QByteArray name = "Harper, Ann B";
+    QByteArray sex = "F";
+    QByteArray eventSex = "F";
+    QByteArray distance = "50";
+    QByteArray stroke = "1";
+    QByteArray number = "";
+    QByteArray ages = "1112";
+    QByteArray seed = "30.15";
+    QByteArray course = "Y";
+    QByteArray birth = "03072014";
+    QByteArray age = "11";
+    QByteArray attach = "A";
+};
+
+QByteArray d0(const D0 &d)
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, d.name }, { 52, d.attach }, { 56, d.birth },
+        { 64, d.age }, { 66, d.sex }, { 67, d.eventSex }, { 68, d.distance }, { 72, d.stroke },
+        { 73, d.number }, { 77, d.ages }, { 89, d.seed }, { 97, d.course } });
+}
+
+QByteArray e0(const QByteArray &letter, const QByteArray &sex, const QByteArray &distance,
+    const QByteArray &stroke, const QByteArray &ages, const QByteArray &seed = "1:55.00",
+    const QByteArray &number = "")
+{
+    return columns(
+        { { 1, "E0" }, { 3, "1" }, { 12, letter }, { 13, "PCSSC" }, { 21, sex }, { 22, distance },
+            { 26, stroke }, { 27, number }, { 31, ages }, { 46, seed }, { 54, "Y" } });
+}
+
+QByteArray f0(const QByteArray &name, const QByteArray &id)
+{
+    return columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 93, id } });
+}
+
+const QByteArray A0 = columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" }, { 12, "01" },
+    { 44, "Other Maker" }, { 74, "Jane Contact" }, { 94, "555-1212" } });
+const QByteArray C1
+    = columns({ { 1, "C1" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Sea Swim Club" }, { 48, "Sea SC" },
+        { 64, "1 Pool Road" }, { 108, "Bay Town" }, { 128, "CA" }, { 130, "94000" } });
+const QByteArray C2 = columns(
+    { { 1, "C2" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Coach Carter" }, { 48, "555-9999" } });
+const QByteArray Z0 = columns({ { 1, "Z0" }, { 3, "1" }, { 12, "01" } });
+
+QByteArray file(const QList<QByteArray> &records)
+{
+    QByteArray out;
+    for (const QByteArray &record : records)
+        out += line(record);
+    return out;
+}
+
+} // namespace
+
+class SdiImportTest : public TestMeetDb
+{
+protected:
+    void SetUp() override
+    {
+        TestMeetDb::SetUp();
+        AppPaths::setCurrentFolder(folder());
+        m_sdi.setDB(db());
+        m_sdi.setPrompter(&m_prompter);
+    }
+    void TearDown() override { AppPaths::setCurrentFolder({}); }
+
+    int event(const QString &number, const QString &sex, int minage, int maxage, int distance,
+        int strokeKey, bool final = false)
+    {
+        Events events;
+        events.setDB(db());
+        events.openTable();
+        events.AddNew();
+        events.setEventNumber(number);
+        events.setSex(sex);
+        events.setMinage(minage);
+        events.setMaxage(maxage);
+        events.setDistance(distance);
+        events.setStrokeKey(strokeKey);
+        events.setSeedCourseKey(1);
+        events.setFinal(final);
+        events.update();
+        return events.eventkey();
+    }
+
+    SdiImportResult import(const QByteArray &bytes, const QString &name = "club.sd3")
+    {
+        const QString path = QDir(folder()).filePath(name);
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return m_sdi.readteamsd3(path);
+    }
+
+    QByteArray errorLog() { return readBytes(QDir(folder()).filePath("error.log")); }
+
+    // Everything the import writes, to compare the meet before and after.
+    QString snapshot()
+    {
+        QString out;
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            out += QString::number(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)))
+                + QLatin1Char(' ');
+        return out;
+    }
+
+    SDIFile m_sdi;
+    ScriptedPrompter m_prompter;
+};
+
+// Each D0 is followed by a D3 that carries only an ID, so the legal first name read from the
+// D0 reaches the swimmer.
+TEST_F(SdiImportTest, NamesOfTheD0)
+{
+    event("1", "F", 11, 12, 50, 1);
+    struct Case
+    {
+        const char *name;
+        const char *first, *legal, *last, *initial;
+    };
+    const Case cases[] = {
+        { "Harper, Ann B", "Ann", "Ann", "Harper", "B" },
+        { "Hall, B", "", "", "Hall", "B" },
+        { "Hill", "", "", "Hill", "" },
+        { "Hope, Ann Lee", "Ann Lee", "Ann Lee", "Hope", "" },
+    };
+    QList<QByteArray> records { A0, C1, C2 };
+    for (const Case &c : cases) {
+        D0 record;
+        record.name = c.name;
+        records << d0(record)
+                << columns({ { 1, "D3" }, { 3, "ID" + QByteArray::number(records.size()) } });
+    }
+    records << Z0;
+    const SdiImportResult result = import(file(records));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+
+    Statement &all
+        = db().prepare("SELECT Frname, LegalName, Lname, Initial FROM Swimmer ORDER BY SwimmerKey");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(all.step());
+        EXPECT_EQ(all.textValue(0), QString::fromLatin1(c.first));
+        EXPECT_EQ(all.textValue(1), QString::fromLatin1(c.legal));
+        EXPECT_EQ(all.textValue(2), QString::fromLatin1(c.last));
+        EXPECT_EQ(all.textValue(3), QString::fromLatin1(c.initial));
+    }
+    EXPECT_FALSE(all.step());
+    all.reset();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 4);
+}
+
+// The club, its address and contact, the swimmer's fields, and the entry with its first swim
+// and an unseeded Seeding row.
+TEST_F(SdiImportTest, ClubSwimmerAndEntry)
+{
+    const int ev = event("1", "F", 11, 12, 50, 1);
+    D0 a;
+    a.course = "1"; // the federation's digit for short-course metres
+    const SdiImportResult result = import(file({ A0, C1, C2, d0(a), Z0 }));
+    ASSERT_TRUE(result.imported);
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_EQ(m_prompter.status1, QStringLiteral("SSC"));
+
+    Statement &club = db().prepare("SELECT TeamCode, LSC, TeamName, TeamShort, Address, "
+                                   "Mailtown, TeamState, Zip, Coach, Phone, Contact FROM Teams");
+    ASSERT_TRUE(club.step());
+    EXPECT_EQ(club.textValue(0), "SSC");
+    EXPECT_EQ(club.textValue(1), "PC");
+    EXPECT_EQ(club.textValue(2), "Sea Swim Club");
+    EXPECT_EQ(club.textValue(3), "Sea SC");
+    EXPECT_EQ(club.textValue(4), "1 Pool Road");
+    EXPECT_EQ(club.textValue(5), "Bay Town");
+    EXPECT_EQ(club.textValue(6), "CA");
+    EXPECT_EQ(club.textValue(7), "94000");
+    EXPECT_EQ(club.textValue(8), "Coach Carter");
+    EXPECT_EQ(club.textValue(9), "555-9999");
+    EXPECT_EQ(club.textValue(10).trimmed(), "Jane Contact");
+    club.reset();
+
+    Statement &kid
+        = db().prepare("SELECT Sex, AgeClass, Attached, substr(Birthday, 1, 10) FROM Swimmer");
+    ASSERT_TRUE(kid.step());
+    EXPECT_EQ(kid.textValue(0), "F");
+    EXPECT_EQ(kid.intValue(1), 11);
+    EXPECT_EQ(kid.intValue(2), -1);
+    EXPECT_EQ(kid.textValue(3), "2014-03-07");
+    kid.reset();
+
+    Statement &entry = db().prepare("SELECT Entry.EventKey, Entry.SeedTime, Entry.SeedCourse, "
+                                    "Results.raceType, Results.CourseKey, Seeding.Heat, "
+                                    "Seeding.Lane FROM (Entry INNER JOIN Results ON "
+                                    "Entry.Entrykey = Results.Entrykey) INNER JOIN Seeding ON "
+                                    "Results.ResultKey = Seeding.ResultKey");
+    ASSERT_TRUE(entry.step());
+    EXPECT_EQ(entry.intValue(0), ev);
+    EXPECT_FLOAT_EQ(float(entry.doubleValue(1)), 30.15f);
+    EXPECT_EQ(entry.intValue(2), 3);
+    EXPECT_EQ(entry.intValue(3), 1);
+    EXPECT_EQ(entry.intValue(4), 3);
+    EXPECT_EQ(entry.intValue(5), 0);
+    EXPECT_EQ(entry.intValue(6), 0);
+    EXPECT_FALSE(entry.step());
+    entry.reset();
+}
+
+TEST_F(SdiImportTest, ClubCodeFromSixColumnsAndColumn150)
+{
+    QByteArray c1 = C1;
+    c1.replace(11, 6, "CAABCD");
+    c1[149] = 'E';
+    ASSERT_TRUE(import(file({ A0, c1, Z0 })).imported);
+    EXPECT_EQ(db().scalar("SELECT TeamCode || '/' || LSC FROM Teams").toString(), "ABCDE/CA");
+}
+
+// Two D0 records with one name: one swimmer, two entries; the D3 after them gives the ID,
+// the preferred first name, and keeps the file's first name as the legal one.
+TEST_F(SdiImportTest, OneSwimmerTwoEntriesAndD3)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("2", "F", 11, 12, 100, 2);
+    D0 first, second;
+    second.distance = "100";
+    second.stroke = "2";
+    second.seed = "1:20.00";
+    const QByteArray d3 = columns({ { 1, "D3" }, { 3, "030714ANNBHARP" }, { 17, "Annie" } });
+    ASSERT_TRUE(import(file({ A0, C1, C2, d0(first), d0(second), d3, Z0 })).imported);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+    EXPECT_EQ(db().scalar("SELECT Frname || '/' || LegalName || '/' || ID FROM Swimmer").toString(),
+        "Annie/Ann/030714ANNBHARP");
+}
+
+// Events the meet lacks: one error.log line each; a message only for an individual entry
+// that has a seed time.
+TEST_F(SdiImportTest, MissingEvents)
+{
+    D0 timed; // 11-12 50 free, which the meet lacks
+    D0 noTime;
+    noTime.name = "Lee, Bo";
+    noTime.seed = "NT";
+    D0 relayOnly;
+    relayOnly.name = "Park, Cy";
+    relayOnly.distance = "";
+    relayOnly.stroke = "";
+    relayOnly.ages = "";
+    relayOnly.seed = "";
+    const SdiImportResult result
+        = import(file({ A0, C1, C2, d0(timed), d0(noTime), d0(relayOnly), Z0 }));
+    ASSERT_TRUE(result.imported);
+    EXPECT_EQ(errorLog(), QByteArray(" 11 - 12  50 Free\r\n 11 - 12  50 Free\r\n 0 - 0  0 \r\n"));
+    ASSERT_EQ(result.messages.size(), 1);
+    // The name and distance columns as they stand, the age group's wording, the stroke name.
+    EXPECT_EQ(result.messages.at(0),
+        "No such event: " + QString("Harper, Ann B").leftJustified(28) + " " + " 11- 12" + "50  "
+            + " " + "Free");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayOnly <> 0"), 1);
+    EXPECT_EQ(db().scalar("SELECT Lname FROM Swimmer WHERE RelayOnly <> 0").toString(), "Park");
+}
+
+// The event number ties an entry to the meet's event of that number; a blank one takes the
+// first matching event in table order; "X" and "UNOV" find the mixed open event.
+TEST_F(SdiImportTest, EventSearch)
+{
+    event("14", "F", 11, 12, 50, 1);
+    const int second = event("15", "F", 11, 12, 50, 1);
+    const int mixed = event("16", "N", 0, 99, 100, 5);
+    struct Case
+    {
+        const char *what;
+        D0 record;
+        int eventKey; // 0: no entry
+    };
+    D0 numbered12, blank, mixedOpen, numbered15;
+    numbered12.number = "12";
+    numbered15.number = "15";
+    mixedOpen.eventSex = "X";
+    mixedOpen.ages = "UNOV";
+    mixedOpen.distance = "100";
+    mixedOpen.stroke = "5";
+    const Case cases[] = {
+        { "12 against the meet's 14", numbered12, 0 },
+        { "blank number", blank, 1 },
+        { "15", numbered15, second },
+        { "X with UNOV", mixedOpen, mixed },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM Entry");
+        ASSERT_TRUE(import(file({ A0, C1, d0(c.record), Z0 })).imported);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), c.eventKey ? 1 : 0);
+        if (c.eventKey) {
+            EXPECT_EQ(count("SELECT EventKey FROM Entry"), c.eventKey);
+        }
+    }
+}
+
+// Relay teams are named after the club's short name and their letter; legs found by neither
+// ID nor name are added to the club.
+TEST_F(SdiImportTest, RelayTeamsAndLegs)
+{
+    const int free = event("20", "F", 11, 12, 200, 6);
+    const int medley = event("21", "F", 11, 12, 200, 7);
+    const int mixed = event("22", "N", 0, 99, 200, 6);
+    const SdiImportResult result = import(
+        file({ A0, C1, C2, e0("A", "F", "200", "6", "1112"), f0("Harper, Ann B", "030714ANNBHARP"),
+            f0("Lee, Bo", ""), e0("B", "F", "200", "6", "1112", "2:05.00"),
+            e0("B", "F", "200", "7", "1112", "2:15.00"), e0("A", "X", "200", "6", "UNOV"), Z0 }));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    EXPECT_TRUE(result.messages.isEmpty());
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
+    EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname, ',') FROM Swimmer "
+                          "WHERE RelayTeam <> 0 ORDER BY SwimmerKey")
+                  .toString(),
+        "Sea SC A,Sea SC B");
+    const int teamB = count("SELECT SwimmerKey FROM Swimmer WHERE RelayTeam <> 0 AND Lname = 'B'");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE SwimmerKey = ?", { teamB }), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { medley }), 1);
+    // The mixed relay's "X" finds the event stored as "N".
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { mixed }), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { free }), 2);
+
+    // Two legs, added as swimmers of the club, numbered by their order.
+    EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Lname || ':' || RelayNames.\"Order\", ',') "
+                          "FROM RelayNames INNER JOIN Swimmer ON RelayNames.SwimmerKey = "
+                          "Swimmer.SwimmerKey ORDER BY RelayNames.\"Order\"")
+                  .toString(),
+        "Harper:1,Lee:2");
+    EXPECT_EQ(db().scalar("SELECT Initial || '/' || ID || '/' || substr(Birthday, 1, 10) FROM "
+                          "Swimmer WHERE Lname = 'Harper'")
+                  .toString(),
+        "B/030714ANNBHARP/2014-03-07");
+}
+
+// A second import of the same file changes seeds and legs, not the number of entries.
+TEST_F(SdiImportTest, SameFileTwiceKeepsOneImport)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    D0 swim;
+    D0 sentTwice = swim;
+    sentTwice.seed = "30.99";
+    // A new swimmer whose entry comes twice in one file: one entry, the later seed.
+    const QByteArray bytes = file({ A0, C1, C2, d0(sentTwice), d0(swim),
+        e0("A", "F", "200", "6", "1112"), f0("Harper, Ann B", ""), f0("Lee, Bo", ""), Z0 });
+    ASSERT_TRUE(import(bytes).imported);
+    const QString once = snapshot();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+    ASSERT_TRUE(import(bytes).imported);
+    EXPECT_EQ(snapshot(), once);
+
+    EXPECT_FLOAT_EQ(float(db().scalar("SELECT MIN(SeedTime) FROM Entry").toDouble()), 30.15f);
+
+    swim.seed = "29.00";
+    swim.course = "L";
+    ASSERT_TRUE(
+        import(file({ A0, C1, d0(swim), e0("A", "F", "200", "6", "1112"), f0("Park, Cy", ""), Z0 }))
+            .imported);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+    EXPECT_EQ(db().scalar("SELECT SeedCourse FROM Entry INNER JOIN Swimmer ON "
+                          "Entry.SwimmerKey = Swimmer.SwimmerKey WHERE RelayTeam = 0")
+                  .toInt(),
+        2);
+    EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Lname) FROM RelayNames INNER JOIN Swimmer "
+                          "ON RelayNames.SwimmerKey = Swimmer.SwimmerKey")
+                  .toString(),
+        "Park");
+}
+
+// All or nothing: each case leaves the meet as it was and says why.
+TEST_F(SdiImportTest, RefusedFilesLeaveTheMeetAsItWas)
+{
+    event("1", "F", 11, 12, 50, 1);
+    ASSERT_TRUE(import(file({ A0, C1, d0(D0()), Z0 }), "first.sd3").imported);
+    const QString before = snapshot();
+
+    // A swimmer before the file's first club.
+    SdiImportResult result = import(file({ A0, d0(D0()), C1, Z0 }), "early.sd3");
+    EXPECT_FALSE(result.imported);
+    EXPECT_TRUE(result.refused.contains("early.sd3"));
+    EXPECT_TRUE(result.refused.contains("line 2"));
+    EXPECT_EQ(snapshot(), before);
+
+    // A database failure at record 500.
+    QList<QByteArray> records { A0, C1 };
+    for (int i = 3; i < 500; ++i) {
+        D0 swimmer;
+        swimmer.name = "Kid" + QByteArray::number(i) + ", Amy";
+        records << d0(swimmer);
+    }
+    D0 failing;
+    failing.name = "Fail, Amy";
+    records << d0(failing) << Z0;
+    db().exec("CREATE TRIGGER refuse BEFORE INSERT ON Swimmer WHEN NEW.Lname = 'Fail' "
+              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    result = import(file(records), "big.sd3");
+    db().exec("DROP TRIGGER refuse");
+    EXPECT_FALSE(result.imported);
+    EXPECT_TRUE(result.refused.contains("line 500")) << result.refused.toStdString();
+    EXPECT_TRUE(result.refused.contains("refused by the test"));
+    EXPECT_EQ(snapshot(), before);
+
+    // Larger than 64 MiB.
+    const QString huge = QDir(folder()).filePath("huge.sd3");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65 * 1024 * 1024));
+    }
+    result = m_sdi.readteamsd3(huge);
+    EXPECT_FALSE(result.imported);
+    EXPECT_FALSE(result.refused.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+
+    // The object is fit for the next file.
+    D0 next;
+    next.name = "Next, Amy";
+    EXPECT_TRUE(import(file({ A0, C1, d0(next), Z0 }), "next.sd3").imported);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+}
+
+TEST_F(SdiImportTest, ShortLinesAndLogFailuresAreReported)
+{
+    // error.log cannot be opened: a folder of that name.
+    ASSERT_TRUE(QDir(folder()).mkdir("error.log"));
+    const SdiImportResult result = import(file({ A0, C1, QByteArray(100, 'x'), d0(D0()), Z0 }));
+    EXPECT_TRUE(result.imported);
+    ASSERT_EQ(result.notes.size(), 2);
+    EXPECT_TRUE(result.notes.at(0).contains("error.log"));
+    EXPECT_TRUE(result.notes.at(1).contains(": 3.")) << result.notes.at(1).toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
+}
+
+// The previous name is forgotten at each club: a swimmer of the next club with the name of
+// the last swimmer of the club before is a swimmer of the next club.
+TEST_F(SdiImportTest, PreviousNameEndsWithTheClub)
+{
+    event("1", "F", 11, 12, 50, 1);
+    QByteArray other = C1;
+    other.replace(11, 6, "PCOTH ");
+    ASSERT_TRUE(import(file({ A0, C1, d0(D0()), other, d0(D0()), Z0 })).imported);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT TeamKey) FROM Swimmer"), 2);
+}
+
+// Random and cut files never crash the reader and never leave half a file behind.
+TEST_F(SdiImportTest, FuzzedFilesNeverCrash)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    const QByteArray good = file(
+        { A0, C1, C2, d0(D0()), e0("A", "F", "200", "6", "1112"), f0("Harper, Ann B", ""), Z0 });
+    quint32 state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes = good.left(int(next() % (good.size() + 1)));
+        for (int i = 0, n = int(next() % 40); i < n && !bytes.isEmpty(); ++i)
+            bytes[int(next() % bytes.size())] = char(next() & 0xFF);
+        if (round % 5 == 0) {
+            bytes.resize(int(next() % 2000));
+            for (char &c : bytes)
+                c = char(next() & 0xFF);
+        }
+        const SdiImportResult result = import(bytes, "fuzz.sd3");
+        EXPECT_TRUE(result.imported || !result.refused.isEmpty());
+    }
+}

@@ -1,0 +1,464 @@
+#include "entries/Entry.h"
+#include "entries/Swimmers.h"
+#include "entries/team.h"
+#include "interchange/SDIFile.h"
+#include "interchange/SdiText.h"
+#include "meet/RelayNames.h"
+#include "support/TestMeetDb.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QList<QByteArray> recordsOf(const QByteArray &bytes)
+{
+    QList<QByteArray> out;
+    for (qsizetype pos = 0; pos + 162 <= bytes.size(); pos += 162) {
+        EXPECT_EQ(bytes.mid(pos + 160, 2), QByteArray("\r\n"));
+        out << bytes.mid(pos, 160);
+    }
+    EXPECT_EQ(bytes.size() % 162, 0);
+    return out;
+}
+
+QByteArray field(const QByteArray &record, int first, int width)
+{
+    return record.mid(first - 1, width);
+}
+
+QByteArray types(const QList<QByteArray> &records)
+{
+    QByteArray out;
+    for (const QByteArray &record : records)
+        out += record.left(2) + ' ';
+    return out.trimmed();
+}
+
+} // namespace
+
+// One club (LSC PC, code SSC) with Ann Harper, 9, and relay team "A"; events: 50 free girls
+// 11-12 (key 1), 100 IM mixed open (2), 200 free relay girls 11-12 (3).
+class SdiWriterTest : public TestMeetDb
+{
+protected:
+    void SetUp() override
+    {
+        TestMeetDb::SetUp();
+        m_free = event("1", "F", 11, 12, 50, 1);
+        m_im = event("2", "N", 0, 99, 100, 5);
+        m_relay = event("3", "F", 11, 12, 200, 6);
+        team clubs;
+        clubs.setDB(db());
+        m_club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        clubs.setAddress("1 Pool Road", "", "Bay Town", "CA", "94000");
+        clubs.setContact("", "Coach Carter", "555-9999", "", "");
+        m_ann = swimmer("Ann", "B", "Harper", 9, QDate(2014, 3, 7), "F", "030714ANNBHARP");
+        QString sex = "F";
+        m_teamA = m_swimmers.AddSwimmer("Sea SC", "", "A", "", 0, QDate(1899, 12, 30), sex, "",
+            m_club, { .attached = true, .relayTeam = true });
+        m_entry.setDB(db());
+    }
+
+    int event(const QString &number, const QString &sex, int minage, int maxage, int distance,
+        int strokeKey, bool final = false)
+    {
+        Events events;
+        events.setDB(db());
+        events.openTable();
+        events.AddNew();
+        events.setEventNumber(number);
+        events.setSex(sex);
+        events.setMinage(minage);
+        events.setMaxage(maxage);
+        events.setDistance(distance);
+        events.setStrokeKey(strokeKey);
+        events.setSeedCourseKey(1);
+        events.setFinal(final);
+        events.update();
+        return events.eventkey();
+    }
+
+    int swimmer(const QString &first, const QString &initial, const QString &last, int age,
+        const QDate &birthday, QString sex, const QString &id, int club = 0)
+    {
+        m_swimmers.setDB(db());
+        return m_swimmers.AddSwimmer(first, initial, last, first, age, birthday, sex, id,
+            club ? club : m_club, { .attached = true, .relayTeam = false });
+    }
+
+    void setResult(int resultKey, float result, bool dq = false, bool scratch = false)
+    {
+        db().exec("UPDATE Results SET Result = ?, DQ = ?, Scratch = ? WHERE ResultKey = ?",
+            { result, dq, scratch, resultKey });
+    }
+
+    int addFinal(int resultKey, float result, int place, int heat, int lane)
+    {
+        db().exec("INSERT INTO Results (Entrykey, Result, Backup, raceType, Place, DQ, Scratch, "
+                  "CourseKey) SELECT Entrykey, ?, 10000, 3, ?, 0, 0, 1 FROM Results "
+                  "WHERE ResultKey = ?",
+            { result, place, resultKey });
+        const int key = int(db().lastInsertRowId());
+        db().exec(
+            "INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)", { key, heat, lane });
+        return key;
+    }
+
+    void addSplits(int resultKey, const QList<float> &times)
+    {
+        for (int i = 0; i < times.size(); ++i)
+            db().exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+                { resultKey, times.at(i), i + 1 });
+    }
+
+    QByteArray clubFile(SDIFile &sdi)
+    {
+        sdi.setDB(db());
+        sdi.setSwimOrg(1);
+        sdi.createFile(QDir(folder()).filePath("club"));
+        sdi.writeHeader("Jane Contact", "5551212", false, {}, {}, {}, {}, {}, {});
+        sdi.writeTeamHeader(m_club, {});
+        sdi.writeTeamEntry(m_club);
+        EXPECT_TRUE(sdi.writeEndSDI(false)) << sdi.lastError().toStdString();
+        return readBytes(sdi.fileName());
+    }
+
+    QByteArray resultsFile(SDIFile &sdi, bool allowNT = false)
+    {
+        sdi.setDB(db());
+        sdi.setAllowNTs(allowNT);
+        sdi.setPrelimCourse(1);
+        sdi.setFinalCourse(2);
+        sdi.setSwimOrg(1);
+        sdi.setSplitDist(50, "C");
+        sdi.createFile(QDir(folder()).filePath("results.sd3"));
+        sdi.writeHeader(
+            "Jane Contact", "555-1212", true, "3", "1 Pool Road", "", "Bay Town", "CA", "94000");
+        sdi.writeTeamHeader(m_club, {});
+        sdi.writeTeamResults(m_club);
+        EXPECT_TRUE(sdi.writeEndSDI(true)) << sdi.lastError().toStdString();
+        return readBytes(sdi.fileName());
+    }
+
+    Swimmers m_swimmers;
+    Entry m_entry;
+    int m_free = 0, m_im = 0, m_relay = 0;
+    int m_club = 0, m_ann = 0, m_teamA = 0;
+};
+
+TEST_F(SdiWriterTest, ClubEntryFileGolden)
+{
+    m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
+    m_entry.AddSwimmer(m_ann, m_im, 2, 120.0f, 0, 0);
+    m_entry.AddSwimmer(m_teamA, m_relay, 1, 155.0f, 0, 0);
+    SDIFile sdi;
+    const QByteArray bytes = clubFile(sdi);
+    EXPECT_TRUE(sdi.fileName().endsWith("/club.sd3"));
+
+    const QByteArray today = QDate::currentDate().toString("MMddyyyy").toLatin1();
+    const QByteArray expected = line(columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" },
+                                    { 12, "01" }, { 44, "QVR Poolwick" }, { 74, "Jane Contact" },
+                                    { 94, "000-5551212" }, { 106, today }, { 150, "6.6" } }))
+        + line(columns({ { 1, "B1" }, { 3, "1" }, { 12, "Fixture Championship" },
+            { 122, "06122026" }, { 130, "06142026" }, { 150, "Y" } }))
+        + line(columns(
+            { { 1, "C1" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Sea Swim Club" }, { 48, "Sea SC" },
+                { 64, "1 Pool Road" }, { 108, "Bay Town" }, { 128, "CA" }, { 130, "94000" } }))
+        + line(columns({ { 1, "C2" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Coach Carter" } }))
+        + line(columns({ { 1, "D0" }, { 3, "1" }, { 12, "Harper, Ann B" }, { 52, "A" },
+            { 56, "03072014" }, { 64, "9" }, { 66, "F" }, { 67, "F" }, { 68, "50" }, { 72, "1" },
+            { 73, "1" }, { 77, "1112" }, { 89, "30.15" }, { 97, "Y" } }))
+        + line(columns({ { 1, "D3" }, { 3, "030714ANNBHARP" }, { 17, "Ann" } }))
+        // A mixed individual event is "X".
+        + line(columns({ { 1, "D0" }, { 3, "1" }, { 12, "Harper, Ann B" }, { 52, "A" },
+            { 56, "03072014" }, { 64, "9" }, { 66, "F" }, { 67, "X" }, { 68, "100" }, { 72, "5" },
+            { 73, "2" }, { 77, "UNOV" }, { 89, "1:20.00" }, { 97, "L" } }))
+        + line(columns(
+            { { 1, "E0" }, { 3, "1" }, { 12, "A" }, { 13, "PCSSC" }, { 21, "F" }, { 22, "200" },
+                { 26, "6" }, { 27, "3" }, { 31, "1112" }, { 46, "1:55.00" }, { 54, "Y" } }))
+        + line(columns({ { 1, "Z0" }, { 3, "1" }, { 12, "01" }, { 14, "QVR Natra 6.6" } }));
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(SdiWriterTest, FileNamesKeepTheirCase)
+{
+    const char *cases[][2] = {
+        { "Club", "Club.sd3" },
+        { "x.cl2", "x.cl2.sd3" },
+        { "ENTRIES.SD3", "ENTRIES.SD3" },
+        { "a.Sd3.bak", "a.Sd3.bak" },
+    };
+    SDIFile sdi;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(sdi.createFile(QDir(folder()).filePath(c[0])), QDir(folder()).filePath(c[1]));
+    }
+}
+
+TEST_F(SdiWriterTest, ClubWithoutLscAndBirthdayWithoutDate)
+{
+    db().exec("UPDATE Teams SET LSC = ''");
+    const int noBirthday = swimmer("Bo", "", "Lee", 10, QDate(1899, 12, 30), "M", "");
+    m_entry.AddSwimmer(noBirthday, m_free, 1, 0, 0, 0);
+    SDIFile sdi;
+    const QList<QByteArray> records = recordsOf(clubFile(sdi));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 Z0");
+    EXPECT_EQ(field(records[2], 12, 6), "ZZSSC ");
+    EXPECT_EQ(field(records[4], 56, 8), "        ");
+    EXPECT_EQ(field(records[4], 89, 8), "NT      ");
+
+    // The caller's default LSC stands in for the club's.
+    sdi.createFile(QDir(folder()).filePath("club"));
+    sdi.writeTeamHeader(m_club, " SE ");
+    EXPECT_EQ(field(recordsOf(sdi.pendingBytes())[0], 12, 6), "SESSC ");
+}
+
+TEST_F(SdiWriterTest, EventKeyTooWideRefusesTheFile)
+{
+    const QString path = QDir(folder()).filePath("club.sd3");
+    ASSERT_TRUE(writeBytes(path, "old"));
+    db().exec("UPDATE Events SET EventKey = 12345 WHERE EventKey = ?", { m_free });
+    m_entry.AddSwimmer(m_ann, 12345, 1, 30.15f, 0, 0);
+    SDIFile sdi;
+    sdi.setDB(db());
+    sdi.createFile(path);
+    sdi.writeHeader({}, {}, false, {}, {}, {}, {}, {}, {});
+    sdi.writeTeamHeader(m_club, {});
+    EXPECT_THROW(sdi.writeTeamEntry(m_club), SdiWriteError);
+    EXPECT_EQ(readBytes(path), QByteArray("old"));
+}
+
+TEST_F(SdiWriterTest, FailedWriteLeavesTheTarget)
+{
+    const QString path = QDir(folder()).filePath("club.sd3");
+    ASSERT_TRUE(writeBytes(path, "old file"));
+    m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
+
+    // A device that fails part-way: some bytes reach the temporary file, then an error.
+    SDIFile sdi;
+    QByteArray seen;
+    sdi.setFileWriter([&seen](const QString &, const QByteArray &bytes, QString *error) {
+        seen = bytes;
+        *error = "No space left on device";
+        return false;
+    });
+    sdi.setDB(db());
+    sdi.createFile(path);
+    sdi.writeHeader({}, {}, false, {}, {}, {}, {}, {}, {});
+    sdi.writeTeamHeader(m_club, {});
+    sdi.writeTeamEntry(m_club);
+    EXPECT_FALSE(sdi.writeEndSDI(false));
+    EXPECT_EQ(sdi.lastError(), "No space left on device");
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("old file"));
+
+    // The real writer into a folder that cannot be written.
+    SDIFile real;
+    real.setDB(db());
+    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(folder()).isWritable()) {
+        real.createFile(path);
+        real.writeHeader({}, {}, false, {}, {}, {}, {}, {}, {});
+        EXPECT_FALSE(real.writeEndSDI(false));
+        EXPECT_FALSE(real.lastError().isEmpty());
+    }
+    QFile::setPermissions(
+        folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readBytes(path), QByteArray("old file"));
+    EXPECT_EQ(QDir(folder()).entryList({ "*.sd3*" }, QDir::Files), QStringList { "club.sd3" });
+}
+
+// Which individual swims a results file holds, and their time columns.
+TEST_F(SdiWriterTest, ResultsFileIndividuals)
+{
+    const int back = event("4", "F", 11, 12, 100, 2, true);
+    const int dive = event("5", "F", 11, 12, 1, 8);
+    const int fly = event("6", "F", 11, 12, 50, 4);
+    const int breast = event("7", "F", 11, 12, 50, 3);
+
+    const int timed = m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 2, 4);
+    setResult(timed, 31.2f);
+    db().exec("UPDATE Entry SET Points = 5 WHERE Entrykey = (SELECT Entrykey FROM Results "
+              "WHERE ResultKey = ?)",
+        { timed });
+    const int prelim = m_entry.AddSwimmer(m_ann, back, 1, 70.0f, 3, 6);
+    setResult(prelim, 11.0f); // exactly 11.00: left out as a prelim
+    addFinal(prelim, 11.0f, 3, 1, 5); // exactly 11.00: written as a final
+    setResult(m_entry.AddSwimmer(m_ann, dive, 1, 0, 0, 0), 250.0f);
+    setResult(m_entry.AddSwimmer(m_ann, fly, 1, 40.0f, 0, 0), 0.0f); // not swum yet
+    setResult(m_entry.AddSwimmer(m_ann, breast, 1, 45.0f, 0, 0), 10000.0f); // NT
+
+    SDIFile sdi;
+    QList<QByteArray> records = recordsOf(resultsFile(sdi));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 D0 D0 Z0");
+    EXPECT_EQ(field(records[0], 12, 2), "02");
+    EXPECT_EQ(field(records.last(), 12, 2), "02");
+    EXPECT_EQ(field(records[1], 121, 1), "3");
+
+    const QByteArray &free = records[4];
+    EXPECT_EQ(field(free, 64, 2), "09");
+    EXPECT_EQ(field(free, 97, 1), "Y");
+    EXPECT_EQ(field(free, 98, 9), "         ");
+    EXPECT_EQ(field(free, 116, 9), "31.20   Y");
+    EXPECT_EQ(field(free, 125, 18), "    2 4       5   ");
+
+    const QByteArray &backstroke = records[6];
+    EXPECT_EQ(field(backstroke, 98, 9), "        Y");
+    EXPECT_EQ(field(backstroke, 116, 9), "11.00   L");
+    EXPECT_EQ(field(backstroke, 125, 14), "3 6 1 5    3  ");
+
+    // Not swum yet: the swimmer and the event only.
+    const QByteArray &notSwum = records[7];
+    EXPECT_EQ(field(notSwum, 68, 5), "50  4");
+    EXPECT_EQ(notSwum.mid(97), QByteArray(63, ' '));
+
+    // With no-time swims allowed, the NT swim is written with "NT".
+    SDIFile withNT;
+    records = recordsOf(resultsFile(withNT, true));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 D0 D0 D0 Z0");
+    EXPECT_EQ(field(records[8], 116, 8), "NT      ");
+}
+
+TEST_F(SdiWriterTest, ResultsFileDisqualifiedAndScratched)
+{
+    struct Case
+    {
+        const char *what;
+        bool dq, scratch;
+        const char *column;
+    };
+    const Case cases[] = {
+        { "dq", true, false, "DQ      " },
+        { "scratched", false, true, "SCR     " },
+        { "both: scratched wins", true, true, "SCR     " },
+    };
+    const int key = m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setResult(key, 31.2f, c.dq, c.scratch);
+        SDIFile sdi;
+        const QList<QByteArray> records = recordsOf(resultsFile(sdi));
+        ASSERT_EQ(records.size(), 7);
+        EXPECT_EQ(field(records[4], 116, 8), QByteArray(c.column));
+    }
+}
+
+// 23 splits of an individual swim: G0 1, 2 and 3 with 10, 10 and 3 slots, each saying 23;
+// a split of 10.50 leaves its slot blank; the splits go out in the order they were taken.
+TEST_F(SdiWriterTest, IndividualSplits)
+{
+    const int key = m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
+    setResult(key, 1500.0f);
+    QList<float> times;
+    for (int i = 0; i < 23; ++i)
+        times << 30.0f + float(i % 3); // interval splits, not in order of time
+    times[1] = 10.5f;
+    addSplits(key, times);
+
+    SDIFile sdi;
+    const QList<QByteArray> records = recordsOf(resultsFile(sdi));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 G0 G0 G0 Z0");
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(g);
+        const QByteArray &g0 = records[6 + g];
+        EXPECT_EQ(field(g0, 16, 28), QByteArray("Harper, Ann B").leftJustified(28));
+        EXPECT_EQ(field(g0, 44, 12), "030714ANNBHA");
+        EXPECT_EQ(field(g0, 56, 8), QByteArray::number(g + 1) + "2350  C");
+        EXPECT_EQ(field(g0, 144, 1), "F");
+        const int filled = g < 2 ? 10 : 3;
+        for (int s = 0; s < 10; ++s) {
+            const int n = g * 10 + s;
+            const QByteArray time = field(g0, 64 + 8 * s, 8);
+            if (s >= filled || n == 1) {
+                EXPECT_EQ(time, QByteArray(8, ' ')) << n;
+            } else {
+                EXPECT_EQ(time, QByteArray::number(30 + n % 3) + ".00   ") << n;
+            }
+        }
+    }
+}
+
+// Legs and their share of the relay's splits; relays without a time are left out.
+TEST_F(SdiWriterTest, RelayResults)
+{
+    QString sex = "F";
+    const int teamB = m_swimmers.AddSwimmer("Sea SC", "", "-B", "", 0, QDate(1899, 12, 30), sex, "",
+        m_club, { .attached = true, .relayTeam = true });
+    const int teamC = m_swimmers.AddSwimmer("Sea SC", "", "C", "", 0, QDate(1899, 12, 30), sex, "",
+        m_club, { .attached = true, .relayTeam = true });
+    const int a = m_entry.AddSwimmer(m_teamA, m_relay, 1, 115.0f, 1, 3);
+    setResult(a, 150.0f);
+    const int b = m_entry.AddSwimmer(teamB, m_relay, 1, 116.0f, 0, 0);
+    setResult(b, 112.0f);
+    setResult(m_entry.AddSwimmer(teamC, m_relay, 1, 117.0f, 0, 0), 10000.0f); // no time: out
+    RelayNames legs;
+    legs.setDB(db());
+    for (int i = 1; i <= 5; ++i) {
+        const int kid = swimmer(QString("Kid%1").arg(i), "", "Lane", 11,
+            i == 1 ? QDate(1899, 12, 30) : QDate(2014, 1, i), "F", i == 1 ? "0203150KIDL" : "");
+        legs.addRelayKid(a, kid, i);
+    }
+    addSplits(a, { 14, 28, 42, 56, 110, 124, 138, 150 });
+    legs.addRelayKid(b, m_ann, 1);
+    addSplits(b, { 20, 40, 60, 80, 100, 112 });
+
+    SDIFile sdi;
+    const QList<QByteArray> records = recordsOf(resultsFile(sdi));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 E0 F0 G0 F0 G0 F0 G0 F0 G0 F0 E0 F0 Z0");
+    const QByteArray &e0 = records[4];
+    EXPECT_EQ(field(e0, 12, 9), "APCSSC 5 ");
+    EXPECT_EQ(field(e0, 73, 9), "1:50.00 Y");
+    EXPECT_EQ(field(records[14], 12, 1), "B"); // "-B": the dash dropped
+    // The first leg: no stored birthday, taken from its ID.
+    const QByteArray &first = records[5];
+    EXPECT_EQ(field(first, 16, 7), "PCSSC A");
+    EXPECT_EQ(field(first, 23, 28), QByteArray("Lane, Kid1").leftJustified(28));
+    EXPECT_EQ(field(first, 51, 12), "0203150KIDL ");
+    EXPECT_EQ(field(first, 66, 14), "0203201511F101");
+    EXPECT_EQ(field(first, 88, 1), "Y");
+    EXPECT_EQ(field(first, 93, 14), "0203150KIDL   ");
+    for (int leg = 0; leg < 4; ++leg) {
+        SCOPED_TRACE(leg);
+        const QByteArray &g0 = records[6 + 2 * leg];
+        EXPECT_EQ(field(g0, 57, 2), "2 ");
+        EXPECT_EQ(field(g0, 144, 1), "P");
+        const char *const shares[4]
+            = { "14.00   28.00   ", "42.00   56.00   ", "1:10.00 1:24.00 ", "1:38.00 1:50.00 " };
+        EXPECT_EQ(field(g0, 64, 16), QByteArray(shares[leg]));
+        EXPECT_EQ(field(g0, 80, 8), QByteArray(8, ' '));
+    }
+    // The fifth leg: "A" for its order, and no splits.
+    EXPECT_EQ(field(records[13], 77, 3), "A0A");
+    EXPECT_EQ(field(records[13], 66, 8), "01052014");
+}
+
+TEST_F(SdiWriterTest, VerificationFile)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int empty = clubs.AddTeam("AAA", "No Swimmers", "", "PC");
+    (void)empty;
+    const int other = clubs.AddTeam("ZZZ", "Other Club", "", "PC");
+    swimmer("Ann", "B", "Harper", 9, QDate(2014, 3, 7), "F", "", other);
+    db().exec("DELETE FROM Swimmer WHERE SwimmerKey = ?", { m_teamA });
+    SDIFile sdi;
+    sdi.setDB(db());
+    sdi.setSwimOrg(5);
+    ASSERT_TRUE(sdi.writeUSSVerification(QDir(folder()).filePath("verify"), "Jane", "555-1212"));
+    const QList<QByteArray> records = recordsOf(readBytes(sdi.fileName()));
+    // The club without swimmers is left out; Ann of the second club has the name columns of
+    // the D0 just before: no D3 after her.
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 C1 C2 D0 Z0");
+    for (const QByteArray &record : records.mid(0, records.size() - 1)) {
+        if (!record.startsWith("D3")) {
+            EXPECT_EQ(record.at(2), '1') << record.left(2).toStdString();
+        }
+    }
+    EXPECT_EQ(field(records[2], 12, 6), "PCSSC ");
+    EXPECT_EQ(field(records[4], 12, 28), QByteArray("Harper, Ann B").leftJustified(28));
+    EXPECT_EQ(records[4].mid(66), QByteArray(94, ' '));
+    EXPECT_EQ(field(records[6], 12, 6), "PCZZZ ");
+    EXPECT_EQ(field(records[8], 12, 28), QByteArray("Harper, Ann B").leftJustified(28));
+    EXPECT_EQ(records.last(), columns({ { 1, "Z0" }, { 14, "QVR Natra 6.0" } }));
+}

@@ -1,0 +1,184 @@
+#include "interchange/dialogs/ImportError.h"
+#include "interchange/SDIFile.h"
+#include "interchange/dialogs/SdiCommands.h"
+#include "meet/Events.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "support/MeetFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray record(std::initializer_list<std::pair<int, QByteArray>> fields)
+{
+    QByteArray out(160, ' ');
+    for (const auto &[first, bytes] : fields)
+        out.replace(first - 1, bytes.size(), bytes);
+    return out + "\r\n";
+}
+
+const QByteArray A0 = record({ { 1, "A0" }, { 12, "01" } });
+const QByteArray Z0 = record({ { 1, "Z0" } });
+
+QByteArray c1(const QByteArray &code)
+{
+    return record({ { 1, "C1" }, { 12, "PC" + code }, { 18, code + " Club" } });
+}
+
+QByteArray d0(const QByteArray &name, const QByteArray &seed)
+{
+    return record({ { 1, "D0" }, { 12, name }, { 64, "11" }, { 66, "F" }, { 67, "F" },
+        { 68, "100" }, { 72, "1" }, { 77, "1112" }, { 89, seed }, { 97, "Y" } });
+}
+
+} // namespace
+
+class ImportErrorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = MeetFixture::createMeet(m_dir.filePath("meet.sqlite"));
+        AppPaths::setCurrentFolder(m_dir.path());
+        auto recorder = std::make_unique<RecordingPrinter>();
+        m_paper = recorder.get();
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::move(recorder));
+        Printers::install(std::move(list), 0);
+        Events events;
+        events.setDB(*m_db);
+        events.openTable();
+        events.AddNew();
+        events.setEventNumber("1");
+        events.setSex("F");
+        events.setMinage(11);
+        events.setMaxage(12);
+        events.setDistance(100);
+        events.setStrokeKey(1);
+        events.update();
+    }
+    void TearDown() override
+    {
+        Printers::reset();
+        AppPaths::setCurrentFolder({});
+    }
+
+    QString put(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+    RecordingPrinter *m_paper = nullptr;
+};
+
+TEST_F(ImportErrorTest, ListsAndPrintsEveryMessage)
+{
+    clsPrinters printer;
+    const QStringList messages { "No such event: Harper, Ann B", "No such event: Lee, Bo" };
+    ImportError dialog(messages, &printer);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Error importing entry");
+    auto *list = dialog.findChild<QListWidget *>("List1");
+    auto *print = dialog.findChild<QPushButton *>("printit");
+    auto *close = dialog.findChild<QPushButton *>("Cancel");
+    ASSERT_TRUE(list && print && close);
+    EXPECT_EQ(print->text(), "Print");
+    EXPECT_EQ(close->text(), "Close");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), messages.at(1));
+
+    print->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(m_paper->documents().size(), 1u);
+    QStringList printed;
+    for (const RecordingPrinter::Page &page : m_paper->documents().at(0).pages)
+        printed << page.strings();
+    EXPECT_EQ(printed, messages);
+
+    close->click();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// The list shows only for an entry with a seed time whose event the meet lacks.
+TEST_F(ImportErrorTest, ImportEntryFileShowsTheListOnlyWhenDue)
+{
+    SDIFile sdi;
+    ScriptedPrompter prompter;
+    QList<QStringList> shown;
+    auto show = [&shown](const QStringList &messages, clsPrinters *) { shown << messages; };
+
+    prompter.fileNames.push_back(put("found.sd3", A0 + c1("AAA") + d0("Ann, Lee", "1:10.00") + Z0));
+    EXPECT_TRUE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(prompter.filters.at(0), SdiCommands::EntryFilter);
+
+    prompter.fileNames.push_back(put("nt.sd3", A0 + c1("AAA") + d0("Bo, Lee", "NT") + Z0));
+    QByteArray missing = d0("Cy, Lee", "35.00");
+    missing.replace(67, 3, "50 ");
+    prompter.fileNames.push_back(put("missing.sd3", A0 + c1("AAA") + missing + Z0));
+    EXPECT_TRUE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.at(0).at(0).startsWith("No such event: Cy, Lee"));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_GT(prompter.maxBusyDepth, 0);
+
+    // Cancelled: nothing happens.
+    EXPECT_FALSE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+}
+
+// Every entry file of the folder, ".sd3" then ".cl2" in any case, each by name; a refused
+// file is reported and the next one read; panel 2 names each file; the current folder stays
+// the meet's.
+TEST_F(ImportErrorTest, ImportAllFilesReadsTheFolder)
+{
+    QTemporaryDir clubs;
+    ASSERT_TRUE(clubs.isValid());
+    auto write = [&clubs](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(clubs.path()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString chosen = write("b.SD3", A0 + c1("BBB") + Z0);
+    write("a.sd3", A0 + d0("Early, Amy", "1:00.00") + c1("AAA") + Z0); // refused
+    write("c.cl2", A0 + c1("CCC") + Z0);
+    write("B.CL2", A0 + c1("DDD") + Z0);
+    write("notes.txt", "not an entry file");
+
+    SDIFile sdi;
+    ScriptedPrompter prompter;
+    prompter.fileNames.push_back(chosen);
+    EXPECT_TRUE(SdiCommands::importAllFiles(sdi, *m_db, nullptr, prompter, {}));
+
+    // Panel 2 names each file before it is read; panel 1 the club being read.
+    EXPECT_EQ(prompter.statusTexts,
+        (QStringList { "a.sd3", "b.SD3", "BBB", "B.CL2", "DDD", "c.cl2", "CCC" }));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.at(0).text.contains("a.sd3"));
+    EXPECT_EQ(m_db->scalar("SELECT group_concat(TeamCode) FROM (SELECT TeamCode FROM Teams "
+                           "ORDER BY TeamKey)")
+                  .toString(),
+        "BBB,DDD,CCC");
+    EXPECT_EQ(QDir(AppPaths::currentFolder()), QDir(m_dir.path()));
+}
