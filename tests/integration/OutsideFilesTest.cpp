@@ -96,15 +96,17 @@ void make(Kind kind, const QString &path, const QByteArray &line, qint64 bound,
     }
 }
 
+// A refusal takes milliseconds; a reader that blocks never returns. The bound sits well apart
+// from both, so a test run on a busy machine (ctest -j, two cores, the sanitizer build) still
+// tells the two apart instead of failing now and then.
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer build runs everything several times slower.
-constexpr std::chrono::milliseconds Bound(3000);
+constexpr std::chrono::milliseconds Bound(15000);
 #else
-constexpr std::chrono::milliseconds Bound(1000);
+constexpr std::chrono::milliseconds Bound(5000);
 #endif
 
 // Runs the read on a thread of its own and fails the test (instead of hanging it) when it
-// takes more than a second. A read blocked on the pipe is set free by opening the pipe's
+// takes longer than the bound. A read blocked on the pipe is set free by opening the pipe's
 // other end, so the thread can be joined.
 void withinASecond(const QString &pipePath, const std::function<void()> &read,
     std::chrono::milliseconds bound = Bound)
