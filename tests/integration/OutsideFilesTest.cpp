@@ -108,7 +108,7 @@ constexpr std::chrono::milliseconds Bound(5000);
 // Runs the read on a thread of its own and fails the test (instead of hanging it) when it
 // takes longer than the bound. A read blocked on the pipe is set free by opening the pipe's
 // other end, so the thread can be joined.
-void withinASecond(const QString &pipePath, const std::function<void()> &read,
+void refusedWithinBound(const QString &pipePath, const std::function<void()> &read,
     std::chrono::milliseconds bound = Bound)
 {
     std::promise<void> done;
@@ -187,7 +187,7 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
             ScriptedPrompter prompter;
             clubs.setPrompter(&prompter);
             int added = -1;
-            withinASecond(path, [&] { added = clubs.importTeams(dir.path()); });
+            refusedWithinBound(path, [&] { added = clubs.importTeams(dir.path()); });
             EXPECT_EQ(added, 0);
             expectOneMessage(prompter, "teamlist.dat", "No club was added");
         }
@@ -196,7 +196,7 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
             const QString path = dir.filePath(QStringLiteral("agegrps.dat"));
             make(kind, path, "9,10\n", AgeGroupList::MaxFileSize);
             AgeGroupList list;
-            withinASecond(path, [&] { list.init(dir.path()); });
+            refusedWithinBound(path, [&] { list.init(dir.path()); });
             EXPECT_TRUE(list.getIndivAges().isEmpty());
             // An empty list file is a list without groups, not a fault.
             if (kind == Kind::Empty) {
@@ -216,7 +216,7 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
             recs.setDB(*db);
             ScriptedPrompter prompter;
             bool imported = true;
-            withinASecond(path, [&] { imported = recs.import(path, prompter); });
+            refusedWithinBound(path, [&] { imported = recs.import(path, prompter); });
             EXPECT_FALSE(imported);
             expectOneMessage(prompter, "records.dat", "unchanged");
         }
@@ -228,7 +228,7 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
             const QString path = dir.filePath(QStringLiteral("settings.ini"));
             make(kind, path, padding(), 8 * 1024 * 1024, "[Meet]\r\nName=Past the bound\r\n");
             QString value;
-            withinASecond(
+            refusedWithinBound(
                 path,
                 [&] {
                     value = IniFile::read(path, QStringLiteral("Meet"), QStringLiteral("Name"),
@@ -245,7 +245,7 @@ TEST_F(OutsideFiles, EveryReaderRefusesWhatIsNotItsFileAtOnce)
             Scoring scoring;
             scoring.setDB(*db);
             int added = -1;
-            withinASecond(
+            refusedWithinBound(
                 path, [&] { added = scoring.import(dir.path()); },
                 kind == Kind::OverBound ? 3 * Bound : Bound);
             EXPECT_EQ(added, 0);
