@@ -122,8 +122,8 @@ Rivo6::~Rivo6() = default;
 void Rivo6::registerCommands()
 {
     declareMainWindowCommands(m_commands);
-    // The window's own commands. Each subsystem attaches the commands it implements here with
-    // one call of its registerXxxCommands(CommandRegistry &), kept in its own folder.
+    // The window's own commands. Each subsystem attaches the commands it implements with one
+    // call of its registerXxxCommands(CommandRegistry &), in a file of its own beside this one.
     m_commands.attach(
         QStringLiteral("mnuCreate"), [this](CommandEnvironment &) { createCommand(); });
     m_commands.attach(QStringLiteral("mnuopen"), [this](CommandEnvironment &) { openCommand(); });
