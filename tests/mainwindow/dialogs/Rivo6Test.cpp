@@ -270,7 +270,9 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         if (commands.isEnabled(*command))
             enabled << row.name;
     }
-    EXPECT_EQ(enabled, (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit" }));
+    EXPECT_EQ(enabled,
+        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuByevent",
+            "mnuscratch", "mnuSeedCards" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
