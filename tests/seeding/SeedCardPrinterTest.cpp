@@ -3,6 +3,7 @@
 #include "meet/Events.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/profile/IniFile.h"
 #include "seeding/SeedCardPrinter.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@ protected:
     {
         SeedingDb::SetUp();
         QFile::remove(SetupData().meetFile());
+        IniFile::clearCache();
         auto recorder = std::make_unique<RecordingPrinter>();
         labeller = recorder.get();
         std::vector<std::unique_ptr<PrinterSurface>> list;
@@ -105,13 +107,13 @@ TEST_F(SeedCards, LabelCardsBySeedTimeAndByHeatAndLane)
     cards.print({ event }, false, false, 0, 0);
     QStringList got = texts();
     QStringList expected {
-        QStringLiteral("Ann S03    1:40.00"),
+        QStringLiteral("Ann S03    1:00.00"),
         QStringLiteral("Event: 1 ") + heading,
         QStringLiteral("CLB"),
-        QStringLiteral("Ann S02    1:50.00"),
+        QStringLiteral("Ann S02    1:10.00"),
         QStringLiteral("Event: 1 ") + heading,
         QStringLiteral("CLB"),
-        QStringLiteral("Ann S01    2:00.00"),
+        QStringLiteral("Ann S01    1:20.00"),
         QStringLiteral("Event: 1 ") + heading,
         QStringLiteral("CLB"),
     };
@@ -122,9 +124,9 @@ TEST_F(SeedCards, LabelCardsBySeedTimeAndByHeatAndLane)
     got = texts();
     ASSERT_EQ(got.size(), 8);
     EXPECT_EQ(got[0], QStringLiteral("      Heat: 1  Lane: 2"));
-    EXPECT_EQ(got[1], QStringLiteral("Ann S02    1:50.00"));
+    EXPECT_EQ(got[1], QStringLiteral("Ann S02    1:10.00"));
     EXPECT_EQ(got[4], QStringLiteral("      Heat: 1  Lane: 3"));
-    EXPECT_EQ(got[5], QStringLiteral("Ann S01    2:00.00"));
+    EXPECT_EQ(got[5], QStringLiteral("Ann S01    1:20.00"));
 }
 
 // An event with finals: a finalist gets an unseeded card for the prelim and one for the final.
@@ -141,10 +143,10 @@ TEST_F(SeedCards, FinalistGetsACardForEachSwim)
 
     SeedCardPrinter cards(*db);
     cards.print({ event }, false, false, 0, 0);
-    EXPECT_EQ(texts().count(QStringLiteral("Fay Final    1:40.00")), 2);
+    EXPECT_EQ(texts().count(QStringLiteral("Fay Final    1:00.00")), 2);
     labeller->clear();
     cards.print({ event }, true, false, 0, 0);
-    EXPECT_EQ(texts().count(QStringLiteral("Fay Final    1:40.00")), 1);
+    EXPECT_EQ(texts().count(QStringLiteral("Fay Final    1:00.00")), 1);
 }
 
 // Canadian cards: only seeded swims, three 3.5-inch slots a page on Letter (seven cards fill
@@ -181,8 +183,9 @@ TEST_F(SeedCards, CanadianCardsOnTheirSlots)
         EXPECT_NE(pages[0].find(QStringLiteral(" 50 ")), nullptr); // distance
         EXPECT_NE(pages[0].find(QStringLiteral("YDS")), nullptr);
         EXPECT_NE(pages[0].find(QStringLiteral(" 12 ")), nullptr); // age class
-        EXPECT_NE(pages[0].find(QStringLiteral("1:40.00")), nullptr);
-        EXPECT_EQ(pages[0].find(QStringLiteral("1:39.00")), nullptr);
+        EXPECT_NE(pages[0].find(QStringLiteral("1:00.00")), nullptr);
+        for (const auto &page : pages)
+            EXPECT_EQ(page.find(QStringLiteral("Ann S08")), nullptr);
         const auto *heat = pages[2].find(QStringLiteral(" 2 "));
         if (preseeded) {
             ASSERT_NE(heat, nullptr);

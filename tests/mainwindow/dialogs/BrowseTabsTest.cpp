@@ -9,6 +9,7 @@
 #include "support/MeetFixture.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -166,8 +167,8 @@ TEST_F(BrowseTabs, EventsTabViews)
     click("lsEvents", 1);
     EXPECT_EQ(window->currentEventKey(), withFinals);
     EXPECT_TRUE(control<QRadioButton>("opEventView(3)")->isEnabled());
+    EXPECT_EQ(swimmerLines().size(), 1); // by seed time
     control<QRadioButton>("opEventView(3)")->click();
-    EXPECT_FALSE(swimmerLines().isEmpty());
 
     click("lsEvents", 0);
     EXPECT_EQ(window->currentEventKey(), plain);

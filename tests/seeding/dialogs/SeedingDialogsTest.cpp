@@ -2,6 +2,7 @@
 
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/profile/IniFile.h"
 #include "seeding/dialogs/EventScratch.h"
 #include "seeding/dialogs/ScratchGrid.h"
 #include "seeding/dialogs/Scratcher.h"
@@ -189,6 +190,7 @@ TEST_F(SeedingDialogs, ScratcherClubClickEmptiesTheGridWithHighKeys)
 TEST_F(SeedingDialogs, SeedCardsDialog)
 {
     QFile::remove(SetupData().meetFile());
+    IniFile::clearCache();
     auto recorder = std::make_unique<RecordingPrinter>();
     RecordingPrinter *labeller = recorder.get();
     std::vector<std::unique_ptr<PrinterSurface>> list;
@@ -223,7 +225,7 @@ TEST_F(SeedingDialogs, SeedCardsDialog)
     for (const auto &page : labeller->allPages())
         texts << page.strings();
     EXPECT_EQ(texts.size(), 6);
-    EXPECT_EQ(texts.value(0), QStringLiteral("Ann S01    1:40.00"));
-    EXPECT_EQ(texts.value(3), QStringLiteral("Ann S02    1:50.00"));
+    EXPECT_EQ(texts.value(0), QStringLiteral("Ann S01    1:00.00"));
+    EXPECT_EQ(texts.value(3), QStringLiteral("Ann S02    1:10.00"));
     Printers::reset();
 }
