@@ -4,6 +4,8 @@
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/ui/InterchangeCommands.h"
+#include "mainwindow/ui/SeedingCommands.h"
+#include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -58,6 +62,14 @@ void addEvents(QListWidget *list, Events &events)
         addKeyed(list, events.getShortEventString(), events.eventkey());
         events.moveNext();
     }
+}
+
+// An option of a control array: objectName "name(index)".
+QRadioButton *makeOption(QWidget *parent, const char *caption, const char *name, int index)
+{
+    auto *option = new QRadioButton(QString::fromLatin1(caption), parent);
+    option->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+    return option;
 }
 
 // A lane marker: a small tag with the lane number, as the grid rows it stands beside.
@@ -131,6 +143,7 @@ void Rivo6::registerCommands()
         QStringLiteral("mnuCreateData"), [this](CommandEnvironment &) { createDataCommand(); });
     m_commands.attach(QStringLiteral("mnuExit"), [this](CommandEnvironment &) { exitCommand(); });
     registerInterchangeCommands(m_commands);
+    registerSeedingCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
@@ -213,12 +226,26 @@ void Rivo6::buildTabs()
     m_lsSessions->setToolTip(QStringLiteral("Select session to dsplay"));
     m_lsEvents = makeList(eventsTab, "lsEvents");
     m_lsSwimmers = makeList(eventsTab, "lsSwimmers");
+    auto *viewFrame = new QGroupBox(QStringLiteral("Select event view"), eventsTab);
+    auto *viewLayout = new QHBoxLayout(viewFrame);
+    const char *const viewCaptions[]
+        = { "Seed times", "Prelim/TF", "Prelim/TF seeding", "Finals", "Final seeding" };
+    for (int i = 0; i < 5; ++i) {
+        m_opEventView[i] = makeOption(viewFrame, viewCaptions[i], "opEventView", i);
+        viewLayout->addWidget(m_opEventView[i]);
+        connect(
+            m_opEventView[i], &QRadioButton::clicked, this, [this, i] { onEventViewChosen(i); });
+    }
+    m_opEventView[0]->setChecked(true);
     auto *eventsLeft = new QVBoxLayout;
     eventsLeft->addWidget(m_lsSessions, 1);
     eventsLeft->addWidget(m_lsEvents, 3);
+    auto *eventsRight = new QVBoxLayout;
+    eventsRight->addWidget(viewFrame);
+    eventsRight->addWidget(m_lsSwimmers, 1);
     auto *eventsLayout = new QHBoxLayout(eventsTab);
     eventsLayout->addLayout(eventsLeft, 2);
-    eventsLayout->addWidget(m_lsSwimmers, 3);
+    eventsLayout->addLayout(eventsRight, 3);
     m_tabs->addTab(eventsTab, QStringLiteral("Events"));
 
     auto *swimmersTab = new QWidget(m_tabs);
@@ -226,10 +253,58 @@ void Rivo6::buildTabs()
     m_lsTeamkids = makeList(swimmersTab, "lsTeamkids");
     m_evtGrid = new QTableView(swimmersTab);
     m_evtGrid->setObjectName(QStringLiteral("evtGrid"));
+    m_swimmerGrid = new SwimmerGrid(
+        m_prompter,
+        [this]() -> Database * {
+            MeetContext *meet = m_workspace.context();
+            return meet ? &meet->database() : nullptr;
+        },
+        this);
+    m_evtGrid->setModel(m_swimmerGrid);
+    m_evtGrid->verticalHeader()->hide();
+    m_evtGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_evtGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // An edited row is written when the grid leaves it.
+    connect(m_evtGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &, const QModelIndex &previous) {
+            if (previous.isValid())
+                m_swimmerGrid->writeRow(previous.row());
+        });
+    auto *sexFrame = new QGroupBox(QStringLiteral("Sex or Relay"), swimmersTab);
+    auto *sexLayout = new QHBoxLayout(sexFrame);
+    const char *const sexCaptions[] = { "F", "M", "Relay" };
+    for (int i = 0; i < 3; ++i) {
+        m_opSex[i] = makeOption(sexFrame, sexCaptions[i], "opSex", i);
+        sexLayout->addWidget(m_opSex[i]);
+        connect(m_opSex[i], &QRadioButton::clicked, this, &Rivo6::onTeamChosen);
+    }
+    m_opSex[0]->setChecked(true);
+    auto *timesFrame = new QGroupBox(QStringLiteral("Show events having"), swimmersTab);
+    auto *timesLayout = new QHBoxLayout(timesFrame);
+    const char *const timesCaptions[] = { "Seed times", "Result times", "Finals times" };
+    for (int i = 0; i < 3; ++i) {
+        m_opTimes[i] = makeOption(timesFrame, timesCaptions[i], "opTimes", i);
+        timesLayout->addWidget(m_opTimes[i]);
+        connect(m_opTimes[i], &QRadioButton::clicked, this, &Rivo6::onTeamkidChosen);
+    }
+    m_opTimes[0]->setChecked(true);
+    m_edit = new QPushButton(QStringLiteral("Edit"), swimmersTab);
+    m_edit->setObjectName(QStringLiteral("Edit"));
+    m_edit->setToolTip(QStringLiteral("Allow editing of results"));
+    connect(m_edit, &QPushButton::clicked, this, &Rivo6::onEditClicked);
+    auto *swimmersMiddle = new QVBoxLayout;
+    swimmersMiddle->addWidget(sexFrame);
+    swimmersMiddle->addWidget(m_lsTeamkids, 1);
+    auto *gridTop = new QHBoxLayout;
+    gridTop->addWidget(timesFrame, 1);
+    gridTop->addWidget(m_edit);
+    auto *swimmersRight = new QVBoxLayout;
+    swimmersRight->addLayout(gridTop);
+    swimmersRight->addWidget(m_evtGrid, 1);
     auto *swimmersLayout = new QHBoxLayout(swimmersTab);
     swimmersLayout->addWidget(m_lsTeams, 1);
-    swimmersLayout->addWidget(m_lsTeamkids, 2);
-    swimmersLayout->addWidget(m_evtGrid, 3);
+    swimmersLayout->addLayout(swimmersMiddle, 2);
+    swimmersLayout->addLayout(swimmersRight, 4);
     m_tabs->addTab(swimmersTab, QStringLiteral("Swimmers"));
 
     auto *resultsTab = new QWidget(m_tabs);
@@ -260,6 +335,9 @@ void Rivo6::buildTabs()
 
     connect(m_lsSessions, &QListWidget::currentRowChanged, this, &Rivo6::onSessionChosen);
     connect(m_rsSessions, &QListWidget::currentRowChanged, this, &Rivo6::onResultSessionChosen);
+    connect(m_lsEvents, &QListWidget::itemClicked, this, &Rivo6::onEventChosen);
+    connect(m_lsTeams, &QListWidget::itemClicked, this, &Rivo6::onTeamChosen);
+    connect(m_lsTeamkids, &QListWidget::itemClicked, this, &Rivo6::onTeamkidChosen);
     connect(m_tabs, &QTabWidget::currentChanged, this, &Rivo6::onTabChanged);
     setCentralWidget(m_tabs);
 }
@@ -321,6 +399,8 @@ void Rivo6::openMeetDatabase(const QString &file)
     const QString path = MeetWorkspace::meetDatabasePath(file);
     if (!QFileInfo(path).isFile())
         return;
+    // The grid's typed times belong to the meet open until now.
+    m_swimmerGrid->writeAll();
     m_workspace.open(path);
     // The open meet is the one the next start reopens (the workspace has made its folder the
     // current folder).
@@ -370,6 +450,7 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
 
     const QString path = MeetWorkspace::meetDatabasePath(fileName);
     const QString previous = m_workspace.path();
+    m_swimmerGrid->writeAll();
     if (!m_workspace.createMeetDatabase(path, fill)) {
         // A refused or failed creation may still have closed the meet open before (when it
         // was the file being replaced and could not be reopened).
@@ -398,6 +479,9 @@ void Rivo6::clearLists()
              m_lsResEvents, m_rsSessions })
         list->clear();
     m_clubNames.clear();
+    // The grid's rows and database are those of the meet before; nothing of it stays shown.
+    m_swimmerGrid->forget();
+    m_eventKey = 0;
 }
 
 void Rivo6::fillEventLists()
@@ -481,6 +565,88 @@ void Rivo6::onTabChanged(int index)
         if (command.tab != CommandRegistry::Tab::Any && !command.hidden)
             m_actions.value(command.name)->setVisible(int(command.tab) == index);
     }
+}
+
+// ---- Events tab -----------------------------------------------------------------------------
+
+void Rivo6::onEventChosen()
+{
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    MeetContext *meet = m_workspace.context();
+    if (!item || !meet)
+        return;
+    guarded([&] {
+        m_eventKey = item->data(itemKeyRole).toInt();
+        const bool finals = meet->meet.getEvent(m_eventKey).final();
+        m_opEventView[SwimEvent::EFinals]->setEnabled(finals);
+        m_opEventView[SwimEvent::FSeeding]->setEnabled(finals);
+    });
+    onEventViewChosen(m_eventView);
+}
+
+void Rivo6::onEventViewChosen(int view)
+{
+    m_eventView = view;
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    MeetContext *meet = m_workspace.context();
+    if (!item || !meet)
+        return;
+    guarded([&] {
+        m_eventKey = item->data(itemKeyRole).toInt();
+        SwimEvent &cursor = meet->swimEvent1;
+        cursor.getEvent(m_eventKey, SwimEvent::Mode(view));
+        m_lsSwimmers->clear();
+        while (!cursor.eof()) {
+            m_lsSwimmers->addItem(cursor.getEvString());
+            cursor.moveNext();
+        }
+    });
+}
+
+// ---- Swimmers tab ---------------------------------------------------------------------------
+
+void Rivo6::onTeamChosen()
+{
+    QListWidgetItem *item = m_lsTeams->currentItem();
+    MeetContext *meet = m_workspace.context();
+    if (!item || !meet)
+        return;
+    m_lsTeams->setToolTip(m_clubNames.value(m_lsTeams->row(item)));
+    guarded([&] {
+        const int clubKey = item->data(itemKeyRole).toInt();
+        Swimmers &swimmers = meet->swimmers;
+        if (m_opSex[2]->isChecked())
+            swimmers.getRelays(clubKey);
+        else
+            swimmers.getSwimmersOnTeam(
+                clubKey, m_opSex[0]->isChecked() ? QStringLiteral("F") : QStringLiteral("M"));
+        m_lsTeamkids->clear();
+        while (!swimmers.eof()) {
+            addKeyed(m_lsTeamkids, swimmers.getName(), swimmers.getSwimmerKey());
+            swimmers.moveNext();
+        }
+    });
+}
+
+void Rivo6::onTeamkidChosen()
+{
+    QListWidgetItem *item = m_lsTeamkids->currentItem();
+    MeetContext *meet = m_workspace.context();
+    if (!item || !meet)
+        return;
+    SwimmerTimes::Show show = SwimmerTimes::Show::SeedTimes;
+    if (m_opTimes[1]->isChecked())
+        show = SwimmerTimes::Show::ResultTimes;
+    else if (m_opTimes[2]->isChecked())
+        show = SwimmerTimes::Show::FinalsTimes;
+    guarded([&] { m_swimmerGrid->fill(&meet->database(), item->data(itemKeyRole).toInt(), show); });
+}
+
+void Rivo6::onEditClicked()
+{
+    const bool on = !m_swimmerGrid->editing();
+    m_swimmerGrid->setEditing(on);
+    m_edit->setText(on ? QStringLiteral("Lock") : QStringLiteral("Edit"));
 }
 
 void Rivo6::setStatus1(const QString &text)

@@ -16,6 +16,9 @@ class Prompter;
 class QAction;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QRadioButton;
+class SwimmerGrid;
 class QTabWidget;
 class QTableView;
 class SetupData;
@@ -55,6 +58,9 @@ public:
     MeetWorkspace &workspace() { return m_workspace; }
     // Club names in the order of the club list.
     const QStringList &clubNames() const { return m_clubNames; }
+    // The event the Events tab chose last, on which the Results tab's commands work too; 0
+    // before any.
+    int currentEventKey() const { return m_eventKey; }
     // Every menu, entry and toolbar button of the window, with the commands attached.
     const CommandRegistry &commands() const { return m_commands; }
 
@@ -78,6 +84,14 @@ private:
     // Fills eventList with the events of the session selected in sessions.
     void listSessionEvents(QListWidget *sessions, QListWidget *eventList);
     void onTabChanged(int index);
+    // Events tab: an event, a view (SwimEvent mode 0-4) of its swimmers.
+    void onEventChosen();
+    void onEventViewChosen(int view);
+    // Swimmers tab: a club (or its sex or relay option), a swimmer (or the times shown), the
+    // editing switch.
+    void onTeamChosen();
+    void onTeamkidChosen();
+    void onEditClicked();
     // The action of a menu (its menuAction) or menu entry, by objectName.
     QAction *commandAction(const char *name) const;
     // Menu commands.
@@ -109,6 +123,13 @@ private:
     QListWidget *m_rsSessions = nullptr;
     QListWidget *m_lsResEvents = nullptr;
     QTableView *m_evtGrid = nullptr;
+    SwimmerGrid *m_swimmerGrid = nullptr;
+    QRadioButton *m_opEventView[5] = {};
+    QRadioButton *m_opSex[3] = {};
+    QRadioButton *m_opTimes[3] = {};
+    QPushButton *m_edit = nullptr;
+    int m_eventView = 0;
+    int m_eventKey = 0;
     QTableView *m_resultGrid = nullptr;
     QLabel *m_laneImages[10] = {};
     QLabel *m_panel1 = nullptr;

@@ -48,6 +48,10 @@ public:
     int paperBin() const { return m_paperBin; }
     bool setPaperBin(int bin);
 
+    // The paper size as printers of old numbered it: 1 Letter, 5 Legal, 9 A4, and so on;
+    // 256 for a size without such a number. The built-in printers give Letter.
+    virtual int paperSize() const { return 1; }
+
     double currentX() const { return m_x; }
     double currentY() const { return m_y; }
     void setCurrentX(double twips) { m_x = twips; }

@@ -50,6 +50,9 @@ public:
 
     void setPortraitSize(QSizeF twips) { m_size = twips; }
     void setPaperBins(const QSet<int> &bins) { m_bins = bins; }
+    // Letter (1) unless set; the printable size stays as set apart.
+    void setPaperSize(int size) { m_paperSize = size; }
+    int paperSize() const override { return m_paperSize; }
     void setFontNames(const QStringList &names) { m_fontNames = names; }
     QStringList fontNames() const override;
 
@@ -73,6 +76,7 @@ protected:
 private:
     QSizeF m_size { 11440.0, 15040.0 };
     QSet<int> m_bins { 1 };
+    int m_paperSize = 1;
     QStringList m_fontNames;
     std::vector<Document> m_documents;
     Document m_open;

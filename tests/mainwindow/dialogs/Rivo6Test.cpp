@@ -271,8 +271,8 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             enabled << row.name;
     }
     EXPECT_EQ(enabled,
-        (QStringList {
-            "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuImportSDI", "mnuImportAll" }));
+        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuImportSDI",
+            "mnuImportAll", "mnuByevent", "mnuscratch", "mnuSeedCards" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons

@@ -5,6 +5,7 @@
 #include "platform/prompts/Prompter.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrintEngine>
 
 namespace {
@@ -41,6 +42,29 @@ QString tractorSlotOf(const QString &printerName)
     return {};
 }
 
+// The printers-of-old number of a page size; 256 (a size of its own) for the rest.
+int paperSizeNumber(QPageSize::PageSizeId id)
+{
+    switch (id) {
+    case QPageSize::Letter:
+        return 1;
+    case QPageSize::Legal:
+        return 5;
+    case QPageSize::Executive:
+        return 7;
+    case QPageSize::A3:
+        return 8;
+    case QPageSize::A4:
+        return 9;
+    case QPageSize::A5:
+        return 11;
+    case QPageSize::B5:
+        return 13;
+    default:
+        return 256;
+    }
+}
+
 QString driverOf(const QPrinterInfo &info)
 {
     const QString model = info.makeAndModel().trimmed();
@@ -61,6 +85,7 @@ SystemPrinter::SystemPrinter(const QPrinterInfo &info)
     QPrinter probe(info, QPrinter::HighResolution);
     probe.setPageOrientation(QPageLayout::Portrait);
     m_tractorSlot = tractorSlotOf(info.printerName());
+    m_paperSize = paperSizeNumber(probe.pageLayout().pageSize().id());
     const QRectF paint = probe.pageLayout().paintRect(QPageLayout::Point);
     m_portrait = QSizeF(paint.width() * 20.0, paint.height() * 20.0);
     if (m_portrait.isEmpty())

@@ -14,6 +14,8 @@ class SystemPrinter : public PaintingPrinter
 public:
     explicit SystemPrinter(const QPrinterInfo &info);
     ~SystemPrinter() override;
+    // From the page size the printer is set to.
+    int paperSize() const override { return m_paperSize; }
 
 protected:
     QSizeF portraitSize() const override { return m_portrait; }
@@ -25,6 +27,7 @@ protected:
 private:
     QPrinterInfo m_info;
     QSizeF m_portrait;
+    int m_paperSize = 1;
     QString m_tractorSlot; // CUPS input slot of the tractor feed; "" when there is none
     std::unique_ptr<QPrinter> m_printer;
 };
