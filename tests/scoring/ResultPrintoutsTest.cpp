@@ -190,7 +190,7 @@ TEST_F(ResultPrintoutsTest, ByAgeListsGirlsThenBoysAndChangesNothing)
     ages.remove();
 
     const QStringList all = texts();
-    EXPECT_LT(all.indexOf(QStringLiteral("Ann S1 12")), all.indexOf(QStringLiteral("Ann S2 12")));
+    EXPECT_LT(all.indexOf(QStringLiteral("Ann S1  12")), all.indexOf(QStringLiteral("Ann S2  12")));
     EXPECT_EQ(all.count(QStringLiteral(" 0 -  12")), 2);
     EXPECT_EQ(pointsOf({ girl, boy }), (std::vector<float> { 4, 4 }));
     EXPECT_EQ(place(firstSwim(girl)), 9);
@@ -206,7 +206,7 @@ TEST_F(ResultPrintoutsTest, FinalsByHeatWithNamesAndScratch)
     int lane = 0;
     auto final = [&](int heat, float result, bool scratch = false) {
         const int entry = swim(ev, { "A", 70, false, 2 });
-        addSwim(entry, { "A", result, false, 3, heat, 0, scratch }, ++lane);
+        addSwim(entry, { "A", result, false, 3, heat, 0, scratch }, lane++ % 8 + 1);
         return entry;
     };
     for (float t : { 50.0f, 51.0f, 52.0f, 53.0f, 54.0f })
