@@ -47,7 +47,14 @@ int main(int argc, char **argv)
     clock.start();
     for (int ev : meet.eventKeys)
         scoring.doScoring(ev, true);
+    const qint64 firstPass = clock.nsecsElapsed();
+    // The figure compared is a second pass, as "Rescore entire meet" runs on an open meet
+    // whose settings and pages have been read once.
+    clock.restart();
+    for (int ev : meet.eventKeys)
+        scoring.doScoring(ev, true);
     const qint64 model = clock.nsecsElapsed();
+    std::printf("first pass after opening: %.1f ms\n", double(firstPass) / 1e6);
     db.reset();
 
     sqlite3 *raw = nullptr;

@@ -108,8 +108,6 @@ Scoring::EventInfo Scoring::readEvent(int eventKey)
 void Scoring::setCurrentEvent(int eventKey)
 {
     m_event = readEvent(eventKey);
-    if (m_events)
-        m_events->getEvent(eventKey);
 }
 
 Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition)
@@ -257,7 +255,6 @@ void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
 
 void Scoring::placeSingleLevel(bool doScore)
 {
-    setCurrentEvent(m_event.eventKey);
     if (doScore && m_event.final) {
         placeFinalHeats();
         return;
@@ -279,7 +276,6 @@ void Scoring::placeSingleLevel(bool doScore)
 // would otherwise take a second place and overwrite the entry's points.
 void Scoring::placeTwoLevels()
 {
-    setCurrentEvent(m_event.eventKey);
     const PlaceGroup rows = loadRows(false,
         QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
                        "Entry.Unofficial = 0"));
@@ -292,7 +288,6 @@ void Scoring::placeTwoLevels()
 
 void Scoring::placeThreeLevels()
 {
-    setCurrentEvent(m_event.eventKey);
     const PlaceGroup rows = loadRows(false,
         QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
                        "Entry.Unofficial = 0"));
@@ -319,7 +314,6 @@ int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
 
 void Scoring::placeFinalHeats()
 {
-    setCurrentEvent(m_event.eventKey);
     loadPointsList(m_event.eventKey);
     Transaction tx(db());
     if (m_event.diving) {
