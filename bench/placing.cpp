@@ -2,8 +2,8 @@
 // in two final heats) through Scoring::doScoring, one transaction per event as the program
 // does, then the same reads and writes bare through sqlite3 prepared statements with the same
 // synchronous setting: per event one BEGIN, the event's rows read, one UPDATE of the entry's
-// points per row, COMMIT. Last line: "ratio: X" (Scoring / bare); the target is under 1 s
-// for the placing and a ratio within 2.
+// points per row (a changed value), COMMIT. Last line: "ratio: X" (the first placing of
+// every event / bare); the target is under 1 s for the placing and a ratio within 2.
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
@@ -48,8 +48,7 @@ int main(int argc, char **argv)
     for (int ev : meet.eventKeys)
         scoring.doScoring(ev, true);
     const qint64 firstPass = clock.nsecsElapsed();
-    // The figure compared is a second pass, as "Rescore entire meet" runs on an open meet
-    // whose settings and pages have been read once.
+    // A second pass writes the same points again: the engine finds no page changed.
     clock.restart();
     for (int ev : meet.eventKeys)
         scoring.doScoring(ev, true);
@@ -92,7 +91,9 @@ int main(int argc, char **argv)
             const int entry = sqlite3_column_int(q, 1);
             for (int c = 0; c < 16; ++c)
                 sqlite3_column_value(q, c);
-            sqlite3_bind_double(update, 1, double(sqlite3_column_double(q, 15)));
+            // A changed value, so every commit writes and syncs its pages as a first placing
+            // does.
+            sqlite3_bind_double(update, 1, sqlite3_column_double(q, 15) + 1.0);
             sqlite3_bind_int(update, 2, entry);
             sqlite3_step(update);
             sqlite3_reset(update);
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
     std::printf("events placed: %lld\n", static_cast<long long>(meet.eventKeys.size()));
     std::printf("Scoring::doScoring, every event: %.1f ms\n", double(model) / 1e6);
     std::printf("bare sqlite3, same reads and writes: %.1f ms\n", double(bare) / 1e6);
-    std::printf("ratio: %.2f\n", double(model) / double(bare));
+    std::printf("ratio of the warm pass: %.2f\n", double(model) / double(bare));
+    std::printf("ratio: %.2f\n", double(firstPass) / double(bare));
     return 0;
 }
