@@ -1,5 +1,6 @@
 #include "scoring/Scoring.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/Indexer.h"
 #include "foundation/Profile.h"
 #include "foundation/VbText.h"
@@ -10,6 +11,7 @@
 #include "meet/splits.h"
 #include "platform/db/Database.h"
 #include "platform/files/OlderData.h"
+#include "print/clsPrinters.h"
 
 #include <QDir>
 

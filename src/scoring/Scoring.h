@@ -1,9 +1,13 @@
 #pragma once
 
+#include "scoring/ScoreKid.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class Database;
 class Meet;
@@ -11,6 +15,9 @@ class Events;
 class splits;
 class records;
 class RelayNames;
+class Prompter;
+class clsPrinters;
+class DTimes;
 
 // The meet's score plans: tables Scoring (points by place; ScoreType 1 individual, 2 relay;
 // ScoreNameKey the plan), ScoresType and ScoreNames (plan 1 "Default" in every new meet).
@@ -47,7 +54,119 @@ public:
     Meet *meet() const { return m_meet.get(); }
     Events *events() const { return m_events.get(); }
 
+    // ---- Placing and scoring -------------------------------------------------------------
+    // One swim of the event being placed, with what the printouts show. Result is the packed
+    // time (or a diver's score); 10000 no time. Points are what the placing gives the entry.
+    struct PlaceRow
+    {
+        int resultKey = 0;
+        int entryKey = 0;
+        QString frname;
+        QString lname;
+        QString teamCode;
+        QString teamShort;
+        int ageClass = 0;
+        bool attached = true;
+        float result = 0.0f;
+        float seedTime = 0.0f;
+        bool dq = false;
+        bool scratch = false;
+        int raceType = 0;
+        int heat = 0;
+        int lane = 0;
+        float points = 0.0f;
+    };
+    using PlaceGroup = std::vector<PlaceRow>;
+
+    // Optional: where placing reports what the meet director should know (a FinalHeats
+    // setting that differs from the seeded final heats). Not owned.
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+
+    // Places and scores the event at the meet's [Scoring] Level ("Single", "TwoLevel",
+    // "ThreeLevel"; exact case; any other value changes nothing). The entries' Points are
+    // written in one transaction: a failure leaves every entry as it was. doScore matters
+    // only at the single level.
+    void doScoring(int eventKey, bool doScore);
+    // The general rule over rows already in place order: points by place from the list,
+    // the team maximum, shared ties. Computes in memory only; DQ rows and divers without a
+    // score take no place.
+    void scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);
+    // The level operations work on the current event (set by doScoring or a printout), write
+    // the points and keep their groups open (openGroups) for the printouts.
+    void placeSingleLevel(bool doScore);
+    void placeTwoLevels();
+    void placeThreeLevels();
+    // Final heats: heat F (the fastest) holds places 1..Lanes, heat F-1 the next Lanes, ...;
+    // F is the highest final heat seeded. Diving finals are one list by score.
+    void placeFinalHeats();
+    // Shares equal results within each final heat of the rows the last placeFinalHeats
+    // computed (in memory; the caller writes).
+    void shareFinalHeatTies(int eventKey);
+    // The list in use: the relay or individual list of the event's plan.
+    void loadPointsList(int eventKey);
+    void resetTeamCounts();
+    // Adds one to the team's count (codes compared exactly) and returns the new count; 0
+    // without counting when the team maximum is not above 0.
+    int countTeamSwim(const QString &teamCode);
+    // The groups left by the last placing, in place order (one, two or three).
+    const std::vector<PlaceGroup> &openGroups() const { return m_groups; }
+    // Sets the event that the level operations place.
+    void setCurrentEvent(int eventKey);
+
+    // ---- Team totals ---------------------------------------------------------------------
+    // Teams ranked by the points of the swims that count, up to event key lastEventKey;
+    // one line per exact team code. Ages 0 and 100 select every event; other bounds count
+    // only events with exactly those ages.
+    QList<ScoreKid> TeamScore(int minAge, int maxAge, int lastEventKey);
+    const QList<ScoreKid> &lastTeamScore() const { return m_teamScore; }
+
+    // ---- Result printouts ----------------------------------------------------------------
+    // Each prints `copies` copies as one print job through the object's own printer wrapper
+    // (made on first use). The places and points they write, together, go in one
+    // transaction per print.
+    // First swims of an event at the meet's level, placed and scored as they print; stores
+    // the printed places in Results.Place. byAge: timed-final swims by sex and age group,
+    // nothing placed, scored or stored.
+    void printPrelimResults(int eventKey, int copies, bool splits, bool byAge);
+    // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
+    // by score), placed by final heats first. Results.Place is not touched.
+    void printFinalResults(int eventKey, int copies, bool splits);
+    // The event's swim-off swims with their places (stored in Results.Place) and splits; no
+    // points change.
+    void printSwimoff(int eventKey, int copies);
+    clsPrinters &printer();
+
 private:
+    struct EventInfo
+    {
+        int eventKey = 0;
+        int strokeKey = 0;
+        bool final = false;
+        bool relay = false;
+        bool diving = false;
+        bool scoring = false;
+        int plan = 1;
+        float fastCut = 0.0f;
+        float slowCut = 0.0f;
+        int finalHeats = 0;
+    };
+    EventInfo readEvent(int eventKey);
+    PlaceGroup loadRows(bool joinSeeding, const QString &condition);
+    void placeGroups(const std::vector<PlaceGroup> &groups);
+    void writePoints(const PlaceGroup &rows);
+    static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
+    int highestSeededFinalHeat(const PlaceGroup &rows) const;
+    static void sortPlaceOrder(PlaceGroup &rows, bool diving);
+    void printPrelimByAge(int eventKey, int copies, bool splits);
+    void printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits);
+    void printAgeGroupPlaces(const PlaceGroup &rows, bool splits, int minAge, int maxAge);
+    void printGroupRows(const PlaceGroup &rows, bool splits, bool storePlaces, int splitColumn,
+        int legColumn, bool legAges);
+    void printSplitLines(int resultKey, int column);
+    void printLegNames(const QStringList &names, int column);
+    static QString teamText(const PlaceRow &row);
+    void printRecordLines(int eventKey);
+
     Database &db() const;
     QList<float> getScores(int scoreType, int planKey);
     void putScores(const QList<float> &points, int scoreType, int planKey);
@@ -59,4 +178,15 @@ private:
     std::unique_ptr<splits> m_splits;
     std::unique_ptr<records> m_records;
     std::unique_ptr<RelayNames> m_relayNames;
+
+    Prompter *m_prompter = nullptr;
+    EventInfo m_event;
+    QList<float> m_list;
+    int m_teamMax = 5000;
+    QStringList m_teamCodes;
+    QList<int> m_teamCounts;
+    std::vector<PlaceGroup> m_groups;
+    QList<ScoreKid> m_teamScore;
+    std::unique_ptr<clsPrinters> m_printer;
+    std::unique_ptr<DTimes> m_time;
 };

@@ -13,6 +13,8 @@
 #include "meet/Sessions.h"
 #include "meet/splits.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 
@@ -370,4 +372,65 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
     c.relayEntries = relayMade;
     tx.commit();
     return c;
+}
+
+void MeetFixture::swim(Database &db, const Contents &meet, int finalHeats)
+{
+    Transaction tx(db);
+    // Results near the seed, rounded to tenths so that equal times occur; no-time seeds swim
+    // a fixed time. Heats of eight in entry order.
+    db.exec(QStringLiteral(
+        "UPDATE Results SET Result = CASE WHEN ResultKey % 31 = 0 THEN 10000 "
+        "ELSE round(coalesce(nullif((SELECT CASE WHEN SeedTime >= 10000 THEN 0 ELSE SeedTime "
+        "END FROM Entry WHERE Entry.Entrykey = Results.Entrykey), 0), 150) * 1.01, 1) END, "
+        "DQ = CASE WHEN ResultKey % 29 = 0 THEN -1 ELSE 0 END WHERE raceType IN (1, 2) "
+        "AND Scratch = 0"));
+    db.exec(QStringLiteral("UPDATE Seeding SET Heat = 1 + (SeedKey / 8) % 6, Lane = 1 + "
+                           "SeedKey % 8 WHERE ResultKey IN (SELECT ResultKey FROM Results WHERE "
+                           "Scratch = 0)"));
+    Statement &split = db.prepare(
+        QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)"));
+    for (int i = 0; i < meet.resultKeys.size(); i += 7) {
+        for (int s = 1; s <= 4; ++s)
+            split.run({ meet.resultKeys.at(i), 25.0f * float(s), s });
+    }
+    Statement &legs = db.prepare(QStringLiteral(
+        "INSERT INTO RelayNames (ResultKey, swimmerKey, \"Order\") VALUES (?, ?, ?)"));
+    for (int ev : meet.relayEventKeys) {
+        Statement &q = db.prepare(
+            QStringLiteral("SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+                           "Results.Entrykey WHERE Entry.EventKey = ?"));
+        q.bindAll({ ev });
+        QList<int> relayResults;
+        while (q.step())
+            relayResults << q.intValue(0);
+        q.reset();
+        int n = 0;
+        for (int rk : relayResults) {
+            for (int leg = 1; leg <= 4; ++leg)
+                legs.run({ rk, meet.swimmerKeys.at(n++ % meet.swimmerKeys.size()), leg });
+        }
+    }
+    const int finalists = 8 * finalHeats;
+    for (int ev : meet.finalsEventKeys) {
+        Statement &q = db.prepare(QStringLiteral(
+            "SELECT Results.Entrykey, Results.Result FROM Entry JOIN Results ON Entry.Entrykey = "
+            "Results.Entrykey WHERE Entry.EventKey = ? AND Results.raceType IN (1, 2) AND "
+            "Results.Result < 10000 AND Results.Scratch = 0 AND Results.DQ = 0 "
+            "ORDER BY Results.Result, Results.ResultKey LIMIT ?"));
+        q.bindAll({ ev, finalists });
+        std::vector<std::pair<int, double>> fastest;
+        while (q.step())
+            fastest.emplace_back(q.intValue(0), q.doubleValue(1));
+        q.reset();
+        for (size_t i = 0; i < fastest.size(); ++i) {
+            db.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, raceType) VALUES "
+                                   "(?, ?, 3)"),
+                { fastest[i].first, float(std::round(fastest[i].second * 0.99 * 10) / 10) });
+            const qint64 rk = db.lastInsertRowId();
+            db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+                { rk, finalHeats - int(i / 8), 1 + int(i % 8) });
+        }
+    }
+    tx.commit();
 }

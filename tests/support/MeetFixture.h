@@ -71,6 +71,12 @@ public:
         const QString &path, int courseKey = 1, const QDate &meetDate = QDate(2026, 6, 12));
     // Adds the meet's clubs, swimmers, events and entries in one transaction.
     static Contents build(Database &db, const Options &options);
+    // Swims a built meet, in one transaction: every first swim (not scratched) is seeded in
+    // heats of eight and gets a result near its seed (every 29th disqualified, every 31st no
+    // time, times rounded so some tie); every 7th result gets four splits and every relay
+    // result four legs; each finals event gets a final of its fastest swims in `finalHeats`
+    // heats of eight (numbered from finalHeats, the fastest, down), swum with results.
+    static void swim(Database &db, const Contents &meet, int finalHeats = 2);
     // Moves the key sequence of every table with a counted key so the next key is above
     // `above`. Existing rows keep their keys.
     static void raiseKeys(Database &db, int above);

@@ -1,0 +1,463 @@
+// Placing and scoring of one event, and the team totals: the operations of Scoring that
+// turn results into the entries' points.
+
+#include "scoring/Scoring.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/racetype.h"
+#include "foundation/stroke.h"
+#include "meet/Events.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompts/Prompter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float NoTime = 10000.0f;
+constexpr int UnlimitedTeamSwims = 5000;
+constexpr int DivingStroke = 8;
+
+// Every row set is one swim per Results row of the event, with its entry, swimmer and club.
+// The conditions below are fixed texts of this file; the event key is always bound.
+const char *const RowFields
+    = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
+      "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
+      "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, %1, Entry.Points "
+      "FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+      "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+      "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey %2"
+      "WHERE Entry.EventKey = ? AND %3 ORDER BY Results.ResultKey";
+
+bool unscoredDive(const Scoring::PlaceRow &row)
+{
+    return row.result == 0.0f || row.result >= NoTime;
+}
+
+// Place order of a group of first swims: the swims that are not disqualified first, then by
+// result (a diver's score from the highest down, divers without a score after every scored
+// one). Equal results keep ResultKey order, so a team maximum falls on the same swim every
+// time the event is placed.
+void sortGroup(Scoring::PlaceGroup &rows, bool diving)
+{
+    std::stable_sort(
+        rows.begin(), rows.end(), [diving](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
+            if (a.dq != b.dq)
+                return !a.dq;
+            if (diving) {
+                if (unscoredDive(a) != unscoredDive(b))
+                    return !unscoredDive(a);
+                return a.result > b.result;
+            }
+            return a.result < b.result;
+        });
+}
+
+// Final heats: fastest heat first; within a heat the swum rows by time, then the rows not
+// yet swum (result 0), the scratched rows and the disqualified rows.
+void sortFinalHeats(Scoring::PlaceGroup &rows)
+{
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
+            if (a.heat != b.heat)
+                return a.heat > b.heat;
+            if (a.dq != b.dq)
+                return !a.dq;
+            if (a.scratch != b.scratch)
+                return !a.scratch;
+            const bool aUnswum = a.result == 0.0f;
+            const bool bUnswum = b.result == 0.0f;
+            if (aUnswum != bUnswum)
+                return !aUnswum;
+            return a.result < b.result;
+        });
+}
+
+} // namespace
+
+void Scoring::sortPlaceOrder(PlaceGroup &rows, bool diving)
+{
+    sortGroup(rows, diving);
+}
+
+Scoring::EventInfo Scoring::readEvent(int eventKey)
+{
+    EventInfo info;
+    info.eventKey = eventKey;
+    Statement &q = db().prepare(
+        QStringLiteral("SELECT StrokeKey, Final, ScoreNameKey, FastCut, SlowCut, Scoring, "
+                       "HeatsAtNight FROM Events WHERE EventKey = ?"));
+    q.bind(1, eventKey);
+    if (q.step()) {
+        info.strokeKey = q.intValue(0);
+        info.final = q.intValue(1) != 0;
+        info.plan = q.isNull(2) || q.intValue(2) == 0 ? 1 : q.intValue(2);
+        info.fastCut = float(q.doubleValue(3));
+        info.slowCut = float(q.doubleValue(4));
+        info.scoring = q.intValue(5) != 0;
+        info.finalHeats = q.intValue(6);
+    }
+    q.reset();
+    info.relay = info.strokeKey == 6 || info.strokeKey == 7;
+    info.diving = info.strokeKey == DivingStroke;
+    return info;
+}
+
+void Scoring::setCurrentEvent(int eventKey)
+{
+    m_event = readEvent(eventKey);
+}
+
+Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition)
+{
+    const QString sql = QString::fromLatin1(RowFields).arg(
+        joinSeeding ? QStringLiteral("Seeding.Heat, Seeding.Lane") : QStringLiteral("0, 0"),
+        joinSeeding ? QStringLiteral("INNER JOIN Seeding ON "
+                                     "Seeding.ResultKey = "
+                                     "Results.ResultKey ")
+                    : QString(),
+        condition);
+    Statement &q = db().prepare(sql);
+    q.bind(1, m_event.eventKey);
+    PlaceGroup rows;
+    while (q.step()) {
+        PlaceRow r;
+        r.resultKey = q.intValue(0);
+        r.entryKey = q.intValue(1);
+        r.frname = q.textValue(2);
+        r.lname = q.textValue(3);
+        r.teamCode = q.textValue(4);
+        r.teamShort = q.textValue(5);
+        r.ageClass = q.intValue(6);
+        r.attached = q.intValue(7) != 0;
+        r.result = float(q.doubleValue(8));
+        r.seedTime = float(q.doubleValue(9));
+        r.dq = q.intValue(10) != 0;
+        r.scratch = q.intValue(11) != 0;
+        r.raceType = q.intValue(12);
+        r.heat = q.intValue(13);
+        r.lane = q.intValue(14);
+        r.points = float(q.doubleValue(15));
+        rows.push_back(std::move(r));
+    }
+    q.reset();
+    return rows;
+}
+
+void Scoring::writePoints(const PlaceGroup &rows)
+{
+    Statement &update
+        = db().prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"));
+    for (const PlaceRow &r : rows)
+        update.run({ double(r.points), r.entryKey });
+}
+
+void Scoring::loadPointsList(int eventKey)
+{
+    if (m_event.eventKey != eventKey)
+        m_event = readEvent(eventKey);
+    m_list = m_event.relay ? getRelayScores(m_event.plan) : getIndividualScores(m_event.plan);
+}
+
+void Scoring::resetTeamCounts()
+{
+    m_teamCodes.clear();
+    m_teamCounts.clear();
+}
+
+int Scoring::countTeamSwim(const QString &teamCode)
+{
+    if (m_teamMax <= 0)
+        return 0;
+    for (qsizetype i = 0; i < m_teamCodes.size(); ++i) {
+        if (m_teamCodes.at(i) == teamCode)
+            return ++m_teamCounts[i];
+    }
+    m_teamCodes << teamCode;
+    m_teamCounts << 1;
+    return 1;
+}
+
+// Rows [first, end) are in place order; a run of equal results shares the sum of its points.
+// A disqualified row, and a row holding a code of 10000 or more, never opens a run.
+void Scoring::shareTies(PlaceGroup &rows, std::size_t first, std::size_t end)
+{
+    std::size_t i = first;
+    while (i < end) {
+        std::size_t j = i + 1;
+        float sum = rows[i].points;
+        const float value = rows[i].result;
+        if (!rows[i].dq && value < NoTime) {
+            while (j < end && !rows[j].dq && rows[j].result == value) {
+                sum += rows[j].points;
+                ++j;
+            }
+        }
+        const std::size_t n = j - i;
+        if (n > 1) {
+            const float share = sum / float(n);
+            for (std::size_t k = i; k < j; ++k)
+                rows[k].points = share;
+        }
+        i = j;
+    }
+}
+
+void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore)
+{
+    if (m_event.eventKey != eventKey)
+        m_event = readEvent(eventKey);
+    resetTeamCounts();
+    const SetupData setup;
+    m_teamMax = m_event.relay ? setup.getMaxRelayScore() : setup.getMaxIndScore();
+    if (m_teamMax == 0)
+        m_teamMax = UnlimitedTeamSwims;
+
+    for (PlaceRow &r : rows)
+        r.points = 0.0f;
+    if (!doScore)
+        return;
+
+    for (const PlaceRow &r : rows)
+        countTeamSwim(r.teamCode);
+    const qsizetype teams = m_teamCodes.size();
+
+    resetTeamCounts();
+    qsizetype place = 1;
+    for (PlaceRow &r : rows) {
+        if (r.dq)
+            continue;
+        // A diver without a score is placed after every scored diver and earns nothing.
+        if (m_event.diving && unscoredDive(r))
+            continue;
+        const int count = countTeamSwim(r.teamCode);
+        if (place <= list.size() && (count <= m_teamMax || teams == 1)) {
+            r.points = list.at(place - 1);
+            ++place;
+        }
+    }
+    shareTies(rows, 0, rows.size());
+}
+
+void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
+{
+    m_groups = groups;
+    Transaction tx(db());
+    for (PlaceGroup &g : m_groups) {
+        sortGroup(g, m_event.diving);
+        scoreRec(g, m_list, m_event.eventKey, true);
+        writePoints(g);
+    }
+    tx.commit();
+}
+
+void Scoring::placeSingleLevel(bool doScore)
+{
+    if (doScore && m_event.final) {
+        placeFinalHeats();
+        return;
+    }
+    PlaceGroup rows = loadRows(true,
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
+                       "Entry.Unofficial = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0"));
+    sortGroup(rows, m_event.diving);
+    loadPointsList(m_event.eventKey);
+    Transaction tx(db());
+    scoreRec(rows, m_list, m_event.eventKey, doScore);
+    writePoints(rows);
+    tx.commit();
+    m_groups.clear();
+    m_groups.push_back(std::move(rows));
+}
+
+// The level groups take the event's first swims only: a final or swim-off of the same entry
+// would otherwise take a second place and overwrite the entry's points.
+void Scoring::placeTwoLevels()
+{
+    const PlaceGroup rows = loadRows(false,
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
+                       "Entry.Unofficial = 0"));
+    std::vector<PlaceGroup> groups(2);
+    for (const PlaceRow &r : rows)
+        groups[r.seedTime < m_event.slowCut ? 0 : 1].push_back(r);
+    loadPointsList(m_event.eventKey);
+    placeGroups(groups);
+}
+
+void Scoring::placeThreeLevels()
+{
+    const PlaceGroup rows = loadRows(false,
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
+                       "Entry.Unofficial = 0"));
+    std::vector<PlaceGroup> groups(3);
+    for (const PlaceRow &r : rows) {
+        if (r.seedTime < m_event.fastCut)
+            groups[0].push_back(r);
+        else if (r.seedTime <= m_event.slowCut)
+            groups[1].push_back(r);
+        else if (r.result < NoTime)
+            groups[2].push_back(r);
+    }
+    loadPointsList(m_event.eventKey);
+    placeGroups(groups);
+}
+
+int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
+{
+    int highest = 0;
+    for (const PlaceRow &r : rows)
+        highest = std::max(highest, r.heat);
+    return highest;
+}
+
+void Scoring::placeFinalHeats()
+{
+    loadPointsList(m_event.eventKey);
+    Transaction tx(db());
+    if (m_event.diving) {
+        PlaceGroup rows
+            = loadRows(true, QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"));
+        sortGroup(rows, true);
+        scoreRec(rows, m_list, m_event.eventKey, true);
+        writePoints(rows);
+        tx.commit();
+        m_groups.clear();
+        m_groups.push_back(std::move(rows));
+        return;
+    }
+
+    PlaceGroup rows = loadRows(
+        true, QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane <= 10 AND Results.raceType = 3"));
+    sortFinalHeats(rows);
+    const SetupData setup;
+    const int lanes = setup.getLanes();
+    const int setting = setup.Finalheats();
+    // The finals were numbered from the setting's value down when they were seeded; when the
+    // setting has changed since, the seeded heats decide, so the fastest final keeps places
+    // 1 to Lanes and no final drops out.
+    int finalHeats = setting;
+    const int seeded = highestSeededFinalHeat(rows);
+    if (seeded > 0 && seeded != setting) {
+        finalHeats = seeded;
+        if (m_prompter)
+            m_prompter->status(QStringLiteral("The finals were seeded in %1 final heats; the "
+                                              "FinalHeats setting (%2) differs. Places follow "
+                                              "the seeded heats.")
+                                   .arg(seeded)
+                                   .arg(setting));
+    }
+
+    int heat = finalHeats;
+    qsizetype place = 1;
+    for (PlaceRow &r : rows) {
+        r.points = 0.0f;
+        if (r.heat != heat) {
+            heat = r.heat;
+            place = qsizetype(lanes) * (finalHeats - heat) + 1;
+        }
+        // A final not yet swum (result 0) keeps its place in the heat but earns nothing.
+        if (!r.scratch && !r.dq && r.result != 0.0f && place >= 1 && place <= m_list.size())
+            r.points = m_list.at(place - 1);
+        ++place;
+    }
+    m_groups.clear();
+    m_groups.push_back(std::move(rows));
+    m_event.finalHeats = finalHeats;
+    shareFinalHeatTies(m_event.eventKey);
+    writePoints(m_groups.front());
+    tx.commit();
+}
+
+void Scoring::shareFinalHeatTies(int eventKey)
+{
+    if (m_groups.empty() || m_event.eventKey != eventKey)
+        return;
+    PlaceGroup &rows = m_groups.front();
+    // Within each heat, the rows that are not scratched share, in place order; rows of
+    // different heats never do.
+    std::size_t i = 0;
+    while (i < rows.size()) {
+        std::size_t end = i;
+        while (end < rows.size() && rows[end].heat == rows[i].heat)
+            ++end;
+        PlaceGroup heatRows;
+        for (std::size_t k = i; k < end; ++k) {
+            if (!rows[k].scratch)
+                heatRows.push_back(rows[k]);
+        }
+        shareTies(heatRows, 0, heatRows.size());
+        std::size_t h = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            if (!rows[k].scratch)
+                rows[k].points = heatRows[h++].points;
+        }
+        i = end;
+    }
+}
+
+void Scoring::doScoring(int eventKey, bool doScore)
+{
+    const QString level = SetupData().getScoreLevel();
+    setCurrentEvent(eventKey);
+    Transaction tx(db());
+    if (level == QLatin1String("Single"))
+        placeSingleLevel(doScore);
+    else if (level == QLatin1String("TwoLevel"))
+        placeTwoLevels();
+    else if (level == QLatin1String("ThreeLevel"))
+        placeThreeLevels();
+    tx.commit();
+}
+
+QList<ScoreKid> Scoring::TeamScore(int minAge, int maxAge, int lastEventKey)
+{
+    const bool allAges = minAge == 0 && maxAge == 100;
+    QString sql = QStringLiteral(
+        "SELECT Teams.TeamCode, Teams.TeamShort, Entry.Points FROM Events "
+        "INNER JOIN Entry ON Entry.EventKey = Events.EventKey "
+        "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+        "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+        "WHERE Events.EventKey <= ? AND Entry.Points > 0 AND Results.raceType IN (1, 3) "
+        "AND Results.Result < 10000 AND Results.Scratch = 0 AND Events.Scoring <> 0 "
+        "AND Entry.Unofficial = 0 AND Events.TimeTrial = 0 AND Swimmer.Attached <> 0 ");
+    if (!allAges)
+        sql += QStringLiteral("AND Events.Minage = ? AND Events.Maxage = ? ");
+    // Codes that differ only in letter case are separate teams: ordering by the exact code
+    // after the case-blind one keeps each team's rows together.
+    sql += QStringLiteral(
+        "ORDER BY Teams.TeamCode, Teams.TeamCode COLLATE BINARY, Results.ResultKey");
+    Statement &q = db().prepare(sql);
+    q.bind(1, lastEventKey);
+    if (!allAges) {
+        q.bind(2, minAge);
+        q.bind(3, maxAge);
+    }
+    QList<ScoreKid> lines;
+    while (q.step()) {
+        const QString code = q.textValue(0);
+        if (lines.isEmpty() || lines.last().team() != code) {
+            ScoreKid line;
+            line.setTeam(code);
+            const QString shortName = q.textValue(1);
+            line.setShortName(shortName.isEmpty() ? code : shortName);
+            lines << line;
+        }
+        lines.last().addSum(float(q.doubleValue(2)));
+    }
+    q.reset();
+
+    // The exchange sort: equal sums are never swapped with each other directly, so ties end
+    // in the order this procedure gives (5, 5, 9 in code order ranks the 9, the second 5,
+    // then the first).
+    for (qsizetype p = 0; p < lines.size(); ++p) {
+        for (qsizetype r = p; r < lines.size(); ++r) {
+            if (lines.at(p).sum() < lines.at(r).sum())
+                lines.swapItemsAt(p, r);
+        }
+    }
+    m_teamScore = lines;
+    return lines;
+}

@@ -1,0 +1,412 @@
+// The result printouts of Scoring: prelim and timed-final results (by place group or by
+// age), finals results and swim-off results. They print through the object's own printer
+// wrapper; positions are tabs of the wrapper (n widths of the letter "n" of the font).
+
+#include "scoring/Scoring.h"
+
+#include "foundation/AgeGroup.h"
+#include "foundation/AgeGroupList.h"
+#include "foundation/DTimes.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "meet/Events.h"
+#include "meet/RelayNames.h"
+#include "meet/records.h"
+#include "meet/splits.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "print/clsPrinters.h"
+
+namespace {
+
+constexpr float NoTime = 10000.0f;
+
+QString placeText(int place)
+{
+    return QString::number(place) + QLatin1Char(' ');
+}
+
+} // namespace
+
+clsPrinters &Scoring::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<clsPrinters>();
+    return *m_printer;
+}
+
+QString Scoring::teamText(const PlaceRow &row)
+{
+    return row.attached ? row.teamCode : QStringLiteral("un") + row.teamCode;
+}
+
+void Scoring::printRecordLines(int eventKey)
+{
+    clsPrinters &pr = printer();
+    pr.setPageFont();
+    const QList<RecordHolder> list = m_records->getRecords(eventKey);
+    for (const RecordHolder &r : list)
+        pr.lPrintcr(r.getName() + QStringLiteral(": ") + r.getHolder() + QLatin1Char(' ')
+            + r.getTimeString());
+}
+
+void Scoring::printSplitLines(int resultKey, int column)
+{
+    const QList<float> list = m_splits->getSplits(resultKey);
+    if (list.isEmpty())
+        return;
+    clsPrinters &pr = printer();
+    pr.Tabbit(column);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        m_time->setSingle(list.at(i));
+        pr.lPrint(QLatin1Char(' ') + m_time->getFormatted());
+        if ((i + 1) % 4 == 0 && i + 1 < list.size()) {
+            pr.newLine();
+            pr.Tabbit(column);
+        }
+    }
+    pr.newLine();
+}
+
+// Two leg names to a line ("A (12), B (13)," then "C (12), D (14)"). The line of the last
+// name is always ended, so a relay of one or three legs leaves no line open.
+void Scoring::printLegNames(const QStringList &names, int column)
+{
+    clsPrinters &pr = printer();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i % 2 == 0)
+            pr.Tabbit(column);
+        pr.lPrint(names.at(i));
+        if (i + 1 == names.size()) {
+            pr.newLine();
+        } else if (i % 2 == 0) {
+            pr.lPrint(QStringLiteral(", "));
+        } else {
+            pr.lPrint(QStringLiteral(","));
+            pr.newLine();
+        }
+    }
+}
+
+void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlaces, int splitColumn,
+    int legColumn, bool legAges)
+{
+    clsPrinters &pr = printer();
+    const SetupData setup;
+    const int lanes = setup.getLanes();
+    const bool finalEvent = m_event.final;
+    const bool relay = m_event.relay;
+    const int eventHeats = m_events->Finalheats();
+    Statement *storePlace = storePlaces
+        ? &db().prepare(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"))
+        : nullptr;
+
+    int counter = 1;
+    bool hasPrevious = false;
+    float previous = 0.0f;
+    int runPlace = 0;
+    for (const PlaceRow &row : rows) {
+        const bool tie = !row.dq && row.result != NoTime && hasPrevious && row.result == previous;
+        if (!tie)
+            runPlace = counter;
+        pr.leftSide();
+        pr.lPrint(tie ? QStringLiteral("Tie ") : placeText(counter));
+        if (storePlace)
+            storePlace->run({ runPlace, row.resultKey });
+        if (!row.dq) {
+            pr.Tabbit(4);
+            pr.lPrint(m_records->getThisRecChar(row.result));
+        }
+        pr.Tabbit(5);
+        QString name = row.frname + QLatin1Char(' ') + row.lname + QLatin1Char(' ');
+        if (!relay)
+            name += Str(row.ageClass);
+        pr.lPrint(name);
+        pr.Tabbit(33);
+        pr.lPrint(teamText(row));
+        pr.Tabbit(43);
+        if (row.dq) {
+            pr.lPrint(QStringLiteral("DQ"));
+        } else {
+            m_time->setSingle(row.result);
+            pr.lPrint(m_time->getFormatted());
+        }
+        if (row.points > 0.0f && !finalEvent) {
+            pr.Tabbit(53);
+            pr.lPrint(Str(row.points));
+        }
+        if (finalEvent && hasPrevious && row.result == previous
+            && ((eventHeats > 1 && counter == lanes + 1)
+                || (eventHeats > 2 && counter == 2 * lanes + 1))) {
+            pr.Tabbit(60);
+            pr.lPrint(QStringLiteral("Possible swimoff"));
+        }
+        ++counter;
+        pr.newLine();
+        if (splits)
+            printSplitLines(row.resultKey, splitColumn);
+        if (relay)
+            printLegNames(legAges ? m_relayNames->getRelayNameAges(row.resultKey)
+                                  : m_relayNames->getRelayNames(row.resultKey),
+                legColumn);
+        if (!row.dq) {
+            previous = row.result;
+            hasPrevious = true;
+        }
+    }
+}
+
+void Scoring::printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits)
+{
+    clsPrinters &pr = printer();
+    pr.setSubHeadFont();
+    pr.newLine();
+    pr.lPrintcr(title);
+    pr.setPageFont();
+    printGroupRows(group, splits, true, 7, 8, true);
+    pr.newLine();
+}
+
+void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byAge)
+{
+    if (byAge) {
+        printPrelimByAge(eventKey, copies, splits);
+        return;
+    }
+    const SetupData setup;
+    const QString level = setup.getScoreLevel();
+    const QString titles[3]
+        = { setup.getScoreGroupName(1), setup.getScoreGroupName(2), setup.getScoreGroupName(3) };
+    setCurrentEvent(eventKey);
+    if (!m_time)
+        m_time = std::make_unique<DTimes>();
+    clsPrinters &pr = printer();
+    Transaction tx(db());
+    for (int copy = 1; copy <= copies; ++copy) {
+        pr.setHeaderFont();
+        m_events->setEventKey(eventKey);
+        pr.lPrintcr(QStringLiteral("Event:") + m_events->getEventLabel() + QStringLiteral(" --")
+            + m_events->getEventString(0));
+        printRecordLines(eventKey);
+        pr.setSubHeadFont();
+        m_events->setEventKey(eventKey);
+        m_time->setStrokeKey(m_event.strokeKey);
+        pr.lPrintcr(QStringLiteral("Preliminary/Timed Final Results"));
+        int groups = 0;
+        if (level == QLatin1String("Single")) {
+            placeSingleLevel(m_event.scoring && !m_event.final);
+            groups = 1;
+        } else if (level == QLatin1String("TwoLevel")) {
+            placeTwoLevels();
+            groups = 2;
+        } else if (level == QLatin1String("ThreeLevel")) {
+            placeThreeLevels();
+            groups = 3;
+        }
+        if (groups == 0)
+            continue;
+        m_events->setEventKey(eventKey);
+        for (int g = 0; g < groups && g < int(m_groups.size()); ++g)
+            printPlaceGroup(m_groups[g], groups == 1 ? QString() : titles[g], splits);
+        pr.newPage();
+    }
+    tx.commit();
+    pr.endDoc();
+}
+
+void Scoring::printAgeGroupPlaces(const PlaceGroup &rows, bool splits, int minAge, int maxAge)
+{
+    if (rows.empty())
+        return;
+    clsPrinters &pr = printer();
+    pr.setPageFont();
+    pr.lPrintcr(Str(minAge) + QStringLiteral(" - ") + Str(maxAge));
+    printGroupRows(rows, splits, false, 3, 4, false);
+    pr.newLine();
+}
+
+// Reads only: no place, points or other field is written.
+void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
+{
+    setCurrentEvent(eventKey);
+    if (!m_time)
+        m_time = std::make_unique<DTimes>();
+    AgeGroupList ages;
+    ages.init();
+    const QList<AgeGroup> groups = m_event.relay ? ages.getRelayAges() : ages.getIndivAges();
+    clsPrinters &pr = printer();
+    Statement &q = db().prepare(QStringLiteral(
+        "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
+        "Teams.TeamCode, Swimmer.AgeClass, Swimmer.Attached, Results.Result, Results.DQ, "
+        "Entry.Points FROM Swimmer INNER JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
+        "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey "
+        "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+        "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass BETWEEN ? AND ? "
+        "AND Results.Scratch = 0 AND Results.raceType = 1 "
+        "ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey"));
+    for (int copy = 1; copy <= copies; ++copy) {
+        pr.setHeaderFont();
+        m_events->setEventKey(eventKey);
+        pr.lPrintcr(QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --")
+            + m_events->getEventString(0));
+        printRecordLines(eventKey);
+        pr.setSubHeadFont();
+        m_events->setEventKey(eventKey);
+        m_time->setStrokeKey(m_event.strokeKey);
+        pr.lPrintcr(QStringLiteral("Preliminary/Timed Final Results"));
+        pr.setPageFont();
+        for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
+            for (const AgeGroup &group : groups) {
+                q.bindAll({ eventKey, sex, group.minage(), group.maxage() });
+                PlaceGroup rows;
+                while (q.step()) {
+                    PlaceRow r;
+                    r.resultKey = q.intValue(0);
+                    r.entryKey = q.intValue(1);
+                    r.frname = q.textValue(2);
+                    r.lname = q.textValue(3);
+                    r.teamCode = q.textValue(4);
+                    r.ageClass = q.intValue(5);
+                    r.attached = q.intValue(6) != 0;
+                    r.result = float(q.doubleValue(7));
+                    r.dq = q.intValue(8) != 0;
+                    r.points = float(q.doubleValue(9));
+                    rows.push_back(std::move(r));
+                }
+                q.reset();
+                printAgeGroupPlaces(rows, splits, group.minage(), group.maxage());
+            }
+        }
+        pr.newPage();
+    }
+    pr.endDoc();
+}
+
+void Scoring::printFinalResults(int eventKey, int copies, bool splits)
+{
+    setCurrentEvent(eventKey);
+    if (!m_time)
+        m_time = std::make_unique<DTimes>();
+    m_time->setStrokeKey(m_event.strokeKey);
+    clsPrinters &pr = printer();
+    Transaction tx(db());
+    placeFinalHeats();
+    tx.commit();
+    const PlaceGroup rows = m_groups.empty() ? PlaceGroup() : m_groups.front();
+    const SetupData setup;
+    const int lanes = setup.getLanes();
+    const int finalHeats = m_event.diving ? 0 : m_event.finalHeats;
+
+    for (int copy = 1; copy <= copies; ++copy) {
+        pr.setHeaderFont();
+        m_events->setEventKey(eventKey);
+        pr.Centerit(QStringLiteral("Final Results - Event: ") + Str(eventKey) + QLatin1Char(' ')
+            + m_events->getEventString(0));
+        printRecordLines(eventKey);
+        pr.setPageFont();
+        if (m_event.diving) {
+            int counter = 1;
+            bool hasPrevious = false;
+            float previous = 0.0f;
+            for (const PlaceRow &row : rows) {
+                pr.leftSide();
+                if (!row.dq)
+                    pr.lPrint(hasPrevious && row.result == previous ? QStringLiteral("Tie")
+                                                                    : placeText(counter));
+                previous = row.result;
+                hasPrevious = true;
+                pr.Tabbit(5);
+                pr.lPrint(row.frname + QLatin1Char(' ') + row.lname);
+                pr.Tabbit(30);
+                pr.lPrint(teamText(row));
+                pr.Tabbit(40);
+                if (row.dq) {
+                    pr.lPrint(QStringLiteral("DQ"));
+                } else {
+                    m_time->setSingle(row.result);
+                    pr.lPrint(m_time->getFormatted());
+                }
+                if (row.points > 0.0f) {
+                    pr.Tabbit(50);
+                    pr.lPrint(Str(row.points));
+                }
+                pr.newLine();
+                ++counter;
+            }
+            pr.newPage();
+            continue;
+        }
+        std::size_t i = 0;
+        for (int heat = finalHeats; heat >= 1; --heat) {
+            int place = lanes * (finalHeats - heat) + 1;
+            bool hasPrevious = false;
+            float previous = 0.0f;
+            pr.setSubHeadFont();
+            pr.newLine();
+            pr.lPrintcr(setup.getFinalHeatName(heat));
+            pr.setPageFont();
+            for (; i < rows.size() && rows[i].heat == heat; ++i, ++place) {
+                const PlaceRow &row = rows[i];
+                if (row.scratch)
+                    continue;
+                pr.leftSide();
+                if (!row.dq)
+                    pr.lPrint(hasPrevious && row.result == previous ? QStringLiteral("Tie")
+                                                                    : placeText(place));
+                previous = row.result;
+                hasPrevious = true;
+                pr.Tabbit(5);
+                pr.lPrint(row.frname + QLatin1Char(' ') + row.lname);
+                pr.Tabbit(30);
+                pr.lPrint(teamText(row));
+                pr.Tabbit(40);
+                if (row.dq) {
+                    pr.lPrint(QStringLiteral("DQ"));
+                } else {
+                    m_time->setSingle(row.result);
+                    pr.lPrint(m_time->getFormatted());
+                }
+                if (row.points > 0.0f) {
+                    pr.Tabbit(50);
+                    pr.lPrint(Str(row.points));
+                }
+                pr.newLine();
+                if (splits && !row.dq)
+                    printSplitLines(row.resultKey, 7);
+                if (m_event.relay)
+                    printLegNames(m_relayNames->getRelayNameAges(row.resultKey), 7);
+            }
+        }
+        pr.newPage();
+    }
+    pr.endDoc();
+}
+
+void Scoring::printSwimoff(int eventKey, int copies)
+{
+    setCurrentEvent(eventKey);
+    if (!m_time)
+        m_time = std::make_unique<DTimes>();
+    clsPrinters &pr = printer();
+    PlaceGroup rows = loadRows(false,
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"));
+    sortPlaceOrder(rows, m_event.diving);
+    Transaction tx(db());
+    for (int copy = 1; copy <= copies; ++copy) {
+        pr.setHeaderFont();
+        m_events->setEventKey(eventKey);
+        pr.lPrintcr(QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --")
+            + m_events->getEventString(0));
+        printRecordLines(eventKey);
+        pr.setSubHeadFont();
+        m_events->setEventKey(eventKey);
+        m_time->setStrokeKey(m_event.strokeKey);
+        pr.lPrintcr(QStringLiteral("Results of Swimoff"));
+        printPlaceGroup(rows, QString(), true);
+        pr.newPage();
+    }
+    tx.commit();
+    pr.endDoc();
+}

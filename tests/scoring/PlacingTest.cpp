@@ -1,0 +1,289 @@
+#include "PlacingFixture.h"
+
+#include "platform/db/DbError.h"
+
+namespace {
+
+class PlacingTest : public PlacingFixture
+{
+};
+
+// The worked cases of one event placed at the single level (list 20, 17, ... 11).
+TEST_F(PlacingTest, SingleLevelCases)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<Swim> swims;
+        std::vector<float> expected;
+        int maxInd = 0;
+        const char *level = "Single";
+        bool doScore = true;
+    };
+    const std::vector<Case> cases = {
+        { "eight swims score the list in time order",
+            { { "A", 60 }, { "B", 61 }, { "C", 62 }, { "A", 63 }, { "B", 64 }, { "C", 65 },
+                { "A", 66 }, { "B", 67 } },
+            { 20, 17, 16, 15, 14, 13, 12, 11 } },
+        { "team maximum passes the third swim of A",
+            { { "A", 60 }, { "A", 61 }, { "A", 62 }, { "B", 63 } }, { 20, 17, 0, 16 }, 2 },
+        { "one team only: no maximum", { { "A", 60 }, { "A", 61 }, { "A", 62 } }, { 20, 17, 16 },
+            2 },
+        { "a team with only DQ swims counts for the maximum",
+            { { "A", 60 }, { "A", 61 }, { "A", 62 }, { "B", 59, true } }, { 20, 17, 0, 0 }, 2 },
+        { "tie for second shares", { { "A", 60 }, { "B", 61 }, { "C", 61 }, { "A", 62 } },
+            { 20, 16.5f, 16.5f, 15 } },
+        { "three-way tie at places 6 to 8",
+            { { "A", 60 }, { "B", 61 }, { "C", 62 }, { "A", 63 }, { "B", 64 }, { "C", 65 },
+                { "A", 65 }, { "B", 65 } },
+            { 20, 17, 16, 15, 14, 12, 12, 12 } },
+        { "a swim over the maximum tied with a scorer shares half",
+            { { "A", 60 }, { "A", 61 }, { "B", 61 } }, { 20, 8.5f, 8.5f }, 1 },
+        { "fastest swim DQ: the next earns first place",
+            { { "A", 59, true }, { "B", 60 }, { "C", 61 } }, { 0, 20, 17 } },
+        { "two NT swims take the next places and do not share",
+            { { "A", 60 }, { "B", NT }, { "C", NT } }, { 20, 17, 16 } },
+        { "a DQ with the last scorer's time shares nothing",
+            { { "A", 60 }, { "B", 61 }, { "C", 61, true } }, { 20, 17, 0 } },
+        { "doScore false gives nobody points", { { "A", 60 }, { "B", 61 } }, { 0, 0 }, 0, "Single",
+            false },
+        { "codes that differ in letter case are two teams",
+            { { "ABC", 60 }, { "abc", 61 }, { "ABC", 62 } }, { 20, 17, 0 }, 1 },
+        { "a negative maximum scores nobody", { { "A", 60 }, { "B", 61 } }, { 0, 0 }, -1 },
+        { "exhibition, scratched and unseeded swims are left out",
+            { { "A", 60, false, 1, 1, 0, false, true }, { "B", 61, false, 1, 1, 0, true },
+                { "C", 62, false, 1, 0 }, { "D", 63 } },
+            { 0, 0, 0, 20 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupData setup;
+        setup.setMaxIndScore(c.maxInd);
+        setup.putScoreLevel(QString::fromLatin1(c.level));
+        const int ev = addEvent();
+        std::vector<int> entries;
+        for (const Swim &s : c.swims)
+            entries.push_back(swim(ev, s));
+        scoring.doScoring(ev, c.doScore);
+        EXPECT_EQ(pointsOf(entries), c.expected);
+    }
+}
+
+TEST_F(PlacingTest, LevelsThatPlaceNothingLeaveThePoints)
+{
+    for (const char *level : { "TwoFlights", "SINGLE", "Whatever" }) {
+        SCOPED_TRACE(level);
+        SetupData().putScoreLevel(QString::fromLatin1(level));
+        const int ev = addEvent();
+        const int a = swim(ev, { "A", 60 });
+        db->exec(QStringLiteral("UPDATE Entry SET Points = 7 WHERE Entrykey = ?"), { a });
+        scoring.doScoring(ev, true);
+        EXPECT_EQ(points(a), 7.0f);
+    }
+}
+
+TEST_F(PlacingTest, TwoLevelsSplitAtTheSlowCut)
+{
+    SetupData().putScoreLevel(QStringLiteral("TwoLevel"));
+    const int ev = addEvent(1, false, 0, 110.00f);
+    const int fastWinner = swim(ev, { "A", 70, false, 1, 1, 109.99f });
+    const int fastSecond = swim(ev, { "B", 71, false, 1, 1, 100.0f });
+    const int slowWinner = swim(ev, { "C", 72, false, 1, 1, 110.00f });
+    const int slowSecond = swim(ev, { "D", 73, false, 1, 1, NT });
+    scoring.doScoring(ev, true);
+    EXPECT_EQ(pointsOf({ fastWinner, fastSecond, slowWinner, slowSecond }),
+        (std::vector<float> { 20, 17, 20, 17 }));
+    ASSERT_EQ(scoring.openGroups().size(), 2u);
+    EXPECT_EQ(scoring.openGroups()[0].size(), 2u);
+}
+
+TEST_F(PlacingTest, ThreeLevelsAndFirstSwimsOnly)
+{
+    SetupData().putScoreLevel(QStringLiteral("ThreeLevel"));
+    const int ev = addEvent(1, false, 100.00f, 120.00f);
+    const int fast = swim(ev, { "A", 70, false, 1, 1, 99.99f });
+    const int middle = swim(ev, { "B", 75, false, 1, 1, 100.00f });
+    const int middle2 = swim(ev, { "C", 74, false, 2, 1, 120.00f });
+    const int slow = swim(ev, { "D", 80, false, 1, 1, 130 });
+    const int slowNoTime = swim(ev, { "E", NT, false, 1, 1, 125 });
+    // A final of the fast entry, faster than its first swim: it must not take a place too.
+    addSwim(fast, { "A", 50, false, 3, 1 });
+    // A swim-off of the middle entry, faster than the other middle swim.
+    addSwim(middle, { "B", 60, false, 4, 1 });
+    scoring.doScoring(ev, true);
+    EXPECT_EQ(pointsOf({ fast, middle, middle2, slow, slowNoTime }),
+        (std::vector<float> { 20, 17, 20, 20, 0 }));
+}
+
+TEST_F(PlacingTest, DivingRanksUnscoredDiversLast)
+{
+    SetupData().putScoreLevel(QStringLiteral("TwoLevel"));
+    const int ev = addEvent(8, false, 0, 0);
+    const int unscored = swim(ev, { "A", 0 });
+    const int noScore = swim(ev, { "B", NT });
+    const int low = swim(ev, { "C", 210.5f });
+    const int high = swim(ev, { "D", 305.25f });
+    scoring.doScoring(ev, true);
+    EXPECT_EQ(pointsOf({ unscored, noScore, low, high }), (std::vector<float> { 0, 0, 17, 20 }));
+
+    SetupData().putScoreLevel(QStringLiteral("Single"));
+    scoring.doScoring(ev, true);
+    EXPECT_EQ(pointsOf({ unscored, noScore, low, high }), (std::vector<float> { 0, 0, 17, 20 }));
+}
+
+// Final heats are placed by heat: heat F holds places 1..Lanes whatever the times.
+TEST_F(PlacingTest, FinalHeatCases)
+{
+    struct FinalSwim
+    {
+        int heat;
+        float result;
+        bool scratch = false;
+        bool dq = false;
+    };
+    struct Case
+    {
+        const char *name;
+        int lanes;
+        int finalHeats;
+        std::vector<FinalSwim> swims;
+        std::vector<float> expected;
+        int stroke = 1;
+    };
+    std::vector<FinalSwim> sixteen;
+    std::vector<float> sixteenPoints;
+    for (int i = 0; i < 16; ++i) {
+        sixteen.push_back({ i < 8 ? 2 : 1, 50.0f + float(i) });
+        sixteenPoints.push_back(float(16 - i));
+    }
+    std::vector<FinalSwim> scratched = sixteen;
+    scratched[2].scratch = true;
+    std::vector<float> scratchedPoints = sixteenPoints;
+    // Heat 2 keeps 1, 2, then 4..8 move up one place; the scratch comes last in its heat.
+    scratchedPoints = { 16, 15, 0, 14, 13, 12, 11, 10, 8, 7, 6, 5, 4, 3, 2, 1 };
+
+    const std::vector<Case> cases = {
+        { "two heats of eight", 8, 2, sixteen, sixteenPoints },
+        { "a scratch in heat 2 moves nobody in heat 1", 8, 2, scratched, scratchedPoints },
+        { "heats of five and six with six lanes", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 1, 49 }, { 1, 55 },
+                { 1, 56 }, { 1, 57 }, { 1, 58 }, { 1, 59 } },
+            { 16, 15, 14, 13, 12, 10, 9, 8, 7, 6, 5 } },
+        { "FinalHeats set to 1 after seeding two heats", 8, 1, sixteen, sixteenPoints },
+        { "an unswum final earns nothing", 8, 1, { { 1, 0 }, { 1, 51 }, { 1, 52 } },
+            { 0, 16, 15 } },
+        { "a tie within a heat shares, across heats not", 8, 2, { { 2, 50 }, { 2, 50 }, { 1, 50 } },
+            { 15.5f, 15.5f, 8 } },
+        { "a DQ keeps its place and earns nothing", 8, 1, { { 1, 49, false, true }, { 1, 51 } },
+            { 0, 16 } },
+        { "a relay final takes the relay list", 8, 1, { { 1, 50 }, { 1, 51 } }, { 40, 34 }, 6 },
+    };
+    scoring.putIndividualScores({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupData setup;
+        setup.setLanes(c.lanes);
+        setup.setFinalheats(c.finalHeats);
+        const int ev = addEvent(c.stroke, true);
+        std::vector<int> entries;
+        int lane = 0;
+        for (const FinalSwim &s : c.swims) {
+            const int entry = swim(ev, { "A", 60, false, 2, 1, 60 });
+            Swim final { "A", s.result, s.dq, 3, s.heat, 60, s.scratch };
+            addSwim(entry, final, lane % 8 + 1);
+            ++lane;
+            entries.push_back(entry);
+        }
+        scoring.doScoring(ev, true);
+        EXPECT_EQ(pointsOf(entries), c.expected);
+    }
+}
+
+TEST_F(PlacingTest, DivingFinalIsOneListWithTheTeamMaximum)
+{
+    SetupData setup;
+    setup.setMaxIndScore(2);
+    setup.setFinalheats(2);
+    const int ev = addEvent(8, true);
+    const std::vector<std::pair<QString, float>> divers
+        = { { "A", 300 }, { "A", 290 }, { "A", 280 }, { "B", 270 }, { "B", 0 } };
+    std::vector<int> entries;
+    int heat = 2;
+    for (const auto &[team, score] : divers) {
+        const int entry = swim(ev, { team, 100, false, 2, 1 });
+        addSwim(entry, { team, score, false, 3, heat });
+        heat = 3 - heat;
+        entries.push_back(entry);
+    }
+    scoring.doScoring(ev, true);
+    EXPECT_EQ(pointsOf(entries), (std::vector<float> { 20, 17, 0, 16, 0 }));
+}
+
+TEST_F(PlacingTest, PrelimsOfAFinalsEventWithoutScoreGiveZero)
+{
+    const int ev = addEvent(1, true);
+    const int a = swim(ev, { "A", 60, false, 2 });
+    db->exec(QStringLiteral("UPDATE Entry SET Points = 9"));
+    scoring.setCurrentEvent(ev);
+    scoring.placeSingleLevel(false);
+    EXPECT_EQ(points(a), 0.0f);
+}
+
+// A placing stopped by the database halfway leaves every entry's points as they were.
+TEST_F(PlacingTest, FailureHalfwayChangesNoPoints)
+{
+    const int ev = addEvent();
+    std::vector<int> entries;
+    for (int i = 0; i < 6; ++i)
+        entries.push_back(swim(ev, { QStringLiteral("T%1").arg(i), 60.0f + float(i) }));
+    db->exec(QStringLiteral("UPDATE Entry SET Points = 3"));
+    db->exec(QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE OF Points ON Entry WHEN "
+                            "NEW.Entrykey = %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                 .arg(entries[4]));
+    EXPECT_THROW(scoring.doScoring(ev, true), DbError);
+    EXPECT_EQ(pointsOf(entries), (std::vector<float>(6, 3.0f)));
+}
+
+TEST_F(PlacingTest, TeamTotals)
+{
+    const int ev = addEvent();
+    const int noScore = addEvent(1, false, 0, 0, false);
+    const int trial = addEvent(1, false, 0, 0, true, true);
+    const int finals = addEvent(1, true);
+    teamKey(QStringLiteral("A"), QStringLiteral("Alpha"));
+    teamKey(QStringLiteral("C"), QStringLiteral("Gamma"));
+    auto give = [&](int entry, float p) {
+        db->exec(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"), { p, entry });
+    };
+    give(swim(ev, { "A", 60 }), 5);
+    give(swim(ev, { "B", 61 }), 3);
+    give(swim(ev, { "C", 62 }), 4);
+    give(swim(ev, { "C", 63 }), 5);
+    give(swim(ev, { "B", 64, false, 1, 1, 0, false, false, false }), 50); // unattached
+    give(swim(ev, { "B", 65, false, 1, 1, 0, false, true }), 50); // exhibition
+    give(swim(ev, { "B", 66, false, 1, 1, 0, true }), 50); // scratched
+    give(swim(ev, { "B", NT }), 50); // no time
+    give(swim(noScore, { "B", 60 }), 50);
+    give(swim(trial, { "B", 60 }), 50);
+    const int finalist = swim(finals, { "B", 60, false, 2 });
+    addSwim(finalist, { "B", 59, false, 3 });
+    give(finalist, 2); // counts once, through the final swim
+    const int finalNoTime = swim(finals, { "B", 60, false, 2 });
+    addSwim(finalNoTime, { "B", NT, false, 3 });
+    give(finalNoTime, 50);
+    give(swim(ev, { "abc", 60 }), 1);
+
+    const QList<ScoreKid> all = scoring.TeamScore(0, 100, finals);
+    QStringList lines;
+    for (const ScoreKid &k : all)
+        lines << QStringLiteral("%1/%2/%3").arg(k.team(), k.shortName()).arg(k.sum());
+    EXPECT_EQ(lines, (QStringList { "C/Gamma/9", "B/B/5", "A/Alpha/5", "abc/abc/1" }));
+    // The last event key leaves out the finals event.
+    lines.clear();
+    for (const ScoreKid &k : scoring.TeamScore(0, 100, trial))
+        lines << QStringLiteral("%1/%2").arg(k.team()).arg(k.sum());
+    EXPECT_EQ(lines, (QStringList { "C/9", "A/5", "B/3", "abc/1" }));
+    EXPECT_TRUE(scoring.TeamScore(0, 100, 0).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+#include "PlacingFixture.h"
+
+#include "foundation/AgeGroupList.h"
+#include "meet/RelayNames.h"
+#include "meet/splits.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "print/clsPrinters.h"
+
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/prompts/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+// The result printouts read through the recording printer: what each line holds and where.
+class ResultPrintoutsTest : public PlacingFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlacingFixture::SetUp();
+        auto recorder = std::make_unique<RecordingPrinter>();
+        paper = recorder.get();
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::move(recorder));
+        Printers::install(std::move(list), 0);
+    }
+    void TearDown() override { Printers::reset(); }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const RecordingPrinter::Page &page : paper->allPages())
+            out << page.strings();
+        return out;
+    }
+    // The texts drawn on the same line as the first text equal to `first`, left to right.
+    QStringList lineOf(const QString &first, int skip = 0) const
+    {
+        for (const RecordingPrinter::Page &page : paper->allPages()) {
+            for (const RecordingPrinter::Text &t : page.texts) {
+                if (t.text != first || skip-- > 0)
+                    continue;
+                QStringList line;
+                for (const RecordingPrinter::Text &u : page.texts) {
+                    if (u.y == t.y)
+                        line << u.text;
+                }
+                return line;
+            }
+        }
+        return {};
+    }
+    int place(int resultKey)
+    {
+        return db
+            ->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { resultKey })
+            .toInt();
+    }
+    int firstSwim(int entry)
+    {
+        return db
+            ->scalar(
+                QStringLiteral("SELECT MIN(ResultKey) FROM Results WHERE Entrykey = ?"), { entry })
+            .toInt();
+    }
+    void setHeats(int ev, int heats)
+    {
+        db->exec(
+            QStringLiteral("UPDATE Events SET HeatsAtNight = ? WHERE EventKey = ?"), { heats, ev });
+    }
+
+    RecordingPrinter *paper = nullptr;
+};
+
+TEST_F(ResultPrintoutsTest, PrelimPlacesTiesAndDq)
+{
+    const int ev = addEvent();
+    std::vector<int> entries;
+    for (float t : { 100.0f, 101.0f, 102.0f, 102.0f, 102.0f, 103.0f })
+        entries.push_back(swim(ev, { QStringLiteral("T%1").arg(entries.size()), t }));
+    const int dq = swim(ev, { "Z", 98, true });
+    scoring.printPrelimResults(ev, 1, false, false);
+
+    EXPECT_EQ(lineOf(QStringLiteral("3 ")).first(), QStringLiteral("3 "));
+    EXPECT_EQ(texts().count(QStringLiteral("Tie ")), 2);
+    EXPECT_EQ((std::vector<int> { place(firstSwim(entries[2])), place(firstSwim(entries[3])),
+                  place(firstSwim(entries[4])) }),
+        (std::vector<int> { 3, 3, 3 }));
+    EXPECT_EQ(place(firstSwim(entries[5])), 6);
+    // The DQ is listed last, keeps its counter as place and shows "DQ" in the time column.
+    EXPECT_EQ(place(firstSwim(dq)), 7);
+    const QStringList dqLine = lineOf(QStringLiteral("7 "));
+    EXPECT_TRUE(dqLine.contains(QStringLiteral("DQ")));
+    EXPECT_EQ(dqLine.size(), 4); // place, name, team, DQ: no record mark, no points
+    const RecordingPrinter::Page page = paper->allPages().front();
+    EXPECT_EQ(page.find(QStringLiteral("DQ"))->x, page.find(QStringLiteral("1:00.00"))->x);
+    // The points of the shared places print with Str.
+    EXPECT_EQ(texts().count(QStringLiteral(" 15")), 3);
+    EXPECT_EQ(paper->documents().size(), 1u);
+}
+
+TEST_F(ResultPrintoutsTest, PossibleSwimoffNeedsMoreThanOneFinalHeat)
+{
+    for (int heats : { 2, 1 }) {
+        SCOPED_TRACE(heats);
+        paper->clear();
+        const int ev = addEvent(1, true);
+        setHeats(ev, heats);
+        for (float t : { 60.0f, 61.0f, 62.0f, 63.0f, 64.0f, 65.0f, 65.0f })
+            swim(ev, { "A", t, false, 2 });
+        scoring.printPrelimResults(ev, 1, false, false);
+        EXPECT_EQ(texts().count(QStringLiteral("Possible swimoff")), heats == 2 ? 1 : 0);
+        if (heats == 2) {
+            EXPECT_TRUE(
+                lineOf(QStringLiteral("Tie ")).contains(QStringLiteral("Possible swimoff")));
+        }
+        // Prelims of a finals event print no points.
+        EXPECT_EQ(texts().count(QStringLiteral(" 20")), 0);
+    }
+}
+
+TEST_F(ResultPrintoutsTest, SplitsAndRelayLegs)
+{
+    splits sp;
+    sp.setDB(*db);
+    const int ev = addEvent(6);
+    const int entry = swim(ev, { "A", 1000 });
+    const int result = firstSwim(entry);
+    for (int i = 1; i <= 9; ++i)
+        sp.addSplit(result, 100.0f * float(i), i);
+    RelayNames legs;
+    legs.setDB(*db);
+    for (int leg = 1; leg <= 3; ++leg) {
+        db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, AgeClass, TeamKey) VALUES "
+                                "('Leg', ?, 12, 1)"),
+            { QStringLiteral("L%1").arg(leg) });
+        legs.addRelayKid(result, int(db->lastInsertRowId()), leg);
+    }
+    const int second = swim(ev, { "B", 1010 });
+    scoring.printPrelimResults(ev, 1, true, false);
+
+    EXPECT_EQ(lineOf(QStringLiteral(" 1:00.00")).size(), 4);
+    EXPECT_EQ(lineOf(QStringLiteral(" 5:00.00")).size(), 4);
+    EXPECT_EQ(lineOf(QStringLiteral(" 9:00.00")), (QStringList { " 9:00.00" }));
+    const RecordingPrinter::Page page = paper->allPages().front();
+    EXPECT_EQ(page.find(QStringLiteral(" 1:00.00"))->x, page.find(QStringLiteral(" 9:00.00"))->x);
+    // Legs two to a line; the third leg's line is ended, so the next row starts a line.
+    EXPECT_EQ(lineOf(QStringLiteral("Leg L3 12")), (QStringList { "Leg L3 12" }));
+    EXPECT_EQ(lineOf(QStringLiteral("2 ")).first(), QStringLiteral("2 "));
+    EXPECT_GT(page.find(QStringLiteral("2 "))->y, page.find(QStringLiteral("Leg L3 12"))->y);
+    EXPECT_EQ(place(firstSwim(second)), 2);
+}
+
+TEST_F(ResultPrintoutsTest, TwoFlightsPrintsHeadingsOfEachCopyInOneJob)
+{
+    SetupData().putScoreLevel(QStringLiteral("TwoFlights"));
+    const int ev = addEvent();
+    swim(ev, { "A", 60 });
+    scoring.printPrelimResults(ev, 2, false, false);
+    ASSERT_EQ(paper->documents().size(), 1u);
+    EXPECT_EQ(texts().count(QStringLiteral("Preliminary/Timed Final Results")), 2);
+    EXPECT_FALSE(texts().contains(QStringLiteral("1 ")));
+    EXPECT_EQ(paper->allPages().size(), 1u);
+}
+
+TEST_F(ResultPrintoutsTest, ByAgeListsGirlsThenBoysAndChangesNothing)
+{
+    QString folder = SetupData().getDataRootPath();
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("POOLWICK_HOME");
+    QFile ages(QDir(folder).filePath(QStringLiteral("agegrps.dat")));
+    ASSERT_TRUE(ages.open(QIODevice::WriteOnly));
+    ages.write("0,12\n13,14\n");
+    ages.close();
+    const int ev = addEvent();
+    const int girl = swim(ev, { "A", 61 });
+    const int boy = swim(ev, { "B", 60 });
+    db->exec(QStringLiteral("UPDATE Swimmer SET Sex = 'M' WHERE SwimmerKey = (SELECT SwimmerKey "
+                            "FROM Entry WHERE Entrykey = ?)"),
+        { boy });
+    db->exec(QStringLiteral("UPDATE Entry SET Points = 4"));
+    db->exec(QStringLiteral("UPDATE Results SET Place = 9"));
+    scoring.printPrelimResults(ev, 1, false, true);
+    ages.remove();
+
+    const QStringList all = texts();
+    EXPECT_LT(all.indexOf(QStringLiteral("Ann S1  12")), all.indexOf(QStringLiteral("Ann S2  12")));
+    EXPECT_EQ(all.count(QStringLiteral(" 0 -  12")), 2);
+    EXPECT_EQ(pointsOf({ girl, boy }), (std::vector<float> { 4, 4 }));
+    EXPECT_EQ(place(firstSwim(girl)), 9);
+}
+
+TEST_F(ResultPrintoutsTest, FinalsByHeatWithNamesAndScratch)
+{
+    SetupData setup;
+    setup.setFinalheats(2);
+    setup.setFinalHeatName(2, QStringLiteral("A Final"));
+    setup.setFinalHeatName(1, QStringLiteral("B Final"));
+    const int ev = addEvent(1, true);
+    int lane = 0;
+    auto final = [&](int heat, float result, bool scratch = false) {
+        const int entry = swim(ev, { "A", 70, false, 2 });
+        addSwim(entry, { "A", result, false, 3, heat, 0, scratch }, lane++ % 8 + 1);
+        return entry;
+    };
+    for (float t : { 50.0f, 51.0f, 52.0f, 53.0f, 54.0f })
+        final(2, t);
+    final(1, 40.0f, true);
+    for (float t : { 55.0f, 56.0f, 57.0f, 58.0f, 59.0f })
+        final(1, t);
+    scoring.printFinalResults(ev, 2, false);
+
+    ASSERT_EQ(paper->documents().size(), 1u);
+    const QStringList all = texts();
+    EXPECT_EQ(all.count(QStringLiteral("A Final")), 2);
+    EXPECT_LT(all.indexOf(QStringLiteral("A Final")), all.indexOf(QStringLiteral("5 ")));
+    EXPECT_LT(all.indexOf(QStringLiteral("B Final")), all.indexOf(QStringLiteral("7 ")));
+    EXPECT_FALSE(all.contains(QStringLiteral("6 ")));
+    EXPECT_TRUE(all.contains(QStringLiteral("11 ")));
+    EXPECT_FALSE(all.contains(QStringLiteral("12 ")));
+    EXPECT_FALSE(all.contains(QStringLiteral("40.00")));
+    EXPECT_EQ(all.filter(QStringLiteral("Final Results - Event:  %1 ").arg(ev)).size(), 2);
+}
+
+TEST_F(ResultPrintoutsTest, DivingFinalHighestFirst)
+{
+    SetupData().setFinalheats(1);
+    const int ev = addEvent(8, true);
+    for (float score : { 210.5f, 305.25f, 0.0f }) {
+        const int entry = swim(ev, { "A", 100, false, 2 });
+        addSwim(entry, { "A", score, false, 3 });
+    }
+    scoring.printFinalResults(ev, 1, false);
+    const QStringList all = texts();
+    EXPECT_LT(all.indexOf(QStringLiteral("305.25")), all.indexOf(QStringLiteral("210.50")));
+    EXPECT_EQ(lineOf(QStringLiteral("1 ")).at(3), QStringLiteral("305.25"));
+}
+
+TEST_F(ResultPrintoutsTest, SwimoffStoresItsPlacesAndPrintsSplits)
+{
+    const int ev = addEvent(1, true);
+    const int a = swim(ev, { "A", 60, false, 2 });
+    const int b = swim(ev, { "B", 60, false, 2 });
+    const int offA = addSwim(a, { "A", 59.5f, false, 4 });
+    const int offB = addSwim(b, { "B", 59.5f, false, 4 });
+    splits sp;
+    sp.setDB(*db);
+    sp.addSplit(offA, 29.0f, 1);
+    db->exec(QStringLiteral("UPDATE Entry SET Points = 2"));
+    scoring.printSwimoff(ev, 1);
+    const QStringList all = texts();
+    EXPECT_TRUE(all.contains(QStringLiteral("Results of Swimoff")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Tie ")));
+    EXPECT_TRUE(all.contains(QStringLiteral(" 29.00")));
+    EXPECT_EQ(place(offA), 1);
+    EXPECT_EQ(place(offB), 1);
+    EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 2, 2 }));
+}
+
+class PrelimOnPdf : public PlacingFixture
+{
+};
+
+TEST_F(PrelimOnPdf, PrelimResultsReadBackFromThePdf)
+{
+    AppPaths::setCurrentFolder(dir.path());
+    ScriptedPrompter prompter;
+    auto owned = std::make_unique<PdfPrinter>(&prompter);
+    PdfPrinter *pdf = owned.get();
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::move(owned));
+    Printers::install(std::move(list), 0);
+    const int ev = addEvent();
+    swim(ev, { "A", 105.32f });
+    swim(ev, { "B", 106.0f });
+    {
+        Scoring printing;
+        printing.setDB(*db);
+        printing.printPrelimResults(ev, 1, false, false);
+    }
+    const QString file = pdf->lastFile();
+    Printers::reset();
+    AppPaths::setCurrentFolder({});
+    ASSERT_FALSE(file.isEmpty());
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Preliminary/Timed Final Results")))
+        << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("1:05.32")));
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Ann S2 12")));
+}
+
+} // namespace
