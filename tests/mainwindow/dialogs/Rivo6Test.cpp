@@ -270,7 +270,10 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         if (commands.isEnabled(*command))
             enabled << row.name;
     }
-    EXPECT_EQ(enabled, (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit" }));
+    EXPECT_EQ(enabled,
+        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuprintClubs",
+            "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge",
+            "mnuSwmrRelays" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
