@@ -17,13 +17,12 @@ namespace {
 // Codes that differ in case only are kept apart (the walk compares codes exactly).
 QString countSql(bool firstSwims, bool bySession)
 {
-    QString sql = QStringLiteral(
-        "SELECT Teams.TeamCode, Entry.SwimmerKey, Events.EventKey "
-        "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey "
-        "INNER JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
-        "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
-        "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
-        "WHERE Results.Scratch = 0 AND Events.strokeKey <= 5 ");
+    QString sql = QStringLiteral("SELECT Teams.TeamCode, Entry.SwimmerKey, Events.EventKey "
+                                 "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey "
+                                 "INNER JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
+                                 "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
+                                 "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+                                 "WHERE Results.Scratch = 0 AND Events.strokeKey <= 5 ");
     if (firstSwims) {
         sql += QStringLiteral("AND (Results.raceType = 1 OR Results.raceType = 2) ");
     } else {

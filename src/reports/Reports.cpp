@@ -77,7 +77,8 @@ QList<Reports::ClubCounts> Reports::managerRows()
     clubs.openTable();
     const QString individual = QString::fromLatin1(ClubSwimsSql)
         + QStringLiteral("Events.strokeKey <= 5 ORDER BY Swimmer.SwimmerKey");
-    const QString relays = QString::fromLatin1(ClubSwimsSql) + QStringLiteral("Events.strokeKey > 5");
+    const QString relays
+        = QString::fromLatin1(ClubSwimsSql) + QStringLiteral("Events.strokeKey > 5");
     for (; !clubs.tmEOF(); clubs.moveNext()) {
         ClubCounts c;
         c.club = clubs.teamcode();

@@ -7,6 +7,9 @@
 #include "platform/db/Database.h"
 #include "print/clsPrinters.h"
 
+#include <tuple>
+#include <utility>
+
 namespace Surcharge {
 
 namespace {
@@ -30,14 +33,14 @@ Counts count(Database &db, const QString &homeCode)
     Counts c;
     // A swimmer's individual rows come first, so whether it counts as a swimmer does not
     // depend on the order its entries were made in.
-    ::Statement &rows = db.prepare(QStringLiteral(
-        "SELECT Teams.TeamCode, Swimmer.SwimmerKey, Events.strokeKey "
-        "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey "
-        "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey "
-        "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
-        "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
-        "WHERE Results.raceType = 1 OR Results.raceType = 2 "
-        "ORDER BY Teams.TeamCode, Swimmer.SwimmerKey, Events.strokeKey > 5"));
+    ::Statement &rows = db.prepare(
+        QStringLiteral("SELECT Teams.TeamCode, Swimmer.SwimmerKey, Events.strokeKey "
+                       "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey "
+                       "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+                       "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
+                       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
+                       "WHERE Results.raceType = 1 OR Results.raceType = 2 "
+                       "ORDER BY Teams.TeamCode, Swimmer.SwimmerKey, Events.strokeKey > 5"));
     qint64 previous = 0;
     while (rows.step()) {
         const bool individual = isIndividual(rows.intValue(2));
@@ -84,7 +87,8 @@ Statement statement(const Input &in, const Counts &c)
         float(c.otherRelay) * in.relayPrice,
         product(c.otherRelay, in.relayPrice, in.relayMultiplier));
     s.lines.append({ QStringLiteral("Standard surcharge"), Str(in.eventMultiplier), {}, {} });
-    s.lines.append({ QStringLiteral("Surcharge on relay events"), Str(in.relayMultiplier), {}, {} });
+    s.lines.append(
+        { QStringLiteral("Surcharge on relay events"), Str(in.relayMultiplier), {}, {} });
     for (const auto &[label, swimmers] :
         { std::pair { QStringLiteral("Total home team swimmers"), c.homeSwimmers },
             std::pair { QStringLiteral("Total other team swimmers"), c.otherSwimmers } }) {
@@ -94,8 +98,8 @@ Statement statement(const Input &in, const Counts &c)
     }
     if (in.countNoEvents) {
         for (const auto &[label, rows, swimmers] :
-            { std::tuple { QStringLiteral("Total home swimmers w/o events"), c.homeRows,
-                  c.homeSwimmers },
+            { std::tuple {
+                  QStringLiteral("Total home swimmers w/o events"), c.homeRows, c.homeSwimmers },
                 std::tuple { QStringLiteral("Total other swimmers w/o events"), c.otherRows,
                     c.otherSwimmers } }) {
             // Without a home code the Swimmer rows are not counted: nothing to charge.

@@ -58,8 +58,8 @@ TEST_F(ClubCounts, SessionCountsFirstSwimsOrSeededFinals)
     const int cyFree = addEntry(cy, free, 2);
     const int cyBack = addEntry(cy, back, 2);
 
-    EXPECT_EQ(tallies(swimmers.sessionTallies(session, true)),
-        (QStringList { "ABC 1 3", "XYZ 1 2" }));
+    EXPECT_EQ(
+        tallies(swimmers.sessionTallies(session, true)), (QStringList { "ABC 1 3", "XYZ 1 2" }));
 
     addSwim(cyFree, 3, false, 0, 2); // seeded final
     addSwim(cyBack, 3, false, 0, 0); // final not seeded into a heat
@@ -101,8 +101,8 @@ TEST_F(ClubCounts, NothingCountedPrintsZeroTotals)
     clsPrinters printer;
     swimmers.countSwimmers(QStringLiteral("Empty"), session, printer, true);
     EXPECT_EQ(lineTexts(*paper),
-        (QStringList { "Total Swimmers and swims", "Empty", "Total swimmers:  0",
-            "Total swims:  0" }));
+        (QStringList {
+            "Total Swimmers and swims", "Empty", "Total swimmers:  0", "Total swims:  0" }));
 }
 
 // A listed event counts when it is linked to any session, each swim once however many
@@ -167,7 +167,8 @@ TEST(EventListFileTest, UnreadableFileKeepsTheList)
     EXPECT_EQ(list, (QList<double> { 5 }));
     QFile good(dir.filePath("good.txt"));
     ASSERT_TRUE(good.open(QIODevice::WriteOnly));
-    good.write("\xEF\xBB\xBF" "7\n8\n");
+    good.write("\xEF\xBB\xBF"
+               "7\n8\n");
     good.close();
     EXPECT_TRUE(EventListFile::read(good.fileName(), &list, &error));
     EXPECT_EQ(list, (QList<double> { 7, 8 }));
@@ -179,8 +180,8 @@ TEST_F(ClubCounts, ClubListsInCodeOrder)
 {
     addTeam(QStringLiteral("b2"), QStringLiteral("Bees"), QStringLiteral("Bath"),
         QStringLiteral("ME"), QStringLiteral("555-0101"));
-    addTeam(QStringLiteral("A1"), QStringLiteral("Aces"), QStringLiteral("Town"),
-        QStringLiteral("ST"));
+    addTeam(
+        QStringLiteral("A1"), QStringLiteral("Aces"), QStringLiteral("Town"), QStringLiteral("ST"));
     addTeam(QStringLiteral("a3"), QStringLiteral("Ants"), QString(), QString());
     team clubs;
     clubs.setDB(*db);

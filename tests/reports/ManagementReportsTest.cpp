@@ -6,6 +6,11 @@
 
 #include "foundation/Dates.h"
 #include "meet/Meet.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -14,8 +19,8 @@ class ManagementReports : public ReportsDb
 protected:
     static QString counts(const Reports::ClubCounts &c)
     {
-        return c.club + Str(c.swimmers) + Str(c.allSwims) + Str(c.unscratchedSwims)
-            + Str(c.overCut) + Str(c.relays) + Str(c.unscratchedRelays);
+        return c.club + Str(c.swimmers) + Str(c.allSwims) + Str(c.unscratchedSwims) + Str(c.overCut)
+            + Str(c.relays) + Str(c.unscratchedRelays);
     }
 };
 
@@ -310,4 +315,43 @@ TEST_F(ManagementReports, OverEnteredNothingFound)
     OverEntries::print(printer, OverEntries::findInMeet(*db, 6));
     EXPECT_EQ(lineTexts(*paper), (QStringList { "Overentered Swimmers" }));
     EXPECT_EQ(paper->documents().size(), 1u);
+}
+
+// The manager's report on the built-in PDF printer: one PDF beside the meet whose text holds
+// the title, the heads, a club line and the totals.
+TEST_F(ManagementReports, ManagerReportAsPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    AppPaths::setCurrentFolder(dir.path());
+    auto pdf = std::make_unique<PdfPrinter>(nullptr);
+    PdfPrinter *printerPdf = pdf.get();
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::move(pdf));
+    Printers::install(std::move(list));
+
+    db->exec(QStringLiteral("UPDATE Meet SET MeetName = 'Summer Open', MeetLocation = 'Lakeside'"));
+    const int a = addTeam(QStringLiteral("AAA"));
+    const int free = addEvent(1);
+    addEntry(addSwimmer(a), free);
+    addEntry(addSwimmer(a, QStringLiteral("Bell")), free, 1, true);
+    Reports reports;
+    clsPrinters printer;
+    reports.setDB(*db, printer);
+    reports.printMeetManagerReport();
+    AppPaths::setCurrentFolder({});
+
+    const QString file = printerPdf->lastFile();
+    ASSERT_FALSE(file.isEmpty());
+    QProcess tool;
+    tool.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const char *expected :
+        { "Meet Managers Report", "Summer Open", "Lakeside", "Swmrs", "Unscr Relays" }) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
+    }
+    static const QRegularExpression club(QStringLiteral("AAA\\s+2\\s+2\\s+1\\s+0\\s+0\\s+0"));
+    EXPECT_TRUE(club.match(text).hasMatch()) << text.toStdString();
 }

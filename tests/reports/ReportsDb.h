@@ -47,8 +47,7 @@ protected:
             { first, last, age, team, relayTeam });
         return int(db->lastInsertRowId());
     }
-    int addEvent(int stroke = 1, const QString &number = {}, float slowCut = 0,
-        int distance = 100)
+    int addEvent(int stroke = 1, const QString &number = {}, float slowCut = 0, int distance = 100)
     {
         db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, Distance, "
                                 "strokeKey, SeedCourseKey, SlowCut) "
@@ -71,8 +70,8 @@ protected:
             { event, session });
     }
     // An entry with one swim of the race type; returns the entry key.
-    int addEntry(int swimmer, int event, int raceType = 1, bool scratched = false,
-        float result = 10000)
+    int addEntry(
+        int swimmer, int event, int raceType = 1, bool scratched = false, float result = 10000)
     {
         db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, SeedCourse) "
                                 "VALUES (?, ?, 10000, 1)"),
@@ -82,8 +81,8 @@ protected:
         return entry;
     }
     // Another swim of the entry; returns the result key.
-    int addSwim(int entry, int raceType, bool scratched = false, float result = 10000,
-        int heat = -1)
+    int addSwim(
+        int entry, int raceType, bool scratched = false, float result = 10000, int heat = -1)
     {
         db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
                                 "CourseKey, raceType) VALUES (?, ?, 10000, ?, 0, 1, ?)"),
@@ -97,8 +96,9 @@ protected:
     }
     int resultOf(int entry)
     {
-        return db->scalar(QStringLiteral("SELECT MIN(ResultKey) FROM Results WHERE Entrykey = ?"),
-                     { entry })
+        return db
+            ->scalar(
+                QStringLiteral("SELECT MIN(ResultKey) FROM Results WHERE Entrykey = ?"), { entry })
             .toInt();
     }
     void addLeg(int resultKey, int swimmer, int order)

@@ -29,8 +29,8 @@ struct ReportsState
 template<class Dialog>
 void showDialog(ReportsState &state, CommandEnvironment &env)
 {
-    Dialog dialog(*env.workspace.database(), state.printerWrapper(), env.prompter,
-        env.window.dialogParent());
+    Dialog dialog(
+        *env.workspace.database(), state.printerWrapper(), env.prompter, env.window.dialogParent());
     dialog.exec();
 }
 
@@ -64,8 +64,7 @@ void registerReportsCommands(CommandRegistry &registry)
         [state](CommandEnvironment &env) { showDialog<Jobs>(*state, env); }, needsMeet);
     registry.attach(
         QStringLiteral("mnuSurcharge"),
-        [state](CommandEnvironment &env) { showDialog<SurchargeReport>(*state, env); },
-        needsMeet);
+        [state](CommandEnvironment &env) { showDialog<SurchargeReport>(*state, env); }, needsMeet);
     registry.attach(
         QStringLiteral("mnuMeetMgr"),
         [state](CommandEnvironment &env) {

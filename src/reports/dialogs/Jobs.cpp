@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,8 +83,8 @@ Jobs::Jobs(Database &db, clsPrinters &printer, Prompter &prompter, QWidget *pare
 
 void Jobs::readEventList()
 {
-    const QString path
-        = m_prompter.openFileName(QStringLiteral("Event list"), QStringLiteral("Text files (*.txt)"));
+    const QString path = m_prompter.openFileName(
+        QStringLiteral("Event list"), QStringLiteral("Text files (*.txt)"));
     if (path.isEmpty())
         return;
     QString error;

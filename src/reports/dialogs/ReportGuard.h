@@ -16,7 +16,7 @@ void reportGuarded(Prompter &prompter, const QString &title, F &&work)
     } catch (const DbError &error) {
         prompter.message(error.message(), Prompter::OkOnly | Prompter::Exclamation, title);
     } catch (const std::exception &error) {
-        prompter.message(QString::fromLocal8Bit(error.what()),
-            Prompter::OkOnly | Prompter::Exclamation, title);
+        prompter.message(
+            QString::fromLocal8Bit(error.what()), Prompter::OkOnly | Prompter::Exclamation, title);
     }
 }
