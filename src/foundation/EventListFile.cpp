@@ -4,54 +4,58 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace EventListFile {
 
 double lineValue(const QString &line)
 {
     QString packed;
     packed.reserve(line.size());
-    for (QChar c : line) {
+    for (const QChar c : line) {
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
             packed.append(c);
     }
     static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+        QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?"));
     const QRegularExpressionMatch match = number.match(packed);
     if (!match.hasMatch())
-        return 0.0;
+        return 0;
     bool ok = false;
     const double value = match.captured(0).toDouble(&ok);
-    return ok ? value : 0.0;
+    return ok && std::isfinite(value) ? value : 0;
 }
 
-QList<double> parse(const QString &text)
+bool read(const QString &path, QList<double> *values, QString *error)
 {
-    QList<double> values;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
-            ++end;
-        values.append(lineValue(text.mid(start, end - start)));
-        if (end < size && text.at(end) == QLatin1Char('\r') && end + 1 < size
-            && text.at(end + 1) == QLatin1Char('\n'))
-            ++end;
-        start = end + 1;
-    }
-    return values;
-}
-
-bool read(const QString &path, QList<double> *list, QString *error)
-{
-    const WholeFile::ReadResult file = WholeFile::read(path, MaxBytes);
+    const WholeFile::ReadResult file = WholeFile::read(path, maxBytes);
     if (!file.ok()) {
         if (error)
             *error = WholeFile::describe(file, QStringLiteral("The event list"), path);
         return false;
     }
-    *list = parse(WholeFile::decodeText(file.bytes));
+    QString text = WholeFile::decodeText(file.bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A last line ended by its line break leaves an empty piece that is no line of the file.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QList<double> out;
+    out.reserve(lines.size());
+    for (const QString &line : lines)
+        out.append(lineValue(line));
+    *values = out;
     return true;
+}
+
+int eventKey(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= 0) || rounded > double(std::numeric_limits<int>::max()))
+        return 0;
+    return int(rounded);
 }
 
 } // namespace EventListFile

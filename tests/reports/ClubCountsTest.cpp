@@ -146,9 +146,6 @@ TEST(EventListFileTest, LinesGiveTheirLeadingNumber)
         SCOPED_TRACE(c.line);
         EXPECT_EQ(EventListFile::lineValue(QString::fromLatin1(c.line)), c.value);
     }
-    EXPECT_EQ(EventListFile::parse(QStringLiteral("12\r\n\r\nx7\n")), (QList<double> { 12, 0, 0 }));
-    EXPECT_EQ(EventListFile::parse(QStringLiteral("3\r1\n2")), (QList<double> { 3, 1, 2 }));
-    EXPECT_TRUE(EventListFile::parse(QString()).isEmpty());
 }
 
 TEST(EventListFileTest, UnreadableFileKeepsTheList)
@@ -161,17 +158,17 @@ TEST(EventListFileTest, UnreadableFileKeepsTheList)
     EXPECT_FALSE(EventListFile::read(dir.filePath("missing.txt"), &list, &error));
     QFile big(dir.filePath("big.txt"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write(QByteArray(EventListFile::MaxBytes + 1, '1'));
+    big.write(QByteArray(EventListFile::maxBytes + 1, '1'));
     big.close();
     EXPECT_FALSE(EventListFile::read(big.fileName(), &list, &error));
     EXPECT_EQ(list, (QList<double> { 5 }));
     QFile good(dir.filePath("good.txt"));
     ASSERT_TRUE(good.open(QIODevice::WriteOnly));
     good.write("\xEF\xBB\xBF"
-               "7\n8\n");
+               "12\r\n\r\nx7\r3\n");
     good.close();
     EXPECT_TRUE(EventListFile::read(good.fileName(), &list, &error));
-    EXPECT_EQ(list, (QList<double> { 7, 8 }));
+    EXPECT_EQ(list, (QList<double> { 12, 0, 0, 3 }));
 }
 
 // Clubs come in code order, case ignored; the clipboard holds code, Tab, name, Tab,
