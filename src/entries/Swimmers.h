@@ -1,14 +1,17 @@
 #pragma once
 
+#include "entries/clubswims.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 class Database;
 class SetupData;
+class clsPrinters;
 
 // Table Swimmer: swimmers and relay teams (a relay team is a row with RelayTeam set, its
 // relay letter in Lname), with the rosters of a club. Names and IDs from visiting clubs'
@@ -73,6 +76,23 @@ public:
     // O'Brien, MCDONALD -> McDonald). Other texts are returned unchanged.
     static QString firstRule(const QString &text);
     static QString lastRule(const QString &text);
+
+    // The swims-per-club report "Total Swimmers and swims": per club (in code order), its
+    // swimmers and swims, then the totals, printed as one job. First swims are the
+    // unscratched prelim and timed-final swims; otherwise the unscratched finals seeded into
+    // a heat. Individual swimming events only (no relays, no diving). A swim counts once
+    // however many sessions its event is linked to.
+    // countSwimmers counts the events linked to the session; countSwimmersFromList the listed
+    // event keys that are linked to any session (the session name is only printed).
+    void countSwimmers(
+        const QString &sessionName, int sessionKey, clsPrinters &printer, bool firstSwims);
+    void countSwimmersFromList(const QString &sessionName, const QList<double> &eventList,
+        clsPrinters &printer, bool firstSwims);
+    // The tallies themselves, as the two reports print them.
+    QList<clubswims> sessionTallies(int sessionKey, bool firstSwims);
+    QList<clubswims> listTallies(const QList<double> &eventList, bool firstSwims);
+    static void printTallies(
+        const QString &sessionName, const QList<clubswims> &tallies, clsPrinters &printer);
 
 private:
     Database &db() const;

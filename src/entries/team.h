@@ -10,6 +10,7 @@
 
 class Database;
 class Prompter;
+class clsPrinters;
 
 // The clubs of a meet: table Teams and one cursor over every club in TeamCode order
 // (ties by TeamKey, so the "first club with a code" is always the same one). The getters
@@ -84,6 +85,16 @@ public:
     void setLsc(const QString &lsc);
     // Deletes the Teams row of that key; nothing else.
     void DeleteTeam(int key);
+
+    // The club lists, every club in TeamCode order (case ignored), each one print job or the
+    // clipboard; none moves the club cursor. "Participating Clubs": code, name at tab 10,
+    // "town, state" at tab 40; the phone list puts the phone at 40 and the town at 55.
+    void printClubs(clsPrinters &printer);
+    void printPhoneList(clsPrinters &printer);
+    // Replaces the clipboard's text with clubListText() (plain text).
+    void ClubsToClipboard();
+    // Code, Tab, name, Tab, "town, state" and CR LF per club; "" without clubs.
+    QString clubListText();
 
     // The club cursor itself (open), for callers that read further fields.
     Recordset cursor() const

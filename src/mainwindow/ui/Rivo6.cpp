@@ -6,6 +6,7 @@
 #include "mainwindow/ui/InterchangeCommands.h"
 #include "mainwindow/ui/SeedingCommands.h"
 #include "mainwindow/ui/SwimmerGrid.h"
+#include "mainwindow/ui/ReportsCommands.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -144,6 +145,7 @@ void Rivo6::registerCommands()
     m_commands.attach(QStringLiteral("mnuExit"), [this](CommandEnvironment &) { exitCommand(); });
     registerInterchangeCommands(m_commands);
     registerSeedingCommands(m_commands);
+    registerReportsCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
