@@ -40,7 +40,7 @@ TEST_F(ReportsDb, ClubEntryReportAsPdf)
     const int club = addClub(QStringLiteral("HSC"));
     const int event = addEvent({ .price = 4 });
     addSession(QStringLiteral("Day"), { event });
-    enter(addSwimmer(club, {}), event, { .time = 65.32f });
+    enter(addSwimmer(club, {}), event, { .time = 105.32f });
     {
         clsPrinters printer;
         clsEntries report;

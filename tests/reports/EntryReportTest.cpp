@@ -159,8 +159,8 @@ TEST_F(EntryReport, WholeMeetReport)
             "207-555-0100", "Entries in Summer Open 06-12-2026 Lakeside Pool" }));
     EXPECT_FALSE(all.contains(QStringLiteral("never printed")));
     // Sections: girls 11-12 before boys 10&U; rows sorted by last name.
-    const qsizetype girls = all.indexOf(QStringLiteral(" 11- 12  Girls"));
-    const qsizetype boysAt = all.indexOf(QStringLiteral(" 10&U  Boys"));
+    const qsizetype girls = all.indexOf(QStringLiteral("  11- 12  Girls"));
+    const qsizetype boysAt = all.indexOf(QStringLiteral("  10&U  Boys"));
     ASSERT_GE(girls, 0);
     EXPECT_GT(boysAt, girls);
     EXPECT_LT(
@@ -217,7 +217,7 @@ TEST_F(EntryReport, ColumnsAndHeadings)
     const QStringList all = texts();
     const qsizetype at = all.indexOf(QStringLiteral("Free"));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(all.mid(at, 4), QStringList({ "Free", "Free", " 5:30.00", " NT" }));
+    EXPECT_EQ(all.mid(at, 4), QStringList({ "Free", "Free", " 3:30.00", " NT" }));
     // The closing bars of the two cells on Ann's line: the first column is as wide as its
     // marked sample, the second as its long sample.
     const RecordingPrinter::Page &page = paper->documents()[0].pages.front();
@@ -239,15 +239,17 @@ TEST_F(EntryReport, ColumnsOfTheOlderGroups)
     addEvent({ .minage = 0, .maxage = 100, .stroke = 6 });
     addEvent({ .sex = QStringLiteral("M"), .minage = 0, .maxage = 99 });
     const int ann = addSwimmer(club, { .age = 17 });
-    enter(ann, varsity, { .time = 60.0f });
-    enter(ann, senior, { .time = 61.0f });
+    enter(ann, varsity, { .time = 100.0f });
+    enter(ann, senior, { .time = 101.0f });
     addSession(QStringLiteral("Day"), { varsity, senior, over });
     report.printEntry(printer, club, 0, {});
     const QStringList all = texts();
     const qsizetype heading = all.indexOf(QStringLiteral(" Varsity  Women"));
     ASSERT_GE(heading, 0);
     EXPECT_EQ(all.mid(heading + 1, 3), QStringList({ Str(varsity), Str(senior), Str(over) }));
-    EXPECT_EQ(lineOf(QStringLiteral("Ann Harper")).mid(2), QStringList({ " 1:00.00", " 1:01.00" }));
+    const qsizetype row = all.indexOf(QStringLiteral("Ann Harper"), heading);
+    ASSERT_GT(row, heading);
+    EXPECT_EQ(all.mid(row + 1, 3), QStringList({ " 17", " 1:00.00", " 1:01.00" }));
 }
 
 // A club without entries: the header and the fee table only; a club key that names no club
@@ -338,7 +340,7 @@ TEST_F(EntryReport, WideNameOnTwoLines)
     addSession(QStringLiteral("Day"), { event });
     const int kid = addSwimmer(club,
         { .first = QStringLiteral("Maximiliana"), .last = QStringLiteral("Oppenheimer-Wolfe") });
-    enter(kid, event, { .time = 70.0f });
+    enter(kid, event, { .time = 110.0f });
     report.printEntry(printer, club, 0, {});
     const RecordingPrinter::Page &page = paper->documents()[0].pages.front();
     const RecordingPrinter::Text *first = page.find(QStringLiteral("Maximiliana"));
