@@ -84,10 +84,10 @@ TEST_F(ScratchSheets, ListsAndEnabling)
     EXPECT_FALSE(Printit->isEnabled());
     EXPECT_FALSE(lsTeams->isEnabled());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print scratch sheets"));
-    QTest::mouseClick(ckCheckin, Qt::LeftButton);
+    ckCheckin->click();
     EXPECT_TRUE(Printit->isEnabled());
     EXPECT_FALSE(lsTeams->isVisible());
-    QTest::mouseClick(ckCheckin, Qt::LeftButton);
+    ckCheckin->click();
     EXPECT_TRUE(lsTeams->isVisible());
     EXPECT_TRUE(Printit->isEnabled());
 }
@@ -120,7 +120,7 @@ TEST_F(ScratchSheets, WhatPrintPrints)
             click(lsTeams, c.club);
         ckPrintAll->setChecked(c.all);
         if (c.checkin)
-            QTest::mouseClick(ckCheckin, Qt::LeftButton);
+            ckCheckin->click();
         Printit->setEnabled(true);
         QTest::mouseClick(Printit, Qt::LeftButton);
         EXPECT_EQ(paper->documents().size(), c.jobs);
@@ -171,7 +171,7 @@ TEST_F(ScratchSheets, CheckinSheet)
     enter(ann, diving, { .time = 0 });
     enter(ann, e3, { .time = 150.0f, .scratch = true });
     enter(zoe, e1, { .time = 31.0f });
-    enter(bob, e2, { .time = 65.0f });
+    enter(bob, e2, { .time = 105.0f });
     enter(gone, e1, { .scratch = true });
     enter(team, relay, { .time = 200.0f });
 
@@ -180,7 +180,7 @@ TEST_F(ScratchSheets, CheckinSheet)
         paper->clear();
         open();
         click(lsSessions, 0);
-        QTest::mouseClick(ckCheckin, Qt::LeftButton);
+        ckCheckin->click();
         ckByteam->setChecked(byTeam);
         QTest::mouseClick(Printit, Qt::LeftButton);
         ASSERT_EQ(paper->documents().size(), 1u);
