@@ -16,10 +16,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <exception>
-#include <utility>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -263,8 +263,7 @@ void clsEntries::printEntry(
             printer.setLandscape();
         else
             printer.setPortrait();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     printer.setPageNum(1);
 
     SetupData settings;

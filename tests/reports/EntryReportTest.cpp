@@ -351,3 +351,32 @@ TEST_F(EntryReport, WideNameOnTwoLines)
     EXPECT_EQ(lineOf(QStringLiteral("Oppenheimer-Wolfe")),
         QStringList({ "Oppenheimer-Wolfe", " 12", " 1:10.00" }));
 }
+
+// The section gate: an entry (scratched too) in an event of the sex (case ignored) and max age
+// that is linked to a session, to the given one when not 0.
+TEST_F(EntryReport, SectionGate)
+{
+    const int club = addClub(QStringLiteral("HSC"));
+    const int other = addClub(QStringLiteral("OTH"));
+    const int linked = addEvent({ .sex = QStringLiteral("f") });
+    const int unlinked = addEvent({ .maxage = 14 });
+    const int day1 = addSession(QStringLiteral("Day 1"), { linked });
+    const int day2 = addSession(QStringLiteral("Day 2"), {});
+    enter(addSwimmer(club, {}), linked, { .scratch = true });
+    enter(addSwimmer(club, {}), unlinked);
+    const struct
+    {
+        int maxAge;
+        const char *sex;
+        int session;
+        int club;
+        bool expected;
+    } cases[] = { { 12, "F", 0, club, true }, { 12, "F", day1, club, true },
+        { 12, "F", day2, club, false }, { 12, "M", 0, club, false }, { 12, "F", 0, other, false },
+        { 14, "F", 0, club, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxAge << c.sex << c.session << c.club);
+        EXPECT_EQ(
+            report.IsAnyInAgeSex(c.maxAge, QLatin1String(c.sex), c.session, c.club), c.expected);
+    }
+}
