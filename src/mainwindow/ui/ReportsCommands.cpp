@@ -7,6 +7,7 @@
 #include "reports/dialogs/Jobs.h"
 #include "reports/dialogs/OverEntered.h"
 #include "reports/dialogs/SurchargeReport.h"
+#include "reports/dialogs/printScratchSheets.h"
 
 #include <memory>
 
@@ -62,6 +63,10 @@ void registerReportsCommands(CommandRegistry &registry)
     registry.attach(
         QStringLiteral("mnuJobs"),
         [state](CommandEnvironment &env) { showDialog<Jobs>(*state, env); }, needsMeet);
+    registry.attach(
+        QStringLiteral("mnuScratchSheets"),
+        [state](CommandEnvironment &env) { showDialog<printScratchSheets>(*state, env); },
+        needsMeet);
     registry.attach(
         QStringLiteral("mnuSurcharge"),
         [state](CommandEnvironment &env) { showDialog<SurchargeReport>(*state, env); }, needsMeet);

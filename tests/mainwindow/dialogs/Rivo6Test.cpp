@@ -272,9 +272,9 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     }
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuImportSDI",
-            "mnuImportAll", "mnuByevent", "mnuscratch", "mnuSeedCards", "mnuprintClubs",
-            "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge",
-            "mnuSwmrRelays" }));
+            "mnuImportAll", "mnuByevent", "mnuscratch", "mnuScratchSheets", "mnuSeedCards",
+            "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs",
+            "mnuMeetMgr", "mnuSurcharge", "mnuSwmrRelays" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
