@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/dialogs/MeetSetupCommands.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -110,6 +112,9 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     bar->addWidget(m_panel2, 1);
     setStatusBar(bar);
 
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+
     setFixedSize(880, 640);
     load();
 }
@@ -129,6 +134,7 @@ void Rivo6::registerCommands()
     m_commands.attach(
         QStringLiteral("mnuCreateData"), [this](CommandEnvironment &) { createDataCommand(); });
     m_commands.attach(QStringLiteral("mnuExit"), [this](CommandEnvironment &) { exitCommand(); });
+    registerMeetSetupCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
@@ -279,6 +285,22 @@ void Rivo6::load()
         } catch (const std::exception &) { }
     }
     showLaneMarkers();
+    // Read from the settings of the meet just opened.
+    if (SetupData().getTimingSystem() == QLatin1String("OMEGA"))
+        TurnOnOmega();
+}
+
+void Rivo6::TurnOnOmega()
+{
+    m_omegaCapture.clear();
+    m_timer1->setInterval(5000);
+    m_timer1->start();
+}
+
+void Rivo6::stopOmega()
+{
+    m_timer1->setInterval(10000);
+    m_timer1->stop();
 }
 
 void Rivo6::showLaneMarkers()

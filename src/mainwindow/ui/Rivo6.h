@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QTabWidget;
+class QTimer;
 class QTableView;
 class SetupData;
 class TextMeasure;
@@ -51,6 +52,10 @@ public:
     void setStatus1(const QString &text) override;
     void setStatus2(const QString &text) override;
     QWidget *dialogParent() override { return this; }
+    // Empties the pending capture and starts Timer1 at 5000 ms; the capture itself ticks on
+    // the timer.
+    void TurnOnOmega() override;
+    void stopOmega() override;
 
     MeetWorkspace &workspace() { return m_workspace; }
     // Club names in the order of the club list.
@@ -113,4 +118,7 @@ private:
     QLabel *m_laneImages[10] = {};
     QLabel *m_panel1 = nullptr;
     QLabel *m_panel2 = nullptr;
+    // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega.
+    QTimer *m_timer1 = nullptr;
+    QString m_omegaCapture;
 };
