@@ -9,7 +9,6 @@
 // and a Points text that is not a number is refused (the cell keeps its value).
 class PointsListModel : public QAbstractTableModel
 {
-    Q_OBJECT
 public:
     explicit PointsListModel(QObject *parent = nullptr);
 

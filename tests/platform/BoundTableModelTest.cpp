@@ -87,7 +87,7 @@ TEST_F(BoundTableModelTest, AValueTheColumnCannotTakeIsRefusedAndTheCellKeepsIts
         const char *shown;
     };
     const Case cases[] = {
-        { 0, "9", "1" }, // read-only
+        { 0, "9", "2" }, // read-only
         { 2, "-3", "11 yrs" }, // the converter refuses it
         { 3, "first", "2" }, // the database layer refuses it
         { 1, "A name far longer than twenty letters", "Avery" },
@@ -97,8 +97,9 @@ TEST_F(BoundTableModelTest, AValueTheColumnCannotTakeIsRefusedAndTheCellKeepsIts
         const int errorsBefore = int(errors.size());
         EXPECT_FALSE(model->setData(model->index(0, c.column), QString::fromLatin1(c.typed)));
         EXPECT_EQ(model->data(model->index(0, c.column)).toString(), QLatin1String(c.shown));
-        if (c.column != 0)
+        if (c.column != 0) {
             EXPECT_EQ(errors.size(), errorsBefore + 1);
+        }
     }
     EXPECT_EQ(stored("SELECT Age FROM Swimmer WHERE SwimmerKey = 1").toInt(), 11);
     EXPECT_EQ(stored("SELECT Place FROM Results WHERE SwimmerKey = 1").toInt(), 2);

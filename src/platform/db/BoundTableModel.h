@@ -24,7 +24,6 @@ class Database;
 // seen only after refresh().
 class BoundTableModel : public QAbstractTableModel
 {
-    Q_OBJECT
 public:
     struct Column
     {

@@ -9,9 +9,11 @@
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,7 +125,7 @@ TEST_F(SetupMeetTest, OkWithoutChangesWritesBackWhatWasShown)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(settings.getLanes(), 8);
     EXPECT_EQ(settings.getTotalLanes(), 10);
-    EXPECT_EQ(settings.getLaneOrder(), " 4, 5, 3, 6, 2, 7, 1, 8");
+    EXPECT_EQ(settings.getLaneOrder(), "4, 5, 3, 6, 2, 7, 1, 8"); // values read back trimmed
     EXPECT_EQ(settings.getHeader(), "Spring Invitational");
     EXPECT_EQ(settings.Finalheats(), 2);
     EXPECT_EQ(settings.getFinalHeatName(1), "A final");
@@ -231,19 +233,20 @@ TEST_F(SetupMeetTest, LscHeatsNamesAndDates)
 
     open();
     EXPECT_EQ(text("startDate"), "06/12/2026");
-    EXPECT_FALSE(control("fheatName(0)")->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(control("fheatName(0)")->isHidden());
     auto *finals = control("Finalheats");
     dialog->show();
     finals->setFocus();
     finals->selectAll();
     QTest::keyClicks(finals, "3");
-    control("txSemiheats")->setFocus(); // leaving the box
+    QFocusEvent leaving(QEvent::FocusOut); // the offscreen window never gets the focus
+    QApplication::sendEvent(finals, &leaving);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const QByteArray name = QStringLiteral("fheatName(%1)").arg(i).toLatin1();
-        EXPECT_EQ(control(name.constData())->isVisible(), i < 3);
+        EXPECT_EQ(control(name.constData())->isHidden(), i >= 3);
     }
-    EXPECT_TRUE(control<QLabel>("lbhtnum(2)")->isVisible());
+    EXPECT_FALSE(control<QLabel>("lbhtnum(2)")->isHidden());
     EXPECT_EQ(text("txNumhtScore"), "3");
     type("fheatName(2)", "C final");
     type("Meetname", "Typed name");
@@ -308,8 +311,9 @@ TEST_F(SetupMeetTest, PresetsBySavedLanesAndHeats)
         control<QRadioButton>(c.relays ? "Indiv" : "Relay")->click();
         EXPECT_EQ(shown(), c.relays ? c.individual : c.relay);
         // USS and NCAA store the heats to score when pressed, before any OK.
-        if (QLatin1String(c.button) != QLatin1String("DefHS"))
+        if (QLatin1String(c.button) != QLatin1String("DefHS")) {
             EXPECT_EQ(settings.getScoreHeats(), QByteArray(c.heats).toInt());
+        }
         dialog.reset();
     }
 }
@@ -390,11 +394,11 @@ TEST_F(SetupMeetTest, TimingSystemChoice)
     ASSERT_TRUE(settings.setTimingSystem("NONE"));
     open();
     EXPECT_EQ(omegaStarts, 0);
-    EXPECT_FALSE(control<QWidget>("comFrame")->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(control<QWidget>("comFrame")->isHidden());
     control<QRadioButton>("opBest")->click();
-    EXPECT_TRUE(control<QWidget>("comFrame")->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(control<QWidget>("comFrame")->isHidden());
     control<QRadioButton>("opColorado")->click();
-    EXPECT_FALSE(control<QWidget>("comFrame")->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(control<QWidget>("comFrame")->isHidden());
     ASSERT_TRUE(pressOK());
     EXPECT_EQ(settings.getTimingSystem(), "COLORADO");
     EXPECT_EQ(omegaStops, 1);

@@ -665,8 +665,9 @@ TEST_F(Rivo6Test, StartUpWithOmegaStartsTheCaptureTimer)
         ASSERT_NE(timer, nullptr);
         const bool omega = QLatin1String(system) == QLatin1String("OMEGA");
         EXPECT_EQ(timer->isActive(), omega);
-        if (omega)
+        if (omega) {
             EXPECT_EQ(timer->interval(), 5000);
+        }
         window->stopOmega();
         EXPECT_FALSE(timer->isActive());
         EXPECT_EQ(timer->interval(), 10000);

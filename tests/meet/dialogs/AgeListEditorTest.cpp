@@ -123,21 +123,25 @@ TEST_F(AgeListEditorTest, AnEmptyListSavesAnEmptyFileAndCancelWritesNothing)
     EXPECT_TRUE(dialog->entries().isEmpty());
 }
 
-TEST_F(AgeListEditorTest, AReadOnlyFolderIsReportedAndTheListStays)
+// A folder that refuses the file (read-only; when the tests run as root, who may write
+// anywhere, a folder that is not there) is reported, and the dialog stays with its list.
+TEST_F(AgeListEditorTest, AFailedSaveIsReportedAndTheListStays)
 {
-    open();
-    add("15-18");
+    QString target = path();
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     QFile probe(m_dir.filePath("probe"));
-    if (probe.open(QIODevice::WriteOnly)) { // running as root: folders are never read-only
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "the folder stays writable";
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.close();
+        target = m_dir.filePath("gone/ages.dat");
     }
+    dialog = std::make_unique<AgeListEditor>(prompter, AgeListFile(target));
+    add("15-18");
     dialog->show();
     press("Save");
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(prompter.messages.size(), 1u);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("ages.dat"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->entries().size(), 5);
-    EXPECT_EQ(fileBytes(), QByteArray("<none>"));
+    EXPECT_FALSE(QFile::exists(target));
 }

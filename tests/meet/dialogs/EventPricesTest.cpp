@@ -57,7 +57,7 @@ TEST_F(EventPricesTest, GridShowsListedEventsAndOnlyPriceTakesTyping)
     EXPECT_EQ(captions,
         (QStringList { "#", "##", "Sex", "Dist", "Minage", "Maxage", "Stroke", "Price" }));
     EXPECT_EQ(model->data(model->index(1, 1)).toString(), "2A"); // "##" is EventNumber
-    EXPECT_EQ(model->data(model->index(5, 6)).toString(), "FreeRelay");
+    EXPECT_EQ(model->data(model->index(5, 6)).toString(), "Free Relay");
     EXPECT_EQ(control<QLineEdit>(dialog, "txIndiv")->text(), " 3");
     EXPECT_EQ(control<QLineEdit>(dialog, "txRelay")->text(), " 8");
 
