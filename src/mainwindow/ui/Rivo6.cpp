@@ -292,7 +292,6 @@ void Rivo6::load()
 
 void Rivo6::TurnOnOmega()
 {
-    m_omegaCapture.clear();
     m_timer1->setInterval(5000);
     m_timer1->start();
 }

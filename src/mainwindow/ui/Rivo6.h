@@ -52,8 +52,7 @@ public:
     void setStatus1(const QString &text) override;
     void setStatus2(const QString &text) override;
     QWidget *dialogParent() override { return this; }
-    // Empties the pending capture and starts Timer1 at 5000 ms; the capture itself ticks on
-    // the timer.
+    // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
     void TurnOnOmega() override;
     void stopOmega() override;
 
@@ -118,7 +117,7 @@ private:
     QLabel *m_laneImages[10] = {};
     QLabel *m_panel1 = nullptr;
     QLabel *m_panel2 = nullptr;
-    // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega.
+    // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega. The capture that
+    // ticks on it belongs to the timing consoles.
     QTimer *m_timer1 = nullptr;
-    QString m_omegaCapture;
 };

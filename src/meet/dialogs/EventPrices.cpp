@@ -39,7 +39,7 @@ QList<BoundTableModel::Column> priceColumns()
     price.edit = [](const QVariant &typed) -> std::optional<QVariant> {
         bool ok = false;
         const double value = typed.toString().trimmed().toDouble(&ok);
-        if (!ok || value < 0)
+        if (!ok)
             return std::nullopt;
         return QVariant(value);
     };
