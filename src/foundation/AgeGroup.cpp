@@ -88,50 +88,62 @@ QString AgeGroup::SexString(const QString &sex) const
     return sex;
 }
 
-void AgeGroup::setAgeString(const QString &input)
+bool AgeGroup::setAgeString(const QString &input)
 {
     const QString text = input.toUpper().trimmed();
+    bool recognised = false;
     auto before = [&](const QString &mark) { return ValInt(text.left(text.indexOf(mark))); };
     if (text == QLatin1String("SENIOR")) {
+        recognised = true;
         m_minage = 0;
         m_maxage = 99;
     }
     if (text == QLatin1String("VARSITY")) {
+        recognised = true;
         m_minage = 0;
         m_maxage = 100;
     }
     if (text == QLatin1String("OPEN")) {
+        recognised = true;
         m_minage = 0;
         m_maxage = 120;
     }
     if (text == QLatin1String("JV")) {
+        recognised = true;
         m_minage = 0;
         m_maxage = 110;
     }
     if (text.contains(QLatin1String("/O"))) {
+        recognised = true;
         m_minage = before(QStringLiteral("/O"));
         m_maxage = 99;
     }
     if (text.contains(QLatin1String("YR OLD"))) {
+        recognised = true;
         m_minage = ValInt(text);
         m_maxage = m_minage;
     }
     if (text.contains(QLatin1String("/U"))) {
+        recognised = true;
         m_maxage = before(QStringLiteral("/U"));
         m_minage = 0;
     }
     if (text.contains(QLatin1String("&U"))) {
+        recognised = true;
         m_maxage = before(QStringLiteral("&U"));
         m_minage = 0;
     }
     if (text.contains(QLatin1Char('-'))) {
+        recognised = true;
         const qsizetype dash = text.indexOf(QLatin1Char('-'));
         m_minage = ValInt(text.left(dash));
         m_maxage = ValInt(text.mid(dash + 1));
     }
     if (text.contains(QLatin1Char(','))) {
+        recognised = true;
         const qsizetype comma = text.indexOf(QLatin1Char(','));
         m_minage = ValInt(text.left(comma).trimmed());
         m_maxage = ValInt(text.mid(comma + 1).trimmed());
     }
+    return recognised;
 }

@@ -38,8 +38,8 @@ public:
     // text, compared case-sensitively, comes back unchanged.
     QString SexString(const QString &sex) const;
     // Reads a group text ("10&U", "9-10", "15/O", "8 yr old", "Senior", "0,8"). A text that
-    // matches no form leaves both ages as they were.
-    void setAgeString(const QString &text);
+    // matches no form leaves both ages as they were and returns false.
+    bool setAgeString(const QString &text);
     // Sets the counts back to 0 (the ages stay), so that a report object that prints several
     // clubs counts each club's swimmers on their own.
     void clear();

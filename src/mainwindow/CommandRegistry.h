@@ -27,6 +27,11 @@ public:
     virtual void setStatus2(const QString &text) = 0;
     // The parent for the dialogs a command shows (only widget code uses it).
     virtual QWidget *dialogParent() = 0;
+    // The capture of the Omega console's output on the window's timer Timer1: TurnOnOmega
+    // (re)starts it at 5000 ms, stopOmega sets the timer to 10000 ms and disables it. A host
+    // without the timer (a test's) does nothing.
+    virtual void TurnOnOmega() { }
+    virtual void stopOmega() { }
 };
 
 // Everything a command handler gets: the prompter, the open meet and the window. All three

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/SeedingCommands.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "mainwindow/ui/ReportsCommands.h"
+#include "mainwindow/ui/MeetSetupCommands.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -33,6 +34,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,6 +126,9 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     bar->addWidget(m_panel2, 1);
     setStatusBar(bar);
 
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+
     setFixedSize(880, 640);
     load();
 }
@@ -146,6 +151,7 @@ void Rivo6::registerCommands()
     registerInterchangeCommands(m_commands);
     registerSeedingCommands(m_commands);
     registerReportsCommands(m_commands);
+    registerMeetSetupCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
@@ -361,6 +367,21 @@ void Rivo6::load()
         } catch (const std::exception &) { }
     }
     showLaneMarkers();
+    // Read from the settings of the meet just opened.
+    if (SetupData().getTimingSystem() == QLatin1String("OMEGA"))
+        TurnOnOmega();
+}
+
+void Rivo6::TurnOnOmega()
+{
+    m_timer1->setInterval(5000);
+    m_timer1->start();
+}
+
+void Rivo6::stopOmega()
+{
+    m_timer1->setInterval(10000);
+    m_timer1->stop();
 }
 
 void Rivo6::showLaneMarkers()

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class SwimmerGrid;
 class QTabWidget;
+class QTimer;
 class QTableView;
 class SetupData;
 class TextMeasure;
@@ -54,6 +55,9 @@ public:
     void setStatus1(const QString &text) override;
     void setStatus2(const QString &text) override;
     QWidget *dialogParent() override { return this; }
+    // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
+    void TurnOnOmega() override;
+    void stopOmega() override;
 
     MeetWorkspace &workspace() { return m_workspace; }
     // Club names in the order of the club list.
@@ -134,4 +138,7 @@ private:
     QLabel *m_laneImages[10] = {};
     QLabel *m_panel1 = nullptr;
     QLabel *m_panel2 = nullptr;
+    // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega. The capture that
+    // ticks on it belongs to the timing consoles.
+    QTimer *m_timer1 = nullptr;
 };

@@ -271,10 +271,10 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             enabled << row.name;
     }
     EXPECT_EQ(enabled,
-        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuImportSDI",
-            "mnuImportAll", "mnuByevent", "mnuscratch", "mnuScratchSheets", "mnuSeedCards",
-            "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs",
-            "mnuMeetMgr", "mnuSurcharge", "mnuSwmrRelays" }));
+        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
+            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
+            "mnuScratchSheets", "mnuSeedCards", "mnuprintClubs", "mnuclubClip", "mnuPhoneList",
+            "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuSwmrRelays", "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
@@ -646,4 +646,76 @@ TEST_F(Rivo6Test, ACancelledRefusedOrDamagedMeetFileLeavesTheOpenMeetAsItWas)
     }
     EXPECT_GT(made, 0);
     EXPECT_LT(made, variants.size());
+}
+
+// Start-up with the Omega console as the timing system starts its capture on Timer1 at
+// 5000 ms; with any other system the timer stays stopped until the set-up dialog starts it.
+TEST_F(Rivo6Test, StartUpWithOmegaStartsTheCaptureTimer)
+{
+    const QString path = QDir(meets.path()).filePath("Timed.sqlite");
+    buildMeet(path, "Timed meet");
+    for (const char *system : { "COLORADO", "OMEGA" }) {
+        SCOPED_TRACE(system);
+        {
+            SetupData meetSettings;
+            ASSERT_TRUE(meetSettings.setDataPath(path));
+            ASSERT_TRUE(meetSettings.setTimingSystem(QLatin1String(system)));
+        }
+        auto window = startWindow();
+        ASSERT_EQ(window->workspace().path(), path);
+        auto *timer = window->findChild<QTimer *>("Timer1");
+        ASSERT_NE(timer, nullptr);
+        const bool omega = QLatin1String(system) == QLatin1String("OMEGA");
+        EXPECT_EQ(timer->isActive(), omega);
+        if (omega) {
+            EXPECT_EQ(timer->interval(), 5000);
+        }
+        window->stopOmega();
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 10000);
+    }
+}
+
+// The set-up commands show their dialogs over the open meet; the set-up dialog reaches the
+// window's Omega capture: OK with another system stops Timer1.
+TEST_F(Rivo6Test, MeetSetupCommandsShowTheirDialogs)
+{
+    const QString path = QDir(meets.path()).filePath("Setup.sqlite");
+    buildMeet(path, "Setup meet");
+    {
+        SetupData meetSettings;
+        ASSERT_TRUE(meetSettings.setDataPath(path));
+        ASSERT_TRUE(meetSettings.setTimingSystem("OMEGA"));
+    }
+    auto window = startWindow();
+    ASSERT_TRUE(window->workspace().isOpen());
+    auto *timer = window->findChild<QTimer *>("Timer1");
+    ASSERT_TRUE(timer->isActive());
+
+    for (const char *command : { "mnuEventPrice", "mnuChgevents" }) {
+        SCOPED_TRACE(command);
+        QString shown;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                modal->close();
+            }
+        });
+        control<QAction>(*window, command)->trigger();
+        EXPECT_FALSE(shown.isEmpty());
+    }
+
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->windowTitle(), "Set up meet data");
+        modal->findChild<QRadioButton *>("opColorado")->click();
+        modal->findChild<QPushButton *>("OK")->click();
+        if (modal->isVisible())
+            modal->close();
+    });
+    control<QAction>(*window, "mnuSetMeet")->trigger();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(SetupData().getTimingSystem(), "COLORADO");
 }
