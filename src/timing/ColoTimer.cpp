@@ -79,6 +79,7 @@ bool ColoTimer::GetRace(int event, int heat)
 QString ColoTimer::setCom(SerialPort *port)
 {
     const bool wasSet = m_portSet && m_port != nullptr;
+    m_cancelled = false;
     m_port = port;
     if (!m_port)
         return QStringLiteral("Error");
@@ -260,6 +261,7 @@ QString ColoTimer::buildDateText()
 
 void ColoTimer::cancelWait()
 {
+    m_cancelled = true;
     if (m_port)
         m_port->abortWaits();
 }
@@ -279,6 +281,8 @@ QByteArray ColoTimer::getColComd(int &length)
     if (m_busy)
         return {};
     length = 0;
+    if (m_cancelled)
+        return {};
     if (!m_port || !m_port->isOpen()) {
         m_prompter.message(QStringLiteral("Run time error #") + Str(PortNotOpenError)
             + QStringLiteral(" in Get ColComd"));

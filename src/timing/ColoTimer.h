@@ -105,6 +105,7 @@ private:
     int m_event = 0;
     int m_heat = 0;
     bool m_busy = false;
+    bool m_cancelled = false; // from cancelWait until the next setCom: every read is empty
     QList<QList<float>> m_splits; // lane record k at index k - 1
     Database *m_db = nullptr;
 };

@@ -91,6 +91,8 @@ public:
     }
     virtual QString getTimerName() { return {}; }
     virtual bool usesPorts() { return false; }
-    // Ends a wait for the console at once as "no reply" (the window closes meanwhile).
+    // Ends a wait for the console at once as "no reply", and every later one until the next
+    // setCom (the window closes meanwhile; the operation that waited finishes without the
+    // console).
     virtual void cancelWait() { }
 };

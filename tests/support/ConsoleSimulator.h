@@ -16,7 +16,6 @@ class QSocketNotifier;
 // while the program waits in its event loop. Everything received is kept.
 class ConsoleSimulator : public QObject
 {
-    Q_OBJECT
 public:
     explicit ConsoleSimulator(int port = 1);
     ~ConsoleSimulator() override;

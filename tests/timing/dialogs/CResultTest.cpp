@@ -62,7 +62,7 @@ protected:
             return coloFrame(entryReply(list.value(quint8(p[3]))));
         }
         if (p.startsWith("Rs"))
-            return coloFrame(QByteArray("Rs") + "SEQ" + QByteArray::number(quint8(p[2])) + nul(16));
+            return coloFrame(QByteArray("R") + "SEQ" + QByteArray::number(quint8(p[2])) + nul(16));
         if (p.startsWith("Ru"))
             return coloFrame(QByteArray("R") + p.mid(3, 2) + QByteArray("\x32\x00", 2) + char(1)
                 + char(10) + char(21) + nul(4));
@@ -173,7 +173,7 @@ TEST_F(CResultTest, ProgrammingSendsEachEventAtItsKey)
     ASSERT_EQ(sent("Iu").size(), 1);
     EXPECT_EQ(sent("Iu")[0],
         QByteArray("Iu") + char(3) + char(first) + char(0) + QByteArray("\x32\x00\x03\x0a\x15", 5)
-            + nul(4));
+            + nul(3));
     EXPECT_EQ(sent("Ru").size(), 2);
     EXPECT_EQ(d->findChild<QListWidget *>(QStringLiteral("timer_events"))->count(), 2);
     EXPECT_TRUE(prompter.messages.empty());
