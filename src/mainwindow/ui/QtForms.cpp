@@ -3,6 +3,7 @@
 #include "meet/Comments.h"
 #include "meet/dialogs/EditComments.h"
 #include "print/dialogs/Printerdata.h"
+#include "timing/dialogs/CResult.h"
 
 void QtForms::printerFonts(clsPrinters &printer)
 {
@@ -15,5 +16,13 @@ void QtForms::editComments(Comments &comments)
     if (!comments.database())
         return;
     EditComments dialog(*comments.database(), comments, m_parent);
+    dialog.exec();
+}
+
+void QtForms::coloradoEvents(ColoTimer &driver, Database *db)
+{
+    if (!db)
+        return;
+    CResult dialog(driver, *db, m_parent);
     dialog.exec();
 }

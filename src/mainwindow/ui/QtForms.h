@@ -19,6 +19,7 @@ public:
     void printerFonts(clsPrinters &printer) override;
     // Does nothing for a comments object that has no meet database yet.
     void editComments(Comments &comments) override;
+    void coloradoEvents(ColoTimer &driver, Database *db) override;
 
 private:
     QPointer<QWidget> m_parent;

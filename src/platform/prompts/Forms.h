@@ -1,6 +1,8 @@
 #pragma once
 
+class ColoTimer;
 class Comments;
+class Database;
 class clsPrinters;
 
 // The forms model code opens, as messages go through Prompter: one operation per form. The
@@ -18,4 +20,7 @@ public:
     virtual void printerFonts(clsPrinters &printer) = 0;
     // "Edit comments" on the comments of the meet database the comments object was given.
     virtual void editComments(Comments &comments) = 0;
+    // "Set Swimming 5 Event List" on a Colorado console, with the meet database the driver
+    // was given (none when it was given none).
+    virtual void coloradoEvents(ColoTimer &driver, Database *db) = 0;
 };

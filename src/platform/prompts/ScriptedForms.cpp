@@ -13,3 +13,10 @@ void ScriptedForms::editComments(Comments &comments)
     if (onEditComments)
         onEditComments(comments);
 }
+
+void ScriptedForms::coloradoEvents(ColoTimer &driver, Database *db)
+{
+    shown << QStringLiteral("Set Swimming 5 Event List");
+    if (onColoradoEvents)
+        onColoradoEvents(driver, db);
+}

@@ -13,9 +13,11 @@ class ScriptedForms : public Forms
 public:
     void printerFonts(clsPrinters &printer) override;
     void editComments(Comments &comments) override;
+    void coloradoEvents(ColoTimer &driver, Database *db) override;
 
     std::function<void(clsPrinters &)> onPrinterFonts;
     std::function<void(Comments &)> onEditComments;
+    std::function<void(ColoTimer &, Database *)> onColoradoEvents;
 
     QStringList shown; // the captions of the forms opened, in order
 };

@@ -1,0 +1,275 @@
+#include "platform/serial/SerialPort.h"
+
+#include "platform/paths/AppPaths.h"
+#include "platform/profile/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace {
+// How long a write may take to leave the output buffer.
+constexpr int WriteBoundMs = 2000;
+} // namespace
+
+SerialPort::SerialPort(QObject *parent)
+    : QObject(parent)
+    , m_port(std::make_unique<QSerialPort>())
+{
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &SerialPort::abortWaits);
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, [this] { checkPortError(); });
+}
+
+SerialPort::~SerialPort()
+{
+    abortWaits();
+    close();
+}
+
+QString SerialPort::deviceForPort(int portNumber)
+{
+    const QString ini = QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini"));
+    const QString named = IniFile::read(
+        ini, QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber), QString());
+    if (!named.isEmpty())
+        return named;
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+}
+
+bool SerialPort::parseSettings(
+    const QString &text, qint32 *baud, int *parity, int *dataBits, int *stopBits)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    bool ok = false;
+    const qint32 rate = parts[0].trimmed().toInt(&ok);
+    if (!ok || rate <= 0)
+        return false;
+    const QString p = parts[1].trimmed().toUpper();
+    int par;
+    if (p == QLatin1String("N"))
+        par = QSerialPort::NoParity;
+    else if (p == QLatin1String("O"))
+        par = QSerialPort::OddParity;
+    else if (p == QLatin1String("E"))
+        par = QSerialPort::EvenParity;
+    else if (p == QLatin1String("M"))
+        par = QSerialPort::MarkParity;
+    else if (p == QLatin1String("S"))
+        par = QSerialPort::SpaceParity;
+    else
+        return false;
+    const int bits = parts[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return false;
+    const QString s = parts[3].trimmed();
+    int stop;
+    if (s == QLatin1String("1"))
+        stop = QSerialPort::OneStop;
+    else if (s == QLatin1String("1.5"))
+        stop = QSerialPort::OneAndHalfStop;
+    else if (s == QLatin1String("2"))
+        stop = QSerialPort::TwoStop;
+    else
+        return false;
+    if (baud)
+        *baud = rate;
+    if (parity)
+        *parity = par;
+    if (dataBits)
+        *dataBits = bits;
+    if (stopBits)
+        *stopBits = stop;
+    return true;
+}
+
+void SerialPort::setPortNumber(int portNumber)
+{
+    m_portNumber = portNumber;
+}
+
+bool SerialPort::setSettings(const QString &text)
+{
+    qint32 baud;
+    int parity, dataBits, stopBits;
+    if (!parseSettings(text, &baud, &parity, &dataBits, &stopBits)) {
+        fail(Failure::Other, QSerialPort::UnsupportedOperationError,
+            QStringLiteral("Invalid port settings \"%1\"").arg(text));
+        return false;
+    }
+    m_settings = text.trimmed();
+    if (m_port->isOpen()) {
+        // A pseudo-terminal takes no line settings; that is no failure of ours.
+        m_port->setBaudRate(baud);
+        m_port->setParity(static_cast<QSerialPort::Parity>(parity));
+        m_port->setDataBits(static_cast<QSerialPort::DataBits>(dataBits));
+        m_port->setStopBits(static_cast<QSerialPort::StopBits>(stopBits));
+        m_port->clearError();
+    }
+    return true;
+}
+
+bool SerialPort::open()
+{
+    if (m_port->isOpen())
+        return true;
+    if (m_portNumber < 1) {
+        fail(Failure::Other, QSerialPort::DeviceNotFoundError,
+            QStringLiteral("Invalid port number %1").arg(m_portNumber));
+        return false;
+    }
+    m_port->setPortName(deviceForPort(m_portNumber));
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        fail(Failure::Other, m_port->error(),
+            QStringLiteral("Cannot open %1: %2").arg(m_port->portName(), m_port->errorString()));
+        m_port->clearError();
+        return false;
+    }
+    setSettings(m_settings);
+    return true;
+}
+
+void SerialPort::close()
+{
+    abortWaits();
+    if (m_port->isOpen())
+        m_port->close();
+    m_port->clearError();
+}
+
+bool SerialPort::isOpen() const
+{
+    return m_port->isOpen();
+}
+
+qint64 SerialPort::bytesWaiting() const
+{
+    return m_port->isOpen() ? m_port->bytesAvailable() : 0;
+}
+
+QByteArray SerialPort::read(qint64 maxBytes)
+{
+    if (!m_port->isOpen()) {
+        fail(Failure::Other, QSerialPort::NotOpenError, QStringLiteral("The port is not open"));
+        return {};
+    }
+    return m_port->read(maxBytes);
+}
+
+bool SerialPort::write(const QByteArray &bytes)
+{
+    if (!m_port->isOpen()) {
+        fail(Failure::Other, QSerialPort::NotOpenError, QStringLiteral("The port is not open"));
+        return false;
+    }
+    if (m_port->write(bytes) != bytes.size()) {
+        fail(Failure::Other, QSerialPort::WriteError, m_port->errorString());
+        return false;
+    }
+    QDeadlineTimer deadline(WriteBoundMs);
+    while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_port->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    if (m_port->bytesToWrite() > 0) {
+        fail(Failure::Other, QSerialPort::TimeoutError, QStringLiteral("Write timed out"));
+        return false;
+    }
+    return true;
+}
+
+qint64 SerialPort::outputWaiting() const
+{
+    return m_port->isOpen() ? m_port->bytesToWrite() : 0;
+}
+
+bool SerialPort::waitForBytes(qint64 count, int msecs)
+{
+    if (!m_port->isOpen())
+        return false;
+    if (m_port->bytesAvailable() >= count)
+        return true;
+    // The port may be destroyed by an event handled in the loop below (a window closed
+    // meanwhile); the guard tells, and nothing of this object is touched afterwards.
+    QPointer<SerialPort> self(this);
+    const quint64 generation = m_abortGeneration;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &SerialPort::waitAborted, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    connect(m_port.get(), &QSerialPort::readyRead, &loop, [this, count, &loop] {
+        if (m_port->bytesAvailable() >= count)
+            loop.quit();
+    });
+    connect(m_port.get(), &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
+    connect(m_port.get(), &QSerialPort::aboutToClose, &loop, &QEventLoop::quit);
+    timer.start(msecs);
+    ++m_waitDepth;
+    loop.exec();
+    if (!self)
+        return false;
+    --m_waitDepth;
+    if (generation != m_abortGeneration || !m_port->isOpen())
+        return false;
+    return m_port->bytesAvailable() >= count;
+}
+
+bool SerialPort::waitForBytesBlocking(qint64 count, int msecs)
+{
+    QDeadlineTimer deadline(msecs);
+    while (m_port->isOpen() && m_port->bytesAvailable() < count && !deadline.hasExpired()) {
+        if (!m_port->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            if (m_port->error() != QSerialPort::NoError
+                && m_port->error() != QSerialPort::TimeoutError)
+                checkPortError();
+            break;
+        }
+    }
+    return m_port->isOpen() && m_port->bytesAvailable() >= count;
+}
+
+void SerialPort::abortWaits()
+{
+    ++m_abortGeneration;
+    emit waitAborted();
+}
+
+void SerialPort::clearFailure()
+{
+    m_failure = Failure::None;
+    m_failureText.clear();
+    m_failureCode = 0;
+}
+
+void SerialPort::fail(Failure failure, int code, const QString &text)
+{
+    m_failure = failure;
+    m_failureCode = code;
+    m_failureText = text;
+}
+
+void SerialPort::checkPortError()
+{
+    const QSerialPort::SerialPortError error = m_port->error();
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+        return;
+    case QSerialPort::ResourceError:
+        fail(Failure::DeviceLost, error, m_port->errorString());
+        break;
+    default:
+        fail(Failure::Other, error, m_port->errorString());
+        break;
+    }
+    m_port->clearError();
+}

@@ -1,0 +1,382 @@
+#include "timing/ColoTimer.h"
+
+#include "foundation/Dbgr.h"
+#include "foundation/VbText.h"
+#include "platform/prompts/Forms.h"
+#include "platform/prompts/Prompter.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/ColoFrame.h"
+
+#include <QDeadlineTimer>
+
+#include <cmath>
+
+namespace {
+
+// The error number shown when a read finds no open line (the serial control's own number for
+// "port not open").
+constexpr int PortNotOpenError = 8018;
+
+// The byte at a 1-based position of a payload, 0 past its end.
+quint8 byteAt(const QByteArray &bytes, int position)
+{
+    return position >= 1 && position <= bytes.size() ? quint8(bytes[position - 1]) : 0;
+}
+
+// Takes `count` bytes from the front; missing bytes read 0.
+QByteArray take(QByteArray &bytes, int count)
+{
+    QByteArray field = bytes.left(count);
+    bytes.remove(0, qMin<qsizetype>(count, bytes.size()));
+    field.append(QByteArray(count - field.size(), '\0'));
+    return field;
+}
+
+QString twoDigits(int value)
+{
+    return value < 10 ? QStringLiteral("0%1").arg(value) : QString::number(value);
+}
+
+} // namespace
+
+ColoTimer::ColoTimer(Prompter &prompter, Forms *forms)
+    : m_prompter(prompter)
+    , m_forms(forms)
+{ }
+
+float ColoTimer::decodeTime(const QByteArray &field)
+{
+    if (field.size() < 4 || quint8(field[3]) >= 128)
+        return 0;
+    const quint32 ms = quint32(quint8(field[0])) | (quint32(quint8(field[1])) << 8)
+        | (quint32(quint8(field[2])) << 16) | (quint32(quint8(field[3])) << 24);
+    const float s = float(ms) / 1000.0f;
+    const float m = std::floor(s / 60.0f);
+    return (s - 60.0f * m) + 100.0f * m;
+}
+
+int ColoTimer::decodeRaceNumber(int low, int high)
+{
+    return (low + 256 * high) % 255;
+}
+
+QByteArray ColoTimer::raceCommand(const char *letters, int first, int second) const
+{
+    QByteArray command(letters);
+    command.append(char(first & 0xFF));
+    command.append(char(second & 0xFF));
+    return command;
+}
+
+bool ColoTimer::GetRace(int event, int heat)
+{
+    // Found only when a race header answered: no line, silence or a short reply is a miss.
+    if (!m_portSet)
+        return false;
+    return GetCurrentRace(m_dateText, heat, event) >= HeaderLength;
+}
+
+QString ColoTimer::setCom(SerialPort *port)
+{
+    const bool wasSet = m_portSet && m_port != nullptr;
+    m_cancelled = false;
+    m_port = port;
+    if (!m_port)
+        return QStringLiteral("Error");
+    if (m_port->isOpen() && wasSet)
+        m_port->close();
+    m_portSet = true;
+    if (!m_port->setSettings(QStringLiteral("9600,O,8,1")))
+        return QStringLiteral("Error");
+    if (!m_port->isOpen() && !m_port->open())
+        return QStringLiteral("Error");
+    if (!m_port->write(ColoFrame::make("W")))
+        return QStringLiteral("Error");
+    int length = 0;
+    return QString::fromLatin1(getColComd(length));
+}
+
+float ColoTimer::getTimes(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_times[lane - 1] : 0.0f;
+}
+
+float ColoTimer::getBackup(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_backups[lane - 1] : 0.0f;
+}
+
+int ColoTimer::getThisRace()
+{
+    sendColComd(raceCommand("SBE", m_header[1], m_header[0]));
+    return readRace(&m_dateText);
+}
+
+int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
+{
+    const QByteArray search = raceCommand("SBE", heat, event);
+    sendColComd(search);
+    int n = readRace(&dateText);
+    // Not in this session: look one session back, then one forward, asking again until the
+    // race answers, the console falls silent or the session of the last race read is reached.
+    for (const char *step : { "M-", "M+" }) {
+        if (n > 6)
+            break;
+        readHeaderOnly(step);
+        const QString reached = buildDateText();
+        for (int i = 0; i < MaxSearchSteps; ++i) {
+            sendColComd(search);
+            n = readRace(&dateText);
+            if (n > HeaderLength || n == 0 || n == 2 || reached == dateText)
+                break;
+        }
+    }
+    return n;
+}
+
+int ColoTimer::GetNextRace()
+{
+    sendColComd("SBN");
+    return readRace(&m_dateText);
+}
+
+int ColoTimer::GetPreviousRace()
+{
+    sendColComd("SBL");
+    return readRace(&m_dateText);
+}
+
+int ColoTimer::GetRaceByNumber(int raceNumber)
+{
+    sendColComd(raceCommand("SBR", raceNumber % 256, (raceNumber / 256) % 256));
+    return readRace(&m_dateText);
+}
+
+QList<float> ColoTimer::getSplits(int lane)
+{
+    return lane >= 1 && lane <= m_splits.size() ? m_splits[lane - 1] : QList<float>();
+}
+
+QString ColoTimer::prevSession()
+{
+    readHeaderOnly("M-");
+    return buildDateText();
+}
+
+QString ColoTimer::nextSession()
+{
+    readHeaderOnly("M+");
+    return buildDateText();
+}
+
+QStringList ColoTimer::getSessions()
+{
+    m_sessions.clear();
+    readHeaderOnly("M-");
+    const QString first = getRaceString();
+    m_sessions.append(first);
+    for (int i = 0; i < MaxSessionSteps; ++i) {
+        readHeaderOnly("M-");
+        const QString text = getRaceString();
+        if (text == first)
+            break;
+        m_sessions.append(text);
+    }
+    return m_sessions;
+}
+
+void ColoTimer::moveToSession(const QString &session)
+{
+    for (int i = 0; i < MaxSessionSteps; ++i) {
+        readHeaderOnly("M-");
+        if (getRaceString() == session)
+            return;
+    }
+}
+
+QString ColoTimer::getRaceString()
+{
+    return m_dateText + QStringLiteral(" Race#:") + Str(m_raceNumber) + QStringLiteral(" Event:")
+        + Str(m_event) + QStringLiteral(" Heat:") + Str(m_heat);
+}
+
+QString ColoTimer::getNextRaceString()
+{
+    readHeaderOnly("SN");
+    return getRaceString();
+}
+
+QString ColoTimer::getPrevRaceString()
+{
+    readHeaderOnly("SL");
+    return getRaceString();
+}
+
+void ColoTimer::DownLoadEvents(Meet &meet)
+{
+    Q_UNUSED(meet);
+    if (m_forms)
+        m_forms->coloradoEvents(*this, m_db);
+}
+
+void ColoTimer::readSplits()
+{
+    sendColComd("SSC");
+    int length = 0;
+    QByteArray reply = getColComd(length);
+    Dbgr::printLn(Str(length) + QLatin1Char(':') + QString::fromLatin1(reply));
+    if (reply.size() < HeaderLength + 1)
+        return;
+    parseHeader(reply);
+    m_splits.clear();
+    const int lanes = qMin<int>(m_header[14], MaxLanes);
+    const int perLane = m_header[15];
+    for (int k = 1; k <= lanes; ++k) {
+        take(reply, 1); // lane byte
+        QList<float> splits;
+        for (int i = 0; i < perLane; ++i) {
+            const float t = decodeTime(take(reply, 4));
+            if (t != 0.0f && t < 50000.0f)
+                splits.append(t);
+        }
+        m_splits.append(splits);
+    }
+}
+
+QString ColoTimer::getDateString()
+{
+    return buildDateText();
+}
+
+QString ColoTimer::buildDateText()
+{
+    m_event = m_header[0];
+    m_heat = m_header[1];
+    m_raceNumber = m_decodedRace;
+    return Str(int(m_header[10])) + QLatin1Char('/') + QString::number(m_header[11])
+        + QLatin1Char('/') + QString::number(m_header[12]) + QStringLiteral("  ")
+        + Str(int(m_header[8])) + QLatin1Char(':') + twoDigits(m_header[7]) + QLatin1Char(':')
+        + twoDigits(m_header[6]);
+}
+
+void ColoTimer::cancelWait()
+{
+    m_cancelled = true;
+    if (m_port)
+        m_port->abortWaits();
+}
+
+void ColoTimer::sendColComd(const QByteArray &command)
+{
+    if (!m_portSet || !m_port)
+        return;
+    m_port->clearFailure();
+    if (!m_port->write(ColoFrame::make(command)))
+        m_prompter.message(QStringLiteral("Error ") + Str(m_port->failureCode())
+            + QStringLiteral(" communicating with Colorado-4000"));
+}
+
+QByteArray ColoTimer::getColComd(int &length)
+{
+    if (m_busy)
+        return {};
+    length = 0;
+    if (m_cancelled)
+        return {};
+    if (!m_port || !m_port->isOpen()) {
+        m_prompter.message(QStringLiteral("Run time error #") + Str(PortNotOpenError)
+            + QStringLiteral(" in Get ColComd"));
+        return {};
+    }
+    // The port outlives this call only if the window keeps it while a wait runs (it does:
+    // closing the window first cancels the wait).
+    SerialPort *port = m_port;
+    m_busy = true;
+    port->clearFailure();
+    QByteArray result;
+    if (port->waitForBytes(2, m_replyWaitMs)) {
+        ColoFrame::Reader reader;
+        const QDeadlineTimer deadline(m_replyWaitMs);
+        while (true) {
+            QByteArray bytes = port->read(reader.missing());
+            reader.feed(bytes);
+            if (reader.state() != ColoFrame::Reader::State::NeedMore || deadline.hasExpired()
+                || port->failure() != SerialPort::Failure::None)
+                break;
+            port->waitForBytesBlocking(1, int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+        switch (reader.state()) {
+        case ColoFrame::Reader::State::Done:
+            result = reader.payload();
+            break;
+        case ColoFrame::Reader::State::Rejected:
+            Dbgr::printLn(QStringLiteral("Colorado reply refused: ") + reader.reason());
+            port->read(port->bytesWaiting()); // what follows a refused length is no frame
+            break;
+        case ColoFrame::Reader::State::NeedMore:
+            if (port->failure() == SerialPort::Failure::None)
+                Dbgr::printLn(QStringLiteral("Colorado reply cut short: %1 bytes missing")
+                                  .arg(reader.missing()));
+            break;
+        }
+    }
+    m_busy = false;
+    if (port->failure() == SerialPort::Failure::DeviceLost) {
+        m_prompter.message(QStringLiteral("Communication lost with timing system, check cables"));
+        return {};
+    }
+    if (port->failure() != SerialPort::Failure::None) {
+        m_prompter.message(QStringLiteral("Run time error #") + Str(port->failureCode())
+            + QStringLiteral(" in Get ColComd"));
+        return {};
+    }
+    length = int(result.size());
+    return result;
+}
+
+int ColoTimer::readRace(QString *dateText)
+{
+    int n = 0;
+    QByteArray reply = getColComd(n);
+    if (reply.size() < HeaderLength)
+        return n;
+    parseHeader(reply);
+    *dateText = buildDateText();
+    m_raceNumber = m_decodedRace;
+    // A race read replaces every lane: lanes it does not carry, and lanes a short reply
+    // lacks, read 0, so an earlier race's times never pass for this one's.
+    m_times.fill(0.0f);
+    m_backups.fill(0.0f);
+    const int lanes = qMin<int>(m_header[14], MaxLanes);
+    for (int k = 0; k < lanes && !reply.isEmpty(); ++k) {
+        take(reply, 1); // lane byte
+        m_times[k] = decodeTime(take(reply, 4));
+        m_backups[k] = decodeTime(take(reply, 4));
+    }
+    return n;
+}
+
+void ColoTimer::readHeaderOnly(const QByteArray &command)
+{
+    sendColComd(command);
+    int length = 0;
+    QByteArray reply = getColComd(length);
+    // A header replaces the event, heat and race numbers too, not the date of the last race.
+    if (parseHeader(reply))
+        buildDateText();
+}
+
+bool ColoTimer::parseHeader(QByteArray &payload)
+{
+    if (payload.size() < HeaderLength)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        m_header[i] = byteAt(payload, i + 1);
+    m_decodedRace = decodeRaceNumber(byteAt(payload, 5), byteAt(payload, 6));
+    m_header[4] = byteAt(payload, 5);
+    m_header[5] = byteAt(payload, 6);
+    for (int i = 6; i < 16; ++i)
+        m_header[i] = byteAt(payload, i + 1);
+    payload.remove(0, HeaderLength);
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "timing/TimingSys.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class Forms;
+class Prompter;
+
+// The Colorado IV or V console on a serial port (9600,O,8,1). Each exchange is one command
+// frame (ColoFrame) and one reply frame, read within a bounded wait during which window
+// events are processed. A race reply is a 47-byte header (event, heat, race number, time of
+// day, date, lane-record count, split count) and up to 10 lane records of time and backup.
+//
+// Times are held as packed swim times for lanes 1-10; a lane that the last race read did not
+// carry reads 0. Messages go through the prompter; the event-programming dialog opens through
+// Forms. The serial control is lent by the timing window and must outlive this driver's use
+// of it.
+class ColoTimer : public TimingSys
+{
+public:
+    static constexpr int MaxLanes = 10;
+    static constexpr int HeaderLength = 47;
+    // Bounds on the race search through neighbouring sessions and on the session walks.
+    static constexpr int MaxSearchSteps = 16;
+    static constexpr int MaxSessionSteps = 100;
+
+    ColoTimer(Prompter &prompter, Forms *forms);
+
+    // Wait for the start of a reply and for its rest (2000 ms; tests shorten it).
+    void setReplyWait(int msecs) { m_replyWaitMs = msecs; }
+
+    // Decoding of a 4-byte time field (milliseconds, low byte first) into a packed swim time;
+    // 0 when the last byte is 128 or more or the field is short.
+    static float decodeTime(const QByteArray &field);
+    // The race number of header bytes 5 and 6: (low + 256 x high) modulo 255.
+    static int decodeRaceNumber(int low, int high);
+
+    bool hasSessions() override { return true; }
+    bool GetRace(int event, int heat) override;
+    QString setCom(SerialPort *port) override;
+    float getTimes(int lane) override;
+    float getBackup(int lane) override;
+    int getRaceNumber() override { return m_raceNumber; }
+    int getThisRace() override;
+    int GetCurrentRace(QString &dateText, int heat, int event) override;
+    bool isBusy() override { return m_busy; }
+    int GetNextRace() override;
+    int GetPreviousRace() override;
+    int GetRaceByNumber(int raceNumber) override;
+    QList<float> getSplits(int lane) override;
+    QString prevSession() override;
+    QString nextSession() override;
+    QStringList getSessions() override;
+    void moveToSession(const QString &session) override;
+    QString getRaceString() override;
+    int getEventNumber() override { return m_event; }
+    int getHeatNumber() override { return m_heat; }
+    QString getNextRaceString() override;
+    QString getPrevRaceString() override;
+    void DownLoadEvents(Meet &meet) override;
+    void setDB(Database &db) override { m_db = &db; }
+    Database *database() const { return m_db; }
+    void readSplits() override;
+    QString getDateString() override;
+    void sendCommand(const QByteArray &command) override { sendColComd(command); }
+    QByteArray getCommand(int &length) override { return getColComd(length); }
+    QString getTimerName() override { return QStringLiteral("Colorado IV or V"); }
+    bool usesPorts() override { return true; }
+    void cancelWait() override;
+
+    // The prompter the driver and its programming dialogs talk to the user through.
+    Prompter &prompter() const { return m_prompter; }
+
+    void sendColComd(const QByteArray &command);
+    // The payload of the next reply; empty with length 0 when none came within the wait, and
+    // empty with length unchanged when a read is already waiting.
+    QByteArray getColComd(int &length);
+
+private:
+    int readRace(QString *dateText);
+    void readHeaderOnly(const QByteArray &command);
+    bool parseHeader(QByteArray &payload);
+    QString buildDateText();
+    QByteArray raceCommand(const char *letters, int first, int second) const;
+
+    Prompter &m_prompter;
+    Forms *m_forms = nullptr;
+    int m_replyWaitMs = 2000;
+
+    std::array<quint8, 16> m_header {}; // header bytes 1-16 (index 0 is byte 1)
+    int m_decodedRace = 0;
+    std::array<float, MaxLanes> m_times {};
+    std::array<float, MaxLanes> m_backups {};
+    QString m_dateText;
+    int m_raceNumber = 0;
+    SerialPort *m_port = nullptr;
+    bool m_portSet = false;
+    QStringList m_sessions;
+    int m_event = 0;
+    int m_heat = 0;
+    bool m_busy = false;
+    bool m_cancelled = false; // from cancelWait until the next setCom: every read is empty
+    QList<QList<float>> m_splits; // lane record k at index k - 1
+    Database *m_db = nullptr;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class Meet;
+class SerialPort;
+
+// A timing system as the timing window and the event-programming dialogs see it. Every
+// driver implements the operations it serves; the rest keep the empty bodies here (0, false,
+// an empty text or list). Times are packed swim times (minutes x 100 + seconds), 0 when a
+// lane has none. Lanes are numbered from 1. All calls run on the window thread; a driver that
+// waits for its console processes window events meanwhile, with a bound on every wait.
+class TimingSys
+{
+public:
+    virtual ~TimingSys() = default;
+
+    virtual bool hasSessions() { return false; }
+    // Makes the race of that event and heat current; true only when it was found.
+    virtual bool GetRace(int event, int heat)
+    {
+        Q_UNUSED(event);
+        Q_UNUSED(heat);
+        return false;
+    }
+    // Lends the driver the window's serial control (not owned; it outlives the driver's use
+    // of it). The result is informational.
+    virtual QString setCom(SerialPort *port)
+    {
+        Q_UNUSED(port);
+        return {};
+    }
+    virtual float getTimes(int lane)
+    {
+        Q_UNUSED(lane);
+        return 0;
+    }
+    virtual float getBackup(int lane)
+    {
+        Q_UNUSED(lane);
+        return 0;
+    }
+    virtual int getRaceNumber() { return 0; }
+    virtual int getThisRace() { return 0; }
+    virtual int GetCurrentRace(QString &dateText, int heat, int event)
+    {
+        Q_UNUSED(dateText);
+        Q_UNUSED(heat);
+        Q_UNUSED(event);
+        return 0;
+    }
+    virtual bool isBusy() { return false; }
+    virtual int GetNextRace() { return 0; }
+    virtual int GetPreviousRace() { return 0; }
+    virtual int GetRaceByNumber(int raceNumber)
+    {
+        Q_UNUSED(raceNumber);
+        return 0;
+    }
+    // Valid after readSplits; first split first.
+    virtual QList<float> getSplits(int lane)
+    {
+        Q_UNUSED(lane);
+        return {};
+    }
+    virtual QString prevSession() { return {}; }
+    virtual QString nextSession() { return {}; }
+    virtual QStringList getSessions() { return {}; }
+    virtual void moveToSession(const QString &session) { Q_UNUSED(session); }
+    virtual QString getRaceString() { return {}; }
+    virtual int getEventNumber() { return 0; }
+    virtual int getHeatNumber() { return 0; }
+    virtual QString getNextRaceString() { return {}; }
+    virtual QString getPrevRaceString() { return {}; }
+    virtual void DownLoadEvents(Meet &meet) { Q_UNUSED(meet); }
+    // The open meet database, kept for DownLoadEvents (not owned).
+    virtual void setDB(Database &db) { Q_UNUSED(db); }
+    virtual void readSplits() { }
+    virtual QString getDateString() { return {}; }
+    // Raw console commands: a command's payload bytes, and the payload of its reply with its
+    // length (unchanged when the driver answers at once with nothing).
+    virtual void sendCommand(const QByteArray &command) { Q_UNUSED(command); }
+    virtual QByteArray getCommand(int &length)
+    {
+        Q_UNUSED(length);
+        return {};
+    }
+    virtual QString getTimerName() { return {}; }
+    virtual bool usesPorts() { return false; }
+    // Ends a wait for the console at once as "no reply", and every later one until the next
+    // setCom (the window closes meanwhile; the operation that waited finishes without the
+    // console).
+    virtual void cancelWait() { }
+};

@@ -1,0 +1,443 @@
+#include "timing/dialogs/TimingSystem.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "platform/prompts/Prompter.h"
+#include "timing/TimingHost.h"
+
+#include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// The two-arrow control "Races:": up steps to the next race, down to the previous one.
+class UpDown : public QAbstractSpinBox
+{
+public:
+    std::function<void(bool next)> onStep;
+    void stepBy(int steps) override
+    {
+        if (onStep && steps != 0)
+            onStep(steps > 0);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton *button(const QString &name, const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    return b;
+}
+
+} // namespace
+
+// Counts the driver calls in progress, so a close asked for meanwhile waits for their end.
+class TimingSystem::CallGuard
+{
+public:
+    explicit CallGuard(TimingSystem &window)
+        : m_window(window)
+    {
+        ++m_window.m_callDepth;
+    }
+    ~CallGuard()
+    {
+        if (--m_window.m_callDepth == 0 && m_window.m_closePending) {
+            m_window.m_closePending = false;
+            m_window.closeWindow();
+        }
+    }
+
+private:
+    TimingSystem &m_window;
+};
+
+TimingSystem::TimingSystem(Prompter &prompter, TimingHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_prompter(prompter)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("TimingSystem"));
+    setWindowTitle(QStringLiteral("Timing System"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 192));
+    setPalette(pal);
+    m_ports[0] = std::make_unique<SerialPort>();
+    m_ports[1] = std::make_unique<SerialPort>();
+
+    auto *menuBar = new QMenuBar(this);
+    QMenu *events = menuBar->addMenu(QStringLiteral("Events"));
+    events->setObjectName(QStringLiteral("mnuEvents"));
+    m_download = events->addAction(QStringLiteral("Download events"));
+    m_download->setObjectName(QStringLiteral("mnuDownload"));
+    connect(m_download, &QAction::triggered, this, &TimingSystem::downloadEvents);
+
+    m_status = label(QStringLiteral("status"), {}, this);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setStyleSheet(QStringLiteral("color: #800000"));
+    m_lsTimes = new QListWidget(this);
+    m_lsTimes->setObjectName(QStringLiteral("lsTimes"));
+    m_lsTimes->setFont(QFont(QStringLiteral("Courier New"), 8));
+    m_lbDateTime = label(QStringLiteral("lbDateTime"), {}, this);
+    m_lbDateTime->setFrameShape(QFrame::Box);
+    m_txEvent = new QLineEdit(this);
+    m_txEvent->setObjectName(QStringLiteral("txEvent"));
+    m_txHeat = new QLineEdit(this);
+    m_txHeat->setObjectName(QStringLiteral("txHeat"));
+    m_txRaceNum = new QLineEdit(this);
+    m_txRaceNum->setObjectName(QStringLiteral("txRaceNum"));
+    auto *upDown = new UpDown;
+    upDown->setParent(this);
+    upDown->setObjectName(QStringLiteral("UpDown1"));
+    upDown->setToolTip(QStringLiteral("Move between races"));
+    upDown->onStep = [this](bool next) { stepRace(next); };
+    m_upDown = upDown;
+    m_thisRace = button(
+        QStringLiteral("thisRace"), QStringLiteral("T"), QStringLiteral("Get this race"), this);
+    m_btRacenum = button(QStringLiteral("btRacenum"), QStringLiteral("Get by race #"),
+        QStringLiteral("Gte race by race number"), this);
+    m_saveRace = button(QStringLiteral("SaveRace"), QStringLiteral("<< Save this race"),
+        QStringLiteral("Save results and splits"), this);
+    m_btPrev = button(
+        QStringLiteral("btPrev"), QStringLiteral("M-"), QStringLiteral("Previous session"), this);
+    m_btNext = button(
+        QStringLiteral("btNext"), QStringLiteral("M+"), QStringLiteral("Next session"), this);
+    m_getRace = button(QStringLiteral("GetRace"), QStringLiteral("Get Race"),
+        QStringLiteral("Get current race by event and heat number"), this);
+    QPushButton *closeButton = button(QStringLiteral("Closit"), QStringLiteral("Close"),
+        QStringLiteral("Close timing system window"), this);
+
+    m_portFrame = new QGroupBox(QStringLiteral(" "), this);
+    m_portFrame->setObjectName(QStringLiteral("PortFrame"));
+    auto *portLayout = new QGridLayout(m_portFrame);
+    for (int k = 0; k < 2; ++k) {
+        m_timeSys[k] = new QRadioButton(QStringLiteral("System %1").arg(k + 1), m_portFrame);
+        m_timeSys[k]->setObjectName(QStringLiteral("TimeSys(%1)").arg(k));
+        m_sysComm[k] = new QComboBox(m_portFrame);
+        m_sysComm[k]->setObjectName(QStringLiteral("Sys%1Comm").arg(k + 1));
+        portLayout->addWidget(m_timeSys[k], 0, k);
+        portLayout->addWidget(m_sysComm[k], 1, k);
+        // clicked: a choice of the user or of setTimerPort, made even when already selected.
+        connect(m_timeSys[k], &QRadioButton::clicked, this, [this, k] { chooseSystem(k + 1); });
+        connect(m_sysComm[k], &QComboBox::activated, this,
+            [this, k](int index) { choosePort(k + 1, index); });
+    }
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(label(QStringLiteral("Label2"), QStringLiteral(" Date and time"), this), 0, 0);
+    grid->addWidget(m_lbDateTime, 0, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("lbEvent"), QStringLiteral("Event"), this), 1, 0);
+    grid->addWidget(m_txEvent, 1, 1);
+    grid->addWidget(label(QStringLiteral("La"), QStringLiteral("Heat"), this), 2, 0);
+    grid->addWidget(m_txHeat, 2, 1);
+    grid->addWidget(m_getRace, 1, 2, 2, 1);
+    grid->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Races:"), this), 3, 0);
+    grid->addWidget(m_upDown, 3, 1);
+    grid->addWidget(m_thisRace, 3, 2);
+    grid->addWidget(label(QStringLiteral("Label4"), QStringLiteral("Race #"), this), 4, 0);
+    grid->addWidget(m_txRaceNum, 4, 1);
+    grid->addWidget(m_btRacenum, 4, 2);
+    grid->addWidget(label(QStringLiteral("Label3"), QStringLiteral("Sessions"), this), 5, 0);
+    grid->addWidget(m_btPrev, 5, 1);
+    grid->addWidget(m_btNext, 5, 2);
+    grid->addWidget(m_portFrame, 6, 0, 1, 3);
+
+    auto *middle = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_lsTimes);
+    left->addWidget(m_saveRace);
+    middle->addLayout(left);
+    middle->addLayout(grid);
+    auto *outer = new QVBoxLayout(this);
+    outer->setMenuBar(menuBar);
+    outer->addWidget(m_status);
+    outer->addLayout(middle);
+    outer->addWidget(closeButton, 0, Qt::AlignRight);
+
+    connect(m_getRace, &QPushButton::clicked, this, &TimingSystem::getRace);
+    connect(m_btRacenum, &QPushButton::clicked, this, &TimingSystem::getByNumber);
+    connect(m_thisRace, &QPushButton::clicked, this, &TimingSystem::getThisRace);
+    connect(m_btNext, &QPushButton::clicked, this, &TimingSystem::nextSession);
+    connect(m_btPrev, &QPushButton::clicked, this, &TimingSystem::prevSession);
+    connect(m_saveRace, &QPushButton::clicked, this, &TimingSystem::saveRace);
+    connect(closeButton, &QPushButton::clicked, this, &TimingSystem::closeWindow);
+    updateButtons();
+}
+
+TimingSystem::~TimingSystem()
+{
+    if (m_driver)
+        m_driver->cancelWait();
+    m_driver.reset();
+}
+
+void TimingSystem::setDB(Database &db)
+{
+    m_db = &db;
+    m_meet.setDB(db);
+    m_meet.openTable();
+    load();
+}
+
+void TimingSystem::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    SetupData setup;
+    m_laneCount = qBound(0, setup.getMaxLane(), 10);
+    m_ports[0]->close();
+    for (int k = 0; k < 2; ++k) {
+        const int port = setup.getTimingPort(k + 1);
+        m_ports[k]->setPortNumber(port);
+        m_sysComm[k]->clear();
+        for (int n = 1; n <= 4; ++n)
+            m_sysComm[k]->addItem(QStringLiteral("COM%1").arg(n));
+        // A hand-edited port outside 1-4 selects nothing; a later choice sets it right.
+        m_sysComm[k]->setCurrentIndex(port >= 1 && port <= 4 ? port - 1 : -1);
+    }
+}
+
+void TimingSystem::setTimer(std::unique_ptr<TimingSys> driver)
+{
+    if (m_driver)
+        m_driver->cancelWait();
+    m_driver = std::move(driver);
+    const bool ports = m_driver && m_driver->usesPorts();
+    const bool sessions = m_driver && m_driver->hasSessions();
+    m_portFrame->setVisible(ports);
+    setWindowTitle(m_driver ? m_driver->getTimerName() + QStringLiteral(" timing system")
+                            : QStringLiteral("Timing System"));
+    m_btPrev->setVisible(sessions);
+    m_btNext->setText(sessions ? QStringLiteral("M+") : QStringLiteral("S"));
+    m_btNext->setToolTip(
+        sessions ? QStringLiteral("Next session") : QStringLiteral("Select session from list"));
+    updateButtons();
+}
+
+void TimingSystem::updateButtons()
+{
+    // With no driver there is nothing to ask: the race and session controls are off.
+    const bool on = m_driver != nullptr;
+    for (QWidget *w : std::initializer_list<QWidget *> { m_getRace, m_btRacenum, m_thisRace,
+             m_upDown, m_saveRace, m_btPrev, m_btNext, m_portFrame })
+        w->setEnabled(on);
+    m_download->setEnabled(on);
+}
+
+void TimingSystem::setTimerPort(const QString &port)
+{
+    m_ports[0]->close();
+    if (m_ports[0]->isOpen())
+        return;
+    m_ports[0]->setPortNumber(ValInt(port));
+    m_timeSys[0]->setChecked(true);
+    chooseSystem(1);
+}
+
+void TimingSystem::chooseSystem(int system)
+{
+    SerialPort &port = systemPort(system);
+    // Ports are 1 to 4; a hand-edited other number opens nothing.
+    if (!port.isOpen() && port.portNumber() >= 1 && port.portNumber() <= 4)
+        port.open();
+    if (!m_driver)
+        return;
+    CallGuard guard(*this);
+    m_driver->setCom(&port);
+}
+
+void TimingSystem::choosePort(int system, int index)
+{
+    if (index < 0)
+        return;
+    const int portNumber = index + 1;
+    SerialPort &port = systemPort(system);
+    port.close();
+    port.setPortNumber(portNumber);
+    port.open();
+    SetupData().setTimingPort(system, portNumber);
+}
+
+void TimingSystem::setEventHeat(int event, int heat, int heatCount)
+{
+    m_event = event;
+    m_heat = heat;
+    m_heatCount = heatCount;
+    m_txHeat->setText(Str(heat));
+    m_txEvent->setText(Str(event));
+    m_lsTimes->clear();
+}
+
+void TimingSystem::setStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+void TimingSystem::loadList()
+{
+    if (!m_driver)
+        return;
+    m_txEvent->setText(Str(m_driver->getEventNumber()));
+    m_txHeat->setText(Str(m_driver->getHeatNumber()));
+    m_txRaceNum->setText(Str(m_driver->getRaceNumber()));
+    m_lsTimes->clear();
+    for (int lane = 1; lane <= m_laneCount; ++lane) {
+        m_times.setSingle(m_driver->getTimes(lane));
+        m_lsTimes->addItem(m_times.getFormatted());
+    }
+}
+
+void TimingSystem::getRace()
+{
+    if (!m_driver)
+        return;
+    BusyPointer busy(m_prompter);
+    findRace(ValInt(m_txEvent->text()), ValInt(m_txHeat->text()));
+}
+
+void TimingSystem::findRace(int event, int heat)
+{
+    CallGuard guard(*this);
+    if (m_driver->GetRace(event, heat)) {
+        loadList();
+        setStatus({});
+    } else {
+        setStatus(QStringLiteral("Event") + Str(event) + QStringLiteral(" Heat") + Str(heat)
+            + QStringLiteral(" not found"));
+        m_txEvent->setText(Str(event));
+        m_txHeat->setText(Str(heat));
+    }
+}
+
+void TimingSystem::getByNumber()
+{
+    if (!m_driver)
+        return;
+    BusyPointer busy(m_prompter);
+    CallGuard guard(*this);
+    m_driver->GetRaceByNumber(ValInt(m_txRaceNum->text()));
+    loadList();
+}
+
+void TimingSystem::getThisRace()
+{
+    if (!m_driver)
+        return;
+    CallGuard guard(*this);
+    m_driver->getThisRace();
+    m_lbDateTime->setText(m_driver->getDateString());
+    loadList();
+}
+
+void TimingSystem::stepRace(bool next)
+{
+    if (!m_driver)
+        return;
+    BusyPointer busy(m_prompter);
+    CallGuard guard(*this);
+    if (next)
+        m_driver->GetNextRace();
+    else
+        m_driver->GetPreviousRace();
+    m_lbDateTime->setText(m_driver->getDateString());
+    loadList();
+}
+
+void TimingSystem::nextSession()
+{
+    if (!m_driver)
+        return;
+    CallGuard guard(*this);
+    m_status->setText(m_driver->nextSession());
+}
+
+void TimingSystem::prevSession()
+{
+    if (!m_driver)
+        return;
+    CallGuard guard(*this);
+    m_status->setText(m_driver->prevSession());
+}
+
+void TimingSystem::saveRace()
+{
+    if (!m_driver)
+        return;
+    CallGuard guard(*this);
+    m_driver->readSplits();
+    for (int lane = 1; lane <= m_laneCount; ++lane)
+        m_host.saveTime(
+            lane, m_driver->getTimes(lane), m_driver->getBackup(lane), m_driver->getSplits(lane));
+    m_host.refreshResults();
+}
+
+void TimingSystem::downloadEvents()
+{
+    if (!m_driver || !m_db)
+        return;
+    CallGuard guard(*this);
+    m_driver->setDB(*m_db);
+    m_driver->DownLoadEvents(m_meet);
+}
+
+void TimingSystem::closeWindow()
+{
+    if (m_callDepth > 0) {
+        // A console wait is running below us: end it, and close once it has returned.
+        m_closePending = true;
+        if (m_driver)
+            m_driver->cancelWait();
+        for (auto &port : m_ports)
+            port->abortWaits();
+        hide();
+        return;
+    }
+    SetupData setup;
+    for (int k = 0; k < 2; ++k) {
+        const QString text = m_sysComm[k]->currentText();
+        if (text.isEmpty())
+            continue;
+        const int port = ValInt(text.right(1));
+        if (port >= 1 && port <= 4)
+            setup.setTimingPort(k + 1, port);
+    }
+    for (auto &port : m_ports)
+        port->close();
+    m_loaded = false;
+    hide();
+    emit closed();
+}
+
+void TimingSystem::closeEvent(QCloseEvent *event)
+{
+    closeWindow();
+    event->accept();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "foundation/times.h"
+#include "meet/Meet.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/TimingSys.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class Database;
+class QAction;
+class Prompter;
+class QAbstractSpinBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class TimingHost;
+
+// "Timing System": takes a race from the console into the heat on the main window's results
+// tab through the host. Holds the driver it is given and the two serial controls (System 1
+// and System 2) it lends to it; the ports outlive the driver.
+//
+// A console wait runs inside a driver call; closing the window meanwhile ends the wait as "no
+// reply" and the window closes when the call has returned. "Close" hides the window and
+// emits `closed`; the owner deletes it (never from inside a driver call).
+class TimingSystem : public QWidget
+{
+    Q_OBJECT
+public:
+    TimingSystem(Prompter &prompter, TimingHost &host, QWidget *parent = nullptr);
+    ~TimingSystem() override;
+
+    void setDB(Database &db);
+    // Takes the driver (none: nothing to press).
+    void setTimer(std::unique_ptr<TimingSys> driver);
+    void setTimerPort(const QString &port);
+    void setEventHeat(int event, int heat, int heatCount);
+    void loadList();
+    void setStatus(const QString &text);
+
+    TimingSys *timer() const { return m_driver.get(); }
+    SerialPort &systemPort(int system) { return *m_ports[system == 2 ? 1 : 0]; }
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class CallGuard;
+    void load();
+    void chooseSystem(int system);
+    void choosePort(int system, int index);
+    void getRace();
+    void getByNumber();
+    void getThisRace();
+    void stepRace(bool next);
+    void nextSession();
+    void prevSession();
+    void saveRace();
+    void downloadEvents();
+    void closeWindow();
+    void findRace(int event, int heat);
+    void updateButtons();
+
+    Prompter &m_prompter;
+    TimingHost &m_host;
+    std::array<std::unique_ptr<SerialPort>, 2> m_ports;
+    std::unique_ptr<TimingSys> m_driver; // after the ports: it goes first
+    Database *m_db = nullptr;
+    Meet m_meet;
+    times m_times;
+    int m_laneCount = 8;
+    int m_event = 0;
+    int m_heat = 0;
+    int m_heatCount = 0;
+    bool m_loaded = false;
+    int m_callDepth = 0;
+    bool m_closePending = false;
+
+    QLabel *m_status;
+    QListWidget *m_lsTimes;
+    QLabel *m_lbDateTime;
+    QLineEdit *m_txEvent;
+    QLineEdit *m_txHeat;
+    QLineEdit *m_txRaceNum;
+    QAbstractSpinBox *m_upDown;
+    QPushButton *m_thisRace;
+    QPushButton *m_btRacenum;
+    QPushButton *m_saveRace;
+    QPushButton *m_btPrev;
+    QPushButton *m_btNext;
+    QPushButton *m_getRace;
+    QGroupBox *m_portFrame;
+    std::array<QRadioButton *, 2> m_timeSys;
+    std::array<QComboBox *, 2> m_sysComm;
+    QAction *m_download;
+};

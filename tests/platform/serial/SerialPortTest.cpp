@@ -1,0 +1,149 @@
+// The serial layer on a pseudo-terminal pair: the program's end opens the slave through
+// [Ports] COMn, the test plays the device on the master.
+#include "platform/serial/SerialPort.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/profile/IniFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString programIni()
+{
+    return QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini"));
+}
+
+class PtyPair : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[256] = {};
+        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        termios raw {};
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        device = QString::fromLocal8Bit(name);
+        ASSERT_TRUE(
+            IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM2"), device));
+    }
+    void TearDown() override
+    {
+        ::close(master);
+        ::close(slave);
+        IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM2"), {});
+    }
+    QByteArray drain()
+    {
+        QByteArray bytes;
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        return bytes;
+    }
+    int master = -1, slave = -1;
+    QString device;
+};
+
+} // namespace
+
+TEST(SerialPortTest, SettingsTextsParseOrAreRefused)
+{
+    const struct
+    {
+        const char *text;
+        bool ok;
+        int parity, bits, stop;
+    } cases[] = {
+        { "9600,O,8,1", true, QSerialPort::OddParity, 8, QSerialPort::OneStop },
+        { "9600,E,7,1", true, QSerialPort::EvenParity, 7, QSerialPort::OneStop },
+        { "19200,n,8,2", true, QSerialPort::NoParity, 8, QSerialPort::TwoStop },
+        { "9600,O,8", false, 0, 0, 0 },
+        { "fast,O,8,1", false, 0, 0, 0 },
+        { "9600,X,8,1", false, 0, 0, 0 },
+        { "9600,O,9,1", false, 0, 0, 0 },
+        { "9600,O,8,3", false, 0, 0, 0 },
+        { "", false, 0, 0, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        qint32 baud = 0;
+        int parity = -1, bits = -1, stop = -1;
+        EXPECT_EQ(
+            SerialPort::parseSettings(QString::fromLatin1(c.text), &baud, &parity, &bits, &stop),
+            c.ok);
+        if (c.ok) {
+            EXPECT_EQ(parity, c.parity);
+            EXPECT_EQ(bits, c.bits);
+            EXPECT_EQ(stop, c.stop);
+        }
+    }
+    SerialPort port;
+    EXPECT_FALSE(port.setSettings(QStringLiteral("9600,O")));
+    EXPECT_EQ(port.failure(), SerialPort::Failure::Other);
+    EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+}
+
+TEST_F(PtyPair, PortNumbersNameDevices)
+{
+    EXPECT_EQ(SerialPort::deviceForPort(2), device);
+    EXPECT_EQ(SerialPort::deviceForPort(3), QStringLiteral("/dev/ttyS2"));
+}
+
+TEST_F(PtyPair, RawBytesBothWaysAndBoundedWaits)
+{
+    SerialPort port;
+    port.setPortNumber(2);
+    ASSERT_TRUE(port.setSettings(QStringLiteral("9600,O,8,1")));
+    ASSERT_TRUE(port.open()) << port.failureText().toStdString();
+    const QByteArray bytes("\x05\x00\x57\xA3\xFF\x0D\x0A", 7);
+    ASSERT_TRUE(port.write(bytes));
+    EXPECT_EQ(port.outputWaiting(), 0);
+    EXPECT_EQ(drain(), bytes);
+
+    // Bytes that arrive while the wait processes events end it.
+    QTimer::singleShot(30, [&] { ASSERT_EQ(::write(master, "\x01\x80\x00", 3), 3); });
+    EXPECT_TRUE(port.waitForBytes(3, 3000));
+    EXPECT_EQ(port.bytesWaiting(), 3);
+    EXPECT_EQ(port.read(10), QByteArray("\x01\x80\x00", 3));
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(port.waitForBytes(1, 200));
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_FALSE(port.waitForBytesBlocking(1, 100));
+
+    // An abort ends a wait at once.
+    QTimer::singleShot(30, &port, &SerialPort::abortWaits);
+    clock.restart();
+    EXPECT_FALSE(port.waitForBytes(1, 5000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialPortTest, MissingDeviceAndClosedPortFail)
+{
+    SerialPort port;
+    port.setPortNumber(4);
+    IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM4"),
+        QStringLiteral("/dev/poolwick-no-such-port"));
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.failure(), SerialPort::Failure::Other);
+    EXPECT_FALSE(port.write("x"));
+    EXPECT_TRUE(port.read(1).isEmpty());
+    EXPECT_FALSE(port.waitForBytes(1, 10));
+    IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM4"), {});
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QSocketNotifier;
+
+// A timing console on a pseudo-terminal pair (openpty). The slave's device name goes into
+// [Ports] COM<port> of the program-wide settings file in the test's program data folder, so
+// SerialPort port n opens it. Commands arrive as Colorado frames; `answer` gives the reply
+// bytes for a command payload (raw bytes, a whole frame or anything else), written at once
+// while the program waits in its event loop. Everything received is kept.
+class ConsoleSimulator : public QObject
+{
+public:
+    explicit ConsoleSimulator(int port = 1);
+    ~ConsoleSimulator() override;
+
+    bool ok() const { return m_master >= 0; }
+    QString slaveName() const { return m_slaveName; }
+
+    // Reply bytes for a command payload; empty: the console stays silent.
+    std::function<QByteArray(const QByteArray &payload)> answer;
+    // The command payloads received, in order.
+    QList<QByteArray> commands;
+    QByteArray received;
+
+    // Writes bytes to the program now.
+    void send(const QByteArray &bytes);
+
+private:
+    void onReadable();
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slaveName;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_pending;
+};
+
+// A frame as the console sends it.
+QByteArray coloFrame(const QByteArray &payload);
+// A race reply payload: 47-byte header and lane records of (time, backup) in milliseconds.
+struct ColoRace
+{
+    int event = 0, heat = 0, raceLow = 0, raceHigh = 0;
+    int sec = 0, min = 0, hour = 0, d1 = 0, d2 = 0, d3 = 0;
+    int laneCount = -1; // header byte 15; -1: the number of lanes given
+    int splitCount = 0; // header byte 16
+    QList<QPair<quint32, quint32>> lanes;
+    QList<QList<quint32>> splits; // split replies: the times of each lane record
+    QByteArray header() const;
+    QByteArray racePayload() const;
+    QByteArray splitPayload() const;
+};
+QByteArray le32(quint32 value);

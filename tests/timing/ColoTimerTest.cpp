@@ -1,0 +1,410 @@
+// The Colorado driver against a simulated console on a pseudo-terminal.
+#include "support/ConsoleSimulator.h"
+
+#include "meet/Meet.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedForms.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/ColoFrame.h"
+#include "timing/ColoTimer.h"
+#include "timing/timerFactory.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A console and a driver on port 1 with a short reply wait.
+class ColoFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setCurrentFolder(folder.path());
+        ASSERT_TRUE(console.ok());
+        port.setPortNumber(1);
+        driver.setReplyWait(WaitMs);
+        console.answer = [this](const QByteArray &payload) { return reply(payload); };
+    }
+    void TearDown() override { AppPaths::setCurrentFolder({}); }
+
+    // The console's answer: "W" is acknowledged, the rest comes from `replies`.
+    QByteArray reply(const QByteArray &payload)
+    {
+        if (payload == "W")
+            return coloFrame(QByteArray(1, '\x06') + '\0');
+        if (onCommand)
+            return onCommand(payload);
+        return {};
+    }
+    void connectPort() { driver.setCom(&port); }
+    QString debugLog()
+    {
+        QFile f(folder.filePath(QStringLiteral("debug.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    static constexpr int WaitMs = 300;
+    QTemporaryDir folder;
+    ConsoleSimulator console;
+    SerialPort port;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    ColoTimer driver { prompter, &forms };
+    std::function<QByteArray(const QByteArray &)> onCommand;
+};
+
+ColoRace eightLanes()
+{
+    ColoRace race;
+    race.event = 3;
+    race.heat = 1;
+    race.raceLow = 44;
+    race.raceHigh = 1;
+    race.d1 = 5, race.d2 = 12, race.d3 = 3, race.hour = 14, race.min = 5, race.sec = 9;
+    for (quint32 lane = 1; lane <= 8; ++lane)
+        race.lanes.append({ 60000 + lane * 1000, 60000 + lane * 1000 + 10 });
+    return race;
+}
+
+} // namespace
+
+TEST(ColoFrameTest, CommandFramesAreByteExact)
+{
+    const struct
+    {
+        QByteArray payload;
+        QByteArray frame;
+    } cases[] = {
+        { "W", hex("050057A3FF") },
+        { QByteArray("SBE") + char(1) + char(3), hex("0900534245010318FF") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payload.toHex().toStdString());
+        EXPECT_EQ(ColoFrame::make(c.payload).toHex(), c.frame.toHex());
+    }
+    // A race number goes low byte first.
+    EXPECT_EQ(ColoFrame::make(QByteArray("SBR") + char(300 % 256) + char(300 / 256)).mid(5, 2),
+        hex("2C01"));
+}
+
+TEST(ColoFrameTest, DecodingOfTimesAndRaceNumbers)
+{
+    EXPECT_FLOAT_EQ(ColoTimer::decodeTime(hex("28FF0000")), 105.32f);
+    EXPECT_EQ(ColoTimer::decodeTime(hex("28FF0080")), 0.0f);
+    EXPECT_EQ(ColoTimer::decodeTime(hex("000000FF")), 0.0f);
+    EXPECT_EQ(ColoTimer::decodeRaceNumber(44, 1), 45);
+    EXPECT_EQ(ColoTimer::decodeRaceNumber(255, 0), 0);
+}
+
+// Every reply, cut into two pieces at every position, reads as the whole one does.
+TEST(ColoFrameTest, ReplySplitAtEveryByteParsesTheSame)
+{
+    const QByteArray frames[]
+        = { coloFrame(eightLanes().racePayload()), coloFrame("\x06\x00"), coloFrame({}) };
+    for (const QByteArray &frame : frames) {
+        QByteArray whole = frame + "tail";
+        ColoFrame::Reader one;
+        ASSERT_EQ(one.feed(whole), ColoFrame::Reader::State::Done);
+        EXPECT_EQ(whole, "tail");
+        for (int cut = 0; cut <= frame.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            ColoFrame::Reader reader;
+            QByteArray first = frame.left(cut);
+            QByteArray second = frame.mid(cut);
+            reader.feed(first);
+            EXPECT_EQ(reader.feed(second), ColoFrame::Reader::State::Done);
+            EXPECT_EQ(reader.payload(), one.payload());
+        }
+    }
+}
+
+TEST(ColoFrameTest, LengthsOutsideTheBoundsAreRefused)
+{
+    const struct
+    {
+        QByteArray bytes;
+        ColoFrame::Reader::State state;
+        int payload;
+    } cases[] = {
+        { hex("0000"), ColoFrame::Reader::State::Rejected, 0 },
+        { hex("0300AA"), ColoFrame::Reader::State::Rejected, 0 },
+        { hex("0400FFFF"), ColoFrame::Reader::State::Done, 0 },
+        { hex("06000600FFFF"), ColoFrame::Reader::State::Done, 2 },
+        { hex("0110"), ColoFrame::Reader::State::Rejected, 0 }, // 4097
+        { hex("FFFF"), ColoFrame::Reader::State::Rejected, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        ColoFrame::Reader reader;
+        QByteArray bytes = c.bytes;
+        EXPECT_EQ(reader.feed(bytes), c.state);
+        EXPECT_EQ(reader.payload().size(), c.payload);
+    }
+}
+
+// Random bytes and cut frames never crash the reader nor make it keep more than a frame.
+TEST(ColoFrameTest, FuzzedBytesStayWithinBounds)
+{
+    QRandomGenerator random(26);
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray good = coloFrame(eightLanes().racePayload());
+    while (clock.elapsed() < 500) {
+        QByteArray bytes;
+        if (random.bounded(2))
+            bytes = good.left(random.bounded(int(good.size()) + 1));
+        const int extra = random.bounded(64);
+        for (int i = 0; i < extra; ++i)
+            bytes.append(char(random.bounded(256)));
+        ColoFrame::Reader reader;
+        while (!bytes.isEmpty() && reader.state() == ColoFrame::Reader::State::NeedMore) {
+            QByteArray piece = bytes.left(1 + random.bounded(8));
+            bytes.remove(0, piece.size());
+            reader.feed(piece);
+        }
+        ASSERT_LE(reader.payload().size(), ColoFrame::MaxFrameLength);
+    }
+}
+
+TEST_F(ColoFixture, RaceIsReadWithDateTextAndLanes)
+{
+    const ColoRace race = eightLanes();
+    onCommand = [&](const QByteArray &p) {
+        return p.startsWith("SBE") ? coloFrame(race.racePayload()) : QByteArray();
+    };
+    connectPort();
+    EXPECT_EQ(console.received.left(5), hex("050057A3FF"));
+    ASSERT_TRUE(driver.GetRace(3, 1));
+    EXPECT_EQ(console.commands.last(), QByteArray("SBE") + char(1) + char(3));
+    EXPECT_EQ(driver.getDateString(), QStringLiteral(" 5/12/3   14:05:09"));
+    EXPECT_EQ(
+        driver.getRaceString(), QStringLiteral(" 5/12/3   14:05:09 Race#: 45 Event: 3 Heat: 1"));
+    EXPECT_EQ(driver.getRaceNumber(), 45);
+    EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+    EXPECT_FLOAT_EQ(driver.getBackup(2), 102.01f);
+    EXPECT_EQ(driver.getTimes(9), 0.0f);
+    EXPECT_EQ(driver.getTimes(0), 0.0f);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(ColoFixture, RaceByNumberSendsLowByteFirst)
+{
+    connectPort();
+    driver.GetRaceByNumber(300);
+    EXPECT_EQ(console.commands.last(), QByteArray("SBR") + hex("2C01"));
+    driver.GetNextRace();
+    driver.GetPreviousRace();
+    EXPECT_EQ(console.commands.mid(2), (QList<QByteArray> { "SBN", "SBL" }));
+}
+
+// GetRace is true only when a race header answered.
+TEST_F(ColoFixture, MissesAreFalse)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+    } cases[] = {
+        { "silent", {} },
+        { "3 bytes", coloFrame("abc") },
+        { "46 bytes", coloFrame(QByteArray(46, '\x01')) },
+        { "ack", coloFrame("\x06\x00") },
+    };
+    connectPort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onCommand
+            = [&](const QByteArray &p) { return p == "M-" || p == "M+" ? QByteArray() : c.reply; };
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(driver.GetRace(3, 1));
+        EXPECT_LT(clock.elapsed(), 40 * WaitMs);
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+    }
+    ScriptedPrompter quiet;
+    ColoTimer unset(quiet, nullptr);
+    EXPECT_FALSE(unset.GetRace(3, 1)); // no port set
+}
+
+TEST_F(ColoFixture, RaceReadsReplaceEveryLane)
+{
+    ColoRace race = eightLanes();
+    onCommand = [&](const QByteArray &) { return coloFrame(race.racePayload()); };
+    connectPort();
+    ASSERT_TRUE(driver.GetRace(3, 1));
+    EXPECT_NE(driver.getTimes(8), 0.0f);
+    race.lanes = race.lanes.mid(0, 6);
+    ASSERT_TRUE(driver.GetRace(3, 2));
+    EXPECT_NE(driver.getTimes(6), 0.0f);
+    EXPECT_EQ(driver.getTimes(7), 0.0f);
+    EXPECT_EQ(driver.getBackup(8), 0.0f);
+
+    // A header that announces 12 lanes and a reply that carries fewer bytes.
+    race = eightLanes();
+    race.laneCount = 12;
+    for (int i = 0; i < 4; ++i)
+        race.lanes.append({ 70000, 70000 });
+    ASSERT_TRUE(driver.GetRace(3, 1));
+    EXPECT_NE(driver.getTimes(10), 0.0f);
+    EXPECT_EQ(driver.getTimes(11), 0.0f);
+    race = eightLanes();
+    race.laneCount = 8;
+    QByteArray cut = race.racePayload();
+    cut.chop(9 * 3 + 4); // lanes 6-8 missing, lane 5's backup half there
+    onCommand = [&](const QByteArray &) { return coloFrame(cut); };
+    ASSERT_TRUE(driver.GetRace(3, 1));
+    EXPECT_NE(driver.getTimes(5), 0.0f);
+    EXPECT_EQ(driver.getTimes(6), 0.0f);
+}
+
+TEST_F(ColoFixture, SplitsAreKeptPerLaneAndLogged)
+{
+    ColoRace race = eightLanes();
+    race.splitCount = 3;
+    race.splits = { { 30000, 0, 61000 }, { 31000, 30000000, 62000 } };
+    onCommand = [&](const QByteArray &p) {
+        return p == "SSC" ? coloFrame(race.splitPayload()) : QByteArray();
+    };
+    connectPort();
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
+    driver.readSplits();
+    EXPECT_EQ(driver.getSplits(1), (QList<float> { 30.0f, 101.0f }));
+    // 30000 s packs to 50000: dropped.
+    ASSERT_EQ(driver.getSplits(2).size(), 2);
+    EXPECT_TRUE(driver.getSplits(3).isEmpty());
+    const QString line = QStringLiteral(" %1:").arg(race.splitPayload().size());
+    EXPECT_TRUE(debugLog().startsWith(line)) << debugLog().toStdString();
+}
+
+TEST_F(ColoFixture, CutFrameEndsWithinItsBound)
+{
+    onCommand = [&](const QByteArray &) { return hex("40000102"); }; // says 64, sends 2 more
+    connectPort();
+    QElapsedTimer clock;
+    clock.start();
+    int length = -1;
+    driver.sendCommand("Rt");
+    EXPECT_TRUE(driver.getCommand(length).isEmpty());
+    EXPECT_EQ(length, 0);
+    EXPECT_LT(clock.elapsed(), 4 * WaitMs);
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("cut short")));
+
+    onCommand = [&](const QByteArray &) { return hex("0200"); };
+    driver.sendCommand("Rt");
+    EXPECT_TRUE(driver.getCommand(length).isEmpty());
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("refused")));
+}
+
+// A race search whose sessions never meet a stop condition ends after its bound.
+TEST_F(ColoFixture, RaceSearchIsBounded)
+{
+    int searches = 0;
+    int steps = 0;
+    onCommand = [&](const QByteArray &p) {
+        if (p.startsWith("SBE")) {
+            ++searches;
+            return coloFrame("abcd"); // 4 bytes: no stop condition holds
+        }
+        ColoRace other = eightLanes();
+        ++steps; // every session has a time and a first event of its own
+        other.sec = steps % 60;
+        other.min = steps / 60;
+        other.event = steps % 250;
+        return coloFrame(other.header());
+    };
+    connectPort();
+    EXPECT_FALSE(driver.GetRace(3, 1));
+    EXPECT_EQ(searches, 1 + 2 * ColoTimer::MaxSearchSteps);
+    const qsizetype before = console.commands.count("M-");
+    // Every session differs from the first: the walk stops at its bound.
+    EXPECT_EQ(driver.getSessions().size(), 1 + ColoTimer::MaxSessionSteps);
+    EXPECT_EQ(console.commands.count("M-") - before, 1 + ColoTimer::MaxSessionSteps);
+}
+
+TEST_F(ColoFixture, SessionsStepAndDescribe)
+{
+    ColoRace race = eightLanes();
+    onCommand = [&](const QByteArray &p) {
+        if (p == "M-" || p == "M+")
+            return coloFrame(race.header());
+        return QByteArray();
+    };
+    connectPort();
+    EXPECT_EQ(driver.nextSession(), QStringLiteral(" 5/12/3   14:05:09"));
+    EXPECT_EQ(driver.getEventNumber(), 3);
+    EXPECT_EQ(driver.getHeatNumber(), 1);
+    EXPECT_EQ(console.commands.last(), "M+");
+    driver.prevSession();
+    EXPECT_EQ(console.commands.last(), "M-");
+}
+
+// A second read while one waits answers empty at once; cancelling ends the wait as no reply.
+TEST_F(ColoFixture, SecondReadAndCancelDuringAWait)
+{
+    connectPort();
+    driver.setReplyWait(5000);
+    QByteArray inner = "unset";
+    int innerLength = 7;
+    QTimer::singleShot(50, [&] {
+        EXPECT_TRUE(driver.isBusy());
+        inner = driver.getCommand(innerLength);
+        driver.cancelWait();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int length = -1;
+    driver.sendCommand("Rt");
+    EXPECT_TRUE(driver.getCommand(length).isEmpty());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(length, 0);
+    EXPECT_TRUE(inner.isEmpty());
+    EXPECT_EQ(innerLength, 7);
+    EXPECT_FALSE(driver.isBusy());
+}
+
+TEST_F(ColoFixture, MessagesForMissingLineAndNoDriverTouchWithoutPort)
+{
+    int length = 0;
+    driver.getCommand(length);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Run time error # 8018 in Get ColComd"));
+    driver.sendCommand("W");
+    EXPECT_TRUE(console.received.isEmpty());
+}
+
+TEST_F(ColoFixture, DownloadEventsOpensTheProgrammingForm)
+{
+    Meet meet;
+    ColoTimer *seen = nullptr;
+    forms.onColoradoEvents = [&](ColoTimer &d, Database *) { seen = &d; };
+    driver.DownLoadEvents(meet);
+    EXPECT_EQ(seen, &driver);
+    EXPECT_EQ(forms.shown, QStringList { QStringLiteral("Set Swimming 5 Event List") });
+}
+
+TEST(TimerFactoryTest, OnlyExactNamesMakeADriver)
+{
+    ScriptedPrompter prompter;
+    EXPECT_EQ(
+        timerFactory::makeTimer(QStringLiteral("COLORADO"), prompter, nullptr)->getTimerName(),
+        QStringLiteral("Colorado IV or V"));
+    for (const char *name : { "", "NONE", "colorado", "omega", "Colorado" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(timerFactory::makeTimer(QString::fromLatin1(name), prompter, nullptr), nullptr);
+    }
+    // Nothing stored: NONE.
+    EXPECT_EQ(timerFactory::getTimer(prompter, nullptr), nullptr);
+}
