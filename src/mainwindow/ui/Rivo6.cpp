@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/ui/PrintoutsCommands.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -129,6 +130,7 @@ void Rivo6::registerCommands()
     m_commands.attach(
         QStringLiteral("mnuCreateData"), [this](CommandEnvironment &) { createDataCommand(); });
     m_commands.attach(QStringLiteral("mnuExit"), [this](CommandEnvironment &) { exitCommand(); });
+    registerPrintoutsCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
