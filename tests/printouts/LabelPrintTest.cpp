@@ -189,11 +189,13 @@ TEST_F(PrintoutsDb, ClubNameAndAddressLabels)
     LabelPrint print;
     print.setDB(*db);
     print.printTeamAddresses();
-    // Empty lines are not drawn, so compare what each label holds through its positions.
+    // An empty line is not drawn but keeps its place: the address stays on lines 3 and 4.
     ASSERT_EQ(labeller->documents().size(), 1u);
     const auto &pages = labeller->documents()[0].pages;
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[0].strings(),
-        (QStringList { "A1 Swim Club", "", "1 Pool Rd ", "Bath, ME 04530" }));
-    EXPECT_EQ(pages[1].strings(), (QStringList { "B1 Swim Club", "", " ", ",  " }));
+    EXPECT_EQ(pages[0].strings(), (QStringList { "A1 Swim Club", "1 Pool Rd ", "Bath, ME 04530" }));
+    EXPECT_EQ(pages[1].strings(), (QStringList { "B1 Swim Club", " ", ",  " }));
+    const auto &t = pages[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(t[1].y - t[0].y, 2 * (t[2].y - t[1].y), 1);
 }

@@ -133,7 +133,7 @@ TEST_F(PrintoutDialogs, RemindersPrintTheChosenReport)
     ASSERT_TRUE(print->isEnabled());
     QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_EQ(labeller->documents().size(), 1u);
-    EXPECT_EQ(labels().size(), 2 + 8); // separator, eight swimmers, the label being built
+    EXPECT_EQ(labels().size(), 1 + 8); // the club's separator, then a label a swimmer
     EXPECT_EQ(Printers::current(), paper);
 
     child<QRadioButton>(dialog, "opLanemap")->click();
