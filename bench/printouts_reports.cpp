@@ -104,8 +104,8 @@ int main(int argc, char **argv)
         for (int e : meet.eventKeys)
             list.append({ e, QString::number(e) });
         clsPrinters printer;
-        TimeLineCalc::print(printer, events, QStringLiteral("All"),
-            TimeLineCalc::compute(*db, results, list, {}));
+        TimeLineCalc::print(
+            printer, events, QStringLiteral("All"), TimeLineCalc::compute(*db, results, list, {}));
     });
     report("results by team", [&] {
         clsPrinters printer;
@@ -143,10 +143,11 @@ int main(int argc, char **argv)
                         "ORDER BY Entry.EventKey, Seeding.Heat, Seeding.Lane";
     for (int pass = 0; pass < 4; ++pass) // the time line, awards, reminders, lane map
         rows += stepAll(*db, swims, { session });
-    rows += stepAll(*db, "SELECT Swimmer.Lname, Results.Result FROM Swimmer JOIN Teams ON "
-                         "Teams.TeamKey = Swimmer.TeamKey JOIN Entry ON Entry.SwimmerKey = "
-                         "Swimmer.SwimmerKey JOIN Results ON Results.Entrykey = Entry.Entrykey "
-                         "ORDER BY Teams.TeamCode, Swimmer.Lname");
+    rows += stepAll(*db,
+        "SELECT Swimmer.Lname, Results.Result FROM Swimmer JOIN Teams ON "
+        "Teams.TeamKey = Swimmer.TeamKey JOIN Entry ON Entry.SwimmerKey = "
+        "Swimmer.SwimmerKey JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "ORDER BY Teams.TeamCode, Swimmer.Lname");
     const double bare = seconds(timer);
     std::printf("%-22s %8.3f s (%d rows)\n", "bare reads", bare, rows);
     std::printf("%-22s %8.3f s\n", "reports", total);

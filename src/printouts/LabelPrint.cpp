@@ -106,8 +106,9 @@ void LabelPrint::printLabelsByHeat(int eventKey, int heat, bool continuing)
     relayNames.setDB(*m_db);
 
     // Diving results are points: the highest score wins.
-    const QString order = diving ? QStringLiteral(" ORDER BY Results.Result DESC, Results.ResultKey")
-                                 : QStringLiteral(" ORDER BY Results.Result, Results.ResultKey");
+    const QString order = diving
+        ? QStringLiteral(" ORDER BY Results.Result DESC, Results.ResultKey")
+        : QStringLiteral(" ORDER BY Results.Result, Results.ResultKey");
     Recordset rows = Recordset::openQuery(*m_db,
         QString::fromLatin1(AwardColumns) + QString::fromLatin1(AwardRows)
             + QStringLiteral(" AND Seeding.Heat = ?") + order,
@@ -115,8 +116,8 @@ void LabelPrint::printLabelsByHeat(int eventKey, int heat, bool continuing)
 
     DTimes time;
     time.setStrokeKey(diving ? 8 : 0);
-    const QString eventLine = QStringLiteral("Event ") + plain(eventKey) + QStringLiteral(": ")
-        + heading;
+    const QString eventLine
+        = QStringLiteral("Event ") + plain(eventKey) + QStringLiteral(": ") + heading;
     const QString meet = meetLine();
 
     int count = 1;
@@ -143,8 +144,7 @@ void LabelPrint::printLabelsByHeat(int eventKey, int heat, bool continuing)
             continue;
         }
         // A relay: one label a leg, the leg's swimmer on the fourth line when recorded.
-        const QStringList legs
-            = relayNames.getRelayNames(rows.getInt(QStringLiteral("ResultKey")));
+        const QStringList legs = relayNames.getRelayNames(rows.getInt(QStringLiteral("ResultKey")));
         const QString first = plain(count) + QStringLiteral("  ") + name + QStringLiteral("  ")
             + time.getFormatted() + QLatin1Char(' ');
         for (int leg = 0; leg < 4; ++leg) {

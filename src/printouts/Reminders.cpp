@@ -93,7 +93,8 @@ void printLanes(Database &db, clsPrinters &printer, int sessionKey, const QStrin
             currentEvent = head.eventKey;
             printer.setPageFont();
             printer.setBold();
-            printer.Centerit(Str(currentEvent) + QLatin1Char(' ') + headingOf(events, currentEvent));
+            printer.Centerit(
+                Str(currentEvent) + QLatin1Char(' ') + headingOf(events, currentEvent));
             printer.setPlain();
             printer.HLine();
             for (int lane = 1; lane <= lanes; ++lane) {
@@ -183,8 +184,7 @@ void printReminderLabels(Database &db, Labels &labels, int sessionKey)
     labels.endDoc();
 }
 
-void printLaneMap(Database &db, clsPrinters &printer, int sessionKey,
-    const QString &sessionName)
+void printLaneMap(Database &db, clsPrinters &printer, int sessionKey, const QString &sessionName)
 {
     printLanes(db, printer, sessionKey, sessionName, nullptr);
 }

@@ -18,8 +18,7 @@ void printReminderLabels(Database &db, Labels &labels, int sessionKey);
 
 // One print job each. Swims not yet seeded (heat 0, lane 0) have no place on a lane map and
 // are left out. With a team code, only that club's swims, in two passes (no codes).
-void printLaneMap(Database &db, clsPrinters &printer, int sessionKey,
-    const QString &sessionName);
+void printLaneMap(Database &db, clsPrinters &printer, int sessionKey, const QString &sessionName);
 void printLaneMapByTeam(Database &db, clsPrinters &printer, int sessionKey,
     const QString &sessionName, const QString &teamCode);
 

@@ -18,21 +18,21 @@ namespace {
 QString clubRows(const char *raceTypes)
 {
     return QStringLiteral(
-               "SELECT Swimmer.AgeClass, Swimmer.SwimmerKey, Swimmer.Lname, Swimmer.Sex, "
-               "Swimmer.Frname, Teams.TeamCode, Entry.EventKey, Entry.SeedTime, Results.Result, "
-               "Results.Place, Events.Distance, Strokes.strokeName, Events.strokeKey, "
-               "Events.Minage, Events.Maxage, Results.DQ, "
-               "(Results.Result < Entry.SeedTime) AS Best "
-               "FROM Swimmer "
-               "JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
-               "JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
-               "JOIN Results ON Results.Entrykey = Entry.Entrykey "
-               "JOIN Events ON Events.EventKey = Entry.EventKey "
-               "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
-               "WHERE Teams.TeamCode = ? AND Results.Result < 10000 AND Events.strokeKey <= 5 "
-               "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
-               "ORDER BY Swimmer.Lname, Swimmer.Frname, Entry.EventKey, Swimmer.AgeClass, "
-               "Swimmer.Sex, Swimmer.SwimmerKey, Results.ResultKey")
+        "SELECT Swimmer.AgeClass, Swimmer.SwimmerKey, Swimmer.Lname, Swimmer.Sex, "
+        "Swimmer.Frname, Teams.TeamCode, Entry.EventKey, Entry.SeedTime, Results.Result, "
+        "Results.Place, Events.Distance, Strokes.strokeName, Events.strokeKey, "
+        "Events.Minage, Events.Maxage, Results.DQ, "
+        "(Results.Result < Entry.SeedTime) AS Best "
+        "FROM Swimmer "
+        "JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+        "JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
+        "JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "JOIN Events ON Events.EventKey = Entry.EventKey "
+        "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
+        "WHERE Teams.TeamCode = ? AND Results.Result < 10000 AND Events.strokeKey <= 5 "
+        "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
+        "ORDER BY Swimmer.Lname, Swimmer.Frname, Entry.EventKey, Swimmer.AgeClass, "
+        "Swimmer.Sex, Swimmer.SwimmerKey, Results.ResultKey")
         .arg(QLatin1String(raceTypes));
 }
 
@@ -66,8 +66,7 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
     Meet meet;
     meet.setDB(db);
     meet.openTable();
-    const QString meetLine
-        = meet.Meetname() + QLatin1Char(' ') + Dates::shortDate(meet.meetDate());
+    const QString meetLine = meet.Meetname() + QLatin1Char(' ') + Dates::shortDate(meet.meetDate());
     Events events;
     events.setDB(db);
     events.openTable();
@@ -146,13 +145,11 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             }
             printer.Tabbit(55);
             printer.lPrint(QLatin1Char('(')
-                + formatted(rows.getSingle(QStringLiteral("SeedTime")), false)
-                + QLatin1Char(')'));
+                + formatted(rows.getSingle(QStringLiteral("SeedTime")), false) + QLatin1Char(')'));
             printer.Tabbit(65);
             printer.lPrint(Str(place));
             printer.Tabbit(70);
-            const bool finalBest
-                = hasFinal && isTime(final->result) && !final->dq && final->best;
+            const bool finalBest = hasFinal && isTime(final->result) && !final->dq && final->best;
             if (!dq && (rows.getBool(QStringLiteral("Best")) || finalBest))
                 printer.lPrint(QStringLiteral("*Best*"));
             printer.newLine();

@@ -52,8 +52,8 @@ QString headingOf(Events &events, int key)
 
 QString Row::line() const
 {
-    return label + QLatin1Char('\t') + heats + QStringLiteral("  ") + duration
-        + QLatin1Char('\t') + elapsed + clock;
+    return label + QLatin1Char('\t') + heats + QStringLiteral("  ") + duration + QLatin1Char('\t')
+        + elapsed + clock;
 }
 
 float startClock(const QString &text)
@@ -89,8 +89,8 @@ QList<Event> listEvents(const QList<double> &values)
     return out;
 }
 
-QList<Row> compute(Database &db, RESULTS &results, const QList<Event> &events,
-    const Options &options)
+QList<Row> compute(
+    Database &db, RESULTS &results, const QList<Event> &events, const Options &options)
 {
     const float eventBreak = breakValue(options.eventBreak);
     const float heatBreak = breakValue(options.heatBreak);
@@ -145,8 +145,7 @@ QList<Row> compute(Database &db, RESULTS &results, const QList<Event> &events,
     return out;
 }
 
-void print(clsPrinters &printer, Events &events, const QString &sessionText,
-    const QList<Row> &rows)
+void print(clsPrinters &printer, Events &events, const QString &sessionText, const QList<Row> &rows)
 {
     printer.setHeaderFont();
     for (int i = 0; i < 4; ++i)

@@ -58,13 +58,13 @@ QList<Event> listEvents(const QList<double> &values);
 
 // One row per event. An event that does not exist has no rows: 0 heats, duration "NT", and
 // the event break still advances the elapsed time and the clock.
-QList<Row> compute(Database &db, RESULTS &results, const QList<Event> &events,
-    const Options &options);
+QList<Row> compute(
+    Database &db, RESULTS &results, const QList<Event> &events, const Options &options);
 
 // The printout: the heading "Estimated time line for: " and the session text, then one
 // line per row with the event's heading at tab 5 (empty for a key that names no event) and
 // the heats, duration, elapsed time and clock at tabs 40, 45, 55 and 65. One print job.
-void print(clsPrinters &printer, Events &events, const QString &sessionText,
-    const QList<Row> &rows);
+void print(
+    clsPrinters &printer, Events &events, const QString &sessionText, const QList<Row> &rows);
 
 } // namespace TimeLineCalc

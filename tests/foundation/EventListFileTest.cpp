@@ -48,7 +48,8 @@ TEST(EventListFile, ReadsEveryLineInFileOrder)
     const QString path = dir.filePath(QStringLiteral("events.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xEF\xBB\xBF" "3\r\n1\r\n\r\n2\r\n2\n");
+    file.write("\xEF\xBB\xBF"
+               "3\r\n1\r\n\r\n2\r\n2\n");
     file.close();
     QList<double> values;
     QString error;

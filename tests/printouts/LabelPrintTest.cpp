@@ -19,8 +19,8 @@ protected:
         bool scratch = false, int raceType = 1)
     {
         const int swimmer = addSwimmer(QStringLiteral("Ann"), last, club);
-        return addSwim(addEntry(swimmer, event, 30).entryKey, raceType, result, heat,
-            ++lane, dq, scratch);
+        return addSwim(
+            addEntry(swimmer, event, 30).entryKey, raceType, result, heat, ++lane, dq, scratch);
     }
 
     // The first word of each label's first line: the place.
@@ -52,8 +52,8 @@ TEST_F(AwardLabels, IndividualLabelLines)
     printHeat(event, 3);
     ASSERT_EQ(labels().size(), 1);
     EXPECT_EQ(labels()[0],
-        (QStringList { "1  Ann Lee  30.10", "CLB -- Heat 3",
-            "Event 1: " + headingOf(event), "Summer Open 06/12/2026" }));
+        (QStringList { "1  Ann Lee  30.10", "CLB -- Heat 3", "Event 1: " + headingOf(event),
+            "Summer Open 06/12/2026" }));
     // The label job is over: the next report goes to the page printer.
     EXPECT_EQ(Printers::current(), paper);
 }
@@ -181,8 +181,8 @@ TEST_F(PrintoutsDb, ClubNameAndAddressLabels)
         print.printTeamNames();
     }
     EXPECT_EQ(labels(),
-        (QList<QStringList> { { "A1", "A1 Swim Club" }, { "B1", "B1 Swim Club" },
-            { "b2", "b2 Swim Club" } }));
+        (QList<QStringList> {
+            { "A1", "A1 Swim Club" }, { "B1", "B1 Swim Club" }, { "b2", "b2 Swim Club" } }));
     EXPECT_EQ(Printers::current(), paper);
 
     labeller->clear();

@@ -93,7 +93,10 @@ TEST_F(RemindersTest, LaneMapOfAnEvent)
     }
     swimIn(addSwimmer(QStringLiteral("Un"), QStringLiteral("Seeded"), club), event, 0, 0);
     swimIn(addSwimmer(QStringLiteral("Wide"), QStringLiteral("Lane"), club), event, 9, 9);
-    expected << "Wide" << "Lane" << "C" << " 9";
+    expected << "Wide"
+             << "Lane"
+             << "C"
+             << " 9";
 
     clsPrinters printer;
     Reminders::printLaneMap(*db, printer, session, QStringLiteral("Big"));
@@ -119,18 +122,18 @@ TEST_F(RemindersTest, LaneMapByTeam)
     const int event = addEvent(1);
     const int session = addSession(QStringLiteral("Sat"), { event });
     for (int heat = 1; heat <= 4; ++heat)
-        swimIn(addSwimmer(QStringLiteral("O%1").arg(heat), QStringLiteral("X"), other), event,
-            heat, 1);
+        swimIn(addSwimmer(QStringLiteral("O%1").arg(heat), QStringLiteral("X"), other), event, heat,
+            1);
     swimIn(addSwimmer(QStringLiteral("Ann"), QStringLiteral("Two"), mine), event, 2, 3);
     swimIn(addSwimmer(QStringLiteral("Bea"), QStringLiteral("Four"), mine), event, 4, 5);
 
     clsPrinters printer;
-    Reminders::printLaneMapByTeam(*db, printer, session, QStringLiteral("Sat"),
-        QStringLiteral("MINE"));
+    Reminders::printLaneMapByTeam(
+        *db, printer, session, QStringLiteral("Sat"), QStringLiteral("MINE"));
     ASSERT_EQ(paper->documents().size(), 1u);
     EXPECT_EQ(textsOf(paper->documents()[0].pages.at(0)),
-        (QStringList { "Lane map for Sat", "MINE", " 1 " + headingOf(event), " 1", " 2", " 3",
-            " 4", " 5", " 6", "Ann", "Two", " 2", "Bea", "Four", " 4" }));
+        (QStringList { "Lane map for Sat", "MINE", " 1 " + headingOf(event), " 1", " 2", " 3", " 4",
+            " 5", " 6", "Ann", "Two", " 2", "Bea", "Four", " 4" }));
 }
 
 // The lane map through the PDF printer: the file written beside the meet reads back with the

@@ -9,8 +9,9 @@ class ResultsByTeamTest : public PrintoutsDb
 {
 protected:
     // A first swim (race type 1 or 2) and, when finalResult >= 0, the final of the entry.
-    void swim(int swimmer, int event, float seed, float result, int raceType, float finalResult = -1,
-        int place = 0, int finalPlace = 0, bool dq = false, bool scratch = false)
+    void swim(int swimmer, int event, float seed, float result, int raceType,
+        float finalResult = -1, int place = 0, int finalPlace = 0, bool dq = false,
+        bool scratch = false)
     {
         const int entry = addEntry(swimmer, event, seed).entryKey;
         addSwim(entry, raceType, result, 1, 1, dq, scratch, place);
@@ -64,8 +65,8 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     EXPECT_EQ(textsOf(pages[0]),
         (QStringList { "Results for O'K", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Ann Able 12", h1, "29.50", "28.90", "(30.00)", " 2", "*Best*", h2, "31.00",
-            "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", " 0", h2, "33.00", "(NT)",
-            " 0", "*Best*", "Cy Cole 12", h1, "DQ", "(30.00)", " 0" }));
+            "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", " 0", h2, "33.00", "(NT)", " 0",
+            "*Best*", "Cy Cole 12", h1, "DQ", "(30.00)", " 0" }));
     EXPECT_EQ(textsOf(pages[1]),
         (QStringList { "Results for ZZ", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Zed Zane 14", h2, "41.00", "(40.00)", " 1" }));
@@ -75,7 +76,8 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     const auto *event = at(page, h1);
     const auto *place = at(page, QStringLiteral("Place"));
     ASSERT_TRUE(event && place);
-    EXPECT_DOUBLE_EQ(at(page, QStringLiteral("29.50"))->x, at(page, QStringLiteral("Prelim/TF"))->x);
+    EXPECT_DOUBLE_EQ(
+        at(page, QStringLiteral("29.50"))->x, at(page, QStringLiteral("Prelim/TF"))->x);
     EXPECT_DOUBLE_EQ(at(page, QStringLiteral("28.90"))->x, at(page, QStringLiteral("Final"))->x);
     EXPECT_DOUBLE_EQ(at(page, QStringLiteral("(30.00)"))->x, at(page, QStringLiteral("Seed"))->x);
     EXPECT_DOUBLE_EQ(at(page, QStringLiteral(" 2"))->x, place->x);
@@ -85,8 +87,8 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     // Only the very first swimmer has no blank line before the name: the second club's first
     // swimmer stands a line lower under its headings than the first club's.
     const double firstGap = at(page, QStringLiteral("Ann Able 12"))->y - place->y;
-    const double secondGap = at(pages[1], QStringLiteral("Zed Zane 14"))->y
-        - at(pages[1], QStringLiteral("Place"))->y;
+    const double secondGap
+        = at(pages[1], QStringLiteral("Zed Zane 14"))->y - at(pages[1], QStringLiteral("Place"))->y;
     EXPECT_GT(secondGap, firstGap + 50);
 }
 
@@ -97,8 +99,8 @@ TEST_F(ResultsByTeamTest, ClubWithoutSwimsAndNoClub)
     clsPrinters printer;
     ResultsByTeam::print(*db, printer, { QStringLiteral("EMPTY") });
     ASSERT_EQ(paper->documents().size(), 1u);
-    EXPECT_EQ(textsOf(paper->documents()[0].pages.at(0)).value(0),
-        QStringLiteral("Results for EMPTY"));
+    EXPECT_EQ(
+        textsOf(paper->documents()[0].pages.at(0)).value(0), QStringLiteral("Results for EMPTY"));
 
     paper->clear();
     ResultsByTeam::print(*db, printer, {});

@@ -21,8 +21,8 @@ protected:
     {
         const int event = addEvent();
         for (float seed : seeds) {
-            const int swimmer = addSwimmer(QStringLiteral("Ann"),
-                QStringLiteral("S%1").arg(++swimmers), club);
+            const int swimmer
+                = addSwimmer(QStringLiteral("Ann"), QStringLiteral("S%1").arg(++swimmers), club);
             addSwim(addEntry(swimmer, event, seed).entryKey, 1, 10000);
         }
         return event;
@@ -51,8 +51,7 @@ TEST_F(TimeLine, WorkedEventGivesHeatsDurationAndClock)
     const int event = eventWithSeeds(eight);
     const QList<TimeLineCalc::Row> rows = run({ event }, {});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].line(),
-        QStringLiteral(" 1\t 2      2:11\t     2:41   8:02:41"));
+    EXPECT_EQ(rows[0].line(), QStringLiteral(" 1\t 2      2:11\t     2:41   8:02:41"));
     EXPECT_EQ(rows[0].heats, QStringLiteral(" 2"));
     EXPECT_EQ(rows[0].duration, QStringLiteral("    2:11"));
     EXPECT_EQ(rows[0].elapsed, QStringLiteral("     2:41"));
@@ -75,8 +74,7 @@ TEST_F(TimeLine, BreaksStartAndLanes)
     const Case cases[] = {
         { "8:00", "90", "30", 6, "1:11", "8:01:41" }, // 90 is no time: no heat break
         { "8:00", "1:30", "30", 6, "4:11", "8:04:41" },
-        { "8:00", "130", "30", 6, "4:11", "8:04:41" },
-        { "8.30", "30", "30", 6, "2:11", "8:32:41" },
+        { "8:00", "130", "30", 6, "4:11", "8:04:41" }, { "8.30", "30", "30", 6, "2:11", "8:32:41" },
         { "8", "30", "30", 6, "2:11", "2:41" }, // midnight: under an hour in minutes
         { "13.45", "30", "30", 6, "2:11", "13:47:41" },
         { "8:00", "30", "30", 0, "2:11", "8:02:41" }, // no lanes counts as six and ends
@@ -153,7 +151,16 @@ TEST_F(TimeLine, EventListInFileOrder)
     for (const auto &r : rows)
         labels << r.label + r.duration.trimmed();
     EXPECT_EQ(labels,
-        (QStringList { " 3" "1:10", " 1" "1:00", " 2" "1:01", " 2" "1:01", " 0" "NT" }));
+        (QStringList { " 3"
+                       "1:10",
+            " 1"
+            "1:00",
+            " 2"
+            "1:01",
+            " 2"
+            "1:01",
+            " 0"
+            "NT" }));
 }
 
 // In a session whose event numbers differ from the keys, the queries use the key and the

@@ -117,8 +117,8 @@ void TimeLine::loadSessions()
 
 void TimeLine::readEventList()
 {
-    const QString path
-        = m_prompter.openFileName(QStringLiteral("Event list"), QStringLiteral("Text files (*.txt)"));
+    const QString path = m_prompter.openFileName(
+        QStringLiteral("Event list"), QStringLiteral("Text files (*.txt)"));
     if (path.isEmpty()) {
         // The list read before is kept.
         Compute->setEnabled(lsSessions->currentItem() != nullptr || !m_eventList.isEmpty());
@@ -164,7 +164,7 @@ void TimeLine::compute()
         const QList<TimeLineCalc::Event> events = fromFile
             ? TimeLineCalc::listEvents(m_eventList)
             : TimeLineCalc::sessionEvents(
-                  m_events, session->data(Qt::UserRole).toInt(), options.finals);
+                m_events, session->data(Qt::UserRole).toInt(), options.finals);
         m_events.openTable();
         lsTimes->clear();
         m_rows.clear();

@@ -42,8 +42,8 @@ protected:
         for (int i = 0; i < 8; ++i) {
             const int swimmer
                 = addSwimmer(QStringLiteral("Ann"), QStringLiteral("S%1").arg(i), club);
-            addSwim(addEntry(swimmer, event, i < 7 ? 30 + i : 10000).entryKey, 1, 10000,
-                i / 6 + 1, i % 6 + 1);
+            addSwim(addEntry(swimmer, event, i < 7 ? 30 + i : 10000).entryKey, 1, 10000, i / 6 + 1,
+                i % 6 + 1);
         }
         return session;
     }
@@ -139,8 +139,8 @@ TEST_F(PrintoutDialogs, RemindersPrintTheChosenReport)
     child<QRadioButton>(dialog, "opLanemap")->click();
     QTest::mouseClick(print, Qt::LeftButton);
     ASSERT_EQ(paper->documents().size(), 1u);
-    EXPECT_EQ(textsOf(paper->documents()[0].pages.at(0)).value(0),
-        QStringLiteral("Lane map for Sat"));
+    EXPECT_EQ(
+        textsOf(paper->documents()[0].pages.at(0)).value(0), QStringLiteral("Lane map for Sat"));
 
     child<QRadioButton>(dialog, "opLaneMapByTeam")->click();
     EXPECT_TRUE(teams->isVisible());
