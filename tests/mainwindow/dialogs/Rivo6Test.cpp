@@ -270,7 +270,9 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         if (commands.isEnabled(*command))
             enabled << row.name;
     }
-    EXPECT_EQ(enabled, (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit" }));
+    EXPECT_EQ(enabled,
+        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuExit", "mnuTimelint",
+            "mnuLblTeams", "mnuAddress", "mnuReminderlabels", "mnuresbyteam", "mnuReminders" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
