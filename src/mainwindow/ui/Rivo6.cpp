@@ -8,6 +8,7 @@
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "mainwindow/ui/ReportsCommands.h"
 #include "mainwindow/ui/MeetSetupCommands.h"
+#include "mainwindow/ui/PrintoutsCommands.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -152,6 +153,7 @@ void Rivo6::registerCommands()
     registerSeedingCommands(m_commands);
     registerReportsCommands(m_commands);
     registerMeetSetupCommands(m_commands);
+    registerPrintoutsCommands(m_commands);
 }
 
 void Rivo6::buildMenus()

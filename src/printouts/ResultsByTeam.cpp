@@ -1,0 +1,163 @@
+#include "printouts/ResultsByTeam.h"
+
+#include "foundation/Dates.h"
+#include "foundation/VbText.h"
+#include "foundation/times.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "print/clsPrinters.h"
+
+#include <QHash>
+
+namespace {
+
+// The swims of one club in individual events (strokes 1 to 5), not scratched, with a Result
+// below the no-time code (a final not yet swum holds 0 and is listed).
+QString clubRows(const char *raceTypes)
+{
+    return QStringLiteral(
+        "SELECT Swimmer.AgeClass, Swimmer.SwimmerKey, Swimmer.Lname, Swimmer.Sex, "
+        "Swimmer.Frname, Teams.TeamCode, Entry.EventKey, Entry.SeedTime, Results.Result, "
+        "Results.Place, Events.Distance, Strokes.strokeName, Events.strokeKey, "
+        "Events.Minage, Events.Maxage, Results.DQ, "
+        "(Results.Result < Entry.SeedTime) AS Best "
+        "FROM Swimmer "
+        "JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+        "JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
+        "JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "JOIN Events ON Events.EventKey = Entry.EventKey "
+        "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
+        "WHERE Teams.TeamCode = ? AND Results.Result < 10000 AND Events.strokeKey <= 5 "
+        "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
+        "ORDER BY Swimmer.Lname, Swimmer.Frname, Entry.EventKey, Swimmer.AgeClass, "
+        "Swimmer.Sex, Swimmer.SwimmerKey, Results.ResultKey")
+        .arg(QLatin1String(raceTypes));
+}
+
+struct Final
+{
+    float result = 0;
+    int place = 0;
+    bool dq = false;
+    bool best = false;
+};
+
+QString formatted(float value, bool dq)
+{
+    times t;
+    t.setSingle(value);
+    t.setDQ(dq);
+    return t.getFormatted();
+}
+
+bool isTime(float value)
+{
+    return value > 0 && value < 10000;
+}
+
+} // namespace
+
+namespace ResultsByTeam {
+
+void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
+{
+    Meet meet;
+    meet.setDB(db);
+    meet.openTable();
+    const QString meetLine = meet.Meetname() + QLatin1Char(' ') + Dates::shortDate(meet.meetDate());
+    Events events;
+    events.setDB(db);
+    events.openTable();
+    QHash<int, QString> headings; // looked up once per event, not per swim
+
+    bool firstSwimmer = true;
+    for (const QString &code : teamCodes) {
+        // A swimmer has at most one final per event: keyed by swimmer and event.
+        QHash<QPair<int, int>, Final> finals;
+        Recordset finalRows = Recordset::openQuery(db, clubRows("3"), { code });
+        for (; !finalRows.eof(); finalRows.moveNext()) {
+            const QPair<int, int> key(finalRows.getInt(QStringLiteral("SwimmerKey")),
+                finalRows.getInt(QStringLiteral("EventKey")));
+            finals.insert(key,
+                { finalRows.getSingle(QStringLiteral("Result")),
+                    finalRows.getInt(QStringLiteral("Place")),
+                    finalRows.getBool(QStringLiteral("DQ")),
+                    finalRows.getBool(QStringLiteral("Best")) });
+        }
+        finalRows.close();
+
+        // The code of the list entry: a club with no first-round row still gets its name.
+        printer.setHeaderFont();
+        printer.Centerit(QStringLiteral("Results for ") + code);
+        printer.setSubHeadFont();
+        printer.Centerit(meetLine);
+        printer.setPageFont();
+        printer.newLine();
+        printer.Tabbit(30);
+        printer.lPrint(QStringLiteral("Prelim/TF"));
+        printer.Tabbit(45);
+        printer.lPrint(QStringLiteral("Final"));
+        printer.Tabbit(55);
+        printer.lPrint(QStringLiteral("Seed"));
+        printer.Tabbit(65);
+        printer.lPrintcr(QStringLiteral("Place"));
+
+        int lastSwimmer = 0;
+        Recordset rows = Recordset::openQuery(db, clubRows("1, 2"), { code });
+        for (; !rows.eof(); rows.moveNext()) {
+            printer.setPageFont();
+            const int swimmer = rows.getInt(QStringLiteral("SwimmerKey"));
+            if (swimmer != lastSwimmer) {
+                if (!firstSwimmer)
+                    printer.newLine();
+                printer.setBold();
+                printer.lPrintcr(rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+                    + rows.getText(QStringLiteral("Lname"))
+                    + Str(rows.getInt(QStringLiteral("AgeClass"))));
+                printer.setPlain();
+                lastSwimmer = swimmer;
+                firstSwimmer = false;
+            }
+            const int eventKey = rows.getInt(QStringLiteral("EventKey"));
+            auto heading = headings.find(eventKey);
+            if (heading == headings.end()) {
+                events.setEventKey(eventKey);
+                heading = headings.insert(eventKey,
+                    events.eof() || events.cursor().noMatch() ? QString()
+                                                              : events.getEventString(0));
+            }
+            printer.lPrint(Str(eventKey) + QStringLiteral(". ") + *heading);
+
+            const bool dq = rows.getBool(QStringLiteral("DQ"));
+            printer.Tabbit(30);
+            printer.lPrint(formatted(rows.getSingle(QStringLiteral("Result")), dq));
+            int place = rows.getInt(QStringLiteral("Place"));
+
+            printer.Tabbit(45);
+            const auto final = finals.constFind(QPair<int, int>(swimmer, eventKey));
+            const bool hasFinal = final != finals.constEnd();
+            if (hasFinal) {
+                if (isTime(final->result))
+                    printer.lPrint(formatted(final->result, final->dq));
+                place = final->place;
+            }
+            printer.Tabbit(55);
+            printer.lPrint(QLatin1Char('(')
+                + formatted(rows.getSingle(QStringLiteral("SeedTime")), false) + QLatin1Char(')'));
+            printer.Tabbit(65);
+            printer.lPrint(Str(place));
+            printer.Tabbit(70);
+            const bool finalBest = hasFinal && isTime(final->result) && !final->dq && final->best;
+            if (!dq && (rows.getBool(QStringLiteral("Best")) || finalBest))
+                printer.lPrint(QStringLiteral("*Best*"));
+            printer.newLine();
+        }
+        rows.close();
+        printer.newPage();
+    }
+    printer.endDoc();
+}
+
+} // namespace ResultsByTeam
