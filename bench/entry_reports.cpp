@@ -4,6 +4,7 @@
 // first swims and entries) plus the recorded texts and lines drawn straight onto a QPdfWriter.
 // Last line: "ratio: X" (program / bare).
 
+#include "StraightPdf.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/PdfPrinter.h"
@@ -111,60 +112,6 @@ double bareRows(const QString &path, const QList<int> &clubs)
     return sum >= 0 ? ms : ms + 1;
 }
 
-double straight(const Documents &documents, const QString &folder)
-{
-    struct Resolved
-    {
-        QFont font;
-        double ascent;
-    };
-    QHash<QString, Resolved> fonts;
-    auto resolved = [&](const PrinterFont &f) -> const Resolved & {
-        const QString key = QStringLiteral("%1|%2|%3%4%5")
-                                .arg(f.name)
-                                .arg(f.size)
-                                .arg(f.bold)
-                                .arg(f.italic)
-                                .arg(f.underline);
-        auto it = fonts.find(key);
-        if (it == fonts.end()) {
-            const QFont font = PrinterFonts::resolve(f);
-            it = fonts.insert(key, { font, QFontMetricsF(font).ascent() });
-        }
-        return *it;
-    };
-    QDir().mkpath(folder);
-    QElapsedTimer timer;
-    timer.start();
-    int n = 0;
-    for (const RecordingPrinter::Document &doc : documents) {
-        QPdfWriter writer(QStringLiteral("%1/straight-%2.pdf").arg(folder).arg(++n));
-        writer.setResolution(1440);
-        writer.setTitle(doc.title);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
-            QMarginsF(20, 20, 20, 20), QPageLayout::Point));
-        QPainter painter(&writer);
-        QPen pen(Qt::black);
-        pen.setWidthF(10);
-        painter.setPen(pen);
-        bool first = true;
-        for (const RecordingPrinter::Page &page : doc.pages) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            for (const RecordingPrinter::Text &t : page.texts) {
-                const Resolved &r = resolved(t.font);
-                painter.setFont(r.font);
-                painter.drawText(QPointF(t.x, t.y + r.ascent), t.text);
-            }
-            for (const RecordingPrinter::Line &l : page.lines)
-                painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
-        }
-        painter.end();
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -198,7 +145,8 @@ int main(int argc, char **argv)
     for (int round = 0; round < 3; ++round) {
         program = std::min(program, throughThePdfPrinter(*db, meet.clubKeys));
         const double rows = bareRows(path, meet.clubKeys);
-        bare = std::min(bare, rows + straight(docs, dir.filePath(QStringLiteral("bare"))));
+        bare = std::min(bare,
+            rows + straight(docs, dir.filePath(QStringLiteral("bare")), QPageLayout::Landscape));
         QDir(dir.filePath(QStringLiteral("printouts"))).removeRecursively();
         QDir(dir.filePath(QStringLiteral("bare"))).removeRecursively();
     }

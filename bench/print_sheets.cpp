@@ -4,6 +4,7 @@
 // printouts) straight on a QPdfWriter, again one file per job, with every font resolved once.
 // Last line: "ratio: X" (program / straight drawing).
 
+#include "StraightPdf.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
@@ -82,60 +83,6 @@ double throughThePdfPrinter(const QList<int> &events, Print print)
 
 // The recorded documents drawn with nothing in between: the PDF printer's page set-up, one
 // QPdfWriter and painter per document, fonts resolved and measured once.
-double straight(const Documents &documents, const QString &folder)
-{
-    struct Resolved
-    {
-        QFont font;
-        double ascent;
-    };
-    QHash<QString, Resolved> fonts;
-    auto resolved = [&](const PrinterFont &f) -> const Resolved & {
-        const QString key = QStringLiteral("%1|%2|%3%4%5")
-                                .arg(f.name)
-                                .arg(f.size)
-                                .arg(f.bold)
-                                .arg(f.italic)
-                                .arg(f.underline);
-        auto it = fonts.find(key);
-        if (it == fonts.end()) {
-            const QFont font = PrinterFonts::resolve(f);
-            it = fonts.insert(key, { font, QFontMetricsF(font).ascent() });
-        }
-        return *it;
-    };
-    QDir().mkpath(folder);
-    QElapsedTimer timer;
-    timer.start();
-    int n = 0;
-    for (const RecordingPrinter::Document &doc : documents) {
-        QPdfWriter writer(QStringLiteral("%1/straight-%2.pdf").arg(folder).arg(++n));
-        writer.setResolution(1440);
-        writer.setTitle(doc.title);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-            QMarginsF(20, 20, 20, 20), QPageLayout::Point));
-        QPainter painter(&writer);
-        QPen pen(Qt::black);
-        pen.setWidthF(10);
-        painter.setPen(pen);
-        bool first = true;
-        for (const RecordingPrinter::Page &page : doc.pages) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            for (const RecordingPrinter::Text &t : page.texts) {
-                const Resolved &r = resolved(t.font);
-                painter.setFont(r.font);
-                painter.drawText(QPointF(t.x, t.y + r.ascent), t.text);
-            }
-            for (const RecordingPrinter::Line &l : page.lines)
-                painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
-        }
-        painter.end();
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
 size_t pageCount(const Documents &documents)
 {
     size_t pages = 0;
