@@ -298,6 +298,25 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     const SetupData setup;
     const int lanes = setup.getLanes();
     const int finalHeats = m_event.diving ? 0 : m_event.finalHeats;
+    // Name, club, time (or DQ) and points of one final swim, after its place.
+    auto printFinalLine = [&](const PlaceRow &row) {
+        pr.Tabbit(5);
+        pr.lPrint(row.frname + QLatin1Char(' ') + row.lname);
+        pr.Tabbit(30);
+        pr.lPrint(teamText(row));
+        pr.Tabbit(40);
+        if (row.dq) {
+            pr.lPrint(QStringLiteral("DQ"));
+        } else {
+            m_time->setSingle(row.result);
+            pr.lPrint(m_time->getFormatted());
+        }
+        if (row.points > 0.0f) {
+            pr.Tabbit(50);
+            pr.lPrint(Str(row.points));
+        }
+        pr.newLine();
+    };
 
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
@@ -317,22 +336,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
                                                                     : placeText(counter));
                 previous = row.result;
                 hasPrevious = true;
-                pr.Tabbit(5);
-                pr.lPrint(row.frname + QLatin1Char(' ') + row.lname);
-                pr.Tabbit(30);
-                pr.lPrint(teamText(row));
-                pr.Tabbit(40);
-                if (row.dq) {
-                    pr.lPrint(QStringLiteral("DQ"));
-                } else {
-                    m_time->setSingle(row.result);
-                    pr.lPrint(m_time->getFormatted());
-                }
-                if (row.points > 0.0f) {
-                    pr.Tabbit(50);
-                    pr.lPrint(Str(row.points));
-                }
-                pr.newLine();
+                printFinalLine(row);
                 ++counter;
             }
             pr.newPage();
@@ -357,22 +361,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
                                                                     : placeText(place));
                 previous = row.result;
                 hasPrevious = true;
-                pr.Tabbit(5);
-                pr.lPrint(row.frname + QLatin1Char(' ') + row.lname);
-                pr.Tabbit(30);
-                pr.lPrint(teamText(row));
-                pr.Tabbit(40);
-                if (row.dq) {
-                    pr.lPrint(QStringLiteral("DQ"));
-                } else {
-                    m_time->setSingle(row.result);
-                    pr.lPrint(m_time->getFormatted());
-                }
-                if (row.points > 0.0f) {
-                    pr.Tabbit(50);
-                    pr.lPrint(Str(row.points));
-                }
-                pr.newLine();
+                printFinalLine(row);
                 if (splits && !row.dq)
                     printSplitLines(row.resultKey, 7);
                 if (m_event.relay)
