@@ -300,16 +300,17 @@ QString SDIFile::legBirthDate(const QDate &birthday, const QString &id) const
 
 void SDIFile::writeTeamEntry(int clubKey)
 {
+    forEachEntryOfClub(clubKey, &SDIFile::writeRelayEntry, &SDIFile::writeD0Entry);
+}
+
+void SDIFile::forEachEntryOfClub(int clubKey, EntryWriter relay, EntryWriter individual)
+{
     m_team->setTeamkey(clubKey);
     for (int key : swimmerKeysOfClub(clubKey)) {
         m_swimmer->setSwimmerKey(key);
         Recordset rows = m_swimmer->getEntries();
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            if (m_swimmer->isRelay())
-                writeRelayEntry(*m_swimmer, rows);
-            else
-                writeD0Entry(*m_swimmer, rows);
-        }
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            (this->*(m_swimmer->isRelay() ? relay : individual))(*m_swimmer, rows);
     }
 }
 
@@ -343,17 +344,7 @@ void SDIFile::writeRelayEntry(Swimmer &swimmer, const Recordset &row)
 
 void SDIFile::writeTeamResults(int clubKey)
 {
-    m_team->setTeamkey(clubKey);
-    for (int key : swimmerKeysOfClub(clubKey)) {
-        m_swimmer->setSwimmerKey(key);
-        Recordset rows = m_swimmer->getEntries();
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            if (m_swimmer->isRelay())
-                writeRelayResult(*m_swimmer, rows);
-            else
-                writeD0Result(*m_swimmer, rows);
-        }
-    }
+    forEachEntryOfClub(clubKey, &SDIFile::writeRelayResult, &SDIFile::writeD0Result);
 }
 
 void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)

@@ -177,6 +177,10 @@ private:
         int resultKey, int first, int count);
     QList<float> splitsInOrder(int resultKey);
     QList<int> swimmerKeysOfClub(int clubKey);
+    // Walks the entries of every swimmer and relay team of the club, handing each to the
+    // writer for its kind.
+    using EntryWriter = void (SDIFile::*)(Swimmer &, const Recordset &);
+    void forEachEntryOfClub(int clubKey, EntryWriter relay, EntryWriter individual);
     QString sdifTeamCode();
     QString legBirthDate(const QDate &birthday, const QString &id) const;
     // The relay letter of a relay team's last name; *defaulted when it had none and is "A".
