@@ -1,10 +1,10 @@
 #include "seeding/dialogs/EventScratch.h"
 
-#include "foundation/racetype.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/Scratching.h"
 #include "seeding/dialogs/ScratchGrid.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -48,13 +48,8 @@ EventScratch::EventScratch(Database &db, Prompter &prompter, QWidget *parent)
         [this](const QString &message) { m_prompter.message(message, Prompter::Critical); });
 
     m_sessions.setDB(db);
-    m_sessions.openTable();
     m_events.setDB(db);
-    while (m_sessions.hasMoreElements()) {
-        auto *item = new QListWidgetItem(m_sessions.SessionName(), m_lsSessions);
-        item->setData(Qt::UserRole, m_sessions.sessionKey());
-        m_sessions.nextSession();
-    }
+    SessionLists::fillSessions(m_sessions, m_lsSessions);
 }
 
 EventScratch::~EventScratch() = default;
@@ -67,12 +62,7 @@ void EventScratch::sessionChosen()
     m_lsEvents->clear();
     m_grid->clear();
     try {
-        m_events.getSession(session->data(Qt::UserRole).toInt(), racetype::TimedFinal);
-        while (!m_events.eof()) {
-            auto *item = new QListWidgetItem(m_events.getShortEventString(), m_lsEvents);
-            item->setData(Qt::UserRole, m_events.eventkey());
-            m_events.moveNext();
-        }
+        SessionLists::fillEvents(m_events, session->data(Qt::UserRole).toInt(), m_lsEvents);
     } catch (const DbError &e) {
         m_prompter.message(e.message(), Prompter::Critical);
     }

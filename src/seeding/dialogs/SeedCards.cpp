@@ -1,9 +1,9 @@
 #include "seeding/dialogs/SeedCards.h"
 
-#include "foundation/racetype.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/SeedCardPrinter.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,12 +87,7 @@ SeedCards::SeedCards(Database &db, Prompter &prompter, QWidget *parent)
 
     m_events.setDB(db);
     m_sessions.setDB(db);
-    m_sessions.openTable();
-    while (m_sessions.hasMoreElements()) {
-        auto *item = new QListWidgetItem(m_sessions.SessionName(), m_lsSessions);
-        item->setData(Qt::UserRole, m_sessions.sessionKey());
-        m_sessions.nextSession();
-    }
+    SessionLists::fillSessions(m_sessions, m_lsSessions);
 }
 
 SeedCards::~SeedCards() = default;
@@ -104,12 +99,7 @@ void SeedCards::sessionChosen()
         return;
     m_lsEvents->clear();
     try {
-        m_events.getSession(session->data(Qt::UserRole).toInt(), racetype::TimedFinal);
-        while (!m_events.eof()) {
-            auto *item = new QListWidgetItem(m_events.getShortEventString(), m_lsEvents);
-            item->setData(Qt::UserRole, m_events.eventkey());
-            m_events.moveNext();
-        }
+        SessionLists::fillEvents(m_events, session->data(Qt::UserRole).toInt(), m_lsEvents);
     } catch (const DbError &e) {
         m_prompter.message(e.message(), Prompter::Critical);
     }
