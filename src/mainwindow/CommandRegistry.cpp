@@ -3,6 +3,7 @@
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
+#include "print/clsPrinters.h"
 
 #include <stdexcept>
 
@@ -17,6 +18,17 @@ const QString noMeetMessage
             .toStdString());
 }
 } // namespace
+
+MainWindowHost::MainWindowHost() = default;
+
+MainWindowHost::~MainWindowHost() = default;
+
+clsPrinters &MainWindowHost::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<clsPrinters>(printerForms());
+    return *m_printer;
+}
 
 void CommandRegistry::addMenu(
     const QString &menu, const QString &name, const QString &caption, Tab tab)

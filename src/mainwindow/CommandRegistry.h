@@ -4,11 +4,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class Forms;
 class MeetWorkspace;
 class Prompter;
 class QWidget;
+class clsPrinters;
 
 // What the main window offers the commands of other subsystems: its own operations that a
 // command runs before or after its dialog (refill the lists, show progress, open or create a
@@ -17,7 +20,14 @@ class QWidget;
 class MainWindowHost
 {
 public:
-    virtual ~MainWindowHost() = default;
+    MainWindowHost();
+    virtual ~MainWindowHost();
+    MainWindowHost(const MainWindowHost &) = delete;
+    MainWindowHost &operator=(const MainWindowHost &) = delete;
+
+    // The window's one printer wrapper: made when a command first prints (it reads the printer
+    // settings when made) and kept, so a printer or font chosen in one dialog holds in the next.
+    clsPrinters &printer();
 
     virtual void createMeetDatabase(bool readFile, const QString &fileName) = 0;
     virtual void openMeetDatabase(const QString &file) = 0;
@@ -32,6 +42,14 @@ public:
     // without the timer (a test's) does nothing.
     virtual void TurnOnOmega() { }
     virtual void stopOmega() { }
+
+protected:
+    // The forms the printer wrapper opens its font dialog through; a host without forms (a
+    // test's) gets a wrapper that has none.
+    virtual Forms *printerForms() { return nullptr; }
+
+private:
+    std::unique_ptr<clsPrinters> m_printer;
 };
 
 // Everything a command handler gets: the prompter, the open meet and the window. All three

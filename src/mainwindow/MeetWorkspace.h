@@ -71,6 +71,8 @@ public:
     // by ".sqlite". Other dots stay part of the name ("St. Mary's.sqlite").
     static QString meetDatabasePath(const QString &chosenFile);
 
+    Forms &forms() { return m_forms; }
+
 private:
     static void removeDatabaseFiles(const QString &path);
     // Makes the meet context, hands it the database and takes both over as the open meet.

@@ -10,19 +10,10 @@
 
 namespace {
 
-// What the commands keep between runs: the main window's one SDIFile and the printer wrapper
-// that prints an import's list, made when first needed (it reads its settings when made).
+// What the commands keep between runs: the main window's one SDIFile.
 struct InterchangeState
 {
     SDIFile sdi;
-    std::unique_ptr<clsPrinters> printer;
-
-    clsPrinters *printerWrapper()
-    {
-        if (!printer)
-            printer = std::make_unique<clsPrinters>();
-        return printer.get();
-    }
 };
 
 } // namespace
@@ -34,7 +25,7 @@ void registerInterchangeCommands(CommandRegistry &registry)
         QStringLiteral("mnuImportSDI"),
         [state](CommandEnvironment &env) {
             if (SdiCommands::importEntryFile(state->sdi, *env.workspace.database(),
-                    state->printerWrapper(), env.prompter,
+                    &env.window.printer(), env.prompter,
                     SdiCommands::importErrorDialog(env.window.dialogParent())))
                 env.window.fillTeamList();
         },
@@ -43,7 +34,7 @@ void registerInterchangeCommands(CommandRegistry &registry)
         QStringLiteral("mnuImportAll"),
         [state](CommandEnvironment &env) {
             if (SdiCommands::importAllFiles(state->sdi, *env.workspace.database(),
-                    state->printerWrapper(), env.prompter,
+                    &env.window.printer(), env.prompter,
                     SdiCommands::importErrorDialog(env.window.dialogParent())))
                 env.window.fillTeamList();
         },

@@ -20,9 +20,8 @@ MeetContext &meetOf(CommandEnvironment &env)
 template<class Dialog>
 void showPrintout(CommandEnvironment &env)
 {
-    MeetContext &meet = meetOf(env);
-    clsPrinters printer(&meet.forms());
-    Dialog dialog(meet.database(), printer, env.prompter, env.window.dialogParent());
+    Dialog dialog(
+        meetOf(env).database(), env.window.printer(), env.prompter, env.window.dialogParent());
     dialog.exec();
 }
 

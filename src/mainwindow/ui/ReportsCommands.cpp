@@ -13,25 +13,11 @@
 
 namespace {
 
-// The printer wrapper the reports print through, made when first needed (it reads its
-// settings when made).
-struct ReportsState
-{
-    std::unique_ptr<clsPrinters> printer;
-
-    clsPrinters &printerWrapper()
-    {
-        if (!printer)
-            printer = std::make_unique<clsPrinters>();
-        return *printer;
-    }
-};
-
 template<class Dialog>
-void showDialog(ReportsState &state, CommandEnvironment &env)
+void showDialog(CommandEnvironment &env)
 {
     Dialog dialog(
-        *env.workspace.database(), state.printerWrapper(), env.prompter, env.window.dialogParent());
+        *env.workspace.database(), env.window.printer(), env.prompter, env.window.dialogParent());
     dialog.exec();
 }
 
@@ -39,12 +25,11 @@ void showDialog(ReportsState &state, CommandEnvironment &env)
 
 void registerReportsCommands(CommandRegistry &registry)
 {
-    auto state = std::make_shared<ReportsState>();
     const auto needsMeet = CommandRegistry::Needs::OpenMeet;
     registry.attach(
         QStringLiteral("mnuprintClubs"),
-        [state](CommandEnvironment &env) {
-            env.workspace.context()->teams.printClubs(state->printerWrapper());
+        [](CommandEnvironment &env) {
+            env.workspace.context()->teams.printClubs(env.window.printer());
         },
         needsMeet);
     registry.attach(
@@ -53,36 +38,36 @@ void registerReportsCommands(CommandRegistry &registry)
         needsMeet);
     registry.attach(
         QStringLiteral("mnuPhoneList"),
-        [state](CommandEnvironment &env) {
-            env.workspace.context()->teams.printPhoneList(state->printerWrapper());
+        [](CommandEnvironment &env) {
+            env.workspace.context()->teams.printPhoneList(env.window.printer());
         },
         needsMeet);
     registry.attach(
         QStringLiteral("mnuOveretd"),
-        [state](CommandEnvironment &env) { showDialog<OverEntered>(*state, env); }, needsMeet);
+        [](CommandEnvironment &env) { showDialog<OverEntered>(env); }, needsMeet);
     registry.attach(
         QStringLiteral("mnuJobs"),
-        [state](CommandEnvironment &env) { showDialog<Jobs>(*state, env); }, needsMeet);
+        [](CommandEnvironment &env) { showDialog<Jobs>(env); }, needsMeet);
     registry.attach(
         QStringLiteral("mnuScratchSheets"),
-        [state](CommandEnvironment &env) { showDialog<printScratchSheets>(*state, env); },
+        [](CommandEnvironment &env) { showDialog<printScratchSheets>(env); },
         needsMeet);
     registry.attach(
         QStringLiteral("mnuSurcharge"),
-        [state](CommandEnvironment &env) { showDialog<SurchargeReport>(*state, env); }, needsMeet);
+        [](CommandEnvironment &env) { showDialog<SurchargeReport>(env); }, needsMeet);
     registry.attach(
         QStringLiteral("mnuMeetMgr"),
-        [state](CommandEnvironment &env) {
+        [](CommandEnvironment &env) {
             Reports reports;
-            reports.setDB(*env.workspace.database(), state->printerWrapper());
+            reports.setDB(*env.workspace.database(), env.window.printer());
             reports.printMeetManagerReport();
         },
         needsMeet);
     registry.attach(
         QStringLiteral("mnuSwmrRelays"),
-        [state](CommandEnvironment &env) {
+        [](CommandEnvironment &env) {
             Reports reports;
-            reports.setDB(*env.workspace.database(), state->printerWrapper());
+            reports.setDB(*env.workspace.database(), env.window.printer());
             reports.printRelaySwimmers();
         },
         needsMeet);

@@ -138,6 +138,11 @@ Rivo6::~Rivo6() = default;
 
 // ---- Building the window ------------------------------------------------------------------
 
+Forms *Rivo6::printerForms()
+{
+    return &m_workspace.forms();
+}
+
 void Rivo6::registerCommands()
 {
     declareMainWindowCommands(m_commands);

@@ -73,6 +73,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    Forms *printerForms() override;
 
 private:
     // Declares the menu tree and attaches the commands of the window and the subsystems.
