@@ -10,7 +10,7 @@
 pw_layer(platform)
 pw_layer(foundation USES platform)
 pw_layer(print USES foundation)
-pw_layer(meet USES foundation)
+pw_layer(meet USES foundation print)
 pw_layer(seeding USES meet print)
 pw_layer(scoring USES meet print)
 pw_layer(entries USES seeding scoring)

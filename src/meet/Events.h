@@ -10,6 +10,8 @@
 
 class AgeGroup;
 class Database;
+class Meet;
+class clsPrinters;
 
 // The program's one access path to table Events: a cursor over either the whole table (a
 // table cursor in key order, positioned by a seek on EventKey) or the events of one session
@@ -124,6 +126,31 @@ public:
     QString getEventLabel() const;
     QString SdiAgeString() const;
 
+    // The meet's event list, two events to a line, in key order; events whose stroke has no
+    // Strokes row are left out. Neither moves the object's cursor.
+    struct ListedEvent
+    {
+        QString keySex; // Str(key), a blank, the sex: the left half's first piece
+        QString sexKey; // the sex, a blank, Str(key): the right half's last piece
+        QString age; // the age-group text
+        QString distance; // Str(distance), a blank, the course letter
+        QString stroke; // strokeName
+        QString slowCut; // swim-time text; "NT" for 0
+        QString fastCut;
+    };
+    QList<ListedEvent> eventList();
+    // The printer wrapper printEvents prints through (not owned; it must outlive the object).
+    void setPrinter(clsPrinters &printer);
+    // Prints the list under the meet's name, stored location and date (MM/dd/yyyy). Does
+    // nothing before setPrinter.
+    void printEvents(Meet &meet);
+    // The list as tab-separated text, the right half of each line mirrored, lines ended by
+    // CR LF; a lone last event ends with its fast cut and a Tab. "" without events.
+    QString eventListText();
+    // Replaces the clipboard's contents with eventListText() as plain text. Without a GUI
+    // application (no clipboard) it does nothing.
+    void toClipBoard();
+
     // The open cursor, for code that reads further fields of the current row.
     Recordset &cursor() { return m_rs; }
 
@@ -135,6 +162,7 @@ private:
     QString sexWording(bool shortForm) const;
 
     Database *m_db = nullptr;
+    clsPrinters *m_printer = nullptr;
     Recordset m_rs;
     bool m_open = false;
     bool m_session = false;

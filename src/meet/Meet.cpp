@@ -186,6 +186,11 @@ QString Meet::location() const
     return m_fileLocation;
 }
 
+QString Meet::storedLocation()
+{
+    return rowText(QStringLiteral("MeetLocation"));
+}
+
 void Meet::setLocation(const QString &location)
 {
     writeField(QStringLiteral("MeetLocation"), location.left(LocationSize));

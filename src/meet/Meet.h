@@ -64,6 +64,8 @@ public:
     // The location read from a meet file into this object ("" when none was read); it does
     // not read MeetLocation.
     QString location() const;
+    // MeetLocation of the meet row ("" without a row), whatever was read in this run.
+    QString storedLocation();
     void setLocation(const QString &location); // pending new row only; cut to 30
     void setSanction(const QString &sanction); // pending new row only; cut to 20
     void setFINALS(bool finals);

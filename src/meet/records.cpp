@@ -5,6 +5,7 @@
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/files/WholeFile.h"
+#include "platform/prompts/Forms.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QDir>
@@ -73,6 +74,18 @@ void records::setDB(Database &database)
         m_names.createTable(database);
     if (!database.tableExists(QStringLiteral("Records")))
         createTable();
+}
+
+void records::editRecNames()
+{
+    if (m_db && m_forms)
+        m_forms->editRecordNames(*m_db);
+}
+
+void records::editRecs()
+{
+    if (m_db && m_forms)
+        m_forms->editRecords(*m_db);
 }
 
 void records::openTable()

@@ -8,6 +8,7 @@
 #include <QString>
 
 class Database;
+class Forms;
 class Prompter;
 
 // The meet records of each event (tables RecordNames and Records): loads an event's records,
@@ -15,13 +16,20 @@ class Prompter;
 class records
 {
 public:
+    // The forms are where editRecNames and editRecs open the records dialogs (not owned; they
+    // must outlive this object). Without them those two do nothing.
+    explicit records(Forms *forms = nullptr)
+        : m_forms(forms)
+    { }
+
     // Keeps the database and creates RecordNames and Records when it lacks them.
     void setDB(Database &db);
     void openTable();
     void createTable();
-    // The two editing operations of the setup menu, editRecNames and editRecs, open the
-    // records dialogs; they come with those dialogs and open them through Forms, as
-    // Comments::editCommts does.
+    // The setup menu's "Record names" and "Meet records": the names dialog and the records
+    // dialog on this object's database, shown modally. Do nothing before setDB.
+    void editRecNames();
+    void editRecs();
     // The event's records in recordKey order, each name marked by its position; kept for
     // getThisRecChar.
     QList<RecordHolder> getRecords(int eventKey);
@@ -41,6 +49,7 @@ public:
 private:
     Database &db() const;
 
+    Forms *m_forms = nullptr;
     Database *m_db = nullptr;
     RecordNames m_names;
     Recordset m_rs;

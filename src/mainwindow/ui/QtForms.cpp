@@ -2,6 +2,9 @@
 
 #include "meet/Comments.h"
 #include "meet/dialogs/EditComments.h"
+#include "meet/dialogs/EditRecordNames.h"
+#include "meet/dialogs/EditRecords.h"
+#include "platform/prompts/ui/QtPrompter.h"
 #include "print/dialogs/Printerdata.h"
 #include "timing/dialogs/CResult.h"
 
@@ -24,5 +27,19 @@ void QtForms::coloradoEvents(ColoTimer &driver, Database *db)
     if (!db)
         return;
     CResult dialog(driver, *db, m_parent);
+    dialog.exec();
+}
+
+void QtForms::editRecordNames(Database &db)
+{
+    QtPrompter prompter(m_parent);
+    EditRecordNames dialog(db, prompter, m_parent);
+    dialog.exec();
+}
+
+void QtForms::editRecords(Database &db)
+{
+    QtPrompter prompter(m_parent);
+    EditRecords dialog(db, prompter, m_parent);
     dialog.exec();
 }

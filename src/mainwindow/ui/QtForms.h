@@ -20,6 +20,8 @@ public:
     // Does nothing for a comments object that has no meet database yet.
     void editComments(Comments &comments) override;
     void coloradoEvents(ColoTimer &driver, Database *db) override;
+    void editRecordNames(Database &db) override;
+    void editRecords(Database &db) override;
 
 private:
     QPointer<QWidget> m_parent;

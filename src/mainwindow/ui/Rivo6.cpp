@@ -7,6 +7,7 @@
 #include "mainwindow/ui/SeedingCommands.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "mainwindow/ui/ReportsCommands.h"
+#include "mainwindow/ui/MeetEventsCommands.h"
 #include "mainwindow/ui/MeetSetupCommands.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
 #include "meet/TextMeasure.h"
@@ -159,6 +160,7 @@ void Rivo6::registerCommands()
     registerReportsCommands(m_commands);
     registerMeetSetupCommands(m_commands);
     registerPrintoutsCommands(m_commands);
+    registerMeetEventsCommands(m_commands);
 }
 
 void Rivo6::buildMenus()

@@ -18,7 +18,7 @@ void BoundTableModel::refresh()
 {
     beginResetModel();
     m_rows.clear();
-    m_cursor = Recordset::openQuery(m_db, m_sql);
+    m_cursor = Recordset::openQuery(m_db, m_sql, m_values);
     m_fields = m_cursor.fieldNames();
     if (m_cursor.recordCount() > 0)
         m_cursor.moveFirst();
@@ -31,6 +31,13 @@ void BoundTableModel::refresh()
         m_cursor.moveNext();
     }
     endResetModel();
+}
+
+void BoundTableModel::setQuery(const QString &sql, const QVariantList &values)
+{
+    m_sql = sql;
+    m_values = values;
+    refresh();
 }
 
 QVariant BoundTableModel::storedValue(int row, const QString &field) const

@@ -42,6 +42,8 @@ public:
 
     // Reads the rows again.
     void refresh();
+    // Reads the rows of another query, its values bound (the columns stay).
+    void setQuery(const QString &sql, const QVariantList &values = {});
     // Told what failed when a typed value is refused; the default ignores it.
     void setErrorHandler(std::function<void(const QString &)> handler)
     {
@@ -62,6 +64,7 @@ private:
 
     Database &m_db;
     QString m_sql;
+    QVariantList m_values;
     QList<Column> m_columns;
     QStringList m_fields; // every field of the query
     QList<QVariantList> m_rows; // stored values, in the order of m_fields

@@ -23,4 +23,7 @@ public:
     // "Set Swimming 5 Event List" on a Colorado console, with the meet database the driver
     // was given (none when it was given none).
     virtual void coloradoEvents(ColoTimer &driver, Database *db) = 0;
+    // "Edit record names" and "Edit meet records" on the records of the meet database.
+    virtual void editRecordNames(Database &db) = 0;
+    virtual void editRecords(Database &db) = 0;
 };

@@ -20,3 +20,17 @@ void ScriptedForms::coloradoEvents(ColoTimer &driver, Database *db)
     if (onColoradoEvents)
         onColoradoEvents(driver, db);
 }
+
+void ScriptedForms::editRecordNames(Database &db)
+{
+    shown << QStringLiteral("Edit record names");
+    if (onEditRecordNames)
+        onEditRecordNames(db);
+}
+
+void ScriptedForms::editRecords(Database &db)
+{
+    shown << QStringLiteral("Edit meet records");
+    if (onEditRecords)
+        onEditRecords(db);
+}

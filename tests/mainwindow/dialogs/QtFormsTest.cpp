@@ -1,6 +1,7 @@
 #include "mainwindow/ui/QtForms.h"
 
 #include "meet/Comments.h"
+#include "meet/records.h"
 #include "platform/db/Database.h"
 #include "print/clsPrinters.h"
 #include "support/MeetFixture.h"
@@ -48,6 +49,11 @@ TEST(QtFormsTest, ModelCodeOpensTheRealDialogs)
     Comments comments(&forms);
     comments.setDB(*db);
     EXPECT_EQ(runForm([&] { comments.editCommts(); }, "txCommentLabel"), "Edit comments");
+
+    records meetRecords(&forms);
+    meetRecords.setDB(*db);
+    EXPECT_EQ(runForm([&] { meetRecords.editRecNames(); }, "ngrid"), "Edit record names");
+    EXPECT_EQ(runForm([&] { meetRecords.editRecs(); }, "timeGrid"), "Edit meet records");
 
     clsPrinters printer(&forms);
     EXPECT_EQ(runForm([&] { printer.setFonts(); }, "tbprinters"), "Set Fonts for Printers");

@@ -271,12 +271,13 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             enabled << row.name;
     }
     EXPECT_EQ(enabled,
-        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
-            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
-            "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
-            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuSetMeet" }));
+        (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuCreateData", "mnuAddEvents",
+            "mnuChgevents", "mnuExit", "mnuEventPrice", "mnuImportSDI", "mnuImportAll",
+            "mnuByevent", "mnuscratch", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams",
+            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnupaper", "mnuclip",
+            "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr",
+            "mnuSurcharge", "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuSetMeet",
+            "mnuRecordNames", "mnuMeetRecords" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
