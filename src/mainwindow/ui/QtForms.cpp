@@ -4,6 +4,7 @@
 #include "meet/dialogs/EditComments.h"
 #include "print/dialogs/Printerdata.h"
 #include "timing/dialogs/CResult.h"
+#include "timing/dialogs/SelectStored.h"
 
 void QtForms::printerFonts(clsPrinters &printer)
 {
@@ -25,4 +26,13 @@ void QtForms::coloradoEvents(ColoTimer &driver, Database *db)
         return;
     CResult dialog(driver, *db, m_parent);
     dialog.exec();
+}
+
+bool QtForms::selectStored(const QStringList &files, QString &chosen)
+{
+    SelectStored dialog(files, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.getSelected();
+    return true;
 }

@@ -20,6 +20,7 @@ public:
     // Does nothing for a comments object that has no meet database yet.
     void editComments(Comments &comments) override;
     void coloradoEvents(ColoTimer &driver, Database *db) override;
+    bool selectStored(const QStringList &files, QString &chosen) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class ColoTimer;
 class Comments;
 class Database;
@@ -23,4 +26,8 @@ public:
     // "Set Swimming 5 Event List" on a Colorado console, with the meet database the driver
     // was given (none when it was given none).
     virtual void coloradoEvents(ColoTimer &driver, Database *db) = 0;
+    // "Select stored meet": the race files stored in a Daktronics console. True when the user
+    // pressed "Select"; `chosen` is then the selected name, or "CURRFILE" when none was
+    // selected. False when the form was cancelled (`chosen` is not touched).
+    virtual bool selectStored(const QStringList &files, QString &chosen) = 0;
 };

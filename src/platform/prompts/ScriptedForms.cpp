@@ -20,3 +20,9 @@ void ScriptedForms::coloradoEvents(ColoTimer &driver, Database *db)
     if (onColoradoEvents)
         onColoradoEvents(driver, db);
 }
+
+bool ScriptedForms::selectStored(const QStringList &files, QString &chosen)
+{
+    shown << QStringLiteral("Select stored meet");
+    return onSelectStored ? onSelectStored(files, chosen) : false;
+}

@@ -14,10 +14,13 @@ public:
     void printerFonts(clsPrinters &printer) override;
     void editComments(Comments &comments) override;
     void coloradoEvents(ColoTimer &driver, Database *db) override;
+    // Without a stand-in the form is cancelled.
+    bool selectStored(const QStringList &files, QString &chosen) override;
 
     std::function<void(clsPrinters &)> onPrinterFonts;
     std::function<void(Comments &)> onEditComments;
     std::function<void(ColoTimer &, Database *)> onColoradoEvents;
+    std::function<bool(const QStringList &, QString &)> onSelectStored;
 
     QStringList shown; // the captions of the forms opened, in order
 };
