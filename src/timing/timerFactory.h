@@ -16,4 +16,7 @@ public:
     // The driver for one stored name (nullptr when it names none).
     static std::unique_ptr<TimingSys> makeTimer(
         const QString &system, Prompter &prompter, Forms *forms);
+    // The folder of the meet database the settings record, where the Omega race file and the
+    // IST result folder lie (the current folder when none is recorded).
+    static QString meetFolder();
 };

@@ -61,7 +61,20 @@ void ConsoleSimulator::onReadable()
         received.append(buffer, n);
         m_pending.append(buffer, n);
     }
-    while (m_pending.size() >= 2) {
+    while (commandLength && !m_pending.isEmpty()) {
+        const qsizetype length = qMin(commandLength(m_pending), m_pending.size());
+        if (length <= 0)
+            break;
+        const QByteArray command = m_pending.left(length);
+        m_pending.remove(0, length);
+        commands.append(command);
+        if (answer) {
+            const QByteArray reply = answer(command);
+            if (!reply.isEmpty())
+                send(reply);
+        }
+    }
+    while (!commandLength && m_pending.size() >= 2) {
         const int length = quint8(m_pending[0]) + 256 * quint8(m_pending[1]);
         if (length < 4) {
             m_pending.clear();

@@ -25,6 +25,10 @@ public:
 
     // Reply bytes for a command payload; empty: the console stays silent.
     std::function<QByteArray(const QByteArray &payload)> answer;
+    // For consoles that do not speak in Colorado frames: the length of the first whole command
+    // in the bytes received so far (0 while it is incomplete); the command is then the whole
+    // run of bytes, given to `answer` as its payload.
+    std::function<qsizetype(const QByteArray &pending)> commandLength;
     // The command payloads received, in order.
     QList<QByteArray> commands;
     QByteArray received;

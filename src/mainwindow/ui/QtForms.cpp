@@ -7,6 +7,7 @@
 #include "platform/prompts/ui/QtPrompter.h"
 #include "print/dialogs/Printerdata.h"
 #include "timing/dialogs/CResult.h"
+#include "timing/dialogs/SelectStored.h"
 
 void QtForms::printerFonts(clsPrinters &printer)
 {
@@ -42,4 +43,13 @@ void QtForms::editRecords(Database &db)
     QtPrompter prompter(m_parent);
     EditRecords dialog(db, prompter, m_parent);
     dialog.exec();
+}
+
+bool QtForms::selectStored(const QStringList &files, QString &chosen)
+{
+    SelectStored dialog(files, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.getSelected();
+    return true;
 }

@@ -22,6 +22,7 @@ public:
     void coloradoEvents(ColoTimer &driver, Database *db) override;
     void editRecordNames(Database &db) override;
     void editRecords(Database &db) override;
+    bool selectStored(const QStringList &files, QString &chosen) override;
 
 private:
     QPointer<QWidget> m_parent;

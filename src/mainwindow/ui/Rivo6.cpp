@@ -15,6 +15,9 @@
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/OmegaCapture.h"
+#include "timing/timerFactory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +133,10 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_com = new SerialPort(this);
+    m_com->setObjectName(QStringLiteral("Com"));
+    m_omega = std::make_unique<OmegaCapture>(prompter);
+    connect(m_timer1, &QTimer::timeout, this, &Rivo6::pollOmegaPort);
 
     setFixedSize(880, 640);
     load();
@@ -383,8 +390,15 @@ void Rivo6::load()
 
 void Rivo6::TurnOnOmega()
 {
+    m_omega->start(timerFactory::meetFolder());
     m_timer1->setInterval(5000);
     m_timer1->start();
+}
+
+void Rivo6::pollOmegaPort()
+{
+    if (!m_omega->tick(*m_com))
+        m_timer1->stop();
 }
 
 void Rivo6::stopOmega()

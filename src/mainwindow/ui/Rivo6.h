@@ -11,6 +11,7 @@
 #include <memory>
 
 class CreateMeet;
+class OmegaCapture;
 class Forms;
 class Prompter;
 class QAction;
@@ -22,6 +23,7 @@ class SwimmerGrid;
 class QTabWidget;
 class QTimer;
 class QTableView;
+class SerialPort;
 class SetupData;
 class TextMeasure;
 
@@ -106,6 +108,8 @@ private:
     void exitCommand();
     // Runs a command body and shows a database error it raises instead of passing it on.
     void guarded(const std::function<void()> &body);
+    // One tick of Timer1: the Omega capture reads Com; a capture that stopped stops Timer1.
+    void pollOmegaPort();
 
     Prompter &m_prompter;
     // Before the workspace: its SwimEvent cursors hold the measure.
@@ -142,4 +146,7 @@ private:
     // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega. The capture that
     // ticks on it belongs to the timing consoles.
     QTimer *m_timer1 = nullptr;
+    // The window's own serial control ("Com") and the capture that reads it.
+    SerialPort *m_com = nullptr;
+    std::unique_ptr<OmegaCapture> m_omega;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class ColoTimer;
 class Comments;
 class Database;
@@ -26,4 +29,8 @@ public:
     // "Edit record names" and "Edit meet records" on the records of the meet database.
     virtual void editRecordNames(Database &db) = 0;
     virtual void editRecords(Database &db) = 0;
+    // "Select stored meet": the race files stored in a Daktronics console. True when the user
+    // pressed "Select"; `chosen` is then the selected name, or "CURRFILE" when none was
+    // selected. False when the form was cancelled (`chosen` is not touched).
+    virtual bool selectStored(const QStringList &files, QString &chosen) = 0;
 };

@@ -34,3 +34,9 @@ void ScriptedForms::editRecords(Database &db)
     if (onEditRecords)
         onEditRecords(db);
 }
+
+bool ScriptedForms::selectStored(const QStringList &files, QString &chosen)
+{
+    shown << QStringLiteral("Select stored meet");
+    return onSelectStored ? onSelectStored(files, chosen) : false;
+}

@@ -7,12 +7,15 @@
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "platform/serial/SerialPort.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -677,6 +680,34 @@ TEST_F(Rivo6Test, StartUpWithOmegaStartsTheCaptureTimer)
         EXPECT_FALSE(timer->isActive());
         EXPECT_EQ(timer->interval(), 10000);
     }
+}
+
+// The Omega capture on a port that cannot be opened says so once and stops Timer1; the port
+// is never read.
+TEST_F(Rivo6Test, OmegaCaptureOnAPortInUseStopsTheTimer)
+{
+    const QString path = QDir(meets.path()).filePath("Busy.sqlite");
+    buildMeet(path, "Busy meet");
+    {
+        SetupData meetSettings;
+        ASSERT_TRUE(meetSettings.setDataPath(path));
+        ASSERT_TRUE(meetSettings.setTimingSystem("OMEGA"));
+    }
+    IniFile::write(QDir(AppPaths::programDataDir()).filePath("Natra6.ini"), "Ports", "COM1",
+        QDir(meets.path()).filePath("no-such-device"));
+    auto window = startWindow();
+    auto *timer = window->findChild<QTimer *>("Timer1");
+    ASSERT_TRUE(timer->isActive());
+    timer->setInterval(10);
+    QElapsedTimer clock;
+    clock.start();
+    while (timer->isActive() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Serial port is already in use");
+    EXPECT_FALSE(window->findChild<SerialPort *>("Com")->isOpen());
+    IniFile::write(QDir(AppPaths::programDataDir()).filePath("Natra6.ini"), "Ports", "COM1", "");
 }
 
 // The set-up commands show their dialogs over the open meet; the set-up dialog reaches the

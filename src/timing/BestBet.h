@@ -1,0 +1,78 @@
+#pragma once
+
+#include "timing/TimingSys.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class Events;
+
+// The BestBET console on a serial port (19200,N,8,1). Commands are bare texts ("SC", "SN",
+// "SL", "SEH" event heat, "SR" race, all numbers in at least two digits); each race command is
+// answered by one fixed-width reply read after a half-second pause (on a monotonic clock,
+// without processing window events): race, event and heat numbers (3 characters each), a date
+// text (17), then up to ten lane times in seconds, 8 characters each.
+//
+// A reply too short for its three number fields (silence among them) is a failed read: the
+// race held stays as it was. The console gives no splits or backups: the backup of a lane is
+// its time. A port set-up that fails is tried once more; after a second failure every command
+// fails quietly until the next setCom.
+class BestBet : public TimingSys
+{
+public:
+    static constexpr int MaxLanes = 10;
+    // The port's output buffer: longer texts go out in pieces of this size.
+    static constexpr int OutputBuffer = 5000;
+
+    BestBet();
+    ~BestBet() override;
+
+    // The pause after a race command, in milliseconds (500; tests shorten it).
+    void setReplyWait(int msecs) { m_replyWaitMs = msecs; }
+
+    // The event download: the name line, one line per event of the cursor from where it
+    // stands, SUB.
+    static QByteArray downloadText(Events &events);
+
+    bool hasSessions() override { return false; }
+    bool GetRace(int event, int heat) override;
+    QString setCom(SerialPort *port) override;
+    float getTimes(int lane) override;
+    float getBackup(int lane) override { return getTimes(lane); }
+    int getRaceNumber() override { return m_race; }
+    int getThisRace() override;
+    int GetNextRace() override;
+    int GetPreviousRace() override;
+    int GetRaceByNumber(int raceNumber) override;
+    int getEventNumber() override { return m_event; }
+    int getHeatNumber() override { return m_heat; }
+    void DownLoadEvents(Meet &meet) override;
+    void setDB(Database &db) override;
+    QString getDateString() override { return m_dateText; }
+    void sendCommand(const QByteArray &command) override { sendText(command); }
+    QString getTimerName() override { return QStringLiteral("BestBET"); }
+    bool usesPorts() override { return true; }
+
+    bool portSetUp() const { return m_portSetUp; }
+
+private:
+    bool setUpPort();
+    bool sendText(const QByteArray &text);
+    // Waits, takes the reply and parses it; false when it was too short to be one.
+    bool readReply();
+    bool raceCommand(const QByteArray &command);
+
+    SerialPort *m_port = nullptr;
+    bool m_portSetUp = false;
+    bool m_portFailed = false;
+    int m_replyWaitMs = 500;
+    int m_race = 0;
+    int m_event = 0;
+    int m_heat = 0;
+    QString m_dateText;
+    std::array<float, MaxLanes> m_times {};
+    std::unique_ptr<Events> m_events;
+};

@@ -1,0 +1,340 @@
+#include "timing/DakTimer.h"
+
+#include "foundation/VbText.h"
+#include "meet/Events.h"
+#include "platform/prompts/Forms.h"
+#include "platform/prompts/Prompter.h"
+#include "platform/serial/SerialPort.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace {
+
+constexpr char SYN = 22;
+constexpr char SOH = 1;
+constexpr char EOT = 4;
+constexpr char ETB = 23;
+// The longest reply taken in (a 207 list of 99 names is under 1 kB).
+constexpr qsizetype MaxReplyBytes = 4096;
+
+// Marks the driver busy for the length of an exchange.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~BusyFlag() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+QString digits(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+// The text at 1-based positions of a reply.
+QString at(const QByteArray &reply, int position, int width)
+{
+    return QString::fromLatin1(reply.mid(position - 1, width));
+}
+
+} // namespace
+
+DakTimer::DakTimer(Prompter &prompter, Forms *forms, int laneCount)
+    : m_prompter(prompter)
+    , m_forms(forms)
+    , m_laneCount(qBound(0, laneCount, int(MaxLanes)))
+{ }
+
+DakTimer::~DakTimer() = default;
+
+QByteArray DakTimer::packet(const QByteArray &text)
+{
+    QByteArray body = QByteArray("00000000") + SOH + text + EOT;
+    int sum = 0;
+    for (char c : body)
+        sum += quint8(c);
+    return SYN + body + QByteArray::number(sum % 256, 16).toUpper().rightJustified(2, '0') + ETB;
+}
+
+QString DakTimer::ageField(int minAge, int maxAge)
+{
+    if (minAge > 0)
+        return QStringLiteral("14") + QString::number(minAge) + QString::number(maxAge);
+    if (maxAge == 99)
+        return QStringLiteral("03    ");
+    if (maxAge < 25)
+        return QStringLiteral("14") + QString::number(maxAge) + QStringLiteral("+U");
+    // Open (120), and the groups from 25 up that have no code of their own (varsity 100).
+    return QStringLiteral("01    ");
+}
+
+QByteArray DakTimer::eventRecord(
+    int distance, const QString &sex, int minAge, int maxAge, int strokeKey)
+{
+    const QString record = digits(distance, 4)
+        + (sex == QLatin1String("F") ? QStringLiteral("01") : QStringLiteral("02"))
+        + ageField(minAge, maxAge) + QString::number(strokeKey) + QStringLiteral("05");
+    return record.toLatin1();
+}
+
+QString DakTimer::setCom(SerialPort *port)
+{
+    m_port = port;
+    m_cancelled = false;
+    return {};
+}
+
+float DakTimer::getTimes(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_race.times[lane - 1] : 0.0f;
+}
+
+float DakTimer::getBackup(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_race.backups[lane - 1] : 0.0f;
+}
+
+QByteArray DakTimer::raceText(const char *code, int number) const
+{
+    return QByteArray(code) + m_fileName.toLatin1() + digits(number, 4).toLatin1();
+}
+
+bool DakTimer::GetRace(int event, int heat)
+{
+    const QByteArray text = QByteArray("202") + m_fileName.toLatin1() + digits(event, 3).toLatin1()
+        + digits(heat, 2).toLatin1();
+    return GetDakRace(text) == 0;
+}
+
+int DakTimer::GetNextRace()
+{
+    return GetDakRace(raceText("201", m_race.race + 1));
+}
+
+int DakTimer::GetPreviousRace()
+{
+    return GetDakRace(raceText("201", m_race.race - 1));
+}
+
+int DakTimer::GetRaceByNumber(int raceNumber)
+{
+    GetDakRace(raceText("201", raceNumber));
+    return 0;
+}
+
+QList<float> DakTimer::getSplits(int lane)
+{
+    if (lane < 1 || lane > m_race.rows.size())
+        return {};
+    return m_race.rows[lane - 1];
+}
+
+float DakTimer::laneTime(const QByteArray &reply, int lane, int secondsWidth) const
+{
+    const QString field = at(reply, 34 + 9 * (lane - 1), 9);
+    return float(Val(field.mid(0, 2)) * 100.0 + Val(field.mid(3, secondsWidth)));
+}
+
+int DakTimer::GetDakRace(const QByteArray &command)
+{
+    if (m_busy || m_cancelled || !m_port)
+        return NoReply;
+    BusyFlag busy(m_busy);
+    Race race = m_race;
+    bool made = false;
+    int row = 1;
+    QByteArray lastRow;
+    if (!sendPacket(command))
+        return NoReply;
+    for (int replies = 0;; ++replies) {
+        QByteArray reply;
+        if (replies >= MaxReplies || !readPacket(&reply))
+            return NoReply;
+        const int error = replyError(reply);
+        if (error > 0)
+            return error;
+        if (reply.size() < 11 || reply[10] != '1')
+            continue; // "90000" and anything else that is no row
+        const QByteArray code = reply.mid(10, 3);
+        const QByteArray lastCode = reply.mid(13, 3);
+        race.race = ValInt(at(reply, 25, 4));
+        race.event = ValInt(at(reply, 29, 3));
+        race.heat = ValInt(at(reply, 32, 2));
+        if (!made) {
+            made = true;
+            race.rowCount = qBound(0, ValInt(QString::fromLatin1(lastCode)) - 100, 99);
+            race.rows = QList<QList<float>>(m_laneCount, QList<float>(race.rowCount, 0.0f));
+        }
+        // Rows beyond the announced count are acknowledged and not kept.
+        if (row <= race.rowCount) {
+            for (int lane = 1; lane <= m_laneCount; ++lane)
+                race.rows[lane - 1][row - 1] = laneTime(reply, lane, 5);
+            lastRow = reply;
+        }
+        sendAck();
+        ++row;
+        if (code == lastCode)
+            break;
+    }
+
+    if (!sendPacket(raceText("203", race.race)))
+        return NoReply;
+    for (int replies = 0;; ++replies) {
+        QByteArray reply;
+        if (replies >= MaxReplies || !readPacket(&reply))
+            return NoReply;
+        if (reply.mid(10, 2) != "16")
+            continue;
+        race.times.fill(0.0f);
+        race.backups.fill(0.0f);
+        for (int lane = 1; lane <= m_laneCount; ++lane) {
+            race.backups[lane - 1] = laneTime(reply, lane, 4);
+            if (!lastRow.isEmpty())
+                race.times[lane - 1] = laneTime(lastRow, lane, 5);
+        }
+        break;
+    }
+    m_race = race;
+    return 0;
+}
+
+bool DakTimer::sendPacket(const QByteArray &text)
+{
+    if (!m_port)
+        return false;
+    // Reopening drops whatever the console sent before this command.
+    m_port->close();
+    m_port->setSettings(QStringLiteral("9600,E,8,2"));
+    m_rest.clear();
+    if (!m_port->open())
+        return false;
+    return m_port->write(packet(text));
+}
+
+bool DakTimer::readPacket(QByteArray *reply)
+{
+    const QDeadlineTimer deadline(m_replyWaitMs);
+    while (true) {
+        if (m_rest.size() >= 6) {
+            const qsizetype etb = m_rest.indexOf(ETB);
+            if (etb >= 0 && m_rest.indexOf(EOT) >= 0) {
+                *reply = m_rest.left(etb + 1);
+                m_rest.remove(0, etb + 1);
+                break;
+            }
+        }
+        if (m_rest.size() > MaxReplyBytes || m_cancelled || deadline.hasExpired()
+            || !m_port->isOpen())
+            return false;
+        if (m_port->bytesWaiting() == 0
+            && !m_port->waitForBytes(1, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+        m_rest.append(m_port->read(MaxReplyBytes + 1 - m_rest.size()));
+    }
+    // SYN, address, SOH, text, EOT, check sum, ETB: a reply that does not add up is garbage.
+    const QByteArray &p = *reply;
+    const qsizetype n = p.size();
+    if (n < 14 || p[0] != SYN || p[n - 4] != EOT)
+        return false;
+    int sum = 0;
+    for (qsizetype i = 1; i <= n - 4; ++i)
+        sum += quint8(p[i]);
+    bool ok = false;
+    const int check = p.mid(n - 3, 2).toInt(&ok, 16);
+    return ok && check == sum % 256;
+}
+
+int DakTimer::replyError(const QByteArray &reply)
+{
+    if (reply.mid(10, 3) != "900")
+        return 0;
+    return ValInt(at(reply, 14, 2));
+}
+
+void DakTimer::sendAck()
+{
+    m_port->write(packet("90000"));
+    QCoreApplication::processEvents();
+}
+
+QString DakTimer::nextSession()
+{
+    getSessions();
+    return QStringLiteral("Using: ") + m_fileName;
+}
+
+QStringList DakTimer::getSessions()
+{
+    if (m_busy || m_cancelled || !m_port)
+        return {};
+    QStringList names;
+    {
+        BusyFlag busy(m_busy);
+        QByteArray reply;
+        if (sendPacket("207") && readPacket(&reply)) {
+            const int count = ValInt(at(reply, 14, 2));
+            // Names lie between position 16 and the EOT.
+            const qsizetype end = reply.size() - 4;
+            for (int i = 0; i < count; ++i) {
+                const qsizetype start = 15 + 8 * qsizetype(i);
+                if (start + 8 > end)
+                    break;
+                names << QString::fromLatin1(reply.mid(start, 8));
+            }
+        }
+    }
+    QString chosen;
+    if (m_forms && m_forms->selectStored(names, chosen)) {
+        // Another file: the race held belongs to the one before; the next step asks for 2.
+        m_fileName = chosen;
+        m_race = Race();
+        m_race.race = 1;
+    }
+    return {};
+}
+
+void DakTimer::setDB(Database &db)
+{
+    m_events = std::make_unique<Events>();
+    m_events->setDB(db);
+    m_events->openTable();
+}
+
+void DakTimer::DownLoadEvents(Meet &meet)
+{
+    Q_UNUSED(meet);
+    if (!m_events || m_busy || m_cancelled || !m_port)
+        return;
+    BusyPointer pointer(m_prompter);
+    BusyFlag busy(m_busy);
+    QByteArray text("206");
+    while (!m_events->eof()) {
+        text += eventRecord(m_events->Distance(), m_events->sex(), m_events->minage(),
+            m_events->maxage(), m_events->strokeKey());
+        m_events->moveNext();
+    }
+    // Sent with the line settings of the exchange before, without reopening the port.
+    if (!m_port->isOpen() || !m_port->write(packet(text)))
+        return;
+    QCoreApplication::processEvents();
+    m_port->read(m_port->bytesWaiting());
+    const QDeadlineTimer deadline(m_replyWaitMs);
+    while (m_port->bytesWaiting() < 5 && !deadline.hasExpired() && !m_cancelled) {
+        if (!m_port->waitForBytes(5, int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+}
+
+void DakTimer::cancelWait()
+{
+    m_cancelled = true;
+    if (m_port)
+        m_port->abortWaits();
+}

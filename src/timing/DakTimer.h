@@ -1,0 +1,112 @@
+#pragma once
+
+#include "timing/TimingSys.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class Events;
+class Forms;
+class Prompter;
+
+// The Daktronics console on a serial port (9600,E,8,2, set again before every command). Every
+// exchange is a framed text packet: SYN, address "00000000", SOH, the text, EOT, a two-digit
+// upper-case hexadecimal check sum (the sum of the characters from the address to EOT, modulo
+// 256), ETB. A race comes back as one reply per split row (codes 101, 102, ...), each
+// acknowledged, then the backup times in the reply to a 203 command.
+//
+// Positions in a reply count from its SYN as 1: the code stands in 11-13, its data from 14.
+//
+// Every wait for the console has a bound (setReplyWait) and processes window events; a wait
+// that runs out, a reply whose check sum does not match, or an error reply ends the exchange
+// as failed, and the driver keeps the race it held before, its numbers included. At most 10
+// lanes are read.
+class DakTimer : public TimingSys
+{
+public:
+    static constexpr int MaxLanes = 10;
+    // Replies one exchange takes at most (a race has at most 99 rows).
+    static constexpr int MaxReplies = 200;
+    // The exchange ended without a reply (no port, silence, garbage).
+    static constexpr int NoReply = -1;
+
+    // laneCount: the meet's lane count, the lanes read from each reply (at most 10).
+    DakTimer(Prompter &prompter, Forms *forms, int laneCount);
+    ~DakTimer() override;
+
+    // The bound on each wait for a reply, in milliseconds (3000; tests shorten it).
+    void setReplyWait(int msecs) { m_replyWaitMs = msecs; }
+
+    // The packet of a command text.
+    static QByteArray packet(const QByteArray &text);
+    // The age field of the event download.
+    static QString ageField(int minAge, int maxAge);
+    // One event record of the 206 download (sex "F" is women's).
+    static QByteArray eventRecord(
+        int distance, const QString &sex, int minAge, int maxAge, int strokeKey);
+
+    bool hasSessions() override { return false; }
+    bool GetRace(int event, int heat) override;
+    QString setCom(SerialPort *port) override;
+    float getTimes(int lane) override;
+    float getBackup(int lane) override;
+    int getRaceNumber() override { return m_race.race; }
+    bool isBusy() override { return m_busy; }
+    int GetNextRace() override;
+    int GetPreviousRace() override;
+    int GetRaceByNumber(int raceNumber) override;
+    QList<float> getSplits(int lane) override;
+    QString nextSession() override;
+    // Lists the race files stored in the console and lets the user choose one; returns none.
+    QStringList getSessions() override;
+    int getEventNumber() override { return m_race.event; }
+    int getHeatNumber() override { return m_race.heat; }
+    void DownLoadEvents(Meet &meet) override;
+    void setDB(Database &db) override;
+    void sendCommand(const QByteArray &command) override { sendPacket(command); }
+    QString getTimerName() override { return QStringLiteral("Daktonics 6000"); }
+    bool usesPorts() override { return true; }
+    void cancelWait() override;
+
+    QString raceFileName() const { return m_fileName; }
+
+    // Sends a race request (201 or 202 text) and reads the race; 0 on success, the console's
+    // error number, or NoReply. Only a complete race replaces the one held.
+    int GetDakRace(const QByteArray &command);
+
+private:
+    struct Race
+    {
+        int race = 0;
+        int event = 0;
+        int heat = 0;
+        std::array<float, MaxLanes> times {};
+        std::array<float, MaxLanes> backups {};
+        int rowCount = 0;
+        QList<QList<float>> rows; // rows[lane - 1][row - 1]
+    };
+
+    bool sendPacket(const QByteArray &text);
+    // The next reply packet, within the bound; false on silence or a bad check sum.
+    bool readPacket(QByteArray *reply);
+    static int replyError(const QByteArray &reply);
+    void sendAck();
+    float laneTime(const QByteArray &reply, int lane, int secondsWidth) const;
+    QByteArray raceText(const char *code, int number) const;
+
+    Prompter &m_prompter;
+    Forms *m_forms = nullptr;
+    int m_laneCount = 6;
+    int m_replyWaitMs = 3000;
+    SerialPort *m_port = nullptr;
+    QByteArray m_rest; // bytes received after the last reply of this exchange
+    QString m_fileName = QStringLiteral("CURRFILE");
+    Race m_race;
+    bool m_busy = false;
+    bool m_cancelled = false;
+    std::unique_ptr<Events> m_events;
+};

@@ -1,0 +1,123 @@
+#include "timing/ISTTimer.h"
+
+#include "foundation/VbText.h"
+#include "foundation/times.h"
+#include "platform/files/WholeFile.h"
+
+#include <QDir>
+
+namespace {
+
+// A time field in seconds as a packed swim time.
+float swimTime(const QString &field)
+{
+    times t;
+    t.setSeconds(float(Val(field)));
+    return t.getSingle();
+}
+
+QString digits(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+QStringList resultFiles(const QString &folder)
+{
+    QDir dir(folder);
+    return dir.entryList({ QStringLiteral("*.gen") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+ISTTimer::ISTTimer(const QString &dataFolder)
+{
+    QDir data(dataFolder);
+    if (!data.exists(QStringLiteral("ist")))
+        data.mkdir(QStringLiteral("ist"));
+    m_folder = data.filePath(QStringLiteral("ist"));
+    const QStringList files = resultFiles(m_folder);
+    if (!files.isEmpty())
+        m_prefix = files.first().left(3);
+}
+
+bool ISTTimer::matches(const QString &name, const QString &prefix, int event, int heat)
+{
+    const QString middle = QLatin1Char('-') + digits(event, 3) + QLatin1Char('-') + digits(heat, 2)
+        + QLatin1Char('F');
+    const QString extension = QStringLiteral(".gen");
+    if (name.size() < prefix.size() + middle.size() + extension.size())
+        return false;
+    return name.startsWith(prefix, Qt::CaseInsensitive)
+        && name.mid(prefix.size(), middle.size()).compare(middle, Qt::CaseInsensitive) == 0
+        && name.endsWith(extension, Qt::CaseInsensitive);
+}
+
+bool ISTTimer::GetRace(int event, int heat)
+{
+    for (const QString &name : resultFiles(m_folder)) {
+        if (!matches(name, m_prefix, event, heat))
+            continue;
+        const WholeFile::ReadResult file
+            = WholeFile::read(QDir(m_folder).filePath(name), MaxFileBytes);
+        if (!file.ok() || !readResultText(WholeFile::decodeText(file.bytes)))
+            return false;
+        m_event = event;
+        m_heat = heat;
+        return true;
+    }
+    return false;
+}
+
+bool ISTTimer::readResultText(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    // A line end after the last line starts no further line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return false;
+    m_times.fill(0.0f);
+    m_backups.fill(0.0f);
+    for (QList<float> &splits : m_splits)
+        splits.clear();
+    const QStringList first = lines.first().split(QLatin1Char(';'));
+    // No line of a bounded file holds more fields than the file has bytes.
+    const int n = qBound(0, ValInt(first.value(2)), int(MaxFileBytes));
+    for (int lane = 1; lane < lines.size() && lane <= MaxLanes; ++lane)
+        readLaneLine(lines[lane], lane, n);
+    return true;
+}
+
+void ISTTimer::readLaneLine(const QString &line, int lane, int n)
+{
+    const QStringList fields = line.split(QLatin1Char(';'));
+    // Only the split fields present are read: a count larger than the line makes no times.
+    const int present = qMin<qsizetype>(n, fields.size() - 1);
+    QList<float> splits;
+    for (int k = 1; k <= present; ++k)
+        splits.append(swimTime(fields[k]));
+    m_splits[lane - 1] = splits;
+    m_times[lane - 1] = n > 0 && n < fields.size() ? swimTime(fields[n]) : 0.0f;
+    const QString backup = n + 1 < fields.size() ? fields[n + 1] : QString();
+    if (!backup.trimmed().isEmpty())
+        m_backups[lane - 1] = swimTime(backup);
+}
+
+float ISTTimer::getTimes(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_times[lane - 1] : 0.0f;
+}
+
+float ISTTimer::getBackup(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_backups[lane - 1] : 0.0f;
+}
+
+QList<float> ISTTimer::getSplits(int lane)
+{
+    return lane >= 1 && lane <= MaxLanes ? m_splits[lane - 1] : QList<float>();
+}

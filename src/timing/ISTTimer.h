@@ -1,0 +1,62 @@
+#pragma once
+
+#include "timing/TimingSys.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The IST timing system, which leaves one result file per race in the folder "ist" of the
+// meet's folder (made when missing; the working directory is never changed). A race's file is
+// named prefix-eee-hhF*.gen (event and heat in three and two digits), the prefix being the
+// first three characters of the first ".gen" file in name order when the driver was made.
+// Names are matched by that structure, without letter case, and the first match in name order
+// is read.
+//
+// The file is text with ";" between fields: the first line's third field is the number n of
+// splits per lane; every further line is one lane (lane 1 first, at most ten): a field not
+// read, n split times in seconds (the last one is the final time), then the backup time in
+// seconds, which may be empty. Every read first clears all ten lanes. A file that is missing,
+// empty, unreadable or larger than MaxFileBytes is no race.
+class ISTTimer : public TimingSys
+{
+public:
+    static constexpr int MaxLanes = 10;
+    static constexpr qint64 MaxFileBytes = 256 * 1024;
+
+    // dataFolder: the meet's folder, in which "ist" lies.
+    explicit ISTTimer(const QString &dataFolder);
+
+    QString resultFolder() const { return m_folder; }
+    QString prefix() const { return m_prefix; }
+    // Whether a file name is the result file of that event and heat for the prefix.
+    static bool matches(const QString &fileName, const QString &prefix, int event, int heat);
+
+    bool hasSessions() override { return false; }
+    // True when a file for the event and heat was found and read; the event and heat read
+    // back are then the ones asked for.
+    bool GetRace(int event, int heat) override;
+    float getTimes(int lane) override;
+    float getBackup(int lane) override;
+    int getRaceNumber() override { return 1; }
+    QList<float> getSplits(int lane) override;
+    int getEventNumber() override { return m_event; }
+    int getHeatNumber() override { return m_heat; }
+    QString getTimerName() override { return QStringLiteral("IST Timing"); }
+    bool usesPorts() override { return false; }
+
+    // Reads one result file's text into the lanes; false when it holds no line.
+    bool readResultText(const QString &text);
+
+private:
+    void readLaneLine(const QString &line, int lane, int n);
+
+    QString m_folder;
+    QString m_prefix;
+    int m_event = 0;
+    int m_heat = 0;
+    std::array<float, MaxLanes> m_times {};
+    std::array<float, MaxLanes> m_backups {};
+    std::array<QList<float>, MaxLanes> m_splits;
+};

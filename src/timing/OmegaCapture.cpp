@@ -1,0 +1,125 @@
+#include "timing/OmegaCapture.h"
+
+#include "foundation/SetupData.h"
+#include "platform/prompts/Prompter.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/OmegaWriter.h"
+
+#include <QDir>
+
+namespace {
+
+// Resets a flag when the tick ends, however it ends.
+class TickGuard
+{
+public:
+    explicit TickGuard(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~TickGuard() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+OmegaCapture::OmegaCapture(Prompter &prompter)
+    : m_prompter(prompter)
+{ }
+
+OmegaCapture::~OmegaCapture() = default;
+
+void OmegaCapture::start(const QString &folder)
+{
+    m_pending.clear();
+    m_folder = folder;
+    m_writer = std::make_unique<OmegaWriter>(QDir(folder).filePath(QStringLiteral("timer.dat")));
+    m_portChecked = false;
+}
+
+bool OmegaCapture::tick(SerialPort &com)
+{
+    if (m_inTick)
+        return m_writer != nullptr;
+    if (!m_writer)
+        return false;
+    TickGuard guard(m_inTick);
+
+    if (!m_portChecked || !com.isOpen()) {
+        const QString logFile = QDir(m_folder).filePath(QStringLiteral("omegat.dat"));
+        if (m_log.fileName() != logFile) {
+            m_log.close();
+            m_log.setFileName(logFile);
+            m_logReported = false;
+        }
+        if (!openPort(com)) {
+            stop();
+            m_prompter.message(QStringLiteral("Serial port is already in use"));
+            return false;
+        }
+        m_portChecked = true;
+    }
+
+    const qint64 waiting = com.bytesWaiting();
+    if (waiting > 0) {
+        const QByteArray piece = com.read(qMin<qint64>(waiting, MaxPending));
+        log(piece);
+        m_pending.append(piece);
+        if (m_pending.size() < MaxPending)
+            return true;
+        // Never quiet: hand over what is whole, keep the message begun last.
+        const qsizetype last = m_pending.lastIndexOf(OmegaWriter::MessageStart);
+        return handOver(last > 0 ? last : m_pending.size());
+    }
+    if (!m_pending.isEmpty())
+        return handOver(m_pending.size());
+    return true;
+}
+
+bool OmegaCapture::openPort(SerialPort &com)
+{
+    com.close();
+    com.setPortNumber(SetupData().getTimingPort(1));
+    com.setSettings(QStringLiteral("9600,E,7,1"));
+    return com.open();
+}
+
+void OmegaCapture::log(const QByteArray &piece)
+{
+    if (!m_log.isOpen() && !m_log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (!m_logReported)
+            m_prompter.message(QStringLiteral("Cannot write the Omega log ") + m_log.fileName()
+                + QStringLiteral(": ") + m_log.errorString());
+        m_logReported = true;
+        return;
+    }
+    const QByteArray line = piece + "\r\n";
+    if ((m_log.write(line) != line.size() || !m_log.flush()) && !m_logReported) {
+        m_logReported = true;
+        m_prompter.message(QStringLiteral("Cannot write the Omega log ") + m_log.fileName()
+            + QStringLiteral(": ") + m_log.errorString());
+    }
+}
+
+bool OmegaCapture::handOver(qsizetype length)
+{
+    const QByteArray text = m_pending.left(length);
+    m_pending.remove(0, length);
+    if (m_writer->putDataString(text))
+        return true;
+    const QString message = QStringLiteral("Cannot write the race file ") + m_writer->fileName()
+        + QStringLiteral(": ") + m_writer->errorText()
+        + QStringLiteral("\nThe Omega capture has stopped.");
+    stop();
+    m_prompter.message(message);
+    return false;
+}
+
+void OmegaCapture::stop()
+{
+    m_writer.reset();
+    m_pending.clear();
+}

@@ -1,0 +1,195 @@
+#include "timing/OmegaTimer.h"
+
+#include "foundation/Dates.h"
+#include "foundation/VbText.h"
+
+#include <QDir>
+
+namespace {
+constexpr qint64 BlockRecords = 512;
+constexpr int Lanes = 10;
+
+// The arrival flag of a raw record.
+bool finishAt(const QByteArray &block, qint64 index)
+{
+    const qsizetype at = qsizetype(index * OmegaRecord::Size + 116);
+    return quint8(block[at]) == 0xFF && quint8(block[at + 1]) == 0xFF;
+}
+} // namespace
+
+OmegaTimer::OmegaTimer(const QString &folder)
+    : m_file(QDir(folder).filePath(QStringLiteral("timer.dat")))
+{
+    // Read only when the file cannot be made or written (a read-only meet folder).
+    if (!m_file.open(QIODevice::ReadWrite))
+        m_file.open(QIODevice::ReadOnly);
+    moveForward(1);
+}
+
+qint64 OmegaTimer::recordCount() const
+{
+    return m_file.isOpen() ? m_file.size() / OmegaRecord::Size : 0;
+}
+
+QByteArray OmegaTimer::readBlock(qint64 first, qint64 count)
+{
+    const qint64 total = recordCount();
+    if (first < 1 || first > total || count <= 0)
+        return {};
+    count = qMin(count, total - first + 1);
+    if (!m_file.seek((first - 1) * OmegaRecord::Size))
+        return {};
+    QByteArray bytes = m_file.read(count * OmegaRecord::Size);
+    // A short read gives the whole records it holds.
+    bytes.truncate(bytes.size() - bytes.size() % OmegaRecord::Size);
+    return bytes;
+}
+
+OmegaRecord OmegaTimer::readRecord(qint64 number)
+{
+    return OmegaRecord::decode(readBlock(number, 1));
+}
+
+void OmegaTimer::makeCurrent(qint64 number, const OmegaRecord &record)
+{
+    m_recordNumber = number;
+    m_current = record;
+}
+
+void OmegaTimer::moveForward(qint64 start)
+{
+    if (start < 1)
+        start = 1;
+    for (qint64 first = start;; first += BlockRecords) {
+        const QByteArray block = readBlock(first, BlockRecords);
+        const qint64 count = block.size() / OmegaRecord::Size;
+        if (count == 0)
+            return;
+        for (qint64 i = 0; i < count; ++i) {
+            if (finishAt(block, i)) {
+                makeCurrent(first + i, OmegaRecord::decode(block.mid(i * OmegaRecord::Size)));
+                return;
+            }
+        }
+    }
+}
+
+bool OmegaTimer::GetRace(int event, int heat)
+{
+    const qint64 total = recordCount();
+    qint64 found = 0;
+    OmegaRecord record;
+    for (qint64 first = 1; first <= total; first += BlockRecords) {
+        const QByteArray block = readBlock(first, BlockRecords);
+        const qint64 count = block.size() / OmegaRecord::Size;
+        for (qint64 i = 0; i < count; ++i) {
+            if (!finishAt(block, i))
+                continue;
+            const OmegaRecord candidate
+                = OmegaRecord::decode(block.mid(i * OmegaRecord::Size, OmegaRecord::Size));
+            if (candidate.event == event && candidate.heat == heat) {
+                found = first + i;
+                record = candidate;
+            }
+        }
+        if (count < BlockRecords)
+            break;
+    }
+    if (found == 0)
+        return false;
+    makeCurrent(found, record);
+    return true;
+}
+
+float OmegaTimer::getTimes(int lane)
+{
+    return lane >= 0 && lane < OmegaRecord::Elements ? m_current.times[lane] : 0.0f;
+}
+
+float OmegaTimer::getBackup(int lane)
+{
+    return lane >= 0 && lane < OmegaRecord::Elements ? m_current.backups[lane] : 0.0f;
+}
+
+int OmegaTimer::GetNextRace()
+{
+    moveForward(m_recordNumber + 1);
+    return 0;
+}
+
+int OmegaTimer::GetPreviousRace()
+{
+    if (m_recordNumber < 2)
+        return 0;
+    for (qint64 last = qMin(m_recordNumber - 1, recordCount()); last >= 1; last -= BlockRecords) {
+        const qint64 first = qMax<qint64>(1, last - BlockRecords + 1);
+        const QByteArray block = readBlock(first, last - first + 1);
+        for (qint64 i = block.size() / OmegaRecord::Size - 1; i >= 0; --i) {
+            if (finishAt(block, i)) {
+                makeCurrent(first + i,
+                    OmegaRecord::decode(block.mid(i * OmegaRecord::Size, OmegaRecord::Size)));
+                return m_current.raceNumber;
+            }
+        }
+    }
+    moveForward(1);
+    return m_current.raceNumber;
+}
+
+int OmegaTimer::GetRaceByNumber(int raceNumber)
+{
+    moveForward(raceNumber);
+    return 0;
+}
+
+QList<float> OmegaTimer::getSplits(int lane)
+{
+    return lane >= 1 && lane <= m_splits.size() ? m_splits[lane - 1] : QList<float>();
+}
+
+void OmegaTimer::readSplits()
+{
+    m_splits = QList<QList<float>>(Lanes);
+    // The race's records before the finish: positive split numbers, back to split 1.
+    QList<OmegaRecord> before;
+    if (m_current.isFinish() && m_recordNumber <= recordCount()) {
+        for (qint64 k = m_recordNumber - 1; k >= 1; --k) {
+            const OmegaRecord record = readRecord(k);
+            if (record.split <= 0)
+                break;
+            before.prepend(record);
+            if (record.split == 1)
+                break;
+        }
+    }
+    for (const OmegaRecord &record : before) {
+        for (int lane = 1; lane <= Lanes; ++lane)
+            m_splits[lane - 1].append(record.times[lane]);
+    }
+}
+
+QString OmegaTimer::getDateString()
+{
+    const QString text = QString::fromLatin1(m_current.date);
+    const QDate date = Dates::parseDate(text.trimmed());
+    return date.isValid() ? Dates::shortDate(date) : text;
+}
+
+QString OmegaTimer::getRaceString()
+{
+    return getDateString() + QStringLiteral(" Race#:") + Str(qint64(m_recordNumber))
+        + QStringLiteral(" Event:") + Str(m_current.event) + QStringLiteral(" Heat:")
+        + Str(m_current.heat);
+}
+
+QString OmegaTimer::getNextRaceString()
+{
+    GetNextRace();
+    return getRaceString();
+}
+
+QString OmegaTimer::getPrevRaceString()
+{
+    GetPreviousRace();
+    return getRaceString();
+}

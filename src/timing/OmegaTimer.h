@@ -1,0 +1,63 @@
+#pragma once
+
+#include "timing/OmegaRecord.h"
+#include "timing/TimingSys.h"
+
+#include <QFile>
+
+// The Omega console's driver: it never talks to the console but reads the races the capture
+// (OmegaCapture) has written into "timer.dat", through a handle of its own kept open while the
+// driver lives, so races appended meanwhile are reached by moving forward.
+//
+// Races are shown by record number: a finish record is one whose arrival flag is set, and the
+// current race is the race of the current record (it and the records directly before it with
+// split numbers 1 up to it). "Race #" in the window is that record number. Records are read in
+// blocks, so stepping through a file of many thousands of races answers at once.
+class OmegaTimer : public TimingSys
+{
+public:
+    // Opens (creates when missing) "timer.dat" in the meet's folder and moves to its first
+    // finish record.
+    explicit OmegaTimer(const QString &folder);
+
+    bool hasSessions() override { return false; }
+    // The last finish record of that event and heat in the file (its most complete copy);
+    // false, and nothing changes, when the file has none.
+    bool GetRace(int event, int heat) override;
+    QString setCom(SerialPort *) override { return {}; }
+    float getTimes(int lane) override;
+    float getBackup(int lane) override;
+    int getRaceNumber() override { return m_recordNumber; }
+    int GetNextRace() override;
+    // Returns the race-number field of the record reached.
+    int GetPreviousRace() override;
+    // The first finish record at or after that record (from record 1 for a number below 1).
+    int GetRaceByNumber(int raceNumber) override;
+    QList<float> getSplits(int lane) override;
+    QString getRaceString() override;
+    int getEventNumber() override { return m_current.event; }
+    int getHeatNumber() override { return m_current.heat; }
+    QString getNextRaceString() override;
+    QString getPrevRaceString() override;
+    void setDB(Database &db) override { m_db = &db; }
+    void readSplits() override;
+    QString getDateString() override;
+    QString getTimerName() override { return QStringLiteral("Omega"); }
+    bool usesPorts() override { return false; }
+
+private:
+    qint64 recordCount() const;
+    OmegaRecord readRecord(qint64 number);
+    // Records first..first+count-1 (fewer at the end of the file) as raw bytes.
+    QByteArray readBlock(qint64 first, qint64 count);
+    // Makes the first finish record at or after `start` current; past the last one the
+    // current race stays.
+    void moveForward(qint64 start);
+    void makeCurrent(qint64 number, const OmegaRecord &record);
+
+    QFile m_file;
+    qint64 m_recordNumber = 1;
+    OmegaRecord m_current; // empty until a finish record is reached
+    QList<QList<float>> m_splits; // lanes 1-10 at index 0-9
+    Database *m_db = nullptr;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "timing/OmegaRecord.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+// Picks the start, intermediate and arrival messages of the Omega console out of the text the
+// capture hands over, and appends each race as a run of records to the race file (see
+// OmegaRecord). Messages begin with SOH STX BS "2" and a two-character kind ("S "/"SM" start,
+// "I "/"IM" intermediate, "A "/"AM" arrival); the time of an intermediate or arrival follows
+// the data marker SOH STX BS as lane digit, split number (2), one character, time text (11).
+//
+// The current race (from its start message until a start of another event or heat) stays in
+// memory; every hand-over that holds an arrival appends it again, under the next race number,
+// with the times known by then. A message cut short by the end of a hand-over is skipped.
+//
+// The race file is opened by the constructor and kept open. A failing write leaves the file
+// with whole records only (the records of the race are written at once, and cut back when
+// the write fails).
+class OmegaWriter
+{
+public:
+    static const QByteArray MessageStart; // SOH STX BS "2"
+    static const QByteArray DataMarker; // SOH STX BS
+
+    // Opens (creates when missing) the race file at that path.
+    explicit OmegaWriter(const QString &raceFile);
+
+    bool isOpen() const { return m_file.isOpen(); }
+    QString fileName() const { return m_file.fileName(); }
+    // Why the file could not be opened or written.
+    QString errorText() const { return m_error; }
+
+    // Parses one hand-over; false when a race could not be written (errorText says why).
+    bool putDataString(const QByteArray &text);
+
+    // The current race, for tests: its event, heat and records.
+    int event() const { return m_event; }
+    int heat() const { return m_heat; }
+    const QList<OmegaRecord> &records() const { return m_records; }
+    bool pending() const { return m_pending; }
+
+private:
+    // Each takes the position of the message's kind and returns where the search for the next
+    // message goes on (the text's end when the message is cut short).
+    qsizetype startMessage(const QByteArray &text, qsizetype at);
+    qsizetype intermediateMessage(const QByteArray &text, qsizetype at);
+    qsizetype arrivalMessage(const QByteArray &text, qsizetype at, bool *arrival);
+    // Reads a time field (15 characters) at `at` into the race; -1 when it is cut short.
+    int storeTime(const QByteArray &text, qsizetype at);
+    bool writeRace();
+
+    QFile m_file;
+    QString m_error;
+    int m_event = 0;
+    int m_heat = 0;
+    int m_splitCount = 0;
+    QList<OmegaRecord> m_records; // made by the start message; record k at index k - 1
+    bool m_pending = false;
+    bool m_writeFailed = false; // in the hand-over being parsed
+};

@@ -1,0 +1,196 @@
+// The BestBET driver against a simulated console on a pseudo-terminal.
+#include "support/ConsoleSimulator.h"
+#include "support/TestMeetDb.h"
+
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/BestBet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A reply: race, event, heat (3 each), date (17), lanes of 8 characters.
+QByteArray reply(const char *race, const char *event, const char *heat,
+    const QList<QByteArray> &lanes, const char *date = "12/13/26 10:15:02")
+{
+    QByteArray text = QByteArray(race) + event + heat + QByteArray(date).leftJustified(17, ' ');
+    for (const QByteArray &lane : lanes)
+        text += lane.rightJustified(8, ' ');
+    return text;
+}
+
+// The driver's half-second pause serves no window events, so the simulated console (which
+// answers from the event loop) could not answer within it: each test puts the console's reply
+// on the line first, and the commands are looked at after the call.
+class BestBetFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(console.ok());
+        // Commands come bare: whatever arrived together is one.
+        console.commandLength = [](const QByteArray &pending) { return pending.size(); };
+        port.setPortNumber(1);
+        driver.setReplyWait(WaitMs);
+        driver.setCom(&port);
+        settle();
+    }
+    // Lets the console take in what the driver sent.
+    void settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The command a call sent, with `reply` waiting on the line for it.
+    QByteArray sent(const QByteArray &reply, const std::function<void()> &call)
+    {
+        console.send(reply);
+        const qsizetype before = console.commands.size();
+        call();
+        settle();
+        return console.commands.size() > before ? console.commands.last() : QByteArray();
+    }
+
+    static constexpr int WaitMs = 150;
+    ConsoleSimulator console;
+    SerialPort port;
+    BestBet driver;
+};
+
+} // namespace
+
+TEST_F(BestBetFixture, CommandsAndTheirReplies)
+{
+    EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
+    ASSERT_EQ(console.commands.value(0), "W");
+    bool found = false;
+    EXPECT_EQ(sent(reply("  7", " 12", "  3", { "28.10", "65.32", "", "1:00", "59.99", "61.5" }),
+                  [&] { found = driver.GetRace(12, 3); }),
+        "SEH1203");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(driver.getRaceNumber(), 7);
+    EXPECT_EQ(driver.getEventNumber(), 12);
+    EXPECT_EQ(driver.getHeatNumber(), 3);
+    EXPECT_EQ(driver.getDateString(), QStringLiteral("12/13/26 10:15:02"));
+    const float expected[] = { 28.10f, 105.32f, 0, 1, 59.99f, 101.5f, 0, 0, 0, 0 };
+    for (int lane = 1; lane <= 10; ++lane) {
+        SCOPED_TRACE(lane);
+        EXPECT_FLOAT_EQ(driver.getTimes(lane), expected[lane - 1]);
+        EXPECT_EQ(driver.getBackup(lane), driver.getTimes(lane));
+    }
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
+
+    const struct
+    {
+        std::function<void()> call;
+        QByteArray command;
+    } commands[] = {
+        { [&] { driver.GetRace(112, 3); }, "SEH11203" },
+        { [&] { driver.getThisRace(); }, "SC" },
+        { [&] { driver.GetNextRace(); }, "SN" },
+        { [&] { driver.GetPreviousRace(); }, "SL" },
+        { [&] { driver.GetRaceByNumber(5); }, "SR05" },
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command.constData());
+        EXPECT_EQ(sent(reply("  8", " 12", "  4", { "30.00" }), c.call), c.command);
+    }
+}
+
+// Numbers of 000 keep the ones before; a reply too short for its numbers changes nothing.
+TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
+{
+    bool found = false;
+    sent(reply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
+    ASSERT_TRUE(found);
+    sent(reply("000", "000", "  4", { "31.00" }), [&] { found = driver.GetRace(12, 4); });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(driver.getRaceNumber(), 7);
+    EXPECT_EQ(driver.getEventNumber(), 12);
+    EXPECT_EQ(driver.getHeatNumber(), 4);
+    EXPECT_FLOAT_EQ(driver.getTimes(1), 31.0f);
+
+    for (const char *text : { "", "  8 13" }) {
+        SCOPED_TRACE(text);
+        QElapsedTimer clock;
+        clock.start();
+        sent(text, [&] { found = driver.GetRace(13, 1); });
+        EXPECT_FALSE(found);
+        EXPECT_GE(clock.elapsed(), WaitMs - 5);
+        EXPECT_EQ(driver.getRaceNumber(), 7);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 31.0f);
+        EXPECT_EQ(driver.getDateString(), QStringLiteral("12/13/26 10:15:02"));
+    }
+    // Numbers only: no date, no lanes.
+    sent("  9 14  1", [&] { found = driver.GetRace(14, 1); });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(driver.getRaceNumber(), 9);
+    EXPECT_TRUE(driver.getDateString().isEmpty());
+    EXPECT_EQ(driver.getTimes(1), 0.0f);
+}
+
+TEST_F(BestBetFixture, PortThatCannotBeSetUpFailsQuietly)
+{
+    SerialPort nowhere;
+    nowhere.setPortNumber(0); // no such port
+    BestBet other;
+    other.setReplyWait(WaitMs);
+    other.setCom(&nowhere);
+    EXPECT_FALSE(other.GetRace(1, 1));
+    other.GetNextRace();
+    EXPECT_EQ(other.getRaceNumber(), 0);
+    // Another port: set up again.
+    other.setCom(&port);
+    settle();
+    bool found = false;
+    sent(reply("  2", "  1", "  1", { "30.00" }), [&] { found = other.GetRace(1, 1); });
+    EXPECT_TRUE(found);
+    EXPECT_EQ(other.getRaceNumber(), 2);
+}
+
+class BestBetDownload : public TestMeetDb
+{
+};
+
+TEST_F(BestBetDownload, TwoEventsMakeTheNameLineTwoLinesAndSub)
+{
+    addEvent(1, false, "F", false, 100, 12);
+    addEvent(2, false, "M", false, 50, 8);
+    Events events;
+    events.setDB(db());
+    events.openTable();
+    QStringList headings;
+    while (!events.eof()) {
+        headings << events.getEventString(0);
+        events.moveNext();
+    }
+    ASSERT_EQ(headings.size(), 2);
+    const QByteArray expected = "GEQVRmeet.rv4\n1  100  1 " + headings[0].toLatin1() + "\n2  50  2 "
+        + headings[1].toLatin1() + "\n\x1A";
+
+    ConsoleSimulator console;
+    ASSERT_TRUE(console.ok());
+    console.commandLength = [](const QByteArray &pending) { return pending.size(); };
+    SerialPort port;
+    port.setPortNumber(1);
+    BestBet driver;
+    driver.setReplyWait(100);
+    driver.setCom(&port);
+    Meet meet;
+    driver.setDB(db());
+    driver.DownLoadEvents(meet);
+    QElapsedTimer clock;
+    clock.start();
+    while (!console.received.endsWith('\x1A') && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(console.received, "W" + expected);
+}

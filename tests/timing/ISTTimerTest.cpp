@@ -1,0 +1,174 @@
+// The IST driver over result files in the meet's "ist" folder.
+#include "timing/ISTTimer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ISTFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(data.isValid()); }
+    void put(const QString &name, const QByteArray &text)
+    {
+        QDir(data.path()).mkpath(QStringLiteral("ist"));
+        QFile file(QDir(data.path()).filePath(QStringLiteral("ist/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QTemporaryDir data;
+};
+
+} // namespace
+
+TEST_F(ISTFixture, FolderIsMadeWithoutChangingTheWorkingDirectory)
+{
+    const QString before = QDir::currentPath();
+    ISTTimer driver(data.path());
+    EXPECT_TRUE(QDir(data.path()).exists(QStringLiteral("ist")));
+    EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_TRUE(driver.prefix().isEmpty());
+    EXPECT_FALSE(driver.GetRace(5, 2));
+    EXPECT_EQ(driver.getTimerName(), QStringLiteral("IST Timing"));
+    EXPECT_FALSE(driver.usesPorts());
+}
+
+TEST_F(ISTFixture, NamesAreMatchedByTheirStructure)
+{
+    const struct
+    {
+        const char *name;
+        bool match;
+    } cases[] = {
+        { "ABC-005-02F1.gen", true },
+        { "ABC-005-02F.gen", true },
+        { "abc-005-02f9.GEN", true },
+        { "ABC-005-02.gen", false },
+        { "ABC-005-03F1.gen", false },
+        { "ABD-005-02F1.gen", false },
+        { "ABC-05-02F1.gen", false },
+        { "ABC-005-02F1.txt", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ISTTimer::matches(QString::fromLatin1(c.name), "ABC", 5, 2), c.match);
+    }
+    // A prefix is never a pattern.
+    EXPECT_FALSE(ISTTimer::matches("ABC-005-02F1.gen", "*", 5, 2));
+    EXPECT_TRUE(ISTTimer::matches("-005-02F1.gen", "", 5, 2));
+}
+
+TEST_F(ISTFixture, RaceIsReadFromItsFile)
+{
+    put("ABC-001-01F1.gen", "x;y;1\r\n;30.00;\r\n");
+    put("ABC-005-02F1.gen", "x;y;3\r\n1;30.10;65.32;100.00;99.98\r\n2;31;66;101;\r\n");
+    put("ZZZ-005-02F1.gen", "x;y;1\r\n1;10.00;\r\n");
+    ISTTimer driver(data.path());
+    EXPECT_EQ(driver.prefix(), QStringLiteral("ABC"));
+    ASSERT_TRUE(driver.GetRace(5, 2));
+    EXPECT_EQ(driver.getEventNumber(), 5);
+    EXPECT_EQ(driver.getHeatNumber(), 2);
+    EXPECT_EQ(driver.getRaceNumber(), 1);
+    const QList<float> splits = driver.getSplits(1);
+    ASSERT_EQ(splits.size(), 3);
+    EXPECT_FLOAT_EQ(splits[0], 30.10f);
+    EXPECT_FLOAT_EQ(splits[1], 105.32f);
+    EXPECT_FLOAT_EQ(splits[2], 140.0f);
+    EXPECT_FLOAT_EQ(driver.getTimes(1), 140.0f); // the third split
+    EXPECT_FLOAT_EQ(driver.getBackup(1), 139.98f);
+    EXPECT_FLOAT_EQ(driver.getTimes(2), 141.0f);
+    EXPECT_EQ(driver.getBackup(2), 0.0f);
+    EXPECT_TRUE(driver.getSplits(3).isEmpty());
+
+    // Another race clears every lane first: no backup, no lane 2 there.
+    ASSERT_TRUE(driver.GetRace(1, 1));
+    EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
+    EXPECT_EQ(driver.getBackup(1), 0.0f);
+    EXPECT_EQ(driver.getTimes(2), 0.0f);
+    EXPECT_TRUE(driver.getSplits(2).isEmpty());
+
+    // Not found: nothing changes, the race stays.
+    EXPECT_FALSE(driver.GetRace(9, 9));
+    EXPECT_EQ(driver.getEventNumber(), 1);
+    driver.GetNextRace();
+    driver.GetRaceByNumber(3);
+    EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
+}
+
+// File contents at the edges: (text, lane 1 time, backup, splits of lane 1, time of lane 10).
+TEST_F(ISTFixture, FileContentsAtTheEdges)
+{
+    QByteArray eleven = "x;y;1\n";
+    for (int lane = 1; lane <= 11; ++lane)
+        eleven += QByteArray::number(lane) + ";" + QByteArray::number(20 + lane) + ";\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool found;
+        float time;
+        float backup;
+        int splits;
+        float lane10;
+    } cases[] = {
+        { "no splits", "x;y;0\n1;45.5\n", true, 0, 45.5f, 0, 0 },
+        { "eleven lane lines", eleven, true, 21, 0, 1, 30 },
+        { "count larger than the fields", "x;y;2147483647\n1;30;31\n", true, 0, 0, 2, 0 },
+        { "negative count", "x;y;-4\n1;30;31\n", true, 0, 30, 0, 0 },
+        { "no count", "x\n1;30;31\n", true, 0, 30, 0, 0 },
+        { "empty file", "", false, 7, 0, 1, 0 }, // the race before stays
+        { "line ends only", "\n", true, 0, 0, 0, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data.path()));
+        put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
+        put("ABC-007-02F.gen", c.text);
+        ISTTimer driver(data.path());
+        ASSERT_TRUE(driver.GetRace(7, 1));
+        EXPECT_EQ(driver.GetRace(7, 2), c.found);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), c.time);
+        EXPECT_FLOAT_EQ(driver.getBackup(1), c.backup);
+        EXPECT_EQ(driver.getSplits(1).size(), c.splits);
+        EXPECT_FLOAT_EQ(driver.getTimes(10), c.lane10);
+    }
+}
+
+TEST_F(ISTFixture, OversizedOrUnreadableFilesAreNoRace)
+{
+    put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
+    put("ABC-007-02F.gen", "x;y;1\n" + QByteArray(ISTTimer::MaxFileBytes, ';'));
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("ist/ABC-007-03F.gen")));
+    ISTTimer driver(data.path());
+    ASSERT_TRUE(driver.GetRace(7, 1));
+    EXPECT_FALSE(driver.GetRace(7, 2));
+    EXPECT_FALSE(driver.GetRace(7, 3)); // a folder of that name
+    EXPECT_FLOAT_EQ(driver.getTimes(1), 7.0f);
+}
+
+TEST_F(ISTFixture, FuzzedContentsAreRead)
+{
+    QRandomGenerator random(122);
+    const QByteArray alphabet = "0123456789;.;\n\r -:x";
+    put("ABC-001-01F.gen", "x");
+    ISTTimer driver(data.path());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 500) {
+        QByteArray text;
+        for (int n = random.bounded(300); n > 0; --n)
+            text.append(random.bounded(4) == 0 ? char(random.bounded(256))
+                                               : alphabet[random.bounded(int(alphabet.size()))]);
+        const bool read = driver.readResultText(QString::fromLatin1(text));
+        for (int lane = 0; lane <= 11 && read; ++lane) {
+            driver.getTimes(lane);
+            ASSERT_LE(driver.getSplits(lane).size(), text.size());
+        }
+    }
+}

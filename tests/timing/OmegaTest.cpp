@@ -1,0 +1,517 @@
+// The Omega capture (writer of the race file and the capture on a serial line) and the Omega
+// driver that reads the race file back.
+#include "support/ConsoleSimulator.h"
+
+#include "foundation/Dates.h"
+#include "foundation/SetupData.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/profile/IniFile.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/OmegaCapture.h"
+#include "timing/OmegaRecord.h"
+#include "timing/OmegaTimer.h"
+#include "timing/OmegaWriter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// The console's messages as they come over the line.
+QByteArray num(int value, int width)
+{
+    return QByteArray::number(value).rightJustified(width, '0');
+}
+
+QByteArray startMessage(int n, int event, int heat)
+{
+    return OmegaWriter::MessageStart + "S " + "FF" + num(n, 2) + num(event, 3) + num(heat, 2)
+        + "xx\x04" + "123456789" + "tail\x04";
+}
+
+// The time field: lane digit, split number, one character, 11 characters of time text.
+QByteArray timeField(char lane, int split, const char *time)
+{
+    return QByteArray(1, lane) + num(split, 2) + " " + QByteArray(time).rightJustified(11, ' ');
+}
+
+QByteArray intermediate(
+    char lane, int split, const char *time, int n = 4, int event = 12, int heat = 3)
+{
+    return OmegaWriter::MessageStart + "I " + "FF" + num(n, 2) + num(event, 3) + num(heat, 2)
+        + "abc" + OmegaWriter::DataMarker + "xy" + timeField(lane, split, time);
+}
+
+QByteArray arrival(char lane, int split, const char *time)
+{
+    return OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
+        + timeField(lane, split, time);
+}
+
+// Start n=4, event 12, heat 3; two intermediates; arrivals of lanes 1-8 at split 4.
+QByteArray oneRace()
+{
+    QByteArray text = startMessage(4, 12, 3);
+    text += intermediate('1', 1, "28.10");
+    text += intermediate('2', 2, "59.20");
+    for (char lane = '1'; lane <= '8'; ++lane)
+        text += arrival(lane, 4, QByteArray("1:05.3") + char(lane));
+    return text;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<OmegaRecord> records(const QString &path)
+{
+    const QByteArray bytes = readAll(path);
+    QList<OmegaRecord> list;
+    for (qsizetype at = 0; at + OmegaRecord::Size <= bytes.size(); at += OmegaRecord::Size)
+        list << OmegaRecord::decode(bytes.mid(at, OmegaRecord::Size));
+    return list;
+}
+
+class OmegaFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString raceFile() const { return dir.filePath(QStringLiteral("timer.dat")); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// The fixture race, handed over at once: 4 records of 118 bytes, read here byte by byte.
+TEST_F(OmegaFiles, OneHandOverWritesOneRaceByteExact)
+{
+    OmegaWriter writer(raceFile());
+    ASSERT_TRUE(writer.isOpen());
+    ASSERT_TRUE(writer.putDataString(oneRace()));
+    const QByteArray bytes = readAll(raceFile());
+    ASSERT_EQ(bytes.size(), 4 * 118);
+    const QByteArray date = Dates::shortDate(QDate::currentDate()).toLatin1();
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const QByteArray r = bytes.mid((k - 1) * 118, 118);
+        EXPECT_EQ(r.left(10), date.leftJustified(10, ' ', true));
+        EXPECT_EQ(r.mid(10, 10), QByteArray(10, '\0'));
+        EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 20), 12);
+        EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 22), 3);
+        EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 24), 1);
+        EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 114), k == 4 ? -1 : k);
+        EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 116), k == 4 ? -1 : 0);
+        EXPECT_EQ(r.mid(70, 44), QByteArray(44, '\0')); // backups
+    }
+    // Lane 3 of the finish: float(1:05.33) at element 3, little-endian.
+    const float expected = 105.33f;
+    quint32 bits;
+    std::memcpy(&bits, &expected, 4);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 3 * 118 + 26 + 4 * 3), bits);
+    const QList<OmegaRecord> race = records(raceFile());
+    EXPECT_EQ(race[0].times[1], 28.10f);
+    EXPECT_EQ(race[1].times[2], 59.20f);
+    EXPECT_EQ(race[3].times[8], 105.38f);
+    EXPECT_EQ(race[3].times[0], 0.0f);
+    EXPECT_EQ(race[3].times[9], 0.0f);
+}
+
+// Hand-overs as they can come: what is written after each, as (records, last race number).
+TEST_F(OmegaFiles, HandOversAndWhatTheyWrite)
+{
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> handOvers;
+        int records;
+        int lastRace;
+    } cases[] = {
+        { "arrivals over two hand-overs",
+            { startMessage(4, 12, 3) + arrival('1', 4, "1:00.00") + arrival('2', 4, "1:01.00"),
+                arrival('3', 4, "1:02.00") },
+            8, 2 },
+        { "repeated start clears, writes nothing",
+            { startMessage(4, 12, 3) + intermediate('1', 1, "28.1"),
+                startMessage(4, 12, 3) + startMessage(2, 13, 1) },
+            0, 0 },
+        { "intermediates alone wait for another start",
+            { startMessage(4, 12, 3) + intermediate('1', 1, "28.1"), {} }, 0, 0 },
+        { "another start writes the waiting race",
+            { startMessage(4, 12, 3) + intermediate('1', 1, "28.1"), startMessage(2, 13, 1) }, 4,
+            1 },
+        { "text before the first start and unknown kinds",
+            { "noise" + OmegaWriter::MessageStart + "X 12345" + startMessage(2, 7, 1)
+                + OmegaWriter::MessageStart + "ZZ" + arrival('1', 2, "30.00") },
+            2, 1 },
+        { "messages before any start", { arrival('1', 1, "30.00") + intermediate('1', 1, "9") }, 0,
+            0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(raceFile());
+        OmegaWriter writer(raceFile());
+        for (const QByteArray &text : c.handOvers)
+            ASSERT_TRUE(writer.putDataString(text));
+        const QList<OmegaRecord> written = records(raceFile());
+        ASSERT_EQ(written.size(), c.records);
+        if (c.records > 0) {
+            EXPECT_EQ(written.last().raceNumber, c.lastRace);
+        }
+    }
+}
+
+TEST_F(OmegaFiles, SecondCopyHoldsEveryTimeAndIntermediatesOnlyFillTheirRace)
+{
+    OmegaWriter writer(raceFile());
+    ASSERT_TRUE(writer.putDataString(startMessage(4, 12, 3) + arrival('1', 4, "1:00.00")));
+    ASSERT_TRUE(writer.putDataString(arrival('2', 4, "1:01.00") + arrival('3', 5, "1:02.00")
+        + arrival('4', 0, "1:03.00") + arrival('x', 4, "1:04.00")));
+    const QList<OmegaRecord> written = records(raceFile());
+    ASSERT_EQ(written.size(), 8);
+    EXPECT_EQ(written[3].times[1], 100.0f);
+    EXPECT_EQ(written[3].times[2], 0.0f);
+    EXPECT_EQ(written[7].times[1], 100.0f);
+    EXPECT_EQ(written[7].times[2], 101.0f);
+    // Split 5 of a race of 4 and split 0 land nowhere; a lane that is no digit is lane 0.
+    for (int lane : { 3, 4 }) {
+        EXPECT_EQ(written[7].times[lane], 0.0f) << lane;
+    }
+    EXPECT_EQ(written[7].times[0], 104.0f);
+    EXPECT_EQ(written[4].raceNumber, 2);
+    EXPECT_EQ(written[4].split, 1);
+    EXPECT_EQ(written[7].split, -1);
+}
+
+// Messages cut anywhere are skipped: every prefix of a race parses without harm, and the
+// file only ever holds whole records of 118 bytes.
+TEST_F(OmegaFiles, CutMessagesAreSkipped)
+{
+    const QByteArray race = oneRace();
+    for (int cut = 0; cut <= race.size(); ++cut) {
+        QFile::remove(raceFile());
+        OmegaWriter writer(raceFile());
+        ASSERT_TRUE(writer.putDataString(race.left(cut)));
+        const qint64 size = QFileInfo(raceFile()).size();
+        ASSERT_TRUE(size == 0 || size == 4 * 118) << cut;
+    }
+}
+
+TEST_F(OmegaFiles, FuzzedPiecesKeepTheFileWhole)
+{
+    QRandomGenerator random(103);
+    const QByteArray good = oneRace() + startMessage(3, 14, 2) + arrival('5', 3, "2:00.01");
+    QElapsedTimer clock;
+    clock.start();
+    OmegaWriter writer(raceFile());
+    while (clock.elapsed() < 700) {
+        QByteArray piece;
+        const int parts = random.bounded(6);
+        for (int i = 0; i < parts; ++i) {
+            if (random.bounded(3) == 0) {
+                for (int n = random.bounded(40); n > 0; --n)
+                    piece.append(char(random.bounded(256)));
+            } else {
+                const int from = random.bounded(int(good.size()));
+                piece += good.mid(from, random.bounded(int(good.size()) - from + 1));
+            }
+        }
+        writer.putDataString(piece);
+        ASSERT_EQ(QFileInfo(raceFile()).size() % 118, 0);
+    }
+}
+
+// A race file that cannot take the race: the write fails and no part of a record is left.
+TEST_F(OmegaFiles, FailingWriteLeavesWholeRecordsOnly)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    OmegaWriter full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.isOpen());
+    EXPECT_FALSE(full.putDataString(oneRace()));
+    EXPECT_FALSE(full.errorText().isEmpty());
+    // Only hand-overs that write anything fail.
+    EXPECT_TRUE(full.putDataString(startMessage(4, 1, 1)));
+}
+
+// ---- The capture on a serial line ----------------------------------------------------------
+
+namespace {
+
+class OmegaCaptureTest : public OmegaFiles
+{
+protected:
+    void SetUp() override
+    {
+        OmegaFiles::SetUp();
+        ASSERT_TRUE(console.ok());
+        capture.start(dir.path());
+    }
+
+    // Lets the console's bytes reach the port before a tick.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(5);
+            QCoreApplication::processEvents();
+        }
+    }
+    QString logFile() const { return dir.filePath(QStringLiteral("omegat.dat")); }
+
+    ConsoleSimulator console;
+    SerialPort com;
+    ScriptedPrompter prompter;
+    OmegaCapture capture { prompter };
+};
+
+} // namespace
+
+TEST_F(OmegaCaptureTest, TicksLogEveryPieceAndHandOverWhenQuiet)
+{
+    ASSERT_TRUE(capture.tick(com)); // opens the port
+    EXPECT_TRUE(com.isOpen());
+    EXPECT_EQ(com.settings(), QStringLiteral("9600,E,7,1"));
+    const QByteArray race = oneRace();
+    console.send(race.left(100));
+    settle();
+    ASSERT_TRUE(capture.tick(com));
+    console.send(race.mid(100));
+    settle();
+    ASSERT_TRUE(capture.tick(com));
+    EXPECT_EQ(readAll(logFile()), race.left(100) + "\r\n" + race.mid(100) + "\r\n");
+    EXPECT_EQ(QFileInfo(raceFile()).size(), 0); // not quiet yet
+    ASSERT_TRUE(capture.tick(com));
+    EXPECT_EQ(QFileInfo(raceFile()).size(), 4 * 118);
+    EXPECT_TRUE(capture.collected().isEmpty());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A console that never pauses: the collected text is handed over at its bound, the message
+// begun last waiting for the next hand-over.
+TEST_F(OmegaCaptureTest, NeverQuietLineIsHandedOverAtTheBound)
+{
+    ASSERT_TRUE(capture.tick(com));
+    const QByteArray race = oneRace();
+    QByteArray stream;
+    while (stream.size() < 3 * OmegaCapture::MaxPending)
+        stream += race;
+    for (qsizetype at = 0; at < stream.size(); at += 4096) {
+        console.send(stream.mid(at, 4096));
+        settle();
+        ASSERT_TRUE(capture.tick(com));
+        ASSERT_LT(capture.collected().size(), OmegaCapture::MaxPending);
+    }
+    ASSERT_TRUE(capture.tick(com));
+    ASSERT_TRUE(capture.tick(com));
+    // Every copy of the race was written whole, none lost at a bound: one race per hand-over.
+    const QList<OmegaRecord> written = records(raceFile());
+    ASSERT_GE(written.size(), 8);
+    EXPECT_EQ(written.size() % 4, 0);
+    EXPECT_EQ(written.last().times[8], 105.38f);
+}
+
+TEST_F(OmegaCaptureTest, PortThatCannotOpenStopsUntilStartedAgain)
+{
+    const QString ini = QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini"));
+    IniFile::write(ini, QStringLiteral("Ports"), QStringLiteral("COM1"),
+        dir.filePath(QStringLiteral("no-such-device")));
+    EXPECT_FALSE(capture.tick(com));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Serial port is already in use"));
+    EXPECT_FALSE(capture.isRunning());
+    EXPECT_FALSE(capture.tick(com)); // stays off, quietly
+    EXPECT_EQ(prompter.messages.size(), 1u);
+
+    // Started again, the port is tried again.
+    IniFile::write(ini, QStringLiteral("Ports"), QStringLiteral("COM1"), console.slaveName());
+    capture.start(dir.path());
+    EXPECT_TRUE(capture.tick(com));
+    EXPECT_TRUE(com.isOpen());
+
+    // A port closed under the capture is opened again before it is read.
+    com.close();
+    console.send(oneRace());
+    EXPECT_TRUE(capture.tick(com));
+    EXPECT_TRUE(com.isOpen());
+}
+
+TEST_F(OmegaCaptureTest, RaceFileThatCannotBeWrittenIsReportedOnceAndStops)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(QFile::remove(raceFile())); // made by the start in SetUp
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), raceFile()));
+    capture.start(dir.path());
+    ASSERT_TRUE(capture.tick(com));
+    console.send(oneRace());
+    settle();
+    ASSERT_TRUE(capture.tick(com));
+    EXPECT_FALSE(capture.tick(com)); // the hand-over fails
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("timer.dat")));
+    console.send(oneRace());
+    settle();
+    EXPECT_FALSE(capture.tick(com));
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// ---- The driver ----------------------------------------------------------------------------
+
+namespace {
+
+class OmegaDriverTest : public OmegaFiles
+{
+protected:
+    // Writes hand-overs through the capture's own writer.
+    void write(const QList<QByteArray> &handOvers)
+    {
+        OmegaWriter writer(raceFile());
+        for (const QByteArray &text : handOvers)
+            ASSERT_TRUE(writer.putDataString(text));
+    }
+    // Race 12/3 in two copies (records 1-4, 5-8), then a one-split race 14/1 (record 9).
+    void twoCopiesAndOneSplit()
+    {
+        write(
+            { startMessage(4, 12, 3) + intermediate('1', 1, "28.10") + intermediate('1', 2, "58.00")
+                    + intermediate('1', 3, "1:28.00") + arrival('1', 4, "1:59.00"),
+                arrival('2', 4, "2:00.00"), startMessage(1, 14, 1) + arrival('3', 1, "30.00") });
+    }
+};
+
+} // namespace
+
+TEST_F(OmegaDriverTest, EmptyFileIsHarmless)
+{
+    OmegaTimer driver(dir.path());
+    EXPECT_TRUE(QFile::exists(raceFile()));
+    EXPECT_EQ(driver.getTimerName(), QStringLiteral("Omega"));
+    EXPECT_FALSE(driver.usesPorts());
+    EXPECT_EQ(driver.getEventNumber(), 0);
+    EXPECT_EQ(driver.getTimes(1), 0.0f);
+    EXPECT_FALSE(driver.GetRace(12, 3));
+    EXPECT_EQ(driver.GetRaceByNumber(0), 0);
+    EXPECT_EQ(driver.GetNextRace(), 0);
+    EXPECT_EQ(driver.GetPreviousRace(), 0);
+    driver.readSplits();
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
+    EXPECT_EQ(driver.getTimes(1), 0.0f);
+}
+
+TEST_F(OmegaDriverTest, SteppingVisitsEveryFinishRecordInOrder)
+{
+    twoCopiesAndOneSplit();
+    OmegaTimer driver(dir.path());
+    EXPECT_EQ(driver.getRaceNumber(), 4); // the first finish record
+    EXPECT_EQ(driver.getTimes(1), 159.0f);
+    EXPECT_EQ(driver.getTimes(2), 0.0f);
+    EXPECT_EQ(driver.GetPreviousRace(), 1); // stays on the first finish record
+    EXPECT_EQ(driver.getRaceNumber(), 4);
+    driver.GetNextRace();
+    EXPECT_EQ(driver.getRaceNumber(), 8);
+    EXPECT_EQ(driver.getTimes(2), 200.0f); // the second copy holds every time
+    driver.GetNextRace();
+    EXPECT_EQ(driver.getRaceNumber(), 9);
+    EXPECT_EQ(driver.getEventNumber(), 14);
+    driver.GetNextRace(); // past the last finish record: the race stays
+    EXPECT_EQ(driver.getRaceNumber(), 9);
+    EXPECT_EQ(driver.GetPreviousRace(), 2);
+    EXPECT_EQ(driver.getRaceNumber(), 8);
+
+    const struct
+    {
+        int asked;
+        int reached;
+    } byNumber[] = { { 0, 4 }, { -5, 4 }, { 1, 4 }, { 5, 8 }, { 9, 9 }, { 10, 9 } };
+    for (const auto &c : byNumber) {
+        SCOPED_TRACE(c.asked);
+        driver.GetRaceByNumber(c.asked);
+        EXPECT_EQ(driver.getRaceNumber(), c.reached);
+    }
+}
+
+TEST_F(OmegaDriverTest, GetRaceFindsTheLastCopyOfItsRace)
+{
+    twoCopiesAndOneSplit();
+    OmegaTimer driver(dir.path());
+    driver.GetRaceByNumber(9);
+    EXPECT_TRUE(driver.GetRace(12, 3));
+    EXPECT_EQ(driver.getRaceNumber(), 8);
+    EXPECT_EQ(driver.getHeatNumber(), 3);
+    EXPECT_FALSE(driver.GetRace(12, 4));
+    EXPECT_EQ(driver.getRaceNumber(), 8);
+    EXPECT_TRUE(driver.GetRace(14, 1));
+    EXPECT_EQ(driver.getRaceNumber(), 9);
+}
+
+TEST_F(OmegaDriverTest, SplitsAndTexts)
+{
+    twoCopiesAndOneSplit();
+    OmegaTimer driver(dir.path());
+    driver.readSplits();
+    EXPECT_EQ(driver.getSplits(1), (QList<float> { 28.10f, 58.0f, 128.0f }));
+    EXPECT_EQ(driver.getSplits(2), (QList<float> { 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ(driver.getTimes(1), 159.0f); // the finish stays current
+    const QString date = Dates::shortDate(QDate::currentDate());
+    EXPECT_EQ(driver.getDateString(), date);
+    EXPECT_EQ(driver.getRaceString(), date + QStringLiteral(" Race#: 4 Event: 12 Heat: 3"));
+    EXPECT_EQ(driver.getNextRaceString(), date + QStringLiteral(" Race#: 8 Event: 12 Heat: 3"));
+    driver.GetRaceByNumber(9); // one split: the finish record alone
+    driver.readSplits();
+    for (int lane = 1; lane <= 10; ++lane) {
+        EXPECT_TRUE(driver.getSplits(lane).isEmpty()) << lane;
+    }
+    EXPECT_EQ(driver.getTimes(3), 30.0f);
+}
+
+// Races the capture appends while the driver is open are reached by moving forward.
+TEST_F(OmegaDriverTest, RacesAppendedMeanwhileAreReached)
+{
+    OmegaWriter writer(raceFile());
+    OmegaTimer driver(dir.path());
+    ASSERT_TRUE(writer.putDataString(startMessage(2, 5, 1) + arrival('1', 2, "31.00")));
+    driver.GetNextRace();
+    EXPECT_EQ(driver.getRaceNumber(), 2);
+    EXPECT_EQ(driver.getTimes(1), 31.0f);
+}
+
+// A file of 10,000 races: finding and stepping answer at once (a loose bound; the benchmark
+// omega_race_file measures it).
+TEST_F(OmegaDriverTest, LargeRaceFileIsWalked)
+{
+    QByteArray bytes;
+    for (int race = 1; race <= 10000; ++race) {
+        OmegaRecord record;
+        record.event = race % 300;
+        record.heat = race / 300 + 1;
+        record.raceNumber = race;
+        record.split = -1;
+        record.arrival = -1;
+        record.times[1] = float(race);
+        bytes += record.encode();
+    }
+    QFile file(raceFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    OmegaTimer driver(dir.path());
+    ASSERT_TRUE(driver.GetRace(299, 1));
+    EXPECT_EQ(driver.getTimes(1), 299.0f);
+    driver.GetRaceByNumber(10000);
+    for (int i = 0; i < 100; ++i)
+        driver.GetPreviousRace();
+    EXPECT_EQ(driver.getRaceNumber(), 9900);
+}
