@@ -8,6 +8,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 
 #include <QFileInfo>

@@ -142,7 +142,7 @@ TEST_F(ExportResultsTest, ProposesAFileInTheMeetsFolder)
         { { "SEA", "BAY" }, "Spring Meet.sd3" },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.codes.join(','));
+        SCOPED_TRACE(c.codes.join(',').toStdString());
         EXPECT_EQ(ExportResults::proposedName(db, c.codes), QDir(m_dir.path()).filePath(c.name));
     }
     const char *codes[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "A", "B", "C" };
@@ -219,9 +219,15 @@ TEST_F(ExportResultsTest, VerificationFileUsesTheMeetNameAndCodeOne)
     find<QPushButton>(dialog, "writeFile")->click();
     const QByteArray bytes = readAll(target);
     ASSERT_FALSE(bytes.isEmpty());
-    for (const QByteArray &line : bytes.split('\n')) {
-        if (line.size() > 3)
+    // The organisation code of the file, the club and every swimmer record (a D3's column 3
+    // starts the swimmer's ID).
+    int swimmers = 0;
+    for (const QByteArray &type : { QByteArray("A0"), QByteArray("C1"), QByteArray("D0") }) {
+        for (const QByteArray &line : records(bytes, type)) {
             EXPECT_EQ(line.mid(2, 1), "1") << line.left(20).toStdString();
+            swimmers += type == "D0";
+        }
     }
+    EXPECT_EQ(swimmers, 3);
     EXPECT_TRUE(readAll(m_dir.filePath("debug.log")).contains("meet name=Fixture Championship"));
 }
