@@ -2,15 +2,47 @@
 
 #include "entries/RESULTS.h"
 #include "foundation/Indexer.h"
+#include "foundation/VbText.h"
 #include "foundation/racetype.h"
+#include "foundation/times.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "seeding/Seeding.h"
 
+#include <optional>
+
 namespace {
 
-// Packed swim-time code of a swim without a time.
+// Packed swim-time codes.
 constexpr float NoTime = 10000.0f;
+constexpr float Disqualified = 20000.0f;
+constexpr float Scratched = 30000.0f;
+
+// Columns of an interchange record, numbered from 1 as the federation's tables number them.
+QString column(const QString &record, int first, int width)
+{
+    return record.mid(first - 1, width);
+}
+
+bool isBlank(const QString &record, int first, int width)
+{
+    return column(record, first, width).trimmed().isEmpty();
+}
+
+// A time field: blank 0, "NT" no time, "DQ" disqualified, "SCR" (any word from "S") scratched.
+float timeAt(const QString &record, int first, int width)
+{
+    times t;
+    t.setText(column(record, first, width));
+    return t.getSingle();
+}
+
+// A heat, lane or place: the field's number, never below 0.
+int numberAt(const QString &record, int first, int width)
+{
+    const double value = Val(column(record, first, width));
+    return value > 0 ? int(value) : 0;
+}
 
 } // namespace
 
@@ -20,8 +52,7 @@ Entry::~Entry() = default;
 Database &Entry::db() const
 {
     if (!m_db)
-        throw DbError(
-            DbError::NoDatabase, QStringLiteral("The entries have no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("The entries have no meet database."));
     return *m_db;
 }
 
@@ -174,6 +205,132 @@ void Entry::deleteEntry(int swimmerKey, int eventKey)
     Transaction tx(d);
     deleteEntriesWithSwims(d, { entryKey });
     tx.commit();
+}
+
+int Entry::addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,
+    int &finalsKey, bool asEntries)
+{
+    ResultRow row;
+    row.swimmerKey = swimmerKey;
+    row.eventKey = eventKey;
+    row.courseKey = courseKey;
+    row.hasPrelim = !isBlank(record, 98, 8);
+    row.hasFinal = !isBlank(record, 116, 8);
+    if (!asEntries)
+        row.seedTime = timeAt(record, 89, 8);
+    else if (row.hasFinal)
+        row.seedTime = timeAt(record, 116, 8);
+    else if (row.hasPrelim)
+        row.seedTime = timeAt(record, 98, 8);
+    row.points = float(Val(column(record, 139, 4)));
+    // A diver's score is a plain number, not a time.
+    const bool diving = column(record, 72, 1) == QLatin1String("H");
+    if (diving) {
+        row.firstValue = float(Val(column(record, 98, 8)));
+        if (row.firstValue == 0)
+            row.firstValue = float(Val(column(record, 116, 8)));
+        row.finalValue = float(Val(column(record, 116, 8)));
+    } else {
+        row.firstValue = row.hasPrelim ? timeAt(record, 98, 8) : timeAt(record, 116, 8);
+        row.finalValue = timeAt(record, 116, 8);
+    }
+    row.firstDQ = row.firstValue == Disqualified;
+    row.finalDQ = row.finalValue == Disqualified;
+    row.prelimPlace = numberAt(record, 133, 3);
+    row.finalPlace = numberAt(record, 136, 3);
+    row.prelimHeat = numberAt(record, 125, 2);
+    row.prelimLane = numberAt(record, 127, 2);
+    row.finalHeat = numberAt(record, 129, 2);
+    row.finalLane = numberAt(record, 131, 2);
+    return writeResult(row, finalsKey, asEntries);
+}
+
+int Entry::addRelayResult(int relayTeamKey, int eventKey, int courseKey, const QString &record,
+    int &finalsKey, bool asEntries)
+{
+    ResultRow row;
+    row.swimmerKey = relayTeamKey;
+    row.eventKey = eventKey;
+    row.courseKey = courseKey;
+    row.hasPrelim = !isBlank(record, 55, 8);
+    row.hasFinal = !isBlank(record, 73, 8);
+    row.seedTime = asEntries ? timeAt(record, 73, 8) : timeAt(record, 46, 8);
+    row.points = float(Val(column(record, 96, 4)));
+    row.firstValue = row.hasPrelim ? timeAt(record, 55, 8) : timeAt(record, 73, 8);
+    row.finalValue = timeAt(record, 73, 8);
+    row.firstDQ = row.firstValue == Disqualified;
+    row.finalDQ = column(record, 73, 8).trimmed() == QLatin1String("DQ");
+    // Relay results carry no places.
+    row.prelimHeat = numberAt(record, 82, 2);
+    row.prelimLane = numberAt(record, 84, 2);
+    row.finalHeat = numberAt(record, 86, 2);
+    row.finalLane = numberAt(record, 88, 2);
+    return writeResult(row, finalsKey, asEntries);
+}
+
+int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
+{
+    if (!m_open)
+        openTable();
+    Database &d = db();
+    std::optional<Transaction> own;
+    if (!d.inTransaction())
+        own.emplace(d);
+    finalsKey = 0;
+
+    // The same swimmer's entry in the event, from an earlier reading of this file or another:
+    // the result read now stands in its place.
+    Statement &held = d.prepare(
+        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND EventKey = ?"));
+    held.bindAll({ row.swimmerKey, row.eventKey });
+    QList<int> replaced;
+    while (held.step())
+        replaced << held.intValue(0);
+    held.reset();
+    deleteEntriesWithSwims(d, replaced);
+
+    d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
+                             "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
+        .run({ row.swimmerKey, row.eventKey, row.seedTime, row.courseKey, row.points });
+    m_lastEntryKey = int(d.lastInsertRowId());
+
+    Statement &finalFlag = d.prepare(QStringLiteral("SELECT Final FROM Events WHERE EventKey = ?"));
+    finalFlag.bindAll({ row.eventKey });
+    bool hasFinals = finalFlag.step() && finalFlag.intValue(0) != 0;
+    finalFlag.reset();
+    if (row.hasPrelim && row.hasFinal && !hasFinals) {
+        d.prepare(QStringLiteral("UPDATE Events SET Final = ? WHERE EventKey = ?"))
+            .run({ true, row.eventKey });
+        hasFinals = true;
+    }
+    m_lastEventFinals = hasFinals;
+
+    Statement &addSwim = d.prepare(QStringLiteral(
+        "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType, Place) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    // As entries the swim has no time yet.
+    const float first = asEntries ? NoTime : row.firstValue;
+    // With finals the first swim is the prelim, placed by the prelim place; the finals place
+    // belongs to the finals swim.
+    addSwim.run({ m_lastEntryKey, first, NoTime, row.firstValue == Scratched, row.firstDQ,
+        row.courseKey, hasFinals ? racetype::Prelim : racetype::TimedFinal, row.prelimPlace });
+    const int resultKey = int(d.lastInsertRowId());
+    if (asEntries)
+        m_seeding->addSeed(resultKey, 0, 0);
+    else if (hasFinals)
+        m_seeding->addSeed(resultKey, row.prelimHeat, row.prelimLane);
+    else
+        m_seeding->addSeed(resultKey, row.finalHeat, row.finalLane);
+
+    if (!asEntries && row.hasFinal && hasFinals) {
+        addSwim.run({ m_lastEntryKey, row.finalValue, NoTime, row.finalValue == Scratched,
+            row.finalDQ, row.courseKey, racetype::Final, row.finalPlace });
+        finalsKey = int(d.lastInsertRowId());
+        m_seeding->addSeed(finalsKey, row.finalHeat, row.finalLane);
+    }
+    if (own)
+        own->commit();
+    return resultKey;
 }
 
 void Entry::update653()

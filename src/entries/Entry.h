@@ -38,14 +38,58 @@ public:
     void update653();
     void closeRecs();
 
-    // Key of the Entry row the last AddSwimmer wrote.
+    // Key of the Entry row the last AddSwimmer, addSwimmerResult or addRelayResult wrote.
     int lastEntryKey() const { return m_lastEntryKey; }
+
+    // The rows of one result of an interchange results file: `record` is the whole D0
+    // (individual) or E0 (relay) record, 160 columns, and the event key is above 0. An entry
+    // the swimmer or relay team already holds in the event is replaced with its swims (and
+    // their Seeding, Splits and RelayNames rows), so a file read twice gives what it gives
+    // once. An event stored as a timed final that the record gives a prelim and a finals time
+    // becomes prelims and finals.
+    //
+    // Results: the entry (seeded with the record's seed time), its first swim (race type 2
+    // with finals, else 1) with its time, heat and lane, and for an event with finals and a
+    // finals time the finals swim (race type 3); *finalsKey gets the finals swim's key, or 0.
+    // As entries: the entry seeded with the time swum, its first swim without a time (NT) and
+    // a Seeding row (0, 0), as every entry has; no finals swim.
+    //
+    // Returns the first swim's key. Inside a caller's transaction the caller's rollback takes
+    // back a failed call; without one the call is a transaction of its own.
+    int addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,
+        int &finalsKey, bool asEntries);
+    int addRelayResult(int relayTeamKey, int eventKey, int courseKey, const QString &record,
+        int &finalsKey, bool asEntries);
+    // Whether the event of the last addSwimmerResult or addRelayResult has finals (after the
+    // change the result may have made).
+    bool lastEventHasFinals() const { return m_lastEventFinals; }
 
     // Deletes entries by key with all their swims and those swims' Seeding, Splits and
     // RelayNames rows; the caller holds the transaction. Shared with Swimmer::deleteEvents.
     static void deleteEntriesWithSwims(Database &db, const QList<int> &entryKeys);
 
 private:
+    // One result's values, read from its record.
+    struct ResultRow
+    {
+        int swimmerKey = 0;
+        int eventKey = 0;
+        int courseKey = 0;
+        float seedTime = 0;
+        float points = 0;
+        bool hasPrelim = false; // a prelim time is given
+        bool hasFinal = false; // a finals time is given
+        float firstValue = 0; // the first swim's time (or diving score)
+        float finalValue = 0;
+        bool firstDQ = false;
+        bool finalDQ = false;
+        int prelimPlace = 0;
+        int finalPlace = 0;
+        int prelimHeat = 0, prelimLane = 0;
+        int finalHeat = 0, finalLane = 0;
+    };
+    int writeResult(const ResultRow &row, int &finalsKey, bool asEntries);
+
     Database &db() const;
     // The three rows of a new entry; the caller holds the transaction. The first swim's key
     // goes to *resultKeyOut as soon as its row is written.
@@ -55,6 +99,7 @@ private:
     Database *m_db = nullptr;
     bool m_open = false;
     int m_lastEntryKey = 0;
+    bool m_lastEventFinals = false;
     std::unique_ptr<RESULTS> m_results;
     std::unique_ptr<Events> m_events;
     std::unique_ptr<Seeding> m_seeding;

@@ -97,6 +97,17 @@ public:
     // The event search of the current D0 (create false: entries). Returns the key, or 0.
     int findEvnum(bool create, int eventNumber);
 
+    // ---- Results import ------------------------------------------------------------------
+    // Reads a results file (at most 64 MiB; lines end at CR, LF or CR LF) into the open meet:
+    // the meet's name, dates and course, clubs, swimmers and relay teams, and every result
+    // with its heats and lanes, places, points, relay legs and splits; events the meet lacks
+    // are added. As entries (asEntries), the results become entries seeded with the times
+    // swum, without times, finals or splits. The whole file is one transaction: a failure
+    // leaves the meet as it was. The B1's address, town, state, postal code and country go
+    // into the meet settings only once the file is in. The name of each swimmer read is shown
+    // in status panel 2.
+    SdiImportResult importResults(const QString &path, bool asEntries);
+
     // ---- Writer ---------------------------------------------------------------------------
     void setSwimOrg(int organisation);
     void setAllowNTs(bool allow) { m_allowNT = allow; }
@@ -158,6 +169,15 @@ private:
     void readF0Record();
     int findRelayEvnum(bool create, int eventNumber);
     void logMissingEvent(int lowest, int highest, int distance, int strokeKey);
+    // Results import.
+    void readB1Record();
+    void readD0Result();
+    void readE0Result();
+    void readF0Result();
+    // The split times of the G0 at *index and of its continuation G0 records (the index is
+    // moved to the last one taken) into the split list; returns the G0's prelims/finals code.
+    QString readG0Splits(const Sdi::Lines &lines, qsizetype *index);
+    void storeSplits(const QString &code);
     // The swimmer's first swim in the event: adds the entry, or updates the seed time and
     // course of the one it holds. Returns the first swim's result key.
     int enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed);

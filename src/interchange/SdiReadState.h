@@ -39,6 +39,18 @@ struct SDIFile::ReadState
     int lastKeyBefore = 0;
     QHash<qint64, std::pair<int, int>> entered;
 
+    // Results import.
+    bool asEntries = false;
+    int firstResultKey = 0;
+    int finalsResultKey = 0;
+    bool eventHasFinals = false; // of the last result's event
+    QString relayNameHeld;
+    QList<float> splitList;
+    // Splits stored so far per swim: a swim's G0 records (a relay's, one per leg) number on.
+    QHash<int, int> splitsStored;
+    bool haveB1 = false;
+    QString add1, add2, town, state, zip, country;
+
     QStringList errorLog;
     SdiImportResult result;
 };

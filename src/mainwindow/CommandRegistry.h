@@ -8,6 +8,7 @@
 #include <vector>
 
 class Forms;
+class Meet;
 class MeetWorkspace;
 class Prompter;
 class QWidget;
@@ -30,6 +31,16 @@ public:
     clsPrinters &printer();
 
     virtual void createMeetDatabase(bool readFile, const QString &fileName) = 0;
+    // Builds a new meet from a meet file as createMeetDatabase(true, fileName) does and runs
+    // `more` on the new meet's Meet object (its database under construction) right after the
+    // file is read, inside the same build: when `more` throws, no new meet is left and the
+    // meet open before stays open. A host without meets (a test's) does nothing.
+    using MeetStep = std::function<void(Meet &)>;
+    virtual void createMeetFromFile(const QString &fileName, const MeetStep &more)
+    {
+        (void)fileName;
+        (void)more;
+    }
     virtual void openMeetDatabase(const QString &file) = 0;
     virtual void fillEventLists() = 0;
     virtual void fillTeamList() = 0;

@@ -125,6 +125,14 @@ public:
     // Line number (1-based) of the line readLine gave last.
     int inputLineNumber() const { return int(m_inputLine); }
 
+    // The meet file readMeet read last (full path) and its seed course as the file spells it
+    // ("YDS"); both "" before any. The import of the older version's data finds its files
+    // beside that meet file.
+    QString meetFileName() const { return m_meetFileName; }
+    QString seedCourse() const { return m_seedCourse; }
+    // The database setDB gave; null before.
+    Database *database() const { return m_db; }
+
     // Where the meet-file readers report: status panel 1 and the file format box. Not owned;
     // null (the default) reports nothing and leaves every failure to the exception.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }

@@ -146,3 +146,125 @@ TEST(SdiRoundTrip, ClubEntryFilesBringBackTheMeet)
         AppPaths::setCurrentFolder({});
     }
 }
+
+namespace {
+
+// The swims a results file carries, as sorted lines: per swimmer (club, last name, ID) or
+// relay team (club, letter), event and race type, the time (or "DQ"), the points; for
+// individual swims the points, heat and lane, for finals swims the place; the splits the
+// file carries (those above 11.00, the others as 0); the relay legs by name. Scratched swims
+// and relays without a time are not written and not listed; the writer puts no points,
+// heats or lanes in a relay's record, and no place in a first swim's.
+QStringList swimsCarried(Database &db)
+{
+    QStringList out;
+    Statement &rows = db.prepare(
+        "SELECT Results.ResultKey, Teams.TeamCode, Swimmer.Lname, Swimmer.ID, Swimmer.RelayTeam, "
+        "Entry.EventKey, Results.raceType, Results.Result, Results.DQ, Entry.Points, "
+        "Results.Place, Seeding.Heat, Seeding.Lane FROM Results INNER JOIN Entry ON "
+        "Results.Entrykey = Entry.Entrykey INNER JOIN Swimmer ON Entry.SwimmerKey = "
+        "Swimmer.SwimmerKey INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey LEFT JOIN "
+        "Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Results.Scratch = 0 AND NOT "
+        "(Swimmer.RelayTeam <> 0 AND Results.Result = 10000) AND NOT (Results.raceType = 3 AND "
+        "Seeding.ResultKey IS NULL)");
+    struct Row
+    {
+        int key;
+        QString line;
+    };
+    QList<Row> found;
+    while (rows.step()) {
+        const bool relay = rows.intValue(4) != 0;
+        const int raceType = rows.intValue(6);
+        const QString time = rows.intValue(8) != 0 ? QStringLiteral("DQ")
+                                                   : QString::number(rows.doubleValue(7), 'f', 2);
+        QString line = rows.textValue(1) + "|" + rows.textValue(2) + "|"
+            + (relay ? QString() : rows.textValue(3)) + "|" + rows.textValue(5) + "|"
+            + QString::number(raceType) + "|" + time;
+        if (!relay)
+            line += "|" + QString::number(qRound(rows.doubleValue(9))) + "|h" + rows.textValue(11)
+                + "l" + rows.textValue(12);
+        if (raceType == 3)
+            line += "|p" + rows.textValue(10);
+        found.append({ rows.intValue(0), line });
+    }
+    rows.reset();
+    for (Row &row : found) {
+        Statement &splits
+            = db.prepare("SELECT Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence");
+        splits.bindAll({ row.key });
+        QStringList times;
+        while (splits.step()) {
+            const double t = splits.doubleValue(0);
+            times << QString::number(t > 11.0 ? t : 0.0, 'f', 2);
+        }
+        splits.reset();
+        Statement &legs = db.prepare(
+            "SELECT Swimmer.Lname FROM RelayNames INNER JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "RelayNames.swimmerKey WHERE RelayNames.ResultKey = ? ORDER BY RelayNames.\"Order\"");
+        legs.bindAll({ row.key });
+        QStringList names;
+        while (legs.step())
+            names << legs.textValue(0);
+        legs.reset();
+        out << row.line + "|splits " + times.join(',') + "|legs " + names.join(',');
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// A swum meet's results, written as one results file and imported into a meet with the same
+// events and nothing else, give the same swims.
+TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setCurrentFolder(dir.path());
+    auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+    MeetFixture::Options options;
+    options.clubs = 3;
+    options.swimmers = 40;
+    options.events = 10;
+    options.relayEvents = 2;
+    options.individualEntries = 100;
+    options.relayEntries = 8;
+    const MeetFixture::Contents contents = MeetFixture::build(*source, options);
+    MeetFixture::swim(*source, contents);
+    // Places on the finals swims, points on every entry.
+    source->exec("UPDATE Results SET Place = ResultKey % 8 + 1 WHERE raceType = 3");
+    source->exec("UPDATE Entry SET Points = EntryKey % 5");
+    // Splits that are swim times (no seconds part past 59.99).
+    source->exec("UPDATE Splits SET Time = Sequence * 10 + 15");
+
+    auto target = MeetFixture::createMeet(dir.filePath("target.sqlite"));
+    copyEvents(*source, *target);
+
+    SDIFile writer;
+    writer.setDB(*source);
+    writer.setSwimOrg(1);
+    writer.setAllowNTs(true);
+    writer.setPrelimCourse(1);
+    writer.setFinalCourse(1);
+    writer.setSplitDist(50, "C");
+    const QString path = writer.createFile(dir.filePath("results"));
+    writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
+    for (int club : contents.clubKeys) {
+        writer.writeTeamHeader(club, {});
+        writer.writeTeamResults(club);
+    }
+    ASSERT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
+
+    SDIFile reader;
+    reader.setDB(*target);
+    const SdiImportResult result = reader.importResults(path, false);
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    const QStringList expected = swimsCarried(*source);
+    EXPECT_GT(expected.size(), 80);
+    EXPECT_GT(target->scalar("SELECT COUNT(*) FROM Splits").toInt(), 0);
+    EXPECT_GT(target->scalar("SELECT COUNT(*) FROM RelayNames").toInt(), 0);
+    EXPECT_GT(target->scalar("SELECT COUNT(*) FROM Results WHERE raceType = 3").toInt(), 0);
+    EXPECT_EQ(swimsCarried(*target).join('\n').toStdString(), expected.join('\n').toStdString());
+    AppPaths::setCurrentFolder({});
+}

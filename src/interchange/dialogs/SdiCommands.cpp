@@ -2,7 +2,9 @@
 
 #include "interchange/SDIFile.h"
 #include "interchange/dialogs/ImportError.h"
+#include "meet/Sessions.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QFileInfo>
@@ -86,6 +88,53 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
         }
         return any;
     });
+}
+
+bool importResultsFile(
+    SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter, bool asEntries)
+{
+    const QString title = asEntries ? QStringLiteral("SDI Results to use as entries")
+                                    : QStringLiteral("SDI Result file");
+    const QString path = prompter.openFileName(title, QString::fromLatin1(ResultsFilter));
+    if (path.isEmpty())
+        return false;
+    return guarded(prompter, [&] {
+        sdi.setDB(db, printer);
+        sdi.setPrompter(&prompter);
+        SdiImportResult result;
+        {
+            BusyPointer busy(prompter);
+            result = sdi.importResults(path, asEntries);
+        }
+        prompter.status({}, 2);
+        if (!result.refused.isEmpty())
+            prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, title);
+        if (!result.notes.isEmpty())
+            prompter.message(result.notes.join(QLatin1Char('\n')),
+                Prompter::OkOnly | Prompter::Information, title);
+        return result.imported;
+    });
+}
+
+int addSessionAll(Database &db)
+{
+    QList<int> keys;
+    Statement &events = db.prepare(QStringLiteral("SELECT EventKey FROM Events ORDER BY EventKey"));
+    while (events.step())
+        keys << events.intValue(0);
+    events.reset();
+    Transaction tx(db);
+    Sessions sessions;
+    sessions.setDB(db);
+    sessions.openTable();
+    const int sessionKey
+        = sessions.add(QStringLiteral("All"), int(keys.size()), QStringLiteral("N"), 1);
+    // Events are linked by their own keys: a meet whose events were deleted and added again
+    // has keys that do not run 1 to N.
+    for (int key : keys)
+        sessions.addEventToSession(key, sessionKey);
+    tx.commit();
+    return sessionKey;
 }
 
 } // namespace SdiCommands

@@ -4,12 +4,12 @@
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/ui/InterchangeCommands.h"
-#include "mainwindow/ui/SeedingCommands.h"
-#include "mainwindow/ui/SwimmerGrid.h"
-#include "mainwindow/ui/ReportsCommands.h"
 #include "mainwindow/ui/MeetEventsCommands.h"
 #include "mainwindow/ui/MeetSetupCommands.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
+#include "mainwindow/ui/ReportsCommands.h"
+#include "mainwindow/ui/SeedingCommands.h"
+#include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -462,6 +462,16 @@ void Rivo6::openMeetDatabase(const QString &file)
 
 void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
 {
+    buildMeet(readFile, fileName, {});
+}
+
+void Rivo6::createMeetFromFile(const QString &fileName, const MeetStep &more)
+{
+    buildMeet(true, fileName, more);
+}
+
+void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &more)
+{
     if (readFile && fileName.isEmpty())
         return;
     if (readFile && !QFileInfo(fileName).isFile()) {
@@ -475,9 +485,11 @@ void Rivo6::createMeetDatabase(bool readFile, const QString &fileName)
     MeetWorkspace::MeetFiller fill;
     if (readFile) {
         const QString meetFile = QFileInfo(fileName).absoluteFilePath();
-        fill = [this, meetFile](Meet &meet) {
+        fill = [this, meetFile, more](Meet &meet) {
             meet.setPrompter(&m_prompter);
             meet.readMeet(meetFile);
+            if (more)
+                more(meet);
         };
     } else {
         const CreateMeet &dialog = *m_createMeet;

@@ -48,6 +48,7 @@ public:
     // readFile the meet is read from the meet file fileName; without it, it takes the values
     // of the new-meet dialog last closed with Save.
     void createMeetDatabase(bool readFile, const QString &fileName) override;
+    void createMeetFromFile(const QString &fileName, const MeetStep &more) override;
     // Opens the meet database that belongs to the given file (its folder and its name with
     // the ".sqlite" extension) as the open meet and records it as the meet to reopen at the
     // next start. Does nothing when no such database exists. Errors pass to the caller.
@@ -85,6 +86,8 @@ private:
     void buildTabs();
     void load();
     void showLaneMarkers();
+    // createMeetDatabase, with a step run on the new meet right after its file is read.
+    void buildMeet(bool readFile, const QString &fileName, const MeetStep &more);
     void clearLists();
     void onSessionChosen();
     void onResultSessionChosen();

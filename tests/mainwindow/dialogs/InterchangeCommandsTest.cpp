@@ -83,3 +83,74 @@ TEST(InterchangeCommandsTest, EntriesMenuImports)
     EXPECT_EQ(prompter.status2, "club.cl2");
     workspace.close();
 }
+
+// "SDI Result file" reads the file and adds the session "All" of every event, by the events'
+// own keys, also when the dialog is cancelled; "SDI Results to use as entries" adds none.
+TEST(InterchangeCommandsTest, ResultsImportsAndTheSessionAll)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    Window window;
+    CommandEnvironment env { prompter, workspace, window };
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    registerInterchangeCommands(registry);
+    for (const char *name : { "mnuImport", "mnuImportSDIResults", "mnuImportSDIResultAsEntry",
+             "mnuUssver", "mnuExpresults" })
+        EXPECT_TRUE(registry.isEnabled(*registry.find(name))) << name;
+
+    MeetFixture::createMeet(dir.filePath("meet.sqlite"));
+    workspace.open(dir.filePath("meet.sqlite"));
+    ASSERT_TRUE(workspace.isOpen());
+    Database &db = *workspace.database();
+    {
+        // Keys 2 and 5: a meet whose events were deleted and added again.
+        Events events;
+        events.setDB(db);
+        events.openTable();
+        for (int distance : { 50, 100, 200, 400, 500 }) {
+            events.AddNew();
+            events.setEventNumber(QString::number(distance));
+            events.setSex("F");
+            events.setDistance(distance);
+            events.setStrokeKey(1);
+            events.setMaxage(12);
+            events.update();
+        }
+        db.exec("DELETE FROM Events WHERE EventKey IN (1, 3, 4)");
+    }
+
+    prompter.fileNames.push_back({});
+    registry.run("mnuImportSDIResults", env);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Sessions WHERE SessionName = 'All'").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT group_concat(EventKey) FROM (SELECT EventKey FROM EvSessions "
+                        "ORDER BY EventKey)")
+                  .toString(),
+        "2,5");
+
+    const QString results = QDir(dir.path()).filePath("results.sd3");
+    {
+        QFile file(results);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record({ { 1, "A0" } }) + record({ { 1, "C1" }, { 12, "PCSSC" } })
+            + record({ { 1, "D0" }, { 12, "Harper, Ann" }, { 66, "F" }, { 67, "F" }, { 68, " 100" },
+                { 72, "1" }, { 77, "UN12" }, { 89, "1:10.00" }, { 116, "1:05.32" }, { 124, "Y" } })
+            + record({ { 1, "Z0" } }));
+    }
+    prompter.fileNames.push_back(results);
+    registry.run("mnuImportSDIResultAsEntry", env);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Sessions").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT SeedTime FROM Entry").toDouble(), double(105.32f));
+    EXPECT_TRUE(prompter.messages.empty());
+
+    prompter.fileNames.push_back(results);
+    registry.run("mnuImportSDIResults", env);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Sessions WHERE SessionName = 'All'").toInt(), 2);
+    // The result replaced the entry the import as entries made.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Entry").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT Result FROM Results").toDouble(), double(105.32f));
+    workspace.close();
+}

@@ -274,13 +274,21 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             enabled << row.name;
     }
     EXPECT_EQ(enabled,
-        (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuCreateData", "mnuAddEvents",
+        (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuImport",
+            "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults",
+            "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEventPrice",
+            "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch", "mnuScratchSheets",
+            "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards", "mnuReminderlabels",
+            "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
+            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
+            "mnuSwmrRelays", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
+        (QStringList { "mnuCreate", "mnuopen", "mnuImport", "mnuImportSDIResults",
+            "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults", "mnuCreateData",
             "mnuChgevents", "mnuExit", "mnuEventPrice", "mnuImportSDI", "mnuImportAll",
             "mnuByevent", "mnuscratch", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams",
-            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnupaper", "mnuclip",
-            "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr",
-            "mnuSurcharge", "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuSetMeet",
-            "mnuRecordNames", "mnuMeetRecords" }));
+            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip",
+            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
+            "mnuReminders", "mnuSwmrRelays", "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
@@ -752,4 +760,57 @@ TEST_F(Rivo6Test, MeetSetupCommandsShowTheirDialogs)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(SetupData().getTimingSystem(), "COLORADO");
+}
+
+// "QVR Natra57 Meet results": the meet file and the older data beside it become the new open
+// meet; older data the import refuses (an entry chain that comes back to its first record)
+// leaves no new meet, and the meet open before stays open.
+TEST_F(Rivo6Test, OlderMeetResultsBecomeANewMeetOrNothing)
+{
+    const QString open = QDir(meets.path()).filePath("Sessions.sqlite");
+    buildMeet(open, "With sessions");
+    auto window = startWindow();
+    window->openMeetDatabase(open);
+
+    const QByteArray meetFile
+        = "[Meet]\r\nName=Old Meet\r\nSeedCourse=YDS\r\nDate=06/14/2026\r\nEventCount=1\r\n"
+          "Numsessions=0\r\n[Event 1]\r\nName=1\r\nSex=F\r\n"
+          "Distance=100\r\nStroke=Free\r\nMinage=0\r\nMaxage=12\r\n";
+    // One swimmer, whose entry chain starts at entry record 1; that record's next-entry number
+    // (the last two bytes) is `next`.
+    auto putOlderMeet = [&](const QString &root, int next) {
+        putFile(QDir(meets.path()).filePath(root + ".rv6"), meetFile);
+        QByteArray swimmer(76, '\0');
+        swimmer.replace(0, 20, QByteArray("Ann").leftJustified(20));
+        swimmer.replace(20, 30, QByteArray("Harper").leftJustified(30));
+        swimmer.replace(54, 2, "F ");
+        swimmer.replace(64, 6, QByteArray("SEA").leftJustified(6));
+        swimmer[74] = 1;
+        QByteArray entry(51, '\0');
+        entry[0] = 1;
+        entry[49] = char(next);
+        putFile(QDir(meets.path()).filePath(root.left(4) + "swmr.rc5"), swimmer);
+        putFile(QDir(meets.path()).filePath(root.left(4) + "entr.rc5"), entry);
+    };
+
+    putOlderMeet("Loop", 1);
+    prompter.fileNames.push_back(QDir(meets.path()).filePath("Loop.rv6"));
+    control<QAction>(*window, "mnuImport")->trigger();
+    EXPECT_EQ(prompter.filters.last(), "Rivo 5 files (*.rv6)");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("come back to record 1"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(window->workspace().path(), open);
+    EXPECT_FALSE(QFile::exists(QDir(meets.path()).filePath("Loop.sqlite")));
+    EXPECT_EQ(buildLeftovers(meets.path()), QStringList());
+
+    putOlderMeet("Good", 0);
+    prompter.fileNames.push_back(QDir(meets.path()).filePath("Good.rv6"));
+    control<QAction>(*window, "mnuImport")->trigger();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(window->workspace().path(), QDir(meets.path()).filePath("Good.sqlite"));
+    Database &db = *window->workspace().database();
+    EXPECT_EQ(db.scalar("SELECT Frname || ' ' || Lname FROM Swimmer").toString(), "Ann Harper");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Entry WHERE EventKey = 1").toInt(), 1);
+    EXPECT_EQ(prompter.busyDepth, 0);
 }

@@ -1,0 +1,285 @@
+// The reading side of SDIFile for results files: a meet's results brought into the open meet,
+// as results or as entries.
+
+#include "interchange/SDIFile.h"
+#include "interchange/SdiReadState.h"
+
+#include "entries/Entry.h"
+#include "entries/Swimmers.h"
+#include "foundation/SetupData.h"
+#include "meet/Meet.h"
+#include "meet/RelayNames.h"
+#include "platform/db/Database.h"
+#include "platform/files/WholeFile.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Field sizes of table Swimmer that the file's columns can exceed.
+constexpr int FirstNameSize = 25;
+constexpr int LastNameSize = 30;
+constexpr int IdSize = 20;
+// Split times of one G0 record.
+constexpr int SplitsPerRecord = 10;
+
+} // namespace
+
+SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
+{
+    SdiImportResult result;
+    const QString name = QFileInfo(path).fileName();
+    const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
+    if (!file.ok()) {
+        result.refused = WholeFile::describe(file, QStringLiteral("The results file"), path);
+        if (file.status == WholeFile::ReadStatus::TooLarge)
+            result.refused += QStringLiteral(" A results file holds at most 64 MiB; nothing of "
+                                             "it was imported.");
+        return result;
+    }
+    const Sdi::Lines lines = Sdi::splitRecords(file.bytes);
+
+    m_read = std::make_unique<ReadState>();
+    ReadState &rs = *m_read;
+    rs.asEntries = asEntries;
+    try {
+        Transaction tx(db());
+        loadEvents();
+        rs.lastKeyBefore
+            = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
+        for (qsizetype i = 0; i < lines.records.size(); ++i) {
+            rs.rec = &lines.records.at(i);
+            rs.line = lines.lineNumbers.at(i);
+            const QByteArray type = rs.rec->type();
+            if (type == "A0") {
+                readA0Record();
+            } else if (type == "B1") {
+                readB1Record();
+            } else if (type == "C1") {
+                readC1Record();
+            } else if (type == "C2") {
+                readC2Record();
+            } else if (type == "D3") {
+                readD3Record();
+            } else if (type == "D0") {
+                readD0Result();
+            } else if (type == "E0") {
+                readE0Result();
+            } else if (type == "F0") {
+                if (rs.relayFlag)
+                    readF0Result();
+            } else if (type == "G0") {
+                if (!asEntries)
+                    storeSplits(readG0Splits(lines, &i));
+            } else if (type == "Z0") {
+                break;
+            }
+        }
+        tx.commit();
+    } catch (const DbError &e) {
+        const int line = rs.line;
+        m_read.reset();
+        // The companions' cursors may hold rows the rollback took back.
+        setDB(db(), m_printer);
+        SdiImportResult failed;
+        failed.refused = QStringLiteral("\"%1\" was not imported; the meet is as it was. The meet "
+                                        "database failed at line %2: %3")
+                             .arg(name)
+                             .arg(line)
+                             .arg(e.message());
+        return failed;
+    }
+
+    result = std::move(rs.result);
+    result.imported = true;
+    // The settings file is no part of the transaction: it is written once the file is in.
+    if (rs.haveB1) {
+        const bool written = m_settings->setAdd1(rs.add1) && m_settings->setAdd2(rs.add2)
+            && m_settings->setTown(rs.town) && m_settings->setState(rs.state)
+            && m_settings->setZip(rs.zip) && m_settings->setCountry(rs.country);
+        if (!written)
+            result.notes << QStringLiteral("The meet's address could not be saved in the meet "
+                                           "settings: %1")
+                                .arg(m_settings->lastError());
+    }
+    if (!lines.skippedLines.isEmpty()) {
+        QStringList numbers;
+        for (int i = 0; i < lines.skippedLines.size() && i < 20; ++i)
+            numbers << QString::number(lines.skippedLines.at(i));
+        if (lines.skippedLines.size() > 20)
+            numbers << QStringLiteral("and %1 more").arg(lines.skippedLines.size() - 20);
+        result.notes << QStringLiteral("Lines of \"%1\" shorter than a record (160 characters) "
+                                       "were skipped: %2.")
+                            .arg(name, numbers.join(QStringLiteral(", ")));
+    }
+    m_read.reset();
+    return result;
+}
+
+void SDIFile::readB1Record()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = false;
+    m_meet->setMeetname(rec.text(12, 30));
+    rs.haveB1 = true;
+    rs.add1 = rec.text(42, 22);
+    rs.add2 = rec.text(64, 22);
+    rs.town = rec.stored(86, 20);
+    rs.state = rec.stored(106, 2);
+    rs.zip = rec.stored(108, 10);
+    rs.country = rec.stored(118, 3);
+    QDate start = Sdi::readDate(rec.stored(122, 8));
+    if (!start.isValid())
+        start = Meet::zeroDate();
+    QDate end = Sdi::readDate(rec.stored(130, 8));
+    if (!end.isValid())
+        end = start;
+    m_meet->setMeetDate(start);
+    m_meet->setEndDate(end);
+    m_meet->setCoursekey(Sdi::readCourse(rec.stored(150, 1)));
+}
+
+void SDIFile::readD0Result()
+{
+    readD0Swimmer(true);
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    if (m_prompter)
+        m_prompter->status(rs.firstName + QLatin1Char(' ') + rs.lastName, 2);
+    // A blank name as the file's first swimmer names nobody.
+    if (rs.eventKey < 1 || rs.swimmerKey <= 0)
+        return;
+    const int courseKey
+        = Sdi::readCourse(rec.text(106, 1).isEmpty() ? rec.stored(124, 1) : rec.stored(106, 1));
+    rs.firstResultKey = m_entry->addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
+        rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
+    rs.eventHasFinals = m_entry->lastEventHasFinals();
+}
+
+void SDIFile::readE0Result()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relayFlag = true;
+    QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
+    if (base.trimmed().isEmpty())
+        base = rs.clubCode;
+    const QString letter = rec.stored(12, 1);
+    const QString teamName = base + QLatin1Char(' ') + letter;
+    if (teamName != rs.relayNameHeld) {
+        rs.relayNameHeld = teamName;
+        const QString first = base.left(FirstNameSize);
+        QString sex = rec.stored(21, 1);
+        const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
+        rs.relayTeamKey = m_swimmers->findSwimmer(first, letter, rs.clubKey);
+        if (rs.relayTeamKey == 0)
+            rs.relayTeamKey = m_swimmers->AddSwimmer(first, {}, letter, {}, age, Meet::zeroDate(),
+                sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
+        else
+            m_swimmers->setTbSwimmerKey(rs.relayTeamKey);
+        m_swimmers->setRelayTeam();
+    }
+    rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
+    // Legs and splits that follow a relay without an event belong to no swim.
+    rs.firstResultKey = 0;
+    rs.finalsResultKey = 0;
+    if (rs.relayEventKey > 0 && rs.relayTeamKey > 0) {
+        rs.firstResultKey = m_entry->addRelayResult(rs.relayTeamKey, rs.relayEventKey,
+            Sdi::readCourse(rec.stored(63, 1)), rec.stored(1, SdiRecord::Width), rs.finalsResultKey,
+            rs.asEntries);
+        rs.eventHasFinals = m_entry->lastEventHasFinals();
+    }
+    rs.leg = 1;
+}
+
+void SDIFile::readF0Result()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    // IDs are stored without the blanks that fill the column.
+    const QString id = rec.stored(93, 14).trimmed().left(IdSize);
+    int key = id.isEmpty() ? 0 : m_swimmers->findSwimmerbyID(id);
+    if (key == 0) {
+        const QString name = rec.stored(23, 28);
+        const qsizetype comma = name.indexOf(QLatin1Char(','));
+        QString first;
+        QString last;
+        if (comma >= 0) {
+            last = name.left(comma).trimmed().left(LastNameSize);
+            first = name.mid(comma + 1).trimmed().left(FirstNameSize);
+        }
+        QString sex = rec.stored(76, 1);
+        key = m_swimmers->findSwimmer(first, last, rs.clubKey);
+        if (key == 0)
+            key = m_swimmers->AddSwimmer(first, {}, last, first, rec.number(74, 2),
+                Meet::zeroDate(), sex, id, rs.clubKey, { .attached = true, .relayTeam = false });
+    }
+    if (key == 0 || rs.firstResultKey == 0)
+        return;
+    const int prelimLeg = rec.number(77, 1);
+    const int finalLeg = rec.number(79, 1);
+    if (rs.eventHasFinals) {
+        if (prelimLeg > 0) {
+            m_relayNames->addRelayKid(rs.firstResultKey, key, prelimLeg);
+            rs.leg = prelimLeg;
+        }
+        ++rs.leg;
+        if (finalLeg > 0) {
+            rs.leg = finalLeg;
+            if (rs.finalsResultKey > 0)
+                m_relayNames->addRelayKid(rs.finalsResultKey, key, finalLeg);
+        }
+    } else {
+        // A timed final without leg orders takes its legs in file order.
+        if (finalLeg > 0)
+            rs.leg = finalLeg;
+        m_relayNames->addRelayKid(rs.firstResultKey, key, rs.leg);
+        ++rs.leg;
+    }
+}
+
+QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)
+{
+    ReadState &rs = *m_read;
+    const SdiRecord *rec = &lines.records.at(*index);
+    const QString code = rec->stored(144, 1);
+    const int count = rec->number(57, 2);
+    rs.splitList.clear();
+    int slot = 1;
+    while (rs.splitList.size() < count) {
+        if (slot > SplitsPerRecord) {
+            // The splits go on in the next record when it is a G0; any other record ends
+            // them and is read for itself.
+            const qsizetype next = *index + 1;
+            if (next >= lines.records.size() || lines.records.at(next).type() != "G0")
+                break;
+            *index = next;
+            rec = &lines.records.at(next);
+            rs.rec = rec;
+            rs.line = lines.lineNumbers.at(next);
+            slot = 1;
+        }
+        rs.splitList.append(Sdi::readTime(rec->stored(64 + 8 * (slot - 1), 8)));
+        ++slot;
+    }
+    return code;
+}
+
+void SDIFile::storeSplits(const QString &code)
+{
+    ReadState &rs = *m_read;
+    int target = 0;
+    if (code == QLatin1String("P"))
+        target = rs.firstResultKey;
+    else if (code == QLatin1String("F"))
+        target = rs.eventHasFinals ? rs.finalsResultKey : rs.firstResultKey;
+    if (target == 0)
+        return;
+    int &stored = rs.splitsStored[target];
+    Statement &add = db().prepare(
+        QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)"));
+    for (float time : rs.splitList)
+        add.run({ target, time, ++stored });
+}

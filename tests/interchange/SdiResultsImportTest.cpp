@@ -1,0 +1,364 @@
+#include "foundation/SetupData.h"
+#include "interchange/QtPrinting.h"
+#include "interchange/SDIFile.h"
+#include "interchange/SdiText.h"
+#include "meet/Meet.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "support/TestMeetDb.h"
+
+#include <QDir>
+
+namespace {
+
+// An individual result as the federation lays it out; empty fields stay blank.
+struct D0
+{
+    QByteArray name = "Harper, Ann";
+    QByteArray sex = "F";
+    QByteArray distance = "100";
+    QByteArray stroke = "1";
+    QByteArray number = "";
+    QByteArray ages = "UN12";
+    QByteArray seed = "1:10.00";
+    QByteArray prelim = "";
+    QByteArray prelimCourse = "";
+    QByteArray final = "";
+    QByteArray finalCourse = "Y";
+    QByteArray prelimHeat = "", prelimLane = "";
+    QByteArray finalHeat = "", finalLane = "";
+    QByteArray prelimPlace = "", finalPlace = "";
+    QByteArray points = "";
+};
+
+QByteArray d0(const D0 &d)
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, d.name }, { 56, "03072014" }, { 64, "11" },
+        { 66, d.sex }, { 67, d.sex }, { 68, d.distance }, { 72, d.stroke }, { 73, d.number },
+        { 77, d.ages }, { 89, d.seed }, { 97, "Y" }, { 98, d.prelim }, { 106, d.prelimCourse },
+        { 116, d.final }, { 124, d.finalCourse }, { 125, d.prelimHeat }, { 127, d.prelimLane },
+        { 129, d.finalHeat }, { 131, d.finalLane }, { 133, d.prelimPlace }, { 136, d.finalPlace },
+        { 139, d.points } });
+}
+
+QByteArray e0(const QByteArray &letter, const QByteArray &sex, const QByteArray &final,
+    const QByteArray &prelim = "")
+{
+    return columns({ { 1, "E0" }, { 3, "1" }, { 12, letter }, { 13, "PCSSC" }, { 21, sex },
+        { 22, "200" }, { 26, "6" }, { 31, "UN12" }, { 46, "2:10.00" }, { 54, "Y" }, { 55, prelim },
+        { 63, "Y" }, { 73, final } });
+}
+
+QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &prelimLeg = "",
+    const QByteArray &finalLeg = "")
+{
+    return columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 74, "11" },
+        { 76, "F" }, { 77, prelimLeg }, { 79, finalLeg }, { 93, id } });
+}
+
+// A G0 of `count` splits holding the given ones (up to ten) from column 64.
+QByteArray g0(int count, const QList<QByteArray> &times, const QByteArray &code = "F")
+{
+    QByteArray record = columns({ { 1, "G0" }, { 3, "1" }, { 16, "Harper, Ann" },
+        { 57, QByteArray::number(count).rightJustified(2, ' ') }, { 59, "  50" }, { 63, "C" },
+        { 144, code } });
+    for (int i = 0; i < times.size(); ++i)
+        record.replace(63 + 8 * i, times.at(i).size(), times.at(i));
+    return record;
+}
+
+const QByteArray A0 = columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" }, { 12, "02" },
+    { 44, "Other Maker" }, { 74, "Jane Contact" } });
+const QByteArray B1 = columns({ { 1, "B1" }, { 3, "1" }, { 12, "Summer Open" },
+    { 42, "1 Pool Road" }, { 64, "Suite 2" }, { 86, "Bay Town" }, { 106, "CA" }, { 108, "94000" },
+    { 118, "USA" }, { 121, "1" }, { 122, "07102026" }, { 130, "07122026" }, { 150, "L" } });
+const QByteArray C1 = columns(
+    { { 1, "C1" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Sea Swim Club" }, { 48, "Sea SC" } });
+const QByteArray Z0 = columns({ { 1, "Z0" }, { 3, "1" }, { 12, "02" } });
+
+QByteArray file(const QList<QByteArray> &records, const QByteArray &end = "\r\n")
+{
+    QByteArray out;
+    for (const QByteArray &record : records)
+        out += record + end;
+    return out;
+}
+
+} // namespace
+
+class SdiResultsImportTest : public TestMeetDb
+{
+protected:
+    void SetUp() override
+    {
+        TestMeetDb::SetUp();
+        AppPaths::setCurrentFolder(folder());
+        m_sdi.setDB(db());
+        m_sdi.setPrompter(&m_prompter);
+    }
+    void TearDown() override { AppPaths::setCurrentFolder({}); }
+
+    SdiImportResult import(const QByteArray &bytes, bool asEntries = false)
+    {
+        const QString path = QDir(folder()).filePath("results.sd3");
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return m_sdi.importResults(path, asEntries);
+    }
+
+    // Every swim of the meet, one line each, in key order: swimmer, event, race type, time,
+    // flags, place, heat and lane, and the entry's seed and points.
+    QStringList swims()
+    {
+        QStringList out;
+        Statement &rows = db().prepare(
+            "SELECT Swimmer.Lname, Entry.EventKey, Results.raceType, printf('%.2f', "
+            "Results.Result), Results.DQ, Results.Scratch, Results.Place, Seeding.Heat, "
+            "Seeding.Lane, printf('%.2f', Entry.SeedTime), printf('%.2f', Entry.Points) FROM "
+            "Results INNER JOIN Entry ON Results.Entrykey = "
+            "Entry.Entrykey INNER JOIN Swimmer ON Entry.SwimmerKey = Swimmer.SwimmerKey LEFT "
+            "JOIN Seeding ON Seeding.ResultKey = Results.ResultKey ORDER BY Results.ResultKey");
+        while (rows.step()) {
+            QStringList f;
+            for (int c = 0; c < 11; ++c)
+                f << (rows.isNull(c) ? QStringLiteral("-") : rows.textValue(c));
+            out << f.join(' ');
+        }
+        return out;
+    }
+
+    QString snapshot()
+    {
+        QString out;
+        for (const char *table :
+            { "Events", "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+            out += QString::number(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)))
+                + QLatin1Char(' ');
+        return out;
+    }
+
+    SDIFile m_sdi;
+    ScriptedPrompter m_prompter;
+};
+
+// One D0 each into a fresh meet with one event (100 free, girls 12 and under), stored as the
+// case says; the swims it gives, as swims() lists them.
+TEST_F(SdiResultsImportTest, SwimsOfAnIndividualResult)
+{
+    struct Case
+    {
+        const char *what;
+        bool eventFinals;
+        int strokeKey;
+        D0 record;
+        QStringList swims;
+        bool finalsAfter;
+    };
+    D0 both;
+    both.prelim = "29.50";
+    both.final = "28.90";
+    both.prelimHeat = "2";
+    both.prelimLane = "4";
+    both.finalHeat = "1";
+    both.finalLane = "3";
+    both.finalPlace = "2";
+    both.points = "16";
+    D0 finalAlone;
+    finalAlone.final = "1:05.32";
+    finalAlone.finalHeat = "3";
+    finalAlone.finalLane = "5";
+    finalAlone.prelimPlace = "4";
+    finalAlone.finalPlace = "7";
+    D0 dq;
+    dq.prelim = "DQ";
+    D0 scratched;
+    scratched.prelim = "SCR";
+    D0 diving;
+    diving.stroke = "H";
+    diving.final = "245.50";
+    const Case cases[] = {
+        { "prelim and final in a timed final", false, 1, both,
+            { "Harper 1 2 29.50 0 0 0 2 4 110.00 16.00",
+                "Harper 1 3 28.90 0 0 2 1 3 110.00 16.00" },
+            true },
+        { "a final alone", false, 1, finalAlone, { "Harper 1 1 105.32 0 0 4 3 5 110.00 0.00" },
+            false },
+        { "DQ", true, 1, dq, { "Harper 1 2 20000.00 -1 0 0 0 0 110.00 0.00" }, true },
+        { "SCR", false, 1, scratched, { "Harper 1 1 30000.00 0 -1 0 0 0 110.00 0.00" }, false },
+        { "diving", false, 8, diving, { "Harper 1 1 245.50 0 0 0 0 0 110.00 0.00" }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM Events");
+        db().exec("DELETE FROM sqlite_sequence WHERE name = 'Events'");
+        for (const char *table : { "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        addEvent(c.strokeKey, c.eventFinals, "F", false, 100, 12);
+        D0 record = c.record;
+        record.number = "1";
+        const SdiImportResult result
+            = import(file({ A0, C1, d0(record), Z0 }, c.eventFinals ? "\n" : "\r"));
+        EXPECT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_EQ(swims(), c.swims);
+        EXPECT_EQ(count("SELECT Final FROM Events WHERE EventKey = 1") != 0, c.finalsAfter);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 1);
+    }
+}
+
+TEST_F(SdiResultsImportTest, AsEntriesTheTimesSwumAreTheSeeds)
+{
+    const int free = addEvent(1, true, "F", false, 100, 12);
+    const int relay = addEvent(6, true, "F", false, 200, 12);
+    D0 record;
+    record.final = "1:05.32";
+    record.prelim = "1:06.00";
+    record.finalHeat = "1";
+    record.finalLane = "4";
+    const SdiImportResult result
+        = import(file({ A0, C1, d0(record), g0(2, { "30.00", "1:05.32" }),
+                     e0("A", "F", "2:01.50", "2:03.00"), f0("Hill, Amy", "AMYHILL"), Z0 }),
+            true);
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    EXPECT_EQ(swims(),
+        QStringList({ QString("Harper %1 2 10000.00 0 0 0 0 0 105.32 0.00").arg(free),
+            QString("A %1 2 10000.00 0 0 0 0 0 201.50 0.00").arg(relay) }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Splits"), 0);
+}
+
+TEST_F(SdiResultsImportTest, SplitsOfOneSwim)
+{
+    addEvent(1, false, "F", false, 100, 12);
+    D0 record;
+    record.number = "1";
+    record.final = "5:30.00";
+    QList<QByteArray> ten;
+    for (int i = 1; i <= 10; ++i)
+        ten << QByteArray::number(30 + i) + ".00";
+    auto splitsStored = [&] {
+        QStringList out;
+        Statement &rows = db().prepare(
+            "SELECT Sequence, CAST(Time AS INTEGER) FROM Splits ORDER BY ResultKey, Sequence");
+        while (rows.step())
+            out << rows.textValue(0) + ':' + rows.textValue(1);
+        return out;
+    };
+
+    // Eleven splits: ten in the first G0, the eleventh in the one that continues it.
+    ASSERT_TRUE(
+        import(file({ A0, C1, d0(record), g0(11, ten), g0(11, { "41.00" }), Z0 })).imported);
+    QStringList expected;
+    for (int i = 1; i <= 11; ++i)
+        expected << QString("%1:%2").arg(i).arg(30 + i);
+    EXPECT_EQ(splitsStored(), expected);
+
+    // A G0 counting 12 followed by a D0: ten splits, and the D0 is still read.
+    db().exec("DELETE FROM Splits");
+    D0 next = record;
+    next.name = "Hill, Amy";
+    ASSERT_TRUE(import(file({ A0, C1, d0(record), g0(12, ten), d0(next), Z0 })).imported);
+    EXPECT_EQ(splitsStored().size(), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Hill'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+}
+
+TEST_F(SdiResultsImportTest, RelayLegsAndAMissingEvent)
+{
+    // No event at all: the E0's is added, its "X" stored as "N".
+    const SdiImportResult result = import(file(
+        { A0, C1, e0("A", "X", "2:01.50"), f0("Hill, Amy", "AMYHILL"), f0("Hope, Bea", "BEAHOPE"),
+            f0("Hall, Cat", "CATHALL"), f0("Holt, Dee", "DEEHOLT"), Z0 }));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Events WHERE Sex = 'N' AND Distance = 200 AND "
+                    "strokeKey = 6 AND Final = 0"),
+        1);
+    Statement &legs = db().prepare("SELECT Swimmer.Lname, RelayNames.\"Order\" FROM RelayNames "
+                                   "INNER JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                   "RelayNames.swimmerKey ORDER BY RelayNames.\"Order\"");
+    QStringList got;
+    while (legs.step())
+        got << legs.textValue(0) + legs.textValue(1);
+    EXPECT_EQ(got, QStringList({ "Hill1", "Hope2", "Hall3", "Holt4" }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0 AND Lname = 'A'"), 1);
+}
+
+TEST_F(SdiResultsImportTest, TheMeetRecordNamesTheMeet)
+{
+    ASSERT_TRUE(import(file({ A0, B1, C1, Z0 })).imported);
+    Meet meet;
+    meet.setDB(db());
+    meet.openTable();
+    EXPECT_EQ(meet.Meetname(), "Summer Open");
+    EXPECT_EQ(meet.meetDate(), QDate(2026, 7, 10));
+    EXPECT_EQ(meet.endDate(), QDate(2026, 7, 12));
+    EXPECT_EQ(meet.coursekey(), 2);
+    SetupData settings;
+    EXPECT_EQ(settings.getAdd1(), "1 Pool Road");
+    EXPECT_EQ(settings.getAdd2(), "Suite 2");
+    EXPECT_EQ(settings.getTown(), "Bay Town");
+    EXPECT_EQ(settings.getState(), "CA");
+    EXPECT_EQ(settings.getZip(), "94000");
+    EXPECT_EQ(settings.getCountry(), "USA");
+}
+
+// Swimmers, clubs, entries and their swims, splits and legs are matched, not added again.
+TEST_F(SdiResultsImportTest, TwiceIsOnce)
+{
+    addEvent(1, true, "F", false, 100, 12);
+    D0 record;
+    record.number = "1";
+    record.prelim = "1:06.00";
+    record.final = "1:05.32";
+    const QByteArray bytes = file({ A0, B1, C1, d0(record), g0(2, { "31.00", "1:06.00" }, "P"),
+        g0(2, { "30.50", "1:05.32" }, "F"), e0("A", "F", "2:01.50", "2:03.00"),
+        f0("Hill, Amy", "AMYHILL", "1", "1"), f0("Hope, Bea", "BEAHOPE", "2", "2"), Z0 });
+    ASSERT_TRUE(import(bytes).imported);
+    const QString once = snapshot();
+    const QStringList swimsOnce = swims();
+    ASSERT_TRUE(import(bytes).imported);
+    EXPECT_EQ(snapshot(), once);
+    EXPECT_EQ(swims().size(), swimsOnce.size());
+    EXPECT_EQ(once, "2 1 4 2 4 4 4 4 ");
+}
+
+// A failure of the database in the middle of a file takes back everything of it, the events
+// it added included, and leaves the settings file alone.
+TEST_F(SdiResultsImportTest, AFailureLeavesTheMeetAsItWas)
+{
+    D0 good;
+    good.final = "1:01.00";
+    D0 failing;
+    failing.name = "Hill, Amy";
+    failing.final = "59.50";
+    db().exec("CREATE TRIGGER fail BEFORE INSERT ON Results WHEN NEW.Result = 59.5 "
+              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    SetupData().setTown("Before");
+    const QString before = snapshot();
+    const SdiImportResult result = import(file({ A0, B1, C1, d0(good), d0(failing), Z0 }));
+    EXPECT_FALSE(result.imported);
+    EXPECT_TRUE(result.refused.contains("disk full")) << result.refused.toStdString();
+    EXPECT_TRUE(result.refused.contains("line 5")) << result.refused.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(SetupData().getTown(), "Before");
+}
+
+TEST_F(SdiResultsImportTest, RandomAndCutFilesNeverBreakTheImport)
+{
+    addEvent(1, true, "F", false, 100, 12);
+    D0 record;
+    record.prelim = "1:06.00";
+    record.final = "1:05.32";
+    const QByteArray good = file({ A0, B1, C1, d0(record), g0(12, { "31.00" }),
+        e0("A", "X", "2:01.50", "2:03.00"), f0("Hill, Amy", "AMYHILL", "1", "1"), Z0 });
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes = good.left(int(next() % (good.size() + 1)));
+        for (int k = 0; k < 20 && !bytes.isEmpty(); ++k)
+            bytes[int(next() % bytes.size())] = char(next() & 0xff);
+        const SdiImportResult result = import(bytes);
+        EXPECT_TRUE(result.imported || !result.refused.isEmpty());
+    }
+}
