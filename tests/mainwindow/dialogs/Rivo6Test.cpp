@@ -273,10 +273,11 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
-            "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
-            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuSetMeet" }));
+            "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress",
+            "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList",
+            "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
+            "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass", "mnuWebpages",
+            "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
