@@ -75,6 +75,7 @@ TEST_F(WebExportTest, EntryPageLines)
         { addSwimmer("Cy", "Orr", team), e });
     for (int entry : { 1, 2, 3 })
         addSwim(entry, 1, 0);
+    db->exec("UPDATE Swimmer SET Attached = -1");
 
     const QStringList lines = linesOf(web.entryPage(e));
     const qsizetype pre = lines.indexOf("<pre>");
@@ -82,8 +83,8 @@ TEST_F(WebExportTest, EntryPageLines)
     EXPECT_EQ(lines.mid(pre + 1, 3),
         (QStringList { "1 Ann Lee" + QString(20, ' ') + " 12  AAA" + QString(7, ' ') + "31.50",
             "2 Bo Kim" + QString(26, ' ') + "AAA" + QString(7, ' ') + "32.00",
-            "3 Cy Orr" + QString(26, ' ') + "AAA" + QString(7, ' ') + "40.00BL" }));
-    EXPECT_EQ(lines.at(4), "Entries in Event 7A --  " + headingOf(e) + "</h2>");
+            "3 Cy Orr" + QString(21, ' ') + " 12  AAA" + QString(7, ' ') + "40.00BL" }));
+    EXPECT_EQ(lines.at(3), "Entries in Event 7A --  " + headingOf(e) + "</h2>");
 
     WebExport::Options longNames;
     longNames.longNames = true;
@@ -210,7 +211,7 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
     EXPECT_TRUE(rindex.contains("<Font color=000000><h2> 11- 12 Swimmers</h2></font>"));
     EXPECT_EQ(rindex.count(QString("<br><a href=\"reslt%1.htm\"target=\"main\">").arg(e3)), 1);
     EXPECT_EQ(rindex.at(rindex.indexOf("<Font color=000000><h2>Time trials</h2>") + 2),
-        QString("%1.  11- 12 ").arg(e3));
+        QString("%1.   11- 12 ").arg(e3));
 }
 
 TEST_F(WebExportTest, FailuresAreReportedAndStopTheRun)

@@ -364,13 +364,16 @@ void ScoreEvent::printPlaces(
         }
         m_printer.newLine();
         if (relay) {
-            const QStringList names = legs.getRelayNames(r.resultKey);
-            for (qsizetype i = 0; i < names.size() && i < 4; ++i) {
+            // Two legs a line at column 4; the last line ends whatever the number of legs.
+            const QStringList names = legs.getRelayNames(r.resultKey).mid(0, 4);
+            for (qsizetype i = 0; i < names.size(); ++i) {
                 if (i % 2 == 0)
                     m_printer.Tabbit(4);
                 m_printer.lPrint(names.at(i));
                 if (i % 2 == 0 && i + 1 < names.size())
                     m_printer.lPrint(QStringLiteral(", "));
+                else if (i == 1 && names.size() > 2)
+                    m_printer.lPrintcr(QStringLiteral(","));
                 else
                     m_printer.newLine();
             }

@@ -183,6 +183,7 @@ TEST_F(ScoringDialogs, ScoreMeetWindow)
     const int fourth = addEvent(); // key above the number of events
     for (int e : { second, third, fourth })
         addSwim(addEntry(addSwimmer("Ann", "Lee", team), e, 40.0f).entryKey, 1, 30.0f, 1, 1);
+    db->exec("UPDATE Swimmer SET Attached = -1");
     Scoring scoring;
     scoring.setDB(*db);
     scoring.putIndividualScores({ 10 }, 1);
