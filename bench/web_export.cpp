@@ -6,6 +6,7 @@
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/files/WholeFile.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "printouts/WebExport.h"
 #include "support/MeetFixture.h"
@@ -82,6 +83,11 @@ int main(int argc, char **argv)
     clock.restart();
     const bool results = web.makeResultPages(prompter);
     const qint64 resultRun = clock.nsecsElapsed();
+    clock.restart();
+    qsizetype built = 0;
+    for (int ev : meet.eventKeys)
+        built += web.entryPage(ev).size() + web.resultPage(ev).size();
+    const qint64 buildOnly = clock.nsecsElapsed();
     if (!entries || !results) {
         std::printf("a run failed\n");
         return 1;
@@ -165,6 +171,14 @@ int main(int argc, char **argv)
         f.close();
     }
     const qint64 bare = clock.nsecsElapsed();
+    // What the durable whole-file write (temporary file, data synced, rename) of the same
+    // bytes costs on its own: the part of a run that no query work can save.
+    const QString durableFolder = dir.filePath(QStringLiteral("durable"));
+    QDir().mkpath(durableFolder);
+    clock.restart();
+    for (const auto &[name, bytes] : pages)
+        WholeFile::write(QDir(durableFolder).filePath(name), bytes, nullptr);
+    const qint64 durable = clock.nsecsElapsed();
     for (sqlite3_stmt *q : { conforming, other, bonus, finals, prelims, legs })
         sqlite3_finalize(q);
     sqlite3_close(raw);
@@ -173,8 +187,11 @@ int main(int argc, char **argv)
         static_cast<long long>(meet.eventKeys.size()), pages.size(), rows);
     std::printf("entry run: %.1f ms\n", double(entryRun) / 1e6);
     std::printf("result run (rulebook order): %.1f ms\n", double(resultRun) / 1e6);
+    std::printf("the pages built without writing: %.1f ms (%lld bytes)\n", double(buildOnly) / 1e6,
+        static_cast<long long>(built));
     std::printf("both runs: %.1f ms\n", double(entryRun + resultRun) / 1e6);
     std::printf("bare sqlite3 queries and plain writes: %.1f ms\n", double(bare) / 1e6);
+    std::printf("WholeFile::write of the same bytes alone: %.1f ms\n", double(durable) / 1e6);
     std::printf("ratio: %.2f\n", double(entryRun + resultRun) / double(bare));
     return 0;
 }
