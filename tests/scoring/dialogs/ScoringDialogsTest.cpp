@@ -221,4 +221,37 @@ TEST_F(ScoringDialogs, ScoreMeetWindow)
     EXPECT_TRUE(page.readAll().startsWith("<html><Title>Team Scoring</title>\r\n"));
 }
 
+// Print places: the event line, then the places with ties and points; two flights print only
+// the event line and end the job, so it never heads the next printout.
+TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
+{
+    const int team = addTeam("AAA");
+    const int e = addEvent();
+    addSession("Sat", { e });
+    for (float t : { 30.0f, 31.0f, 31.0f })
+        addSwim(
+            addEntry(addSwimmer("Ann", QString::number(t), team), e, 40.0f).entryKey, 1, t, 1, 1);
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 10, 8, 6 }, 1);
+    clsPrinters printer;
+    ScoreEvent dialog(*db, printer, prompter, {});
+    child<QListWidget>(dialog, "lsSessions")->setCurrentRow(0);
+    child<QListWidget>(dialog, "lsEvents")->setCurrentRow(0);
+    child<QPushButton>(dialog, "Printit")->click();
+    ASSERT_EQ(paper->documents().size(), 1u);
+    const QStringList texts = textsOf(paper->documents().front().pages.front());
+    EXPECT_EQ(texts.first(), QString("Event: %1 --").arg(e) + headingOf(e));
+    EXPECT_TRUE(texts.contains("Tie "));
+    EXPECT_TRUE(texts.contains(" 7"));
+    EXPECT_EQ(texts.count("30.00"), 1);
+
+    child<QRadioButton>(dialog, "TwoFlights")->click();
+    child<QPushButton>(dialog, "Printit")->click();
+    ASSERT_EQ(paper->documents().size(), 2u);
+    EXPECT_EQ(textsOf(paper->documents().back().pages.front()),
+        QStringList { QString("Event: %1 --").arg(e) + headingOf(e) });
+    EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 24.0);
+}
+
 } // namespace
