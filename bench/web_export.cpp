@@ -6,9 +6,11 @@
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "printouts/WebExport.h"
+#include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 
 #include <QCoreApplication>
@@ -92,6 +94,17 @@ int main(int argc, char **argv)
         std::printf("a run failed\n");
         return 1;
     }
+    // "Rescore entire meet" of the score window: every event by key in one transaction.
+    Scoring scoring;
+    scoring.setDB(*db);
+    clock.restart();
+    {
+        Transaction tx(*db);
+        for (int ev : meet.eventKeys)
+            scoring.doScoring(ev, true);
+        tx.commit();
+    }
+    const qint64 rescore = clock.nsecsElapsed();
     db.reset();
 
     // The bytes of every page, to write again plainly.
@@ -192,6 +205,7 @@ int main(int argc, char **argv)
     std::printf("both runs: %.1f ms\n", double(entryRun + resultRun) / 1e6);
     std::printf("bare sqlite3 queries and plain writes: %.1f ms\n", double(bare) / 1e6);
     std::printf("WholeFile::write of the same bytes alone: %.1f ms\n", double(durable) / 1e6);
+    std::printf("rescore of the whole meet (not in the ratio): %.1f ms\n", double(rescore) / 1e6);
     std::printf("ratio: %.2f\n", double(entryRun + resultRun) / double(bare));
     return 0;
 }
