@@ -254,4 +254,43 @@ TEST_F(WebExportTest, FailuresAreReportedAndStopTheRun)
                     .contains("<img src=\"logo.gif\" height=100 width=200>\r\n"));
 }
 
+// By age group: a block per age group with swimmers, girls before boys, each numbered from 1;
+// the foot carries no "</pre>" of its own.
+TEST_F(WebExportTest, ResultPageByAgeGroup)
+{
+    // The age-group files are read beside the recorded meet; the record is put back after.
+    struct DataPath
+    {
+        QString before = SetupData().getDataPath();
+        ~DataPath() { SetupData().setDataPath(before); }
+    } restore;
+    SetupData().setDataPath(dir.filePath("meet.sqlite"));
+    QFile groups(dir.filePath("agegrps.dat"));
+    ASSERT_TRUE(groups.open(QIODevice::WriteOnly));
+    groups.write("9,10\r\n11,12\r\n13,14\r\n");
+    groups.close();
+    const int team = addTeam("AAA");
+    const int e = addEvent();
+    const int young = addSwimmer("Amy", "Young", team, 10);
+    const int old = addSwimmer("Bea", "Old", team, 12);
+    const int boy = addSwimmer("Cal", "Boy", team, 12);
+    db->exec("UPDATE Swimmer SET Sex = 'M', Attached = -1 WHERE SwimmerKey = ?", { boy });
+    db->exec("UPDATE Swimmer SET Attached = -1");
+    addSwim(addEntry(young, e, 40.0f).entryKey, 1, 35.0f, 1, 1);
+    addSwim(addEntry(old, e, 40.0f).entryKey, 1, 33.0f, 1, 2);
+    addSwim(addEntry(boy, e, 40.0f).entryKey, 1, 32.0f, 1, 3);
+    const QStringList lines = linesOf(web.ageGroupResultPage(e));
+    QStringList blocks;
+    for (const QString &l : lines) {
+        if (l.startsWith("<B>") || l.startsWith("1 "))
+            blocks << l.left(12);
+    }
+    EXPECT_EQ(blocks,
+        (QStringList { "<B> 9- 10</b", "1 Amy Young ", "<B> 11- 12</", "1 Bea Old   ",
+            "<B> 11- 12</", "1 Cal Boy   " }));
+    EXPECT_EQ(lines.count("<pre>"), 3);
+    EXPECT_EQ(lines.count("</pre>"), 3);
+    EXPECT_EQ(lines.last(), "</body></html>");
+}
+
 } // namespace
