@@ -28,7 +28,7 @@ QByteArray toPageBytes(const QString &page);
 // lowest byte, green in the second, blue in the third; the highest byte is not used).
 QString hexColour(qint64 colour);
 
-// One line of a preformatted block, put together piece by piece. Columns count from 1 on the
+// One line of a preformatted block, put together text by text. Columns count from 1 on the
 // text as a browser shows it, so an escaped name takes the width of its letters, not of its
 // entity references.
 class PreLine
@@ -39,7 +39,7 @@ public:
     // Markup or text of the program's own (digits, "Tie  ", "DQ"): written as it stands and
     // counted in full.
     PreLine &raw(const QString &ownText);
-    // The next piece starts at column n: blanks up to n - 1 characters, or, when the line
+    // The next text starts at column n: blanks up to n - 1 characters, or, when the line
     // already holds n or more, a line end and n - 1 blanks.
     PreLine &column(int n);
     // Ends the line (CR LF) and starts the next; the width counts from 0 again.

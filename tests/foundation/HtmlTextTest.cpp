@@ -32,7 +32,7 @@ TEST(HtmlTextTest, PreformattedColumnsCountTheTextAsShown)
     EXPECT_EQ(line.result(), "A&amp;B  x");
     HtmlText::PreLine full;
     full.raw("12345").column(6).raw("x").column(6).raw("y");
-    // Exactly n - 1 characters: the piece follows at once; n or more: a new line.
+    // Exactly n - 1 characters: the text follows at once; n or more: a new line.
     EXPECT_EQ(full.result(), "12345x\r\n     y");
     EXPECT_EQ(HtmlText::hexColour(255), "FF0000");
 }
