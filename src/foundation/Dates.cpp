@@ -2,6 +2,7 @@
 
 #include "foundation/VbText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 int Dates::windowYear(int year)
@@ -79,4 +80,9 @@ QDate Dates::parseDate(const QString &text)
 QString Dates::shortDate(const QDate &date)
 {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QString Dates::longDate(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
 }

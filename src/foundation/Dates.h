@@ -22,6 +22,9 @@ public:
     static QDate parseDate(const QString &text);
     // The program's short date form, "MM/dd/yyyy" (06/14/2026), which parseDate reads back.
     static QString shortDate(const QDate &date);
+    // The long date form of printouts and web pages, in English whatever the system's
+    // language: "dddd, MMMM d, yyyy" (Sunday, June 14, 2026).
+    static QString longDate(const QDate &date);
 
     void setDDate(const QDate &date) { m_date = date; }
     // A number yymmdd (rounded, halves to even); 0 or less, or no valid date, gives

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/MeetSetupCommands.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
 #include "mainwindow/ui/ReportsCommands.h"
+#include "mainwindow/ui/ScoringCommands.h"
 #include "mainwindow/ui/SeedingCommands.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/TextMeasure.h"
@@ -168,6 +169,7 @@ void Rivo6::registerCommands()
     registerMeetSetupCommands(m_commands);
     registerPrintoutsCommands(m_commands);
     registerMeetEventsCommands(m_commands);
+    registerScoringCommands(m_commands);
 }
 
 void Rivo6::buildMenus()

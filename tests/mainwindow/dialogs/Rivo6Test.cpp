@@ -278,10 +278,11 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults",
             "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEventPrice",
             "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch", "mnuScratchSheets",
-            "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards", "mnuReminderlabels",
-            "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
-            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
+            "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
+            "mnuReminderlabels", "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip",
+            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
+            "mnuReminders", "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass",
+            "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
         (QStringList { "mnuCreate", "mnuopen", "mnuImport", "mnuImportSDIResults",
             "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults", "mnuCreateData",
             "mnuChgevents", "mnuExit", "mnuEventPrice", "mnuImportSDI", "mnuImportAll",
@@ -289,6 +290,13 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip",
             "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
             "mnuReminders", "mnuSwmrRelays", "mnuSetMeet" }));
+        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
+            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
+            "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress",
+            "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList",
+            "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
+            "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass", "mnuWebpages",
+            "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons

@@ -1,0 +1,829 @@
+#include "printouts/WebExport.h"
+
+#include "foundation/AgeGroup.h"
+#include "foundation/AgeGroupList.h"
+#include "foundation/Dates.h"
+#include "foundation/HtmlText.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "foundation/course.h"
+#include "foundation/times.h"
+#include "meet/Events.h"
+#include "meet/Meet.h"
+#include "meet/RelayNames.h"
+#include "meet/Sessions.h"
+#include "meet/splits.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/files/WholeFile.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+using HtmlText::escape;
+
+namespace {
+
+constexpr int DivingStroke = 8;
+constexpr qint64 MaxLogoBytes = 16 * 1024 * 1024;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// A failure that ends a run; its text is what the user is shown.
+class RunFailure : public std::runtime_error
+{
+public:
+    explicit RunFailure(const QString &text)
+        : std::runtime_error(text.toStdString())
+    { }
+};
+
+const char *const RowFields
+    = "SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
+      "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Entry.SeedTime, Entry.SeedCourse, "
+      "Entry.Bonus, Results.DQ, Results.Result, Results.ResultKey, %1 "
+      "FROM ((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey %2";
+
+QString rowSql(const QString &extraFields, const QString &rest)
+{
+    return QString::fromLatin1(RowFields).arg(extraFields, rest);
+}
+
+QString divingDescending(const char *field)
+{
+    return QStringLiteral("CASE WHEN %1 > 0 AND %1 < 10000 THEN -%1 ELSE %1 END")
+        .arg(QLatin1String(field));
+}
+
+} // namespace
+
+struct WebExport::EventInfo
+{
+    int key = 0;
+    QString label;
+    QString text; // the heading without tabs
+    QString ageText; // with a blank on each side
+    QString sex;
+    int minAge = 0;
+    int maxAge = 0;
+    int stroke = 0;
+    int distance = 0;
+    bool final = false;
+    bool timeTrial = false;
+    bool relay() const { return stroke == 6 || stroke == 7; }
+    bool diving() const { return stroke == DivingStroke; }
+};
+
+struct WebExport::Row
+{
+    QString frname;
+    QString lname;
+    int age = 0;
+    bool attached = true;
+    QString teamCode;
+    QString teamShort;
+    QString lsc;
+    float seedTime = 0;
+    int seedCourse = 0;
+    bool bonus = false;
+    bool dq = false;
+    float result = 0;
+    int resultKey = 0;
+    // Finals rows: the prelim swim; by-age rows: unused.
+    float prelimResult = 0;
+    int heat = 0;
+};
+
+class WebExport::Writer : public HtmlText::PreLine
+{
+};
+
+WebExport::WebExport() = default;
+WebExport::~WebExport() = default;
+
+void WebExport::setDB(Database &db)
+{
+    m_db = &db;
+    m_events.clear();
+    m_eventKeys.clear();
+}
+
+QString WebExport::HexCol(qint64 colour)
+{
+    return HtmlText::hexColour(colour);
+}
+
+QString WebExport::webFolder(const QString &meetDir, const QString &subDir)
+{
+    QString dir = meetDir;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir + subDir;
+}
+
+bool WebExport::isPicture(const QByteArray &bytes)
+{
+    return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")
+        || bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
+}
+
+void WebExport::loadMeet()
+{
+    if (!m_db)
+        throw DbError(DbError::NoDatabase, QStringLiteral("The web export has no meet database."));
+    Meet meet;
+    meet.setDB(*m_db);
+    meet.openTable();
+    m_meetName = meet.Meetname().trimmed();
+    m_meetDate = Dates::shortDate(meet.meetDate());
+    m_meetCourse = meet.coursekey();
+
+    m_events.clear();
+    m_eventKeys.clear();
+    Events events;
+    events.setDB(*m_db);
+    events.openTable();
+    while (!events.eof()) {
+        auto e = std::make_shared<EventInfo>();
+        e->key = events.eventkey();
+        e->label = events.getEventLabel();
+        e->text = events.getEventString(0);
+        e->ageText = events.AgeString();
+        e->sex = events.sex();
+        e->minAge = events.minage();
+        e->maxAge = events.maxage();
+        e->stroke = events.strokeKey();
+        e->distance = events.Distance();
+        e->final = events.final();
+        e->timeTrial = events.TimeTrial();
+        m_events.insert(e->key, e);
+        events.moveNext();
+    }
+    m_eventKeys = m_events.keys();
+}
+
+const WebExport::EventInfo &WebExport::event(int eventKey)
+{
+    if (m_eventKeys.isEmpty() || !m_events.contains(eventKey))
+        loadMeet();
+    auto it = m_events.constFind(eventKey);
+    if (it == m_events.constEnd())
+        throw DbError(DbError::ItemNotFound, QStringLiteral("There is no event %1.").arg(eventKey));
+    return **it;
+}
+
+QList<WebExport::Row> WebExport::query(const QString &sql, const QVariantList &values)
+{
+    Statement &q = m_db->prepare(sql);
+    q.bindAll(values);
+    QList<Row> rows;
+    const int columns = q.columnCount();
+    while (q.step()) {
+        Row r;
+        r.frname = q.textValue(0);
+        r.lname = q.textValue(1);
+        r.age = q.intValue(2);
+        r.attached = q.intValue(3) != 0;
+        r.teamCode = q.textValue(4);
+        r.teamShort = q.textValue(5);
+        r.lsc = q.textValue(6);
+        r.seedTime = float(q.doubleValue(7));
+        r.seedCourse = q.intValue(8);
+        r.bonus = q.intValue(9) != 0;
+        r.dq = q.intValue(10) != 0;
+        r.result = float(q.doubleValue(11));
+        r.resultKey = q.intValue(12);
+        if (columns > 14) {
+            r.prelimResult = float(q.doubleValue(13));
+            r.heat = q.intValue(14);
+        }
+        rows << r;
+    }
+    q.reset();
+    return rows;
+}
+
+QString WebExport::timeText(float value)
+{
+    times t;
+    t.setSingle(value);
+    return t.getFormatted();
+}
+
+// ---- Event pages ----------------------------------------------------------------------------
+
+QString WebExport::pageHead(const EventInfo &e, bool entries)
+{
+    QString s;
+    s += QStringLiteral("<html><body bgcolor=") + HexCol(m_options.backColour) + '>' + CrLf;
+    s += QStringLiteral("<center>") + CrLf;
+    s += QStringLiteral("<h2><Font color=") + HexCol(m_options.foreColour) + '>' + CrLf;
+    s += (entries ? QStringLiteral("Entries in Event ") : QStringLiteral("Results of Event "))
+        + escape(e.label) + QStringLiteral(" --  ") + escape(e.text) + QStringLiteral("</h2>")
+        + CrLf;
+    s += QStringLiteral("</Font>") + CrLf;
+    s += escape(m_meetName) + QStringLiteral("<br>") + CrLf;
+    s += m_meetDate + CrLf;
+    s += QStringLiteral("</center>") + CrLf;
+    s += QStringLiteral("<hr>") + CrLf;
+    return s;
+}
+
+QString WebExport::pageFoot(bool withPre)
+{
+    QString s;
+    if (withPre)
+        s += QStringLiteral("</pre>") + CrLf;
+    s += QStringLiteral("<hr>") + CrLf + QStringLiteral("<Font size=-1>") + CrLf
+        + QStringLiteral("<center>") + CrLf + HtmlText::footerLink() + CrLf
+        + QStringLiteral("</center>") + CrLf + QStringLiteral("</body></html>") + CrLf;
+    return s;
+}
+
+// Name, age, LSC, unattached mark and club of a line, up to the column after the club.
+void WebExport::rowStart(Writer &w, const Row &r, const EventInfo &e)
+{
+    w.text(r.frname + QLatin1Char(' ') + r.lname).column(30);
+    if (r.age > 0 && !e.relay())
+        w.raw(Str(r.age) + QLatin1Char(' '));
+    w.column(35);
+    if (m_options.useLSC)
+        w.text(r.lsc).raw(QStringLiteral("-"));
+    if (!r.attached)
+        w.raw(QStringLiteral("un"));
+    if (m_options.longNames)
+        w.text(r.teamShort).column(65);
+    else
+        w.text(r.teamCode).column(45);
+}
+
+void WebExport::entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number)
+{
+    for (const Row &r : rows) {
+        w.raw(QString::number(*number) + QLatin1Char(' '));
+        rowStart(w, r, e);
+        if (!e.diving())
+            w.raw(timeText(r.seedTime));
+        if (r.bonus)
+            w.raw(QStringLiteral("B"));
+        if (r.seedCourse != m_meetCourse)
+            w.raw(course().getShortCourseString(r.seedCourse));
+        w.end();
+        ++*number;
+    }
+}
+
+QByteArray WebExport::entryPage(int eventKey)
+{
+    const EventInfo &e = event(eventKey);
+    const QString extra = QStringLiteral("0, 0");
+    const QString order
+        = e.diving() ? divingDescending("Entry.SeedTime") : QStringLiteral("Entry.SeedTime");
+    // The psych sheet's three lists: seeded in the meet's course, seeded in another course,
+    // bonus entries. Long names and LSC come from the club row.
+    const QList<Row> conforming
+        = query(rowSql(extra,
+                    QStringLiteral(
+                        "WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
+                        "AND Entry.Bonus = 0 AND (Results.raceType = 1 OR Results.raceType = 2) "
+                        "ORDER BY ")
+                        + order + QStringLiteral(", Results.ResultKey")),
+            { eventKey, m_meetCourse });
+    const QList<Row> other = query(
+        rowSql(extra,
+            QStringLiteral("WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? "
+                           "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
+                           "ORDER BY ")
+                + order + QStringLiteral(", Entry.SeedCourse, Results.ResultKey")),
+        { m_meetCourse, eventKey });
+    const QList<Row> bonus = query(
+        rowSql(extra,
+            QStringLiteral(
+                "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
+                "AND Entry.Bonus <> 0 ORDER BY ")
+                + order
+                + QStringLiteral(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey")),
+        { eventKey });
+
+    QString page = pageHead(e, true) + QStringLiteral("<pre>") + CrLf;
+    Writer w;
+    int number = 1;
+    entryLines(w, conforming, e, &number);
+    entryLines(w, other, e, &number);
+    entryLines(w, bonus, e, &number);
+    page += w.result() + pageFoot(true);
+    return HtmlText::toPageBytes(page);
+}
+
+void WebExport::writeSplits(Writer &w, int resultKey)
+{
+    splits s;
+    s.setDB(*m_db);
+    const QList<float> times = s.getSplits(resultKey);
+    if (times.size() < 2)
+        return;
+    w.column(8);
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        w.raw(timeText(times.at(i)) + QLatin1Char(' '));
+        if ((i + 1) % 4 == 0 && times.size() >= 5)
+            w.end().column(8);
+    }
+    w.end();
+}
+
+// Legs at column 4, two to a line. The last line always ends, so the next line of the page
+// never runs on after a relay with an odd number of legs.
+void WebExport::writeLegs(Writer &w, int resultKey, bool allNames)
+{
+    RelayNames legs;
+    legs.setDB(*m_db);
+    QStringList names = legs.getRelayNameAges(resultKey);
+    if (!allNames)
+        names = names.mid(0, 4);
+    if (names.isEmpty())
+        return;
+    w.column(4);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        w.text(names.at(i));
+        if (i == 0 || i == 2) {
+            if (i + 1 < names.size())
+                w.raw(QStringLiteral(", "));
+        } else if (i == 1) {
+            w.end();
+            if (names.size() > 2)
+                w.column(4);
+        } else if (i == 3) {
+            w.end();
+        }
+    }
+    if (w.width() > 0)
+        w.end();
+}
+
+void WebExport::finalsSection(Writer &w, const EventInfo &e)
+{
+    w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
+    if (e.diving())
+        return;
+    // A final not swum yet (result 0) comes after the swum ones of its heat: it takes a place
+    // number without being listed, and never the winner's.
+    const QList<Row> rows
+        = query(rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
+                    QStringLiteral(
+                        "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+                        "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
+                        "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
+                        "AND Results.raceType = 3 AND Entry.EventKey = ? AND Prelims.raceType = 2 "
+                        "AND Results.Scratch = 0 ORDER BY Seeding.Heat DESC, Results.DQ DESC, "
+                        "Results.Result = 0, Results.Result, Results.ResultKey, "
+                        "Prelims.ResultKey")),
+            { e.key });
+    int place = 1;
+    bool listed = false;
+    float compared = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row &r = rows.at(i);
+        if (r.result != 0.0f) {
+            w.raw(listed && r.result == compared ? QStringLiteral("Tie  ")
+                                                 : QString::number(place) + QLatin1Char(' '));
+            rowStart(w, r, e);
+            w.raw(timeText(r.prelimResult));
+            w.column(m_options.longNames ? 75 : 55);
+            w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+            w.end();
+            if (m_options.includeSplits && !r.dq)
+                writeSplits(w, r.resultKey);
+            if (e.relay())
+                writeLegs(w, r.resultKey, true);
+            compared = r.result;
+            listed = true;
+        }
+        ++place;
+        if (i + 1 < rows.size() && rows.at(i + 1).heat != r.heat)
+            w.end();
+    }
+}
+
+void WebExport::prelimSection(Writer &w, const EventInfo &e)
+{
+    w.end();
+    w.raw(e.final ? QStringLiteral("<b><i>Prelims</i></b>")
+                  : QStringLiteral("<b><i>Timed Finals</i></b>"))
+        .end();
+    const QList<Row> rows = query(
+        rowSql(QStringLiteral("0, 0"),
+            QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+                           "WHERE Results.Result < 10000 AND Results.raceType = ? "
+                           "AND Entry.EventKey = ? AND Results.Scratch = 0 "
+                           "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ORDER BY Results.DQ DESC, ")
+                + (e.diving() ? QStringLiteral("Results.Result DESC")
+                              : QStringLiteral("Results.Result"))
+                + QStringLiteral(", Results.ResultKey")),
+        { e.final ? 2 : 1, e.key });
+    int place = 1;
+    bool listed = false;
+    float compared = 0;
+    for (const Row &r : rows) {
+        w.raw(listed && r.result == compared ? QStringLiteral("Tie  ")
+                                             : QString::number(place) + QLatin1Char(' '));
+        rowStart(w, r, e);
+        if (e.diving())
+            w.raw(Str(r.result));
+        else
+            w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+        w.end();
+        compared = r.result;
+        listed = true;
+        ++place;
+        if (m_options.includeSplits && !r.dq)
+            writeSplits(w, r.resultKey);
+        if (e.relay())
+            writeLegs(w, r.resultKey, false);
+    }
+}
+
+QByteArray WebExport::resultPage(int eventKey)
+{
+    const EventInfo &e = event(eventKey);
+    QString page = pageHead(e, false) + QStringLiteral("<pre>") + CrLf;
+    Writer w;
+    if (e.final)
+        finalsSection(w, e);
+    prelimSection(w, e);
+    page += w.result() + pageFoot(true);
+    return HtmlText::toPageBytes(page);
+}
+
+QByteArray WebExport::ageGroupResultPage(int eventKey)
+{
+    const EventInfo &e = event(eventKey);
+    QString page = pageHead(e, false);
+    AgeGroupList lists;
+    lists.init();
+    const QList<AgeGroup> groups = e.relay() ? lists.getRelayAges() : lists.getIndivAges();
+    const QString sql = rowSql(QStringLiteral("0, 0"),
+        QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+                       "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass >= ? "
+                       "AND Swimmer.AgeClass <= ? AND Results.Scratch = 0 AND Results.raceType = 1 "
+                       "ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, Results.ResultKey"));
+    for (const char *sex : { "F", "M" }) {
+        for (const AgeGroup &g : groups) {
+            const QList<Row> rows
+                = query(sql, { eventKey, QLatin1String(sex), g.minage(), g.maxage() });
+            if (rows.isEmpty())
+                continue;
+            Writer w;
+            w.raw(QStringLiteral("<B>")).text(g.AgeString()).raw(QStringLiteral("</b><br>")).end();
+            w.raw(QStringLiteral("<pre>")).end();
+            int place = 1;
+            bool listed = false;
+            float compared = 0;
+            for (const Row &r : rows) {
+                if (r.result != 0.0f) {
+                    w.raw(listed && r.result == compared
+                            ? QStringLiteral("Tie  ")
+                            : QString::number(place) + QLatin1Char(' '));
+                    rowStart(w, r, e);
+                    w.raw(timeText(r.result));
+                    w.column(m_options.longNames ? 75 : 55);
+                    w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+                    w.end();
+                    compared = r.result;
+                    listed = true;
+                    if (m_options.includeSplits && !r.dq)
+                        writeSplits(w, r.resultKey);
+                    if (e.relay())
+                        writeLegs(w, r.resultKey, true);
+                }
+                ++place;
+            }
+            w.raw(QStringLiteral("</pre>")).end();
+            page += w.result();
+        }
+    }
+    page += pageFoot(false);
+    return HtmlText::toPageBytes(page);
+}
+
+// ---- Index pages ----------------------------------------------------------------------------
+
+QString WebExport::logoName(const QString &folder)
+{
+    if (m_options.logoPath.isEmpty())
+        return {};
+    const WholeFile::ReadResult logo = WholeFile::read(m_options.logoPath, MaxLogoBytes);
+    if (logo.status == WholeFile::ReadStatus::Missing)
+        return {};
+    if (!logo.ok())
+        throw RunFailure(WholeFile::describe(logo, QStringLiteral("The logo"), m_options.logoPath));
+    if (!isPicture(logo.bytes))
+        throw RunFailure(QStringLiteral("The logo %1 is not a GIF or JPEG picture; it was not "
+                                        "copied.")
+                             .arg(m_options.logoPath));
+    const QString name = QFileInfo(m_options.logoPath).fileName();
+    const QString target = QDir(folder).filePath(name);
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(m_options.logoPath).absoluteFilePath()) {
+        QString error;
+        if (!WholeFile::write(target, logo.bytes, &error))
+            throw RunFailure(
+                QStringLiteral("The logo could not be copied to %1: %2").arg(target, error));
+    }
+    return name;
+}
+
+QString WebExport::frameIndexHead(const QString &logo, bool rulebook)
+{
+    QString s
+        = QStringLiteral("<html><meta http-equiv=\"; Expires; \" content=\" - 1; \"><body bgcolor=")
+        + HexCol(m_options.backColour) + '>' + CrLf;
+    s += QStringLiteral("<center>") + CrLf;
+    if (!logo.isEmpty())
+        s += QStringLiteral("<img src=\"") + escape(logo)
+            + QStringLiteral("\" height=100 width=200>") + CrLf;
+    s += QStringLiteral("<h2><Font color=") + HexCol(m_options.foreColour) + '>' + CrLf;
+    s += escape(m_meetName) + CrLf;
+    s += QStringLiteral("</h2>") + CrLf + QStringLiteral("</Font>") + CrLf;
+    s += m_meetDate + QStringLiteral("<br>") + CrLf;
+    if (rulebook)
+        s += QStringLiteral("Download zipped SDI results<br>") + CrLf
+            + QStringLiteral("<p>List of results of meet in rulebook order") + CrLf;
+    s += QStringLiteral("</center>") + CrLf;
+    if (rulebook)
+        s += QStringLiteral("<hr>") + CrLf;
+    return s;
+}
+
+QString WebExport::indexFoot()
+{
+    return pageFoot(false);
+}
+
+QString WebExport::frameset(
+    const QString &frameIndex, const QString &frameName, const QString &first)
+{
+    return QStringLiteral("<html><Head>") + CrLf + QStringLiteral("<title>") + CrLf
+        + escape(m_meetName) + CrLf + QStringLiteral("</title>") + CrLf + QStringLiteral("</head>")
+        + CrLf + QStringLiteral("<Frameset cols = 300,*>") + CrLf + QStringLiteral("<Frame src=\"")
+        + frameIndex + QStringLiteral("\"name=\"") + frameName + QStringLiteral("\">") + CrLf
+        + QStringLiteral("<Frame src=\"") + first
+        + QStringLiteral("\"marginheight=\"1\"name=\"main\">") + CrLf
+        + QStringLiteral("</frameset>") + CrLf + QStringLiteral("</html>") + CrLf;
+}
+
+void WebExport::writeSessionIndex(const QString &folder, int kind)
+{
+    const bool entries = kind == 1;
+    const QString prefix = entries ? QStringLiteral("event") : QStringLiteral("reslt");
+    const QString logo = logoName(folder);
+    QString f = frameIndexHead(logo, false);
+    QString p = QStringLiteral("<html><body bgcolor=") + HexCol(m_options.backColour) + '>' + CrLf;
+    p += QStringLiteral("<center>") + CrLf;
+    p += QStringLiteral("<h2><Font color=") + HexCol(m_options.foreColour) + '>' + CrLf;
+    p += escape(m_meetName) + CrLf + QStringLiteral("</h2>") + CrLf + QStringLiteral("</Font>")
+        + CrLf;
+    p += m_meetDate + QStringLiteral("<br>") + CrLf;
+    p += QStringLiteral("Download zipped QVR results<br>") + CrLf;
+    p += QStringLiteral("Download zipped SDI results<br>") + CrLf;
+    if (!m_options.byAgeGroup)
+        p += (entries ? QStringLiteral("<p>List of entries in meet, by session")
+                      : QStringLiteral("<p>List of results of meet, by session"))
+            + CrLf;
+    p += QStringLiteral("</center>") + CrLf + QStringLiteral("<hr>") + CrLf;
+
+    Sessions sessions;
+    sessions.setDB(*m_db);
+    sessions.openTable();
+    QList<std::pair<int, QString>> list;
+    while (sessions.hasMoreElements()) {
+        list.append({ sessions.sessionKey(), sessions.SessionName() });
+        sessions.nextSession();
+    }
+    Events events;
+    events.setDB(*m_db);
+    for (const auto &[sessionKey, name] : list) {
+        f += QStringLiteral("<h2>") + escape(name.trimmed()) + QStringLiteral("</h2>") + CrLf;
+        events.getSession(sessionKey, 1);
+        QList<int> keys;
+        while (!events.eof()) {
+            keys << events.eventkey();
+            events.moveNext();
+        }
+        for (int key : keys) {
+            const EventInfo &e = event(key);
+            const QString file = prefix + QString::number(key) + QStringLiteral(".htm");
+            f += QStringLiteral("<br><a href=\"") + file + QStringLiteral("\"target=\"main\">")
+                + CrLf;
+            f += escape(e.label) + QStringLiteral(". ") + CrLf;
+            f += escape(e.text) + CrLf;
+            f += QStringLiteral("</a>") + CrLf;
+            p += QStringLiteral("<br><a href=\"") + file + QStringLiteral("\">") + CrLf;
+            p += QString::number(key) + QStringLiteral(". ") + escape(e.text) + CrLf;
+            p += QStringLiteral("</a>") + CrLf;
+        }
+    }
+    f += indexFoot();
+    p += indexFoot();
+    const QString first = m_eventKeys.isEmpty()
+        ? prefix + QStringLiteral("1.htm")
+        : prefix + QString::number(m_eventKeys.first()) + QStringLiteral(".htm");
+    const QString frameName
+        = entries ? QStringLiteral("FINDEX.HTM") : QStringLiteral("FRINDEX.HTM");
+    writeFile(folder, frameName, f);
+    writeFile(folder, entries ? QStringLiteral("INDEX.HTM") : QStringLiteral("RINDEX.HTM"), p);
+    writeFile(folder, entries ? QStringLiteral("FSET.HTM") : QStringLiteral("FRSET.HTM"),
+        frameset(frameName, QStringLiteral("INDEX"), first));
+}
+
+void WebExport::writeRulebookIndex(const QString &folder)
+{
+    const QString logo = logoName(folder);
+    QString f = frameIndexHead(logo, true);
+    QString p = QStringLiteral("<html><body bgcolor =") + HexCol(m_options.backColour) + '>' + CrLf;
+    p += QStringLiteral("<center>") + CrLf;
+    p += QStringLiteral("<h2><Font color=") + HexCol(m_options.foreColour) + '>' + CrLf;
+    p += escape(m_meetName) + CrLf + QStringLiteral("</h2>") + CrLf + QStringLiteral("</Font>")
+        + CrLf;
+    p += m_meetDate + CrLf;
+    p += QStringLiteral("<p>List of results of meet in rulebook order") + CrLf;
+    p += QStringLiteral("</center>") + CrLf + QStringLiteral("<hr>") + CrLf;
+
+    Events events;
+    events.setDB(*m_db);
+    const int count = events.countAgeGroups();
+    const QString fore = HexCol(m_options.foreColour);
+    auto link = [](int key) {
+        return QStringLiteral("<br><a href=\"reslt") + QString::number(key)
+            + QStringLiteral(".htm\"target=\"main\">") + CrLf;
+    };
+    auto byStroke = [](const EventInfo *a, const EventInfo *b) {
+        if (a->stroke != b->stroke)
+            return a->stroke < b->stroke;
+        if (a->distance != b->distance)
+            return a->distance < b->distance;
+        return a->key < b->key;
+    };
+    for (const char *sexCode : { "F", "M", "N" }) {
+        const QString sex = QLatin1String(sexCode);
+        for (int n = 1; n <= count; ++n) {
+            const AgeGroup g = events.getAgeGroup(n);
+            QString wording;
+            if (sex == QLatin1String("N"))
+                wording = QStringLiteral(" Swimmers");
+            else if (sex == QLatin1String("F"))
+                wording = g.maxage() < 18 ? QStringLiteral(" Girls") : QStringLiteral(" Women");
+            else
+                wording = g.maxage() < 18 ? QStringLiteral(" Boys") : QStringLiteral(" Men");
+            const QString heading = QStringLiteral("<Font color=") + fore + QStringLiteral("><h2>")
+                + escape(g.AgeString()) + wording + QStringLiteral("</h2></font>") + CrLf;
+            f += heading;
+            p += heading;
+            QList<const EventInfo *> listed;
+            for (int key : m_eventKeys) {
+                const EventInfo &e = *m_events.value(key);
+                if (e.maxAge == g.maxage() && e.sex.compare(sex, Qt::CaseInsensitive) == 0
+                    && !e.timeTrial)
+                    listed << &e;
+            }
+            std::stable_sort(listed.begin(), listed.end(), byStroke);
+            for (const EventInfo *e : listed) {
+                f += link(e->key) + escape(e->label) + QStringLiteral(". ") + CrLf + escape(e->text)
+                    + CrLf + QStringLiteral("</a>") + CrLf;
+                p += link(e->key) + escape(e->label) + QStringLiteral(". ") + CrLf
+                    + escape(e->ageText) + CrLf + QStringLiteral("</a>") + CrLf;
+            }
+        }
+    }
+    QList<const EventInfo *> trials;
+    for (int key : m_eventKeys) {
+        if (m_events.value(key)->timeTrial)
+            trials << m_events.value(key).get();
+    }
+    std::stable_sort(trials.begin(), trials.end(), [&](const EventInfo *a, const EventInfo *b) {
+        const int bySex = a->sex.compare(b->sex, Qt::CaseInsensitive);
+        if (bySex != 0)
+            return bySex < 0;
+        if (a->maxAge != b->maxAge)
+            return a->maxAge < b->maxAge;
+        return byStroke(a, b);
+    });
+    if (!trials.isEmpty()) {
+        const QString heading = QStringLiteral("<Font color=") + fore
+            + QStringLiteral("><h2>Time trials</h2>") + CrLf;
+        f += heading;
+        p += heading;
+        for (const EventInfo *e : trials) {
+            const QString column = QString::number(e->key) + QStringLiteral(". ");
+            f += link(e->key) + column + escape(e->text) + CrLf + QStringLiteral("</a>") + CrLf;
+            p += link(e->key) + column + escape(e->ageText) + CrLf + QStringLiteral("</a>") + CrLf;
+        }
+    }
+    f += indexFoot();
+    p += indexFoot();
+    const QString first = m_eventKeys.isEmpty()
+        ? QStringLiteral("reslt1.htm")
+        : QStringLiteral("reslt") + QString::number(m_eventKeys.first()) + QStringLiteral(".htm");
+    writeFile(folder, QStringLiteral("FRINDEX.HTM"), f);
+    writeFile(folder, QStringLiteral("RINDEX.HTM"), p);
+    writeFile(folder, QStringLiteral("FRSET.HTM"),
+        frameset(QStringLiteral("FRINDEX.HTM"), QStringLiteral("index"), first));
+}
+
+// ---- Runs -----------------------------------------------------------------------------------
+
+void WebExport::writeFile(const QString &folder, const QString &name, const QString &page)
+{
+    const QString path = QDir(folder).filePath(name);
+    QString error;
+    if (!WholeFile::write(path, HtmlText::toPageBytes(page), &error))
+        throw RunFailure(
+            QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
+}
+
+QString WebExport::prepareFolder(
+    Prompter &, const QString &what, const std::function<void(const QString &)> &progress)
+{
+    SetupData setup;
+    setup.setBackColor(int(m_options.backColour));
+    setup.setForeColor(int(m_options.foreColour));
+    setup.setWebImage(m_options.logoPath);
+
+    const QString sub = m_options.subDir.trimmed();
+    if (sub.isEmpty() || sub == QLatin1String(".") || sub == QLatin1String("..")
+        || sub.contains(QLatin1Char('/')) || sub.contains(QLatin1Char('\\')))
+        throw RunFailure(QStringLiteral("The meet web page subdirectory must be one folder name, "
+                                        "not \"%1\".")
+                             .arg(m_options.subDir));
+    if (m_options.meetDir.trimmed().isEmpty())
+        throw RunFailure(QStringLiteral("Choose the web page directory first."));
+    const QString folder = webFolder(m_options.meetDir.trimmed(), sub);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), ec);
+    if (ec || !QFileInfo(folder).isDir())
+        throw RunFailure(
+            QStringLiteral("The folder %1 could not be made: %2")
+                .arg(folder,
+                    QString::fromStdString(ec ? ec.message() : std::string("it is not a folder"))));
+    setup.setWebDir(sub);
+    if (progress)
+        progress(what + folder);
+    loadMeet();
+    return folder;
+}
+
+bool WebExport::makeEntryPages(
+    Prompter &prompter, const std::function<void(const QString &)> &progress)
+{
+    try {
+        const QString folder = prepareFolder(
+            prompter, QStringLiteral("Creating entry sheet web pages in: "), progress);
+        BusyPointer busy(prompter);
+        for (int key : m_eventKeys) {
+            QString error;
+            const QString path = QDir(folder).filePath(QStringLiteral("event%1.htm").arg(key));
+            if (!WholeFile::write(path, entryPage(key), &error))
+                throw RunFailure(
+                    QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
+        }
+        writeSessionIndex(folder, 1);
+        return true;
+    } catch (const RunFailure &failure) {
+        prompter.message(QString::fromStdString(failure.what()), Prompter::Exclamation);
+        return false;
+    }
+}
+
+bool WebExport::makeResultPages(
+    Prompter &prompter, const std::function<void(const QString &)> &progress)
+{
+    try {
+        const QString folder = prepareFolder(
+            prompter, QStringLiteral("Creating final result web pages in: "), progress);
+        BusyPointer busy(prompter);
+        for (int key : m_eventKeys) {
+            QString error;
+            const QString path = QDir(folder).filePath(QStringLiteral("reslt%1.htm").arg(key));
+            const QByteArray page
+                = m_options.byAgeGroup ? ageGroupResultPage(key) : resultPage(key);
+            if (!WholeFile::write(path, page, &error))
+                throw RunFailure(
+                    QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
+        }
+        if (m_options.rulebookOrder)
+            writeRulebookIndex(folder);
+        else
+            writeSessionIndex(folder, 2);
+        return true;
+    } catch (const RunFailure &failure) {
+        prompter.message(QString::fromStdString(failure.what()), Prompter::Exclamation);
+        return false;
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Database;
+class Prompter;
+
+// The meet's web site: one entry page ("event<key>.htm") or result page ("reslt<key>.htm")
+// per event, a frame index and a plain index linking to them, and a frameset showing the
+// frame index beside the pages. Entry runs write "FINDEX.HTM", "INDEX.HTM" and "FSET.HTM";
+// result runs, in either order, "FRINDEX.HTM", "RINDEX.HTM" and "FRSET.HTM"; every link uses
+// these spellings.
+//
+// A run writes into the web folder only (the web page directory joined with the subfolder,
+// made when missing; the process's working directory is never changed). Every page is built
+// in memory (Windows-1252, CR LF line ends, every text of the meet escaped) and written whole
+// (WholeFile::write). A folder or a page that cannot be made or written is reported through
+// the prompter with its reason and the run stops; the pages written before it stay whole.
+class WebExport
+{
+public:
+    struct Options
+    {
+        QString meetDir; // the web page directory
+        QString subDir = QStringLiteral("webdir"); // one folder name
+        qint64 backColour = 16777215;
+        qint64 foreColour = 0;
+        QString logoPath; // "" for no logo
+        bool useLSC = false;
+        bool longNames = false;
+        bool includeSplits = false;
+        bool byAgeGroup = false;
+        bool rulebookOrder = true;
+    };
+
+    WebExport();
+    ~WebExport();
+    WebExport(const WebExport &) = delete;
+    WebExport &operator=(const WebExport &) = delete;
+
+    void setDB(Database &db);
+    void setOptions(const Options &options) { m_options = options; }
+    const Options &options() const { return m_options; }
+
+    // Six hexadecimal digits red, green, blue (no "#").
+    static QString HexCol(qint64 colour);
+    // The web folder of a directory and a subfolder name; a trailing "/" makes no difference.
+    static QString webFolder(const QString &meetDir, const QString &subDir);
+
+    // The runs. Each saves the colours, the logo path and the subfolder name in the settings,
+    // tells `progress` the folder it writes into, and returns false when it stopped on a
+    // failure (already shown through the prompter).
+    bool makeEntryPages(
+        Prompter &prompter, const std::function<void(const QString &)> &progress = {});
+    bool makeResultPages(
+        Prompter &prompter, const std::function<void(const QString &)> &progress = {});
+
+    // The pages, as written (for tests and the runs).
+    QByteArray entryPage(int eventKey);
+    QByteArray resultPage(int eventKey);
+    QByteArray ageGroupResultPage(int eventKey);
+
+    // Whether a file reads as a GIF or a JPEG picture (by its first bytes).
+    static bool isPicture(const QByteArray &bytes);
+
+private:
+    struct EventInfo;
+    struct Row;
+    class Writer;
+
+    void loadMeet();
+    const EventInfo &event(int eventKey);
+    QString pageHead(const EventInfo &e, bool entries);
+    QString pageFoot(bool withPre);
+    void entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number);
+    void finalsSection(Writer &w, const EventInfo &e);
+    void prelimSection(Writer &w, const EventInfo &e);
+    void rowStart(Writer &w, const Row &r, const EventInfo &e);
+    void writeSplits(Writer &w, int resultKey);
+    void writeLegs(Writer &w, int resultKey, bool allNames);
+    QList<Row> query(const QString &sql, const QVariantList &values);
+    QString logoName(const QString &folder);
+    void writeSessionIndex(const QString &folder, int kind);
+    void writeRulebookIndex(const QString &folder);
+    void writeFile(const QString &folder, const QString &name, const QString &page);
+    QString prepareFolder(Prompter &prompter, const QString &what,
+        const std::function<void(const QString &)> &progress);
+    QString timeText(float value);
+    QString frameIndexHead(const QString &logo, bool rulebook);
+    QString indexFoot();
+    QString frameset(const QString &frameIndex, const QString &frameName, const QString &first);
+
+    Database *m_db = nullptr;
+    Options m_options;
+    QString m_meetName;
+    QString m_meetDate;
+    int m_meetCourse = 1;
+    QList<int> m_eventKeys; // in key order
+    QMap<int, std::shared_ptr<EventInfo>> m_events;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "foundation/AgeGroup.h"
+#include "scoring/ScoreKid.h"
+#include "scoring/ScoreTotals.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class Database;
+class Prompter;
+class QCheckBox;
+class QListWidget;
+class QRadioButton;
+class Scoring;
+class clsPrinters;
+
+// "Score Meet": team totals (girls', boys' and combined events) and individual totals
+// (women, men) of the points placing stored in the entries, for one age group or all ages and
+// up to a chosen event or over all events; listed, printed or written as a web page. Its menu
+// "Rescoring" places and scores every event of the meet again.
+//
+// The event-key limit: the last event key with "Score all events" ticked, the chosen event's
+// key otherwise, and the last event key again when no event is chosen. Screen, paper and the
+// pages count the same swims (ScoreTotals).
+//
+// Modeless: `meetOpen` tells whether the meet it was opened for is still the open one; every
+// command asks it first and the window closes itself when the meet has gone.
+class ScoreWholemeet : public QDialog
+{
+    Q_OBJECT
+public:
+    // The database, printer and prompter must outlive the window while meetOpen says true.
+    ScoreWholemeet(Database &db, clsPrinters &printer, Prompter &prompter,
+        std::function<bool()> meetOpen = {}, QWidget *parent = nullptr);
+    ~ScoreWholemeet() override;
+
+    // "#RRGGBB" of a Windows colour number.
+    static QString HexCol(qint64 colour);
+    // The score lines of team totals for a sex code under the window's selections.
+    QList<ScoreKid> ScoreTeamSex(const QString &sex);
+
+    void scoreit();
+    void printit();
+    void webPage();
+    void rescoreMeet();
+
+private:
+    bool checkAges();
+    bool meetStillOpen();
+    void takeLimit();
+    ScoreTotals::Filter filter() const;
+    QList<ScoreKid> ScoreIndivSex(const QString &sex, bool addHeading);
+    void listIndivScores();
+    void listTeamScores();
+    void printIndivScores();
+    void printTeamScores();
+    void fillEvents();
+    int lastEventKey();
+    template<class Body>
+    void guarded(Body body);
+
+    Database &m_db;
+    clsPrinters &m_printer;
+    Prompter &m_prompter;
+    std::function<bool()> m_meetOpen;
+    ScoreTotals m_totals;
+    std::unique_ptr<Scoring> m_scoring;
+    QList<AgeGroup> m_ages;
+    int m_limit = 0;
+
+    QRadioButton *m_opIndiv;
+    QRadioButton *m_opTeams;
+    QCheckBox *m_ckAllages;
+    QCheckBox *m_ckAllevents;
+    QListWidget *m_lsAges;
+    QListWidget *m_lsSessions;
+    QListWidget *m_lsEvents;
+    QListWidget *m_lsScores;
+};

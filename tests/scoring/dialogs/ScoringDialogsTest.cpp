@@ -1,0 +1,257 @@
+// The scoring windows through their controls: score plans and final heats, place and score
+// event with its labels, and the whole-meet score window.
+
+#include "printouts/PrintoutsDb.h"
+
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "scoring/Scoring.h"
+#include "scoring/dialogs/EditScoreClasses.h"
+#include "scoring/dialogs/ScoreEvent.h"
+#include "scoring/dialogs/ScoreWholemeet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+class ScoringDialogs : public PrintoutsDb
+{
+protected:
+    template<class T>
+    static T *child(QWidget &dialog, const char *name)
+    {
+        T *w = dialog.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QString meetKey(const char *section, const char *key)
+    {
+        return SetupData().getProfile(QLatin1String(section), QLatin1String(key), "<none>");
+    }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_F(ScoringDialogs, ScoreClassesDefaultAndEdits)
+{
+    SetupData().setFinalheats(2);
+    const int finals = addEvent(1, true);
+    const int timed = addEvent(1, false);
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.AddScoreName("Dual");
+    scoring.AddScoreName("Champs");
+    EditScoreClasses dialog(*db, prompter);
+    auto *names = child<QListWidget>(dialog, "lsScNames");
+    ASSERT_EQ(names->count(), 3);
+    EXPECT_EQ(names->item(0)->text(), " 1 Default");
+    EXPECT_EQ(names->item(2)->data(Qt::UserRole).toInt(), 3);
+
+    child<QPushButton>(dialog, "SetDefault")->click();
+    auto heats = [&](int key) {
+        return db->scalar("SELECT HeatsAtNight FROM Events WHERE EventKey = ?", { key }).toInt();
+    };
+    auto plan = [&](int key) {
+        return db->scalar("SELECT ScoreNameKey FROM Events WHERE EventKey = ?", { key }).toInt();
+    };
+    EXPECT_EQ(heats(finals), 2);
+    EXPECT_EQ(heats(timed), 0);
+    EXPECT_EQ(plan(finals), 1);
+    EXPECT_EQ(plan(timed), 1);
+
+    QAbstractItemModel *model = child<QTableView>(dialog, "evGrid")->model();
+    for (int column = 0; column < 7; ++column)
+        EXPECT_FALSE(model->flags(model->index(0, column)) & Qt::ItemIsEditable) << column;
+    EXPECT_EQ(model->data(model->index(0, 6), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model->data(model->index(0, 5)).toString(), "Free");
+
+    const struct
+    {
+        int column;
+        const char *typed;
+        bool taken;
+    } edits[] = { { 8, "3", true }, { 8, "9", false }, { 8, "x", false }, { 7, "-1", false },
+        { 7, "1.5", false }, { 7, "4", true } };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.typed);
+        const size_t shown = prompter.messages.size();
+        EXPECT_EQ(model->setData(model->index(1, e.column), QString(e.typed)), e.taken);
+        EXPECT_EQ(prompter.messages.size(), shown + (e.taken ? 0 : 1));
+    }
+    EXPECT_EQ(plan(timed), 3);
+    EXPECT_EQ(heats(timed), 4);
+}
+
+TEST_F(ScoringDialogs, ScoreEventSettingsLabelsAndByHeat)
+{
+    SetupData setup;
+    setup.putScoreLevel("TwoLevel");
+    setup.putScoreGroupName(1, "Gold");
+    const int team = addTeam("AAA");
+    const int e = addEvent();
+    addSession("Sat", { e });
+    for (float t : { 30.0f, 31.0f, 31.0f, 33.0f })
+        addSwim(
+            addEntry(addSwimmer("Ann", QString::number(t), team), e, 40.0f).entryKey, 1, t, 1, 1);
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 10, 8, 6, 4 }, 1);
+
+    QList<int> byHeat;
+    clsPrinters printer;
+    {
+        ScoreEvent dialog(*db, printer, prompter, [&](int key) { byHeat << key; });
+        EXPECT_EQ(child<QLineEdit>(dialog, "txNumLabels")->text(), " 1");
+        EXPECT_TRUE(child<QRadioButton>(dialog, "TwoLevel")->isChecked());
+        EXPECT_EQ(child<QTabWidget>(dialog, "sesTab")->currentIndex(), 1);
+        EXPECT_EQ(child<QLineEdit>(dialog, "tx2grp(0)")->text(), "Gold");
+        EXPECT_EQ(child<QLineEdit>(dialog, "tx2grp(1)")->text(), "");
+        child<QTabWidget>(dialog, "sesTab")->setCurrentIndex(0);
+        EXPECT_TRUE(child<QRadioButton>(dialog, "singleLevel")->isChecked());
+
+        auto *sessions = child<QListWidget>(dialog, "lsSessions");
+        sessions->setCurrentRow(0);
+        auto *events = child<QListWidget>(dialog, "lsEvents");
+        ASSERT_EQ(events->count(), 1);
+        events->item(0)->setSelected(true);
+
+        // Count 0: the message, the value stored, nothing printed.
+        child<QLineEdit>(dialog, "txNumLabels")->setText("0");
+        child<QPushButton>(dialog, "Print_labels")->click();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages.back().text, "Number of labels to print must be >0");
+        EXPECT_EQ(meetKey("Labels", "Number"), "0");
+        child<QLineEdit>(dialog, "txNumLabels")->setText("40000");
+        child<QPushButton>(dialog, "Print_labels")->click();
+        EXPECT_EQ(prompter.messages.size(), 2u);
+        EXPECT_EQ(meetKey("Labels", "Number"), "0");
+
+        // Places 1, 2, 2 of three labels; the points placed and stored.
+        child<QLineEdit>(dialog, "txNumLabels")->setText("3");
+        child<QPushButton>(dialog, "Print_labels")->click();
+        QStringList firstLines;
+        for (const QStringList &label : dialog.printedLabels())
+            firstLines << label.first().left(3);
+        EXPECT_EQ(firstLines, (QStringList { "1  ", "2  ", "2  " }));
+        EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 10 + 7 + 7 + 4);
+        EXPECT_EQ(labels().size(), 3);
+
+        child<QCheckBox>(dialog, "ckByHeat")->setChecked(true);
+        child<QPushButton>(dialog, "Print_labels")->click();
+        EXPECT_EQ(byHeat, QList<int> { e });
+        child<QCheckBox>(dialog, "ckbyAge")->setChecked(true);
+        EXPECT_FALSE(child<QCheckBox>(dialog, "ckByHeat")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(dialog, "ckByHeat")->isEnabled());
+
+        // Cancel writes nothing.
+        child<QRadioButton>(dialog, "ThreeLevel")->click();
+        child<QPushButton>(dialog, "Cancel")->click();
+        EXPECT_EQ(meetKey("Scoring", "Level"), "TwoLevel");
+    }
+    {
+        ScoreEvent dialog(*db, printer, prompter, {});
+        child<QRadioButton>(dialog, "TwoFlights")->click();
+        EXPECT_EQ(child<QTabWidget>(dialog, "sesTab")->currentIndex(), 3);
+        child<QLineEdit>(dialog, "txFltgrp(0)")->setText("Top");
+        child<QLineEdit>(dialog, "txFltgrp(1)")->setText("Rest");
+        child<QRadioButton>(dialog, "result_flight")->click();
+        child<QPushButton>(dialog, "Closit")->click();
+        EXPECT_EQ(meetKey("Scoring", "Level"), "TwoFlights");
+        EXPECT_EQ(meetKey("Scoring", "Group 1"), "Top");
+        EXPECT_EQ(meetKey("Scoring", "Group 2"), "Rest");
+        EXPECT_EQ(meetKey("Scoring", "Basis"), "Results");
+        EXPECT_EQ(meetKey("Seeding", "UseFlightMin"), "False");
+        EXPECT_EQ(meetKey("Seeding", "MinFlight"), "0");
+    }
+}
+
+TEST_F(ScoringDialogs, ScoreMeetWindow)
+{
+    const int team = addTeam("AAA");
+    const int first = addEvent();
+    const int second = addEvent();
+    db->exec("DELETE FROM Events WHERE EventKey = ?", { first });
+    const int third = addEvent();
+    const int fourth = addEvent(); // key above the number of events
+    for (int e : { second, third, fourth })
+        addSwim(addEntry(addSwimmer("Ann", "Lee", team), e, 40.0f).entryKey, 1, 30.0f, 1, 1);
+    db->exec("UPDATE Swimmer SET Attached = -1");
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 10 }, 1);
+
+    clsPrinters printer;
+    ScoreWholemeet window(*db, printer, prompter);
+    child<QCheckBox>(window, "ckAllages")->setChecked(false);
+    child<QListWidget>(window, "lsAges")->setCurrentRow(-1);
+    child<QPushButton>(window, "Scoreit")->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages.back().text, "Please select an age group");
+
+    window.findChild<QAction *>("mnu_REscorit")->trigger();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Entry WHERE Points = 10").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT MAX(EventKey) FROM Events").toInt(), fourth);
+
+    child<QCheckBox>(window, "ckAllages")->setChecked(true);
+    child<QRadioButton>(window, "opTeams")->setChecked(true);
+    child<QPushButton>(window, "Scoreit")->click();
+    QStringList shown;
+    auto *scores = child<QListWidget>(window, "lsScores");
+    for (int i = 0; i < scores->count(); ++i)
+        shown << scores->item(i)->text();
+    EXPECT_EQ(
+        shown, (QStringList { "Girls", "AAA\t 30", "", "Boys", "", "Combined", "AAA\t 30", "" }));
+
+    // A cancelled save dialog writes nothing.
+    prompter.fileNames.push_back(QString());
+    child<QPushButton>(window, "btwebPage")->click();
+    EXPECT_TRUE(QDir(dir.path()).entryList({ "*.htm" }, QDir::Files).isEmpty());
+    prompter.fileNames.push_back(dir.filePath("TeamScore.htm"));
+    child<QPushButton>(window, "btwebPage")->click();
+    QFile page(dir.filePath("TeamScore.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().startsWith("<html><Title>Team Scoring</title>\r\n"));
+}
+
+// Print places: the event line, then the places with ties and points; two flights print only
+// the event line and end the job, so it never heads the next printout.
+TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
+{
+    const int team = addTeam("AAA");
+    const int e = addEvent();
+    addSession("Sat", { e });
+    for (float t : { 30.0f, 31.0f, 31.0f })
+        addSwim(
+            addEntry(addSwimmer("Ann", QString::number(t), team), e, 40.0f).entryKey, 1, t, 1, 1);
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 10, 8, 6 }, 1);
+    clsPrinters printer;
+    ScoreEvent dialog(*db, printer, prompter, {});
+    child<QListWidget>(dialog, "lsSessions")->setCurrentRow(0);
+    child<QListWidget>(dialog, "lsEvents")->setCurrentRow(0);
+    child<QPushButton>(dialog, "Printit")->click();
+    ASSERT_EQ(paper->documents().size(), 1u);
+    const QStringList texts = textsOf(paper->documents().front().pages.front());
+    EXPECT_EQ(texts.first(), QString("Event: %1 --").arg(e) + headingOf(e));
+    EXPECT_TRUE(texts.contains("Tie "));
+    EXPECT_TRUE(texts.contains(" 7"));
+    EXPECT_EQ(texts.count("30.00"), 1);
+
+    child<QRadioButton>(dialog, "TwoFlights")->click();
+    child<QPushButton>(dialog, "Printit")->click();
+    ASSERT_EQ(paper->documents().size(), 2u);
+    EXPECT_EQ(textsOf(paper->documents().back().pages.front()),
+        QStringList { QString("Event: %1 --").arg(e) + headingOf(e) });
+    EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 24.0);
+}
+
+} // namespace
