@@ -1,5 +1,6 @@
 #include "entries/RESULTS.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
@@ -51,6 +52,7 @@ QString divingDescending(const char *field)
 RESULTS::RESULTS()
     : m_settings(std::make_unique<SetupData>())
     , m_page(std::make_unique<printPage>())
+    , m_time(std::make_unique<DTimes>())
 {
     setColumns(2);
 }
@@ -60,8 +62,7 @@ RESULTS::~RESULTS() = default;
 Database &RESULTS::db() const
 {
     if (!m_db)
-        throw DbError(
-            DbError::NoDatabase, QStringLiteral("The results have no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("The results have no meet database."));
     return *m_db;
 }
 
@@ -423,6 +424,11 @@ records &RESULTS::meetRecords()
 Scoring &RESULTS::scoring()
 {
     return *m_scoring;
+}
+
+DTimes &RESULTS::timeFormatter()
+{
+    return *m_time;
 }
 
 printPage &RESULTS::page()

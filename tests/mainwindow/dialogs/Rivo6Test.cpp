@@ -273,7 +273,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
+            "mnuPrintheat", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
             "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
             "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
             "mnuSwmrRelays", "mnuSetMeet" }));
