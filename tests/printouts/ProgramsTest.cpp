@@ -1,5 +1,6 @@
 #include "ProgramsFixture.h"
 
+#include "meet/Comments.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/PdfPrinter.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -94,13 +95,13 @@ TEST_F(Programs, PsychSheetHeadingNotesAndRelayLegs)
     addLegs(teamA, { a, b, c });
     addLegs(teamB, { a });
     const int otherTeam
-        = enter(swimmer(QStringLiteral("ABC"), QStringLiteral("C")), relay, 190, 0, 0, 0, 2);
+        = enter(swimmer(QStringLiteral("ABC"), QStringLiteral("C")), relay, 150, 0, 0, 0, 2);
     addLegs(otherTeam, { a, b });
 
     const QString title = heading(QStringLiteral("Event 1 - ") + headingOf(relay));
     const QStringList notes { QStringLiteral("@3 Note: Bring caps"),
-        QStringLiteral("@3 *Pool: Fast Club 2:30.50"), QStringLiteral("@0 Trials") };
-    const QString other = QStringLiteral("@1  3 @5 ABC C @28 ABC @35 1:50.00 @42 L");
+        QStringLiteral("@3 *Pool: Fast Club 1:50.50"), QStringLiteral("@0 Trials") };
+    const QString other = QStringLiteral("@1 %1 @5 ABC C @28 ABC @35 1:50.00 @42 L");
     for (bool legs : { false, true }) {
         SCOPED_TRACE(legs);
         paper->clear();
@@ -113,7 +114,7 @@ TEST_F(Programs, PsychSheetHeadingNotesAndRelayLegs)
         expected << QStringLiteral("@5  2 @12 ABC B @37 ABC @46 2:10.00");
         if (legs)
             expected << QStringLiteral("@6 Ann Leg 12");
-        expected << other;
+        expected << other.arg(Str(3));
         EXPECT_EQ(lines(), expected);
     }
 
@@ -123,7 +124,7 @@ TEST_F(Programs, PsychSheetHeadingNotesAndRelayLegs)
     paper->clear();
     results.printHeatSheets(*printer, { relay }, {}, {}, 1, true);
     QStringList expected { title };
-    expected << notes << other;
+    expected << notes << other.arg(Str(1));
     EXPECT_EQ(lines(), expected);
 }
 

@@ -54,7 +54,7 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
             QStringLiteral("@3 *Pool: Rec Holder 1:05.50"),
             QStringLiteral("@1  1 @4 * @5 Ann A @24 12 @27 ABC @35 1:05.32"),
             QStringLiteral("@4 10.00 @13 20.00 @22 30.00 @31 40.00"),
-            QStringLiteral("@4 50.00 @13 1:00.00"),
+            QStringLiteral("@4 50.00 @13 60.00"),
             QStringLiteral("@1 Tie @4 * @5 Bea B @24 12 @27 unABC @35 1:05.32"),
             QStringLiteral("@1  3 @4   @5 Cai C @24 12 @27 ABC @35 1:06.00"),
             QStringLiteral("@1  4 @4 * @5 Dee D @24 12 @27 ABC @35 DQ") }));

@@ -298,8 +298,8 @@ void printSheets::print()
             if (rulebook)
                 keys = results.getRulebookOrder(false);
             const QString folder = QFileInfo(setup.getDataPath()).absolutePath();
-            const QString proposed = QDir(folder).filePath(
-                fileNameOf(results.meet().Meetname()) + QStringLiteral(".txt"));
+            const QString proposed
+                = QDir(folder).filePath(proposedFileName(results.meet().Meetname()));
             const QString path = m_prompter.saveFileName(Caption, TextFilter, proposed);
             if (!path.isEmpty()) {
                 QString reason;
