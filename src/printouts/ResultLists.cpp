@@ -9,10 +9,12 @@
 #include "foundation/VbText.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
-#include "meet/splits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "printouts/ProgramPage.h"
+
+#include <QHash>
 
 #include <vector>
 
@@ -32,7 +34,29 @@ const char *const AgeResultsSql
       "AND Results.Scratch = 0 AND Results.raceType = 1 "
       "ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, Results.ResultKey";
 
+// The split times of every swim of the event, read in one query, in time order per swim.
+const char *const EventSplitsSql
+    = "SELECT Splits.ResultKey, Splits.Time FROM (Splits "
+      "INNER JOIN Results ON Splits.ResultKey = Results.ResultKey) "
+      "INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey "
+      "WHERE Entry.EventKey = ? ORDER BY Splits.ResultKey, Splits.Time, Splits.SplitKey";
+
 constexpr int SplitsALine = 4;
+
+using EventSplits = QHash<int, QList<float>>;
+
+EventSplits eventSplits(RESULTS &results, int eventKey, bool wanted)
+{
+    EventSplits out;
+    if (!wanted)
+        return out;
+    Statement &st = results.comments().database()->prepare(QString::fromLatin1(EventSplitsSql));
+    st.bind(1, eventKey);
+    while (st.step())
+        out[st.intValue(0)].append(float(st.doubleValue(1)));
+    st.reset();
+    return out;
+}
 
 struct AgeRow
 {
@@ -47,9 +71,9 @@ struct AgeRow
 };
 
 // The swim's splits, four a line at columns 4, 13, 22 and 31; nothing for fewer than two.
-void printSplits(ProgramPage &page, RESULTS &results, int resultKey)
+void printSplits(ProgramPage &page, const EventSplits &splits, int resultKey)
 {
-    const QList<float> list = results.splitTimes().getSplits(resultKey);
+    const QList<float> list = splits.value(resultKey);
     if (list.size() < 2)
         return;
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -64,7 +88,7 @@ void printSplits(ProgramPage &page, RESULTS &results, int resultKey)
 // One list of results: with `finals` the final swims with their prelim times, else the swims
 // with their one time.
 void printEventResults(
-    ProgramPage &page, RESULTS &results, Recordset &rows, bool finals, bool splits)
+    ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
 {
     int n = 1;
     float previous = 0;
@@ -88,8 +112,8 @@ void printEventResults(
             page.endLine(dq ? QStringLiteral("DQ") : page.timeText(t), 35);
         }
         const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
-        if (splits && !dq)
-            printSplits(page, results, resultKey);
+        if (withSplits && !dq)
+            printSplits(page, splits, resultKey);
         if (page.isRelay())
             page.relayLegLines(resultKey);
     }
@@ -107,7 +131,7 @@ void eventHeading(ProgramPage &page, RESULTS &results, int eventKey)
     page.font(ProgramPage::Page);
 }
 
-void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, bool splits)
+void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, bool withSplits)
 {
     AgeGroupList groups;
     groups.init();
@@ -130,6 +154,7 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
         rows.push_back(r);
     }
     rs.close();
+    const EventSplits splits = eventSplits(results, eventKey, withSplits);
     for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
         for (const AgeGroup &group : list) {
             int n = 0;
@@ -144,8 +169,8 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
                     page.put(QString::number(r.age), 25);
                 page.put(r.teamCode, 28);
                 page.endLine(page.dqTimeText(r.result, r.dq), 35);
-                if (splits && !r.dq)
-                    printSplits(page, results, r.resultKey);
+                if (withSplits && !r.dq)
+                    printSplits(page, splits, r.resultKey);
             }
         }
     }
@@ -166,12 +191,13 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
         if (!rows.eof())
             eventHeading(page, *this, eventKey);
         page.eventNotes(eventKey);
-        printEventResults(page, *this, rows, finals, splits);
+        const EventSplits eventSplitTimes = eventSplits(*this, eventKey, splits);
+        printEventResults(page, eventSplitTimes, rows, finals, splits);
         if (finals) {
             Recordset prelims = getPrelimResults(eventKey);
             page.endLine();
             page.endLine(QStringLiteral("Prelims"), 0);
-            printEventResults(page, *this, prelims, false, splits);
+            printEventResults(page, eventSplitTimes, prelims, false, splits);
         }
     }
     page.end();
