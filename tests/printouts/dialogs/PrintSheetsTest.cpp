@@ -215,3 +215,37 @@ TEST_F(PrintSheets, PressResultsToFile)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("missing/press.txt")));
 }
+
+// The printout types show and hide the check boxes that matter to them: "Print relay names"
+// for the psych sheets and preseeded programs, "Results by age group" once "Final results" was
+// chosen (and from then on); finals from timed finals unticks the relay names, leaving them
+// shown or hidden.
+TEST_F(PrintSheets, PrintoutTypesAdjustTheCheckBoxes)
+{
+    clsPrinters printer;
+    printSheets dialog(*db, printer, prompter);
+    auto *relayNames = child<QCheckBox>(dialog, "ckRelaynames");
+    auto *byAge = child<QCheckBox>(dialog, "ckbyAge");
+    EXPECT_TRUE(child<QRadioButton>(dialog, "opHeatsheets")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog, "ckTwoCols")->isChecked());
+    EXPECT_FALSE(relayNames->isHidden());
+    EXPECT_TRUE(byAge->isHidden());
+    struct Step
+    {
+        const char *option;
+        bool relayNamesShown;
+        bool byAgeShown;
+    };
+    relayNames->setChecked(true);
+    for (const Step &s : { Step { "opPress", false, false }, Step { "tfFinalsProg", false, false },
+             Step { "opPreseeded", true, false }, Step { "opFinalResults", false, true },
+             Step { "opHeatsheets", true, true }, Step { "opFinalsProgram", false, true } }) {
+        SCOPED_TRACE(s.option);
+        child<QRadioButton>(dialog, s.option)->click();
+        EXPECT_EQ(!relayNames->isHidden(), s.relayNamesShown);
+        EXPECT_EQ(!byAge->isHidden(), s.byAgeShown);
+    }
+    EXPECT_FALSE(relayNames->isChecked()); // unticked by finals from timed finals
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("Frame1"))->property("title").toString(),
+        QStringLiteral("Printout type"));
+}
