@@ -62,7 +62,8 @@ RESULTS::~RESULTS() = default;
 Database &RESULTS::db() const
 {
     if (!m_db)
-        throw DbError(DbError::NoDatabase, QStringLiteral("The results have no meet database."));
+        throw DbError(
+            DbError::NoDatabase, QStringLiteral("The results have no meet database."));
     return *m_db;
 }
 
