@@ -277,12 +277,12 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuImport",
             "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults",
             "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEventPrice",
-            "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch", "mnuScratchSheets",
-            "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
-            "mnuReminderlabels", "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip",
-            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
-            "mnuReminders", "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass",
-            "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
+            "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch", "mnuPrintheat",
+            "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress",
+            "mnuSeedCards", "mnuReminderlabels", "mnupaper", "mnuclip", "mnuprintClubs",
+            "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge",
+            "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet",
+            "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
         (QStringList { "mnuCreate", "mnuopen", "mnuImport", "mnuImportSDIResults",
             "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults", "mnuCreateData",
             "mnuChgevents", "mnuExit", "mnuEventPrice", "mnuImportSDI", "mnuImportAll",
@@ -297,6 +297,10 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
             "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass", "mnuWebpages",
             "mnuSetMeet" }));
+            "mnuPrintheat", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
+            "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
+            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
+            "mnuSwmrRelays", "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
