@@ -9,6 +9,7 @@
 #include "mainwindow/ui/ReportsCommands.h"
 #include "mainwindow/ui/MeetSetupCommands.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
+#include "mainwindow/ui/EntryCommands.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
@@ -159,6 +160,7 @@ void Rivo6::registerCommands()
     registerReportsCommands(m_commands);
     registerMeetSetupCommands(m_commands);
     registerPrintoutsCommands(m_commands);
+    registerEntryCommands(m_commands);
 }
 
 void Rivo6::buildMenus()

@@ -39,6 +39,9 @@ public:
 
     BoundTableModel(
         Database &db, const QString &sql, const QList<Column> &columns, QObject *parent = nullptr);
+    // A query with parameters: the values are bound to them on every read.
+    BoundTableModel(Database &db, const QString &sql, const QVariantList &values,
+        const QList<Column> &columns, QObject *parent = nullptr);
 
     // Reads the rows again.
     void refresh();
@@ -62,6 +65,7 @@ private:
 
     Database &m_db;
     QString m_sql;
+    QVariantList m_values;
     QList<Column> m_columns;
     QStringList m_fields; // every field of the query
     QList<QVariantList> m_rows; // stored values, in the order of m_fields

@@ -272,7 +272,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     }
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
-            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
+            "mnuEnterKids", "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
             "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
             "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
             "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
@@ -296,7 +296,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         EXPECT_EQ(button->isEnabled(), control<QAction>(*window, expected.runs)->isEnabled());
     }
     EXPECT_TRUE(control<QToolButton>(*window, "tbOpen")->isEnabled());
-    EXPECT_FALSE(control<QToolButton>(*window, "btEntries")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*window, "btEntries")->isEnabled());
     EXPECT_FALSE(control<QToolButton>(*window, "btSeed")->isEnabled());
 
     EXPECT_TRUE(control<QAction>(*window, "mnuSwimoff")->isCheckable());
