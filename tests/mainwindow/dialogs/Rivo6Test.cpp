@@ -272,7 +272,8 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     }
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
-            "mnuEnterKids", "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
+            "mnuEnterKids",
+            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
             "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
             "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
             "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
