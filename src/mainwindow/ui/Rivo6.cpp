@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/ui/EntryCommands.h"
 #include "mainwindow/ui/InterchangeCommands.h"
 #include "mainwindow/ui/MeetEventsCommands.h"
 #include "mainwindow/ui/MeetSetupCommands.h"
@@ -170,6 +171,7 @@ void Rivo6::registerCommands()
     registerPrintoutsCommands(m_commands);
     registerMeetEventsCommands(m_commands);
     registerScoringCommands(m_commands);
+    registerEntryCommands(m_commands);
 }
 
 void Rivo6::buildMenus()

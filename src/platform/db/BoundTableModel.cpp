@@ -6,9 +6,15 @@
 
 BoundTableModel::BoundTableModel(
     Database &db, const QString &sql, const QList<Column> &columns, QObject *parent)
+    : BoundTableModel(db, sql, {}, columns, parent)
+{ }
+
+BoundTableModel::BoundTableModel(Database &db, const QString &sql, const QVariantList &values,
+    const QList<Column> &columns, QObject *parent)
     : QAbstractTableModel(parent)
     , m_db(db)
     , m_sql(sql)
+    , m_values(values)
     , m_columns(columns)
 {
     refresh();

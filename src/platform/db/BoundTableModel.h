@@ -39,6 +39,9 @@ public:
 
     BoundTableModel(
         Database &db, const QString &sql, const QList<Column> &columns, QObject *parent = nullptr);
+    // A query with parameters: the values are bound to them on every read.
+    BoundTableModel(Database &db, const QString &sql, const QVariantList &values,
+        const QList<Column> &columns, QObject *parent = nullptr);
 
     // Reads the rows again.
     void refresh();

@@ -276,13 +276,14 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuImport",
             "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults",
-            "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEventPrice",
-            "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch", "mnuPrintheat",
-            "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress",
-            "mnuSeedCards", "mnuReminderlabels", "mnupaper", "mnuclip", "mnuprintClubs",
-            "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge",
-            "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet",
-            "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
+            "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEnterKids",
+            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
+            "mnuPrintheat", "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams",
+            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnupaper", "mnuclip",
+            "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr",
+            "mnuSurcharge", "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuScoreit",
+            "mnuScoreMeet", "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames",
+            "mnuMeetRecords" }));
         (QStringList { "mnuCreate", "mnuopen", "mnuImport", "mnuImportSDIResults",
             "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults", "mnuCreateData",
             "mnuChgevents", "mnuExit", "mnuEventPrice", "mnuImportSDI", "mnuImportAll",
@@ -291,6 +292,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
             "mnuReminders", "mnuSwmrRelays", "mnuSetMeet" }));
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
+            "mnuEnterKids",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
             "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress",
             "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList",
@@ -320,7 +322,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
         EXPECT_EQ(button->isEnabled(), control<QAction>(*window, expected.runs)->isEnabled());
     }
     EXPECT_TRUE(control<QToolButton>(*window, "tbOpen")->isEnabled());
-    EXPECT_FALSE(control<QToolButton>(*window, "btEntries")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*window, "btEntries")->isEnabled());
     EXPECT_FALSE(control<QToolButton>(*window, "btSeed")->isEnabled());
 
     EXPECT_TRUE(control<QAction>(*window, "mnuSwimoff")->isCheckable());

@@ -1,0 +1,679 @@
+#include "entries/dialogs/EnterKids.h"
+
+#include "entries/Entry.h"
+#include "entries/EntryDeskOutput.h"
+#include "entries/EntryGridModel.h"
+#include "entries/Swimmers.h"
+#include "entries/dialogs/AddTeam.h"
+#include "entries/dialogs/ChangeTeam.h"
+#include "entries/team.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "meet/Events.h"
+#include "platform/db/Database.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "support/MeetFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Records what the File menu hands to the report and the writer.
+class FakeOutput : public EntryDeskOutput
+{
+public:
+    void printTeamEntry(Database &, clsPrinters &, int clubKey) override { printed << clubKey; }
+    bool writeTeamFile(Database &, clsPrinters &, const TeamFile &file, QString *error) override
+    {
+        files.push_back(file);
+        if (failWith.isEmpty())
+            return true;
+        *error = failWith;
+        return false;
+    }
+    QList<int> printed;
+    std::vector<TeamFile> files;
+    QString failWith;
+};
+
+// The save dialog's proposed path is part of what the desk shows.
+class DeskPrompter : public ScriptedPrompter
+{
+public:
+    QString saveFileName(
+        const QString &title, const QString &filter, const QString &initialPath) override
+    {
+        proposed << initialPath;
+        return ScriptedPrompter::saveFileName(title, filter, initialPath);
+    }
+    QStringList proposed;
+};
+
+struct EventSpec
+{
+    QString sex = QStringLiteral("F");
+    int minage = 9;
+    int maxage = 10;
+    int stroke = 1;
+    int distance = 50;
+    float slowcut = 0;
+    float fastcut = 0;
+};
+
+// A meet in long-course metres on 14 June 2010 in a folder of its own, recorded as the
+// current meet so its settings file lives beside it; club ABC (LSC NY).
+class EnterKidsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        path = m_dir.filePath(QStringLiteral("meet.sqlite"));
+        m_db = MeetFixture::createMeet(path, 2, QDate(2010, 6, 14));
+        ASSERT_TRUE(settings.setDataPath(path));
+        club = addClub(QStringLiteral("ABC"), QStringLiteral("NY"));
+    }
+
+    Database &db() { return *m_db; }
+    int count(const QString &sql, const QVariantList &values = {})
+    {
+        return m_db->scalar(sql, values).toInt();
+    }
+    int addClub(const QString &code, const QString &lsc)
+    {
+        team clubs;
+        clubs.setDB(db());
+        const int key = clubs.AddTeam(code, code + QStringLiteral(" Swim Club"), {}, lsc);
+        clubs.setContact(QStringLiteral("Jane Roe"), {}, QStringLiteral("555-0100"), {}, {});
+        return key;
+    }
+    int addEvent(const EventSpec &spec)
+    {
+        Events events;
+        events.setDB(db());
+        events.openTable();
+        events.AddNew();
+        events.setEventNumber(QStringLiteral("1"));
+        events.setStrokeKey(spec.stroke);
+        events.setDistance(spec.distance);
+        events.setMinage(spec.minage);
+        events.setMaxage(spec.maxage);
+        events.setSex(spec.sex);
+        events.setSeedCourseKey(1);
+        events.setSlowcut(spec.slowcut);
+        events.setFastcut(spec.fastcut);
+        events.update();
+        return events.eventkey();
+    }
+    int addSwimmer(const QString &first, const QString &sex = QStringLiteral("F"), int age = 10,
+        int clubKey = 0)
+    {
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        QString s = sex;
+        return swimmers.AddSwimmer(first, {}, QStringLiteral("Smith"), first, age, QDate(), s, {},
+            clubKey ? clubKey : club, { true, false });
+    }
+
+    void open() { desk = std::make_unique<EnterKids>(db(), printer, prompter, output); }
+    template<typename T = QLineEdit>
+    T *control(const char *name)
+    {
+        T *widget = desk->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void type(const char *name, const QString &text) { control(name)->setText(text); }
+    QString text(const char *name) { return control(name)->text(); }
+    void click(const char *name) { control<QPushButton>(name)->click(); }
+    void trigger(const char *name) { control<QAction>(name)->trigger(); }
+    QString status() { return control<QStatusBar>("status")->currentMessage(); }
+    QStringList listed(const char *name)
+    {
+        QStringList texts;
+        auto *list = control<QListWidget>(name);
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+    QList<int> listedKeys()
+    {
+        QList<int> keys;
+        auto *list = control<QListWidget>("lsEvents");
+        for (int i = 0; i < list->count(); ++i)
+            keys << list->item(i)->data(Qt::UserRole).toInt();
+        return keys;
+    }
+    void pick(const char *list, int key)
+    {
+        auto *widget = control<QListWidget>(list);
+        for (int i = 0; i < widget->count(); ++i) {
+            if (widget->item(i)->data(Qt::UserRole).toInt() == key) {
+                widget->setCurrentRow(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry with key " << key << " in " << list;
+    }
+    void pickClub(int key = 0) { pick("lsTeams", key ? key : club); }
+    QVariant swimmerField(int key, const char *field)
+    {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM Swimmer WHERE SwimmerKey = ?").arg(field), { key });
+    }
+
+    QTemporaryDir m_dir;
+    QString path;
+    std::unique_ptr<Database> m_db;
+    SetupData settings;
+    DeskPrompter prompter;
+    FakeOutput output;
+    clsPrinters printer;
+    int club = 0;
+    std::unique_ptr<EnterKids> desk;
+};
+
+} // namespace
+
+// The form as it opens: its captions and tips, and what is enabled before a club is picked.
+TEST_F(EnterKidsTest, OpensWithItsControlsInTheStartState)
+{
+    settings.putProfile("Meet", "SwimOrg", " 3");
+    open();
+    EXPECT_EQ(desk->windowTitle(), "Enter kids in meet");
+    const struct
+    {
+        const char *name, *caption, *tip;
+        bool enabled;
+    } buttons[] = {
+        { "NewTeam", "New/Edit team info", "Click to enter new team initials and info", true },
+        { "AddNew", "Add this swmr", "Add new kid to this team", false },
+        { "saveChanges", "Save swimmer changes", "Saves any swimmer name,age, sex, etc. changes",
+            false },
+        { "btNewKid", "New kid", "Click to clear fields and add new swimmer", true },
+        { "DeleteSwimmer", "Delete", "Delete swimmer and all events", false },
+        { "btChgTeam", "Change team", "Click t change a swimmer's team", false },
+        { "CalcUSS", "Calc USS ID", "Calc ID from legal name and birthday", true },
+        { "Closit", "Close", "Close this entry panel", true },
+        { "EnterTime", "Enter", "Enter event number and time and click here", true },
+        { "Deletevent", "Delete event", "Delete selected entry", true },
+        { "showEvents", "Show events",
+            "Fill list box with legal events for already entered swimmer", false },
+    };
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.name);
+        auto *button = control<QPushButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), b.caption);
+        EXPECT_EQ(button->toolTip(), b.tip);
+        EXPECT_EQ(button->isEnabled(), b.enabled);
+    }
+    const struct
+    {
+        const char *name, *caption;
+    } menus[] = { { "mnuEntry", "Print team entry" }, { "mnuPrintall", "Print all team entries" },
+        { "mnuSaveSDI", "Save team as SDI file" }, { "mnuClose", "Close" }, { "mnuPrint", "File" },
+        { "mnuOptions", "Options" }, { "mnuAllowUSS", "Allow swim up choices (non-USS)" } };
+    for (const auto &m : menus)
+        EXPECT_EQ(control<QAction>(m.name)->text(), m.caption) << m.name;
+
+    auto *tabs = control<QTabWidget>("SSTab1");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), "Entering events");
+    EXPECT_EQ(qobject_cast<QLabel *>(tabs->widget(1))->text(),
+        "To enter swimmers, click on the team, fill in the swimmer name, sex, age, etc., and "
+        "click on\" Add this kid");
+
+    EXPECT_TRUE(control<QRadioButton>("opIndiv")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("FSex")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("Attached")->isChecked());
+    EXPECT_TRUE(text("txBirthday").isEmpty());
+    EXPECT_FALSE(control("txBirthday")->isHidden());
+    EXPECT_EQ(control<QComboBox>("cbSwimOrg")->count(), 9);
+    EXPECT_EQ(control<QComboBox>("cbSwimOrg")->currentText(), "NCAA");
+    // AllowSwimup is TRUE unless set: the menu entry ran once and shows the swim-up boxes.
+    EXPECT_TRUE(control<QAction>("mnuAllowUSS")->isChecked());
+    EXPECT_FALSE(control<QGroupBox>("frSwimup")->isHidden());
+    EXPECT_TRUE(control<QCheckBox>("ckRequire")->isHidden());
+    trigger("mnuAllowUSS");
+    EXPECT_TRUE(control<QGroupBox>("frSwimup")->isHidden());
+    EXPECT_FALSE(settings.getSwimup());
+    EXPECT_EQ(listed("lsTeams"), QStringList({ "ABC" }));
+    EXPECT_EQ(control("txNickname")->maxLength(), 25);
+    EXPECT_EQ(control("txInit")->maxLength(), 1);
+}
+
+TEST_F(EnterKidsTest, AddsAndSavesSwimmers)
+{
+    open();
+    pickClub();
+    EXPECT_TRUE(control<QPushButton>("AddNew")->isEnabled());
+
+    type("txNickname", "JOHN");
+    type("txLastName", "SMITH");
+    type("txAge", "10");
+    click("AddNew");
+    const int john = desk->swimmerKey();
+    ASSERT_GT(john, 0);
+    EXPECT_EQ(swimmerField(john, "Frname").toString(), "John");
+    EXPECT_EQ(swimmerField(john, "Lname").toString(), "Smith");
+    EXPECT_EQ(swimmerField(john, "AgeClass").toInt(), 10);
+    EXPECT_EQ(listed("lsKids"), QStringList({ "John Smith 10" }));
+    EXPECT_EQ(text("txNickname"), "John"); // the stored swimmer is shown
+    EXPECT_EQ(prompter.beeps, 0);
+
+    // Saving with the name typed in capitals asks first; No saves nothing, Yes stores it as
+    // typed. A swimmer without entries is stored as relay-only.
+    type("txNickname", "JOHN");
+    prompter.answers.push_back(Prompter::No);
+    click("saveChanges");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Do you REALLY want to change\nJohn Smith\nto JOHN Smith");
+    EXPECT_EQ(prompter.messages[0].title, "Change swimmer name?");
+    EXPECT_EQ(prompter.messages[0].style & 7, Prompter::YesNo);
+    EXPECT_EQ(swimmerField(john, "Frname").toString(), "John");
+    EXPECT_EQ(swimmerField(john, "RelayOnly").toInt(), 0);
+    prompter.answers.push_back(Prompter::Yes);
+    click("saveChanges");
+    EXPECT_EQ(swimmerField(john, "Frname").toString(), "JOHN");
+    EXPECT_NE(swimmerField(john, "RelayOnly").toInt(), 0);
+    EXPECT_TRUE(control<QCheckBox>("ckRelayonly")->isChecked());
+
+    // An age without names: two beeps, the last message stays, nothing is added.
+    click("btNewKid");
+    EXPECT_EQ(desk->swimmerKey(), 0);
+    type("txAge", "10");
+    click("AddNew");
+    EXPECT_EQ(prompter.beeps, 2);
+    EXPECT_EQ(status(), "No last name");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
+
+    // A picked swimmer is "Already added".
+    pick("lsKids", john);
+    click("AddNew");
+    EXPECT_EQ(status(), "Already added");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
+
+    // A name the club has picks that swimmer.
+    click("btNewKid");
+    type("txNickname", "john");
+    type("txLastName", "smith");
+    type("txAge", "11");
+    click("AddNew");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
+    EXPECT_EQ(desk->swimmerKey(), john);
+}
+
+TEST_F(EnterKidsTest, RelayTeamsAreAddedAndSeeEveryRelay)
+{
+    const int girlsFree = addEvent({});
+    const int girlsRelay = addEvent({ .stroke = 6, .distance = 200 });
+    const int boysRelay = addEvent({ .sex = "M", .minage = 15, .maxage = 18, .stroke = 7 });
+    const int mixedRelay = addEvent({ .sex = "N", .minage = 0, .maxage = 99, .stroke = 6 });
+    open();
+    pickClub();
+    control<QRadioButton>("opRelay")->click();
+    EXPECT_TRUE(control("txLastName")->isHidden());
+    EXPECT_TRUE(control("txAge")->isHidden());
+    type("txNickname", "Tigers");
+    type("txInit", "A");
+    click("AddNew");
+    EXPECT_EQ(listed("lsKids"), QStringList({ "Tigers A" }));
+    const int tigers = desk->swimmerKey();
+    ASSERT_GT(tigers, 0);
+    EXPECT_EQ(swimmerField(tigers, "Frname").toString(), "Tigers");
+    EXPECT_EQ(swimmerField(tigers, "Lname").toString(), "A");
+    EXPECT_EQ(swimmerField(tigers, "AgeClass").toInt(), 0);
+    EXPECT_NE(swimmerField(tigers, "RelayTeam").toInt(), 0);
+    EXPECT_EQ(swimmerField(tigers, "Birthday").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(listedKeys(), QList<int>({ girlsRelay, boysRelay, mixedRelay }));
+    (void)girlsFree;
+
+    // Back in individual mode the roster holds no relay team.
+    control<QRadioButton>("opIndiv")->click();
+    EXPECT_TRUE(listed("lsKids").isEmpty());
+    EXPECT_EQ(desk->swimmerKey(), 0);
+}
+
+TEST_F(EnterKidsTest, FederationIdIsCalculatedOrItsMissingPartsNamed)
+{
+    open();
+    const struct
+    {
+        const char *legal, *initial, *last, *birthday, *id;
+        QStringList messages; // text, title, ...
+    } cases[] = {
+        { "Al", "", "O'Brien", "03/07/1990", "030790AL**OBRI",
+            { "Probably needs an initial", "Initial required" } },
+        { "Elizabeth", "M", "Li", "11/23/2001", "112301ELIMLI**", {} },
+        { "", "M", "Li", "11/23/2001", "unchanged",
+            { "No legal first name", "First name required" } },
+        { "Ann", "M", " ", "11/23/2001", "unchanged", { "No last name", "Last name required" } },
+        { "Ann", "M", "Li", "23 Nov", "unchanged", { "No birthday", "" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        prompter.messages.clear();
+        type("txLegalname", c.legal);
+        type("txInit", c.initial);
+        type("txLastName", c.last);
+        type("txBirthday", c.birthday);
+        type("txIDNumber", "unchanged");
+        click("CalcUSS");
+        EXPECT_EQ(text("txIDNumber"), c.id);
+        QStringList shown;
+        for (const auto &m : prompter.messages)
+            shown << m.text << m.title;
+        EXPECT_EQ(shown, c.messages);
+    }
+}
+
+TEST_F(EnterKidsTest, AgeFromTheBirthdayAndTheStoredSwimUpLevel)
+{
+    for (const auto &[meetDay, age] : { std::pair { 14, " 9" }, std::pair { 15, " 10" } }) {
+        SCOPED_TRACE(meetDay);
+        db().exec("UPDATE Meet SET MeetDate = ?", { QDate(2010, 6, meetDay) });
+        open();
+        control<QCheckBox>("CalcAge")->click();
+        EXPECT_TRUE(control("txBirthday")->isEnabled());
+        EXPECT_FALSE(control("txAge")->isEnabled());
+        type("txBirthday", "06/15/2000");
+        emit control("txBirthday")->editingFinished();
+        EXPECT_EQ(text("txAge"), age);
+    }
+
+    const int kid = addSwimmer("Ann");
+    db().exec("UPDATE Swimmer SET SwimUp = 2, Birthday = ? WHERE SwimmerKey = ?",
+        { QDate(2000, 6, 15), kid });
+    const int other = addSwimmer("Bea");
+    open();
+    pickClub();
+    pick("lsKids", other);
+    EXPECT_FALSE(control<QCheckBox>("ckSwimup")->isChecked());
+    pick("lsKids", kid);
+    EXPECT_TRUE(control<QCheckBox>("ckSwimup")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("ckRequire")->isChecked());
+    EXPECT_EQ(text("txBirthday"), "06/15/2000");
+    // Bea has no birthday: the box does not keep Ann's.
+    pick("lsKids", other);
+    EXPECT_EQ(text("txBirthday"), "");
+    EXPECT_EQ(swimmerField(kid, "SwimUp").toInt(), 2);
+}
+
+// A 10-year-old girl in each mode of the list; the swim-up boxes store her level.
+TEST_F(EnterKidsTest, EligibleEventsFollowTheSwimUpBoxes)
+{
+    const int free9 = addEvent({});
+    const int back9 = addEvent({ .stroke = 2 });
+    addEvent({ .sex = "M" });
+    const int mixed9 = addEvent({ .sex = "N" });
+    const int girls11 = addEvent({ .minage = 11, .maxage = 12 });
+    addEvent({ .stroke = 6 });
+    const int kid = addSwimmer("Ann");
+    Entry entry;
+    entry.setDB(db());
+    entry.AddSwimmer(kid, back9, 2, 40.0f, 0, 0);
+    open();
+    trigger("mnuAllowUSS"); // off
+    trigger("mnuAllowUSS"); // on again
+    pickClub();
+    pick("lsKids", kid);
+    EXPECT_TRUE(listed("lsEvents").isEmpty());
+    click("showEvents");
+    EXPECT_EQ(listedKeys(), QList<int>({ free9, mixed9 }));
+    EXPECT_EQ(listed("lsEvents").first(), Str(free9) + " Girls   9- 10  50 Y Free");
+
+    control<QCheckBox>("ckSwimup")->click();
+    EXPECT_EQ(listedKeys(), QList<int>({ free9, girls11 }));
+    EXPECT_EQ(swimmerField(kid, "SwimUp").toInt(), 1);
+    EXPECT_FALSE(control<QCheckBox>("ckRequire")->isHidden());
+    control<QCheckBox>("ckRequire")->click();
+    EXPECT_EQ(listedKeys(), QList<int>({ girls11 }));
+    EXPECT_EQ(swimmerField(kid, "SwimUp").toInt(), 2);
+    // Unchecking stores nothing.
+    control<QCheckBox>("ckRequire")->click();
+    EXPECT_EQ(swimmerField(kid, "SwimUp").toInt(), 2);
+}
+
+TEST_F(EnterKidsTest, EntersByNumberOnlyWhatPassesTheChecks)
+{
+    const int free = addEvent({});
+    const int boys = addEvent({ .sex = "M" });
+    const int mixed = addEvent({ .sex = "N" });
+    const int slow = addEvent({ .slowcut = 40.0f });
+    const int fast = addEvent({ .fastcut = 30.0f });
+    const int last = addEvent({ .stroke = 3 });
+    const int kid = addSwimmer("Ann");
+    db().exec("UPDATE Swimmer SET RelayOnly = ? WHERE SwimmerKey = ?", { true, kid });
+    open();
+    pickClub();
+    pick("lsKids", kid);
+    EXPECT_TRUE(control<QCheckBox>("ckRelayonly")->isChecked());
+
+    const struct
+    {
+        QString evnum;
+        const char *time;
+        const char *refused; // nullptr: entered
+        float seed;
+    } cases[] = {
+        { "0", "50.00", "Illegal event number", 0 },
+        { "-1", "50.00", "Illegal event number", 0 },
+        { "x", "50.00", "Illegal event number", 0 },
+        { Str(last + 1), "50.00", "Illegal event number", 0 },
+        { Str(boys), "50.00", "Wrong sex", 0 },
+        { Str(slow), "45.00", "Time too slow", 0 },
+        { Str(fast), "25.00", "Time too fast", 0 },
+        { Str(mixed), "", nullptr, 10000.0f },
+        { Str(free), "75.5", nullptr, 10000.0f },
+        { Str(last), "1:15.5", nullptr, 115.5f },
+        { Str(fast), "31", nullptr, 31.0f },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.evnum.toStdString() + " " + c.time);
+        control<QStatusBar>("status")->clearMessage();
+        const int before = count("SELECT COUNT(*) FROM Entry");
+        const int beeps = prompter.beeps;
+        type("txEvnum", c.evnum);
+        type("txTime", c.time);
+        click("EnterTime");
+        if (c.refused) {
+            EXPECT_EQ(status(), c.refused);
+            EXPECT_EQ(prompter.beeps, beeps + 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), before);
+        } else {
+            EXPECT_EQ(status(), "");
+            ASSERT_EQ(count("SELECT COUNT(*) FROM Entry"), before + 1);
+            const int eventKey = ValInt(c.evnum);
+            EXPECT_FLOAT_EQ(db().scalar("SELECT SeedTime FROM Entry WHERE SwimmerKey = ? AND "
+                                        "EventKey = ?",
+                                    { kid, eventKey })
+                                .toFloat(),
+                c.seed);
+            EXPECT_EQ(db().scalar("SELECT SeedCourse FROM Entry WHERE EventKey = ?", { eventKey })
+                          .toInt(),
+                2);
+            EXPECT_EQ(text("txEvnum"), c.evnum); // the boxes keep their text
+        }
+    }
+    // Entering made her more than a relay swimmer.
+    EXPECT_EQ(swimmerField(kid, "RelayOnly").toInt(), 0);
+    EXPECT_FALSE(control<QCheckBox>("ckRelayonly")->isChecked());
+    // The grid was re-read: every entry shows, "err" blank until the swimmer is shown again.
+    EXPECT_EQ(desk->gridModel()->rowCount(), 4);
+    EXPECT_EQ(desk->gridModel()->data(desk->gridModel()->index(0, EntryGridModel::Err)), " ");
+}
+
+TEST_F(EnterKidsTest, DoubleClickEntersAndDeleteEventRemoves)
+{
+    const int free = addEvent({});
+    const int slow = addEvent({ .stroke = 2, .slowcut = 40.0f });
+    const int kid = addSwimmer("Ann");
+    open();
+    pickClub();
+    pick("lsKids", kid);
+    click("showEvents");
+    ASSERT_EQ(listedKeys(), QList<int>({ free, slow }));
+    auto *events = control<QListWidget>("lsEvents");
+    events->setCurrentRow(1);
+    emit events->itemDoubleClicked(events->item(1));
+
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Entry WHERE SwimmerKey = ?", { kid }), 1);
+    EXPECT_FLOAT_EQ(db().scalar("SELECT SeedTime FROM Entry").toFloat(), 10000.0f);
+    EXPECT_EQ(db().scalar("SELECT SeedCourse FROM Entry").toInt(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Results"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Seeding"), 1);
+    EXPECT_EQ(listedKeys(), QList<int>({ free }));
+    EntryGridModel *grid = desk->gridModel();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->eventKey(0), slow);
+    EXPECT_EQ(grid->data(grid->index(0, EntryGridModel::Time)), "NT");
+    EXPECT_EQ(grid->data(grid->index(0, EntryGridModel::Err)), "?");
+    EXPECT_FALSE(control<QTableView>("entryGrid")->isHidden());
+
+    control<QTableView>("entryGrid")->setCurrentIndex(grid->index(0, EntryGridModel::Time));
+    click("Deletevent");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Results"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Seeding"), 0);
+    EXPECT_EQ(desk->gridModel()->rowCount(), 0);
+}
+
+TEST_F(EnterKidsTest, DeletingASwimmerAsksAndTakesItsEntries)
+{
+    const int free = addEvent({});
+    const int kid = addSwimmer("Ann");
+    const int keep = addSwimmer("Bea");
+    Entry entry;
+    entry.setDB(db());
+    entry.AddSwimmer(kid, free, 2, 40.0f, 0, 0);
+    entry.AddSwimmer(keep, free, 2, 41.0f, 0, 0);
+    open();
+    pickClub();
+    pick("lsKids", kid);
+    prompter.answers.push_back(Prompter::No);
+    click("DeleteSwimmer");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(
+        prompter.messages[0].text, "Are you sure you want to delete Ann Smith and all her events?");
+    EXPECT_EQ(prompter.messages[0].title, "Delete Swimmer");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 2);
+
+    click("DeleteSwimmer");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE SwimmerKey = ?", { kid }), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Results"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Seeding"), 1);
+    EXPECT_EQ(listed("lsKids"), QStringList({ "Bea Smith 10" }));
+}
+
+TEST_F(EnterKidsTest, FileMenuPrintsAndExportsTheClubs)
+{
+    const int xyz = addClub(QStringLiteral("XYZ"), {});
+    const int lmn = addClub(QStringLiteral("LMN"), QStringLiteral("PV"));
+    ASSERT_TRUE(settings.setDefLSC("OH"));
+    open();
+    EXPECT_EQ(listed("lsTeams"), QStringList({ "ABC", "LMN", "XYZ" }));
+    trigger("mnuEntry"); // no club picked
+    trigger("mnuSaveSDI");
+    EXPECT_TRUE(output.printed.isEmpty());
+    EXPECT_TRUE(prompter.proposed.isEmpty());
+
+    pickClub();
+    trigger("mnuEntry");
+    EXPECT_EQ(output.printed, QList<int>({ club }));
+    output.printed.clear();
+    trigger("mnuPrintall");
+    EXPECT_EQ(output.printed, QList<int>({ club, lmn, xyz }));
+
+    // Cancelled: nothing written, the normal pointer back.
+    trigger("mnuSaveSDI");
+    ASSERT_EQ(prompter.proposed.size(), 1);
+    EXPECT_EQ(prompter.proposed[0], QDir(m_dir.path()).filePath("NYABC.sd3"));
+    EXPECT_TRUE(output.files.empty());
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_EQ(prompter.maxBusyDepth, 1);
+
+    control<QComboBox>("cbSwimOrg")->setCurrentIndex(1);
+    const QString chosen = m_dir.filePath("out.sd3");
+    prompter.fileNames.push_back(chosen);
+    trigger("mnuSaveSDI");
+    ASSERT_EQ(output.files.size(), 1u);
+    EXPECT_EQ(output.files[0].path, chosen);
+    EXPECT_EQ(output.files[0].clubKey, club);
+    EXPECT_EQ(output.files[0].swimOrg, 2);
+    EXPECT_EQ(output.files[0].contact, "Jane Roe");
+    EXPECT_EQ(output.files[0].phone, "555-0100");
+    EXPECT_EQ(output.files[0].defaultLsc, "OH");
+    EXPECT_TRUE(prompter.messages.empty());
+
+    output.failWith = QStringLiteral("No space left on device");
+    prompter.fileNames.push_back(chosen);
+    trigger("mnuSaveSDI");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("No space left on device"));
+    EXPECT_EQ(prompter.busyDepth, 0);
+}
+
+// "New/Edit team info" picks the club just added whatever the case typed; "Change team"
+// moves the picked swimmer with its entries.
+TEST_F(EnterKidsTest, ClubDialogsFromTheDesk)
+{
+    const int free = addEvent({});
+    const int kid = addSwimmer("Ann");
+    Entry entry;
+    entry.setDB(db());
+    entry.AddSwimmer(kid, free, 2, 40.0f, 0, 0);
+    open();
+    QTimer::singleShot(0, desk.get(), [this] {
+        auto *dialog = desk->findChild<AddTeam *>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit *>("txTeamCode")->setText("def");
+        dialog->findChild<QComboBox *>("lscList")->setCurrentText("ny");
+        dialog->findChild<QPushButton *>("AddTeam")->click();
+        dialog->findChild<QPushButton *>("Cancel")->click();
+    });
+    click("NewTeam");
+    EXPECT_EQ(listed("lsTeams"), QStringList({ "ABC", "DEF" }));
+    ASSERT_NE(control<QListWidget>("lsTeams")->currentItem(), nullptr);
+    EXPECT_EQ(control<QListWidget>("lsTeams")->currentItem()->text(), "DEF");
+    const int def = control<QListWidget>("lsTeams")->currentItem()->data(Qt::UserRole).toInt();
+
+    pickClub();
+    pick("lsKids", kid);
+    QTimer::singleShot(0, desk.get(), [this, def] {
+        auto *dialog = desk->findChild<ChangeTeam *>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel *>("lbKidname")->text(), "Ann Smith 10");
+        auto *teams = dialog->findChild<QListWidget *>("lsTeams");
+        for (int i = 0; i < teams->count(); ++i) {
+            if (teams->item(i)->data(Qt::UserRole).toInt() == def)
+                teams->setCurrentRow(i);
+        }
+        dialog->findChild<QPushButton *>("btChange")->click();
+    });
+    click("btChgTeam");
+    EXPECT_EQ(swimmerField(kid, "TeamKey").toInt(), def);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE SwimmerKey = ?", { kid }), 1);
+    pickClub(def);
+    EXPECT_EQ(listed("lsKids"), QStringList({ "Ann Smith 10" }));
+}
