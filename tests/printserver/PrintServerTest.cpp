@@ -88,9 +88,13 @@ const ServerState &state()
 {
     static const ServerState s = [] {
         ServerState read = readState();
-        // Before the first use of the printer layer: CUPS reads it once.
-        if (read.problem.isEmpty())
+        // Before the first use of the printer layer: CUPS reads these once. A default
+        // destination named by the environment would stand in for the server's own.
+        if (read.problem.isEmpty()) {
             qputenv("CUPS_SERVER", read.server.toLocal8Bit());
+            qunsetenv("LPDEST");
+            qunsetenv("PRINTER");
+        }
         return read;
     }();
     return s;
@@ -304,9 +308,9 @@ TEST_F(PrintServer, InstalledPrintersAreTheServersQueues)
 }
 
 // A heat sheet of three pages printed on the queue chosen as the page printer comes back from
-// the server as one PDF of three pages, in the three fonts, with ink on its first page. Two
-// copies print the sheet twice, each copy a job of its own: the printer is never asked for
-// copies.
+// the server as one PDF of three pages, in the three fonts, with ink on its first page. Copies
+// are printed by printing again, never asked of the printer: two copies come back as two jobs
+// of three pages each.
 TEST_F(PrintServer, HeatSheetOnThePagePrinterComesBackAsOnePdf)
 {
     const int event = seededEvent(440);
@@ -335,7 +339,7 @@ TEST_F(PrintServer, HeatSheetOnThePagePrinterComesBackAsOnePdf)
     EXPECT_GT(inkOnFirstPage(pdfs[0], dir.path()), 0.005);
     EXPECT_TRUE(prompter.messages.empty());
 
-    // Two copies, as the seed dialog prints them.
+    // Two copies: the sheet printed twice over the same wrapper, two jobs of three pages.
     const QStringList beforeCopies = pdfsIn(state().pdfOut);
     for (int copy = 1; copy <= 2; ++copy)
         seeding.printSeeding(event, printer);
