@@ -289,7 +289,8 @@ protected:
 } // namespace
 
 // The printer list the print engine offers holds the server's queues by name, before the
-// built-in "PDF file" printer; the server's default queue is current at first.
+// built-in "PDF file" printer; the server's default queue is current at first, and a queue
+// chosen once is chosen again from the settings.
 TEST_F(PrintServer, InstalledPrintersAreTheServersQueues)
 {
     QStringList names;
@@ -305,6 +306,14 @@ TEST_F(PrintServer, InstalledPrintersAreTheServersQueues)
         EXPECT_GT(p->pageWidth(), 10000) << name.toStdString();
         EXPECT_GT(p->pageHeight(), p->pageWidth()) << name.toStdString();
     }
+
+    // A queue chosen as the page printer is found again by the names the settings keep
+    // (device and driver name, as the server gives them) when the next wrapper is made.
+    clsPrinters(nullptr).setPagePrinter(queue(state().labelsQueue));
+    Printers::setCurrent(queue(state().pdfQueue));
+    const clsPrinters next;
+    EXPECT_EQ(next.pagePrinter()->deviceName(), state().labelsQueue);
+    EXPECT_EQ(Printers::current()->deviceName(), state().labelsQueue);
 }
 
 // A heat sheet of three pages printed on the queue chosen as the page printer comes back from
