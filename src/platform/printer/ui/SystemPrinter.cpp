@@ -8,6 +8,8 @@
 #include <QPageSize>
 #include <QPrintEngine>
 
+#include <cups/cups.h>
+
 namespace {
 // Paper bins are numbered as on the printers of old; 8 is the tractor feed.
 constexpr int kTractorBin = 8;
@@ -127,10 +129,15 @@ double SystemPrinter::deviceResolution() const
 
 void SystemPrinter::closeDevice(bool ok)
 {
+    // Qt hands the finished document to CUPS when the painter ends, on this thread, and keeps
+    // CUPS's answer to itself: a queue that refuses the job (closed, gone since start-up, not
+    // reachable) still gives a painter that ended well. CUPS keeps the status of the last
+    // request of each thread, which is that submission.
+    const bool sent = ok && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
     m_printer.reset();
     // A printer that went away or refuses the job: the pages drawn were dropped, and the user
     // must not take the printout for done.
-    if (!ok) {
+    if (!sent) {
         if (Prompter *prompter = Printers::prompter())
             prompter->message(QStringLiteral("The printout could not be sent to the printer %1.")
                                   .arg(deviceName()),

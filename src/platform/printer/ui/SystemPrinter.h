@@ -8,7 +8,9 @@
 #include <memory>
 
 // A printer installed on the system (CUPS), through Qt PrintSupport. Each document is one
-// print job, sent when it ends. Lives in the widget library because PrintSupport needs it.
+// print job, sent when it ends; a job the printer cannot take (gone, or refusing jobs) is
+// reported through the registry's prompter. Lives in the widget library because PrintSupport
+// needs it.
 class SystemPrinter : public PaintingPrinter
 {
 public:
