@@ -273,10 +273,11 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
-            "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
-            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuSetMeet" }));
+            "mnuSeedPrelims", "mnuPrResults", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams",
+            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip",
+            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
+            "mnuReminders", "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuInserHeat",
+            "mnuDeleteheat", "mnuSplitUp", "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
@@ -297,7 +298,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     }
     EXPECT_TRUE(control<QToolButton>(*window, "tbOpen")->isEnabled());
     EXPECT_FALSE(control<QToolButton>(*window, "btEntries")->isEnabled());
-    EXPECT_FALSE(control<QToolButton>(*window, "btSeed")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*window, "btSeed")->isEnabled());
 
     EXPECT_TRUE(control<QAction>(*window, "mnuSwimoff")->isCheckable());
 }
