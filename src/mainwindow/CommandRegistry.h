@@ -12,6 +12,7 @@ class Meet;
 class MeetWorkspace;
 class Prompter;
 class QWidget;
+class RaceResults;
 class clsPrinters;
 
 // What the main window offers the commands of other subsystems: its own operations that a
@@ -53,6 +54,29 @@ public:
     // without the timer (a test's) does nothing.
     virtual void TurnOnOmega() { }
     virtual void stopOmega() { }
+
+    // The results tab's heats, for the timing window and the dialogs of the Results menu; they
+    // act on the event and heat the tab shows. A host without the tab (a test's) has no heats:
+    // GetRace gives null, the lane getters NT (10000) or 0, and the rest do nothing.
+    // The event the Events and Results tabs chose last; 0 before any.
+    virtual int currentEventKey() const { return 0; }
+    virtual RaceResults *GetRace() { return nullptr; }
+    // The current heat.
+    virtual int getHeat() { return 0; }
+    // A free lane of the current heat: the grid's current row when it holds no swim, else the
+    // lowest free lane up to the meet's lane count; 0 when those are all taken.
+    virtual int getLane() { return 0; }
+    virtual float getTime(int) { return 10000.0f; }
+    virtual float getBackup(int) { return 10000.0f; }
+    virtual int getResultKey(int) { return 0; }
+    virtual void saveNewTime(int, float, float) { }
+    // Loads the chosen event again (heat 1) and shows it.
+    virtual void refreshGrid() { }
+    // Writes the heats held in memory by the results tab's one rule (the semifinal save in the
+    // "Semifinals" view, else the save with the finals option and the swim-off mark) and
+    // unlocks the event lists. False when a swimmer has no legal time. Database errors reach
+    // the caller, with nothing of the save written.
+    virtual bool saveResults() { return true; }
 
 protected:
     // The forms the printer wrapper opens its font dialog through; a host without forms (a

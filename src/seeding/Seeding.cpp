@@ -2,6 +2,7 @@
 
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
+#include "meet/Combined.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
@@ -302,6 +303,37 @@ Recordset Seeding::getEvent(int eventKey, const SeedOptions &options, ExistingSe
 void Seeding::seedEvent(int eventKey, const SeedOptions &options)
 {
     getEvent(eventKey, options, ExistingSeeding::Delete);
+}
+
+Recordset Seeding::reseedEvent(int eventKey, const SeedOptions &options)
+{
+    {
+        Transaction tx(db());
+        Combined group;
+        group.setDB(db());
+        group.deleteGroup(eventKey);
+        seedEvent(eventKey, options);
+        getEvent(eventKey, options);
+        tx.commit();
+    }
+    Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
+    if (!rows.eof())
+        rows.moveFirst();
+    return rows;
+}
+
+Recordset Seeding::showSeedOrder(int eventKey)
+{
+    {
+        Transaction tx(db());
+        m_meet->openTable();
+        writeSeedOrder(eventKey);
+        tx.commit();
+    }
+    Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
+    if (!rows.eof())
+        rows.moveFirst();
+    return rows;
 }
 
 void Seeding::straight_seedRecord(Recordset &rows, bool fastestFirst)

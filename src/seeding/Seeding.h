@@ -65,6 +65,14 @@ public:
     // Starts afresh: every unscratched first swim gets a new Seeding row at heat 0, lane 0,
     // scratched ones none. The caller places them with a following getEvent.
     void seedEvent(int eventKey, const SeedOptions &options);
+    // Seeds the event afresh and alone, as one step: the event leaves its combined group
+    // (which is dissolved), seedEvent, then getEvent places the swims. One transaction: a
+    // failure, or the program killed meanwhile, leaves the event's seeding and its group as
+    // they were. Returns the seed-order cursor, as getEvent does.
+    Recordset reseedEvent(int eventKey, const SeedOptions &options);
+    // The event's seed order with the heats and lanes stored now, for showing: tmpSeed is
+    // refilled, nothing of the meet's seeding is changed. Returns the cursor on tmpSeed.
+    Recordset showSeedOrder(int eventKey);
     // Straight fill of the caller's rows (fastest first; fields Heat and Lane written through
     // a clone, so the caller's cursor keeps its position), no heat limit.
     void straight_seedRecord(Recordset &rows, bool fastestFirst);
@@ -95,6 +103,13 @@ public:
     // heat's heading block and swimmer lines. The caller ends the page or the job.
     void addHeatSheet(
         printPage &page, clsPrinters &printer, int eventKey, const HeatSheetTabs &tabs);
+    // The seed dialog's heat sheet, with the tabs 25, 32, 40, 41: `copies` copies of the
+    // event's sheet on the caller's page layout, each starting on a new page, as one print job,
+    // which is ended also when copies is below 1 (and then holds no page).
+    void printSeedSheets(printPage &page, clsPrinters &printer, int eventKey, int copies);
+    // One copy of that sheet on the caller's page layout; with flush its last page is put out
+    // at once, so what follows starts on a new page. The caller ends the job.
+    void addSeedSheet(printPage &page, clsPrinters &printer, int eventKey, bool flush);
     // The round a timer sheet is for: the first swims (with their seed time), or the finals
     // or semifinals (with the first swim's result).
     enum class TimerRound { FirstSwims, Finals, Semifinals };

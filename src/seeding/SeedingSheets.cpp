@@ -176,6 +176,35 @@ void Seeding::addHeatSheet(
     rows.close();
 }
 
+void Seeding::addSeedSheet(printPage &page, clsPrinters &printer, int eventKey, bool flush)
+{
+    HeatSheetTabs tabs;
+    tabs.teamCode = 25;
+    tabs.seedTime = 32;
+    tabs.bonus = 40;
+    tabs.course = 41;
+    page.setPrinter(printer);
+    addHeatSheet(page, printer, eventKey, tabs);
+    if (flush)
+        page.newPage(true);
+}
+
+// The flush that ends the job puts out the last copy's page: a flush after it as well would
+// add a page holding only the header.
+void Seeding::printSeedSheets(printPage &page, clsPrinters &printer, int eventKey, int copies)
+{
+    for (int i = 0; i < copies; ++i) {
+        if (i > 0)
+            page.newPage(true);
+        addSeedSheet(page, printer, eventKey, false);
+    }
+    if (copies > 0) {
+        page.endDoc();
+        return;
+    }
+    printer.endDoc();
+}
+
 void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
 {
     m_events->getEvent(eventKey);
@@ -210,8 +239,9 @@ void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
     const QString eventText = m_events->getEventString(0);
     for (int lane = 1; lane <= lanes; ++lane) {
         const QString title = QStringLiteral("Lane ") + Str(lane)
-            + (round != TimerRound::FirstSwims ? QStringLiteral(" -- Final ") : QStringLiteral(" -- Event ")) + Str(eventKey)
-            + QStringLiteral(" -- ") + eventText;
+            + (round != TimerRound::FirstSwims ? QStringLiteral(" -- Final ")
+                                               : QStringLiteral(" -- Event "))
+            + Str(eventKey) + QStringLiteral(" -- ") + eventText;
         timerPage(printer, title, byLane.at(lane - 1));
     }
     printer.endDoc();

@@ -9,6 +9,8 @@
 #include "mainwindow/ui/MeetSetupCommands.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
 #include "mainwindow/ui/ReportsCommands.h"
+#include "mainwindow/ui/ResultsCommands.h"
+#include "mainwindow/ui/ResultsTab.h"
 #include "mainwindow/ui/ScoringCommands.h"
 #include "mainwindow/ui/SeedingCommands.h"
 #include "mainwindow/ui/SwimmerGrid.h"
@@ -34,7 +36,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -48,7 +49,6 @@
 
 namespace {
 const QString windowCaption = QStringLiteral("QVR Poolwick 6.6");
-constexpr int laneMarkers = 10;
 constexpr int itemKeyRole = Qt::UserRole;
 
 QListWidget *makeList(QWidget *parent, const char *name)
@@ -82,24 +82,6 @@ QRadioButton *makeOption(QWidget *parent, const char *caption, const char *name,
     return option;
 }
 
-// A lane marker: a small tag with the lane number, as the grid rows it stands beside.
-QPixmap laneMarkerPixmap(int lane)
-{
-    QPixmap pixmap(26, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x2f, 0x6f, 0xb5));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(1, 1, 24, 16), 4, 4);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(1, 1, 24, 16), Qt::AlignCenter, QString::number(lane));
-    return pixmap;
-}
 } // namespace
 
 Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
@@ -172,6 +154,7 @@ void Rivo6::registerCommands()
     registerMeetEventsCommands(m_commands);
     registerScoringCommands(m_commands);
     registerEntryCommands(m_commands);
+    registerResultsCommands(m_commands, [this]() -> ResultsTab & { return *m_resultsTab; });
 }
 
 void Rivo6::buildMenus()
@@ -335,31 +318,11 @@ void Rivo6::buildTabs()
     swimmersLayout->addLayout(swimmersRight, 4);
     m_tabs->addTab(swimmersTab, QStringLiteral("Swimmers"));
 
-    auto *resultsTab = new QWidget(m_tabs);
-    m_rsSessions = makeList(resultsTab, "rsSessions");
-    m_lsResEvents = makeList(resultsTab, "lsResEvents");
-    m_resultGrid = new QTableView(resultsTab);
-    m_resultGrid->setObjectName(QStringLiteral("resultGrid"));
-    auto *markers = new QVBoxLayout;
-    markers->setSpacing(2);
-    markers->addSpacing(m_resultGrid->horizontalHeader()->sizeHint().height());
-    for (int i = 0; i < laneMarkers; ++i) {
-        auto *marker = new QLabel(resultsTab);
-        marker->setObjectName(QStringLiteral("LaneImage(%1)").arg(i));
-        marker->setPixmap(laneMarkerPixmap(i + 1));
-        marker->setToolTip(QStringLiteral("Drag to move swimmers"));
-        markers->addWidget(marker);
-        m_laneImages[i] = marker;
-    }
-    markers->addStretch();
-    auto *resultsLeft = new QVBoxLayout;
-    resultsLeft->addWidget(m_rsSessions, 1);
-    resultsLeft->addWidget(m_lsResEvents, 3);
-    auto *resultsLayout = new QHBoxLayout(resultsTab);
-    resultsLayout->addLayout(resultsLeft, 2);
-    resultsLayout->addLayout(markers);
-    resultsLayout->addWidget(m_resultGrid, 5);
-    m_tabs->addTab(resultsTab, QStringLiteral("Results"));
+    m_resultsTab = new ResultsTab(m_workspace, m_prompter, m_workspace.forms(), m_eventKey,
+        commandAction("mnuSwimoff"), m_tabs);
+    m_rsSessions = m_resultsTab->sessionList();
+    m_lsResEvents = m_resultsTab->eventList();
+    m_tabs->addTab(m_resultsTab, QStringLiteral("Results"));
 
     connect(m_lsSessions, &QListWidget::currentRowChanged, this, &Rivo6::onSessionChosen);
     connect(m_rsSessions, &QListWidget::currentRowChanged, this, &Rivo6::onResultSessionChosen);
@@ -416,8 +379,7 @@ void Rivo6::showLaneMarkers()
     int lanes = m_setup->getLanes();
     if (lanes <= 0)
         lanes = 6;
-    for (int i = 0; i < laneMarkers; ++i)
-        m_laneImages[i]->setVisible(i < lanes);
+    m_resultsTab->showLaneMarkers(lanes);
 }
 
 void Rivo6::closeEvent(QCloseEvent *event)
@@ -544,6 +506,8 @@ void Rivo6::clearLists()
     // The grid's rows and database are those of the meet before; nothing of it stays shown.
     m_swimmerGrid->forget();
     m_eventKey = 0;
+    // The heats start empty on the meet now open (or none).
+    m_resultsTab->meetChanged();
 }
 
 void Rivo6::fillEventLists()
@@ -766,4 +730,51 @@ void Rivo6::createDataCommand()
     if (fileName.isEmpty())
         return;
     guarded([&] { createMeetDatabase(false, fileName); });
+}
+
+// ---- The Results tab's heats ------------------------------------------------------------------
+
+RaceResults *Rivo6::GetRace()
+{
+    return &m_resultsTab->race();
+}
+
+int Rivo6::getHeat()
+{
+    return m_resultsTab->currentHeat();
+}
+
+int Rivo6::getLane()
+{
+    return m_resultsTab->getLane();
+}
+
+float Rivo6::getTime(int lane)
+{
+    return m_resultsTab->race().getTime(lane);
+}
+
+float Rivo6::getBackup(int lane)
+{
+    return m_resultsTab->race().getBackup(lane);
+}
+
+int Rivo6::getResultKey(int lane)
+{
+    return m_resultsTab->race().getResultKey(lane);
+}
+
+void Rivo6::saveNewTime(int lane, float time, float backup)
+{
+    m_resultsTab->race().saveNewTime(lane, time, backup);
+}
+
+void Rivo6::refreshGrid()
+{
+    m_resultsTab->refreshGrid();
+}
+
+bool Rivo6::saveResults()
+{
+    return m_resultsTab->saveResults();
 }

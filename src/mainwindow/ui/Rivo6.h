@@ -19,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class ResultsTab;
 class SwimmerGrid;
 class QTabWidget;
 class QTimer;
@@ -61,13 +62,24 @@ public:
     // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
     void TurnOnOmega() override;
     void stopOmega() override;
+    // The Results tab's heats (ResultsTab, RaceResults).
+    RaceResults *GetRace() override;
+    int getHeat() override;
+    int getLane() override;
+    float getTime(int lane) override;
+    float getBackup(int lane) override;
+    int getResultKey(int lane) override;
+    void saveNewTime(int lane, float time, float backup) override;
+    void refreshGrid() override;
+    bool saveResults() override;
+    ResultsTab &resultsTab() { return *m_resultsTab; }
 
     MeetWorkspace &workspace() { return m_workspace; }
     // Club names in the order of the club list.
     const QStringList &clubNames() const { return m_clubNames; }
     // The event the Events tab chose last, on which the Results tab's commands work too; 0
     // before any.
-    int currentEventKey() const { return m_eventKey; }
+    int currentEventKey() const override { return m_eventKey; }
     // Every menu, entry and toolbar button of the window, with the commands attached.
     const CommandRegistry &commands() const { return m_commands; }
 
@@ -142,8 +154,7 @@ private:
     QPushButton *m_edit = nullptr;
     int m_eventView = 0;
     int m_eventKey = 0;
-    QTableView *m_resultGrid = nullptr;
-    QLabel *m_laneImages[10] = {};
+    ResultsTab *m_resultsTab = nullptr;
     QLabel *m_panel1 = nullptr;
     QLabel *m_panel2 = nullptr;
     // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega. The capture that

@@ -6,6 +6,7 @@
 #include "seeding/dialogs/EventScratch.h"
 #include "seeding/dialogs/Scratcher.h"
 #include "seeding/dialogs/SeedCards.h"
+#include "seeding/dialogs/seeder.h"
 
 namespace {
 template<typename Dialog>
@@ -26,4 +27,6 @@ void registerSeedingCommands(CommandRegistry &registry)
         QStringLiteral("mnuscratch"), showDialog<Scratcher>(), CommandRegistry::Needs::OpenMeet);
     registry.attach(
         QStringLiteral("mnuSeedCards"), showDialog<SeedCards>(), CommandRegistry::Needs::OpenMeet);
+    registry.attach(
+        QStringLiteral("mnuSeedPrelims"), showDialog<seeder>(), CommandRegistry::Needs::OpenMeet);
 }

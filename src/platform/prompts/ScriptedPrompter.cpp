@@ -33,10 +33,12 @@ QString ScriptedPrompter::input(const QString &prompt, const QString &, const QS
     return answer;
 }
 
-QString ScriptedPrompter::openFileName(const QString &title, const QString &filter, const QString &)
+QString ScriptedPrompter::openFileName(
+    const QString &title, const QString &filter, const QString &initialPath)
 {
     prompts << title;
     filters << filter;
+    initialPaths << initialPath;
     if (fileNames.empty())
         return {};
     QString answer = fileNames.front();

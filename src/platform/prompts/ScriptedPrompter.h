@@ -36,6 +36,7 @@ public:
     std::vector<Shown> messages;
     QStringList prompts;
     QStringList filters; // the filter of every file chooser shown, in order
+    QStringList initialPaths; // the starting path of every file chooser shown, in order
     QStringList statusTexts; // every status text, in order
     QString status1;
     QString status2;

@@ -278,31 +278,13 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults",
             "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEnterKids",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuPrintheat", "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams",
-            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnupaper", "mnuclip",
-            "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr",
-            "mnuSurcharge", "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuScoreit",
-            "mnuScoreMeet", "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames",
-            "mnuMeetRecords" }));
-        (QStringList { "mnuCreate", "mnuopen", "mnuImport", "mnuImportSDIResults",
-            "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults", "mnuCreateData",
-            "mnuChgevents", "mnuExit", "mnuEventPrice", "mnuImportSDI", "mnuImportAll",
-            "mnuByevent", "mnuscratch", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams",
-            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip",
-            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
-            "mnuReminders", "mnuSwmrRelays", "mnuSetMeet" }));
-        (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
-            "mnuEnterKids",
-            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuScratchSheets", "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress",
-            "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList",
-            "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass", "mnuWebpages",
-            "mnuSetMeet" }));
-            "mnuPrintheat", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
-            "mnuReminderlabels", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
+            "mnuSeedPrelims", "mnuPrResults", "mnuPrintheat", "mnuScratchSheets", "mnuTimelint",
+            "mnuAwardlabels", "mnuLblTeams", "mnuAddress", "mnuSeedCards", "mnuReminderlabels",
+            "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
             "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuSetMeet" }));
+            "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuInserHeat", "mnuDeleteheat",
+            "mnuSplitUp", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass", "mnuWebpages",
+            "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
@@ -323,7 +305,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     }
     EXPECT_TRUE(control<QToolButton>(*window, "tbOpen")->isEnabled());
     EXPECT_TRUE(control<QToolButton>(*window, "btEntries")->isEnabled());
-    EXPECT_FALSE(control<QToolButton>(*window, "btSeed")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*window, "btSeed")->isEnabled());
 
     EXPECT_TRUE(control<QAction>(*window, "mnuSwimoff")->isCheckable());
 }

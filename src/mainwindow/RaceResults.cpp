@@ -1,0 +1,461 @@
+#include "mainwindow/RaceResults.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/racetype.h"
+#include "meet/SwimEvent.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace {
+
+constexpr float NoTime = 10000.0f;
+
+// The swims of one round of an event that a save may write: unscratched, with a Seeding row,
+// a swimmer and a club (the rows the heats were loaded from). The race types and the event
+// are bound.
+const char *const RoundRowsSql
+    = "SELECT Results.ResultKey FROM ((Swimmer INNER JOIN (Results INNER JOIN Entry "
+      "ON Results.Entrykey = Entry.Entrykey) ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+      "WHERE Results.Scratch = 0 AND (Results.raceType = ? OR Results.raceType = ?) "
+      "AND Entry.EventKey = ?";
+
+const char *const UpdateResultSql
+    = "UPDATE Results SET Result = ?, Backup = ?, DQ = ?, Scratch = ? WHERE ResultKey = ?";
+// A swim has one Seeding row; of an older meet's second one, the first is the swim's.
+const char *const UpdateSeedingSql = "UPDATE Seeding SET Heat = ?, Lane = ? WHERE SeedKey = "
+                                     "(SELECT MIN(SeedKey) FROM Seeding WHERE ResultKey = ?)";
+const char *const UpdateEntrySql = "UPDATE Entry SET Unofficial = ? WHERE Entrykey = "
+                                   "(SELECT Entrykey FROM Results WHERE ResultKey = ?)";
+const char *const DeleteSplitsSql = "DELETE FROM Splits WHERE ResultKey = ?";
+const char *const AddSplitSql = "INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)";
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("X") : QStringLiteral(" ");
+}
+
+} // namespace
+
+RaceResults::RaceResults() = default;
+RaceResults::~RaceResults() = default;
+
+Database &RaceResults::db() const
+{
+    if (!m_db)
+        throw DbError(DbError::NoDatabase, QStringLiteral("RaceResults: no meet database"));
+    return *m_db;
+}
+
+void RaceResults::setDB(Database &database)
+{
+    m_db = &database;
+    m_cursor = nullptr;
+    m_events.setDB(database);
+    m_events.openTable();
+    m_combined.setDB(database);
+    clear();
+    m_maxHeats = 0;
+    m_eventKey = 0;
+}
+
+void RaceResults::clear()
+{
+    m_heats.clear();
+    m_currentHeat = 1;
+}
+
+void RaceResults::setHeat(int heat)
+{
+    m_currentHeat = heat;
+}
+
+void RaceResults::setSwmrEvents(SwimEvent &cursor)
+{
+    m_cursor = &cursor;
+    const SetupData setup;
+    m_lanes = setup.getLanes();
+    m_totalLanes = std::max(setup.getTotalLanes(), m_lanes);
+    m_maxHeats = 0;
+    m_notSaved.clear();
+
+    cursor.moveFirst();
+    m_eventKey = cursor.getEventNumber();
+    m_times.setStrokeKey(0);
+    if (m_eventKey > 0) {
+        m_events.setEventKey(m_eventKey);
+        m_times.setStrokeKey(m_events.strokeKey());
+    }
+    for (; !cursor.eof(); cursor.moveNext())
+        m_maxHeats = std::max(m_maxHeats, cursor.getHeat());
+
+    m_heats = QList<HeatList>(m_maxHeats, HeatList(m_totalLanes));
+    QList<QList<bool>> filled(m_maxHeats, QList<bool>(m_totalLanes, false));
+    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext()) {
+        const int heat = cursor.getHeat();
+        const int lane = cursor.getLane();
+        if (heat < 1 || lane < 1 || lane > m_totalLanes || filled[heat - 1][lane - 1])
+            continue;
+        filled[heat - 1][lane - 1] = true;
+        KidRace &kid = m_heats[heat - 1][lane - 1];
+        kid.setKidKey(cursor.getSwimmerKey());
+        kid.setName(cursor.getName());
+        kid.setClub(cursor.getClub());
+        kid.setTime(cursor.getTime());
+        kid.setBACKUP(cursor.getBackup());
+        kid.setDQ(cursor.getDQ());
+        kid.setSCRATCH(cursor.getScratch());
+        kid.setHeat(heat);
+        kid.setLane(lane);
+        kid.setResultKey(cursor.getResultKey());
+        kid.setUnoff(cursor.getUnoff());
+    }
+}
+
+HeatList *RaceResults::current()
+{
+    return getHeat(m_currentHeat);
+}
+
+const HeatList *RaceResults::current() const
+{
+    if (m_currentHeat < 1 || m_currentHeat > m_heats.size())
+        return nullptr;
+    return &m_heats[m_currentHeat - 1];
+}
+
+KidRace *RaceResults::laneAt(int lane)
+{
+    HeatList *heat = current();
+    if (!heat || lane < 1 || lane > heat->size())
+        return nullptr;
+    return &(*heat)[lane - 1];
+}
+
+const KidRace *RaceResults::laneAt(int lane) const
+{
+    const HeatList *heat = current();
+    if (!heat || lane < 1 || lane > heat->size())
+        return nullptr;
+    return &heat->at(lane - 1);
+}
+
+QVariant RaceResults::cellValue(int row, int column)
+{
+    if (row < 0 || row >= m_totalLanes)
+        return {};
+    if (!current())
+        return QString();
+    const int position = row + 1;
+    const KidRace *kid = laneAt(position);
+    if (!kid)
+        return {};
+    switch (column) {
+    case 0:
+        return position;
+    case 1:
+        return kid->Name();
+    case 2:
+        return kid->club();
+    case 3:
+        if (kid->Name().isEmpty())
+            return QString();
+        if (kid->DQ() || kid->SCRATCH())
+            return kid->SCRATCH() ? QStringLiteral("Scratch") : QStringLiteral("DQ");
+        m_times.setSingle(kid->Time());
+        return m_times.getFormatted();
+    case 4:
+        return flagText(kid->DQ());
+    case 5:
+        return flagText(kid->SCRATCH());
+    case 6:
+        m_times.setSingle(kid->BACKUP());
+        return m_times.getFormatted();
+    case 7: {
+        const float backup = kid->BACKUP();
+        if (backup > 0 && backup != NoTime) {
+            const float apart
+                = std::fabs(m_times.getSeconds(kid->Time()) - m_times.getSeconds(backup));
+            if (apart >= 0.3f)
+                return QStringLiteral("?");
+        }
+        return QStringLiteral(" ");
+    }
+    case 8:
+        return flagText(kid->Unoff());
+    default:
+        return {};
+    }
+}
+
+RaceResults::Written RaceResults::writeData(int row, int column, const QString &text)
+{
+    if (column != 3 && column != 6)
+        return Written::Ignored;
+    KidRace *kid = laneAt(row + 1);
+    if (!kid)
+        return Written::Ignored;
+    DTimes typed;
+    typed.setStrokeKey(m_times.strokeKey());
+    if (!typed.setText(text))
+        return Written::Refused;
+    if (column == 3)
+        kid->setTime(typed.getSingle());
+    else
+        kid->setBACKUP(typed.getSingle());
+    kid->setTimeEntered(true);
+    return Written::Stored;
+}
+
+void RaceResults::setDQ(int row, bool state)
+{
+    if (KidRace *kid = laneAt(row + 1))
+        kid->setDQ(state);
+}
+
+void RaceResults::setScratch(int row, bool state)
+{
+    if (KidRace *kid = laneAt(row + 1))
+        kid->setSCRATCH(state);
+}
+
+void RaceResults::setUnoff(int row, bool state)
+{
+    if (KidRace *kid = laneAt(row + 1))
+        kid->setUnoff(state);
+}
+
+void RaceResults::SaveTimes(int lane, float time, float backup, const QList<float> &splitTimes)
+{
+    KidRace *kid = laneAt(lane);
+    if (!kid || kid->resultKey() <= 0)
+        return;
+    kid->setTime(time);
+    kid->setBACKUP(backup);
+    kid->setSplits(splitTimes);
+    kid->setTimeEntered(true);
+}
+
+void RaceResults::saveNewTime(int lane, float time, float backup)
+{
+    KidRace *kid = laneAt(lane);
+    if (!kid || kid->resultKey() <= 0)
+        return;
+    kid->setTime(time);
+    kid->setBACKUP(backup);
+    kid->setTimeEntered(true);
+}
+
+void RaceResults::changeHeat(int swimmerKey, int heat, int lane)
+{
+    for (HeatList &list : m_heats) {
+        for (KidRace &kid : list) {
+            if (kid.kidKey() == swimmerKey) {
+                kid.setHeat(heat);
+                kid.setLane(lane);
+            }
+        }
+    }
+}
+
+float RaceResults::getTime(int lane) const
+{
+    const KidRace *kid = laneAt(lane);
+    return kid ? kid->Time() : NoTime;
+}
+
+int RaceResults::getResultKey(int lane) const
+{
+    const KidRace *kid = laneAt(lane);
+    return kid ? kid->resultKey() : 0;
+}
+
+float RaceResults::getBackup(int lane) const
+{
+    const KidRace *kid = laneAt(lane);
+    return kid ? kid->BACKUP() : NoTime;
+}
+
+int RaceResults::nextHeat()
+{
+    ++m_currentHeat;
+    if (m_currentHeat > m_maxHeats)
+        m_currentHeat = 1;
+    return m_currentHeat;
+}
+
+int RaceResults::prevHeat()
+{
+    --m_currentHeat;
+    if (m_currentHeat < 1)
+        m_currentHeat = m_maxHeats;
+    return m_currentHeat;
+}
+
+HeatList *RaceResults::getHeat(int heat)
+{
+    if (heat < 1 || heat > m_heats.size())
+        return nullptr;
+    return &m_heats[heat - 1];
+}
+
+void RaceResults::putHeat(const HeatList &list, int heat)
+{
+    if (heat < 1)
+        return;
+    while (m_heats.size() < heat)
+        m_heats.append(HeatList());
+    m_heats[heat - 1] = list;
+}
+
+int RaceResults::splitHeat(int heat)
+{
+    HeatList *old = getHeat(heat);
+    if (!old || old->size() != m_lanes || m_lanes < 2)
+        return 0;
+    const int half = m_lanes / 2;
+    HeatList added(half - 1);
+    KidRace first = old->first();
+    first.setLane(half);
+    KidRace last = old->last();
+    last.setLane(half + 1);
+    added << first << last;
+
+    (*old)[0] = KidRace();
+    (*old)[old->size() - 1] = KidRace();
+    m_heats.insert(heat - 1, added);
+    for (int h = heat; h < m_heats.size(); ++h) {
+        for (KidRace &kid : m_heats[h])
+            kid.setHeat(kid.heat() + 1);
+    }
+    m_maxHeats = int(m_heats.size());
+    return m_maxHeats;
+}
+
+QList<int> RaceResults::roundResultKeys(Round round)
+{
+    QList<int> keys;
+    if (round == Round::FirstSwims && m_combined.isCombined(m_eventKey)) {
+        // The group's query is built by Combined from keys read out of the database.
+        Statement &rows = db().prepare(m_combined.getQuery(m_eventKey));
+        int column = -1;
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            if (rows.columnName(c).compare(QLatin1String("ResultKey"), Qt::CaseInsensitive) == 0)
+                column = c;
+        }
+        while (rows.step())
+            keys << rows.intValue(column);
+        rows.reset();
+        return keys;
+    }
+    int first = racetype::TimedFinal;
+    int second = racetype::Prelim;
+    if (round == Round::Finals)
+        first = second = racetype::Final;
+    else if (round == Round::SwimOff)
+        first = second = racetype::SwimOff;
+    else if (round == Round::Semifinals)
+        first = second = racetype::Semifinal;
+    Statement &rows = db().prepare(QString::fromLatin1(RoundRowsSql));
+    rows.bindAll({ first, second, m_eventKey });
+    while (rows.step())
+        keys << rows.intValue(0);
+    rows.reset();
+    return keys;
+}
+
+bool RaceResults::saveRows(Round round)
+{
+    Database &database = db();
+    Transaction tx(database);
+    const QList<int> keyList = roundResultKeys(round);
+    const QSet<int> inRound(keyList.cbegin(), keyList.cend());
+    Statement &result = database.prepare(QString::fromLatin1(UpdateResultSql));
+    Statement &seeding = database.prepare(QString::fromLatin1(UpdateSeedingSql));
+    Statement &entry = database.prepare(QString::fromLatin1(UpdateEntrySql));
+    Statement &dropSplits = database.prepare(QString::fromLatin1(DeleteSplitsSql));
+    Statement &addSplit = database.prepare(QString::fromLatin1(AddSplitSql));
+
+    bool complete = true;
+    QStringList missed;
+    QList<KidRace *> saved;
+    for (HeatList &list : m_heats) {
+        for (KidRace &kid : list) {
+            const int key = kid.resultKey();
+            if (key <= 0)
+                continue;
+            if (!inRound.contains(key)) {
+                if (kid.timeEntered())
+                    missed << kid.Name() + QStringLiteral(" (") + kid.club() + QLatin1Char(')');
+                continue;
+            }
+            const float time = kid.Time();
+            result.run({ time, kid.BACKUP(), kid.DQ(), kid.SCRATCH(), key });
+            seeding.run({ kid.heat(), kid.lane(), key });
+            entry.run({ kid.Unoff(), key });
+            if (!kid.splits().isEmpty()) {
+                dropSplits.run({ key });
+                int sequence = 0;
+                for (float split : kid.splits())
+                    addSplit.run({ key, split, ++sequence });
+            }
+            if (time == NoTime && !kid.DQ() && !kid.SCRATCH())
+                complete = false;
+            saved << &kid;
+        }
+    }
+    tx.commit();
+    for (KidRace *kid : std::as_const(saved))
+        kid->setTimeEntered(false);
+    m_notSaved = missed;
+    return complete;
+}
+
+void RaceResults::saveSemiFinalTimes()
+{
+    saveRows(Round::Semifinals);
+}
+
+bool RaceResults::saveAllTimes(bool finals, bool swimOff)
+{
+    if (finals)
+        return saveRows(Round::Finals);
+    return saveRows(swimOff ? Round::SwimOff : Round::FirstSwims);
+}
+
+bool RaceResults::saveRound(Round round)
+{
+    if (round == Round::Semifinals) {
+        saveSemiFinalTimes();
+        return true;
+    }
+    return saveRows(round);
+}
+
+void RaceResults::insertHeat(Round round)
+{
+    if (!m_cursor)
+        return;
+    Transaction tx(db());
+    saveRound(round);
+    m_cursor->insertHeat(m_currentHeat);
+    tx.commit();
+}
+
+void RaceResults::deleteHeat(Round round)
+{
+    if (!m_cursor)
+        return;
+    Transaction tx(db());
+    saveRound(round);
+    m_cursor->deleteHeat(m_currentHeat);
+    tx.commit();
+}

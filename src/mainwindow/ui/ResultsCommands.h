@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class CommandRegistry;
+class ResultsTab;
+
+// The Results menu's commands on the heats of the Results tab, and the Print menu's "Event
+// results": print the event's results, labels for the current heat, insert, delete and split
+// a heat. tab gives the window's Results tab (made after the commands are registered).
+void registerResultsCommands(CommandRegistry &registry, std::function<ResultsTab &()> tab);

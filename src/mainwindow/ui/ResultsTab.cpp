@@ -1,0 +1,646 @@
+#include "mainwindow/ui/ResultsTab.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "mainwindow/MeetContext.h"
+#include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/ResultGrid.h"
+#include "platform/db/DbError.h"
+#include "platform/prompts/Prompter.h"
+#include "print/dialogs/PrintCopies.h"
+#include "printouts/LabelPrint.h"
+#include "timing/dialogs/TimingSystem.h"
+#include "timing/timerFactory.h"
+
+#include <QAction>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LaneMarkers = 10;
+const char *const LaneMime = "application/x-poolwick-lane";
+
+// A lane marker: a small tag with the lane number beside its grid row. Pressing it starts a
+// drag of its lane; dropping a dragged lane on it hands both to the tab.
+class LaneMarker : public QLabel
+{
+public:
+    LaneMarker(int index, std::function<void(int, int)> dropped, QWidget *parent)
+        : QLabel(parent)
+        , m_index(index)
+        , m_dropped(std::move(dropped))
+    {
+        setObjectName(QStringLiteral("LaneImage(%1)").arg(index));
+        setPixmap(markerPixmap(index + 1));
+        setToolTip(QStringLiteral("Drag to move swimmers"));
+        setAcceptDrops(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        auto *drag = new QDrag(this);
+        auto *mime = new QMimeData;
+        mime->setData(QLatin1String(LaneMime), QByteArray::number(m_index + 1));
+        drag->setMimeData(mime);
+        drag->setPixmap(pixmap());
+        drag->exec(Qt::MoveAction);
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->mimeData()->hasFormat(QLatin1String(LaneMime)))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const int lane = event->mimeData()->data(QLatin1String(LaneMime)).toInt();
+        event->acceptProposedAction();
+        if (lane > 0)
+            m_dropped(lane, m_index);
+    }
+
+private:
+    static QPixmap markerPixmap(int lane)
+    {
+        QPixmap pixmap(26, 18);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x2f, 0x6f, 0xb5));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(1, 1, 24, 16), 4, 4);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(1, 1, 24, 16), Qt::AlignCenter, QString::number(lane));
+        return pixmap;
+    }
+
+    int m_index;
+    std::function<void(int, int)> m_dropped;
+};
+
+// The results grid: PageUp and PageDown step through the heats instead of the rows.
+class HeatGridView : public QTableView
+{
+public:
+    HeatGridView(std::function<void(bool)> step, QWidget *parent)
+        : QTableView(parent)
+        , m_step(std::move(step))
+    { }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
+            m_step(event->key() == Qt::Key_PageDown);
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(bool)> m_step;
+};
+
+QListWidget *makeList(QWidget *parent, const char *name)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    return list;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *caption, const char *name, const char *tip)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    if (tip)
+        button->setToolTip(QString::fromLatin1(tip));
+    return button;
+}
+
+} // namespace
+
+ResultsTab::ResultsTab(MeetWorkspace &workspace, Prompter &prompter, Forms &forms, int &eventKey,
+    QAction *swimoff, QWidget *parent)
+    : QWidget(parent)
+    , m_workspace(workspace)
+    , m_prompter(prompter)
+    , m_forms(forms)
+    , m_eventKey(eventKey)
+    , m_swimoff(swimoff)
+{
+    m_outputs = defaultOutputs();
+    build();
+}
+
+ResultsTab::~ResultsTab()
+{
+    delete m_timing;
+}
+
+void ResultsTab::setOutputs(Outputs outputs)
+{
+    m_outputs = std::move(outputs);
+}
+
+ResultsTab::Outputs ResultsTab::defaultOutputs()
+{
+    Outputs outputs;
+    outputs.askCopies = [this] {
+        PrintCopies dialog(this);
+        dialog.exec();
+        Copies answer;
+        answer.cancelled = dialog.isCancelled();
+        answer.copies = dialog.copies();
+        answer.splits = dialog.dosplits();
+        answer.byAge = dialog.byAgeGroup();
+        return answer;
+    };
+    auto scoring = [this]() -> Scoring & { return m_workspace.context()->scoring; };
+    outputs.doScoring = [scoring](int key, bool score) { scoring().doScoring(key, score); };
+    outputs.printPrelims = [scoring](int key, int copies, bool splits, bool byAge) {
+        scoring().printPrelimResults(key, copies, splits, byAge);
+    };
+    outputs.printFinals = [scoring](int key, int copies, bool splits) {
+        scoring().printFinalResults(key, copies, splits);
+    };
+    outputs.printSwimoff = [scoring](int key, int copies) { scoring().printSwimoff(key, copies); };
+    return outputs;
+}
+
+void ResultsTab::build()
+{
+    m_rsSessions = makeList(this, "rsSessions");
+    m_lsResEvents = makeList(this, "lsResEvents");
+    m_lbStrokeName = new QLabel(this);
+    m_lbStrokeName->setObjectName(QStringLiteral("lbStrokeName"));
+
+    m_model = new ResultGrid(m_race, m_prompter, this);
+    m_resultGrid
+        = new HeatGridView([this](bool next) { next ? showNextHeat() : showPreviousHeat(); }, this);
+    m_resultGrid->setObjectName(QStringLiteral("resultGrid"));
+    m_resultGrid->setModel(m_model);
+    m_resultGrid->verticalHeader()->hide();
+    m_resultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultGrid->setEditTriggers(QAbstractItemView::DoubleClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_resultGrid->setAcceptDrops(false);
+    connect(m_model, &ResultGrid::edited, this, &ResultsTab::lockEventLists);
+    connect(m_resultGrid, &QTableView::clicked, this,
+        [this](const QModelIndex &index) { m_model->toggle(index.row(), index.column()); });
+
+    m_lbHeat = new QLabel(this);
+    m_lbHeat->setObjectName(QStringLiteral("lbHeat"));
+    auto *upDown = new QWidget(this);
+    upDown->setObjectName(QStringLiteral("UpDown1"));
+    auto *arrows = new QVBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    auto *up = new QToolButton(upDown);
+    up->setObjectName(QStringLiteral("up"));
+    up->setArrowType(Qt::UpArrow);
+    auto *down = new QToolButton(upDown);
+    down->setObjectName(QStringLiteral("down"));
+    down->setArrowType(Qt::DownArrow);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    connect(up, &QToolButton::clicked, this, &ResultsTab::showNextHeat);
+    connect(down, &QToolButton::clicked, this, &ResultsTab::showPreviousHeat);
+
+    auto *view = new QGroupBox(QStringLiteral("View"), this);
+    view->setObjectName(QStringLiteral("frRacetype"));
+    m_opPrelims = new QRadioButton(QStringLiteral("Prelims/TF"), view);
+    m_opPrelims->setObjectName(QStringLiteral("opPrelims"));
+    m_opPrelims->setChecked(true);
+    m_opFinals = new QRadioButton(QStringLiteral("Finals"), view);
+    m_opFinals->setObjectName(QStringLiteral("opFinals"));
+    m_opSemis = new QRadioButton(QStringLiteral("Semifinals"), view);
+    m_opSemis->setObjectName(QStringLiteral("opSemis"));
+    auto *viewLayout = new QVBoxLayout(view);
+    viewLayout->addWidget(m_opPrelims);
+    viewLayout->addWidget(m_opFinals);
+    viewLayout->addWidget(m_opSemis);
+    connect(m_opPrelims, &QRadioButton::clicked, this, [this] { setView(1); });
+    connect(m_opFinals, &QRadioButton::clicked, this, [this] { setView(3); });
+    connect(m_opSemis, &QRadioButton::clicked, this, [this] { setView(6); });
+
+    // The relay names and time correction dialogs attach to these buttons; until then they
+    // do nothing and stay disabled.
+    m_relNames = makeButton(this, "Relay names...", "relNames", nullptr);
+    m_relNames->setEnabled(false);
+    m_relNames->hide();
+    auto *correct = makeButton(
+        this, "Correct times", "Correct", "Correct time in selected lane if >0.3 sec difference");
+    correct->setEnabled(false);
+    auto *timing
+        = makeButton(this, "Timing System...", "Timing_System", "Bring up timing system window");
+    auto *resetit = makeButton(
+        this, "Reset", "Resetit", "Do not save entered times -- go on to another event");
+    auto *save
+        = makeButton(this, "Save times...", "SaveTimes", "Save entered times back to database");
+    connect(timing, &QPushButton::clicked, this, &ResultsTab::openTimingSystem);
+    connect(resetit, &QPushButton::clicked, this, &ResultsTab::reset);
+    connect(save, &QPushButton::clicked, this, &ResultsTab::saveTimes);
+    m_lbSwimoff = new QLabel(QStringLiteral("SWIMOFF"), this);
+    m_lbSwimoff->setObjectName(QStringLiteral("lbSwimoff"));
+    m_lbSwimoff->hide();
+
+    connect(m_lsResEvents, &QListWidget::itemClicked, this, &ResultsTab::loadEvent);
+
+    auto *markers = new QVBoxLayout;
+    markers->setSpacing(2);
+    markers->addSpacing(m_resultGrid->horizontalHeader()->sizeHint().height());
+    for (int i = 0; i < LaneMarkers; ++i) {
+        m_laneImages[i] = new LaneMarker(
+            i, [this](int lane, int marker) { dropLane(lane, marker); }, this);
+        markers->addWidget(m_laneImages[i]);
+    }
+    markers->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_rsSessions, 1);
+    left->addWidget(m_lsResEvents, 3);
+    auto *heatRow = new QHBoxLayout;
+    heatRow->addWidget(new QLabel(QStringLiteral("Heats:"), this));
+    heatRow->addWidget(upDown);
+    heatRow->addWidget(m_lbHeat, 1);
+    heatRow->addWidget(m_lbSwimoff);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addLayout(markers);
+    gridRow->addWidget(m_resultGrid, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { view, m_relNames, correct, timing, resetit, save })
+        buttons->addWidget(w);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(m_lbStrokeName);
+    middle->addLayout(heatRow);
+    middle->addLayout(gridRow, 1);
+    middle->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(middle, 6);
+}
+
+void ResultsTab::showLaneMarkers(int lanes)
+{
+    for (int i = 0; i < LaneMarkers; ++i)
+        m_laneImages[i]->setVisible(i < lanes);
+}
+
+void ResultsTab::meetChanged()
+{
+    if (MeetContext *meet = m_workspace.context())
+        m_race.setDB(meet->database());
+    else
+        m_race.clear();
+    m_model->refresh();
+    m_lbHeat->clear();
+    m_lbStrokeName->clear();
+    unlockEventLists();
+    if (m_timing)
+        m_timing->close();
+}
+
+bool ResultsTab::eventListsLocked() const
+{
+    return !m_lsResEvents->isEnabled();
+}
+
+void ResultsTab::guarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // Shown already.
+    } catch (const std::exception &e) {
+        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
+    }
+}
+
+// ---- Loading and stepping ------------------------------------------------------------------
+
+void ResultsTab::loadEvent()
+{
+    guarded([this] { load(1); });
+}
+
+void ResultsTab::load(int heat)
+{
+    QListWidgetItem *item = m_lsResEvents->currentItem();
+    MeetContext *meet = m_workspace.context();
+    if (!item || !meet)
+        return;
+    m_eventKey = item->data(Qt::UserRole).toInt();
+    Events &events = meet->events;
+    events.setEventKey(m_eventKey);
+    m_lbStrokeName->setText(events.geteventstringNoTabs());
+
+    const bool swimoff = m_swimoff && m_swimoff->isChecked();
+    SwimEvent::Mode mode = SwimEvent::ESeeding;
+    if (swimoff)
+        mode = SwimEvent::ESwimOff;
+    else if (m_opFinals->isChecked())
+        mode = SwimEvent::FSeeding;
+    else if (m_opSemis->isChecked())
+        mode = SwimEvent::ESemis;
+    SwimEvent &cursor = meet->swimEvent2;
+    cursor.getEvent(m_eventKey, mode);
+    m_relNames->setVisible(events.isRelay(m_eventKey));
+    m_lbSwimoff->setVisible(swimoff);
+
+    m_race.clear();
+    m_race.setSwmrEvents(cursor);
+    if (heat > 1 && heat <= m_race.maxHeats()) {
+        m_race.setHeat(heat);
+        showHeatLabel();
+    } else {
+        m_lbHeat->setText(QStringLiteral("Heat 1 of ") + Str(m_race.maxHeats()));
+    }
+    m_model->refresh();
+    if (m_timingFlag && m_timing)
+        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
+}
+
+void ResultsTab::setView(int view)
+{
+    if (view == 6)
+        m_relayMode = view;
+    loadEvent();
+    m_relayMode = view;
+}
+
+void ResultsTab::showHeatLabel()
+{
+    const int heat = m_race.currentHeat();
+    const int count = m_race.maxHeats();
+    if (heat == count)
+        m_lbHeat->setText(QStringLiteral("Heat ") + Str(heat) + QStringLiteral(" Last Heat"));
+    else
+        m_lbHeat->setText(
+            QStringLiteral("Heat ") + Str(heat) + QStringLiteral(" of ") + Str(count));
+}
+
+void ResultsTab::showNextHeat()
+{
+    m_race.nextHeat();
+    showHeatLabel();
+    m_model->refresh();
+    syncTimingWindow();
+}
+
+void ResultsTab::showPreviousHeat()
+{
+    m_race.prevHeat();
+    showHeatLabel();
+    m_model->refresh();
+    syncTimingWindow();
+}
+
+void ResultsTab::syncTimingWindow()
+{
+    if (m_timing && m_timing->isVisible())
+        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
+}
+
+void ResultsTab::refreshGrid()
+{
+    guarded([this] { load(1); });
+}
+
+void ResultsTab::refreshResults()
+{
+    m_model->refresh();
+}
+
+void ResultsTab::lockEventLists()
+{
+    m_lsResEvents->setEnabled(false);
+    m_rsSessions->setEnabled(false);
+}
+
+void ResultsTab::unlockEventLists()
+{
+    m_lsResEvents->setEnabled(true);
+    m_rsSessions->setEnabled(true);
+}
+
+void ResultsTab::reset()
+{
+    unlockEventLists();
+}
+
+// ---- Saving and printing -------------------------------------------------------------------
+
+RaceResults::Round ResultsTab::round() const
+{
+    if (m_opSemis->isChecked())
+        return RaceResults::Round::Semifinals;
+    if (m_opFinals->isChecked())
+        return RaceResults::Round::Finals;
+    if (m_swimoff && m_swimoff->isChecked())
+        return RaceResults::Round::SwimOff;
+    return RaceResults::Round::FirstSwims;
+}
+
+bool ResultsTab::saveEvent()
+{
+    const bool complete = m_race.saveRound(round());
+    if (!m_race.notSaved().isEmpty()) {
+        m_prompter.message(QStringLiteral("These swimmers are no longer in this round of the "
+                                          "event (scratched or moved since it was loaded), so "
+                                          "their times were not saved:\n")
+                + m_race.notSaved().join(QLatin1Char('\n')),
+            Prompter::OkOnly | Prompter::Exclamation);
+    }
+    return complete;
+}
+
+bool ResultsTab::saveResults()
+{
+    const bool complete = saveEvent();
+    unlockEventLists();
+    return complete;
+}
+
+void ResultsTab::saveTimes()
+{
+    if (!m_workspace.context())
+        return;
+    guarded([this] {
+        const bool complete = saveEvent();
+        if (!complete)
+            m_prompter.message(QStringLiteral("Some swimmers do not have legal times"),
+                Prompter::OkOnly | Prompter::Exclamation);
+        unlockEventLists();
+
+        const Copies copies = m_outputs.askCopies();
+        const bool prelims = m_opPrelims->isChecked();
+        const bool finals = m_opFinals->isChecked();
+        if (copies.cancelled) {
+            if (m_opSemis->isChecked())
+                return;
+            Events &events = m_workspace.context()->events;
+            events.setEventKey(m_eventKey);
+            const bool score
+                = (prelims && !events.final() && events.Scoring()) || (finals && events.final());
+            m_outputs.doScoring(m_eventKey, score);
+            return;
+        }
+        if (prelims) {
+            if (m_swimoff && m_swimoff->isChecked())
+                m_outputs.printSwimoff(m_eventKey, copies.copies);
+            else
+                m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
+        } else if (finals) {
+            m_outputs.printFinals(m_eventKey, copies.copies, copies.splits);
+        }
+    });
+}
+
+void ResultsTab::printEventResults()
+{
+    QListWidgetItem *item = m_lsResEvents->currentItem();
+    if (!item || !m_workspace.context())
+        return;
+    const int key = item->data(Qt::UserRole).toInt();
+    guarded([&] {
+        const Copies copies = m_outputs.askCopies();
+        if (copies.cancelled)
+            return;
+        if (m_opPrelims->isChecked())
+            m_outputs.printPrelims(key, copies.copies, copies.splits, copies.byAge);
+        else
+            m_outputs.printFinals(key, copies.copies, copies.splits);
+    });
+}
+
+void ResultsTab::printLabelsForHeat()
+{
+    MeetContext *meet = m_workspace.context();
+    if (!meet)
+        return;
+    guarded([&] {
+        LabelPrint labels;
+        labels.setDB(meet->database());
+        labels.printLabelsByHeat(m_eventKey, m_race.currentHeat(), false);
+    });
+}
+
+void ResultsTab::insertHeat()
+{
+    if (!m_workspace.context())
+        return;
+    guarded([this] {
+        const int heat = m_race.currentHeat();
+        m_race.insertHeat(round());
+        load(heat);
+        unlockEventLists();
+        syncTimingWindow();
+    });
+}
+
+void ResultsTab::deleteHeat()
+{
+    if (!m_workspace.context())
+        return;
+    guarded([this] {
+        const int heat = m_race.currentHeat();
+        m_race.deleteHeat(round());
+        load(heat);
+        unlockEventLists();
+        syncTimingWindow();
+    });
+}
+
+void ResultsTab::splitHeat()
+{
+    if (!m_workspace.context())
+        return;
+    guarded([this] {
+        m_race.splitHeat(m_race.currentHeat());
+        saveEvent();
+        m_model->refresh();
+    });
+}
+
+// ---- Lanes and the timing window -----------------------------------------------------------
+
+void ResultsTab::dropLane(int draggedLane, int marker)
+{
+    const int heatNumber = m_race.currentHeat();
+    HeatList *current = m_race.getHeat(heatNumber);
+    const int target = marker + 1;
+    if (!current || draggedLane < 1 || draggedLane > current->size() || target > current->size())
+        return;
+    lockEventLists();
+    HeatList heat = *current;
+    heat.swapItemsAt(draggedLane - 1, target - 1);
+    heat[draggedLane - 1].setLane(draggedLane);
+    heat[target - 1].setLane(target);
+    m_race.putHeat(heat, heatNumber);
+    m_model->refresh();
+}
+
+int ResultsTab::getLane() const
+{
+    const int lane
+        = m_resultGrid->currentIndex().isValid() ? m_resultGrid->currentIndex().row() + 1 : 0;
+    if (lane >= 1 && m_race.getResultKey(lane) == 0)
+        return lane;
+    const int lanes = SetupData().getLanes();
+    for (int l = 1; l <= lanes; ++l) {
+        if (m_race.getResultKey(l) == 0)
+            return l;
+    }
+    return 0;
+}
+
+void ResultsTab::saveTime(int lane, float time, float backup, const QList<float> &splits)
+{
+    lockEventLists();
+    m_race.SaveTimes(lane, time, backup, splits);
+}
+
+void ResultsTab::openTimingSystem()
+{
+    m_timingFlag = true;
+    MeetContext *meet = m_workspace.context();
+    const SetupData setup;
+    if (!meet || setup.getTimingSystem() == QLatin1String("NONE"))
+        return;
+    guarded([&] {
+        if (!m_timing) {
+            auto *window = new TimingSystem(m_prompter, *this, this);
+            window->setWindowFlag(Qt::Window);
+            connect(window, &TimingSystem::closed, window, &QObject::deleteLater);
+            m_timing = window;
+        }
+        m_timing->setDB(meet->database());
+        m_timing->setTimer(timerFactory::getTimer(m_prompter, &m_forms));
+        m_timing->setTimerPort(QString::number(setup.getTimingPort(1)));
+        m_timing->show();
+        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
+    });
+}

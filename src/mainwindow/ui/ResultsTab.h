@@ -1,0 +1,140 @@
+#pragma once
+
+#include "mainwindow/RaceResults.h"
+#include "timing/TimingHost.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+
+class Forms;
+class MeetWorkspace;
+class Prompter;
+class QAction;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class ResultGrid;
+class TimingSystem;
+
+// The Results tab of the main window: the session and event lists, the grid over the heat
+// model (RaceResults), the heat label and arrows, the view options, the lane markers, and the
+// buttons "Timing System...", "Reset" and "Save times...". It is also the timing window's host
+// and serves the window's operations on the heats (getHeat, getLane, refreshGrid ...).
+//
+// While the heats in memory hold changes not saved (a typed time, a toggled flag, a moved lane
+// marker, a console time) the event lists are disabled; "Save times..." and "Reset" enable
+// them. Every handler catches database errors and shows them through the prompter; a failed
+// save writes nothing, and nothing is then printed or scored.
+class ResultsTab : public QWidget, public TimingHost
+{
+    Q_OBJECT
+public:
+    // The answers of the copies dialog.
+    struct Copies
+    {
+        bool cancelled = true;
+        int copies = 1;
+        bool splits = false;
+        bool byAge = false;
+    };
+    // What a save or a print hands on to: the copies dialog, and the scoring's placing and
+    // printouts. The tab uses the copies dialog and the open meet's Scoring unless replaced.
+    struct Outputs
+    {
+        std::function<Copies()> askCopies;
+        std::function<void(int eventKey, bool score)> doScoring;
+        std::function<void(int eventKey, int copies, bool splits, bool byAge)> printPrelims;
+        std::function<void(int eventKey, int copies, bool splits)> printFinals;
+        std::function<void(int eventKey, int copies)> printSwimoff;
+    };
+
+    // eventKey is the window's current event key, shared with the Events tab; swimoff the
+    // Results menu's "Swimoff" entry, whose check mark selects the swim-off view. The
+    // workspace, prompter, forms and action must outlive the tab.
+    ResultsTab(MeetWorkspace &workspace, Prompter &prompter, Forms &forms, int &eventKey,
+        QAction *swimoff, QWidget *parent = nullptr);
+    ~ResultsTab() override;
+
+    void setOutputs(Outputs outputs);
+
+    QListWidget *sessionList() const { return m_rsSessions; }
+    QListWidget *eventList() const { return m_lsResEvents; }
+    // Shows the markers of lanes 1 .. lanes.
+    void showLaneMarkers(int lanes);
+    // A meet was opened or created (or closed): the heats start empty on its database.
+    void meetChanged();
+
+    RaceResults &race() { return m_race; }
+    int currentHeat() const { return m_race.currentHeat(); }
+    // The SwimEvent mode the relay names dialog works on: 1 first swims, 3 finals, 6 semis.
+    int relayNamesMode() const { return m_relayMode; }
+    bool timingFlag() const { return m_timingFlag; }
+    bool eventListsLocked() const;
+
+    // The handlers, callable by the menu commands and by tests.
+    void loadEvent();
+    void showNextHeat();
+    void showPreviousHeat();
+    // Writes the heats in memory by the one save rule; false when not complete.
+    bool saveEvent();
+    // saveEvent, then the event lists are enabled again (for the dialogs that save and reload).
+    bool saveResults();
+    void saveTimes();
+    void reset();
+    void printEventResults();
+    void printLabelsForHeat();
+    void insertHeat();
+    void deleteHeat();
+    void splitHeat();
+    void openTimingSystem();
+    // The exchange of a lane marker dropped: the swims of the dragged lane (1-based) and of
+    // the marker's lane (marker index + 1) of the current heat change places.
+    void dropLane(int draggedLane, int marker);
+    int getLane() const;
+    // The chosen event loaded again at heat 1.
+    void refreshGrid();
+
+    // TimingHost
+    void saveTime(int lane, float time, float backup, const QList<float> &splits) override;
+    void refreshResults() override;
+
+private:
+    void build();
+    void load(int heat);
+    RaceResults::Round round() const;
+    void lockEventLists();
+    void unlockEventLists();
+    void showHeatLabel();
+    void syncTimingWindow();
+    void setView(int view);
+    void guarded(const std::function<void()> &body);
+    Outputs defaultOutputs();
+
+    MeetWorkspace &m_workspace;
+    Prompter &m_prompter;
+    Forms &m_forms;
+    int &m_eventKey;
+    QAction *m_swimoff;
+    RaceResults m_race;
+    ResultGrid *m_model = nullptr;
+    Outputs m_outputs;
+    int m_relayMode = 1;
+    bool m_timingFlag = false;
+    QPointer<TimingSystem> m_timing;
+
+    QListWidget *m_rsSessions = nullptr;
+    QListWidget *m_lsResEvents = nullptr;
+    QLabel *m_lbStrokeName = nullptr;
+    QTableView *m_resultGrid = nullptr;
+    QLabel *m_lbHeat = nullptr;
+    QRadioButton *m_opPrelims = nullptr;
+    QRadioButton *m_opFinals = nullptr;
+    QRadioButton *m_opSemis = nullptr;
+    QPushButton *m_relNames = nullptr;
+    QLabel *m_lbSwimoff = nullptr;
+    QLabel *m_laneImages[10] = {};
+};

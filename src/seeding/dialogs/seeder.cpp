@@ -1,0 +1,473 @@
+#include "seeding/dialogs/seeder.h"
+
+#include "foundation/VbText.h"
+#include "foundation/times.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+#include "print/clsPrinters.h"
+#include "seeding/dialogs/SessionLists.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// The seed order in tmpSeed (insertion order, fastest first): first name, last name, club,
+// seed time, heat, lane and the "Scr" mark. Read into memory when shown; the mark is written
+// back to its tmpSeed row at once.
+class SeedOrderModel : public QAbstractTableModel
+{
+public:
+    static constexpr int ScratchColumn = 6;
+
+    explicit SeedOrderModel(Database &db, QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_db(db)
+    { }
+
+    void reload()
+    {
+        beginResetModel();
+        m_rows.clear();
+        Statement &rows = m_db.prepare(
+            QStringLiteral("SELECT rowid, Frname, Lname, TeamCode, seedTime, Heat, Lane, Scratch "
+                           "FROM tmpSeed ORDER BY rowid"));
+        while (rows.step()) {
+            Row row;
+            row.rowId = rows.int64Value(0);
+            for (int c = 0; c < 7; ++c)
+                row.values[c] = rows.value(c + 1);
+            m_rows.append(row);
+        }
+        rows.reset();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 7;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        const QVariant &value = m_rows.at(index.row()).values[index.column()];
+        if (index.column() == 3) {
+            times t;
+            t.setSingle(value.toFloat());
+            return t.getFormatted();
+        }
+        if (index.column() == ScratchColumn)
+            return value.toInt() != 0 ? QStringLiteral("X") : QString();
+        return value;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *const captions[]
+            = { "Frname", "Lname", "Club", "Seed", "Ht", "Ln", "Scr" };
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section > 6)
+            return {};
+        return QString::fromLatin1(captions[section]);
+    }
+
+    // Flips the row's mark in tmpSeed only.
+    void toggleScratch(int row)
+    {
+        if (row < 0 || row >= m_rows.size())
+            return;
+        Row &r = m_rows[row];
+        const bool on = r.values[ScratchColumn].toInt() == 0;
+        m_db.prepare(QStringLiteral("UPDATE tmpSeed SET Scratch = ? WHERE rowid = ?"))
+            .run({ on, r.rowId });
+        r.values[ScratchColumn] = on ? -1 : 0;
+        emit dataChanged(index(row, ScratchColumn), index(row, ScratchColumn));
+    }
+
+private:
+    struct Row
+    {
+        qint64 rowId = 0;
+        QVariant values[7];
+    };
+    Database &m_db;
+    QList<Row> m_rows;
+};
+
+namespace {
+
+QCheckBox *makeCheck(QWidget *parent, const char *caption, const char *name)
+{
+    auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+} // namespace
+
+seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_prompter(prompter)
+{
+    setWindowTitle(QStringLiteral("Seed prelims and timed finals"));
+    setModal(true);
+
+    m_lsSessions = new QListWidget(this);
+    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
+    m_lsEvents = new QListWidget(this);
+    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    auto *seedFrame = new QGroupBox(QStringLiteral("Seed"), this);
+    seedFrame->setObjectName(QStringLiteral("Frame1"));
+    m_opSession = new QRadioButton(QStringLiteral("Entire session"), seedFrame);
+    m_opSession->setObjectName(QStringLiteral("opSession"));
+    m_opSession->setChecked(true);
+    m_opEvent = new QRadioButton(QStringLiteral("Selected event"), seedFrame);
+    m_opEvent->setObjectName(QStringLiteral("opEvent"));
+    auto *seedLayout = new QVBoxLayout(seedFrame);
+    seedLayout->addWidget(m_opSession);
+    seedLayout->addWidget(m_opEvent);
+
+    auto *seedit = makeButton(this, "Seed/Print", "Seedit");
+    m_ftoslow = makeCheck(this, "Fastest to slowest", "ftoslow");
+    m_ckLimit = makeCheck(this, "Limit heats to max", "ckLimit");
+    m_ckLimit->setToolTip(QStringLiteral("Only works for timed finals"));
+    m_txLimit = new QLineEdit(QStringLiteral("0"), this);
+    m_txLimit->setObjectName(QStringLiteral("txLimit"));
+    m_txLimit->setEnabled(false);
+    m_txLimit->setToolTip(QStringLiteral("Leave as 0 for heats to seed"));
+
+    auto *printFrame = new QGroupBox(QStringLiteral("Print"), this);
+    printFrame->setObjectName(QStringLiteral("Frame2"));
+    m_ckSeeding = makeCheck(printFrame, "Seeding", "ckSeeding");
+    auto *copiesLabel = new QLabel(QStringLiteral("Copies"), printFrame);
+    copiesLabel->setObjectName(QStringLiteral("Label1"));
+    m_txCopies = new QLineEdit(QStringLiteral("1"), printFrame);
+    m_txCopies->setObjectName(QStringLiteral("txCopies"));
+    auto *upDown = new QWidget(printFrame);
+    upDown->setObjectName(QStringLiteral("UpDown1"));
+    auto *arrows = new QVBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    auto *up = new QToolButton(upDown);
+    up->setObjectName(QStringLiteral("up"));
+    up->setArrowType(Qt::UpArrow);
+    auto *down = new QToolButton(upDown);
+    down->setObjectName(QStringLiteral("down"));
+    down->setArrowType(Qt::DownArrow);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    m_ckTimerSheets = makeCheck(printFrame, "Timer's sheets", "ckTimerSheets");
+    // Enabled with the timer sheets; no printout of this dialog depends on it.
+    m_ckTwoPerpage = makeCheck(printFrame, "2 per page", "ckTwoPerpage");
+    m_ckTwoPerpage->setEnabled(false);
+    auto *printLayout = new QGridLayout(printFrame);
+    printLayout->addWidget(m_ckSeeding, 0, 0, 1, 3);
+    printLayout->addWidget(copiesLabel, 1, 0);
+    printLayout->addWidget(m_txCopies, 1, 1);
+    printLayout->addWidget(upDown, 1, 2);
+    printLayout->addWidget(m_ckTimerSheets, 2, 0, 1, 3);
+    printLayout->addWidget(m_ckTwoPerpage, 3, 0, 1, 3);
+
+    m_ckScoreBoard = makeCheck(this, "Save Scorebd files", "ckScoreBoard");
+    m_ckScoreBoard->setToolTip(QStringLiteral("Save all scoreboard files whenever you seed"));
+    auto *scbd = makeButton(this, "Scorebd file", "Scbd");
+    scbd->setToolTip(QStringLiteral(
+        "Save the seeding file for the scoreboard; the folder is kept for later seeding"));
+    auto *delSeed = makeButton(this, "Delete", "delSeed");
+    delSeed->setToolTip(QStringLiteral("Delete previous seeding"));
+    auto *reprint = makeButton(this, "Reprint existing seeding", "reprint");
+    reprint->setToolTip(QStringLiteral("Print seeding after revising it in Results"));
+    auto *closit = makeButton(this, "Close", "Closit");
+
+    m_model = new SeedOrderModel(m_db, this);
+    m_seedGrid = new QTableView(this);
+    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
+    m_seedGrid->setModel(m_model);
+    m_seedGrid->verticalHeader()->hide();
+    m_seedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lbStatus = new QLabel(this);
+    m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_lsSessions, 1);
+    left->addWidget(m_lsEvents, 3);
+    auto *options = new QVBoxLayout;
+    options->addWidget(seedFrame);
+    options->addWidget(seedit);
+    options->addWidget(m_ftoslow);
+    options->addWidget(m_ckLimit);
+    options->addWidget(m_txLimit);
+    options->addWidget(printFrame);
+    options->addWidget(m_ckScoreBoard);
+    options->addWidget(scbd);
+    options->addWidget(delSeed);
+    options->addWidget(reprint);
+    options->addStretch();
+    options->addWidget(closit);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_lbStatus);
+    right->addWidget(m_seedGrid, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(options, 1);
+    layout->addLayout(right, 3);
+
+    connect(m_lsSessions, &QListWidget::itemClicked, this, &seeder::sessionChosen);
+    connect(m_lsEvents, &QListWidget::itemClicked, this, &seeder::eventChosen);
+    connect(m_opSession, &QRadioButton::clicked, m_lsEvents, &QListWidget::clearSelection);
+    connect(seedit, &QPushButton::clicked, this, &seeder::seedIt);
+    connect(reprint, &QPushButton::clicked, this, &seeder::reprintIt);
+    connect(delSeed, &QPushButton::clicked, this, &seeder::deleteSeeding);
+    connect(scbd, &QPushButton::clicked, this, &seeder::scoreboardFile);
+    connect(up, &QToolButton::clicked, this, &seeder::copiesUp);
+    connect(down, &QToolButton::clicked, this, &seeder::copiesDown);
+    connect(closit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ckLimit, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            m_txLimit->setText(QStringLiteral("0"));
+        m_txLimit->setEnabled(on);
+    });
+    connect(m_ckTimerSheets, &QCheckBox::toggled, m_ckTwoPerpage, &QCheckBox::setEnabled);
+    connect(m_seedGrid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == SeedOrderModel::ScratchColumn)
+            guarded([&] { m_model->toggleScratch(index.row()); });
+    });
+
+    guarded([this] {
+        m_sessions.setDB(m_db);
+        m_seeding.setDB(m_db);
+        m_seeding.setPrompter(&m_prompter);
+        m_events.setDB(m_db);
+        m_events.openTable();
+        SessionLists::fillSessions(m_sessions, m_lsSessions);
+    });
+    if (m_lsSessions->count() == 0)
+        m_lbStatus->setText(QStringLiteral("You must first define 1 or more sessions"));
+    m_scoreboardFolder = m_setup.getScoreboardPath();
+}
+
+seeder::~seeder() = default;
+
+void seeder::guarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // Shown already.
+    } catch (const std::exception &e) {
+        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
+    }
+}
+
+clsPrinters &seeder::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<clsPrinters>();
+    return *m_printer;
+}
+
+Seeding::SeedOptions seeder::options()
+{
+    Seeding::SeedOptions options;
+    options.circle = m_events.final();
+    options.fastestFirst = m_ftoslow->isChecked();
+    options.heatLimit = ValInt(m_txLimit->text());
+    return options;
+}
+
+void seeder::sessionChosen()
+{
+    QListWidgetItem *item = m_lsSessions->currentItem();
+    if (!item)
+        return;
+    m_opSession->setChecked(true);
+    guarded(
+        [&] { SessionLists::fillEvents(m_events, item->data(Qt::UserRole).toInt(), m_lsEvents); });
+}
+
+void seeder::eventChosen()
+{
+    m_opEvent->setChecked(true);
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    guarded([&] { showEvent(item->data(Qt::UserRole).toInt()); });
+}
+
+// The event becomes the current one and its seed order is shown as stored.
+void seeder::showEvent(int eventKey)
+{
+    m_currentEvent = eventKey;
+    m_events.getEvent(eventKey);
+    m_lbStatus->setText(m_events.geteventstringNoTabs());
+    m_seeding.showSeedOrder(eventKey);
+    m_model->reload();
+}
+
+void seeder::seedOneEvent(int eventKey)
+{
+    m_currentEvent = eventKey;
+    m_events.getEvent(eventKey);
+    m_lbStatus->setText(m_events.geteventstringNoTabs());
+    m_seeding.reseedEvent(eventKey, options());
+    m_model->reload();
+}
+
+void seeder::printCopies(int eventKey)
+{
+    if (!m_page)
+        m_page = std::make_unique<printPage>();
+    m_seeding.printSeedSheets(*m_page, printer(), eventKey, ValInt(m_txCopies->text()));
+}
+
+void seeder::seedIt()
+{
+    QList<int> rows;
+    if (m_opSession->isChecked()) {
+        for (int i = 0; i < m_lsEvents->count(); ++i)
+            rows << i;
+    } else if (m_lsEvents->currentItem() && m_lsEvents->currentItem()->isSelected()) {
+        rows << m_lsEvents->currentRow();
+    }
+    BusyPointer busy(m_prompter);
+    int lastSeeded = 0;
+    for (int row : std::as_const(rows)) {
+        QListWidgetItem *item = m_lsEvents->item(row);
+        m_lsEvents->setCurrentItem(item);
+        const int eventKey = item->data(Qt::UserRole).toInt();
+        QString failure;
+        try {
+            seedOneEvent(eventKey);
+        } catch (const DbError &e) {
+            failure = e.message();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!failure.isNull()) {
+            m_prompter.message(QStringLiteral("Event %1 could not be seeded: %2\nIts seeding is "
+                                              "as it was, and the events after it in the list "
+                                              "were not seeded.")
+                                   .arg(item->text().simplified(), failure),
+                Prompter::OkOnly | Prompter::Critical);
+            break;
+        }
+        lastSeeded = eventKey;
+        guarded([&] {
+            if (m_ckSeeding->isChecked())
+                printCopies(eventKey);
+            saveScoreboardFile(eventKey);
+        });
+    }
+    if (m_ckTimerSheets->isChecked() && lastSeeded > 0)
+        guarded([&] { printTimerSheets(lastSeeded); });
+}
+
+void seeder::reprintIt()
+{
+    guarded([this] {
+        for (int i = 0; i < m_lsEvents->count(); ++i) {
+            QListWidgetItem *item = m_lsEvents->item(i);
+            if (!item->isSelected())
+                continue;
+            const int eventKey = item->data(Qt::UserRole).toInt();
+            printCopies(eventKey);
+            if (m_ckTimerSheets->isChecked())
+                printTimerSheets(eventKey);
+        }
+    });
+}
+
+void seeder::deleteSeeding()
+{
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    guarded([&] {
+        m_seeding.openTable();
+        m_seeding.deleteSeeding(item->data(Qt::UserRole).toInt());
+    });
+}
+
+QString seeder::scoreboardPath(int eventKey) const
+{
+    const QString name = Seeding::scoreboardFileName(eventKey);
+    if (m_scoreboardFolder.isEmpty())
+        return AppPaths::inCurrentFolder(name);
+    return QDir(m_scoreboardFolder).filePath(name);
+}
+
+void seeder::scoreboardFile()
+{
+    const QString chosen = m_prompter.saveFileName(QStringLiteral("Save scoreboard file"),
+        QStringLiteral("Scoreboard files (*.scb)"), scoreboardPath(m_currentEvent));
+    if (chosen.isEmpty())
+        return;
+    guarded([&] {
+        if (!m_seeding.writeSeedFile(m_currentEvent, chosen))
+            return;
+        m_scoreboardFolder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
+        m_setup.setScoreboardPath(m_scoreboardFolder);
+    });
+}
+
+void seeder::saveScoreboardFile(int eventKey)
+{
+    if (m_ckScoreBoard->isChecked())
+        m_seeding.writeSeedFile(eventKey, scoreboardPath(eventKey));
+}
+
+void seeder::printSeeding(int eventKey)
+{
+    if (!m_page)
+        m_page = std::make_unique<printPage>();
+    m_seeding.addSeedSheet(*m_page, printer(), eventKey, true);
+}
+
+void seeder::printTimerSheets(int eventKey)
+{
+    m_seeding.printTimers(eventKey, Seeding::TimerRound::FirstSwims, printer());
+}
+
+void seeder::copiesUp()
+{
+    m_txCopies->setText(Str(ValInt(m_txCopies->text()) + 1));
+}
+
+void seeder::copiesDown()
+{
+    m_txCopies->setText(Str(std::max(ValInt(m_txCopies->text()) - 1, 1)));
+}

@@ -1,0 +1,400 @@
+#include "mainwindow/ui/ResultsTab.h"
+#include "mainwindow/ui/Rivo6.h"
+
+#include "foundation/SetupData.h"
+#include "mainwindow/RaceResults.h"
+#include "mainwindow/ResultGrid.h"
+#include "meet/Meet.h"
+#include "meet/Sessions.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedForms.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "timing/dialogs/TimingSystem.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A meet with one session of three events: a timed final (scored) with three heats of four
+// swimmers, a prelims-and-finals event with one heat and a final of two, and an event without
+// swimmers. The window opens it and the Results tab chooses events as a user does.
+class ResultsTabTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QDir home(AppPaths::programDataDir());
+        QFile::remove(home.filePath(SetupData::ProgramFileName));
+        QFile::remove(home.filePath(SetupData::MeetFileName));
+        AppPaths::setCurrentFolder({});
+        path = dir.filePath(QStringLiteral("results.sqlite"));
+        {
+            ScriptedPrompter quiet;
+            ScriptedForms noForms;
+            MeetWorkspace builder(quiet, noForms);
+            ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+                meet.CreateMeet();
+                meet.setMeetname(QStringLiteral("Results meet"));
+                meet.update();
+            }));
+        }
+        auto db = Database::open(path);
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES ('AAA', 'A')"));
+        const int team = int(db->lastInsertRowId());
+        auto event = [&](const char *number, bool finals) {
+            db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
+                                    "Distance, strokeKey, Final, Scoring) VALUES (?, 'F', 0, 99, "
+                                    "100, 1, ?, -1)"),
+                { QLatin1String(number), finals ? -1 : 0 });
+            return int(db->lastInsertRowId());
+        };
+        timedFinal = event("1", false);
+        withFinals = event("2", true);
+        empty = event("3", false);
+        auto swim = [&](int eventKey, int raceType, int heat, int lane, int entryKey = 0) {
+            if (entryKey == 0) {
+                db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                                        "VALUES ('Kim', ?, 'F', ?)"),
+                    { QStringLiteral("E%1H%2L%3").arg(eventKey).arg(heat).arg(lane), team });
+                db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
+                                        "SeedCourse) VALUES (?, ?, 100, 1)"),
+                    { db->lastInsertRowId(), eventKey });
+                entryKey = int(db->lastInsertRowId());
+            }
+            db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
+                                    "CourseKey, raceType) VALUES (?, 0, 0, 0, 0, 1, ?)"),
+                { entryKey, raceType });
+            const int key = int(db->lastInsertRowId());
+            db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+                { key, heat, lane });
+            return entryKey;
+        };
+        for (int heat = 1; heat <= 3; ++heat) {
+            for (int lane = 1; lane <= 4; ++lane)
+                swim(timedFinal, 1, heat, lane);
+        }
+        const int first = swim(withFinals, 2, 1, 1);
+        const int second = swim(withFinals, 2, 1, 2);
+        swim(withFinals, 3, 1, 4, first);
+        swim(withFinals, 3, 1, 5, second);
+        Sessions sessions;
+        sessions.setDB(*db);
+        sessions.openTable();
+        const int morning = sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1);
+        for (int key : { timedFinal, withFinals, empty })
+            sessions.addEventToSession(key, morning);
+        db.reset();
+
+        window = std::make_unique<Rivo6>(prompter, forms);
+        window->openMeetDatabase(path);
+        SetupData setup;
+        setup.setLanes(6);
+        setup.setTotalLanes(6);
+        tab = &window->resultsTab();
+        tab->setOutputs(recordingOutputs());
+    }
+
+    ResultsTab::Outputs recordingOutputs()
+    {
+        ResultsTab::Outputs outputs;
+        outputs.askCopies = [this] {
+            calls << QStringLiteral("copies");
+            ResultsTab::Copies answer;
+            answer.cancelled = cancelCopies;
+            answer.copies = 2;
+            return answer;
+        };
+        outputs.doScoring = [this](int key, bool score) {
+            calls << QStringLiteral("score %1 %2").arg(key).arg(score);
+        };
+        outputs.printPrelims = [this](int key, int copies, bool, bool) {
+            calls << QStringLiteral("prelims %1 %2").arg(key).arg(copies);
+        };
+        outputs.printFinals = [this](int key, int copies, bool) {
+            calls << QStringLiteral("finals %1 %2").arg(key).arg(copies);
+        };
+        outputs.printSwimoff = [this](int key, int copies) {
+            calls << QStringLiteral("swimoff %1 %2").arg(key).arg(copies);
+        };
+        return outputs;
+    }
+
+    template<typename T>
+    T *control(const char *name)
+    {
+        T *widget = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Chooses the event in the results event list, as a click does.
+    void choose(int eventKey)
+    {
+        QListWidget *events = control<QListWidget>("lsResEvents");
+        for (int i = 0; i < events->count(); ++i) {
+            if (events->item(i)->data(Qt::UserRole).toInt() == eventKey)
+                events->setCurrentRow(i);
+        }
+        tab->loadEvent();
+    }
+    QString heatLabel() { return control<QLabel>("lbHeat")->text(); }
+    QToolButton *arrow(const char *which)
+    {
+        return control<QWidget>("UpDown1")->findChild<QToolButton *>(QLatin1String(which));
+    }
+    QAbstractItemModel *grid() { return control<QTableView>("resultGrid")->model(); }
+    bool type(int row, int column, const QString &text)
+    {
+        return grid()->setData(grid()->index(row, column), text, Qt::EditRole);
+    }
+    QVariant stored(const QString &sql, const QVariantList &values = {})
+    {
+        auto db = Database::open(path);
+        return db->scalar(sql, values);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    std::unique_ptr<Rivo6> window;
+    ResultsTab *tab = nullptr;
+    int timedFinal = 0;
+    int withFinals = 0;
+    int empty = 0;
+    bool cancelCopies = true;
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(ResultsTabTest, HeatLabelAndSteppingWrapRound)
+{
+    choose(timedFinal);
+    EXPECT_EQ(window->currentEventKey(), timedFinal);
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat 1 of  3"));
+    arrow("up")->click();
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  2 of  3"));
+    arrow("up")->click();
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  3 Last Heat"));
+    EXPECT_EQ(grid()->index(0, 1).data().toString(), QStringLiteral("Kim E1H3L1"));
+    arrow("up")->click();
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  1 of  3"));
+    arrow("down")->click();
+    EXPECT_EQ(window->getHeat(), 3);
+    QTest::keyClick(control<QTableView>("resultGrid"), Qt::Key_PageDown);
+    EXPECT_EQ(window->getHeat(), 1);
+    QTest::keyClick(control<QTableView>("resultGrid"), Qt::Key_PageUp);
+    EXPECT_EQ(window->getHeat(), 3);
+
+    choose(empty);
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat 1 of  0"));
+    EXPECT_EQ(grid()->rowCount(), 6);
+}
+
+TEST_F(ResultsTabTest, ChangesLockTheEventListsUntilSaveOrReset)
+{
+    choose(timedFinal);
+    QListWidget *events = control<QListWidget>("lsResEvents");
+    QListWidget *sessions = control<QListWidget>("rsSessions");
+    EXPECT_TRUE(events->isEnabled());
+
+    // A text that is no time leaves the lane as it was and says why.
+    EXPECT_FALSE(type(0, 3, QStringLiteral("1:75")));
+    EXPECT_EQ(prompter.beeps, 1);
+    EXPECT_TRUE(prompter.status2.contains(QStringLiteral("1:75")));
+    EXPECT_TRUE(events->isEnabled());
+
+    EXPECT_TRUE(type(0, 3, QStringLiteral("1:00.00")));
+    EXPECT_FALSE(events->isEnabled());
+    EXPECT_FALSE(sessions->isEnabled());
+    control<QPushButton>("Resetit")->click();
+    EXPECT_TRUE(events->isEnabled());
+    EXPECT_FLOAT_EQ(window->getTime(1), 100.0f);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        { "DQ toggled",
+            [&] { emit control<QTableView>("resultGrid")->clicked(grid()->index(1, 4)); } },
+        { "marker dropped", [&] { tab->dropLane(1, 2); } },
+        { "console time", [&] { tab->saveTime(2, 59.0f, 59.1f, {}); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        control<QPushButton>("Resetit")->click();
+        c.change();
+        EXPECT_FALSE(events->isEnabled());
+    }
+    EXPECT_EQ(grid()->index(1, 4).data().toString(), QStringLiteral("X"));
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_TRUE(events->isEnabled());
+}
+
+TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
+{
+    struct Case
+    {
+        const char *what;
+        bool finalsEvent;
+        const char *view;
+        bool swimoff;
+        bool cancel;
+        QStringList expected; // with %1 for the event key
+    } cases[] = {
+        { "prelims of a finals event", true, "opPrelims", false, true, { "copies", "score %1 0" } },
+        { "scored timed final", false, "opPrelims", false, true, { "copies", "score %1 1" } },
+        { "finals", true, "opFinals", false, true, { "copies", "score %1 1" } },
+        { "semifinals", true, "opSemis", false, true, { "copies" } },
+        { "prelims printed", false, "opPrelims", false, false, { "copies", "prelims %1 2" } },
+        { "swim-off printed", false, "opPrelims", true, false, { "copies", "swimoff %1 2" } },
+        { "finals printed", true, "opFinals", false, false, { "copies", "finals %1 2" } },
+        { "semifinals printed", true, "opSemis", false, false, { "copies" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        cancelCopies = c.cancel;
+        control<QAction>("mnuSwimoff")->setChecked(c.swimoff);
+        control<QRadioButton>(c.view)->click();
+        const int key = c.finalsEvent ? withFinals : timedFinal;
+        choose(key);
+        control<QPushButton>("SaveTimes")->click();
+        QStringList expected;
+        for (const QString &call : c.expected)
+            expected << (call.contains(QLatin1String("%1")) ? call.arg(key) : call);
+        EXPECT_EQ(calls, expected);
+    }
+
+    // In the swim-off view "Print event results" prints the prelim results.
+    calls.clear();
+    cancelCopies = false;
+    control<QAction>("mnuSwimoff")->setChecked(true);
+    control<QRadioButton>("opPrelims")->click();
+    choose(timedFinal);
+    control<QAction>("mnuPrEvent")->trigger();
+    EXPECT_EQ(calls, (QStringList { "copies", QStringLiteral("prelims %1 2").arg(timedFinal) }));
+}
+
+TEST_F(ResultsTabTest, SavingWarnsOfMissingTimesAndAFailureStopsBeforePrinting)
+{
+    choose(timedFinal);
+    control<QPushButton>("SaveTimes")->click();
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(
+        prompter.messages.back().text, QStringLiteral("Some swimmers do not have legal times"));
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Result = 10000")).toInt(), 12);
+
+    // A never-saved final shows NT and holds NT once its round is saved.
+    control<QRadioButton>("opFinals")->click();
+    choose(withFinals);
+    EXPECT_EQ(grid()->index(3, 3).data().toString(), QStringLiteral("NT"));
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE raceType = 3 AND "
+                                    "Result = 10000"))
+                  .toInt(),
+        2);
+
+    control<QRadioButton>("opPrelims")->click();
+    choose(timedFinal);
+    type(0, 3, QStringLiteral("59.00"));
+    {
+        auto db = Database::open(path);
+        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Results BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    calls.clear();
+    prompter.messages.clear();
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_TRUE(calls.isEmpty()) << "nothing printed or scored";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.front().text.contains(QStringLiteral("refused")));
+    EXPECT_FALSE(control<QListWidget>("lsResEvents")->isEnabled()) << "the heats stay unsaved";
+}
+
+TEST_F(ResultsTabTest, LaneMarkersExchangeSwimmersUntilTheSaveWritesThem)
+{
+    choose(timedFinal);
+    const int second = window->getResultKey(2);
+    const int fifth = window->getResultKey(5);
+    EXPECT_EQ(fifth, 0);
+    tab->dropLane(2, 4);
+    EXPECT_EQ(grid()->index(4, 1).data().toString(), QStringLiteral("Kim E1H1L2"));
+    EXPECT_EQ(grid()->index(1, 1).data().toString(), QString());
+    control<QPushButton>("SaveTimes")->click();
+    choose(timedFinal);
+    EXPECT_EQ(window->getResultKey(5), second);
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT Lane FROM Seeding WHERE ResultKey = ?"), { second }).toInt(),
+        5);
+}
+
+TEST_F(ResultsTabTest, AFreeLaneIsTheCurrentRowOrTheLowestEmptyUpToLanes)
+{
+    choose(timedFinal);
+    auto *view = control<QTableView>("resultGrid");
+    view->setCurrentIndex(grid()->index(5, 1));
+    EXPECT_EQ(window->getLane(), 6);
+    view->setCurrentIndex(grid()->index(1, 1));
+    EXPECT_EQ(window->getLane(), 5);
+    // A full heat: every lane holds a swim.
+    HeatList heat = *window->GetRace()->getHeat(1);
+    for (int i = 0; i < heat.size(); ++i)
+        heat[i].setResultKey(1000 + i);
+    window->GetRace()->putHeat(heat, 1);
+    EXPECT_EQ(window->getLane(), 0);
+}
+
+TEST_F(ResultsTabTest, InsertingAHeatKeepsTypedTimesAndTheNewNumbers)
+{
+    choose(timedFinal);
+    arrow("up")->click();
+    type(0, 3, QStringLiteral("58.00"));
+    const int moved = window->getResultKey(1);
+    control<QAction>("mnuInserHeat")->trigger();
+    EXPECT_EQ(window->getHeat(), 2);
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  2 of  4"));
+    EXPECT_EQ(window->getResultKey(1), 0) << "the inserted heat is empty";
+    EXPECT_FLOAT_EQ(
+        stored(QStringLiteral("SELECT Result FROM Results WHERE ResultKey = ?"), { moved })
+            .toFloat(),
+        58.0f);
+    arrow("up")->click();
+    type(1, 3, QStringLiteral("57.00"));
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT Heat FROM Seeding WHERE ResultKey = ?"), { moved }).toInt(),
+        3);
+
+    control<QAction>("mnuDeleteheat")->trigger();
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT Heat FROM Seeding WHERE ResultKey = ?"), { moved }).toInt(),
+        0);
+}
+
+TEST_F(ResultsTabTest, TimingSystemNoneOnlySetsTheFlag)
+{
+    choose(timedFinal);
+    EXPECT_FALSE(tab->timingFlag());
+    control<QPushButton>("Timing_System")->click();
+    EXPECT_TRUE(tab->timingFlag());
+    EXPECT_TRUE(window->findChildren<TimingSystem *>().isEmpty());
+}
