@@ -1,5 +1,6 @@
 #include "entries/RESULTS.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
@@ -51,6 +52,7 @@ QString divingDescending(const char *field)
 RESULTS::RESULTS()
     : m_settings(std::make_unique<SetupData>())
     , m_page(std::make_unique<printPage>())
+    , m_time(std::make_unique<DTimes>())
 {
     setColumns(2);
 }
@@ -423,6 +425,11 @@ records &RESULTS::meetRecords()
 Scoring &RESULTS::scoring()
 {
     return *m_scoring;
+}
+
+DTimes &RESULTS::timeFormatter()
+{
+    return *m_time;
 }
 
 printPage &RESULTS::page()

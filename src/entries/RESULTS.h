@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,8 @@ class records;
 class Scoring;
 class SetupData;
 class printPage;
+class clsPrinters;
+class DTimes;
 
 // Table Results (one row per swim of an entry) and the read queries of one event that
 // seeding, the time line, the programs, the result printouts and the web pages walk.
@@ -87,6 +90,50 @@ public:
     // The page buffer the printouts lay their pages out with.
     printPage &page();
 
+    // ---- Programs and printed results (defined under src/printouts) ----------------------
+    // Each prints the listed events, in list order, as one print job through the page buffer
+    // on the given printer wrapper, whose page numbers start at firstPage (the page reached
+    // is read back with getPageNum). They only read the meet. A database or printer failure
+    // reaches the caller. The page header block is printed only when header is not empty.
+    //
+    // Psych sheet: the entries before seeding, in seed order, then the other-course and the
+    // bonus entries. relayNames adds the legs of the relays of the main list.
+    void printHeatSheets(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+        const QString &subheader, int firstPage, bool relayNames);
+    // The first swims heat by heat; an event without seeding rows prints as an entry list.
+    void printPreseeded(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+        const QString &subheader, int firstPage, bool relayNames);
+    // Final heats with seed and prelim times and two alternates; a timed final with heats
+    // swum at finals prints those heats and the results of the heats already swum.
+    void printFinalsProgram(clsPrinters &printer, const QList<int> &eventKeys,
+        const QString &header, const QString &subheader, int firstPage);
+    // The last [Meet] FinalHeats heats of the seeded first swims under the final-heat names,
+    // with a line for the timers, and the two lowest seeds of the heat before as alternates.
+    void printTfFinalsProgram(clsPrinters &printer, const QList<int> &eventKeys,
+        const QString &header, const QString &subheader, int firstPage);
+    void printSemisProgram(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+        const QString &subheader, int firstPage);
+    // Results in stored order with places counted as printed (nothing is placed or scored).
+    void printResults(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+        const QString &subheader, int firstPage, bool splits);
+    // Timed-final results by sex and age group ("agegrps.dat", "relagegrps.dat").
+    void printResultsByAge(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+        const QString &subheader, int firstPage, bool splits);
+    // The club scores and the first [Meet] Lanes places of each event in run-on text.
+    void printPressResults(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+        const QString &subheader);
+    // The same as a UTF-8 text file with CR LF line ends, written whole (a temporary file
+    // renamed over the target). On failure returns false with the system's reason in *error,
+    // and a file already at that path is left as it was.
+    bool printPressResultsToFile(const QString &fileName, const QList<int> &eventKeys,
+        const QString &header, const QString &subheader, QString *error = nullptr);
+    // The press text itself: the lines of the file, without line ends.
+    QStringList pressResultLines(
+        const QList<int> &eventKeys, const QString &header, const QString &subheader);
+    // The time formatter the printouts show times with; it keeps the stroke key of the last
+    // event printed.
+    DTimes &timeFormatter();
+
     // Text and bound values of the query opened last (for the benchmark that runs the same
     // SQL bare).
     const QString &lastQuerySql() const { return m_lastSql; }
@@ -118,4 +165,5 @@ private:
     std::unique_ptr<Comments> m_comments;
     std::unique_ptr<records> m_records;
     std::unique_ptr<Scoring> m_scoring;
+    std::unique_ptr<DTimes> m_time;
 };

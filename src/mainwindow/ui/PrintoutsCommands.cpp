@@ -8,6 +8,7 @@
 #include "printouts/dialogs/PrintReminders.h"
 #include "printouts/dialogs/TimeLine.h"
 #include "printouts/dialogs/printResByTeam.h"
+#include "printouts/dialogs/printSheets.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void teamLabels(CommandEnvironment &env, bool addresses)
 void registerPrintoutsCommands(CommandRegistry &registry)
 {
     using Needs = CommandRegistry::Needs;
+    registry.attach(QStringLiteral("mnuPrintheat"), showPrintout<printSheets>, Needs::OpenMeet);
     registry.attach(QStringLiteral("mnuTimelint"), showPrintout<TimeLine>, Needs::OpenMeet);
     registry.attach(QStringLiteral("mnuresbyteam"), showPrintout<printResByTeam>, Needs::OpenMeet);
     registry.attach(

@@ -1,0 +1,177 @@
+// Press results of RESULTS: the club scores and each event's first places in run-on text, on
+// paper (straight through the printer wrapper) or as a text file for a newspaper.
+
+#include "entries/RESULTS.h"
+
+#include "foundation/DTimes.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "foundation/stroke.h"
+#include "meet/Events.h"
+#include "meet/RelayNames.h"
+#include "platform/db/Recordset.h"
+#include "platform/files/WholeFile.h"
+#include "print/clsPrinters.h"
+#include "printouts/PressScores.h"
+#include "scoring/Scoring.h"
+
+namespace {
+
+constexpr int TeamsALine = 7;
+
+QStringList clubScoreTexts(RESULTS &results)
+{
+    return pressClubScores(results.scoring().TeamScore(0, 100, results.events().maxevents()));
+}
+
+QString pressTeamName(const Recordset &row)
+{
+    if (!row.getBool(QStringLiteral("Attached")))
+        return QStringLiteral("UN");
+    const QString shortName = row.getText(QStringLiteral("TeamShort"));
+    return shortName.isEmpty() ? row.getText(QStringLiteral("TeamCode")) : shortName;
+}
+
+struct PressEvent
+{
+    QString name; // empty when the event has no results
+    QStringList entries; // "1. Ann Lee, CLB, 30.12; "
+    QList<int> counts; // 1 an individual place, 2 a relay place (one a printed line)
+};
+
+// The event's first places, at most the lane count, ties sharing the first one's place. On
+// paper a relay shows its legs' short names in brackets, in the file the names with ages in
+// parentheses.
+PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
+{
+    PressEvent out;
+    Events &events = results.events();
+    events.setEventKey(eventKey);
+    const int strokeKey = events.strokeKey();
+    DTimes &time = results.timeFormatter();
+    time.setStrokeKey(strokeKey);
+    const bool finals = events.final();
+    const bool relay = stroke().isRelay(strokeKey);
+    Recordset rows = results.getResults(eventKey);
+    events.getEvent(eventKey);
+    if (rows.eof())
+        return out;
+    events.getEventString(0);
+    out.name = events.getEventName() + QStringLiteral(": ");
+    const int lanes = SetupData().getLanes();
+    int shared = 1;
+    float previous = 0;
+    for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext(), ++n) {
+        const float t = rows.getSingle(QStringLiteral("Result"));
+        if (t != previous)
+            shared = n;
+        previous = t;
+        QString text = Str(shared) + QStringLiteral(". ");
+        if (!relay)
+            text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+                + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
+        text += pressTeamName(rows) + QStringLiteral(", ");
+        const bool dq = rows.getBool(QStringLiteral("DQ"));
+        if (!dq) {
+            time.setSingle(t);
+            text += time.getFormatted();
+        } else if (!finals) {
+            text += QStringLiteral("DQ");
+        }
+        if (relay) {
+            const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
+            const QStringList legs = forFile ? results.relayNames().getRelayNameAges(resultKey)
+                                             : results.relayNames().getShortRelayNames(resultKey);
+            text += forFile ? QStringLiteral(" (") : QStringLiteral(" [");
+            for (qsizetype i = 0; i < legs.size(); ++i)
+                text += legs.at(i) + (i < 3 ? QStringLiteral(", ") : QString());
+            text += forFile ? QStringLiteral("); ") : QStringLiteral("]; ");
+            out.counts << 2;
+        } else {
+            text += QStringLiteral("; ");
+            out.counts << 1;
+        }
+        out.entries << text;
+    }
+    rows.close();
+    return out;
+}
+
+} // namespace
+
+QStringList pressClubScores(const QList<ScoreKid> &ranking)
+{
+    QStringList out;
+    float previous = 0;
+    for (qsizetype i = 0; i < ranking.size(); ++i) {
+        const ScoreKid &kid = ranking.at(i);
+        const QString place = kid.sum() != previous ? Str(int(i + 1)) : QStringLiteral(" Tie");
+        previous = kid.sum();
+        out << place + QStringLiteral(". ") + kid.shortName() + QLatin1Char(',') + Str(kid.sum())
+                + QLatin1Char(';');
+    }
+    return out;
+}
+
+void RESULTS::printPressResults(clsPrinters &printer, const QList<int> &eventKeys,
+    const QString &header, const QString &subheader)
+{
+    events().openTable();
+    printer.setHeaderFont();
+    printer.Centerit(header);
+    printer.setSubHeadFont();
+    printer.Centerit(subheader);
+    printer.setPageFont();
+
+    printer.lPrint(QStringLiteral("Team Scores: "));
+    int onLine = 0;
+    for (const QString &team : clubScoreTexts(*this)) {
+        printer.lPrint(team);
+        if (++onLine == TeamsALine) {
+            printer.lPrintcr(QString());
+            onLine = 0;
+        }
+    }
+    for (int eventKey : eventKeys) {
+        const PressEvent event = pressEvent(*this, eventKey, false);
+        printer.lPrintcr(QString());
+        printer.setBold();
+        if (event.name.isEmpty())
+            continue;
+        printer.lPrint(event.name);
+        printer.setPlain();
+        printer.lPrintcr(QString());
+        int count = 0;
+        for (qsizetype i = 0; i < event.entries.size(); ++i) {
+            printer.lPrint(event.entries.at(i));
+            count += event.counts.at(i);
+            if (count >= 2) {
+                printer.lPrintcr(QString());
+                count = 0;
+            }
+        }
+    }
+    printer.endDoc();
+}
+
+QStringList RESULTS::pressResultLines(
+    const QList<int> &eventKeys, const QString &header, const QString &subheader)
+{
+    events().openTable();
+    QStringList lines { header, subheader, QString() };
+    lines << QStringLiteral("Team Scores: ") + clubScoreTexts(*this).join(QString());
+    for (int eventKey : eventKeys) {
+        const PressEvent event = pressEvent(*this, eventKey, true);
+        lines << event.name + event.entries.join(QString());
+    }
+    return lines;
+}
+
+bool RESULTS::printPressResultsToFile(const QString &fileName, const QList<int> &eventKeys,
+    const QString &header, const QString &subheader, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : pressResultLines(eventKeys, header, subheader))
+        bytes += line.toUtf8() + "\r\n";
+    return WholeFile::write(fileName, bytes, error);
+}

@@ -1,0 +1,223 @@
+// The printed results of RESULTS: each event's results in stored order, and the timed-final
+// results by sex and age group. They neither place nor score; the place column counts the
+// lines as printed.
+
+#include "entries/RESULTS.h"
+
+#include "foundation/AgeGroup.h"
+#include "foundation/AgeGroupList.h"
+#include "foundation/VbText.h"
+#include "meet/Comments.h"
+#include "meet/Events.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "printouts/ProgramPage.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace {
+
+// Every unscratched timed-final swim of the event by girls and boys, each sex by result with
+// the disqualified swims last; the age groups are taken from it in memory.
+const char *const AgeResultsSql
+    = "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Attached, Teams.TeamCode, Swimmer.Lname, "
+      "Swimmer.Sex, Swimmer.AgeClass, Results.ResultKey, Results.Result, Results.DQ, "
+      "Results.Scratch, Entry.Points "
+      "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
+      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
+      "WHERE Entry.EventKey = ? AND (Swimmer.Sex = 'F' OR Swimmer.Sex = 'M') "
+      "AND Results.Scratch = 0 AND Results.raceType = 1 "
+      "ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, Results.ResultKey";
+
+// The split times of every swim of the event, read in one query, in time order per swim.
+const char *const EventSplitsSql
+    = "SELECT Splits.ResultKey, Splits.Time FROM (Splits "
+      "INNER JOIN Results ON Splits.ResultKey = Results.ResultKey) "
+      "INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey "
+      "WHERE Entry.EventKey = ? ORDER BY Splits.ResultKey, Splits.Time, Splits.SplitKey";
+
+constexpr int SplitsALine = 4;
+
+using EventSplits = QHash<int, QList<float>>;
+
+EventSplits eventSplits(RESULTS &results, int eventKey, bool wanted)
+{
+    EventSplits out;
+    if (!wanted)
+        return out;
+    Statement &st = results.comments().database()->prepare(QString::fromLatin1(EventSplitsSql));
+    st.bind(1, eventKey);
+    while (st.step())
+        out[st.intValue(0)].append(float(st.doubleValue(1)));
+    st.reset();
+    return out;
+}
+
+struct AgeRow
+{
+    QString sex;
+    int age = 0;
+    QString frname;
+    QString lname;
+    QString teamCode;
+    float result = 0;
+    bool dq = false;
+    int resultKey = 0;
+};
+
+// The swim's splits, four a line at columns 4, 13, 22 and 31; nothing for fewer than two.
+void printSplits(ProgramPage &page, const EventSplits &splits, int resultKey)
+{
+    const QList<float> list = splits.value(resultKey);
+    if (list.size() < 2)
+        return;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        page.put(page.timeText(list.at(i)), 4 + 9 * int(i % SplitsALine));
+        if ((i + 1) % SplitsALine == 0)
+            page.endLine();
+    }
+    if (list.size() % SplitsALine != 0)
+        page.endLine();
+}
+
+// One list of results: with `finals` the final swims with their prelim times, else the swims
+// with their one time.
+void printEventResults(
+    ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
+{
+    int n = 1;
+    float previous = 0;
+    for (; !rows.eof(); rows.moveNext(), ++n) {
+        const float t = rows.getSingle(QStringLiteral("Result"));
+        const bool dq = rows.getBool(QStringLiteral("DQ"));
+        page.put(t != previous ? Str(n) : QStringLiteral("Tie"), 1);
+        previous = t;
+        page.put(page.recordMark(t), 4);
+        page.put(page.nameText(rows), 5);
+        if (!page.isRelay())
+            page.put(QString::number(rows.getInt(QStringLiteral("AgeClass"))), 24);
+        page.put(ProgramPage::teamCodeText(rows), 27);
+        if (finals) {
+            page.put(page.timeText(rows.getSingle(QStringLiteral("Prelims.Result"))), 35);
+            if (dq)
+                page.endLine(QStringLiteral("DQ"), 44);
+            else
+                page.endLine(page.timeText(t), 43);
+        } else {
+            page.endLine(dq ? QStringLiteral("DQ") : page.timeText(t), 35);
+        }
+        const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
+        if (withSplits && !dq)
+            printSplits(page, splits, resultKey);
+        if (page.isRelay())
+            page.relayLegLines(resultKey);
+    }
+    rows.close();
+}
+
+void eventHeading(ProgramPage &page, RESULTS &results, int eventKey)
+{
+    Events &events = results.events();
+    events.setEventKey(eventKey);
+    page.endLine(
+        QStringLiteral("Event") + Str(eventKey) + QStringLiteral(" - ") + events.getEventString(0),
+        0);
+    page.endLine();
+    page.font(ProgramPage::Page);
+}
+
+void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, bool withSplits)
+{
+    AgeGroupList groups;
+    groups.init();
+    const QList<AgeGroup> &list = page.isRelay() ? groups.getRelayAges() : groups.getIndivAges();
+    if (list.isEmpty())
+        return;
+    std::vector<AgeRow> rows;
+    Recordset rs = Recordset::openQuery(
+        *results.comments().database(), QString::fromLatin1(AgeResultsSql), { eventKey });
+    for (; !rs.eof(); rs.moveNext()) {
+        AgeRow r;
+        r.sex = rs.getText(QStringLiteral("Sex")).toUpper();
+        r.age = rs.getInt(QStringLiteral("AgeClass"));
+        r.frname = rs.getText(QStringLiteral("Frname"));
+        r.lname = rs.getText(QStringLiteral("Lname"));
+        r.teamCode = rs.getText(QStringLiteral("TeamCode"));
+        r.result = rs.getSingle(QStringLiteral("Result"));
+        r.dq = rs.getBool(QStringLiteral("DQ"));
+        r.resultKey = rs.getInt(QStringLiteral("ResultKey"));
+        rows.push_back(r);
+    }
+    rs.close();
+    const EventSplits splits = eventSplits(results, eventKey, withSplits);
+    for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
+        for (const AgeGroup &group : list) {
+            int n = 0;
+            for (const AgeRow &r : rows) {
+                if (r.sex != sex || r.age < group.minage() || r.age > group.maxage())
+                    continue;
+                if (++n == 1)
+                    page.endLine(group.AgeString(), 2);
+                page.put(Str(n), 1);
+                page.put(page.nameText(r.frname, r.lname), 5);
+                if (!page.isRelay())
+                    page.put(QString::number(r.age), 25);
+                page.put(r.teamCode, 28);
+                page.endLine(page.dqTimeText(r.result, r.dq), 35);
+                if (withSplits && !r.dq)
+                    printSplits(page, splits, r.resultKey);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
+    const QString &subheader, int firstPage, bool splits)
+{
+    ProgramPage page(*this, printer);
+    page.setUp(header, subheader, firstPage);
+    for (int eventKey : eventKeys) {
+        events().setEventKey(eventKey);
+        const bool finals = events().final();
+        Recordset rows = getResults(eventKey);
+        page.openEvent(eventKey);
+        if (!rows.eof())
+            eventHeading(page, *this, eventKey);
+        page.eventNotes(eventKey);
+        const EventSplits eventSplitTimes = eventSplits(*this, eventKey, splits);
+        printEventResults(page, eventSplitTimes, rows, finals, splits);
+        if (finals) {
+            Recordset prelims = getPrelimResults(eventKey);
+            page.endLine();
+            page.endLine(QStringLiteral("Prelims"), 0);
+            printEventResults(page, eventSplitTimes, prelims, false, splits);
+        }
+    }
+    page.end();
+}
+
+void RESULTS::printResultsByAge(clsPrinters &printer, const QList<int> &eventKeys,
+    const QString &header, const QString &subheader, int firstPage, bool splits)
+{
+    ProgramPage page(*this, printer);
+    page.setUp(header, subheader, firstPage);
+    for (int eventKey : eventKeys) {
+        events().setEventKey(eventKey);
+        Recordset rows = getResults(eventKey);
+        const bool any = !rows.eof();
+        rows.close();
+        page.openEvent(eventKey);
+        if (any)
+            eventHeading(page, *this, eventKey);
+        page.eventNotes(eventKey);
+        printAgeGroupResults(page, *this, eventKey, splits);
+    }
+    page.end();
+}

@@ -1,0 +1,199 @@
+#include "ProgramsFixture.h"
+
+#include "platform/files/WholeFile.h"
+#include "printouts/PressScores.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PressResults : public ProgramsFixture
+{
+protected:
+    int clubWithPoints(const QString &code, float points, const QString &shortName = {})
+    {
+        const int team = addTeam(code);
+        db->exec(QStringLiteral("UPDATE Teams SET TeamShort = ? WHERE TeamKey = ?"),
+            { shortName, team });
+        const int s = addSwimmer(QStringLiteral("P"), code, team);
+        db->exec(QStringLiteral("UPDATE Swimmer SET Attached = -1 WHERE SwimmerKey = ?"), { s });
+        const int r = enter(s, scoreEvent, 0, 1, 1, 60);
+        db->exec(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"),
+            { points, entryOf(r) });
+        return team;
+    }
+    void setDq(int resultKey)
+    {
+        db->exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"), { resultKey });
+    }
+    // The texts of the printed pages, one string per printed line.
+    QStringList paperLines() const
+    {
+        QStringList out;
+        for (const RecordingPrinter::Page &page : paper->allPages()) {
+            QString line;
+            double y = -1;
+            for (const RecordingPrinter::Text &t : page.texts) {
+                if (t.y != y && !line.isEmpty()) {
+                    out << line;
+                    line.clear();
+                }
+                y = t.y;
+                line += t.text;
+            }
+            if (!line.isEmpty())
+                out << line;
+        }
+        out.removeAll(QString());
+        return out;
+    }
+
+    int scoreEvent = 0;
+};
+
+ScoreKid team(const QString &name, float sum)
+{
+    ScoreKid k;
+    k.setShortName(name);
+    k.setSum(sum);
+    return k;
+}
+
+} // namespace
+
+// Equal totals read " Tie"; the first club is compared with 0.
+TEST_F(PressResults, ClubScorePlaces)
+{
+    EXPECT_EQ(pressClubScores({ team("A", 120), team("B", 95), team("C", 95), team("D", 40) }),
+        (QStringList { QStringLiteral(" 1. A, 120;"), QStringLiteral(" 2. B, 95;"),
+            QStringLiteral(" Tie. C, 95;"), QStringLiteral(" 4. D, 40;") }));
+    EXPECT_EQ(pressClubScores({ team("A", 0) }), QStringList { QStringLiteral(" Tie. A, 0;") });
+}
+
+// Nine clubs: seven on the first printed line, two on the next; all nine on line 4 of the
+// file.
+TEST_F(PressResults, NineClubsOnPaperAndInTheFile)
+{
+    scoreEvent = addEvent();
+    for (int i = 0; i < 9; ++i)
+        clubWithPoints(QStringLiteral("C%1").arg(i), float(90 - i));
+    results.printPressResults(*printer, {}, QStringLiteral("Open"), QStringLiteral("Day 1"));
+    QStringList expected { QStringLiteral("Open"), QStringLiteral("Day 1") };
+    QString first = QStringLiteral("Team Scores: ");
+    for (int i = 0; i < 7; ++i)
+        first += QStringLiteral("%1. C%2,%3;").arg(Str(i + 1)).arg(i).arg(Str(90 - i));
+    expected << first << QStringLiteral(" 8. C7, 83; 9. C8, 82;");
+    EXPECT_EQ(paperLines(), expected);
+    const QStringList file = results.pressResultLines({}, QStringLiteral("Open"), {});
+    ASSERT_EQ(file.size(), 4);
+    EXPECT_TRUE(file.at(3).endsWith(QStringLiteral(" 9. C8, 82;"))) << file.at(3);
+    EXPECT_TRUE(file.at(3).startsWith(QStringLiteral("Team Scores:  1. C0, 90;"))) << file.at(3);
+}
+
+// The lane count limits the places; two tied for second print 2 and 2, the next 4; a
+// disqualified timed-final swim shows "DQ"; an unattached swimmer's club is "UN", a club
+// without a short name shows its code; two places a printed line.
+TEST_F(PressResults, PlacesOfAnEvent)
+{
+    SetupData().setLanes(4);
+    db->exec(QStringLiteral("UPDATE Teams SET TeamShort = 'Abc' WHERE TeamKey = ?"), { club });
+    const int event = addEvent();
+    const int other = addTeam(QStringLiteral("XYZ"));
+    const int x = addSwimmer(QStringLiteral("Xia"), QStringLiteral("X"), other);
+    db->exec(QStringLiteral("UPDATE Swimmer SET Attached = -1 WHERE SwimmerKey = ?"), { x });
+    enter(swimmer(QStringLiteral("Ann"), QStringLiteral("A")), event, 0, 1, 1, 30);
+    enter(swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 31);
+    enter(x, event, 0, 1, 3, 31);
+    setDq(enter(swimmer(QStringLiteral("Dee"), QStringLiteral("D")), event, 0, 1, 4, 29));
+    enter(swimmer(QStringLiteral("Eve"), QStringLiteral("E")), event, 0, 1, 5, 32);
+    results.printPressResults(*printer, { event }, {}, {});
+    headingOf(event);
+    Events events;
+    events.setDB(*db);
+    events.setEventKey(event);
+    events.getEventString(0);
+    const QString name = events.getEventName() + QStringLiteral(": ");
+    EXPECT_EQ(paperLines(),
+        (QStringList { QStringLiteral("Team Scores: "), name,
+            QStringLiteral(" 1. Ann A, Abc, 30.00;  2. Bea B, UN, 31.00; "),
+            QStringLiteral(" 2. Xia X, XYZ, 31.00;  4. Eve E, Abc, 32.00; ") }));
+    EXPECT_EQ(results.pressResultLines({ event }, {}, {}).at(4),
+        name
+            + QStringLiteral(" 1. Ann A, Abc, 30.00;  2. Bea B, UN, 31.00;  2. Xia X, XYZ, 31.00; "
+                             " 4. Eve E, Abc, 32.00; "));
+
+    SetupData().setLanes(6);
+    EXPECT_TRUE(results.pressResultLines({ event }, {}, {})
+                    .at(4)
+                    .endsWith(QStringLiteral(" 5. Dee D, Abc, DQ; ")));
+}
+
+// A relay on paper: its legs' short names in brackets, one place a line; in the file the
+// names with ages in parentheses. A disqualified final swim shows no time.
+TEST_F(PressResults, RelaysAndFinals)
+{
+    const int relay = addEvent(6);
+    const int r = enter(swimmer(QStringLiteral("ABC"), QStringLiteral("A")), relay, 0, 1, 1, 200);
+    addLegs(r,
+        { swimmer(QStringLiteral("Ann"), QStringLiteral("L"), 12),
+            swimmer(QStringLiteral("Bea"), QStringLiteral("M"), 11),
+            swimmer(QStringLiteral("Cai"), QStringLiteral("N"), 10),
+            swimmer(QStringLiteral("Dot"), QStringLiteral("O"), 13) });
+    const int finals = addEvent(1, true);
+    const int p = enter(swimmer(QStringLiteral("Fin"), QStringLiteral("Dq")), finals, 0, 1, 1, 30);
+    setDq(addSwim(entryOf(p), 3, 29, 1, 4));
+
+    results.printPressResults(*printer, { relay, finals }, {}, {});
+    const QStringList paperText = paperLines();
+    EXPECT_TRUE(paperText.contains(QStringLiteral(" 1. ABC, 2:00.00 [A L, B M, C N, D O]; ")))
+        << paperText.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(paperText.contains(QStringLiteral(" 1. Fin Dq, ABC, ; ")))
+        << paperText.join(QLatin1Char('|')).toStdString();
+    const QStringList file = results.pressResultLines({ relay, finals }, {}, {});
+    EXPECT_TRUE(file.at(4).endsWith(
+        QStringLiteral(" 1. ABC, 2:00.00 (Ann L 12, Bea M 11, Cai N 10, Dot O 13); ")))
+        << file.at(4).toStdString();
+}
+
+// The file: header, subheader, an empty line, the club line and one line per event (empty for
+// an event without results), UTF-8 with CR LF. A file that cannot be written is reported and
+// the file already there stays as it was.
+TEST_F(PressResults, FileBytesAndAFailedWrite)
+{
+    const int empty = addEvent();
+    const int event = addEvent();
+    enter(swimmer(QStringLiteral("Zoë"), QStringLiteral("Å")), event, 0, 1, 1, 30);
+    const QString path = dir.filePath(QStringLiteral("press.txt"));
+    QString error;
+    ASSERT_TRUE(results.printPressResultsToFile(
+        path, { empty, event }, QStringLiteral("Öpen"), QStringLiteral("Sub"), &error));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    Events events;
+    events.setDB(*db);
+    events.setEventKey(event);
+    events.getEventString(0);
+    const QByteArray expected = QStringLiteral("Öpen\r\nSub\r\n\r\nTeam Scores: \r\n\r\n").toUtf8()
+        + (events.getEventName() + QStringLiteral(":  1. Zoë Å, ABC, 30.00; \r\n")).toUtf8();
+    EXPECT_EQ(bytes, expected);
+
+    const QString blocked = dir.filePath(QStringLiteral("no-such-folder/press.txt"));
+    EXPECT_FALSE(results.printPressResultsToFile(blocked, { event }, {}, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    const QString kept = dir.filePath(QStringLiteral("locked/press.txt"));
+    ASSERT_TRUE(WholeFile::write(kept, "old", nullptr));
+    QFile::setPermissions(
+        dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+    const bool wrote = results.printPressResultsToFile(kept, { event }, {}, {}, &error);
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!wrote) {
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
+    }
+}

@@ -1,0 +1,148 @@
+#include "ProgramsFixture.h"
+
+#include "foundation/SetupData.h"
+#include "meet/splits.h"
+
+#include <QDir>
+
+namespace {
+
+class ResultLists : public ProgramsFixture
+{
+protected:
+    void addSplits(int resultKey, int count)
+    {
+        splits s;
+        s.setDB(*db);
+        s.openTable();
+        for (int i = 1; i <= count; ++i)
+            s.addSplit(resultKey, float(10 * i), i);
+    }
+    void setDq(int resultKey)
+    {
+        db->exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"), { resultKey });
+    }
+};
+
+QString heading(const QString &text)
+{
+    return QStringLiteral("# @0 ") + text;
+}
+
+} // namespace
+
+// Equal times share the place as "Tie" and the next takes its row number; the record mark of a
+// time faster than the record; one split prints nothing, six print four and two; a
+// disqualified swim shows "DQ" at 35 and no splits.
+TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
+{
+    const int event = addEvent();
+    addRecord(event, QStringLiteral("Pool"), QStringLiteral("Rec Holder"), 105.5f);
+    const int a
+        = enter(swimmer(QStringLiteral("Ann"), QStringLiteral("A")), event, 0, 1, 1, 105.32f);
+    const int b = enter(
+        swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 105.32f);
+    enter(swimmer(QStringLiteral("Cai"), QStringLiteral("C")), event, 0, 1, 3, 106);
+    const int d = enter(swimmer(QStringLiteral("Dee"), QStringLiteral("D")), event, 0, 1, 4, 100);
+    setDq(d);
+    addSplits(a, 6);
+    addSplits(b, 1);
+    addSplits(d, 6);
+    results.printResults(*printer, { event }, {}, {}, 1, true);
+    EXPECT_EQ(lines(),
+        (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
+            QStringLiteral("@3 *Pool: Rec Holder 1:05.50"),
+            QStringLiteral("@1  1 @4 * @5 Ann A @24 12 @27 ABC @35 1:05.32"),
+            QStringLiteral("@4 10.00 @13 20.00 @22 30.00 @31 40.00"),
+            QStringLiteral("@4 50.00 @13 60.00"),
+            QStringLiteral("@1 Tie @4 * @5 Bea B @24 12 @27 unABC @35 1:05.32"),
+            QStringLiteral("@1  3 @4   @5 Cai C @24 12 @27 ABC @35 1:06.00"),
+            QStringLiteral("@1  4 @4 * @5 Dee D @24 12 @27 ABC @35 DQ") }));
+}
+
+// Prelims and finals: the higher final heat first, numbered on through the lower one; a
+// disqualified finalist shows the prelim time at 35 and "DQ" at 44; then "Prelims" from 1.
+TEST_F(ResultLists, FinalsThenPrelims)
+{
+    const int event = addEvent(1, true);
+    struct Swim
+    {
+        const char *name;
+        float prelim;
+        int heat;
+        float final;
+        bool dq;
+    };
+    for (const Swim &s : { Swim { "A", 30, 2, 29, false }, Swim { "B", 31, 2, 30, true },
+             Swim { "C", 32, 1, 28, false } }) {
+        const int r = enter(
+            swimmer(QStringLiteral("Fin"), QString::fromLatin1(s.name)), event, 0, 1, 1, s.prelim);
+        const int f = addSwim(entryOf(r), 3, s.final, s.heat, 4);
+        if (s.dq)
+            setDq(f);
+    }
+    results.printResults(*printer, { event }, {}, {}, 1, false);
+    EXPECT_EQ(lines(),
+        (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
+            QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00 @43 29.00"),
+            QStringLiteral("@1  2 @4   @5 Fin B @24 12 @27 ABC @35 31.00 @44 DQ"),
+            QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
+            QStringLiteral("@0 Prelims"),
+            QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00"),
+            QStringLiteral("@1  2 @4   @5 Fin B @24 12 @27 ABC @35 31.00"),
+            QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00") }));
+}
+
+// A relay's legs follow every relay line, whatever the flags; three legs print the third.
+TEST_F(ResultLists, RelayLegsAlwaysPrint)
+{
+    const int event = addEvent(6);
+    const int r = enter(swimmer(QStringLiteral("ABC"), QStringLiteral("A")), event, 0, 1, 1, 200);
+    addLegs(r,
+        { swimmer(QStringLiteral("Ann"), QStringLiteral("L"), 12),
+            swimmer(QStringLiteral("Bea"), QStringLiteral("L"), 11),
+            swimmer(QStringLiteral("Cai"), QStringLiteral("L"), 10) });
+    results.printResults(*printer, { event }, {}, {}, 1, false);
+    EXPECT_EQ(lines(),
+        (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
+            QStringLiteral("@1  1 @4   @5 ABC A @27 ABC @35 2:00.00"),
+            QStringLiteral("@6 Ann L 12,  Bea L 11,"), QStringLiteral("@6 Cai L 10") }));
+}
+
+// By age group: the girls' block before the boys' under the same group text, numbered from 1
+// in each; a line marked "DQ" leaves the next line's time as it is, in this printout and the
+// next.
+TEST_F(ResultLists, ByAgeGirlsFirstAndDqForItsLineOnly)
+{
+    QString folder = SetupData().getDataRootPath();
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("POOLWICK_HOME");
+    QFile ages(QDir(folder).filePath(QStringLiteral("agegrps.dat")));
+    ASSERT_TRUE(ages.open(QIODevice::WriteOnly));
+    ages.write("0,10\n11,12\n");
+    ages.close();
+    const int event = addEvent();
+    const int boy
+        = enter(swimmer(QStringLiteral("Bo"), QStringLiteral("Boy"), 10, true, QStringLiteral("M")),
+            event, 0, 1, 1, 31);
+    const int dq
+        = enter(swimmer(QStringLiteral("Di"), QStringLiteral("Girl"), 9), event, 0, 1, 2, 29);
+    setDq(dq);
+    enter(swimmer(QStringLiteral("Ev"), QStringLiteral("Girl"), 10), event, 0, 1, 3, 32);
+    enter(swimmer(QStringLiteral("Fay"), QStringLiteral("Older"), 12), event, 0, 1, 4, 33);
+    Q_UNUSED(boy);
+    results.printResultsByAge(*printer, { event }, {}, {}, 1, false);
+    results.printResults(*printer, { event }, {}, {}, 1, false);
+    ages.remove();
+    const QString title = heading(QStringLiteral("Event 1 - ") + headingOf(event));
+    EXPECT_EQ(lines(),
+        (QStringList { title, QStringLiteral("@2  10&U"),
+            QStringLiteral("@1  1 @5 Ev Girl @25 10 @28 ABC @35 32.00"),
+            QStringLiteral("@1  2 @5 Di Girl @25 9 @28 ABC @35 DQ"), QStringLiteral("@2  11- 12"),
+            QStringLiteral("@1  1 @5 Fay Older @25 12 @28 ABC @35 33.00"),
+            QStringLiteral("@2  10&U"), QStringLiteral("@1  1 @5 Bo Boy @25 10 @28 ABC @35 31.00"),
+            title, QStringLiteral("@1  1 @4   @5 Bo Boy @24 10 @27 ABC @35 31.00"),
+            QStringLiteral("@1  2 @4   @5 Ev Girl @24 10 @27 ABC @35 32.00"),
+            QStringLiteral("@1  3 @4   @5 Fay Older @24 12 @27 ABC @35 33.00"),
+            QStringLiteral("@1  4 @4   @5 Di Girl @24 9 @27 ABC @35 DQ") }));
+}
