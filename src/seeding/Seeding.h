@@ -60,6 +60,36 @@ public:
     // setDB of any Seeding object on this database.
     Recordset getEvent(
         int eventKey, const SeedOptions &options, ExistingSeeding existing = ExistingSeeding::Keep);
+    // The rows of a later round (finals, semifinals): every swimmer of the event who qualifies
+    // in the earlier round (not scratched, not DQ) gets a Results row of the round's race type
+    // with a Seeding row at heat 0, lane 0, its PrelimSeed the earlier round's result; the
+    // placing is left to the caller. A target row not yet swum (Result 0) and not scratched
+    // is made again (its Splits go, its relay legs move to the new row); a swum one keeps its
+    // result and loses its seat; a scratched one is left seated. One transaction.
+    // getFinalEvent: finals from the first swims; getSemiEvent: semifinals from the first swims;
+    // getFinalEventFromSemis: finals from the semifinals.
+    void getFinalEvent(int eventKey);
+    void getSemiEvent(int eventKey);
+    void getFinalEventFromSemis(int eventKey);
+    // The three later rounds a seeding dialog places: finals from the prelims, semifinals from
+    // the prelims, finals from the semifinals.
+    enum class LaterRound { Finals, Semifinals, FinalsFromSemis };
+    static int raceTypeOf(LaterRound round);
+    // Places a later round ("Seed/Print"), in one transaction, so a failure leaves the round as
+    // it was: the rows are built (getFinalEvent and its kin), swimmers disqualified in the
+    // prelims are scratched, every seat is cleared, and the unscratched rows with an earlier
+    // result (PrelimSeed above 0, below 10000) are placed best first into heats `heats` down to
+    // 1: lane by lane of the lane order within a heat (straight; finals), or heat by heat for
+    // each lane (circle; semifinals). The next five become alternates, lanes 11..15 of the
+    // last heat; scratched rows and the rest stay at heat 0, lane 0.
+    void seedLaterRound(int eventKey, LaterRound round, int heats);
+    // The round's rows with an earlier result, as placed: Frname, Lname, TeamCode, Scratch,
+    // Entrykey, PrelimSeed, raceType, Heat, Lane (and ResultKey, SeedKey); unscratched first,
+    // each group best earlier result first (a diving event from the highest score down).
+    Recordset laterRoundSeeding(int eventKey, LaterRound round);
+    // The round's scoreboard seed file: the swims in a heat (heat above 0, lane 1..10).
+    bool writeLaterRoundSeedFile(int eventKey, LaterRound round, const QString &fileName);
+    static bool isDivingEvent(Database &db, int eventKey);
     // Deletes the Seeding rows of every swim of the event, of every race type.
     void deleteSeeding(int eventKey);
     // Starts afresh: every unscratched first swim gets a new Seeding row at heat 0, lane 0,
@@ -140,6 +170,7 @@ private:
     void ensureTableCursor();
     void loadLaneOrder();
     void deleteFirstSwimSeeding(int eventKey);
+    void buildLaterRound(int eventKey, int targetType, int sourceType, int refreshType);
     void deleteExtraSeedRows(int eventKey);
     int writeSeedOrder(int eventKey);
     int addMissingSeedRows(int eventKey);
