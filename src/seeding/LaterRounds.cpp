@@ -236,11 +236,13 @@ bool Seeding::isDivingEvent(Database &db, int eventKey)
         == DivingStroke;
 }
 
-Recordset Seeding::laterRoundSeeding(int eventKey, LaterRound round)
+Recordset Seeding::laterRoundSeeding(int eventKey, LaterRound round, bool placedOnly)
 {
-    return Recordset::openQuery(db(),
-        QString::fromLatin1(LaterSeedingSql) + laterOrder(isDivingEvent(db(), eventKey)),
-        { eventKey, raceTypeOf(round) });
+    QString text = QString::fromLatin1(LaterSeedingSql);
+    if (!placedOnly)
+        text.replace(QStringLiteral("AND Results.PrelimSeed > 0 "), QString());
+    return Recordset::openQuery(
+        db(), text + laterOrder(isDivingEvent(db(), eventKey)), { eventKey, raceTypeOf(round) });
 }
 
 void Seeding::seedLaterRound(int eventKey, LaterRound round, int heats)

@@ -86,7 +86,8 @@ public:
     // The round's rows with an earlier result, as placed: Frname, Lname, TeamCode, Scratch,
     // Entrykey, PrelimSeed, raceType, Heat, Lane (and ResultKey, SeedKey); unscratched first,
     // each group best earlier result first (a diving event from the highest score down).
-    Recordset laterRoundSeeding(int eventKey, LaterRound round);
+    // Without placedOnly also the rows whose earlier result is 0 (the grid of a chosen event).
+    Recordset laterRoundSeeding(int eventKey, LaterRound round, bool placedOnly = true);
     // The round's scoreboard seed file: the swims in a heat (heat above 0, lane 1..10).
     bool writeLaterRoundSeedFile(int eventKey, LaterRound round, const QString &fileName);
     static bool isDivingEvent(Database &db, int eventKey);
