@@ -3,6 +3,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "seeding/dialogs/DualSeed.h"
 #include "seeding/dialogs/EventScratch.h"
 #include "seeding/dialogs/Scratcher.h"
 #include "seeding/dialogs/SeedCards.h"
@@ -55,4 +56,12 @@ void registerSeedingCommands(CommandRegistry &registry)
         CommandRegistry::Needs::OpenMeet);
     registry.attach(QStringLiteral("mnuFinalFromSemi"),
         showLaterRound(Seeding::LaterRound::FinalsFromSemis), CommandRegistry::Needs::OpenMeet);
+    registry.attach(
+        QStringLiteral("mnuSeedDual"),
+        [](CommandEnvironment &env) {
+            DualSeed dialog(env.workspace.context()->database(), env.prompter, env.window.printer(),
+                env.window.dialogParent());
+            dialog.exec();
+        },
+        CommandRegistry::Needs::OpenMeet);
 }
