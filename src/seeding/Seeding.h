@@ -91,6 +91,24 @@ public:
     // The round's scoreboard seed file: the swims in a heat (heat above 0, lane 1..10).
     bool writeLaterRoundSeedFile(int eventKey, LaterRound round, const QString &fileName);
     static bool isDivingEvent(Database &db, int eventKey);
+    // Combined groups: the first swims of several events seeded as one set of heats, the
+    // group recorded in table Combined; each seeding is one transaction.
+    // One pool, yards before metres, by seed time, straight fill. Needs two picks at least;
+    // false (nothing done) with fewer.
+    bool seedCombined(const QList<int> &eventKeys, bool fastestFirst);
+    // Girls and boys filled apart, their heats then interleaved, a girls' heat first. Swims of
+    // neither sex keep their place unless a swim of the group now holds it: those go to heat 0,
+    // lane 0 and their names are returned. Nothing done without a pick.
+    QStringList seedAlternatingSexes(const QList<int> &eventKeys, bool fastestFirst);
+    // Where a heat of one sex goes among the other's: girls' heat h (of a) becomes 2h - 1 up
+    // to the boys' heat count b, else h + b; boys' heat h becomes 2h up to a, else h + a.
+    static int interleavedHeat(int heat, bool girls, int girlsHeats, int boysHeats);
+    // The group's seeded, unscratched first swims by heat and lane: Frname, Lname, TeamCode,
+    // EventKey, SeedCourse, CourseKey, Bonus, Sex, SeedTime, Heat, Lane.
+    Recordset combinedSeeding(const QList<int> &eventKeys);
+    // One scoreboard seed file per pick in `folder`, each holding the whole group. False when
+    // one failed (shown through the prompter).
+    bool writeCombinedSeedFiles(const QList<int> &eventKeys, const QString &folder);
     // Deletes the Seeding rows of every swim of the event, of every race type.
     void deleteSeeding(int eventKey);
     // Starts afresh: every unscratched first swim gets a new Seeding row at heat 0, lane 0,

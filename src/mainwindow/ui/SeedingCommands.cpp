@@ -3,6 +3,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "seeding/dialogs/CombineHeats.h"
 #include "seeding/dialogs/DualSeed.h"
 #include "seeding/dialogs/EventScratch.h"
 #include "seeding/dialogs/Scratcher.h"
@@ -61,6 +62,14 @@ void registerSeedingCommands(CommandRegistry &registry)
         [](CommandEnvironment &env) {
             DualSeed dialog(env.workspace.context()->database(), env.prompter, env.window.printer(),
                 env.window.dialogParent());
+            dialog.exec();
+        },
+        CommandRegistry::Needs::OpenMeet);
+    registry.attach(
+        QStringLiteral("mnuSeedCombined"),
+        [](CommandEnvironment &env) {
+            CombineHeats dialog(env.workspace.context()->database(), env.prompter,
+                env.window.printer(), env.window.dialogParent());
             dialog.exec();
         },
         CommandRegistry::Needs::OpenMeet);

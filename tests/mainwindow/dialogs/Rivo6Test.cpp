@@ -273,12 +273,12 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuopen", "mnuCreateData", "mnuChgevents", "mnuExit",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuSeedPrelims", "mnuSeedDual", "mnuSeedFinals", "mnuSdSemis", "mnuFinalFromSemi",
-            "mnuPrResults", "mnuPrintheat", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams",
-            "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip",
-            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
-            "mnuReminders", "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuInserHeat",
-            "mnuDeleteheat", "mnuSplitUp", "mnuSetMeet" }));
+            "mnuSeedPrelims", "mnuSeedCombined", "mnuSeedDual", "mnuSeedFinals", "mnuSdSemis",
+            "mnuFinalFromSemi", "mnuPrResults", "mnuPrintheat", "mnuScratchSheets", "mnuTimelint",
+            "mnuLblTeams", "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs",
+            "mnuclubClip", "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge",
+            "mnuresbyteam", "mnuReminders", "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat",
+            "mnuInserHeat", "mnuDeleteheat", "mnuSplitUp", "mnuSetMeet" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
