@@ -62,8 +62,7 @@ RESULTS::~RESULTS() = default;
 Database &RESULTS::db() const
 {
     if (!m_db)
-        throw DbError(
-            DbError::NoDatabase, QStringLiteral("The results have no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("The results have no meet database."));
     return *m_db;
 }
 
@@ -360,7 +359,9 @@ Recordset RESULTS::seedingOfRound(int eventKey, int raceType)
             + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
             + sql("WHERE Results.PrelimSeed < 10000 AND Entry.EventKey = ? "
                   "AND Results.raceType = ? "
-                  "ORDER BY Results.Scratch DESC, Results.PrelimSeed, Results.ResultKey"),
+                  "ORDER BY Results.Scratch DESC, Results.PrelimSeed")
+            // A diving round is listed as it is placed: from the highest earlier score down.
+            + (isDivingEvent(eventKey) ? sql(" DESC") : QString()) + sql(", Results.ResultKey"),
         { eventKey, raceType });
 }
 

@@ -60,6 +60,55 @@ public:
     // setDB of any Seeding object on this database.
     Recordset getEvent(
         int eventKey, const SeedOptions &options, ExistingSeeding existing = ExistingSeeding::Keep);
+    // The rows of a later round (finals, semifinals): every swimmer of the event who qualifies
+    // in the earlier round (not scratched, not DQ) gets a Results row of the round's race type
+    // with a Seeding row at heat 0, lane 0, its PrelimSeed the earlier round's result; the
+    // placing is left to the caller. A target row not yet swum (Result 0) and not scratched
+    // is made again (its Splits go, its relay legs move to the new row); a swum one keeps its
+    // result and loses its seat; a scratched one is left seated. One transaction.
+    // getFinalEvent: finals from the first swims; getSemiEvent: semifinals from the first swims;
+    // getFinalEventFromSemis: finals from the semifinals.
+    void getFinalEvent(int eventKey);
+    void getSemiEvent(int eventKey);
+    void getFinalEventFromSemis(int eventKey);
+    // The three later rounds a seeding dialog places: finals from the prelims, semifinals from
+    // the prelims, finals from the semifinals.
+    enum class LaterRound { Finals, Semifinals, FinalsFromSemis };
+    static int raceTypeOf(LaterRound round);
+    // Places a later round ("Seed/Print"), in one transaction, so a failure leaves the round as
+    // it was: the rows are built (getFinalEvent and its kin), swimmers disqualified in the
+    // prelims are scratched, every seat is cleared, and the unscratched rows with an earlier
+    // result (PrelimSeed above 0, below 10000) are placed best first into heats `heats` down to
+    // 1: lane by lane of the lane order within a heat (straight; finals), or heat by heat for
+    // each lane (circle; semifinals). The next five become alternates, lanes 11..15 of the
+    // last heat; scratched rows and the rest stay at heat 0, lane 0.
+    void seedLaterRound(int eventKey, LaterRound round, int heats);
+    // The round's rows with an earlier result, as placed: Frname, Lname, TeamCode, Scratch,
+    // Entrykey, PrelimSeed, raceType, Heat, Lane (and ResultKey, SeedKey); unscratched first,
+    // each group best earlier result first (a diving event from the highest score down).
+    // Without placedOnly also the rows whose earlier result is 0 (the grid of a chosen event).
+    Recordset laterRoundSeeding(int eventKey, LaterRound round, bool placedOnly = true);
+    // The round's scoreboard seed file: the swims in a heat (heat above 0, lane 1..10).
+    bool writeLaterRoundSeedFile(int eventKey, LaterRound round, const QString &fileName);
+    static bool isDivingEvent(Database &db, int eventKey);
+    // Combined groups: the first swims of several events seeded as one set of heats, the
+    // group recorded in table Combined; each seeding is one transaction.
+    // One pool, yards before metres, by seed time, straight fill. Needs two picks at least;
+    // false (nothing done) with fewer.
+    bool seedCombined(const QList<int> &eventKeys, bool fastestFirst);
+    // Girls and boys filled apart, their heats then interleaved, a girls' heat first. Swims of
+    // neither sex keep their place unless a swim of the group now holds it: those go to heat 0,
+    // lane 0 and their names are returned. Nothing done without a pick.
+    QStringList seedAlternatingSexes(const QList<int> &eventKeys, bool fastestFirst);
+    // Where a heat of one sex goes among the other's: girls' heat h (of a) becomes 2h - 1 up
+    // to the boys' heat count b, else h + b; boys' heat h becomes 2h up to a, else h + a.
+    static int interleavedHeat(int heat, bool girls, int girlsHeats, int boysHeats);
+    // The group's seeded, unscratched first swims by heat and lane: Frname, Lname, TeamCode,
+    // EventKey, SeedCourse, CourseKey, Bonus, Sex, SeedTime, Heat, Lane.
+    Recordset combinedSeeding(const QList<int> &eventKeys);
+    // One scoreboard seed file per pick in `folder`, each holding the whole group. False when
+    // one failed (shown through the prompter).
+    bool writeCombinedSeedFiles(const QList<int> &eventKeys, const QString &folder);
     // Deletes the Seeding rows of every swim of the event, of every race type.
     void deleteSeeding(int eventKey);
     // Starts afresh: every unscratched first swim gets a new Seeding row at heat 0, lane 0,
@@ -140,6 +189,7 @@ private:
     void ensureTableCursor();
     void loadLaneOrder();
     void deleteFirstSwimSeeding(int eventKey);
+    void buildLaterRound(int eventKey, int targetType, int sourceType, int refreshType);
     void deleteExtraSeedRows(int eventKey);
     int writeSeedOrder(int eventKey);
     int addMissingSeedRows(int eventKey);

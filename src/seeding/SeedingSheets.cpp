@@ -14,6 +14,7 @@
 #include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "print/printPage.h"
+#include "seeding/CombinedSheets.h"
 #include "seeding/ScoreboardFile.h"
 
 #include <QTime>
@@ -293,4 +294,97 @@ bool Seeding::writeScoreboard(Recordset &rows, int eventKey, const QString &file
             Prompter::OkOnly | Prompter::Exclamation);
     }
     return false;
+}
+
+void CombinedSheets::printHeatSheet(Database &db, Seeding &seeding, printPage &page,
+    clsPrinters &printer, const QList<int> &listed, const QList<int> &seeded)
+{
+    Events events;
+    events.setDB(db);
+    events.openTable();
+    Meet meet;
+    meet.setDB(db);
+    const int meetCourse = meet.coursekey();
+    int lanes = SetupData().getLanes();
+    if (lanes < 1)
+        lanes = 6;
+    page.setPrinter(printer);
+    page.setHeader(QString(), QString());
+    page.setFont(printer, 2);
+    page.lPrintcr(QStringLiteral("Seeding Combined Heats"), 0);
+    for (int key : listed) {
+        events.setEventKey(key);
+        page.setFont(printer, 1);
+        page.lPrintcr(
+            QStringLiteral("Event:") + Str(key) + QStringLiteral(" - ") + events.getEventString(0),
+            0);
+        if (!events.final() && events.Finalheats() > 0)
+            page.lPrintcr(
+                Str(events.Finalheats()) + QStringLiteral(" heat(s) will be swum at night"), 1);
+    }
+    const course courses;
+    if (!seeded.isEmpty()) {
+        Recordset rows = seeding.combinedSeeding(seeded);
+        int currentHeat = 0;
+        for (; !rows.eof(); rows.moveNext()) {
+            const int heat = rows.getInt(QStringLiteral("Heat"));
+            if (heat != currentHeat) {
+                currentHeat = heat;
+                printer.testPage(lanes + 2);
+                page.setFont(printer, 1);
+                page.lPrintcr(QString(), 0);
+                page.lPrintcr(QStringLiteral("Heat") + Str(heat), 1);
+            }
+            page.setFont(printer, 0);
+            page.lPrint(Str(rows.getInt(QStringLiteral("Lane"))), 1);
+            page.lPrint(rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+                    + rows.getText(QStringLiteral("Lname")),
+                4);
+            page.lPrint(rows.getText(QStringLiteral("TeamCode")), 30);
+            page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime"))), 37);
+            if (rows.getBool(QStringLiteral("Bonus")))
+                page.lPrint(QStringLiteral("B"), 45);
+            const int seedCourse = rows.getInt(QStringLiteral("SeedCourse"));
+            if (seedCourse != meetCourse)
+                page.lPrint(courses.getShortCourseString(seedCourse), 46);
+            page.lPrintcr(QString(), 0);
+        }
+    }
+    page.endDoc();
+}
+
+void CombinedSheets::printTimerSheets(
+    Database &db, Seeding &seeding, clsPrinters &printer, const QList<int> &listed)
+{
+    if (listed.isEmpty())
+        return;
+    Events events;
+    events.setDB(db);
+    events.openTable();
+    events.setEventKey(listed.last());
+    const QString eventText = events.getEventString(0);
+    printer.setPageNum(1);
+    int lanes = SetupData().getLanes();
+    if (lanes < 1)
+        lanes = 6;
+    QList<QList<TimerLine>> byLane(lanes);
+    // Heat then lane order; a lane's lines therefore come by heat.
+    for (Recordset rows = seeding.combinedSeeding(listed); !rows.eof(); rows.moveNext()) {
+        const int lane = rows.getInt(QStringLiteral("Lane"));
+        if (lane < 1 || lane > lanes)
+            continue;
+        byLane[lane - 1].append({ rows.getInt(QStringLiteral("Heat")),
+            rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+                + rows.getText(QStringLiteral("Lname")),
+            rows.getText(QStringLiteral("TeamCode")), rows.getSingle(QStringLiteral("SeedTime")) });
+    }
+    QString keys;
+    for (int key : listed)
+        keys += Str(key) + QStringLiteral(", ");
+    for (int lane = 1; lane <= lanes; ++lane)
+        timerPage(printer,
+            QStringLiteral("Lane ") + Str(lane) + QStringLiteral(" -- Combined Event ") + keys
+                + QStringLiteral(" -- ") + eventText,
+            byLane.at(lane - 1));
+    printer.endDoc();
 }

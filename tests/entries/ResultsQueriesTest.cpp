@@ -164,6 +164,20 @@ TEST_F(ResultsQueriesTest, TimedFinalAndDivingEvents)
     EXPECT_EQ(keysOf(results.getEntryOrder(diving)), (QList<int> { x, z, y }));
 }
 
+// A diving final or semifinal is listed as it is placed: the highest prelim score first.
+TEST_F(ResultsQueriesTest, DivingRoundSeedingListsTheHighestPrelimScoreFirst)
+{
+    const int diving = addEvent(8, true);
+    const int low = enter(diving, QStringLiteral("L"), 250.0f, 1, 1, 3, 280.0f);
+    const int high = enter(diving, QStringLiteral("H"), 300.0f, 1, 1, 4, 320.0f);
+    const int lowFinal = later(low, 3, 1, 3, 0);
+    const int highFinal = later(high, 3, 1, 4, 0);
+    const int lowSemi = later(low, 6, 1, 3, 0);
+    const int highSemi = later(high, 6, 1, 4, 0);
+    EXPECT_EQ(keysOf(results.getFinalsSeeding(diving)), (QList<int> { highFinal, lowFinal }));
+    EXPECT_EQ(keysOf(results.getSemiSeeding(diving)), (QList<int> { highSemi, lowSemi }));
+}
+
 // A diving list runs from the highest score down; a diver without a seed score or a result
 // (the no-time code) comes after every scored diver, not before them as a plain descending
 // order of the code would put them.

@@ -1,0 +1,246 @@
+#include "seeding/dialogs/CombineHeats.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
+#include "foundation/times.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+#include "print/clsPrinters.h"
+#include "seeding/CombinedSheets.h"
+#include "seeding/dialogs/SessionLists.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const char *caption, const char *name)
+{
+    auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+} // namespace
+
+CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printer, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_prompter(prompter)
+    , m_printer(printer)
+{
+    setWindowTitle(QStringLiteral("Combine heats"));
+    setObjectName(QStringLiteral("CombineHeats"));
+    setModal(true);
+
+    m_lsSessions = new QListWidget(this);
+    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
+    m_lsEvents = new QListWidget(this);
+    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *pick = makeButton(this, ">>", "pickEvent");
+    m_lsSeeds = new QListWidget(this);
+    m_lsSeeds->setObjectName(QStringLiteral("lsSeeds"));
+    auto *clearit = makeButton(this, "Clear", "Clearit");
+    auto *style = new QGroupBox(QStringLiteral("Seeding style"), this);
+    m_opCombined = new QRadioButton(QStringLiteral("Combined"), style);
+    m_opCombined->setObjectName(QStringLiteral("opCombined"));
+    m_opCombined->setChecked(true);
+    m_opAlterSex = new QRadioButton(QStringLiteral("Alternating sexes"), style);
+    m_opAlterSex->setObjectName(QStringLiteral("opAlterSex"));
+    m_fastSlow = makeCheck(style, "Fastest to slowest", "FastSlow");
+    auto *styleLayout = new QVBoxLayout(style);
+    styleLayout->addWidget(m_opCombined);
+    styleLayout->addWidget(m_opAlterSex);
+    styleLayout->addWidget(m_fastSlow);
+    auto *seedit = makeButton(this, "Seed", "Seedit");
+    auto *printit = makeButton(this, "Print seeding", "Printit");
+    auto *copiesLabel = new QLabel(QStringLiteral("Copies"), this);
+    copiesLabel->setObjectName(QStringLiteral("Label1"));
+    m_txCopies = new QLineEdit(QStringLiteral("1"), this);
+    m_txCopies->setObjectName(QStringLiteral("txCopies"));
+    m_ckTimers = makeCheck(this, "Print timer's sheets", "ckTimers");
+    m_ckScoreBoard = makeCheck(this, "Save scorecd files", "ckScoreBoard");
+    auto *closit = makeButton(this, "Close", "Closit");
+    m_lbStatus = new QLabel(this);
+    m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
+
+    m_model = new QStandardItemModel(0, 6, this);
+    m_model->setHorizontalHeaderLabels(
+        { QStringLiteral("First"), QStringLiteral("Last"), QStringLiteral("Club"),
+            QStringLiteral("Seed"), QStringLiteral("Heat"), QStringLiteral("Lane") });
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("CseedGrid"));
+    m_grid->setModel(m_model);
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *lists = new QVBoxLayout;
+    lists->addWidget(m_lsSessions, 1);
+    lists->addWidget(m_lsEvents, 3);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(pick);
+    middle->addWidget(m_lsSeeds, 1);
+    middle->addWidget(clearit);
+    auto *options = new QVBoxLayout;
+    options->addWidget(style);
+    options->addWidget(seedit);
+    options->addWidget(printit);
+    options->addWidget(copiesLabel);
+    options->addWidget(m_txCopies);
+    options->addWidget(m_ckTimers);
+    options->addWidget(m_ckScoreBoard);
+    options->addStretch();
+    options->addWidget(closit);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_lbStatus);
+    right->addWidget(m_grid, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(lists, 2);
+    layout->addLayout(middle, 2);
+    layout->addLayout(options, 1);
+    layout->addLayout(right, 3);
+
+    connect(m_lsSessions, &QListWidget::itemClicked, this, &CombineHeats::sessionChosen);
+    connect(pick, &QPushButton::clicked, this, &CombineHeats::pickEvents);
+    connect(clearit, &QPushButton::clicked, m_lsSeeds, &QListWidget::clear);
+    connect(seedit, &QPushButton::clicked, this, &CombineHeats::seedIt);
+    connect(printit, &QPushButton::clicked, this, &CombineHeats::printIt);
+    connect(closit, &QPushButton::clicked, this, &QDialog::close);
+
+    guarded([this] {
+        m_sessions.setDB(m_db);
+        m_seeding.setDB(m_db);
+        m_seeding.setPrompter(&m_prompter);
+        m_events.setDB(m_db);
+        m_events.openTable();
+        SessionLists::fillSessions(m_sessions, m_lsSessions);
+    });
+    if (m_lsSessions->count() == 0)
+        m_lbStatus->setText(QStringLiteral("First define 1 or more sessions"));
+    m_scoreboardFolder = SetupData().getScoreboardPath();
+}
+
+CombineHeats::~CombineHeats() = default;
+
+void CombineHeats::guarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // Shown already.
+    } catch (const std::exception &e) {
+        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
+    }
+}
+
+QList<int> CombineHeats::groupKeys() const
+{
+    QList<int> keys;
+    for (int i = 0; i < m_lsSeeds->count(); ++i)
+        keys << m_lsSeeds->item(i)->data(Qt::UserRole).toInt();
+    return keys;
+}
+
+void CombineHeats::sessionChosen()
+{
+    QListWidgetItem *item = m_lsSessions->currentItem();
+    if (!item)
+        return;
+    guarded(
+        [&] { SessionLists::fillEvents(m_events, item->data(Qt::UserRole).toInt(), m_lsEvents); });
+}
+
+void CombineHeats::pickEvents()
+{
+    for (int i = 0; i < m_lsEvents->count(); ++i) {
+        QListWidgetItem *item = m_lsEvents->item(i);
+        if (item->isSelected())
+            m_lsSeeds->addItem(item->clone());
+    }
+}
+
+void CombineHeats::seedIt()
+{
+    const QList<int> keys = groupKeys();
+    const bool combined = m_opCombined->isChecked();
+    if (combined ? keys.size() < 2 : keys.isEmpty())
+        return;
+    guarded([&] {
+        QStringList moved;
+        {
+            BusyPointer busy(m_prompter);
+            if (combined)
+                m_seeding.seedCombined(keys, m_fastSlow->isChecked());
+            else
+                moved = m_seeding.seedAlternatingSexes(keys, m_fastSlow->isChecked());
+        }
+        m_shownGroup = keys;
+        showCombinedSeeding();
+        if (!moved.isEmpty())
+            m_prompter.message(QStringLiteral("These swimmers are neither F nor M and their lane "
+                                              "is now taken by the group; they are in no heat:\n")
+                    + moved.join(QLatin1Char('\n')),
+                Prompter::OkOnly | Prompter::Exclamation);
+    });
+}
+
+void CombineHeats::showCombinedSeeding()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    for (Recordset rows = m_seeding.combinedSeeding(m_shownGroup); !rows.eof(); rows.moveNext()) {
+        times t;
+        t.setSingle(rows.getSingle(QStringLiteral("SeedTime")));
+        QList<QStandardItem *> items;
+        for (const QString &text : { rows.getText(QStringLiteral("Frname")),
+                 rows.getText(QStringLiteral("Lname")), rows.getText(QStringLiteral("TeamCode")),
+                 t.getFormatted(), QString::number(rows.getInt(QStringLiteral("Heat"))),
+                 QString::number(rows.getInt(QStringLiteral("Lane"))) })
+            items << new QStandardItem(text);
+        m_model->appendRow(items);
+    }
+    if (m_ckScoreBoard->isChecked()) {
+        const QString folder = m_scoreboardFolder.isEmpty() ? AppPaths::inCurrentFolder(QString())
+                                                            : m_scoreboardFolder;
+        m_seeding.writeCombinedSeedFiles(m_shownGroup, folder);
+    }
+}
+
+void CombineHeats::printIt()
+{
+    // Before a seeding there are no shown rows: nothing to print.
+    if (m_shownGroup.isEmpty())
+        return;
+    const int copies = int(std::nearbyint(Val(m_txCopies->text())));
+    guarded([&] {
+        const QList<int> listed = groupKeys();
+        for (int copy = 1; copy <= copies; ++copy)
+            CombinedSheets::printHeatSheet(
+                m_db, m_seeding, m_page, m_printer, listed, m_shownGroup);
+        if (m_ckTimers->isChecked())
+            CombinedSheets::printTimerSheets(m_db, m_seeding, m_printer, listed);
+    });
+}

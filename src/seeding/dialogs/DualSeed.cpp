@@ -1,0 +1,329 @@
+#include "seeding/dialogs/DualSeed.h"
+
+#include "foundation/times.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/prompts/Prompter.h"
+#include "seeding/DualSeeding.h"
+#include "seeding/HeatFill.h"
+#include "seeding/dialogs/SessionLists.h"
+
+#include <QAbstractTableModel>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+// The event's seeded, unscratched swims by heat and lane: Frname, Lname, Club, Seed, Ht, Ln,
+// Scr, Unof. The two flags flip with a click and are written at once.
+class DualSeedModel : public QAbstractTableModel
+{
+public:
+    enum Column { Frname, Lname, Club, Seed, Ht, Ln, Scr, Unof, Columns };
+
+    DualSeedModel(Database &db, QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_db(db)
+    { }
+
+    void load(int eventKey)
+    {
+        beginResetModel();
+        m_rows.clear();
+        auto stmt = m_db.prepareFresh(QStringLiteral(
+            "SELECT Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, Entry.SeedTime, Seeding.Heat, "
+            "Seeding.Lane, Results.Scratch, Entry.Unofficial, Results.ResultKey, Entry.Entrykey "
+            "FROM ((Events INNER JOIN ((Seeding INNER JOIN Results ON Seeding.ResultKey = "
+            "Results.ResultKey) INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) ON "
+            "Events.EventKey = Entry.EventKey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+            "Swimmer.SwimmerKey) INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
+            "WHERE Events.EventKey = ? AND Results.Scratch = 0 "
+            "ORDER BY Seeding.Heat, Seeding.Lane, Seeding.SeedKey"));
+        stmt->bind(1, eventKey);
+        while (stmt->step()) {
+            Row row;
+            for (int c = 0; c < Columns; ++c)
+                row.values[c] = stmt->value(c);
+            row.values[Scr] = stmt->intValue(Scr) != 0;
+            row.values[Unof] = stmt->intValue(Unof) != 0;
+            row.resultKey = stmt->intValue(8);
+            row.entryKey = stmt->intValue(9);
+            m_rows.append(row);
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : Columns;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const QVariant &value = m_rows.at(index.row()).values[index.column()];
+        const bool flag = index.column() == Scr || index.column() == Unof;
+        if (flag)
+            return role == Qt::CheckStateRole ? (value.toBool() ? Qt::Checked : Qt::Unchecked)
+                                              : QVariant();
+        if (role != Qt::DisplayRole)
+            return {};
+        if (index.column() == Seed) {
+            times t;
+            t.setSingle(value.toFloat());
+            return t.getFormatted();
+        }
+        return value;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *const captions[]
+            = { "Frname", "Lname", "Club", "Seed", "Ht", "Ln", "Scr", "Unof" };
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
+            || section >= Columns)
+            return {};
+        return QString::fromLatin1(captions[section]);
+    }
+
+    void toggle(const QModelIndex &index)
+    {
+        if (!index.isValid() || (index.column() != Scr && index.column() != Unof))
+            return;
+        Row &row = m_rows[index.row()];
+        const bool on = !row.values[index.column()].toBool();
+        if (index.column() == Scr)
+            m_db.exec(QStringLiteral("UPDATE Results SET Scratch = ? WHERE ResultKey = ?"),
+                { on, row.resultKey });
+        else
+            m_db.exec(QStringLiteral("UPDATE Entry SET Unofficial = ? WHERE Entrykey = ?"),
+                { on, row.entryKey });
+        row.values[index.column()] = on;
+        emit dataChanged(index, index);
+    }
+
+private:
+    struct Row
+    {
+        int resultKey = 0;
+        int entryKey = 0;
+        QVariant values[Columns];
+    };
+    Database &m_db;
+    QList<Row> m_rows;
+};
+
+namespace {
+
+QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+} // namespace
+
+DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_prompter(prompter)
+    , m_printer(printer)
+{
+    setWindowTitle(QStringLiteral("Dual meet seeding"));
+    setObjectName(QStringLiteral("DualSeed"));
+    setModal(true);
+
+    m_lsSessions = new QListWidget(this);
+    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
+    m_lsEvents = new QListWidget(this);
+    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    m_lbStatus = new QLabel(this);
+    m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    auto *homeLabel = new QLabel(QStringLiteral("Home team"), this);
+    homeLabel->setObjectName(QStringLiteral("H"));
+    m_txHometeam = new QLineEdit(this);
+    m_txHometeam->setObjectName(QStringLiteral("txHometeam"));
+    auto *frame = new QGroupBox(QStringLiteral("Home lanes"), this);
+    m_opOdd = new QRadioButton(QStringLiteral("Odd"), frame);
+    m_opOdd->setObjectName(QStringLiteral("opOdd"));
+    m_opEven = new QRadioButton(QStringLiteral("Even"), frame);
+    m_opEven->setObjectName(QStringLiteral("opEven"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(m_opOdd);
+    frameLayout->addWidget(m_opEven);
+    m_seedit = makeButton(this, "Seed", "Seedit");
+    m_seedit->setEnabled(false);
+    auto *combine = makeButton(this, "Combine later heats", "combine");
+    combine->setToolTip(QStringLiteral("Combine heats regardess of lane assignments"));
+    auto *printit = makeButton(this, "Print", "Printit");
+    auto *prTimers = makeButton(this, "Timers sheets", "prTimers");
+    auto *closit = makeButton(this, "Close", "closit");
+
+    m_model = new DualSeedModel(m_db, this);
+    m_seedGrid = new QTableView(this);
+    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
+    m_seedGrid->setModel(m_model);
+    m_seedGrid->verticalHeader()->hide();
+    m_seedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_lsSessions, 1);
+    left->addWidget(m_lsEvents, 3);
+    auto *options = new QVBoxLayout;
+    options->addWidget(homeLabel);
+    options->addWidget(m_txHometeam);
+    options->addWidget(frame);
+    options->addWidget(m_seedit);
+    options->addWidget(combine);
+    options->addWidget(printit);
+    options->addWidget(prTimers);
+    options->addStretch();
+    options->addWidget(closit);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_lbStatus);
+    right->addWidget(m_seedGrid, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(options, 1);
+    layout->addLayout(right, 3);
+
+    connect(m_lsSessions, &QListWidget::itemClicked, this, &DualSeed::sessionChosen);
+    connect(m_lsEvents, &QListWidget::itemClicked, this, &DualSeed::eventChosen);
+    connect(m_seedit, &QPushButton::clicked, this, &DualSeed::seedIt);
+    connect(combine, &QPushButton::clicked, this, &DualSeed::combineIt);
+    connect(printit, &QPushButton::clicked, this, &DualSeed::printIt);
+    connect(prTimers, &QPushButton::clicked, this, &DualSeed::printTimers);
+    connect(closit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_seedGrid, &QTableView::clicked, this,
+        [this](const QModelIndex &index) { guarded([&] { m_model->toggle(index); }); });
+
+    guarded([this] {
+        m_sessions.setDB(m_db);
+        m_seeding.setDB(m_db);
+        m_seeding.setPrompter(&m_prompter);
+        m_events.setDB(m_db);
+        m_events.openTable();
+        SessionLists::fillSessions(m_sessions, m_lsSessions);
+    });
+    m_txHometeam->setText(m_setup.getHomeTeam());
+    (m_setup.isHomeOdd() ? m_opOdd : m_opEven)->setChecked(true);
+    if (m_lsSessions->count() > 0) {
+        m_lsSessions->setCurrentRow(0);
+        sessionChosen();
+    }
+}
+
+DualSeed::~DualSeed() = default;
+
+void DualSeed::guarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // Shown already.
+    } catch (const std::exception &e) {
+        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
+    }
+}
+
+void DualSeed::sessionChosen()
+{
+    QListWidgetItem *item = m_lsSessions->currentItem();
+    if (!item)
+        return;
+    guarded(
+        [&] { SessionLists::fillEvents(m_events, item->data(Qt::UserRole).toInt(), m_lsEvents); });
+}
+
+void DualSeed::eventChosen()
+{
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    m_seedit->setEnabled(true);
+    m_eventKey = item->data(Qt::UserRole).toInt();
+    guarded([&] {
+        m_events.getEvent(m_eventKey);
+        m_lbStatus->setText(m_events.geteventstringNoTabs());
+        m_model->load(m_eventKey);
+    });
+}
+
+QList<int> DualSeed::laneOrder(int lanes) const
+{
+    bool usedDefault = false;
+    const QList<int> order = HeatFill::laneOrderFor(m_setup.getLaneOrder(), lanes, &usedDefault);
+    if (usedDefault)
+        m_prompter.status(QStringLiteral("The lane order does not list every lane from 1 to %1 "
+                                         "once; seeded with the lane order%2.")
+                              .arg(QString::number(lanes), Seeding::defaultSeedOrder(lanes)),
+            2);
+    return order;
+}
+
+void DualSeed::showSeeding()
+{
+    m_model->load(m_eventKey);
+}
+
+void DualSeed::seedIt()
+{
+    if (m_eventKey == 0)
+        return;
+    const int lanes = std::max(m_setup.getLanes(), 1);
+    if (m_txHometeam->text().trimmed().isEmpty()) {
+        m_prompter.message(QStringLiteral("Must declare a home team"), Prompter::OkOnly);
+        guarded([this] { showSeeding(); });
+        return;
+    }
+    guarded([&] {
+        m_setup.setHomeTeam(m_txHometeam->text());
+        m_setup.setHomeOdd(m_opOdd->isChecked());
+        const QString refusal = DualSeeding::seed(
+            m_db, m_eventKey, m_txHometeam->text(), m_opOdd->isChecked(), lanes, laneOrder(lanes));
+        if (!refusal.isEmpty())
+            m_prompter.message(refusal, Prompter::OkOnly | Prompter::Exclamation);
+        showSeeding();
+    });
+}
+
+void DualSeed::combineIt()
+{
+    if (m_eventKey == 0)
+        return;
+    guarded([&] {
+        const int lanes = std::max(m_setup.getLanes(), 1);
+        DualSeeding::combineLaterHeats(m_db, m_eventKey, lanes, laneOrder(lanes));
+        showSeeding();
+    });
+}
+
+void DualSeed::printIt()
+{
+    if (m_eventKey == 0)
+        return;
+    guarded([&] { m_seeding.printSeeding(m_eventKey, m_printer); });
+}
+
+void DualSeed::printTimers()
+{
+    if (m_eventKey == 0)
+        return;
+    BusyPointer busy(m_prompter);
+    guarded([&] { m_seeding.printTimers(m_eventKey, Seeding::TimerRound::FirstSwims, m_printer); });
+}

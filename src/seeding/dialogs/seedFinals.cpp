@@ -1,0 +1,373 @@
+#include "seeding/dialogs/seedFinals.h"
+
+#include "foundation/VbText.h"
+#include "foundation/times.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
+#include "print/clsPrinters.h"
+#include "seeding/dialogs/SessionLists.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+// The round's rows for the grid, read into memory when shown: Frname, Lname, Club and Prelim
+// locked; Scr toggled by a click and written to Results.Scratch, Ht and Ln typed and written to
+// the swim's Seeding row at once.
+class LaterRoundModel : public QAbstractTableModel
+{
+public:
+    enum Column { Frname, Lname, Club, Prelim, Scr, Ht, Ln, Columns };
+
+    LaterRoundModel(Database &db, QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_db(db)
+    { }
+
+    void load(Recordset rows)
+    {
+        beginResetModel();
+        m_rows.clear();
+        for (; rows.isOpen() && !rows.eof(); rows.moveNext()) {
+            Row row;
+            row.resultKey = rows.getInt(QStringLiteral("ResultKey"));
+            row.seedKey = rows.getInt(QStringLiteral("SeedKey"));
+            row.values[Frname] = rows.getText(QStringLiteral("Frname"));
+            row.values[Lname] = rows.getText(QStringLiteral("Lname"));
+            row.values[Club] = rows.getText(QStringLiteral("TeamCode"));
+            row.values[Prelim] = rows.getSingle(QStringLiteral("PrelimSeed"));
+            row.values[Scr] = rows.getBool(QStringLiteral("Scratch")) ? -1 : 0;
+            row.values[Ht] = rows.getInt(QStringLiteral("Heat"));
+            row.values[Ln] = rows.getInt(QStringLiteral("Lane"));
+            m_rows.append(row);
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : Columns;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const QVariant &value = m_rows.at(index.row()).values[index.column()];
+        if (role == Qt::CheckStateRole && index.column() == Scr)
+            return value.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::EditRole)
+            return value;
+        if (role != Qt::DisplayRole || index.column() == Scr)
+            return {};
+        if (index.column() == Prelim) {
+            times t;
+            t.setSingle(value.toFloat());
+            return t.getFormatted();
+        }
+        if (index.column() == Ln && value.toInt() >= 11 && value.toInt() <= 15)
+            return QStringLiteral("Alt");
+        return value;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == Ht || index.column() == Ln)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole
+            || (index.column() != Ht && index.column() != Ln))
+            return false;
+        bool ok = false;
+        const int number = value.toString().trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        Row &row = m_rows[index.row()];
+        m_db.exec(index.column() == Ht
+                ? QStringLiteral("UPDATE Seeding SET Heat = ? WHERE SeedKey = ?")
+                : QStringLiteral("UPDATE Seeding SET Lane = ? WHERE SeedKey = ?"),
+            { number, row.seedKey });
+        row.values[index.column()] = number;
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    void toggleScratch(int r)
+    {
+        if (r < 0 || r >= m_rows.size())
+            return;
+        Row &row = m_rows[r];
+        const bool on = row.values[Scr].toInt() == 0;
+        m_db.exec(QStringLiteral("UPDATE Results SET Scratch = ? WHERE ResultKey = ?"),
+            { on, row.resultKey });
+        row.values[Scr] = on ? -1 : 0;
+        emit dataChanged(index(r, Scr), index(r, Scr));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *const captions[]
+            = { "Frname", "Lname", "Club", "Prelim", "Scr", "Ht", "Ln" };
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
+            || section >= Columns)
+            return {};
+        return QString::fromLatin1(captions[section]);
+    }
+
+private:
+    struct Row
+    {
+        int resultKey = 0;
+        int seedKey = 0;
+        QVariant values[Columns];
+    };
+    Database &m_db;
+    QList<Row> m_rows;
+};
+
+namespace {
+
+QCheckBox *makeCheck(QWidget *parent, const char *caption, const char *name)
+{
+    auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QString captionOf(Seeding::LaterRound round)
+{
+    switch (round) {
+    case Seeding::LaterRound::Semifinals:
+        return QStringLiteral("Seed Semifinals");
+    case Seeding::LaterRound::FinalsFromSemis:
+        return QStringLiteral("Seed finals from semifinals");
+    case Seeding::LaterRound::Finals:
+        break;
+    }
+    return QStringLiteral("Seed Finals");
+}
+
+} // namespace
+
+seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompter,
+    clsPrinters &printer, ProgramPrinter printProgram, QWidget *parent)
+    : QDialog(parent)
+    , m_round(round)
+    , m_db(db)
+    , m_prompter(prompter)
+    , m_printer(printer)
+    , m_printProgram(std::move(printProgram))
+{
+    setWindowTitle(captionOf(round));
+    setObjectName(round == Seeding::LaterRound::Finals ? QStringLiteral("seedFinals")
+            : round == Seeding::LaterRound::Semifinals ? QStringLiteral("SeedSemis")
+                                                       : QStringLiteral("SeedFinalfromSemi"));
+    setModal(true);
+
+    m_lsSessions = new QListWidget(this);
+    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
+    m_lsEvents = new QListWidget(this);
+    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    m_lbStatus = new QLabel(QStringLiteral(" "), this);
+    m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
+    auto *seedit = makeButton(this, "Seed/Print", "Seedit");
+    m_ckPrintsheets = makeCheck(this, "Print seeding", "ckPrintsheets");
+    m_ckTimerSheets = makeCheck(this, "Print timers sheets", "ckTimerSheets");
+    auto *scbd = makeButton(this, "Scoreboard file...", "Scbd");
+    scbd->setToolTip(QStringLiteral("Write file for Colorado scoreboard"));
+    m_ckScoreFiles = makeCheck(this, "Save scorebd files", "ckScoreFiles");
+    auto *closit = makeButton(this, "Close", "Closit");
+
+    m_model = new LaterRoundModel(m_db, this);
+    m_seedGrid = new QTableView(this);
+    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
+    m_seedGrid->setModel(m_model);
+    m_seedGrid->verticalHeader()->hide();
+    m_seedGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_lsSessions, 1);
+    left->addWidget(m_lsEvents, 3);
+    auto *options = new QVBoxLayout;
+    options->addWidget(seedit);
+    options->addWidget(m_ckPrintsheets);
+    options->addWidget(m_ckTimerSheets);
+    options->addWidget(scbd);
+    options->addWidget(m_ckScoreFiles);
+    options->addStretch();
+    options->addWidget(closit);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_lbStatus);
+    right->addWidget(m_seedGrid, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(options, 1);
+    layout->addLayout(right, 3);
+
+    connect(m_lsSessions, &QListWidget::itemClicked, this, &seedFinals::sessionChosen);
+    connect(m_lsEvents, &QListWidget::itemClicked, this, &seedFinals::eventChosen);
+    connect(seedit, &QPushButton::clicked, this, &seedFinals::seedIt);
+    connect(scbd, &QPushButton::clicked, this, &seedFinals::scoreboardFile);
+    connect(closit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_seedGrid, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == LaterRoundModel::Scr)
+            guarded([&] { m_model->toggleScratch(index.row()); });
+    });
+
+    guarded([this] {
+        m_sessions.setDB(m_db);
+        m_seeding.setDB(m_db);
+        m_seeding.setPrompter(&m_prompter);
+        m_events.setDB(m_db);
+        m_events.openTable();
+        SessionLists::fillSessions(m_sessions, m_lsSessions);
+    });
+    if (m_lsSessions->count() == 0)
+        m_lbStatus->setText(QStringLiteral("First define 1 or more sessions"));
+    m_scoreboardFolder = m_setup.getScoreboardPath();
+}
+
+seedFinals::~seedFinals() = default;
+
+void seedFinals::guarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
+    } catch (const ReportedFailure &) {
+        // Shown already.
+    } catch (const std::exception &e) {
+        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
+    }
+}
+
+void seedFinals::sessionChosen()
+{
+    QListWidgetItem *item = m_lsSessions->currentItem();
+    if (!item)
+        return;
+    guarded([&] {
+        SessionLists::fillEvents(m_events, item->data(Qt::UserRole).toInt(), m_lsEvents);
+        // Only events with finals have a later round.
+        for (int i = m_lsEvents->count() - 1; i >= 0; --i) {
+            const int key = m_lsEvents->item(i)->data(Qt::UserRole).toInt();
+            if (m_db.scalar(QStringLiteral("SELECT Final FROM Events WHERE EventKey = ?"), { key })
+                    .toInt()
+                == 0)
+                delete m_lsEvents->takeItem(i);
+        }
+    });
+}
+
+void seedFinals::eventChosen()
+{
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    if (!item)
+        return;
+    guarded([&] {
+        m_eventKey = item->data(Qt::UserRole).toInt();
+        m_events.getEvent(m_eventKey);
+        m_lbStatus->setText(m_events.geteventstringNoTabs());
+        m_model->load(m_seeding.laterRoundSeeding(m_eventKey, m_round, false));
+    });
+}
+
+void seedFinals::seedIt()
+{
+    QListWidgetItem *item = m_lsEvents->currentItem();
+    if (!item)
+        return;
+    m_eventKey = item->data(Qt::UserRole).toInt();
+    const int eventKey = m_eventKey;
+    const int heats = m_round == Seeding::LaterRound::Semifinals ? m_setup.getSemiHeats()
+                                                                 : m_setup.Finalheats();
+    QString failure;
+    {
+        BusyPointer busy(m_prompter);
+        try {
+            m_seeding.seedLaterRound(eventKey, m_round, heats);
+        } catch (const DbError &e) {
+            failure = e.message();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (!failure.isNull()) {
+        m_prompter.message(QStringLiteral("The round could not be seeded: %1\nIts seeding is as "
+                                          "it was.")
+                               .arg(failure),
+            Prompter::OkOnly | Prompter::Critical);
+        return;
+    }
+    guarded([&] {
+        m_model->load(m_seeding.laterRoundSeeding(eventKey, m_round));
+        if (m_ckPrintsheets->isChecked() && m_printProgram) {
+            m_events.setEventKey(eventKey);
+            m_printProgram(eventKey, m_events.getEventString(0));
+        }
+        saveScoreboardFile(eventKey);
+        if (m_ckTimerSheets->isChecked())
+            m_seeding.printTimers(eventKey,
+                m_round == Seeding::LaterRound::Semifinals ? Seeding::TimerRound::Semifinals
+                                                           : Seeding::TimerRound::Finals,
+                m_printer);
+    });
+}
+
+QString seedFinals::scoreboardPath(int eventKey) const
+{
+    const QString name = Seeding::scoreboardFileName(eventKey);
+    if (m_scoreboardFolder.isEmpty())
+        return AppPaths::inCurrentFolder(name);
+    return QDir(m_scoreboardFolder).filePath(name);
+}
+
+void seedFinals::saveScoreboardFile(int eventKey)
+{
+    if (m_ckScoreFiles->isChecked())
+        m_seeding.writeLaterRoundSeedFile(eventKey, m_round, scoreboardPath(eventKey));
+}
+
+void seedFinals::scoreboardFile()
+{
+    const QString chosen = m_prompter.saveFileName(QStringLiteral("Save scoreboard file"),
+        QStringLiteral("Scoreboard files (*.scb)"), scoreboardPath(m_eventKey));
+    if (chosen.isEmpty())
+        return;
+    guarded([&] {
+        m_scoreboardFolder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
+        m_setup.setScoreboardPath(m_scoreboardFolder);
+        // Before an event is chosen there is no round to write: only the folder is kept.
+        if (m_eventKey > 0)
+            m_seeding.writeLaterRoundSeedFile(m_eventKey, m_round,
+                QDir(m_scoreboardFolder).filePath(Seeding::scoreboardFileName(m_eventKey)));
+    });
+}
