@@ -4,11 +4,12 @@
 
 #include <utility>
 
-BoundTableModel::BoundTableModel(
-    Database &db, const QString &sql, const QList<Column> &columns, QObject *parent)
+BoundTableModel::BoundTableModel(Database &db, const QString &sql, const QList<Column> &columns,
+    QObject *parent, const QVariantList &values)
     : QAbstractTableModel(parent)
     , m_db(db)
     , m_sql(sql)
+    , m_values(values)
     , m_columns(columns)
 {
     refresh();
@@ -18,7 +19,7 @@ void BoundTableModel::refresh()
 {
     beginResetModel();
     m_rows.clear();
-    m_cursor = Recordset::openQuery(m_db, m_sql);
+    m_cursor = Recordset::openQuery(m_db, m_sql, m_values);
     m_fields = m_cursor.fieldNames();
     if (m_cursor.recordCount() > 0)
         m_cursor.moveFirst();

@@ -37,8 +37,9 @@ public:
         std::function<std::optional<QVariant>(const QVariant &)> edit;
     };
 
-    BoundTableModel(
-        Database &db, const QString &sql, const QList<Column> &columns, QObject *parent = nullptr);
+    // values are bound to the query's parameters, in order.
+    BoundTableModel(Database &db, const QString &sql, const QList<Column> &columns,
+        QObject *parent = nullptr, const QVariantList &values = {});
 
     // Reads the rows again.
     void refresh();
@@ -62,6 +63,7 @@ private:
 
     Database &m_db;
     QString m_sql;
+    QVariantList m_values;
     QList<Column> m_columns;
     QStringList m_fields; // every field of the query
     QList<QVariantList> m_rows; // stored values, in the order of m_fields

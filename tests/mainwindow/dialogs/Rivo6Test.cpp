@@ -276,8 +276,10 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuSeedPrelims", "mnuPrResults", "mnuScratchSheets", "mnuTimelint", "mnuLblTeams",
             "mnuAddress", "mnuSeedCards", "mnuReminderlabels", "mnuprintClubs", "mnuclubClip",
             "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
-            "mnuReminders", "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuInserHeat",
-            "mnuDeleteheat", "mnuSplitUp", "mnuSetMeet" }));
+            "mnuReminders", "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuMoveSwimmers",
+            "mnuAddSwimmer", "mnuAddNewSwim", "mnuSwimoff", "mnuAddSwimoff", "mnuClearSwimoff",
+            "mnuInserHeat", "mnuDeleteheat", "mnuSplitUp", "mnuEditSplits", "mnuSetMeet",
+            "mnuAbout" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
