@@ -344,3 +344,23 @@ TEST_F(AddSwimmersTest, AddUnenteredSwimmerByLaneParity)
     EXPECT_TRUE(prompter.messages.back().text.contains(QStringLiteral("no longer shows")));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Entry")).toInt(), entries - 1);
 }
+
+// "Swimoff" switches the tab's mode: the View frame hides, the label and "Add swimmer to
+// swimoff" show, and the event's swim-off rows load; switching back restores the view.
+TEST_F(AddSwimmersTest, SwimoffTogglesTheMode)
+{
+    choose(timedFinal);
+    control<QAction>("mnuSwimoff")->trigger();
+    EXPECT_TRUE(control<QAction>("mnuSwimoff")->isChecked());
+    EXPECT_TRUE(control<QWidget>("frRacetype")->isHidden());
+    EXPECT_FALSE(control<QWidget>("lbSwimoff")->isHidden());
+    EXPECT_TRUE(control<QAction>("mnuAddSwimoff")->isVisible());
+    EXPECT_EQ(tab->race().getResultKey(1), 0); // no swim-off rows yet
+
+    control<QAction>("mnuSwimoff")->trigger();
+    EXPECT_FALSE(control<QAction>("mnuSwimoff")->isChecked());
+    EXPECT_FALSE(control<QWidget>("frRacetype")->isHidden());
+    EXPECT_TRUE(control<QWidget>("lbSwimoff")->isHidden());
+    EXPECT_FALSE(control<QAction>("mnuAddSwimoff")->isVisible());
+    EXPECT_EQ(tab->race().getResultKey(1), tfResults[0]);
+}
