@@ -1,6 +1,5 @@
 #include "mainwindow/dialogs/About.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
