@@ -227,6 +227,7 @@ void ResultsTab::build()
     connect(down, &QToolButton::clicked, this, &ResultsTab::showPreviousHeat);
 
     auto *view = new QGroupBox(QStringLiteral("View"), this);
+    m_view = view;
     view->setObjectName(QStringLiteral("frRacetype"));
     m_opPrelims = new QRadioButton(QStringLiteral("Prelims/TF"), view);
     m_opPrelims->setObjectName(QStringLiteral("opPrelims"));
@@ -243,14 +244,15 @@ void ResultsTab::build()
     connect(m_opFinals, &QRadioButton::clicked, this, [this] { setView(3); });
     connect(m_opSemis, &QRadioButton::clicked, this, [this] { setView(6); });
 
-    // The relay names and time correction dialogs attach to these buttons; until then they
-    // do nothing and stay disabled.
+    // The window attaches the relay names and time correction dialogs to these buttons
+    // (connectResultsButtons).
     m_relNames = makeButton(this, "Relay names...", "relNames", nullptr);
     m_relNames->setEnabled(false);
     m_relNames->hide();
-    auto *correct = makeButton(
+    m_correct = makeButton(
         this, "Correct times", "Correct", "Correct time in selected lane if >0.3 sec difference");
-    correct->setEnabled(false);
+    m_correct->setEnabled(false);
+    auto *correct = m_correct;
     auto *timing
         = makeButton(this, "Timing System...", "Timing_System", "Bring up timing system window");
     auto *resetit = makeButton(
@@ -319,6 +321,17 @@ void ResultsTab::meetChanged()
     unlockEventLists();
     if (m_timing)
         m_timing->close();
+    for (const QPointer<QWidget> &dialog : std::as_const(m_meetDialogs)) {
+        if (dialog)
+            dialog->deleteLater();
+    }
+    m_meetDialogs.clear();
+}
+
+void ResultsTab::keepWhileMeetOpen(QWidget *dialog)
+{
+    m_meetDialogs.removeAll(nullptr);
+    m_meetDialogs << dialog;
 }
 
 bool ResultsTab::eventListsLocked() const
@@ -615,6 +628,46 @@ int ResultsTab::getLane() const
             return l;
     }
     return 0;
+}
+
+void ResultsTab::swimoffModeChanged()
+{
+    const bool on = m_swimoff && m_swimoff->isChecked();
+    m_view->setVisible(!on);
+    if (on)
+        loadEvent();
+    else
+        setView(m_opPrelims->isChecked() ? 1 : 3);
+}
+
+bool ResultsTab::finalsView() const
+{
+    return m_opFinals->isChecked();
+}
+
+bool ResultsTab::semisView() const
+{
+    return m_opSemis->isChecked();
+}
+
+void ResultsTab::heatsChanged()
+{
+    lockEventLists();
+    m_model->refresh();
+}
+
+int ResultsTab::selectedLane() const
+{
+    return m_resultGrid->currentIndex().isValid() ? m_resultGrid->currentIndex().row() + 1 : 0;
+}
+
+void ResultsTab::saveNewTime(int lane, float time, float backup)
+{
+    if (m_race.getResultKey(lane) <= 0)
+        return;
+    lockEventLists();
+    m_race.saveNewTime(lane, time, backup);
+    m_model->refresh();
 }
 
 void ResultsTab::saveTime(int lane, float time, float backup, const QList<float> &splits)

@@ -95,6 +95,26 @@ public:
     // the marker's lane (marker index + 1) of the current heat change places.
     void dropLane(int draggedLane, int marker);
     int getLane() const;
+    // The lane of the grid's current row (row + 1); 0 with no current row.
+    int selectedLane() const;
+    // A corrected time on a lane of the current heat that holds a swim: an unsaved change,
+    // shown at once. Other lanes are left alone.
+    void saveNewTime(int lane, float time, float backup);
+    // A modeless dialog working on the open meet: closed when another meet is opened or
+    // created, so it never outlives the database it holds.
+    void keepWhileMeetOpen(QWidget *dialog);
+    // The "Swimoff" check mark was switched: in swim-off mode the View frame hides and the
+    // event's swim-off rows load; leaving it runs the Prelims/TF (else the Finals) view again.
+    void swimoffModeChanged();
+    // The View options "Finals" and "Semifinals".
+    bool finalsView() const;
+    bool semisView() const;
+    // A command changed the heats in memory (lanes moved): the grid shows them and the event
+    // lists wait for a save or reset.
+    void heatsChanged();
+    // The buttons the window attaches its dialogs to.
+    QPushButton *correctButton() const { return m_correct; }
+    QPushButton *relNamesButton() const { return m_relNames; }
     // The chosen event loaded again at heat 1.
     void refreshGrid();
 
@@ -125,6 +145,7 @@ private:
     int m_relayMode = 1;
     bool m_timingFlag = false;
     QPointer<TimingSystem> m_timing;
+    QList<QPointer<QWidget>> m_meetDialogs;
 
     QListWidget *m_rsSessions = nullptr;
     QListWidget *m_lsResEvents = nullptr;
@@ -135,6 +156,8 @@ private:
     QRadioButton *m_opFinals = nullptr;
     QRadioButton *m_opSemis = nullptr;
     QPushButton *m_relNames = nullptr;
+    QWidget *m_view = nullptr;
+    QPushButton *m_correct = nullptr;
     QLabel *m_lbSwimoff = nullptr;
     QLabel *m_laneImages[10] = {};
 };

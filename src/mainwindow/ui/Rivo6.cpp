@@ -320,6 +320,7 @@ void Rivo6::buildTabs()
 
     m_resultsTab = new ResultsTab(m_workspace, m_prompter, m_workspace.forms(), m_eventKey,
         commandAction("mnuSwimoff"), m_tabs);
+    connectResultsButtons(*m_resultsTab, *this, m_workspace, m_prompter);
     m_rsSessions = m_resultsTab->sessionList();
     m_lsResEvents = m_resultsTab->eventList();
     m_tabs->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -766,7 +767,7 @@ int Rivo6::getResultKey(int lane)
 
 void Rivo6::saveNewTime(int lane, float time, float backup)
 {
-    m_resultsTab->race().saveNewTime(lane, time, backup);
+    m_resultsTab->saveNewTime(lane, time, backup);
 }
 
 void Rivo6::refreshGrid()

@@ -283,9 +283,11 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuAwardlabels", "mnuLblTeams", "mnuAddress", "mnuSeedCards", "mnuReminderlabels",
             "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
             "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuInserHeat", "mnuDeleteheat",
-            "mnuSplitUp", "mnuScoreit", "mnuScoreMeet", "mnuScoreClass", "mnuWebpages",
-            "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords" }));
+            "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuMoveSwimmers", "mnuAddSwimmer",
+            "mnuAddNewSwim", "mnuSwimoff", "mnuAddSwimoff", "mnuClearSwimoff", "mnuInserHeat",
+            "mnuDeleteheat", "mnuSplitUp", "mnuEditSplits", "mnuScoreit", "mnuScoreMeet",
+            "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords",
+            "mnuAbout" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
