@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/HeatFill.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -96,11 +97,7 @@ AddAnySwimmer::AddAnySwimmer(Database &db, int eventKey, int minAge, int maxAge,
 
 void AddAnySwimmer::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void AddAnySwimmer::chooseClub(int row)

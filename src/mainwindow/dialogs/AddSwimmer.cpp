@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -41,11 +42,7 @@ AddSwimmer::AddSwimmer(Database &db, Prompter &prompter, QWidget *parent)
 
 void AddSwimmer::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void AddSwimmer::setEvent(

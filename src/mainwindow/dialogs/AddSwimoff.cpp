@@ -11,6 +11,7 @@
 #include "platform/prompts/Prompter.h"
 #include "seeding/HeatFill.h"
 #include "seeding/Seeding.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,11 +82,7 @@ AddSwimoff::AddSwimoff(Database &db, Prompter &prompter, QWidget *parent)
 
 void AddSwimoff::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void AddSwimoff::setEvent(int eventKey, int lanes)

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -95,11 +96,7 @@ EditSplits::~EditSplits() = default;
 
 void EditSplits::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void EditSplits::addSplit()

@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,11 +93,7 @@ SetRelayNames::SetRelayNames(Database &db, Prompter &prompter, QWidget *parent)
 
 void SetRelayNames::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void SetRelayNames::setEvent(int eventKey, int relayMode)

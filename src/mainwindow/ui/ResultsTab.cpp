@@ -11,6 +11,7 @@
 #include "printouts/LabelPrint.h"
 #include "timing/dialogs/TimingSystem.h"
 #include "timing/timerFactory.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QAction>
 #include <QDrag>
@@ -341,15 +342,7 @@ bool ResultsTab::eventListsLocked() const
 
 void ResultsTab::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    } catch (const ReportedFailure &) {
-        // Shown already.
-    } catch (const std::exception &e) {
-        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 // ---- Loading and stepping ------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/prompts/ShowFailures.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/OmegaCapture.h"
 #include "timing/timerFactory.h"
@@ -692,15 +693,7 @@ void Rivo6::setStatus2(const QString &text)
 
 void Rivo6::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    } catch (const ReportedFailure &) {
-        // Shown already.
-    } catch (const std::exception &e) {
-        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void Rivo6::openCommand()

@@ -10,6 +10,7 @@
 #include "print/clsPrinters.h"
 #include "seeding/CombinedSheets.h"
 #include "seeding/dialogs/SessionLists.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -146,15 +147,7 @@ CombineHeats::~CombineHeats() = default;
 
 void CombineHeats::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    } catch (const ReportedFailure &) {
-        // Shown already.
-    } catch (const std::exception &e) {
-        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 QList<int> CombineHeats::groupKeys() const

@@ -8,6 +8,7 @@
 #include "seeding/DualSeeding.h"
 #include "seeding/HeatFill.h"
 #include "seeding/dialogs/SessionLists.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
@@ -230,15 +231,7 @@ DualSeed::~DualSeed() = default;
 
 void DualSeed::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    } catch (const ReportedFailure &) {
-        // Shown already.
-    } catch (const std::exception &e) {
-        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void DualSeed::sessionChosen()

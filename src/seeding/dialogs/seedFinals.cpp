@@ -8,6 +8,7 @@
 #include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SessionLists.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -258,15 +259,7 @@ seedFinals::~seedFinals() = default;
 
 void seedFinals::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    } catch (const ReportedFailure &) {
-        // Shown already.
-    } catch (const std::exception &e) {
-        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 void seedFinals::sessionChosen()

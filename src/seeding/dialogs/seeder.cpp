@@ -9,6 +9,7 @@
 #include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SessionLists.h"
+#include "platform/prompts/ShowFailures.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -282,15 +283,7 @@ seeder::~seeder() = default;
 
 void seeder::guarded(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
-    } catch (const ReportedFailure &) {
-        // Shown already.
-    } catch (const std::exception &e) {
-        m_prompter.message(QString::fromUtf8(e.what()), Prompter::OkOnly | Prompter::Critical);
-    }
+    showFailures(m_prompter, body);
 }
 
 clsPrinters &seeder::printer()
