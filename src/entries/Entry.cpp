@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "seeding/Seeding.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -44,6 +45,11 @@ int numberAt(const QString &record, int first, int width)
     return value > 0 ? int(value) : 0;
 }
 
+qint64 entryPair(int swimmerKey, int eventKey)
+{
+    return (qint64(swimmerKey) << 32) | quint32(eventKey);
+}
+
 } // namespace
 
 Entry::Entry() = default;
@@ -77,6 +83,7 @@ void Entry::setDB(Database &db)
         m_seeding = std::make_unique<Seeding>();
     m_seeding->setDB(db);
     m_seeding->openTable();
+    m_import.reset();
     m_open = false;
     openTable();
 }
@@ -280,28 +287,20 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
 
     // The same swimmer's entry in the event, from an earlier reading of this file or another:
     // the result read now stands in its place.
-    Statement &held = d.prepare(
-        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND EventKey = ?"));
-    held.bindAll({ row.swimmerKey, row.eventKey });
-    QList<int> replaced;
-    while (held.step())
-        replaced << held.intValue(0);
-    held.reset();
-    deleteEntriesWithSwims(d, replaced);
+    deleteEntriesWithSwims(d, heldEntries(row.swimmerKey, row.eventKey));
 
     d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
                              "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
         .run({ row.swimmerKey, row.eventKey, row.seedTime, row.courseKey, row.points });
     m_lastEntryKey = int(d.lastInsertRowId());
 
-    Statement &finalFlag = d.prepare(QStringLiteral("SELECT Final FROM Events WHERE EventKey = ?"));
-    finalFlag.bindAll({ row.eventKey });
-    bool hasFinals = finalFlag.step() && finalFlag.intValue(0) != 0;
-    finalFlag.reset();
+    bool hasFinals = eventHasFinals(row.eventKey);
     if (row.hasPrelim && row.hasFinal && !hasFinals) {
         d.prepare(QStringLiteral("UPDATE Events SET Final = ? WHERE EventKey = ?"))
             .run({ true, row.eventKey });
         hasFinals = true;
+        if (m_import)
+            m_import->finals.insert(row.eventKey, true);
     }
     m_lastEventFinals = hasFinals;
 
@@ -328,9 +327,68 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         finalsKey = int(d.lastInsertRowId());
         m_seeding->addSeed(finalsKey, row.finalHeat, row.finalLane);
     }
+    if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
+        m_import->newEntries.insert(entryPair(row.swimmerKey, row.eventKey), m_lastEntryKey);
     if (own)
         own->commit();
     return resultKey;
+}
+
+QList<int> Entry::heldEntries(int swimmerKey, int eventKey)
+{
+    if (m_import && swimmerKey > m_import->newSwimmersAbove) {
+        const auto made = m_import->newEntries.constFind(entryPair(swimmerKey, eventKey));
+        if (made == m_import->newEntries.constEnd())
+            return {};
+        return { *made };
+    }
+    Statement &held = db().prepare(
+        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND EventKey = ?"));
+    held.bindAll({ swimmerKey, eventKey });
+    QList<int> keys;
+    while (held.step())
+        keys << held.intValue(0);
+    held.reset();
+    return keys;
+}
+
+bool Entry::eventHasFinals(int eventKey)
+{
+    if (m_import) {
+        const auto known = m_import->finals.constFind(eventKey);
+        if (known != m_import->finals.constEnd())
+            return *known;
+    }
+    // An event the import added after it began is read here once.
+    Statement &flag = db().prepare(QStringLiteral("SELECT Final FROM Events WHERE EventKey = ?"));
+    flag.bindAll({ eventKey });
+    const bool final = flag.step() && flag.intValue(0) != 0;
+    flag.reset();
+    if (m_import)
+        m_import->finals.insert(eventKey, final);
+    return final;
+}
+
+void Entry::beginResultsImport()
+{
+    if (!m_open)
+        openTable();
+    Database &d = db();
+    auto cache = std::make_unique<ImportCache>();
+    Statement &events = d.prepare(QStringLiteral("SELECT EventKey, Final FROM Events"));
+    while (events.step())
+        cache->finals.insert(events.intValue(0), events.intValue(1) != 0);
+    events.reset();
+    // An Entry row may name a swimmer key no longer in Swimmer; keys above both are new.
+    cache->newSwimmersAbove
+        = std::max(d.scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt(),
+            d.scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Entry")).toInt());
+    m_import = std::move(cache);
+}
+
+void Entry::endResultsImport()
+{
+    m_import.reset();
 }
 
 void Entry::update653()

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -64,6 +65,14 @@ public:
     // change the result may have made).
     bool lastEventHasFinals() const { return m_lastEventFinals; }
 
+    // Brackets the results of one file read in one transaction. In between, the events' Final
+    // flags are read once rather than per result, and a swimmer added after the start is known
+    // to hold only the entries these calls made, so theirs are not looked up in the database.
+    // Nothing else may write Entry rows or Final flags of existing events in between. End it
+    // when the transaction ends, also when it fails.
+    void beginResultsImport();
+    void endResultsImport();
+
     // Deletes entries by key with all their swims and those swims' Seeding, Splits and
     // RelayNames rows; the caller holds the transaction. Shared with Swimmer::deleteEvents.
     static void deleteEntriesWithSwims(Database &db, const QList<int> &entryKeys);
@@ -89,6 +98,20 @@ private:
         int finalHeat = 0, finalLane = 0;
     };
     int writeResult(const ResultRow &row, int &finalsKey, bool asEntries);
+    // The swimmer's entries in the event, which a new result replaces.
+    QList<int> heldEntries(int swimmerKey, int eventKey);
+    bool eventHasFinals(int eventKey);
+
+    // What a results import keeps between its results.
+    struct ImportCache
+    {
+        QHash<int, bool> finals; // Final flag by event key
+        // Swimmers with a higher key held no entry when the import began.
+        int newSwimmersAbove = 0;
+        // Entry keys by swimmer (high 32 bits) and event of the swimmers above that key.
+        QHash<qint64, int> newEntries;
+    };
+    std::unique_ptr<ImportCache> m_import;
 
     Database &db() const;
     // The three rows of a new entry; the caller holds the transaction. The first swim's key

@@ -24,6 +24,23 @@ constexpr int IdSize = 20;
 // Split times of one G0 record.
 constexpr int SplitsPerRecord = 10;
 
+// The entries' results-import bracket, ended however the import ends.
+class ResultsImportScope
+{
+public:
+    explicit ResultsImportScope(Entry &entry)
+        : m_entry(entry)
+    {
+        m_entry.beginResultsImport();
+    }
+    ~ResultsImportScope() { m_entry.endResultsImport(); }
+    ResultsImportScope(const ResultsImportScope &) = delete;
+    ResultsImportScope &operator=(const ResultsImportScope &) = delete;
+
+private:
+    Entry &m_entry;
+};
+
 } // namespace
 
 SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
@@ -46,6 +63,7 @@ SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
     try {
         Transaction tx(db());
         loadEvents();
+        const ResultsImportScope entries(*m_entry);
         rs.lastKeyBefore
             = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {

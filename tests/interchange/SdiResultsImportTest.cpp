@@ -299,6 +299,50 @@ TEST_F(SdiResultsImportTest, TheMeetRecordNamesTheMeet)
     EXPECT_EQ(settings.getCountry(), "USA");
 }
 
+// A result sees what the results before it in the same file did: a swimmer's second result in
+// an event replaces the first (a swimmer the file added as well as one the meet had), an event
+// one result made prelims and finals has finals for the next, and an event the file added is
+// a timed final.
+TEST_F(SdiResultsImportTest, LaterResultsOfAFileSeeTheEarlierOnes)
+{
+    addEvent(1, false, "F", false, 100, 12);
+    D0 hope;
+    hope.name = "Hope, Bea";
+    hope.final = "31.00";
+    ASSERT_TRUE(import(file({ A0, C1, d0(hope), Z0 })).imported);
+    ASSERT_EQ(swims(), QStringList({ "Hope 1 1 31.00 0 0 0 0 0 110.00 0.00" }));
+
+    D0 harper;
+    harper.prelim = "29.50";
+    harper.final = "28.90";
+    D0 hill;
+    hill.name = "Hill, Amy";
+    hill.final = "30.00";
+    hope.final = "31.50";
+    D0 harperAgain;
+    harperAgain.final = "27.00";
+    D0 hillLonger = hill;
+    hillLonger.distance = "200";
+    hillLonger.final = "2:20.00";
+    const QByteArray bytes
+        = file({ A0, C1, d0(harper), d0(hill), d0(hope), d0(harperAgain), d0(hillLonger), Z0 });
+    const QStringList expected = { "Hill 1 2 30.00 0 0 0 0 0 110.00 0.00",
+        "Hill 1 3 30.00 0 0 0 0 0 110.00 0.00", "Hope 1 2 31.50 0 0 0 0 0 110.00 0.00",
+        "Hope 1 3 31.50 0 0 0 0 0 110.00 0.00", "Harper 1 2 27.00 0 0 0 0 0 110.00 0.00",
+        "Harper 1 3 27.00 0 0 0 0 0 110.00 0.00", "Hill 2 1 220.00 0 0 0 0 0 110.00 0.00" };
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        const SdiImportResult result = import(bytes);
+        ASSERT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_EQ(swims(), expected);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 4);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 3);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Seeding"), 7);
+        EXPECT_NE(count("SELECT Final FROM Events WHERE EventKey = 1"), 0);
+        EXPECT_EQ(count("SELECT Final FROM Events WHERE EventKey = 2"), 0);
+    }
+}
+
 // Swimmers, clubs, entries and their swims, splits and legs are matched, not added again.
 TEST_F(SdiResultsImportTest, TwiceIsOnce)
 {
