@@ -743,7 +743,7 @@ void WebExport::writeFile(const QString &folder, const QString &name, const QStr
 {
     const QString path = QDir(folder).filePath(name);
     QString error;
-    if (!WholeFile::write(path, HtmlText::toPageBytes(page), &error))
+    if (!WholeFile::writeUnsynced(path, HtmlText::toPageBytes(page), &error))
         throw RunFailure(
             QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
 }
@@ -751,10 +751,15 @@ void WebExport::writeFile(const QString &folder, const QString &name, const QStr
 QString WebExport::prepareFolder(
     Prompter &, const QString &what, const std::function<void(const QString &)> &progress)
 {
+    // Each setting is saved only when it changed: a save syncs the settings file to the disk,
+    // which costs more than a page, and a run is mostly made again with the same choices.
     SetupData setup;
-    setup.setBackColor(int(m_options.backColour));
-    setup.setForeColor(int(m_options.foreColour));
-    setup.setWebImage(m_options.logoPath);
+    if (setup.getBackColor() != int(m_options.backColour))
+        setup.setBackColor(int(m_options.backColour));
+    if (setup.getForeColor() != int(m_options.foreColour))
+        setup.setForeColor(int(m_options.foreColour));
+    if (setup.getWebImage() != m_options.logoPath)
+        setup.setWebImage(m_options.logoPath);
 
     const QString sub = m_options.subDir.trimmed();
     if (sub.isEmpty() || sub == QLatin1String(".") || sub == QLatin1String("..")
@@ -772,7 +777,8 @@ QString WebExport::prepareFolder(
             QStringLiteral("The folder %1 could not be made: %2")
                 .arg(folder,
                     QString::fromStdString(ec ? ec.message() : std::string("it is not a folder"))));
-    setup.setWebDir(sub);
+    if (setup.getWebDir() != sub)
+        setup.setWebDir(sub);
     if (progress)
         progress(what + folder);
     loadMeet();
@@ -789,7 +795,7 @@ bool WebExport::makeEntryPages(
         for (int key : m_eventKeys) {
             QString error;
             const QString path = QDir(folder).filePath(QStringLiteral("event%1.htm").arg(key));
-            if (!WholeFile::write(path, entryPage(key), &error))
+            if (!WholeFile::writeUnsynced(path, entryPage(key), &error))
                 throw RunFailure(
                     QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
         }
@@ -813,7 +819,7 @@ bool WebExport::makeResultPages(
             const QString path = QDir(folder).filePath(QStringLiteral("reslt%1.htm").arg(key));
             const QByteArray page
                 = m_options.byAgeGroup ? ageGroupResultPage(key) : resultPage(key);
-            if (!WholeFile::write(path, page, &error))
+            if (!WholeFile::writeUnsynced(path, page, &error))
                 throw RunFailure(
                     QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
         }

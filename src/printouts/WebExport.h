@@ -20,8 +20,10 @@ class Prompter;
 // A run writes into the web folder only (the web page directory joined with the subfolder,
 // made when missing; the process's working directory is never changed). Every page is built
 // in memory (Windows-1252, CR LF line ends, every text of the meet escaped) and written whole
-// (WholeFile::write). A folder or a page that cannot be made or written is reported through
-// the prompter with its reason and the run stops; the pages written before it stay whole.
+// without a disk sync per page (WholeFile::writeUnsynced: the pages can be made again at any
+// time, and a sync costs more than making a page). A folder or a page that cannot be made or
+// written is reported through the prompter with its reason and the run stops; the pages written
+// before it stay whole.
 class WebExport
 {
 public:

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -92,4 +94,122 @@ TEST(WholeFileRead, DecodesUtf8ElseWindows1252)
 {
     EXPECT_EQ(WholeFile::decodeText("\xEF\xBB\xBFJos\xC3\xA9"), QStringLiteral("Jos\u00E9"));
     EXPECT_EQ(WholeFile::decodeText("Jos\xE9"), QStringLiteral("Jos\u00E9"));
+}
+
+namespace {
+
+using WriteFunction = bool (*)(const QString &, const QByteArray &, QString *);
+
+struct Writer
+{
+    const char *name;
+    WriteFunction write;
+};
+
+const Writer writers[] = {
+    { "write", &WholeFile::write },
+    { "writeUnsynced", &WholeFile::writeUnsynced },
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "(unreadable)";
+    return f.readAll();
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Files may be no larger than `bytes` while this lives; a write past it fails with EFBIG
+// instead of killing the process.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    rlimit saved = {};
+    void (*previous)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(WholeFileWrite, MakesAndReplacesWholeFiles)
+{
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        QString error;
+        ASSERT_TRUE(w.write(path, "first\r\n", &error)) << error.toStdString();
+        EXPECT_EQ(contents(path), QByteArray("first\r\n"));
+
+        // Replacing a longer file leaves nothing of it, and keeps its permissions.
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray big(200000, 'x');
+        ASSERT_TRUE(w.write(path, big, &error)) << error.toStdString();
+        EXPECT_EQ(contents(path), big);
+        ASSERT_TRUE(w.write(path, "short", &error)) << error.toStdString();
+        EXPECT_EQ(contents(path), QByteArray("short"));
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+        ASSERT_TRUE(w.write(path, {}, &error)) << error.toStdString();
+        EXPECT_EQ(contents(path), QByteArray());
+
+        EXPECT_EQ(namesIn(dir.path()), QStringList { QStringLiteral("page.htm") });
+    }
+}
+
+TEST(WholeFileWrite, FailureLeavesTheOldFileAndNoTemporaryFile)
+{
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.name);
+        QTemporaryDir dir;
+        const QString old = dir.filePath(QStringLiteral("page.htm"));
+        ASSERT_TRUE(w.write(old, "old page", nullptr));
+        const QString folderTarget = dir.filePath(QStringLiteral("folder"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        writeFile(dir, QStringLiteral("folder/inside.txt"), "kept");
+        const QStringList before = namesIn(dir.path());
+
+        QString error;
+        {
+            SCOPED_TRACE("the disk refuses the bytes half way");
+            const FileSizeLimit limit(4096);
+            EXPECT_FALSE(w.write(old, QByteArray(20000, 'n'), &error));
+        }
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(contents(old), QByteArray("old page"));
+
+        error.clear();
+        SCOPED_TRACE("the target is a folder");
+        EXPECT_FALSE(w.write(folderTarget, "page", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(contents(dir.filePath(QStringLiteral("folder/inside.txt"))), QByteArray("kept"));
+
+        error.clear();
+        SCOPED_TRACE("the folder is missing");
+        EXPECT_FALSE(w.write(dir.filePath(QStringLiteral("none/page.htm")), "page", &error));
+        EXPECT_FALSE(error.isEmpty());
+
+        EXPECT_EQ(namesIn(dir.path()), before);
+        EXPECT_EQ(namesIn(folderTarget), QStringList { QStringLiteral("inside.txt") });
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -37,12 +38,78 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
 
 namespace {
 
+QString systemReason(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+bool writeUnsynced(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    int err = 0;
+    auto fail = [&](int reason) {
+        if (error)
+            *error = systemReason(reason);
+        return false;
+    };
+    if (target.isEmpty())
+        return fail(ENOENT);
+
+    // A new name beside the target, so that the rename stays on one file system. Created
+    // with O_EXCL: an existing file of that name is never touched.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + '.'
+            + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
+        fd = ::open(
+            temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+
+    // A file that is replaced keeps its permissions.
+    struct stat old = {};
+    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0 && !err) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno != EINTR)
+                err = errno;
+        } else if (n == 0) {
+            err = EIO; // a regular file that takes no byte would loop forever
+        } else {
+            data += n;
+            left -= n;
+        }
+    }
+    if (::close(fd) != 0 && !err && errno != EINTR)
+        err = errno;
+    if (!err && ::rename(temporary.constData(), target.constData()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(temporary.constData());
+        return fail(err);
+    }
+    return true;
+}
+
+namespace {
+
 ReadResult failed(ReadStatus status, int err = 0)
 {
     ReadResult r;
     r.status = status;
     if (err)
-        r.reason = QString::fromLocal8Bit(std::strerror(err));
+        r.reason = systemReason(err);
     return r;
 }
 

@@ -17,7 +17,14 @@
 namespace WholeFile {
 
 // On failure returns false and, when error is given, puts the system's reason in *error.
+// The new bytes are synced to the disk before the rename.
 bool write(const QString &path, const QByteArray &bytes, QString *error);
+
+// The same temporary file and rename, and the same failures, without syncing to the disk: a
+// crash of the program never leaves a part of the new bytes, but after a power cut the file
+// may hold its old bytes or, on some file systems, none. Only for output the program can make
+// again at any time (the web pages), where a sync per file costs more than making the file.
+bool writeUnsynced(const QString &path, const QByteArray &bytes, QString *error);
 
 enum class ReadStatus {
     Ok,
