@@ -12,25 +12,13 @@
 #include "seeding/HeatFill.h"
 #include "seeding/Seeding.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name, const char *tip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    if (tip)
-        button->setToolTip(QString::fromLatin1(tip));
-    return button;
-}
-
-} // namespace
 
 AddSwimoff::AddSwimoff(Database &db, Prompter &prompter, QWidget *parent)
     : QDialog(parent)
@@ -43,13 +31,13 @@ AddSwimoff::AddSwimoff(Database &db, Prompter &prompter, QWidget *parent)
     m_swList->setObjectName(QStringLiteral("swList"));
     m_lsPicked = new QListWidget(this);
     m_lsPicked->setObjectName(QStringLiteral("lsPicked"));
-    m_add = makeButton(this, "Add", "Add", nullptr);
+    m_add = namedControl<QPushButton>(this, "Add", "Add", nullptr);
     m_add->setEnabled(false);
-    m_create = makeButton(this, "Create swimoff", "CreateSwimoff", nullptr);
+    m_create = namedControl<QPushButton>(this, "Create swimoff", "CreateSwimoff", nullptr);
     m_create->setEnabled(false);
-    m_delete = makeButton(this, "Delete kid", "DeleteKid", "Delet swimmer from list");
+    m_delete = namedControl<QPushButton>(this, "Delete kid", "DeleteKid", "Delet swimmer from list");
     m_delete->setEnabled(false);
-    auto *cancel = makeButton(this, "Cancel", "Cancel", nullptr);
+    auto *cancel = namedControl<QPushButton>(this, "Cancel", "Cancel", nullptr);
 
     connect(m_swList, &QListWidget::itemClicked, this, [this] { m_add->setEnabled(true); });
     connect(m_swList, &QListWidget::itemDoubleClicked, this, [this] { pick(); });

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,14 +43,6 @@ QList<BoundTableModel::Column> splitColumns()
     return { time, sequence };
 }
 
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name, const char *tip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(QString::fromLatin1(tip));
-    return button;
-}
-
 } // namespace
 
 EditSplits::EditSplits(
@@ -75,10 +68,10 @@ EditSplits::EditSplits(
         m_splitGrid->setModel(m_model);
     });
 
-    auto *add = makeButton(this, "Add split", "AddSplit", "Add a split after the last one");
+    auto *add = namedControl<QPushButton>(this, "Add split", "AddSplit", "Add a split after the last one");
     auto *clear
-        = makeButton(this, "Clear splits", "ClearSplits", "Remove all splits for this swimmer");
-    auto *close = makeButton(this, "Close", "Close", "Close window");
+        = namedControl<QPushButton>(this, "Clear splits", "ClearSplits", "Remove all splits for this swimmer");
+    auto *close = namedControl<QPushButton>(this, "Close", "Close", "Close window");
     connect(add, &QPushButton::clicked, this, &EditSplits::addSplit);
     connect(clear, &QPushButton::clicked, this, &EditSplits::clearSplits);
     connect(close, &QPushButton::clicked, this, &EditSplits::accept);

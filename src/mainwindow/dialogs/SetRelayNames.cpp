@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,15 +27,6 @@ QListWidget *makeList(QWidget *parent, const char *name)
     auto *list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
     return list;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name, const char *tip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    if (tip)
-        button->setToolTip(QString::fromLatin1(tip));
-    return button;
 }
 
 } // namespace
@@ -55,10 +47,10 @@ SetRelayNames::SetRelayNames(Database &db, Prompter &prompter, QWidget *parent)
     m_lbTooMany->setObjectName(QStringLiteral("lbTooMany"));
     m_lbTooMany->setStyleSheet(QStringLiteral("color: red"));
     m_lbTooMany->hide();
-    m_add = makeButton(this, ">>", "AddEntrant", "Select swimmer as next relay entrant");
+    m_add = namedControl<QPushButton>(this, ">>", "AddEntrant", "Select swimmer as next relay entrant");
     m_add->setEnabled(false);
-    auto *clear = makeButton(this, "Clear", "Clear", nullptr);
-    auto *close = makeButton(this, "Close", "Close", nullptr);
+    auto *clear = namedControl<QPushButton>(this, "Clear", "Clear", nullptr);
+    auto *close = namedControl<QPushButton>(this, "Close", "Close", nullptr);
 
     connect(m_relays, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { chooseRelay(m_relays->row(item)); });

@@ -12,6 +12,7 @@
 #include "timing/dialogs/TimingSystem.h"
 #include "timing/timerFactory.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QAction>
 #include <QDrag>
@@ -129,15 +130,6 @@ QListWidget *makeList(QWidget *parent, const char *name)
     return list;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name, const char *tip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    if (tip)
-        button->setToolTip(QString::fromLatin1(tip));
-    return button;
-}
-
 } // namespace
 
 ResultsTab::ResultsTab(MeetWorkspace &workspace, Prompter &prompter, Forms &forms, int &eventKey,
@@ -247,19 +239,19 @@ void ResultsTab::build()
 
     // The window attaches the relay names and time correction dialogs to these buttons
     // (connectResultsButtons).
-    m_relNames = makeButton(this, "Relay names...", "relNames", nullptr);
+    m_relNames = namedControl<QPushButton>(this, "Relay names...", "relNames", nullptr);
     m_relNames->setEnabled(false);
     m_relNames->hide();
-    m_correct = makeButton(
+    m_correct = namedControl<QPushButton>(
         this, "Correct times", "Correct", "Correct time in selected lane if >0.3 sec difference");
     m_correct->setEnabled(false);
     auto *correct = m_correct;
     auto *timing
-        = makeButton(this, "Timing System...", "Timing_System", "Bring up timing system window");
-    auto *resetit = makeButton(
+        = namedControl<QPushButton>(this, "Timing System...", "Timing_System", "Bring up timing system window");
+    auto *resetit = namedControl<QPushButton>(
         this, "Reset", "Resetit", "Do not save entered times -- go on to another event");
     auto *save
-        = makeButton(this, "Save times...", "SaveTimes", "Save entered times back to database");
+        = namedControl<QPushButton>(this, "Save times...", "SaveTimes", "Save entered times back to database");
     connect(timing, &QPushButton::clicked, this, &ResultsTab::openTimingSystem);
     connect(resetit, &QPushButton::clicked, this, &ResultsTab::reset);
     connect(save, &QPushButton::clicked, this, &ResultsTab::saveTimes);

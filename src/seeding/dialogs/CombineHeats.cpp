@@ -11,6 +11,7 @@
 #include "seeding/CombinedSheets.h"
 #include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,24 +28,6 @@
 
 #include <cmath>
 
-namespace {
-
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QCheckBox *makeCheck(QWidget *parent, const char *caption, const char *name)
-{
-    auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-} // namespace
-
 CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printer, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
@@ -60,30 +43,30 @@ CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printe
     m_lsEvents = new QListWidget(this);
     m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
     m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *pick = makeButton(this, ">>", "pickEvent");
+    auto *pick = namedControl<QPushButton>(this, ">>", "pickEvent");
     m_lsSeeds = new QListWidget(this);
     m_lsSeeds->setObjectName(QStringLiteral("lsSeeds"));
-    auto *clearit = makeButton(this, "Clear", "Clearit");
+    auto *clearit = namedControl<QPushButton>(this, "Clear", "Clearit");
     auto *style = new QGroupBox(QStringLiteral("Seeding style"), this);
     m_opCombined = new QRadioButton(QStringLiteral("Combined"), style);
     m_opCombined->setObjectName(QStringLiteral("opCombined"));
     m_opCombined->setChecked(true);
     m_opAlterSex = new QRadioButton(QStringLiteral("Alternating sexes"), style);
     m_opAlterSex->setObjectName(QStringLiteral("opAlterSex"));
-    m_fastSlow = makeCheck(style, "Fastest to slowest", "FastSlow");
+    m_fastSlow = namedControl<QCheckBox>(style, "Fastest to slowest", "FastSlow");
     auto *styleLayout = new QVBoxLayout(style);
     styleLayout->addWidget(m_opCombined);
     styleLayout->addWidget(m_opAlterSex);
     styleLayout->addWidget(m_fastSlow);
-    auto *seedit = makeButton(this, "Seed", "Seedit");
-    auto *printit = makeButton(this, "Print seeding", "Printit");
+    auto *seedit = namedControl<QPushButton>(this, "Seed", "Seedit");
+    auto *printit = namedControl<QPushButton>(this, "Print seeding", "Printit");
     auto *copiesLabel = new QLabel(QStringLiteral("Copies"), this);
     copiesLabel->setObjectName(QStringLiteral("Label1"));
     m_txCopies = new QLineEdit(QStringLiteral("1"), this);
     m_txCopies->setObjectName(QStringLiteral("txCopies"));
-    m_ckTimers = makeCheck(this, "Print timer's sheets", "ckTimers");
-    m_ckScoreBoard = makeCheck(this, "Save scorecd files", "ckScoreBoard");
-    auto *closit = makeButton(this, "Close", "Closit");
+    m_ckTimers = namedControl<QCheckBox>(this, "Print timer's sheets", "ckTimers");
+    m_ckScoreBoard = namedControl<QCheckBox>(this, "Save scorecd files", "ckScoreBoard");
+    auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
     m_lbStatus = new QLabel(this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
 

@@ -9,6 +9,7 @@
 #include "seeding/HeatFill.h"
 #include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
@@ -126,17 +127,6 @@ private:
     QList<Row> m_rows;
 };
 
-namespace {
-
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-} // namespace
-
 DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
@@ -165,13 +155,13 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_opOdd);
     frameLayout->addWidget(m_opEven);
-    m_seedit = makeButton(this, "Seed", "Seedit");
+    m_seedit = namedControl<QPushButton>(this, "Seed", "Seedit");
     m_seedit->setEnabled(false);
-    auto *combine = makeButton(this, "Combine later heats", "combine");
+    auto *combine = namedControl<QPushButton>(this, "Combine later heats", "combine");
     combine->setToolTip(QStringLiteral("Combine heats regardess of lane assignments"));
-    auto *printit = makeButton(this, "Print", "Printit");
-    auto *prTimers = makeButton(this, "Timers sheets", "prTimers");
-    auto *closit = makeButton(this, "Close", "closit");
+    auto *printit = namedControl<QPushButton>(this, "Print", "Printit");
+    auto *prTimers = namedControl<QPushButton>(this, "Timers sheets", "prTimers");
+    auto *closit = namedControl<QPushButton>(this, "Close", "closit");
 
     m_model = new DualSeedModel(m_db, this);
     m_seedGrid = new QTableView(this);

@@ -9,6 +9,7 @@
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -147,20 +148,6 @@ private:
 
 namespace {
 
-QCheckBox *makeCheck(QWidget *parent, const char *caption, const char *name)
-{
-    auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 QString captionOf(Seeding::LaterRound round)
 {
     switch (round) {
@@ -197,13 +184,13 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
     m_lbStatus = new QLabel(QStringLiteral(" "), this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
-    auto *seedit = makeButton(this, "Seed/Print", "Seedit");
-    m_ckPrintsheets = makeCheck(this, "Print seeding", "ckPrintsheets");
-    m_ckTimerSheets = makeCheck(this, "Print timers sheets", "ckTimerSheets");
-    auto *scbd = makeButton(this, "Scoreboard file...", "Scbd");
+    auto *seedit = namedControl<QPushButton>(this, "Seed/Print", "Seedit");
+    m_ckPrintsheets = namedControl<QCheckBox>(this, "Print seeding", "ckPrintsheets");
+    m_ckTimerSheets = namedControl<QCheckBox>(this, "Print timers sheets", "ckTimerSheets");
+    auto *scbd = namedControl<QPushButton>(this, "Scoreboard file...", "Scbd");
     scbd->setToolTip(QStringLiteral("Write file for Colorado scoreboard"));
-    m_ckScoreFiles = makeCheck(this, "Save scorebd files", "ckScoreFiles");
-    auto *closit = makeButton(this, "Close", "Closit");
+    m_ckScoreFiles = namedControl<QCheckBox>(this, "Save scorebd files", "ckScoreFiles");
+    auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
 
     m_model = new LaterRoundModel(m_db, this);
     m_seedGrid = new QTableView(this);

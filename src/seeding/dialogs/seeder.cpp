@@ -10,6 +10,7 @@
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -117,24 +118,6 @@ private:
     QList<Row> m_rows;
 };
 
-namespace {
-
-QCheckBox *makeCheck(QWidget *parent, const char *caption, const char *name)
-{
-    auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *caption, const char *name)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-} // namespace
-
 seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
@@ -160,9 +143,9 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     seedLayout->addWidget(m_opSession);
     seedLayout->addWidget(m_opEvent);
 
-    auto *seedit = makeButton(this, "Seed/Print", "Seedit");
-    m_ftoslow = makeCheck(this, "Fastest to slowest", "ftoslow");
-    m_ckLimit = makeCheck(this, "Limit heats to max", "ckLimit");
+    auto *seedit = namedControl<QPushButton>(this, "Seed/Print", "Seedit");
+    m_ftoslow = namedControl<QCheckBox>(this, "Fastest to slowest", "ftoslow");
+    m_ckLimit = namedControl<QCheckBox>(this, "Limit heats to max", "ckLimit");
     m_ckLimit->setToolTip(QStringLiteral("Only works for timed finals"));
     m_txLimit = new QLineEdit(QStringLiteral("0"), this);
     m_txLimit->setObjectName(QStringLiteral("txLimit"));
@@ -171,7 +154,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
 
     auto *printFrame = new QGroupBox(QStringLiteral("Print"), this);
     printFrame->setObjectName(QStringLiteral("Frame2"));
-    m_ckSeeding = makeCheck(printFrame, "Seeding", "ckSeeding");
+    m_ckSeeding = namedControl<QCheckBox>(printFrame, "Seeding", "ckSeeding");
     auto *copiesLabel = new QLabel(QStringLiteral("Copies"), printFrame);
     copiesLabel->setObjectName(QStringLiteral("Label1"));
     m_txCopies = new QLineEdit(QStringLiteral("1"), printFrame);
@@ -189,9 +172,9 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     down->setArrowType(Qt::DownArrow);
     arrows->addWidget(up);
     arrows->addWidget(down);
-    m_ckTimerSheets = makeCheck(printFrame, "Timer's sheets", "ckTimerSheets");
+    m_ckTimerSheets = namedControl<QCheckBox>(printFrame, "Timer's sheets", "ckTimerSheets");
     // Enabled with the timer sheets; no printout of this dialog depends on it.
-    m_ckTwoPerpage = makeCheck(printFrame, "2 per page", "ckTwoPerpage");
+    m_ckTwoPerpage = namedControl<QCheckBox>(printFrame, "2 per page", "ckTwoPerpage");
     m_ckTwoPerpage->setEnabled(false);
     auto *printLayout = new QGridLayout(printFrame);
     printLayout->addWidget(m_ckSeeding, 0, 0, 1, 3);
@@ -201,16 +184,16 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     printLayout->addWidget(m_ckTimerSheets, 2, 0, 1, 3);
     printLayout->addWidget(m_ckTwoPerpage, 3, 0, 1, 3);
 
-    m_ckScoreBoard = makeCheck(this, "Save Scorebd files", "ckScoreBoard");
+    m_ckScoreBoard = namedControl<QCheckBox>(this, "Save Scorebd files", "ckScoreBoard");
     m_ckScoreBoard->setToolTip(QStringLiteral("Save all scoreboard files whenever you seed"));
-    auto *scbd = makeButton(this, "Scorebd file", "Scbd");
+    auto *scbd = namedControl<QPushButton>(this, "Scorebd file", "Scbd");
     scbd->setToolTip(QStringLiteral(
         "Save the seeding file for the scoreboard; the folder is kept for later seeding"));
-    auto *delSeed = makeButton(this, "Delete", "delSeed");
+    auto *delSeed = namedControl<QPushButton>(this, "Delete", "delSeed");
     delSeed->setToolTip(QStringLiteral("Delete previous seeding"));
-    auto *reprint = makeButton(this, "Reprint existing seeding", "reprint");
+    auto *reprint = namedControl<QPushButton>(this, "Reprint existing seeding", "reprint");
     reprint->setToolTip(QStringLiteral("Print seeding after revising it in Results"));
-    auto *closit = makeButton(this, "Close", "Closit");
+    auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
 
     m_model = new SeedOrderModel(m_db, this);
     m_seedGrid = new QTableView(this);
