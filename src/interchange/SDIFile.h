@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 class Database;
+class DbError;
 class Entry;
 class Events;
 class Meet;
@@ -155,6 +156,10 @@ private:
     Database &db() const;
     // Reading.
     SdiImportResult importRecords(const QString &path, const Sdi::Lines &lines);
+    // After the database failed at `line` of the file `name` and the import rolled back: drops
+    // the read state, reopens the companions' cursors (they may hold rows the rollback took
+    // back) and says why the file was not imported.
+    SdiImportResult rolledBack(const QString &name, int line, const DbError &error);
     void loadEvents();
     int searchEvent(const QString &sex, int distance, int stroke, int lowest, int highest,
         int eventNumber) const;

@@ -122,17 +122,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
         }
         tx.commit();
     } catch (const DbError &e) {
-        const int line = rs.line;
-        m_read.reset();
-        // The companions' cursors may hold rows the rollback took back.
-        setDB(db(), m_printer);
-        SdiImportResult failed;
-        failed.refused = QStringLiteral("\"%1\" was not imported; the meet is as it was. The meet "
-                                        "database failed at line %2: %3")
-                             .arg(name)
-                             .arg(line)
-                             .arg(e.message());
-        return failed;
+        return rolledBack(name, rs.line, e);
     }
 
     SdiImportResult result = std::move(rs.result);
@@ -577,4 +567,17 @@ void SDIFile::readF0Record()
     }
     m_relayNames->addRelayKid(rs.relayResultKey, key, rs.leg);
     ++rs.leg;
+}
+
+SdiImportResult SDIFile::rolledBack(const QString &name, int line, const DbError &error)
+{
+    m_read.reset();
+    setDB(db(), m_printer);
+    SdiImportResult failed;
+    failed.refused = QStringLiteral("\"%1\" was not imported; the meet is as it was. The meet "
+                                    "database failed at line %2: %3")
+                         .arg(name)
+                         .arg(line)
+                         .arg(error.message());
+    return failed;
 }

@@ -96,17 +96,7 @@ SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
         }
         tx.commit();
     } catch (const DbError &e) {
-        const int line = rs.line;
-        m_read.reset();
-        // The companions' cursors may hold rows the rollback took back.
-        setDB(db(), m_printer);
-        SdiImportResult failed;
-        failed.refused = QStringLiteral("\"%1\" was not imported; the meet is as it was. The meet "
-                                        "database failed at line %2: %3")
-                             .arg(name)
-                             .arg(line)
-                             .arg(e.message());
-        return failed;
+        return rolledBack(name, rs.line, e);
     }
 
     result = std::move(rs.result);
