@@ -791,3 +791,50 @@ TEST_F(WholeProgramWalk, EveryMenuEntryAndButtonReachesItsTarget)
 
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
 }
+
+// Before any meet is opened every entry and button either does its work (the choosers, the
+// new-meet window, exit, about, help) or says that a meet is needed; none fails or leaves a
+// meet open.
+TEST_F(WholeProgramWalk, WithoutAMeetEveryEntryRunsOrAsksForOne)
+{
+    window.reset();
+    QFile::remove(QDir(AppPaths::programDataDir()).filePath(SetupData::ProgramFileName));
+    AppPaths::setCurrentFolder({});
+    window = std::make_unique<Rivo6>(prompter, forms);
+    ASSERT_FALSE(window->workspace().isOpen());
+    window->setExitHandler([this] { ++exits; });
+    captureUrls(*window, urls);
+    window->show();
+
+    const QString needsMeet
+        = QStringLiteral("No meet is open. Open a meet database or create a new one first.");
+    auto *tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    ModalCloser closer;
+    for (const Row &row : rows()) {
+        SCOPED_TRACE(row.name);
+        const CommandRegistry::Command *command = window->commands().find(row.name);
+        ASSERT_NE(command, nullptr);
+        if (!window->commands().isEnabled(*command))
+            continue; // not wired yet
+        tabs->setCurrentIndex(row.shown == Shown::Always ? 0 : 2);
+        const size_t messages = prompter.messages.size();
+        const size_t documents = paper->documents().size();
+        closer.begin({});
+        if (command->kind == CommandRegistry::Kind::ToolButton)
+            control<QToolButton>(row.name)->click();
+        else
+            control<QAction>(row.name)->trigger();
+        QApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != window.get() && w->isVisible()) {
+                ADD_FAILURE() << "window left open: " << w->windowTitle().toStdString();
+                w->close();
+            }
+        }
+        for (size_t i = messages; i < prompter.messages.size(); ++i)
+            EXPECT_EQ(prompter.messages[i].text.toStdString(), needsMeet.toStdString());
+        EXPECT_EQ(paper->documents().size(), documents);
+        EXPECT_EQ(prompter.busyDepth, 0);
+        EXPECT_FALSE(window->workspace().isOpen());
+    }
+}
