@@ -38,7 +38,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -700,6 +699,8 @@ void WholeProgramWalk::walk(const Row &row, ModalCloser &closer)
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && !windowsBefore.contains(w)) {
             modeless << w->windowTitle();
+            // It leaves the main window usable.
+            EXPECT_EQ(w->windowModality(), Qt::NonModal) << w->windowTitle().toStdString();
             if (row.name == std::string("mnuAwardlabels")) {
                 // Award labels: Enter prints the labels.
                 QStringList defaults;
