@@ -936,6 +936,7 @@ TEST_F(Rivo6Test, CancelledResultsImportTwiceAddsTwoSessionsAllOfEveryEvent)
         prompter.fileNames.push_back(QString());
         control<QAction>(*window, "mnuImportSDIResults")->trigger();
     }
+    EXPECT_EQ(prompter.filters, QStringList(2, "SDI files (*.sd3 *.cl2)"));
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(listTexts(sessions), (QStringList { "Morning", "Evening", "All", "All" }));
     EXPECT_EQ(listTexts(control<QListWidget>(*window, "rsSessions")),
