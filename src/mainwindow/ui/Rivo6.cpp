@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/ui/BackupCommands.h"
 #include "mainwindow/ui/EntryCommands.h"
 #include "mainwindow/ui/InterchangeCommands.h"
 #include "mainwindow/ui/MeetEventsCommands.h"
@@ -156,6 +157,7 @@ void Rivo6::registerCommands()
     registerScoringCommands(m_commands);
     registerEntryCommands(m_commands);
     registerResultsCommands(m_commands, [this]() -> ResultsTab & { return *m_resultsTab; });
+    registerBackupCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
