@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/ui/BackupCommands.h"
 #include "mainwindow/ui/EntryCommands.h"
 #include "mainwindow/ui/InterchangeCommands.h"
 #include "mainwindow/ui/MaintenanceCommands.h"
@@ -160,6 +161,7 @@ void Rivo6::registerCommands()
     registerEntryCommands(m_commands);
     registerResultsCommands(m_commands, [this]() -> ResultsTab & { return *m_resultsTab; });
     registerMaintenanceCommands(m_commands);
+    registerBackupCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
