@@ -11,6 +11,7 @@ class Forms;
 class Meet;
 class MeetWorkspace;
 class Prompter;
+class QUrl;
 class QWidget;
 class RaceResults;
 class clsPrinters;
@@ -54,6 +55,9 @@ public:
     // without the timer (a test's) does nothing.
     virtual void TurnOnOmega() { }
     virtual void stopOmega() { }
+    // Opens a page (the help page, as a file URL) in the desktop's browser. A host without a
+    // desktop (a test's) does nothing.
+    virtual void openUrl(const QUrl &url) { (void)url; }
 
     // The results tab's heats, for the timing window and the dialogs of the Results menu; they
     // act on the event and heat the tab shows. A host without the tab (a test's) has no heats:

@@ -661,3 +661,59 @@ TEST_F(DatabaseTest, FolderThatRefusesTheFilesBesideTheMeetIsRefusedAtOpen)
         f.close();
     }
 }
+
+// The copy is taken while the meet stays open: rows committed into the write-ahead log (not
+// yet in the database file itself) are in it, the connection goes on working, and a copy that
+// cannot be made leaves nothing behind and no file it would have replaced.
+TEST_F(DatabaseTest, BackupCopiesCommittedRowsOfTheLogAndKeepsTheMeetOpen)
+{
+    auto db = makeClubs();
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { QStringLiteral("WAL") });
+    // The fixture shows the fault only while the row is in the log alone: the database file
+    // by itself does not hold the table yet.
+    ASSERT_GT(QFileInfo(path() + QStringLiteral("-wal")).size(), 0);
+    {
+        QTemporaryDir bare;
+        ASSERT_TRUE(QFile::copy(path(), bare.filePath(QStringLiteral("meet.sqlite"))));
+        auto alone = Database::open(bare.filePath(QStringLiteral("meet.sqlite")));
+        ASSERT_FALSE(alone->tableExists(QStringLiteral("Teams")));
+    }
+
+    QTemporaryDir copies;
+    const QString copy = copies.filePath(QStringLiteral("copy.sqlite"));
+    db->backupTo(copy);
+    db->exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { QStringLiteral("AFT") });
+    {
+        auto copied = Database::open(copy);
+        EXPECT_EQ(
+            copied->scalar(QStringLiteral("SELECT group_concat(TeamCode) FROM Teams")).toString(),
+            QStringLiteral("WAL"));
+        EXPECT_EQ(copied->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+            QStringLiteral("ok"));
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Teams")).toInt(), 2);
+
+    // An existing file is not replaced; a folder that does not exist gets nothing.
+    const QByteArray before("not to be replaced");
+    const QString existing = copies.filePath(QStringLiteral("existing.sqlite"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    EXPECT_THROW(db->backupTo(existing), DbError);
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_THROW(db->backupTo(copies.filePath(QStringLiteral("gone/copy.sqlite"))), DbError);
+
+    // A copy in the middle of a change would hold half of it, or none of it: refused.
+    {
+        Transaction tx(*db);
+        db->exec(
+            QStringLiteral("INSERT INTO Teams (TeamCode) VALUES (?)"), { QStringLiteral("OPEN") });
+        EXPECT_THROW(db->backupTo(copies.filePath(QStringLiteral("during.sqlite"))), DbError);
+    }
+    EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { QStringLiteral("copy.sqlite"), QStringLiteral("existing.sqlite") }));
+}

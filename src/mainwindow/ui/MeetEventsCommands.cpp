@@ -3,9 +3,11 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "meet/Comments.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "meet/dialogs/SetSessions.h"
 #include "meet/records.h"
+#include "platform/prompts/Prompter.h"
 
 namespace {
 
@@ -51,6 +53,30 @@ void registerMeetEventsCommands(CommandRegistry &registry)
     registry.attach(
         QStringLiteral("mnuMeetRecords"),
         [](CommandEnvironment &env) { editRecords(env, &records::editRecs); }, Needs::OpenMeet);
+    registry.attach(
+        QStringLiteral("mnuRecDat"),
+        [](CommandEnvironment &env) {
+            const QString path = env.prompter.openFileName(
+                QStringLiteral("QVR Records.dat file"), QStringLiteral("Records (*.dat)"));
+            if (path.isEmpty())
+                return;
+            // Given the database only now: it makes the records tables an older meet lacks,
+            // which a cancelled choice must not.
+            records meetRecords;
+            meetRecords.setDB(meetOf(env).database());
+            BusyPointer busy(env.prompter);
+            meetRecords.import(path, env.prompter);
+        },
+        Needs::OpenMeet);
+    registry.attach(
+        QStringLiteral("mnuComments"),
+        [](CommandEnvironment &env) {
+            MeetContext &meet = meetOf(env);
+            Comments comments(&meet.forms());
+            comments.setDB(meet.database());
+            comments.editCommts();
+        },
+        Needs::OpenMeet);
     registry.attach(
         QStringLiteral("mnupaper"),
         [](CommandEnvironment &env) {

@@ -3,8 +3,10 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/ui/BackupCommands.h"
 #include "mainwindow/ui/EntryCommands.h"
 #include "mainwindow/ui/InterchangeCommands.h"
+#include "mainwindow/ui/MaintenanceCommands.h"
 #include "mainwindow/ui/MeetEventsCommands.h"
 #include "mainwindow/ui/MeetSetupCommands.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -92,6 +95,7 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     , m_workspace(prompter, forms)
     , m_setup(std::make_unique<SetupData>())
     , m_exitHandler([] { QCoreApplication::exit(0); })
+    , m_urlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); })
     , m_commandEnv { prompter, m_workspace, *this }
 {
     setObjectName(QStringLiteral("Rivo6"));
@@ -156,6 +160,8 @@ void Rivo6::registerCommands()
     registerScoringCommands(m_commands);
     registerEntryCommands(m_commands);
     registerResultsCommands(m_commands, [this]() -> ResultsTab & { return *m_resultsTab; });
+    registerMaintenanceCommands(m_commands);
+    registerBackupCommands(m_commands);
 }
 
 void Rivo6::buildMenus()
@@ -404,6 +410,12 @@ void Rivo6::exitCommand()
 {
     if (m_exitHandler)
         m_exitHandler();
+}
+
+void Rivo6::openUrl(const QUrl &url)
+{
+    if (m_urlOpener)
+        m_urlOpener(url);
 }
 
 // ---- The meet database ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,10 @@ public:
 
     // What ends the program for the Exit command; QCoreApplication::exit unless replaced.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+    // What opens a page for openUrl ("Show help in browser"); QDesktopServices::openUrl unless
+    // replaced.
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
+    void openUrl(const QUrl &url) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -134,6 +139,7 @@ private:
     std::unique_ptr<CreateMeet> m_createMeet;
     QStringList m_clubNames;
     std::function<void()> m_exitHandler;
+    std::function<void(const QUrl &)> m_urlOpener;
     CommandRegistry m_commands;
     CommandEnvironment m_commandEnv;
     QHash<QString, QAction *> m_actions;

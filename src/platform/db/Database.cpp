@@ -354,6 +354,45 @@ void Database::execScript(const QString &sql)
     }
 }
 
+void Database::backupTo(const QString &path) const
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (inTransaction())
+        throw DbError(SQLITE_BUSY,
+            QStringLiteral("Cannot copy the meet database while a change to it is in progress."));
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        throw DbError(SQLITE_CANTOPEN,
+            QStringLiteral("Cannot copy the meet database to %1: the file exists already.")
+                .arg(shown));
+    sqlite3 *copy = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main");
+    int rc = SQLITE_OK;
+    QString reason;
+    if (!backup) {
+        rc = sqlite3_extended_errcode(copy);
+        reason = QString::fromUtf8(sqlite3_errmsg(copy));
+    } else {
+        // One step copies every page under one read lock: the copy is one moment of the meet.
+        const int step = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup); // sets the copy's error, if any
+        if (step != SQLITE_DONE) {
+            rc = finished != SQLITE_OK ? finished : step;
+            reason = QString::fromUtf8(
+                finished != SQLITE_OK ? sqlite3_errmsg(copy) : sqlite3_errstr(step));
+        }
+    }
+    if (rc == SQLITE_OK && sqlite3_close(copy) != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(copy);
+        reason = QString::fromUtf8(sqlite3_errmsg(copy));
+    }
+    if (rc == SQLITE_OK)
+        return;
+    sqlite3_close_v2(copy);
+    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
+        QFile::remove(path + QLatin1String(suffix));
+    throw DbError(rc, QStringLiteral("Cannot copy the meet database to %1: %2").arg(shown, reason));
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(m_db);

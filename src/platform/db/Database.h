@@ -49,6 +49,13 @@ public:
     // Runs a script of several statements without parameters (schema work only).
     void execScript(const QString &sql);
 
+    // Writes a consistent copy of the whole database to a new file at path, rows committed
+    // into the write-ahead log included, through SQLite's online backup; this connection stays
+    // open and usable. Refused while a transaction is open on this connection (its changes
+    // are not committed yet). An existing file at path is refused and left alone. Throws
+    // DbError; a copy that failed part-way is removed.
+    void backupTo(const QString &path) const;
+
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
 

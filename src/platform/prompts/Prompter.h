@@ -35,7 +35,8 @@ public:
     // An input box; returns the typed text, or "" when cancelled (as input boxes do).
     virtual QString input(const QString &prompt, const QString &title = {},
                           const QString &defaultText = {}) = 0;
-    // File choosers; filter in "Caption (*.ext)" form; "" when cancelled.
+    // File choosers; filter in "Caption (*.ext)" form; "" when cancelled. The save chooser
+    // asks before it returns the name of a file that exists.
     virtual QString openFileName(const QString &title, const QString &filter,
                                  const QString &initialPath = {}) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter,

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,7 +30,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <set>
@@ -275,8 +278,9 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
     }
     EXPECT_EQ(enabled,
         (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuImport",
-            "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuUssver", "mnuExpresults",
-            "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuExit", "mnuEnterKids",
+            "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuRecDat", "mnuUssver",
+            "mnuExpresults", "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuMakZip",
+            "mnuMixed", "mnuZP", "mnuZSCP", "mnuExit", "mnuEnterKids",
             "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
             "mnuSeedPrelims", "mnuSeedCombined", "mnuSeedDual", "mnuSeedFinals", "mnuSdSemis",
             "mnuFinalFromSemi", "mnuPrResults", "mnuPrintheat", "mnuScratchSheets", "mnuTimelint",
@@ -287,7 +291,7 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             "mnuAddNewSwim", "mnuSwimoff", "mnuAddSwimoff", "mnuClearSwimoff", "mnuInserHeat",
             "mnuDeleteheat", "mnuSplitUp", "mnuEditSplits", "mnuScoreit", "mnuScoreMeet",
             "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords",
-            "mnuAbout" }));
+            "mnuComments", "mnuSetPrinter", "mnuBrowseHelp", "mnuAbout" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons
@@ -812,4 +816,143 @@ TEST_F(Rivo6Test, OlderMeetResultsBecomeANewMeetOrNothing)
     EXPECT_EQ(db.scalar("SELECT Frname || ' ' || Lname FROM Swimmer").toString(), "Ann Harper");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Entry WHERE EventKey = 1").toInt(), 1);
     EXPECT_EQ(prompter.busyDepth, 0);
+}
+
+// "Show help in browser" hands the shipped help page, from the program data folder, to the
+// window's URL opener as a file URL; while the page is missing nothing happens.
+TEST_F(Rivo6Test, HelpOpensTheShippedPageAsAFileUrl)
+{
+    auto window = startWindow();
+    QList<QUrl> opened;
+    window->setUrlOpener([&](const QUrl &url) { opened << url; });
+    const QString page = QDir(AppPaths::programDataDir()).filePath("Help/index.htm");
+    ASSERT_FALSE(QFile::exists(AppPaths::shippedFile("Help/index.htm")));
+
+    control<QAction>(*window, "mnuBrowseHelp")->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(page).absolutePath()));
+    putFile(page, "<html><body>Help</body></html>");
+    control<QAction>(*window, "mnuBrowseHelp")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(page));
+    EXPECT_TRUE(prompter.messages.empty());
+    QDir(QFileInfo(page).absolutePath()).removeRecursively();
+}
+
+namespace {
+
+// What a command may change in the open meet: its tables and the rows this connection wrote.
+QStringList meetState(Database &db)
+{
+    QStringList state { QString::number(sqlite3_total_changes64(db.handle())) };
+    Statement &tables = db.prepare("SELECT name FROM sqlite_master ORDER BY name");
+    while (tables.step())
+        state << tables.textValue(0);
+    tables.reset();
+    return state;
+}
+
+} // namespace
+
+// A cancelled file chooser ends these commands with the meet, its lists and its database as
+// they were; each chooser shows its own filter.
+TEST_F(Rivo6Test, CancelledFileChoosersChangeNothing)
+{
+    const QString open = QDir(meets.path()).filePath("Sessions.sqlite");
+    buildMeet(open, "With sessions");
+    addEventsAndSessions(open);
+    auto window = startWindow();
+    window->openMeetDatabase(open);
+    const char *const lists[]
+        = { "lsSessions", "lsEvents", "rsSessions", "lsResEvents", "lsTeams" };
+    auto snapshot = [&] {
+        QStringList all { window->workspace().path(), status1(*window) };
+        for (const char *list : lists)
+            all << listTexts(control<QListWidget>(*window, list)).join('|');
+        all << meetState(*window->workspace().database());
+        return all;
+    };
+    const QStringList before = snapshot();
+
+    const struct
+    {
+        const char *command;
+        const char *filter;
+    } cases[] = {
+        { "mnuCreate", "Rivo5 files (*.rv6 *.hyx *.hyv)" },
+        { "mnuImport", "Rivo 5 files (*.rv6)" },
+        { "mnuImportSDIResultAsEntry", "SDI files (*.sd3 *.cl2)" },
+        { "mnuRecDat", "Records (*.dat)" },
+        { "mnuImportSDI", "Entry files (*.sd3 *.cl2);;All files (*)" },
+        { "mnuImportAll", "Entry files (*.sd3 *.cl2);;All files (*)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        prompter.filters.clear();
+        prompter.fileNames.push_back(QString());
+        control<QAction>(*window, c.command)->trigger();
+        EXPECT_EQ(prompter.filters, QStringList { c.filter });
+        EXPECT_TRUE(prompter.fileNames.empty());
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(prompter.busyDepth, 0);
+    }
+}
+
+// "SDI Result file" cancelled still adds a session "All" and refills the lists; twice gives
+// two, each linking every event of the meet by its own key. The keys have a gap (an event
+// deleted) and the Events tab shows a session, so counting 1 to N would miss event 5, link
+// the deleted 2, or stop at the shown session's events.
+TEST_F(Rivo6Test, CancelledResultsImportTwiceAddsTwoSessionsAllOfEveryEvent)
+{
+    const QString open = QDir(meets.path()).filePath("Gaps.sqlite");
+    buildMeet(open, "With gaps");
+    addEventsAndSessions(open);
+    {
+        auto db = Database::open(open);
+        db->exec("DELETE FROM EvSessions WHERE EventKey = 2");
+        db->exec("DELETE FROM Events WHERE EventKey = 2");
+        Events events;
+        events.setDB(*db);
+        events.openTable();
+        events.AddNew();
+        events.setEventNumber("5");
+        events.setDistance(400);
+        events.setStrokeKey(1);
+        events.setSex("F");
+        events.setMaxage(99);
+        events.update();
+        ASSERT_EQ(events.eventkey(), 5);
+    }
+    auto window = startWindow();
+    window->openMeetDatabase(open);
+    auto *sessions = control<QListWidget>(*window, "lsSessions");
+    ASSERT_EQ(sessions->currentRow(), 0); // "Morning": event 1 alone now
+
+    for (int run = 0; run < 2; ++run) {
+        prompter.fileNames.push_back(QString());
+        control<QAction>(*window, "mnuImportSDIResults")->trigger();
+    }
+    EXPECT_EQ(prompter.filters, QStringList(2, "SDI files (*.sd3 *.cl2)"));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(listTexts(sessions), (QStringList { "Morning", "Evening", "All", "All" }));
+    EXPECT_EQ(listTexts(control<QListWidget>(*window, "rsSessions")),
+        (QStringList { "Morning", "Evening", "All", "All" }));
+    Database &db = *window->workspace().database();
+    Statement &linked = db.prepare(
+        "SELECT Sessions.SessionKey, group_concat(EvSessions.EventKey) FROM Sessions JOIN "
+        "(SELECT * FROM EvSessions ORDER BY EventKey) AS EvSessions ON EvSessions.SessionKey = "
+        "Sessions.SessionKey WHERE Sessions.SessionName = 'All' GROUP BY Sessions.SessionKey "
+        "ORDER BY Sessions.SessionKey");
+    QStringList all;
+    while (linked.step())
+        all << linked.textValue(1);
+    linked.reset();
+    EXPECT_EQ(all, (QStringList { "1,3,4,5", "1,3,4,5" }));
+
+    sessions->setCurrentRow(3);
+    EXPECT_EQ(control<QListWidget>(*window, "lsEvents")->count(), 4);
 }

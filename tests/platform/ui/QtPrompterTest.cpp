@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -169,6 +170,56 @@ TEST(QtPrompterTest, SaveChooserAddsTheFiltersExtension)
     EXPECT_EQ(prompter.openFileName(QStringLiteral("Open meet"),
                   QStringLiteral("Meet database (*.sqlite)"), dir.path()),
         QString());
+}
+
+// Runs `act` on the message box once one is up over the chooser; gives up after ten seconds,
+// closing whatever is modal, so a box that never comes cannot hang the test.
+void whenMessageBox(std::function<void(QMessageBox *)> act, int triesLeft = 1000)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            act(box);
+        } else if (triesLeft > 0) {
+            whenMessageBox(act, triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "no question came";
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+}
+
+// A backup or export chosen over an existing file replaces it only when the user says so.
+TEST(QtPrompterTest, SaveChooserAsksBeforeItNamesAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("backup.zip"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtPrompter prompter;
+    for (const bool replace : { false, true }) {
+        SCOPED_TRACE(replace ? "replace" : "keep");
+        whenModal([&](QWidget *box) {
+            auto *dialog = qobject_cast<QFileDialog *>(box);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(existing);
+            whenMessageBox([replace](QMessageBox *question) {
+                EXPECT_TRUE(question->text().contains(QStringLiteral("backup.zip")));
+                question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            static_cast<QDialog *>(dialog)->accept();
+            // Answered No, the chooser is still up for another name.
+            EXPECT_EQ(dialog->isVisible(), !replace);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(prompter.saveFileName(QStringLiteral("Make zip backup"),
+                      QStringLiteral("Zip files (*.zip)"), dir.path()),
+            replace ? existing : QString());
+    }
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+#include "mainwindow/ui/BackupCommands.h"
+
+#include "foundation/SetupData.h"
+#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/MeetWorkspace.h"
+#include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
+#include "platform/zip/ZipWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+// The path a file would have with its folder resolved (links, "..", a relative start), so
+// two names of one file compare equal. A folder that does not exist resolves to nothing.
+QString resolved(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
+}
+
+// True when writing the archive at `target` would replace the meet database, a file SQLite
+// keeps beside it, or the meet's settings file.
+bool isFileOfTheMeet(const QString &target, const QString &database, const QString &settings)
+{
+    const QString chosen = resolved(target);
+    if (chosen.isEmpty())
+        return false;
+    const QString meet = resolved(database);
+    for (const QString &own : { meet, meet + QStringLiteral("-wal"), meet + QStringLiteral("-shm"),
+             meet + QStringLiteral("-journal"), resolved(settings) }) {
+        if (chosen == own)
+            return true;
+    }
+    return false;
+}
+
+QString zipErrorText(const ZipWriter::Result &result)
+{
+    return QStringLiteral("Zip error: ") + (result.code >= 0 ? QStringLiteral(" ") : QString())
+        + QString::number(result.code) + QLatin1Char(' ') + result.text;
+}
+
+// The archive holds a copy of the meet database taken through the open connection (rows
+// still in the write-ahead log included) and the settings file of the meet's folder; the meet
+// is never closed. A meet without a settings file (every setting at its default) is archived
+// as its database alone.
+void makeZipBackup(CommandEnvironment &env)
+{
+    Prompter &prompter = env.prompter;
+    Database &db = *env.workspace.database();
+    const QFileInfo meet(env.workspace.path());
+    const QDir meetFolder = meet.absoluteDir();
+    const QString settings = meetFolder.filePath(QString::fromLatin1(SetupData::MeetFileName));
+
+    // The chooser asks before it names an existing file.
+    const QString target = prompter.saveFileName(QStringLiteral("Make zip backup"),
+        QStringLiteral("Zip files (*.zip)"),
+        meetFolder.filePath(meet.completeBaseName() + QStringLiteral(".zip")));
+    if (target.isEmpty())
+        return;
+    if (isFileOfTheMeet(target, meet.absoluteFilePath(), settings)) {
+        prompter.message(QStringLiteral("%1 is a file of the open meet. A backup cannot be "
+                                        "written over it; choose another name for the backup.")
+                             .arg(QDir::toNativeSeparators(target)),
+            Prompter::OkOnly | Prompter::Exclamation);
+        return;
+    }
+
+    ZipWriter::Result result;
+    {
+        BusyPointer busy(prompter);
+        QTemporaryDir snapshotFolder(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("poolwick-backup-XXXXXX")));
+        if (!snapshotFolder.isValid())
+            throw std::runtime_error(
+                QStringLiteral("The zip backup was not made: no temporary folder could be made "
+                               "for the copy of the meet (%1).")
+                    .arg(snapshotFolder.errorString())
+                    .toStdString());
+        // Stored under the meet database's own name.
+        const QString snapshot = QDir(snapshotFolder.path()).filePath(meet.fileName());
+        try {
+            db.backupTo(snapshot);
+        } catch (const DbError &e) {
+            throw DbError(e.code(), QStringLiteral("The zip backup was not made: ") + e.message());
+        }
+        ZipWriter zip;
+        zip.addFile(snapshot);
+        if (QFileInfo::exists(settings))
+            zip.addFile(settings);
+        result = zip.write(target);
+    }
+    if (!result.ok())
+        prompter.message(zipErrorText(result), Prompter::OkOnly);
+}
+
+} // namespace
+
+void registerBackupCommands(CommandRegistry &registry)
+{
+    registry.attach(QStringLiteral("mnuMakZip"), makeZipBackup, CommandRegistry::Needs::OpenMeet);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class CommandRegistry;
+
+// The File menu's maintenance commands ("Convert names to  mixed case", "Zero all points",
+// "Zero points for scratched swimmers"), the printer and font dialog of Setup's "Printer" on
+// the window's one printer wrapper, and Help's "Show help in browser", which hands the shipped
+// help page to the window's URL opener as a file URL (nothing happens while it is missing).
+void registerMaintenanceCommands(CommandRegistry &registry);

@@ -1,0 +1,238 @@
+#include "mainwindow/ui/Rivo6.h"
+
+#include "foundation/SetupData.h"
+#include "mainwindow/MeetContext.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedForms.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "support/MeetFixture.h"
+#include "support/ZipListing.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList listTexts(Rivo6 &window, const char *name)
+{
+    QStringList texts;
+    auto *list = window.findChild<QListWidget *>(QLatin1String(name));
+    for (int i = 0; list && i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// The window on a meet of clubs, swimmers and events, opened as a user opens it; the meet's
+// folder holds its settings file.
+class BackupCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QDir home(AppPaths::programDataDir());
+        QFile::remove(home.filePath(SetupData::ProgramFileName));
+        QFile::remove(home.filePath(SetupData::MeetFileName));
+        AppPaths::setCurrentFolder({});
+
+        meetPath = folder.filePath(QStringLiteral("Spring Open.sqlite"));
+        {
+            auto db = MeetFixture::createMeet(meetPath);
+            MeetFixture::build(*db, MeetFixture::Options());
+        }
+        window = std::make_unique<Rivo6>(prompter, forms);
+        window->openMeetDatabase(meetPath);
+        ASSERT_EQ(window->workspace().path(), meetPath);
+        settingsPath = folder.filePath(QString::fromLatin1(SetupData::MeetFileName));
+        ASSERT_TRUE(SetupData().putProfile("Meet", "Lanes", " 8"));
+        ASSERT_TRUE(QFileInfo::exists(settingsPath));
+        lists = currentLists();
+        ASSERT_FALSE(lists.first().isEmpty());
+    }
+
+    QList<QStringList> currentLists()
+    {
+        QList<QStringList> all;
+        for (const char *name : { "lsEvents", "lsSessions", "lsTeams", "lsResEvents" })
+            all << listTexts(*window, name);
+        return all;
+    }
+
+    Database &db() { return *window->workspace().database(); }
+
+    void backUp(const QString &target)
+    {
+        prompter.fileNames.push_back(target);
+        window->findChild<QAction *>(QStringLiteral("mnuMakZip"))->trigger();
+    }
+
+    // The meet is still the open one, can be written, and the lists show what they showed.
+    void expectMeetStillOpen()
+    {
+        EXPECT_EQ(window->workspace().path(), meetPath);
+        ASSERT_NE(window->workspace().context(), nullptr);
+        EXPECT_NO_THROW(db().exec(QStringLiteral("UPDATE Teams SET TeamName = TeamName")));
+        EXPECT_EQ(currentLists(), lists);
+        EXPECT_EQ(prompter.busyDepth, 0);
+    }
+
+    QTemporaryDir meets;
+    QDir folder { meets.path() };
+    QString meetPath;
+    QString settingsPath;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    std::unique_ptr<Rivo6> window;
+    QList<QStringList> lists;
+};
+
+} // namespace
+
+// The archive holds the meet as it is at the moment of the backup, a row still in the
+// write-ahead log included, under the database's own name, and the settings file beside it;
+// a meet without a settings file is archived as its database alone.
+TEST_F(BackupCommandsTest, ArchiveHoldsTheMeetAsCommittedAndItsSettings)
+{
+    for (bool withSettings : { true, false }) {
+        SCOPED_TRACE(withSettings ? "with settings file" : "without settings file");
+        if (!withSettings) {
+            ASSERT_TRUE(QFile::remove(settingsPath));
+        }
+        const QString teamCode = withSettings ? QStringLiteral("ZIPA") : QStringLiteral("ZIPB");
+        db().exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES (?, ?)"),
+            { teamCode, QStringLiteral("Backup Swim Club") });
+        ASSERT_EQ(db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "wal");
+        ASSERT_GT(QFileInfo(meetPath + QStringLiteral("-wal")).size(), 0);
+
+        const QString target = folder.filePath(QStringLiteral("Spring Open.zip"));
+        prompter.maxBusyDepth = 0;
+        backUp(target);
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(prompter.initialPaths.last(), target);
+        EXPECT_EQ(prompter.filters.last(), "Zip files (*.zip)");
+        EXPECT_GE(prompter.maxBusyDepth, 1);
+
+        const ZipListing listing = ZipListing::read(target);
+        ASSERT_TRUE(listing.error.isEmpty()) << listing.error.toStdString();
+        QStringList names { "Spring Open.sqlite" };
+        if (withSettings)
+            names << "rivo6.ini";
+        EXPECT_EQ(listing.names(), names);
+        if (withSettings) {
+            EXPECT_EQ(listing.bytes("rivo6.ini"), fileBytes(settingsPath));
+        }
+
+        QTemporaryDir restored;
+        const QString copy = restored.filePath(QStringLiteral("Spring Open.sqlite"));
+        putFile(copy, listing.bytes("Spring Open.sqlite"));
+        {
+            auto copied = Database::open(copy);
+            EXPECT_TRUE(MeetContext::isMeetDatabase(*copied));
+            EXPECT_EQ(copied->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+            EXPECT_EQ(copied
+                          ->scalar(QStringLiteral("SELECT TeamName FROM Teams WHERE TeamCode "
+                                                  "= ?"),
+                              { teamCode })
+                          .toString(),
+                "Backup Swim Club");
+            EXPECT_EQ(copied->scalar(QStringLiteral("SELECT COUNT(*) FROM Entry")),
+                db().scalar(QStringLiteral("SELECT COUNT(*) FROM Entry")));
+        }
+        expectMeetStillOpen();
+        // Nothing of the work is left beside the meet.
+        QStringList expected { "Spring Open.sqlite", "Spring Open.sqlite-shm",
+            "Spring Open.sqlite-wal", "Spring Open.zip" };
+        if (withSettings)
+            expected << "rivo6.ini";
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    }
+}
+
+// A cancelled chooser changes nothing. A target that is a file of the meet itself is refused
+// before anything is written; a write that fails says why with libzip's code and text and
+// leaves an archive already there as it was. The meet stays open and listed in every case.
+TEST_F(BackupCommandsTest, CancelRefusalsAndFailuresChangeNothing)
+{
+    const QString oldArchive = folder.filePath(QStringLiteral("old.zip"));
+    putFile(oldArchive, "an older backup");
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("taken.zip")));
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("sub")));
+    const QString refused = QStringLiteral(" is a file of the open meet. A backup cannot be "
+                                           "written over it; choose another name for the "
+                                           "backup.");
+
+    struct Case
+    {
+        const char *what;
+        QString target;
+        QString message; // "" none; ending in "…" a beginning only
+        bool settingsUnreadable = false;
+    } cases[] = {
+        { "cancelled chooser", QString(), QString() },
+        { "the meet database", meetPath, meetPath + refused },
+        { "the meet's write-ahead log", meetPath + "-wal", meetPath + "-wal" + refused },
+        { "the settings file by another way", folder.filePath("sub/../rivo6.ini"),
+            folder.filePath("sub/../rivo6.ini") + refused },
+        { "a folder that does not exist", folder.filePath("gone/Spring Open.zip"),
+            "Zip error:  12 Failure to create temporary file: No such file or directory" },
+        { "a folder named like the target", folder.filePath("taken.zip"),
+            "Zip error:  2 Renaming temporary file failed: Is a directory" },
+        { "an old archive, with a settings file that cannot be read", oldArchive,
+            "Zip error:  11 Can't open file…", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.settingsUnreadable) {
+            ASSERT_TRUE(QFile::remove(settingsPath));
+            ASSERT_TRUE(folder.mkdir(QStringLiteral("rivo6.ini")));
+        }
+        const QByteArray meetBytes = fileBytes(meetPath);
+        const QByteArray logBytes = fileBytes(meetPath + "-wal");
+        const QByteArray settingsBytes = fileBytes(settingsPath);
+        const QStringList before
+            = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        prompter.messages.clear();
+
+        backUp(c.target);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            const QString shown = prompter.messages[0].text;
+            if (c.message.endsWith(QChar(0x2026))) {
+                EXPECT_TRUE(shown.startsWith(c.message.chopped(1))) << shown.toStdString();
+            } else {
+                EXPECT_EQ(shown, c.message);
+            }
+        }
+        EXPECT_EQ(fileBytes(meetPath), meetBytes);
+        EXPECT_EQ(fileBytes(meetPath + "-wal"), logBytes);
+        EXPECT_EQ(fileBytes(settingsPath), settingsBytes);
+        EXPECT_EQ(fileBytes(oldArchive), QByteArray("an older backup"));
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_TRUE(QDir(folder.filePath("taken.zip")).isEmpty());
+        expectMeetStillOpen();
+    }
+}
