@@ -34,7 +34,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,18 +104,6 @@ private:
     int m_attempts = 0;
 };
 
-// Installs the URL opener once the window has one; until then the help command has no target
-// to check.
-template<typename Window>
-bool captureUrls(Window &window, QList<QUrl> &urls)
-{
-    if constexpr (requires { window.setUrlOpener([](const QUrl &) {}); }) {
-        window.setUrlOpener([&urls](const QUrl &url) { urls << url; });
-        return true;
-    }
-    return false;
-}
-
 // What an entry reaches when chosen.
 enum class Target {
     Window, // a modal window with this caption (closed again, or a named button pressed)
@@ -150,9 +138,6 @@ struct Row
     // Set up before the entry runs, and further effects checked after it.
     std::function<void()> prepare = {};
     std::function<void()> check = {};
-    // Wired by a change not merged yet: while its entry has no command the row is noted, not
-    // asserted.
-    bool wiredLater = false;
 };
 
 // A list as gtest prints it readably.
@@ -212,7 +197,7 @@ protected:
         forms.onEditRecordNames = [this](Database &db) { formDatabase = &db; };
         forms.onEditRecords = [this](Database &db) { formDatabase = &db; };
         forms.onPrinterFonts = [this](clsPrinters &printer) { fontsOf = &printer; };
-        urlOpener = captureUrls(*window, urls);
+        window->setUrlOpener([this](const QUrl &url) { urls << url; });
         window->show();
     }
 
@@ -428,7 +413,6 @@ protected:
     Database *formDatabase = nullptr;
     clsPrinters *fontsOf = nullptr;
     QList<QUrl> urls;
-    bool urlOpener = false;
     // The heats the Results tab held before the entry, for the rows that change them.
     int heatsBefore = 0;
     size_t documentsBefore = 0;
@@ -483,15 +467,13 @@ std::vector<Row> WholeProgramWalk::rows()
             nullptr, true,
             [this] { addBehindTheLists(QStringLiteral("Later"), QStringLiteral("LT2")); },
             [this] { EXPECT_TRUE(listed("Later", "LT2")); } },
-        { "mnuRecDat", Target::Chooser, "Records (*.dat)", Shown::Always, nullptr, false, {}, {},
-            true },
+        { "mnuRecDat", Target::Chooser, "Records (*.dat)" },
         { "mnuUssver", Target::Window, "Export USS verification file" },
         { "mnuExpresults", Target::Window, "Export Results SD3 File" },
         { "mnuCreateData", Target::Window, "Create new meet database" },
         { "mnuAddEvents", Target::Window, "Add and Edit Meet events" },
         { "mnuChgevents", Target::Window, "Change Events Prelims vs Timed Finals" },
-        { "mnuMakZip", Target::Chooser, "Zip files (*.zip)", Shown::Always, nullptr, false, {}, {},
-            true },
+        { "mnuMakZip", Target::Chooser, "Zip files (*.zip)" },
         { "mnuMixed", Target::Effect, nullptr, Shown::Always, nullptr, true, {},
             [this] {
                 EXPECT_EQ(scalar(QStringLiteral("SELECT Frname || ' ' || Lname FROM Swimmer "
@@ -506,8 +488,7 @@ std::vector<Row> WholeProgramWalk::rows()
                     "Pat O'Neil");
                 EXPECT_TRUE(prompter.statusTexts.contains("Converting names"));
                 EXPECT_EQ(prompter.status2, "Done converting");
-            },
-            true },
+            } },
         // Every entry that swam loses its points; one that never swam keeps them.
         { "mnuZP", Target::Effect, nullptr, Shown::Always, nullptr, true, setPoints,
             [this, points] {
@@ -517,8 +498,7 @@ std::vector<Row> WholeProgramWalk::rows()
                               .toInt(),
                     0);
                 EXPECT_EQ(points(neverSwum), 9.0);
-            },
-            true },
+            } },
         // Only entries with a scratched swim lose their points, also when a later round of
         // theirs was not scratched.
         { "mnuZSCP", Target::Effect, nullptr, Shown::Always, nullptr, true, setPoints,
@@ -530,8 +510,7 @@ std::vector<Row> WholeProgramWalk::rows()
                 ASSERT_GT(swum, 0);
                 EXPECT_EQ(points(swum), 9.0);
                 EXPECT_EQ(points(neverSwum), 9.0);
-            },
-            true },
+            } },
         { "mnuExit", Target::Exit, nullptr },
         // Entries
         { "mnuEnterKids", Target::Window, "Enter kids in meet", Shown::Always, nullptr, true,
@@ -550,8 +529,9 @@ std::vector<Row> WholeProgramWalk::rows()
         { "mnuSdSemis", Target::Window, "Seed Semifinals" },
         { "mnuFinalFromSemi", Target::Window, "Seed finals from semifinals" },
         // Print
+        // The printed results place and score the event again (its entries' points).
         { "mnuPrResults", Target::Window, "Number of copies to print", Shown::ResultsTab, "Pritit",
-            false, {}, [this] { EXPECT_FALSE(printedSince(documentsBefore).isEmpty()); } },
+            true, {}, [this] { EXPECT_FALSE(printedSince(documentsBefore).isEmpty()); } },
         { "mnuPrintheat", Target::Window, "Print Heat Sheets and Finals" },
         { "mnuScratchSheets", Target::Window, "Print scratch sheets" },
         { "mnuTimelint", Target::Window, "Compute time line" },
@@ -573,8 +553,9 @@ std::vector<Row> WholeProgramWalk::rows()
         { "mnuReminders", Target::Window, "Print reminders" },
         { "mnuSwmrRelays", Target::Printout, "Swimmers Entered in Relays" },
         // Results, on a timed final
+        // The printed results place and score the event again (its entries' points).
         { "mnuPrEvent", Target::Window, "Number of copies to print", Shown::ResultsTab, "Pritit",
-            false, {}, [this] { EXPECT_FALSE(printedSince(documentsBefore).isEmpty()); } },
+            true, {}, [this] { EXPECT_FALSE(printedSince(documentsBefore).isEmpty()); } },
         { "mnuLblHeat", Target::Printout, "C001 -- Heat 1", Shown::ResultsTab },
         { "mnuMoveSwimmers", Target::Window, "Move Swimmers in Heat", Shown::Never },
         { "mnuAddSwimmer", Target::Window, "Add swimmer to event", Shown::ResultsTab },
@@ -616,12 +597,11 @@ std::vector<Row> WholeProgramWalk::rows()
             [this] { EXPECT_EQ(formDatabase, &db()); } },
         { "mnuMeetRecords", Target::Form, "Edit meet records", Shown::Always, nullptr, false, {},
             [this] { EXPECT_EQ(formDatabase, &db()); } },
-        { "mnuComments", Target::Form, "Edit comments", Shown::Always, nullptr, false, {}, {},
-            true },
+        { "mnuComments", Target::Form, "Edit comments" },
         // The window's one printer wrapper, the one every printout uses.
         { "mnuSetPrinter", Target::Form, "Set Fonts for Printers", Shown::Always, nullptr, false,
-            {}, [this] { EXPECT_EQ(fontsOf, &window->printer()); }, true },
-        { "mnuBrowseHelp", Target::Url, nullptr, Shown::Always, nullptr, false, {}, {}, true },
+            {}, [this] { EXPECT_EQ(fontsOf, &window->printer()); } },
+        { "mnuBrowseHelp", Target::Url, nullptr },
         { "mnuAbout", Target::Window, "About QVR Poolwick 6.6" },
         // Toolbar
         { "tbOpen", Target::Chooser, "Meet database (*.sqlite)" },
@@ -638,10 +618,6 @@ void WholeProgramWalk::walk(const Row &row, ModalCloser &closer)
     const CommandRegistry::Command *command = window->commands().find(row.name);
     ASSERT_NE(command, nullptr);
     const bool button = command->kind == CommandRegistry::Kind::ToolButton;
-    if (row.wiredLater && !window->commands().isEnabled(*command)) {
-        std::printf("[  NOTE    ] %s has no command yet; not walked\n", row.name);
-        return;
-    }
 
     // The tab the entry belongs to.
     auto *tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
@@ -725,7 +701,6 @@ void WholeProgramWalk::walk(const Row &row, ModalCloser &closer)
     EXPECT_EQ(plain(forms.shown.mid(formsShown)), expect(Target::Form));
     EXPECT_EQ(exits - exitsBefore, row.target == Target::Exit ? 1 : 0);
     if (row.target == Target::Url) {
-        ASSERT_TRUE(urlOpener) << "the window has no URL opener to capture";
         ASSERT_EQ(urls.size(), urlsBefore + 1);
         EXPECT_EQ(urls.last().toString().toStdString(),
             QUrl::fromLocalFile(helpPage).toString().toStdString());
@@ -751,7 +726,13 @@ void WholeProgramWalk::walk(const Row &row, ModalCloser &closer)
     EXPECT_EQ(prompter.busyDepth, 0);
     EXPECT_EQ(window->workspace().path(), path);
     if (!row.changes) {
-        EXPECT_EQ(plain(meetState()), plain(stateBefore));
+        const QStringList stateAfter = meetState();
+        for (qsizetype i = 0; i < std::max(stateAfter.size(), stateBefore.size()); ++i) {
+            if (stateAfter.value(i) != stateBefore.value(i))
+                ADD_FAILURE() << "changed:\n"
+                              << stateBefore.value(i).toStdString() << "\n"
+                              << stateAfter.value(i).toStdString();
+        }
     }
     if (row.check)
         row.check();
@@ -804,7 +785,7 @@ TEST_F(WholeProgramWalk, WithoutAMeetEveryEntryRunsOrAsksForOne)
     window = std::make_unique<Rivo6>(prompter, forms);
     ASSERT_FALSE(window->workspace().isOpen());
     window->setExitHandler([this] { ++exits; });
-    captureUrls(*window, urls);
+    window->setUrlOpener([this](const QUrl &url) { urls << url; });
     window->show();
 
     const QString needsMeet
