@@ -3,8 +3,8 @@
 # Works as root (CI) and as a user with sudo; never asks a question.
 #
 # With --tests it also installs what only the tests use: a CUPS print server with a PDF queue
-# backend, which the print-server tests start privately (tests/printserver). The program and
-# scripts/run.sh never need these.
+# backend, which the print-server tests start privately (tests/printserver), and python3, whose
+# zipfile module reads the backup archives back. The program and scripts/run.sh never need these.
 set -euo pipefail
 
 packages=(
@@ -17,7 +17,7 @@ packages=(
 
 for arg in "$@"; do
     case "$arg" in
-    --tests) packages+=(cups-daemon cups-client printer-driver-cups-pdf) ;;
+    --tests) packages+=(cups-daemon cups-client printer-driver-cups-pdf python3-minimal) ;;
     *)
         echo "usage: $0 [--tests]" >&2
         exit 2
