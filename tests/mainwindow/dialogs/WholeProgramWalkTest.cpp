@@ -365,7 +365,7 @@ protected:
         return state;
     }
 
-    // Whether the entry, or every menu holding it, is hidden.
+    // Whether the entry and every menu holding it are visible.
     bool shown(const CommandRegistry::Command &command)
     {
         if (command.kind == CommandRegistry::Kind::ToolButton)
@@ -416,6 +416,8 @@ protected:
     // The heats the Results tab held before the entry, for the rows that change them.
     int heatsBefore = 0;
     size_t documentsBefore = 0;
+    // The captions of the default buttons of the modeless windows the entry opened.
+    QStringList defaultButtons;
 };
 
 std::vector<Row> WholeProgramWalk::rows()
@@ -535,7 +537,9 @@ std::vector<Row> WholeProgramWalk::rows()
         { "mnuPrintheat", Target::Window, "Print Heat Sheets and Finals" },
         { "mnuScratchSheets", Target::Window, "Print scratch sheets" },
         { "mnuTimelint", Target::Window, "Compute time line" },
-        { "mnuAwardlabels", Target::Modeless, "Place and Score Event" },
+        // Enter prints the labels.
+        { "mnuAwardlabels", Target::Modeless, "Place and Score Event", Shown::Always, nullptr,
+            false, {}, [this] { EXPECT_EQ(plain(defaultButtons), plain({ "Print labels" })); } },
         { "mnuLblTeams", Target::Printout, "Club 1 Aquatics" },
         { "mnuAddress", Target::Printout, "Town 1, NY 10000" },
         { "mnuSeedCards", Target::Window, "Print seed card labels" },
@@ -672,19 +676,15 @@ void WholeProgramWalk::walk(const Row &row, ModalCloser &closer)
 
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window stayed open";
     QStringList modeless;
+    defaultButtons.clear();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && !windowsBefore.contains(w)) {
             modeless << w->windowTitle();
             // It leaves the main window usable.
             EXPECT_EQ(w->windowModality(), Qt::NonModal) << w->windowTitle().toStdString();
-            if (row.name == std::string("mnuAwardlabels")) {
-                // Award labels: Enter prints the labels.
-                QStringList defaults;
-                for (QPushButton *b : w->findChildren<QPushButton *>()) {
-                    if (b->isDefault())
-                        defaults << b->text();
-                }
-                EXPECT_EQ(plain(defaults), plain({ "Print labels" }));
+            for (QPushButton *b : w->findChildren<QPushButton *>()) {
+                if (b->isDefault())
+                    defaultButtons << b->text();
             }
             w->close();
         }
