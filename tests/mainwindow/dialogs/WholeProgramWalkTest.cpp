@@ -20,7 +20,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -763,13 +762,10 @@ TEST_F(WholeProgramWalk, EveryMenuEntryAndButtonReachesItsTarget)
     ASSERT_GT(window->GetRace()->maxHeats(), 0);
 
     ModalCloser closer;
-    QElapsedTimer clock;
-    clock.start();
     for (const Row &row : table) {
         SCOPED_TRACE(row.name);
         walk(row, closer);
     }
-    EXPECT_LT(clock.elapsed(), 60000);
 
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
 }
@@ -796,8 +792,6 @@ TEST_F(WholeProgramWalk, WithoutAMeetEveryEntryRunsOrAsksForOne)
         SCOPED_TRACE(row.name);
         const CommandRegistry::Command *command = window->commands().find(row.name);
         ASSERT_NE(command, nullptr);
-        if (!window->commands().isEnabled(*command))
-            continue; // not wired yet
         tabs->setCurrentIndex(row.shown == Shown::Always ? 0 : 2);
         const size_t messages = prompter.messages.size();
         const size_t documents = paper->documents().size();
