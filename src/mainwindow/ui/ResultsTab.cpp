@@ -7,12 +7,12 @@
 #include "mainwindow/ResultGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/prompts/ShowFailures.h"
+#include "platform/widgets/ui/NamedControl.h"
 #include "print/dialogs/PrintCopies.h"
 #include "printouts/LabelPrint.h"
 #include "timing/dialogs/TimingSystem.h"
 #include "timing/timerFactory.h"
-#include "platform/prompts/ShowFailures.h"
-#include "platform/widgets/ui/NamedControl.h"
 
 #include <QAction>
 #include <QDrag>
@@ -246,12 +246,12 @@ void ResultsTab::build()
         this, "Correct times", "Correct", "Correct time in selected lane if >0.3 sec difference");
     m_correct->setEnabled(false);
     auto *correct = m_correct;
-    auto *timing
-        = namedControl<QPushButton>(this, "Timing System...", "Timing_System", "Bring up timing system window");
+    auto *timing = namedControl<QPushButton>(
+        this, "Timing System...", "Timing_System", "Bring up timing system window");
     auto *resetit = namedControl<QPushButton>(
         this, "Reset", "Resetit", "Do not save entered times -- go on to another event");
-    auto *save
-        = namedControl<QPushButton>(this, "Save times...", "SaveTimes", "Save entered times back to database");
+    auto *save = namedControl<QPushButton>(
+        this, "Save times...", "SaveTimes", "Save entered times back to database");
     connect(timing, &QPushButton::clicked, this, &ResultsTab::openTimingSystem);
     connect(resetit, &QPushButton::clicked, this, &ResultsTab::reset);
     connect(save, &QPushButton::clicked, this, &ResultsTab::saveTimes);
@@ -304,6 +304,7 @@ void ResultsTab::showLaneMarkers(int lanes)
 
 void ResultsTab::meetChanged()
 {
+    m_loadedEvent = 0;
     if (MeetContext *meet = m_workspace.context())
         m_race.setDB(meet->database());
     else
@@ -344,13 +345,21 @@ void ResultsTab::loadEvent()
     guarded([this] { load(1); });
 }
 
+int ResultsTab::shownEvent() const
+{
+    if (QListWidgetItem *item = m_lsResEvents->currentItem())
+        return item->data(Qt::UserRole).toInt();
+    return m_loadedEvent;
+}
+
 void ResultsTab::load(int heat)
 {
-    QListWidgetItem *item = m_lsResEvents->currentItem();
     MeetContext *meet = m_workspace.context();
-    if (!item || !meet)
+    const int eventKey = shownEvent();
+    if (eventKey <= 0 || !meet)
         return;
-    m_eventKey = item->data(Qt::UserRole).toInt();
+    m_eventKey = eventKey;
+    m_loadedEvent = eventKey;
     Events &events = meet->events;
     events.setEventKey(m_eventKey);
     m_lbStrokeName->setText(events.geteventstringNoTabs());
@@ -519,10 +528,9 @@ void ResultsTab::saveTimes()
 
 void ResultsTab::printEventResults()
 {
-    QListWidgetItem *item = m_lsResEvents->currentItem();
-    if (!item || !m_workspace.context())
+    const int key = shownEvent();
+    if (key <= 0 || !m_workspace.context())
         return;
-    const int key = item->data(Qt::UserRole).toInt();
     guarded([&] {
         const Copies copies = m_outputs.askCopies();
         if (copies.cancelled)

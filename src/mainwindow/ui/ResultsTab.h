@@ -125,6 +125,9 @@ public:
 private:
     void build();
     void load(int heat);
+    // The event the tab shows: the one chosen in its list or, while none is chosen (a command
+    // refilled the lists), the one it loaded last; 0 for none.
+    int shownEvent() const;
     RaceResults::Round round() const;
     void lockEventLists();
     void unlockEventLists();
@@ -138,6 +141,8 @@ private:
     Prompter &m_prompter;
     Forms &m_forms;
     int &m_eventKey;
+    // The event load() showed last on the open meet; 0 for none.
+    int m_loadedEvent = 0;
     QAction *m_swimoff;
     RaceResults m_race;
     ResultGrid *m_model = nullptr;

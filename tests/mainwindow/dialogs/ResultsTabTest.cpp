@@ -390,6 +390,33 @@ TEST_F(ResultsTabTest, InsertingAHeatKeepsTypedTimesAndTheNewNumbers)
         0);
 }
 
+// A command that refills the window's lists (a results import, "Define sessions") leaves no
+// event chosen on the tab, which still shows the event's heats. The heat commands then changed
+// the database without showing it, and the next save wrote the heats shown back over the
+// change; "Print event results" did nothing.
+TEST_F(ResultsTabTest, AfterTheListsAreRefilledTheCommandsWorkOnTheEventShown)
+{
+    choose(timedFinal);
+    arrow("up")->click();
+    const int moved = window->getResultKey(1);
+    window->fillEventLists();
+    ASSERT_EQ(control<QListWidget>("lsResEvents")->currentItem(), nullptr);
+
+    control<QAction>("mnuInserHeat")->trigger();
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  2 of  4"));
+    EXPECT_EQ(window->getResultKey(1), 0) << "the inserted heat is shown";
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT Heat FROM Seeding WHERE ResultKey = ?"), { moved }).toInt(),
+        3)
+        << "the save keeps the inserted heat";
+
+    calls.clear();
+    cancelCopies = false;
+    control<QAction>("mnuPrEvent")->trigger();
+    EXPECT_EQ(calls, (QStringList { "copies", QStringLiteral("prelims %1 2").arg(timedFinal) }));
+}
+
 TEST_F(ResultsTabTest, TimingSystemNoneOnlySetsTheFlag)
 {
     choose(timedFinal);
