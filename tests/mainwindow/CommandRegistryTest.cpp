@@ -3,6 +3,7 @@
 #include "mainwindow/MainMenuTable.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -17,17 +18,7 @@ namespace {
 using Kind = CommandRegistry::Kind;
 using Needs = CommandRegistry::Needs;
 
-class NoWindow : public MainWindowHost
-{
-public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-};
+using NoWindow = QuietWindow;
 
 QString menuOf(const CommandRegistry &registry, const CommandRegistry::Command &command)
 {

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -40,10 +41,7 @@ class AddSwimmersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
         path = dir.filePath(QStringLiteral("add.sqlite"));
         {
             ScriptedPrompter quiet;

@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/AddSwimoff.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/TestMeetDb.h"
@@ -20,10 +21,7 @@ protected:
     void SetUp() override
     {
         TestMeetDb::SetUp();
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
         SetupData setup;
         setup.setLanes(6);
         setup.setLaneOrder(QStringLiteral("3,4,2,5,1,6"));

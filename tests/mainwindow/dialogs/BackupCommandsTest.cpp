@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "mainwindow/MeetContext.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
@@ -50,10 +51,7 @@ class BackupCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
 
         meetPath = folder.filePath(QStringLiteral("Spring Open.sqlite"));
         {

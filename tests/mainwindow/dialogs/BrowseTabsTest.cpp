@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
@@ -30,10 +31,7 @@ class BrowseTabs : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
         path = dir.filePath(QStringLiteral("browse.sqlite"));
         {
             auto db = MeetFixture::createMeet(path, 1);

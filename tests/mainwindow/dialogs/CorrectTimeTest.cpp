@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/paths/AppPaths.h"
 
 #include <QDir>
@@ -19,16 +20,9 @@ namespace {
 
 // A window whose shown heat is a table of (time, backup) per lane; an absent lane is empty
 // (time NT, backup 0), as the results tab gives it. saveNewTime records what it was handed.
-class HeatWindow : public MainWindowHost
+class HeatWindow : public QuietWindow
 {
 public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
     float getTime(int lane) override { return lanes.value(lane, { 10000.0f, 0.0f }).first; }
     float getBackup(int lane) override { return lanes.value(lane, { 10000.0f, 0.0f }).second; }
     void saveNewTime(int lane, float time, float backup) override
@@ -46,10 +40,7 @@ protected:
     void SetUp() override
     {
         // No meet recorded: the meet settings are those of the data folder, fresh per test.
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
         SetupData setup;
         setup.setLanes(6);
         // Six lanes: lane 1 and 2 agree to within 0.3 s (differences 0.10 and -0.02, mean

@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/EditSplits.h"
 
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/TestMeetDb.h"
 
@@ -13,16 +14,9 @@ namespace {
 
 // A window whose shown heat holds result 7 in lane 1, result 8 (three splits) in lane 2 and
 // nothing in lane 3.
-class LanesWindow : public MainWindowHost
+class LanesWindow : public QuietWindow
 {
 public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
     int getResultKey(int lane) override
     {
         return QMap<int, int> { { 1, 7 }, { 2, 8 } }.value(lane);

@@ -7,6 +7,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -25,19 +26,7 @@
 
 namespace {
 
-class Window : public MainWindowHost
-{
-public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { ++teamListFills; }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-
-    int teamListFills = 0;
-};
+using Window = QuietWindow;
 
 QList<QByteArray> fileRecords(const QString &path)
 {

@@ -2,6 +2,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/ScriptedForms.h"
@@ -15,19 +16,7 @@
 
 namespace {
 
-class Window : public MainWindowHost
-{
-public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { ++teamListFills; }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-
-    int teamListFills = 0;
-};
+using Window = QuietWindow;
 
 QByteArray record(std::initializer_list<std::pair<int, QByteArray>> fields)
 {

@@ -5,6 +5,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -20,21 +21,12 @@
 
 namespace {
 
-class Window : public MainWindowHost
+class Window : public QuietWindow
 {
 public:
     explicit Window(Forms &forms)
         : m_forms(forms)
     { }
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { ++refills; }
-    void fillTeamList() override { ++refills; }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-
-    int refills = 0;
 
 protected:
     Forms *printerForms() override { return &m_forms; }
@@ -179,5 +171,5 @@ TEST_F(MaintenanceCommandsTest, NamesAndPoints)
     EXPECT_EQ(points(), "0.0 0.0 3.0");
 
     EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_EQ(window.refills, 0);
+    EXPECT_EQ(window.eventListFills + window.teamListFills, 0);
 }

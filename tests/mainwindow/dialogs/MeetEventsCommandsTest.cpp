@@ -3,6 +3,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "meet/Events.h"
 #include "meet/RecordNames.h"
 #include "meet/dialogs/SetSessions.h"
@@ -21,19 +22,7 @@
 
 namespace {
 
-class Window : public MainWindowHost
-{
-public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { ++listsFilled; }
-    void fillTeamList() override { }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-
-    int listsFilled = 0;
-};
+using Window = QuietWindow;
 
 } // namespace
 
@@ -101,7 +90,7 @@ TEST(MeetEventsCommandsTest, EventListRecordsAndSessions)
         dialog->accept();
     });
     EXPECT_TRUE(registry.run("mnuDefSession", env));
-    EXPECT_EQ(window.listsFilled, 1);
+    EXPECT_EQ(window.eventListFills, 1);
     EXPECT_TRUE(prompter.messages.empty());
     workspace.close();
     Printers::reset();

@@ -2,6 +2,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-class Window : public MainWindowHost
-{
-public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-};
+using Window = QuietWindow;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "foundation/SetupData.h"
 #include "mainwindow/RaceResults.h"
 #include "mainwindow/ResultGrid.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -38,10 +39,7 @@ class ResultsTabTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
         path = dir.filePath(QStringLiteral("results.sqlite"));
         {
             ScriptedPrompter quiet;

@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "mainwindow/MainMenuTable.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "meet/Events.h"
 #include "meet/Sessions.h"
 #include "meet/dialogs/CreateMeet.h"
@@ -88,10 +89,7 @@ protected:
     {
         // Start-up reads the meet to reopen and the lane count from the settings files of
         // the program data folder, which the whole test program shares.
-        const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
+        forgetMeetToReopen();
     }
 
     std::unique_ptr<Rivo6> startWindow() { return std::make_unique<Rivo6>(prompter, forms); }
@@ -277,21 +275,20 @@ TEST_F(Rivo6Test, MenusAndToolbarShowTheDesignsTreeWithOnlyBuiltCommandsEnabled)
             enabled << row.name;
     }
     EXPECT_EQ(enabled,
-        (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuImport",
-            "mnuImportSDIResults", "mnuImportSDIResultAsEntry", "mnuRecDat", "mnuUssver",
-            "mnuExpresults", "mnuCreateData", "mnuAddEvents", "mnuChgevents", "mnuMakZip",
-            "mnuMixed", "mnuZP", "mnuZSCP", "mnuExit", "mnuEnterKids",
-            "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent", "mnuscratch",
-            "mnuSeedPrelims", "mnuSeedCombined", "mnuSeedDual", "mnuSeedFinals", "mnuSdSemis",
-            "mnuFinalFromSemi", "mnuPrResults", "mnuPrintheat", "mnuScratchSheets", "mnuTimelint",
-            "mnuAwardlabels", "mnuLblTeams", "mnuAddress", "mnuSeedCards", "mnuReminderlabels",
-            "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip", "mnuPhoneList", "mnuOveretd",
-            "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam", "mnuReminders",
-            "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuMoveSwimmers", "mnuAddSwimmer",
-            "mnuAddNewSwim", "mnuSwimoff", "mnuAddSwimoff", "mnuClearSwimoff", "mnuInserHeat",
-            "mnuDeleteheat", "mnuSplitUp", "mnuEditSplits", "mnuScoreit", "mnuScoreMeet",
-            "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames", "mnuMeetRecords",
-            "mnuComments", "mnuSetPrinter", "mnuBrowseHelp", "mnuAbout" }));
+        (QStringList { "mnuCreate", "mnuDefSession", "mnuopen", "mnuImport", "mnuImportSDIResults",
+            "mnuImportSDIResultAsEntry", "mnuRecDat", "mnuUssver", "mnuExpresults", "mnuCreateData",
+            "mnuAddEvents", "mnuChgevents", "mnuMakZip", "mnuMixed", "mnuZP", "mnuZSCP", "mnuExit",
+            "mnuEnterKids", "mnuEventPrice", "mnuImportSDI", "mnuImportAll", "mnuByevent",
+            "mnuscratch", "mnuSeedPrelims", "mnuSeedCombined", "mnuSeedDual", "mnuSeedFinals",
+            "mnuSdSemis", "mnuFinalFromSemi", "mnuPrResults", "mnuPrintheat", "mnuScratchSheets",
+            "mnuTimelint", "mnuAwardlabels", "mnuLblTeams", "mnuAddress", "mnuSeedCards",
+            "mnuReminderlabels", "mnupaper", "mnuclip", "mnuprintClubs", "mnuclubClip",
+            "mnuPhoneList", "mnuOveretd", "mnuJobs", "mnuMeetMgr", "mnuSurcharge", "mnuresbyteam",
+            "mnuReminders", "mnuSwmrRelays", "mnuPrEvent", "mnuLblHeat", "mnuMoveSwimmers",
+            "mnuAddSwimmer", "mnuAddNewSwim", "mnuSwimoff", "mnuAddSwimoff", "mnuClearSwimoff",
+            "mnuInserHeat", "mnuDeleteheat", "mnuSplitUp", "mnuEditSplits", "mnuScoreit",
+            "mnuScoreMeet", "mnuScoreClass", "mnuWebpages", "mnuSetMeet", "mnuRecordNames",
+            "mnuMeetRecords", "mnuComments", "mnuSetPrinter", "mnuBrowseHelp", "mnuAbout" }));
 
     auto *toolbar = control<QWidget>(*window, "Toolbar1");
     const QList<QToolButton *> buttons

@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "mainwindow/RaceResults.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/ui/ResultsTab.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -167,10 +168,8 @@ class WholeProgramWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
+        forgetMeetToReopen();
         const QDir home(AppPaths::programDataDir());
-        QFile::remove(home.filePath(SetupData::ProgramFileName));
-        QFile::remove(home.filePath(SetupData::MeetFileName));
-        AppPaths::setCurrentFolder({});
         ASSERT_TRUE(home.mkpath(QStringLiteral("Help")));
         helpPage = home.filePath(QStringLiteral("Help/index.htm"));
         QFile page(helpPage);

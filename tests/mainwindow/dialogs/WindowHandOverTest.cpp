@@ -1,6 +1,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/ui/PrintoutsCommands.h"
 #include "mainwindow/ui/ScoringCommands.h"
 #include "platform/printer/Printers.h"
@@ -18,17 +19,7 @@
 
 namespace {
 
-class Window : public MainWindowHost
-{
-public:
-    void createMeetDatabase(bool, const QString &) override { }
-    void openMeetDatabase(const QString &) override { }
-    void fillEventLists() override { }
-    void fillTeamList() override { }
-    void setStatus1(const QString &) override { }
-    void setStatus2(const QString &) override { }
-    QWidget *dialogParent() override { return nullptr; }
-};
+using Window = QuietWindow;
 
 // The visible top-level dialog of that class, or null.
 QDialog *shownWindow(const char *className)
