@@ -1,8 +1,8 @@
 #include "interchange/SDIFile.h"
+#include "interchange/SdiTestMeet.h"
 #include "interchange/SdiText.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
-#include "support/TestMeetDb.h"
 
 #include <QDir>
 
@@ -64,18 +64,9 @@ QByteArray file(const QList<QByteArray> &records)
 
 } // namespace
 
-class SdiImportTest : public TestMeetDb
+class SdiImportTest : public SdiTestMeet
 {
 protected:
-    void SetUp() override
-    {
-        TestMeetDb::SetUp();
-        AppPaths::setCurrentFolder(folder());
-        m_sdi.setDB(db());
-        m_sdi.setPrompter(&m_prompter);
-    }
-    void TearDown() override { AppPaths::setCurrentFolder({}); }
-
     int event(const QString &number, const QString &sex, int minage, int maxage, int distance,
         int strokeKey, bool final = false)
     {
@@ -107,16 +98,8 @@ protected:
     // Everything the import writes, to compare the meet before and after.
     QString snapshot()
     {
-        QString out;
-        for (const char *table :
-            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
-            out += QString::number(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)))
-                + QLatin1Char(' ');
-        return out;
+        return rowCounts({ "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" });
     }
-
-    SDIFile m_sdi;
-    ScriptedPrompter m_prompter;
 };
 
 // Each D0 is followed by a D3 that carries only an ID, so the legal first name read from the

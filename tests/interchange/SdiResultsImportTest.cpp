@@ -1,11 +1,11 @@
 #include "foundation/SetupData.h"
 #include "interchange/QtPrinting.h"
 #include "interchange/SDIFile.h"
+#include "interchange/SdiTestMeet.h"
 #include "interchange/SdiText.h"
 #include "meet/Meet.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
-#include "support/TestMeetDb.h"
 
 #include <QDir>
 
@@ -86,18 +86,9 @@ QByteArray file(const QList<QByteArray> &records, const QByteArray &end = "\r\n"
 
 } // namespace
 
-class SdiResultsImportTest : public TestMeetDb
+class SdiResultsImportTest : public SdiTestMeet
 {
 protected:
-    void SetUp() override
-    {
-        TestMeetDb::SetUp();
-        AppPaths::setCurrentFolder(folder());
-        m_sdi.setDB(db());
-        m_sdi.setPrompter(&m_prompter);
-    }
-    void TearDown() override { AppPaths::setCurrentFolder({}); }
-
     SdiImportResult import(const QByteArray &bytes, bool asEntries = false)
     {
         const QString path = QDir(folder()).filePath("results.sd3");
@@ -128,16 +119,9 @@ protected:
 
     QString snapshot()
     {
-        QString out;
-        for (const char *table :
-            { "Events", "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
-            out += QString::number(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)))
-                + QLatin1Char(' ');
-        return out;
+        return rowCounts({ "Events", "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits",
+            "RelayNames" });
     }
-
-    SDIFile m_sdi;
-    ScriptedPrompter m_prompter;
 };
 
 // One D0 each into a fresh meet with one event (100 free, girls 12 and under), stored as the

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 // A fresh, empty meet database (every table, the meet row in yards) per test, in a folder of
@@ -25,6 +26,16 @@ protected:
     int count(const QString &sql, const QVariantList &values = {})
     {
         return m_db->scalar(sql, values).toInt();
+    }
+    // The row count of each table in order, as "n n n ": a snapshot to compare before and after.
+    QString rowCounts(std::initializer_list<const char *> tables)
+    {
+        QString out;
+        for (const char *table : tables)
+            out += QString::number(
+                       count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))))
+                + QLatin1Char(' ');
+        return out;
     }
 
     // An event of the meet (number "1", ages 0 to maxage, yards, scoring); strokes 6 and 7
