@@ -5,16 +5,16 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/prompts/Prompter.h"
-#include "seeding/DualSeeding.h"
-#include "seeding/HeatFill.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "seeding/DualSeeding.h"
+#include "seeding/HeatFill.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,10 +137,9 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     setObjectName(QStringLiteral("DualSeed"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lbStatus = new QLabel(this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
     auto *homeLabel = new QLabel(QStringLiteral("Home team"), this);
@@ -164,15 +163,8 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     auto *closit = namedControl<QPushButton>(this, "Close", "closit");
 
     m_model = new DualSeedModel(m_db, this);
-    m_seedGrid = new QTableView(this);
-    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
-    m_seedGrid->setModel(m_model);
-    m_seedGrid->verticalHeader()->hide();
-    m_seedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_seedGrid = SeedingDialogParts::makeGrid(this, m_model, "seedGrid");
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lsSessions, 1);
-    left->addWidget(m_lsEvents, 3);
     auto *options = new QVBoxLayout;
     options->addWidget(homeLabel);
     options->addWidget(m_txHometeam);
@@ -183,13 +175,7 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     options->addWidget(prTimers);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_seedGrid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_seedGrid);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &DualSeed::sessionChosen);
     connect(m_lsEvents, &QListWidget::itemClicked, this, &DualSeed::eventChosen);
@@ -202,12 +188,8 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
         [this](const QModelIndex &index) { guarded([&] { m_model->toggle(index); }); });
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     m_txHometeam->setText(m_setup.getHomeTeam());
     (m_setup.isHomeOdd() ? m_opOdd : m_opEven)->setChecked(true);

@@ -3,20 +3,16 @@
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
-#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
-#include "print/clsPrinters.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "print/clsPrinters.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -178,10 +174,9 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
                                                        : QStringLiteral("SeedFinalfromSemi"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lbStatus = new QLabel(QStringLiteral(" "), this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
     auto *seedit = namedControl<QPushButton>(this, "Seed/Print", "Seedit");
@@ -193,16 +188,10 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
 
     m_model = new LaterRoundModel(m_db, this);
-    m_seedGrid = new QTableView(this);
-    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
-    m_seedGrid->setModel(m_model);
-    m_seedGrid->verticalHeader()->hide();
-    m_seedGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::AnyKeyPressed);
+    m_seedGrid = SeedingDialogParts::makeGrid(this, m_model, "seedGrid",
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lsSessions, 1);
-    left->addWidget(m_lsEvents, 3);
     auto *options = new QVBoxLayout;
     options->addWidget(seedit);
     options->addWidget(m_ckPrintsheets);
@@ -211,13 +200,7 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     options->addWidget(m_ckScoreFiles);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_seedGrid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_seedGrid);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &seedFinals::sessionChosen);
     connect(m_lsEvents, &QListWidget::itemClicked, this, &seedFinals::eventChosen);
@@ -230,12 +213,8 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     });
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     if (m_lsSessions->count() == 0)
         m_lbStatus->setText(QStringLiteral("First define 1 or more sessions"));
@@ -292,13 +271,8 @@ void seedFinals::seedIt()
     QString failure;
     {
         BusyPointer busy(m_prompter);
-        try {
-            m_seeding.seedLaterRound(eventKey, m_round, heats);
-        } catch (const DbError &e) {
-            failure = e.message();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        failure = SeedingDialogParts::failureOf(
+            [&] { m_seeding.seedLaterRound(eventKey, m_round, heats); });
     }
     if (!failure.isNull()) {
         m_prompter.message(QStringLiteral("The round could not be seeded: %1\nIts seeding is as "
@@ -324,10 +298,7 @@ void seedFinals::seedIt()
 
 QString seedFinals::scoreboardPath(int eventKey) const
 {
-    const QString name = Seeding::scoreboardFileName(eventKey);
-    if (m_scoreboardFolder.isEmpty())
-        return AppPaths::inCurrentFolder(name);
-    return QDir(m_scoreboardFolder).filePath(name);
+    return SeedingDialogParts::scoreboardPath(m_scoreboardFolder, eventKey);
 }
 
 void seedFinals::saveScoreboardFile(int eventKey)
@@ -343,11 +314,9 @@ void seedFinals::scoreboardFile()
     if (chosen.isEmpty())
         return;
     guarded([&] {
-        m_scoreboardFolder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-        m_setup.setScoreboardPath(m_scoreboardFolder);
+        SeedingDialogParts::keepScoreboardFolder(m_setup, m_scoreboardFolder, chosen);
         // Before an event is chosen there is no round to write: only the folder is kept.
         if (m_eventKey > 0)
-            m_seeding.writeLaterRoundSeedFile(m_eventKey, m_round,
-                QDir(m_scoreboardFolder).filePath(Seeding::scoreboardFileName(m_eventKey)));
+            m_seeding.writeLaterRoundSeedFile(m_eventKey, m_round, scoreboardPath(m_eventKey));
     });
 }

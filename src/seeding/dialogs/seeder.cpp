@@ -3,23 +3,19 @@
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
-#include "print/clsPrinters.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "print/clsPrinters.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,10 +122,9 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     setWindowTitle(QStringLiteral("Seed prelims and timed finals"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     auto *seedFrame = new QGroupBox(QStringLiteral("Seed"), this);
@@ -196,17 +191,10 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
 
     m_model = new SeedOrderModel(m_db, this);
-    m_seedGrid = new QTableView(this);
-    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
-    m_seedGrid->setModel(m_model);
-    m_seedGrid->verticalHeader()->hide();
-    m_seedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_seedGrid = SeedingDialogParts::makeGrid(this, m_model, "seedGrid");
     m_lbStatus = new QLabel(this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lsSessions, 1);
-    left->addWidget(m_lsEvents, 3);
     auto *options = new QVBoxLayout;
     options->addWidget(seedFrame);
     options->addWidget(seedit);
@@ -220,13 +208,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     options->addWidget(reprint);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_seedGrid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_seedGrid);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &seeder::sessionChosen);
     connect(m_lsEvents, &QListWidget::itemClicked, this, &seeder::eventChosen);
@@ -250,12 +232,8 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     });
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     if (m_lsSessions->count() == 0)
         m_lbStatus->setText(QStringLiteral("You must first define 1 or more sessions"));
@@ -345,14 +323,7 @@ void seeder::seedIt()
         QListWidgetItem *item = m_lsEvents->item(row);
         m_lsEvents->setCurrentItem(item);
         const int eventKey = item->data(Qt::UserRole).toInt();
-        QString failure;
-        try {
-            seedOneEvent(eventKey);
-        } catch (const DbError &e) {
-            failure = e.message();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        const QString failure = SeedingDialogParts::failureOf([&] { seedOneEvent(eventKey); });
         if (!failure.isNull()) {
             m_prompter.message(QStringLiteral("Event %1 could not be seeded: %2\nIts seeding is "
                                               "as it was, and the events after it in the list "
@@ -400,10 +371,7 @@ void seeder::deleteSeeding()
 
 QString seeder::scoreboardPath(int eventKey) const
 {
-    const QString name = Seeding::scoreboardFileName(eventKey);
-    if (m_scoreboardFolder.isEmpty())
-        return AppPaths::inCurrentFolder(name);
-    return QDir(m_scoreboardFolder).filePath(name);
+    return SeedingDialogParts::scoreboardPath(m_scoreboardFolder, eventKey);
 }
 
 void seeder::scoreboardFile()
@@ -415,8 +383,7 @@ void seeder::scoreboardFile()
     guarded([&] {
         if (!m_seeding.writeSeedFile(m_currentEvent, chosen))
             return;
-        m_scoreboardFolder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-        m_setup.setScoreboardPath(m_scoreboardFolder);
+        SeedingDialogParts::keepScoreboardFolder(m_setup, m_scoreboardFolder, chosen);
     });
 }
 
