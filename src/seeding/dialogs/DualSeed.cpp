@@ -9,6 +9,7 @@
 #include "platform/widgets/ui/NamedControl.h"
 #include "seeding/DualSeeding.h"
 #include "seeding/HeatFill.h"
+#include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
 #include "seeding/dialogs/SessionLists.h"
 
@@ -25,14 +26,24 @@
 
 // The event's seeded, unscratched swims by heat and lane: Frname, Lname, Club, Seed, Ht, Ln,
 // Scr, Unof. The two flags flip with a click and are written at once.
-class DualSeedModel : public QAbstractTableModel
+struct DualSeedRow
+{
+    int resultKey = 0;
+    int entryKey = 0;
+    QVariant values[8];
+};
+
+class DualSeedModel : public SeedRowsModel<DualSeedRow>
 {
 public:
     enum Column { Frname, Lname, Club, Seed, Ht, Ln, Scr, Unof, Columns };
 
     DualSeedModel(Database &db, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_db(db)
+        : SeedRowsModel(db,
+            { QStringLiteral("Frname"), QStringLiteral("Lname"), QStringLiteral("Club"),
+                QStringLiteral("Seed"), QStringLiteral("Ht"), QStringLiteral("Ln"),
+                QStringLiteral("Scr"), QStringLiteral("Unof") },
+            parent)
     { }
 
     void load(int eventKey)
@@ -50,7 +61,7 @@ public:
             "ORDER BY Seeding.Heat, Seeding.Lane, Seeding.SeedKey"));
         stmt->bind(1, eventKey);
         while (stmt->step()) {
-            Row row;
+            DualSeedRow row;
             for (int c = 0; c < Columns; ++c)
                 row.values[c] = stmt->value(c);
             row.values[Scr] = stmt->intValue(Scr) != 0;
@@ -60,15 +71,6 @@ public:
             m_rows.append(row);
         }
         endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : Columns;
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -82,29 +84,16 @@ public:
                                               : QVariant();
         if (role != Qt::DisplayRole)
             return {};
-        if (index.column() == Seed) {
-            times t;
-            t.setSingle(value.toFloat());
-            return t.getFormatted();
-        }
+        if (index.column() == Seed)
+            return timeText(value);
         return value;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const captions[]
-            = { "Frname", "Lname", "Club", "Seed", "Ht", "Ln", "Scr", "Unof" };
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-            || section >= Columns)
-            return {};
-        return QString::fromLatin1(captions[section]);
     }
 
     void toggle(const QModelIndex &index)
     {
         if (!index.isValid() || (index.column() != Scr && index.column() != Unof))
             return;
-        Row &row = m_rows[index.row()];
+        DualSeedRow &row = m_rows[index.row()];
         const bool on = !row.values[index.column()].toBool();
         if (index.column() == Scr)
             m_db.exec(QStringLiteral("UPDATE Results SET Scratch = ? WHERE ResultKey = ?"),
@@ -115,16 +104,6 @@ public:
         row.values[index.column()] = on;
         emit dataChanged(index, index);
     }
-
-private:
-    struct Row
-    {
-        int resultKey = 0;
-        int entryKey = 0;
-        QVariant values[Columns];
-    };
-    Database &m_db;
-    QList<Row> m_rows;
 };
 
 DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidget *parent)

@@ -7,6 +7,7 @@
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
 #include "print/clsPrinters.h"
+#include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
 #include "seeding/dialogs/SessionLists.h"
 
@@ -22,14 +23,24 @@
 // The round's rows for the grid, read into memory when shown: Frname, Lname, Club and Prelim
 // locked; Scr toggled by a click and written to Results.Scratch, Ht and Ln typed and written to
 // the swim's Seeding row at once.
-class LaterRoundModel : public QAbstractTableModel
+struct LaterRoundRow
+{
+    int resultKey = 0;
+    int seedKey = 0;
+    QVariant values[7];
+};
+
+class LaterRoundModel : public SeedRowsModel<LaterRoundRow>
 {
 public:
     enum Column { Frname, Lname, Club, Prelim, Scr, Ht, Ln, Columns };
 
     LaterRoundModel(Database &db, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_db(db)
+        : SeedRowsModel(db,
+            { QStringLiteral("Frname"), QStringLiteral("Lname"), QStringLiteral("Club"),
+                QStringLiteral("Prelim"), QStringLiteral("Scr"), QStringLiteral("Ht"),
+                QStringLiteral("Ln") },
+            parent)
     { }
 
     void load(Recordset rows)
@@ -37,7 +48,7 @@ public:
         beginResetModel();
         m_rows.clear();
         for (; rows.isOpen() && !rows.eof(); rows.moveNext()) {
-            Row row;
+            LaterRoundRow row;
             row.resultKey = rows.getInt(QStringLiteral("ResultKey"));
             row.seedKey = rows.getInt(QStringLiteral("SeedKey"));
             row.values[Frname] = rows.getText(QStringLiteral("Frname"));
@@ -52,15 +63,6 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : Columns;
-    }
-
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
@@ -72,11 +74,8 @@ public:
             return value;
         if (role != Qt::DisplayRole || index.column() == Scr)
             return {};
-        if (index.column() == Prelim) {
-            times t;
-            t.setSingle(value.toFloat());
-            return t.getFormatted();
-        }
+        if (index.column() == Prelim)
+            return timeText(value);
         if (index.column() == Ln && value.toInt() >= 11 && value.toInt() <= 15)
             return QStringLiteral("Alt");
         return value;
@@ -99,7 +98,7 @@ public:
         const int number = value.toString().trimmed().toInt(&ok);
         if (!ok)
             return false;
-        Row &row = m_rows[index.row()];
+        LaterRoundRow &row = m_rows[index.row()];
         m_db.exec(index.column() == Ht
                 ? QStringLiteral("UPDATE Seeding SET Heat = ? WHERE SeedKey = ?")
                 : QStringLiteral("UPDATE Seeding SET Lane = ? WHERE SeedKey = ?"),
@@ -113,33 +112,13 @@ public:
     {
         if (r < 0 || r >= m_rows.size())
             return;
-        Row &row = m_rows[r];
+        LaterRoundRow &row = m_rows[r];
         const bool on = row.values[Scr].toInt() == 0;
         m_db.exec(QStringLiteral("UPDATE Results SET Scratch = ? WHERE ResultKey = ?"),
             { on, row.resultKey });
         row.values[Scr] = on ? -1 : 0;
         emit dataChanged(index(r, Scr), index(r, Scr));
     }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const captions[]
-            = { "Frname", "Lname", "Club", "Prelim", "Scr", "Ht", "Ln" };
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-            || section >= Columns)
-            return {};
-        return QString::fromLatin1(captions[section]);
-    }
-
-private:
-    struct Row
-    {
-        int resultKey = 0;
-        int seedKey = 0;
-        QVariant values[Columns];
-    };
-    Database &m_db;
-    QList<Row> m_rows;
 };
 
 namespace {

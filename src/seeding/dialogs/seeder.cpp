@@ -8,6 +8,7 @@
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
 #include "print/clsPrinters.h"
+#include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
 #include "seeding/dialogs/SessionLists.h"
 
@@ -30,14 +31,23 @@
 // The seed order in tmpSeed (insertion order, fastest first): first name, last name, club,
 // seed time, heat, lane and the "Scr" mark. Read into memory when shown; the mark is written
 // back to its tmpSeed row at once.
-class SeedOrderModel : public QAbstractTableModel
+struct SeedOrderRow
+{
+    qint64 rowId = 0;
+    QVariant values[7];
+};
+
+class SeedOrderModel : public SeedRowsModel<SeedOrderRow>
 {
 public:
     static constexpr int ScratchColumn = 6;
 
     explicit SeedOrderModel(Database &db, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_db(db)
+        : SeedRowsModel(db,
+            { QStringLiteral("Frname"), QStringLiteral("Lname"), QStringLiteral("Club"),
+                QStringLiteral("Seed"), QStringLiteral("Ht"), QStringLiteral("Ln"),
+                QStringLiteral("Scr") },
+            parent)
     { }
 
     void reload()
@@ -48,7 +58,7 @@ public:
             QStringLiteral("SELECT rowid, Frname, Lname, TeamCode, seedTime, Heat, Lane, Scratch "
                            "FROM tmpSeed ORDER BY rowid"));
         while (rows.step()) {
-            Row row;
+            SeedOrderRow row;
             row.rowId = rows.int64Value(0);
             for (int c = 0; c < 7; ++c)
                 row.values[c] = rows.value(c + 1);
@@ -58,37 +68,16 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : 7;
-    }
-
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || role != Qt::DisplayRole)
             return {};
         const QVariant &value = m_rows.at(index.row()).values[index.column()];
-        if (index.column() == 3) {
-            times t;
-            t.setSingle(value.toFloat());
-            return t.getFormatted();
-        }
+        if (index.column() == 3)
+            return timeText(value);
         if (index.column() == ScratchColumn)
             return value.toInt() != 0 ? QStringLiteral("X") : QString();
         return value;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const captions[]
-            = { "Frname", "Lname", "Club", "Seed", "Ht", "Ln", "Scr" };
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section > 6)
-            return {};
-        return QString::fromLatin1(captions[section]);
     }
 
     // Flips the row's mark in tmpSeed only.
@@ -96,22 +85,13 @@ public:
     {
         if (row < 0 || row >= m_rows.size())
             return;
-        Row &r = m_rows[row];
+        SeedOrderRow &r = m_rows[row];
         const bool on = r.values[ScratchColumn].toInt() == 0;
         m_db.prepare(QStringLiteral("UPDATE tmpSeed SET Scratch = ? WHERE rowid = ?"))
             .run({ on, r.rowId });
         r.values[ScratchColumn] = on ? -1 : 0;
         emit dataChanged(index(row, ScratchColumn), index(row, ScratchColumn));
     }
-
-private:
-    struct Row
-    {
-        qint64 rowId = 0;
-        QVariant values[7];
-    };
-    Database &m_db;
-    QList<Row> m_rows;
 };
 
 seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
