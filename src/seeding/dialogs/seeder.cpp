@@ -7,6 +7,7 @@
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "platform/widgets/ui/UpDownArrows.h"
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
@@ -134,19 +135,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     copiesLabel->setObjectName(QStringLiteral("Label1"));
     m_txCopies = new QLineEdit(QStringLiteral("1"), printFrame);
     m_txCopies->setObjectName(QStringLiteral("txCopies"));
-    auto *upDown = new QWidget(printFrame);
-    upDown->setObjectName(QStringLiteral("UpDown1"));
-    auto *arrows = new QVBoxLayout(upDown);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    auto *up = new QToolButton(upDown);
-    up->setObjectName(QStringLiteral("up"));
-    up->setArrowType(Qt::UpArrow);
-    auto *down = new QToolButton(upDown);
-    down->setObjectName(QStringLiteral("down"));
-    down->setArrowType(Qt::DownArrow);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
+    const UpDownArrows upDown = makeUpDownArrows(printFrame);
     m_ckTimerSheets = namedControl<QCheckBox>(printFrame, "Timer's sheets", "ckTimerSheets");
     // Enabled with the timer sheets; no printout of this dialog depends on it.
     m_ckTwoPerpage = namedControl<QCheckBox>(printFrame, "2 per page", "ckTwoPerpage");
@@ -155,7 +144,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     printLayout->addWidget(m_ckSeeding, 0, 0, 1, 3);
     printLayout->addWidget(copiesLabel, 1, 0);
     printLayout->addWidget(m_txCopies, 1, 1);
-    printLayout->addWidget(upDown, 1, 2);
+    printLayout->addWidget(upDown.box, 1, 2);
     printLayout->addWidget(m_ckTimerSheets, 2, 0, 1, 3);
     printLayout->addWidget(m_ckTwoPerpage, 3, 0, 1, 3);
 
@@ -197,8 +186,8 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     connect(reprint, &QPushButton::clicked, this, &seeder::reprintIt);
     connect(delSeed, &QPushButton::clicked, this, &seeder::deleteSeeding);
     connect(scbd, &QPushButton::clicked, this, &seeder::scoreboardFile);
-    connect(up, &QToolButton::clicked, this, &seeder::copiesUp);
-    connect(down, &QToolButton::clicked, this, &seeder::copiesDown);
+    connect(upDown.up, &QToolButton::clicked, this, &seeder::copiesUp);
+    connect(upDown.down, &QToolButton::clicked, this, &seeder::copiesDown);
     connect(closit, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ckLimit, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
