@@ -9,6 +9,7 @@
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "platform/widgets/ui/UpDownArrows.h"
 #include "print/dialogs/PrintCopies.h"
 #include "printouts/LabelPrint.h"
 #include "timing/dialogs/TimingSystem.h"
@@ -203,21 +204,9 @@ void ResultsTab::build()
 
     m_lbHeat = new QLabel(this);
     m_lbHeat->setObjectName(QStringLiteral("lbHeat"));
-    auto *upDown = new QWidget(this);
-    upDown->setObjectName(QStringLiteral("UpDown1"));
-    auto *arrows = new QVBoxLayout(upDown);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    auto *up = new QToolButton(upDown);
-    up->setObjectName(QStringLiteral("up"));
-    up->setArrowType(Qt::UpArrow);
-    auto *down = new QToolButton(upDown);
-    down->setObjectName(QStringLiteral("down"));
-    down->setArrowType(Qt::DownArrow);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
-    connect(up, &QToolButton::clicked, this, &ResultsTab::showNextHeat);
-    connect(down, &QToolButton::clicked, this, &ResultsTab::showPreviousHeat);
+    const UpDownArrows upDown = makeUpDownArrows(this);
+    connect(upDown.up, &QToolButton::clicked, this, &ResultsTab::showNextHeat);
+    connect(upDown.down, &QToolButton::clicked, this, &ResultsTab::showPreviousHeat);
 
     auto *view = new QGroupBox(QStringLiteral("View"), this);
     m_view = view;
@@ -276,7 +265,7 @@ void ResultsTab::build()
     left->addWidget(m_lsResEvents, 3);
     auto *heatRow = new QHBoxLayout;
     heatRow->addWidget(new QLabel(QStringLiteral("Heats:"), this));
-    heatRow->addWidget(upDown);
+    heatRow->addWidget(upDown.box);
     heatRow->addWidget(m_lbHeat, 1);
     heatRow->addWidget(m_lbSwimoff);
     auto *gridRow = new QHBoxLayout;

@@ -7,16 +7,16 @@
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
-#include "print/clsPrinters.h"
-#include "seeding/CombinedSheets.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "print/clsPrinters.h"
+#include "seeding/CombinedSheets.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,10 +38,9 @@ CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printe
     setObjectName(QStringLiteral("CombineHeats"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *pick = namedControl<QPushButton>(this, ">>", "pickEvent");
     m_lsSeeds = new QListWidget(this);
@@ -74,15 +73,8 @@ CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printe
     m_model->setHorizontalHeaderLabels(
         { QStringLiteral("First"), QStringLiteral("Last"), QStringLiteral("Club"),
             QStringLiteral("Seed"), QStringLiteral("Heat"), QStringLiteral("Lane") });
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("CseedGrid"));
-    m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = SeedingDialogParts::makeGrid(this, m_model, "CseedGrid");
 
-    auto *lists = new QVBoxLayout;
-    lists->addWidget(m_lsSessions, 1);
-    lists->addWidget(m_lsEvents, 3);
     auto *middle = new QVBoxLayout;
     middle->addWidget(pick);
     middle->addWidget(m_lsSeeds, 1);
@@ -97,14 +89,9 @@ CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printe
     options->addWidget(m_ckScoreBoard);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_grid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(lists, 2);
-    layout->addLayout(middle, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    // The group list stands between the lists and the options.
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_grid)
+        ->insertLayout(1, middle, 2);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &CombineHeats::sessionChosen);
     connect(pick, &QPushButton::clicked, this, &CombineHeats::pickEvents);
@@ -114,12 +101,8 @@ CombineHeats::CombineHeats(Database &db, Prompter &prompter, clsPrinters &printe
     connect(closit, &QPushButton::clicked, this, &QDialog::close);
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     if (m_lsSessions->count() == 0)
         m_lbStatus->setText(QStringLiteral("First define 1 or more sessions"));

@@ -5,16 +5,17 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/prompts/Prompter.h"
-#include "seeding/DualSeeding.h"
-#include "seeding/HeatFill.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "seeding/DualSeeding.h"
+#include "seeding/HeatFill.h"
+#include "seeding/dialogs/SeedRowsModel.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,14 +26,24 @@
 
 // The event's seeded, unscratched swims by heat and lane: Frname, Lname, Club, Seed, Ht, Ln,
 // Scr, Unof. The two flags flip with a click and are written at once.
-class DualSeedModel : public QAbstractTableModel
+struct DualSeedRow
+{
+    int resultKey = 0;
+    int entryKey = 0;
+    QVariant values[8];
+};
+
+class DualSeedModel : public SeedRowsModel<DualSeedRow>
 {
 public:
     enum Column { Frname, Lname, Club, Seed, Ht, Ln, Scr, Unof, Columns };
 
     DualSeedModel(Database &db, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_db(db)
+        : SeedRowsModel(db,
+            { QStringLiteral("Frname"), QStringLiteral("Lname"), QStringLiteral("Club"),
+                QStringLiteral("Seed"), QStringLiteral("Ht"), QStringLiteral("Ln"),
+                QStringLiteral("Scr"), QStringLiteral("Unof") },
+            parent)
     { }
 
     void load(int eventKey)
@@ -50,7 +61,7 @@ public:
             "ORDER BY Seeding.Heat, Seeding.Lane, Seeding.SeedKey"));
         stmt->bind(1, eventKey);
         while (stmt->step()) {
-            Row row;
+            DualSeedRow row;
             for (int c = 0; c < Columns; ++c)
                 row.values[c] = stmt->value(c);
             row.values[Scr] = stmt->intValue(Scr) != 0;
@@ -60,15 +71,6 @@ public:
             m_rows.append(row);
         }
         endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : Columns;
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -82,29 +84,16 @@ public:
                                               : QVariant();
         if (role != Qt::DisplayRole)
             return {};
-        if (index.column() == Seed) {
-            times t;
-            t.setSingle(value.toFloat());
-            return t.getFormatted();
-        }
+        if (index.column() == Seed)
+            return timeText(value);
         return value;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const captions[]
-            = { "Frname", "Lname", "Club", "Seed", "Ht", "Ln", "Scr", "Unof" };
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-            || section >= Columns)
-            return {};
-        return QString::fromLatin1(captions[section]);
     }
 
     void toggle(const QModelIndex &index)
     {
         if (!index.isValid() || (index.column() != Scr && index.column() != Unof))
             return;
-        Row &row = m_rows[index.row()];
+        DualSeedRow &row = m_rows[index.row()];
         const bool on = !row.values[index.column()].toBool();
         if (index.column() == Scr)
             m_db.exec(QStringLiteral("UPDATE Results SET Scratch = ? WHERE ResultKey = ?"),
@@ -115,16 +104,6 @@ public:
         row.values[index.column()] = on;
         emit dataChanged(index, index);
     }
-
-private:
-    struct Row
-    {
-        int resultKey = 0;
-        int entryKey = 0;
-        QVariant values[Columns];
-    };
-    Database &m_db;
-    QList<Row> m_rows;
 };
 
 DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidget *parent)
@@ -137,10 +116,9 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     setObjectName(QStringLiteral("DualSeed"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lbStatus = new QLabel(this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
     auto *homeLabel = new QLabel(QStringLiteral("Home team"), this);
@@ -164,15 +142,8 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     auto *closit = namedControl<QPushButton>(this, "Close", "closit");
 
     m_model = new DualSeedModel(m_db, this);
-    m_seedGrid = new QTableView(this);
-    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
-    m_seedGrid->setModel(m_model);
-    m_seedGrid->verticalHeader()->hide();
-    m_seedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_seedGrid = SeedingDialogParts::makeGrid(this, m_model, "seedGrid");
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lsSessions, 1);
-    left->addWidget(m_lsEvents, 3);
     auto *options = new QVBoxLayout;
     options->addWidget(homeLabel);
     options->addWidget(m_txHometeam);
@@ -183,13 +154,7 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
     options->addWidget(prTimers);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_seedGrid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_seedGrid);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &DualSeed::sessionChosen);
     connect(m_lsEvents, &QListWidget::itemClicked, this, &DualSeed::eventChosen);
@@ -202,12 +167,8 @@ DualSeed::DualSeed(Database &db, Prompter &prompter, clsPrinters &printer, QWidg
         [this](const QModelIndex &index) { guarded([&] { m_model->toggle(index); }); });
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     m_txHometeam->setText(m_setup.getHomeTeam());
     (m_setup.isHomeOdd() ? m_opOdd : m_opEven)->setChecked(true);

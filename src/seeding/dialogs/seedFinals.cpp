@@ -3,20 +3,17 @@
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
-#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
-#include "print/clsPrinters.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "print/clsPrinters.h"
+#include "seeding/dialogs/SeedRowsModel.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,14 +23,24 @@
 // The round's rows for the grid, read into memory when shown: Frname, Lname, Club and Prelim
 // locked; Scr toggled by a click and written to Results.Scratch, Ht and Ln typed and written to
 // the swim's Seeding row at once.
-class LaterRoundModel : public QAbstractTableModel
+struct LaterRoundRow
+{
+    int resultKey = 0;
+    int seedKey = 0;
+    QVariant values[7];
+};
+
+class LaterRoundModel : public SeedRowsModel<LaterRoundRow>
 {
 public:
     enum Column { Frname, Lname, Club, Prelim, Scr, Ht, Ln, Columns };
 
     LaterRoundModel(Database &db, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_db(db)
+        : SeedRowsModel(db,
+            { QStringLiteral("Frname"), QStringLiteral("Lname"), QStringLiteral("Club"),
+                QStringLiteral("Prelim"), QStringLiteral("Scr"), QStringLiteral("Ht"),
+                QStringLiteral("Ln") },
+            parent)
     { }
 
     void load(Recordset rows)
@@ -41,7 +48,7 @@ public:
         beginResetModel();
         m_rows.clear();
         for (; rows.isOpen() && !rows.eof(); rows.moveNext()) {
-            Row row;
+            LaterRoundRow row;
             row.resultKey = rows.getInt(QStringLiteral("ResultKey"));
             row.seedKey = rows.getInt(QStringLiteral("SeedKey"));
             row.values[Frname] = rows.getText(QStringLiteral("Frname"));
@@ -56,15 +63,6 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : Columns;
-    }
-
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
@@ -76,11 +74,8 @@ public:
             return value;
         if (role != Qt::DisplayRole || index.column() == Scr)
             return {};
-        if (index.column() == Prelim) {
-            times t;
-            t.setSingle(value.toFloat());
-            return t.getFormatted();
-        }
+        if (index.column() == Prelim)
+            return timeText(value);
         if (index.column() == Ln && value.toInt() >= 11 && value.toInt() <= 15)
             return QStringLiteral("Alt");
         return value;
@@ -103,7 +98,7 @@ public:
         const int number = value.toString().trimmed().toInt(&ok);
         if (!ok)
             return false;
-        Row &row = m_rows[index.row()];
+        LaterRoundRow &row = m_rows[index.row()];
         m_db.exec(index.column() == Ht
                 ? QStringLiteral("UPDATE Seeding SET Heat = ? WHERE SeedKey = ?")
                 : QStringLiteral("UPDATE Seeding SET Lane = ? WHERE SeedKey = ?"),
@@ -117,33 +112,13 @@ public:
     {
         if (r < 0 || r >= m_rows.size())
             return;
-        Row &row = m_rows[r];
+        LaterRoundRow &row = m_rows[r];
         const bool on = row.values[Scr].toInt() == 0;
         m_db.exec(QStringLiteral("UPDATE Results SET Scratch = ? WHERE ResultKey = ?"),
             { on, row.resultKey });
         row.values[Scr] = on ? -1 : 0;
         emit dataChanged(index(r, Scr), index(r, Scr));
     }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const captions[]
-            = { "Frname", "Lname", "Club", "Prelim", "Scr", "Ht", "Ln" };
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-            || section >= Columns)
-            return {};
-        return QString::fromLatin1(captions[section]);
-    }
-
-private:
-    struct Row
-    {
-        int resultKey = 0;
-        int seedKey = 0;
-        QVariant values[Columns];
-    };
-    Database &m_db;
-    QList<Row> m_rows;
 };
 
 namespace {
@@ -178,10 +153,9 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
                                                        : QStringLiteral("SeedFinalfromSemi"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lbStatus = new QLabel(QStringLiteral(" "), this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
     auto *seedit = namedControl<QPushButton>(this, "Seed/Print", "Seedit");
@@ -193,16 +167,10 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
 
     m_model = new LaterRoundModel(m_db, this);
-    m_seedGrid = new QTableView(this);
-    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
-    m_seedGrid->setModel(m_model);
-    m_seedGrid->verticalHeader()->hide();
-    m_seedGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::AnyKeyPressed);
+    m_seedGrid = SeedingDialogParts::makeGrid(this, m_model, "seedGrid",
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lsSessions, 1);
-    left->addWidget(m_lsEvents, 3);
     auto *options = new QVBoxLayout;
     options->addWidget(seedit);
     options->addWidget(m_ckPrintsheets);
@@ -211,13 +179,7 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     options->addWidget(m_ckScoreFiles);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_seedGrid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_seedGrid);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &seedFinals::sessionChosen);
     connect(m_lsEvents, &QListWidget::itemClicked, this, &seedFinals::eventChosen);
@@ -230,12 +192,8 @@ seedFinals::seedFinals(Seeding::LaterRound round, Database &db, Prompter &prompt
     });
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     if (m_lsSessions->count() == 0)
         m_lbStatus->setText(QStringLiteral("First define 1 or more sessions"));
@@ -292,13 +250,8 @@ void seedFinals::seedIt()
     QString failure;
     {
         BusyPointer busy(m_prompter);
-        try {
-            m_seeding.seedLaterRound(eventKey, m_round, heats);
-        } catch (const DbError &e) {
-            failure = e.message();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        failure = SeedingDialogParts::failureOf(
+            [&] { m_seeding.seedLaterRound(eventKey, m_round, heats); });
     }
     if (!failure.isNull()) {
         m_prompter.message(QStringLiteral("The round could not be seeded: %1\nIts seeding is as "
@@ -324,10 +277,7 @@ void seedFinals::seedIt()
 
 QString seedFinals::scoreboardPath(int eventKey) const
 {
-    const QString name = Seeding::scoreboardFileName(eventKey);
-    if (m_scoreboardFolder.isEmpty())
-        return AppPaths::inCurrentFolder(name);
-    return QDir(m_scoreboardFolder).filePath(name);
+    return SeedingDialogParts::scoreboardPath(m_scoreboardFolder, eventKey);
 }
 
 void seedFinals::saveScoreboardFile(int eventKey)
@@ -343,11 +293,9 @@ void seedFinals::scoreboardFile()
     if (chosen.isEmpty())
         return;
     guarded([&] {
-        m_scoreboardFolder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-        m_setup.setScoreboardPath(m_scoreboardFolder);
+        SeedingDialogParts::keepScoreboardFolder(m_setup, m_scoreboardFolder, chosen);
         // Before an event is chosen there is no round to write: only the folder is kept.
         if (m_eventKey > 0)
-            m_seeding.writeLaterRoundSeedFile(m_eventKey, m_round,
-                QDir(m_scoreboardFolder).filePath(Seeding::scoreboardFileName(m_eventKey)));
+            m_seeding.writeLaterRoundSeedFile(m_eventKey, m_round, scoreboardPath(m_eventKey));
     });
 }

@@ -3,23 +3,21 @@
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
-#include "print/clsPrinters.h"
-#include "seeding/dialogs/SessionLists.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "platform/widgets/ui/UpDownArrows.h"
+#include "print/clsPrinters.h"
+#include "seeding/dialogs/SeedRowsModel.h"
+#include "seeding/dialogs/SeedingDialogParts.h"
+#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,14 +32,23 @@
 // The seed order in tmpSeed (insertion order, fastest first): first name, last name, club,
 // seed time, heat, lane and the "Scr" mark. Read into memory when shown; the mark is written
 // back to its tmpSeed row at once.
-class SeedOrderModel : public QAbstractTableModel
+struct SeedOrderRow
+{
+    qint64 rowId = 0;
+    QVariant values[7];
+};
+
+class SeedOrderModel : public SeedRowsModel<SeedOrderRow>
 {
 public:
     static constexpr int ScratchColumn = 6;
 
     explicit SeedOrderModel(Database &db, QObject *parent)
-        : QAbstractTableModel(parent)
-        , m_db(db)
+        : SeedRowsModel(db,
+            { QStringLiteral("Frname"), QStringLiteral("Lname"), QStringLiteral("Club"),
+                QStringLiteral("Seed"), QStringLiteral("Ht"), QStringLiteral("Ln"),
+                QStringLiteral("Scr") },
+            parent)
     { }
 
     void reload()
@@ -52,7 +59,7 @@ public:
             QStringLiteral("SELECT rowid, Frname, Lname, TeamCode, seedTime, Heat, Lane, Scratch "
                            "FROM tmpSeed ORDER BY rowid"));
         while (rows.step()) {
-            Row row;
+            SeedOrderRow row;
             row.rowId = rows.int64Value(0);
             for (int c = 0; c < 7; ++c)
                 row.values[c] = rows.value(c + 1);
@@ -62,37 +69,16 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : 7;
-    }
-
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || role != Qt::DisplayRole)
             return {};
         const QVariant &value = m_rows.at(index.row()).values[index.column()];
-        if (index.column() == 3) {
-            times t;
-            t.setSingle(value.toFloat());
-            return t.getFormatted();
-        }
+        if (index.column() == 3)
+            return timeText(value);
         if (index.column() == ScratchColumn)
             return value.toInt() != 0 ? QStringLiteral("X") : QString();
         return value;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const captions[]
-            = { "Frname", "Lname", "Club", "Seed", "Ht", "Ln", "Scr" };
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section > 6)
-            return {};
-        return QString::fromLatin1(captions[section]);
     }
 
     // Flips the row's mark in tmpSeed only.
@@ -100,22 +86,13 @@ public:
     {
         if (row < 0 || row >= m_rows.size())
             return;
-        Row &r = m_rows[row];
+        SeedOrderRow &r = m_rows[row];
         const bool on = r.values[ScratchColumn].toInt() == 0;
         m_db.prepare(QStringLiteral("UPDATE tmpSeed SET Scratch = ? WHERE rowid = ?"))
             .run({ on, r.rowId });
         r.values[ScratchColumn] = on ? -1 : 0;
         emit dataChanged(index(row, ScratchColumn), index(row, ScratchColumn));
     }
-
-private:
-    struct Row
-    {
-        qint64 rowId = 0;
-        QVariant values[7];
-    };
-    Database &m_db;
-    QList<Row> m_rows;
 };
 
 seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
@@ -126,10 +103,9 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     setWindowTitle(QStringLiteral("Seed prelims and timed finals"));
     setModal(true);
 
-    m_lsSessions = new QListWidget(this);
-    m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
-    m_lsEvents = new QListWidget(this);
-    m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
+    const SeedingDialogParts::Lists lists = SeedingDialogParts::makeLists(this);
+    m_lsSessions = lists.sessions;
+    m_lsEvents = lists.events;
     m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     auto *seedFrame = new QGroupBox(QStringLiteral("Seed"), this);
@@ -159,19 +135,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     copiesLabel->setObjectName(QStringLiteral("Label1"));
     m_txCopies = new QLineEdit(QStringLiteral("1"), printFrame);
     m_txCopies->setObjectName(QStringLiteral("txCopies"));
-    auto *upDown = new QWidget(printFrame);
-    upDown->setObjectName(QStringLiteral("UpDown1"));
-    auto *arrows = new QVBoxLayout(upDown);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    auto *up = new QToolButton(upDown);
-    up->setObjectName(QStringLiteral("up"));
-    up->setArrowType(Qt::UpArrow);
-    auto *down = new QToolButton(upDown);
-    down->setObjectName(QStringLiteral("down"));
-    down->setArrowType(Qt::DownArrow);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
+    const UpDownArrows upDown = makeUpDownArrows(printFrame);
     m_ckTimerSheets = namedControl<QCheckBox>(printFrame, "Timer's sheets", "ckTimerSheets");
     // Enabled with the timer sheets; no printout of this dialog depends on it.
     m_ckTwoPerpage = namedControl<QCheckBox>(printFrame, "2 per page", "ckTwoPerpage");
@@ -180,7 +144,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     printLayout->addWidget(m_ckSeeding, 0, 0, 1, 3);
     printLayout->addWidget(copiesLabel, 1, 0);
     printLayout->addWidget(m_txCopies, 1, 1);
-    printLayout->addWidget(upDown, 1, 2);
+    printLayout->addWidget(upDown.box, 1, 2);
     printLayout->addWidget(m_ckTimerSheets, 2, 0, 1, 3);
     printLayout->addWidget(m_ckTwoPerpage, 3, 0, 1, 3);
 
@@ -196,17 +160,10 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     auto *closit = namedControl<QPushButton>(this, "Close", "Closit");
 
     m_model = new SeedOrderModel(m_db, this);
-    m_seedGrid = new QTableView(this);
-    m_seedGrid->setObjectName(QStringLiteral("seedGrid"));
-    m_seedGrid->setModel(m_model);
-    m_seedGrid->verticalHeader()->hide();
-    m_seedGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_seedGrid = SeedingDialogParts::makeGrid(this, m_model, "seedGrid");
     m_lbStatus = new QLabel(this);
     m_lbStatus->setObjectName(QStringLiteral("lbStatus"));
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_lsSessions, 1);
-    left->addWidget(m_lsEvents, 3);
     auto *options = new QVBoxLayout;
     options->addWidget(seedFrame);
     options->addWidget(seedit);
@@ -220,13 +177,7 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     options->addWidget(reprint);
     options->addStretch();
     options->addWidget(closit);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_lbStatus);
-    right->addWidget(m_seedGrid, 1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(options, 1);
-    layout->addLayout(right, 3);
+    SeedingDialogParts::layOut(this, lists, options, m_lbStatus, m_seedGrid);
 
     connect(m_lsSessions, &QListWidget::itemClicked, this, &seeder::sessionChosen);
     connect(m_lsEvents, &QListWidget::itemClicked, this, &seeder::eventChosen);
@@ -235,8 +186,8 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     connect(reprint, &QPushButton::clicked, this, &seeder::reprintIt);
     connect(delSeed, &QPushButton::clicked, this, &seeder::deleteSeeding);
     connect(scbd, &QPushButton::clicked, this, &seeder::scoreboardFile);
-    connect(up, &QToolButton::clicked, this, &seeder::copiesUp);
-    connect(down, &QToolButton::clicked, this, &seeder::copiesDown);
+    connect(upDown.up, &QToolButton::clicked, this, &seeder::copiesUp);
+    connect(upDown.down, &QToolButton::clicked, this, &seeder::copiesDown);
     connect(closit, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ckLimit, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -250,12 +201,8 @@ seeder::seeder(Database &db, Prompter &prompter, QWidget *parent)
     });
 
     guarded([this] {
-        m_sessions.setDB(m_db);
-        m_seeding.setDB(m_db);
-        m_seeding.setPrompter(&m_prompter);
-        m_events.setDB(m_db);
-        m_events.openTable();
-        SessionLists::fillSessions(m_sessions, m_lsSessions);
+        SeedingDialogParts::openModels(
+            m_db, m_prompter, m_sessions, m_seeding, m_events, m_lsSessions);
     });
     if (m_lsSessions->count() == 0)
         m_lbStatus->setText(QStringLiteral("You must first define 1 or more sessions"));
@@ -345,14 +292,7 @@ void seeder::seedIt()
         QListWidgetItem *item = m_lsEvents->item(row);
         m_lsEvents->setCurrentItem(item);
         const int eventKey = item->data(Qt::UserRole).toInt();
-        QString failure;
-        try {
-            seedOneEvent(eventKey);
-        } catch (const DbError &e) {
-            failure = e.message();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        const QString failure = SeedingDialogParts::failureOf([&] { seedOneEvent(eventKey); });
         if (!failure.isNull()) {
             m_prompter.message(QStringLiteral("Event %1 could not be seeded: %2\nIts seeding is "
                                               "as it was, and the events after it in the list "
@@ -400,10 +340,7 @@ void seeder::deleteSeeding()
 
 QString seeder::scoreboardPath(int eventKey) const
 {
-    const QString name = Seeding::scoreboardFileName(eventKey);
-    if (m_scoreboardFolder.isEmpty())
-        return AppPaths::inCurrentFolder(name);
-    return QDir(m_scoreboardFolder).filePath(name);
+    return SeedingDialogParts::scoreboardPath(m_scoreboardFolder, eventKey);
 }
 
 void seeder::scoreboardFile()
@@ -415,8 +352,7 @@ void seeder::scoreboardFile()
     guarded([&] {
         if (!m_seeding.writeSeedFile(m_currentEvent, chosen))
             return;
-        m_scoreboardFolder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
-        m_setup.setScoreboardPath(m_scoreboardFolder);
+        SeedingDialogParts::keepScoreboardFolder(m_setup, m_scoreboardFolder, chosen);
     });
 }
 

@@ -1,14 +1,9 @@
-#include "seeding/SeedingDb.h"
+#include "SeedingDialogDb.h"
 
 #include "foundation/VbText.h"
-#include "platform/printer/Printers.h"
-#include "platform/printer/RecordingPrinter.h"
-#include "platform/profile/IniFile.h"
-#include "print/clsPrinters.h"
 #include "seeding/dialogs/CombineHeats.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,23 +12,12 @@
 
 namespace {
 
-class CombineHeatsTest : public SeedingDb
+class CombineHeatsTest : public SeedingDialogDb
 {
 protected:
     void SetUp() override
     {
-        SeedingDb::SetUp();
-        QFile::remove(SetupData().meetFile());
-        IniFile::clearCache();
-        SetupData().setLanes(6);
-        SetupData().setLaneOrder(QStringLiteral("3,4,2,5,1,6"));
-        auto recorder = std::make_unique<RecordingPrinter>();
-        recording = recorder.get();
-        std::vector<std::unique_ptr<PrinterSurface>> list;
-        list.push_back(std::move(recorder));
-        Printers::install(std::move(list), 0);
-        wrapper = std::make_unique<clsPrinters>();
-
+        SeedingDialogDb::SetUp();
         e1 = addEvent(false, 2);
         e2 = addEvent();
         for (int i = 0; i < 5; ++i)
@@ -46,19 +30,6 @@ protected:
         for (int e : { e1, e2 })
             db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
                 { e, session });
-    }
-    void TearDown() override
-    {
-        wrapper.reset();
-        Printers::reset();
-    }
-
-    template<typename T>
-    static T *control(QWidget &dialog, const char *name)
-    {
-        T *widget = dialog.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
     }
 
     // Picks the session's events at the given rows into the group list.
@@ -83,8 +54,6 @@ protected:
         return all;
     }
 
-    RecordingPrinter *recording = nullptr;
-    std::unique_ptr<clsPrinters> wrapper;
     int e1 = 0, e2 = 0;
 };
 

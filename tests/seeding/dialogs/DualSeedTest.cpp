@@ -1,12 +1,7 @@
-#include "seeding/SeedingDb.h"
+#include "SeedingDialogDb.h"
 
-#include "platform/printer/Printers.h"
-#include "platform/printer/RecordingPrinter.h"
-#include "platform/profile/IniFile.h"
-#include "print/clsPrinters.h"
 #include "seeding/dialogs/DualSeed.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,23 +10,12 @@
 
 namespace {
 
-class DualSeedTest : public SeedingDb
+class DualSeedTest : public SeedingDialogDb
 {
 protected:
     void SetUp() override
     {
-        SeedingDb::SetUp();
-        QFile::remove(SetupData().meetFile());
-        IniFile::clearCache();
-        SetupData().setLanes(6);
-        SetupData().setLaneOrder(QStringLiteral("3,4,2,5,1,6"));
-        auto recorder = std::make_unique<RecordingPrinter>();
-        recording = recorder.get();
-        std::vector<std::unique_ptr<PrinterSurface>> list;
-        list.push_back(std::move(recorder));
-        Printers::install(std::move(list), 0);
-        wrapper = std::make_unique<clsPrinters>();
-
+        SeedingDialogDb::SetUp();
         event = addEvent();
         const int home = addTeam(QStringLiteral("HOME"));
         const int away = addTeam(QStringLiteral("AWAY"));
@@ -42,19 +26,6 @@ protected:
         db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
             { event, int(db->lastInsertRowId()) });
     }
-    void TearDown() override
-    {
-        wrapper.reset();
-        Printers::reset();
-    }
-
-    template<typename T>
-    static T *control(QWidget &dialog, const char *name)
-    {
-        T *widget = dialog.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
 
     static void clickEvent(DualSeed &dialog)
     {
@@ -63,8 +34,6 @@ protected:
         emit list->itemClicked(list->item(0));
     }
 
-    RecordingPrinter *recording = nullptr;
-    std::unique_ptr<clsPrinters> wrapper;
     int event = 0;
     Swim h1, v1;
 };
