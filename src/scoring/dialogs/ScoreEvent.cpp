@@ -8,6 +8,7 @@
 #include "meet/Meet.h"
 #include "meet/RelayNames.h"
 #include "meet/Sessions.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
@@ -190,13 +191,7 @@ ScoreEvent::ScoreEvent(Database &db, clsPrinters &printer, Prompter &prompter,
         m_tx3grp.at(i)->setText(setup.getScoreGroupName(i + 1));
     Sessions sessions;
     sessions.setDB(db);
-    sessions.openTable();
-    while (sessions.hasMoreElements()) {
-        auto *item = new QListWidgetItem(sessions.SessionName());
-        item->setData(Qt::UserRole, sessions.sessionKey());
-        m_lsSessions->addItem(item);
-        sessions.nextSession();
-    }
+    SessionLists::fillSessions(sessions, m_lsSessions);
 
     connect(m_single, &QRadioButton::clicked, this, [this] { setLevel(Level::Single); });
     connect(m_two, &QRadioButton::clicked, this, [this] { setLevel(Level::Two); });
@@ -269,13 +264,7 @@ void ScoreEvent::fillEvents()
         return;
     Events events;
     events.setDB(m_db);
-    events.getSession(session->data(Qt::UserRole).toInt(), 1);
-    while (!events.eof()) {
-        auto *item = new QListWidgetItem(events.getShortEventString());
-        item->setData(Qt::UserRole, events.eventkey());
-        m_lsEvents->addItem(item);
-        events.moveNext();
-    }
+    SessionLists::fillEvents(events, session->data(Qt::UserRole).toInt(), m_lsEvents);
 }
 
 EventPlacing::LabelEvent ScoreEvent::labelEvent(int eventKey)

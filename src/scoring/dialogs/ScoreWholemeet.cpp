@@ -5,6 +5,7 @@
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -121,13 +122,7 @@ ScoreWholemeet::ScoreWholemeet(Database &db, clsPrinters &printer, Prompter &pro
     // Loading: sessions, the age groups of the events, all events ticked.
     Sessions sessions;
     sessions.setDB(db);
-    sessions.openTable();
-    while (sessions.hasMoreElements()) {
-        auto *item = new QListWidgetItem(sessions.SessionName());
-        item->setData(Qt::UserRole, sessions.sessionKey());
-        m_lsSessions->addItem(item);
-        sessions.nextSession();
-    }
+    SessionLists::fillSessions(sessions, m_lsSessions);
     Events events;
     events.setDB(db);
     const int groups = events.countAgeGroups();
@@ -202,13 +197,7 @@ void ScoreWholemeet::fillEvents()
         return;
     Events events;
     events.setDB(m_db);
-    events.getSession(session->data(Qt::UserRole).toInt(), 1);
-    while (!events.eof()) {
-        auto *item = new QListWidgetItem(events.getShortEventString());
-        item->setData(Qt::UserRole, events.eventkey());
-        m_lsEvents->addItem(item);
-        events.moveNext();
-    }
+    SessionLists::fillEvents(events, session->data(Qt::UserRole).toInt(), m_lsEvents);
 }
 
 int ScoreWholemeet::lastEventKey()

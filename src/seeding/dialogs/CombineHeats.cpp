@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
@@ -12,7 +13,6 @@
 #include "print/clsPrinters.h"
 #include "seeding/CombinedSheets.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

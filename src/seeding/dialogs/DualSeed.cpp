@@ -1,6 +1,7 @@
 #include "seeding/dialogs/DualSeed.h"
 
 #include "foundation/times.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -11,7 +12,6 @@
 #include "seeding/HeatFill.h"
 #include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QGroupBox>

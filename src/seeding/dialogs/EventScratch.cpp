@@ -1,10 +1,10 @@
 #include "seeding/dialogs/EventScratch.h"
 
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/Scratching.h"
 #include "seeding/dialogs/ScratchGrid.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 #include "seeding/dialogs/SeedCards.h"
 
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/SeedCardPrinter.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,10 +3,10 @@
 #include "foundation/SetupData.h"
 #include "meet/Events.h"
 #include "meet/Sessions.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "seeding/Seeding.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "foundation/VbText.h"
 #include "foundation/times.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
@@ -9,7 +10,6 @@
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 
 #include "foundation/VbText.h"
 #include "foundation/times.h"
+#include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/prompts/Prompter.h"
@@ -11,7 +12,6 @@
 #include "print/clsPrinters.h"
 #include "seeding/dialogs/SeedRowsModel.h"
 #include "seeding/dialogs/SeedingDialogParts.h"
-#include "seeding/dialogs/SessionLists.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>

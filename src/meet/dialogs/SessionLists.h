@@ -4,8 +4,8 @@ class Events;
 class QListWidget;
 class Sessions;
 
-// The session and event lists the seeding dialogs choose from. Each item carries its key
-// in Qt::UserRole.
+// The session and event lists the seeding and scoring dialogs choose from. Each item carries its
+// key in Qt::UserRole.
 namespace SessionLists {
 
 // Lists every session of the meet by name; sessions must have its database.

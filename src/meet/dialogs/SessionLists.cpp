@@ -1,4 +1,4 @@
-#include "seeding/dialogs/SessionLists.h"
+#include "meet/dialogs/SessionLists.h"
 
 #include "foundation/racetype.h"
 #include "meet/Events.h"
