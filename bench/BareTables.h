@@ -87,5 +87,13 @@ inline void insertTable(sqlite3 *db, const TableRows &t)
     sqlite3_finalize(stmt);
 }
 
+// Copies the Events rows of one meet into another, keys and all, in one transaction.
+inline void copyEvents(sqlite3 *from, sqlite3 *to)
+{
+    const TableRows events = readTable(from, "Events");
+    sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
+    insertTable(to, events);
+    sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
+}
 
 } // namespace BareTables

@@ -23,15 +23,6 @@
 
 using namespace BareTables;
 
-// Copies the Events rows of one meet into another, keys and all.
-void copyEvents(sqlite3 *from, sqlite3 *to)
-{
-    const TableRows events = readTable(from, "Events");
-    sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
-    insertTable(to, events);
-    sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -22,14 +22,6 @@
 
 using namespace BareTables;
 
-void copyEvents(sqlite3 *from, sqlite3 *to)
-{
-    const TableRows events = readTable(from, "Events");
-    sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
-    insertTable(to, events);
-    sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
