@@ -815,26 +815,29 @@ TEST_F(Rivo6Test, OlderMeetResultsBecomeANewMeetOrNothing)
     EXPECT_EQ(prompter.busyDepth, 0);
 }
 
-// "Show help in browser" hands the shipped help page, from the program data folder, to the
-// window's URL opener as a file URL; while the page is missing nothing happens.
+// "Show help in browser" hands the user guide to the window's URL opener as a file URL: the
+// page the program ships, or the program data folder's own copy when there is one.
 TEST_F(Rivo6Test, HelpOpensTheShippedPageAsAFileUrl)
 {
     auto window = startWindow();
     QList<QUrl> opened;
     window->setUrlOpener([&](const QUrl &url) { opened << url; });
     const QString page = QDir(AppPaths::programDataDir()).filePath("Help/index.htm");
-    ASSERT_FALSE(QFile::exists(AppPaths::shippedFile("Help/index.htm")));
+    ASSERT_FALSE(QFile::exists(page));
+    const QString shipped = AppPaths::shippedFile("Help/index.htm");
+    ASSERT_TRUE(QFileInfo(shipped).isFile()) << qPrintable(shipped);
 
     control<QAction>(*window, "mnuBrowseHelp")->trigger();
-    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(shipped));
     EXPECT_TRUE(prompter.messages.empty());
 
     ASSERT_TRUE(QDir().mkpath(QFileInfo(page).absolutePath()));
     putFile(page, "<html><body>Help</body></html>");
     control<QAction>(*window, "mnuBrowseHelp")->trigger();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].isLocalFile());
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(page));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[1].isLocalFile());
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(page));
     EXPECT_TRUE(prompter.messages.empty());
     QDir(QFileInfo(page).absolutePath()).removeRecursively();
 }
