@@ -52,7 +52,9 @@ TEST(FullDisk, EveryWholeFileKeepsItsOldBytesAndTheWriteFails)
 {
     FullDisk disk;
     ASSERT_TRUE(disk.isValid());
-    SCOPED_TRACE(disk.kind());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "a full disk of its own needs a tmpfs mounted by root; the interchange "
+                        "writer keeps work tables in the meet, which a file size limit refuses";
     const QString folder = disk.path();
     // The meet on another disk: some writers keep work tables in it.
     QTemporaryDir meetFolder;

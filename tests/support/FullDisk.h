@@ -26,6 +26,9 @@ public:
     QString filePath(const QString &name) const;
     // How the disk is made full, for test traces.
     const char *kind() const { return m_mounted ? "full tmpfs" : "file size limit"; }
+    // False when the size limit stands in: it holds for every file of the process, so a test
+    // whose code writes elsewhere while the disk is full (a meet database) cannot use it.
+    bool isOwnFileSystem() const { return m_mounted; }
 
     void fill();
     void release();

@@ -200,8 +200,9 @@ public:
         const QFileInfo info(path);
         m_path = QFile::encodeName(
             info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".lock")));
-        // Another program holds it for the few milliseconds of one write; one that keeps it far
-        // longer is stuck, and this write gives up instead of hanging the program.
+        // Another program holds it for the few milliseconds of one write, and may take it again
+        // at once for its next one (a dialog saving its settings one by one); one that keeps it
+        // far longer is stuck, and this write gives up instead of hanging the program.
         for (int waited = 0; waited < MaxWaits; ++waited) {
             if (m_fd < 0) {
                 m_fd = ::open(m_path.constData(),
@@ -245,7 +246,7 @@ public:
 
 private:
     static constexpr int WaitMicroseconds = 2000;
-    static constexpr int MaxWaits = 5000; // ten seconds
+    static constexpr int MaxWaits = 15000; // thirty seconds
 
     void release()
     {
