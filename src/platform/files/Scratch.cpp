@@ -25,11 +25,13 @@ QByteArray newName(const QByteArray &folder)
 
 // Locks what `fd` names, made a moment ago under a new name. False (and fd closed) when a
 // sweep got to it first: it took the lock, or already removed it; the caller picks another
-// name.
+// name. A file system without these locks (some network shares) keeps the file unlocked: a
+// sweep cannot lock it there either, so it is never taken for abandoned.
 bool lockNew(int fd)
 {
     struct stat st = {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!taken && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
         return true;
     ::close(fd);
     return false;

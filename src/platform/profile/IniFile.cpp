@@ -222,11 +222,10 @@ public:
                 m_fd = -1;
                 continue;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                m_reason = QString::fromLocal8Bit(std::strerror(errno));
-                release();
+            // A file system without these locks (some network shares): written unlocked, as
+            // every program writing there must.
+            if (errno != EWOULDBLOCK && errno != EINTR)
                 return;
-            }
             ::usleep(WaitMicroseconds);
         }
         m_reason = QStringLiteral("another program keeps the file locked.");
