@@ -1,10 +1,13 @@
 #include "mainwindow/ui/QtForms.h"
 #include "mainwindow/ui/Rivo6.h"
+#include "platform/files/Scratch.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/printer/ui/SystemPrinter.h"
 #include "platform/prompts/ui/QtPrompter.h"
 #include "print/dialogs/Printerdata.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <malloc.h>
 
@@ -19,6 +22,10 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Poolwick"));
+
+    // What a run that was killed left behind: a zip backup's copy of a meet, a file half made.
+    Scratch::sweep(QDir::tempPath());
+    Scratch::sweep(AppPaths::programDataDir());
 
     // Outlive the window: the window and every meet context it makes hold them.
     QtPrompter prompter;

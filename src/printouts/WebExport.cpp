@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/files/Scratch.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
 
@@ -779,6 +780,8 @@ QString WebExport::prepareFolder(
                     QString::fromStdString(ec ? ec.message() : std::string("it is not a folder"))));
     if (setup.getWebDir() != sub)
         setup.setWebDir(sub);
+    // The page a killed run was writing.
+    Scratch::sweep(folder);
     if (progress)
         progress(what + folder);
     loadMeet();

@@ -1,5 +1,6 @@
 #include "foundation/Profile.h"
 #include "platform/profile/IniFile.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,6 +212,79 @@ TEST_F(ProfileTest, AnOversizedFileIsReadInPartAndNeverWritten)
     EXPECT_FALSE(profile.putProfile("Meet", "Lanes", " 6", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(fileBytes(), bytes);
+}
+
+// A settings file written on a full disk keeps every byte it had, the write says it failed,
+// and the value read back is the old one.
+TEST(ProfileOnAFullDisk, TheWriteFailsAndTheFileKeepsItsBytes)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    Profile settings;
+    settings.setFilename(disk.filePath(QStringLiteral("rivo6.ini")));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(settings.putProfile("Meet", "Key" + QString::number(i), " a value"));
+    QFile file(settings.filename());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_GT(before.size(), 1000);
+
+    SCOPED_TRACE(disk.kind());
+    disk.fill();
+    const QStringList names = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    QString error;
+    const bool written = settings.putProfile("Meet", "Key5", " another value", &error);
+    const QStringList namesAfter = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    disk.release();
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The settings file "))) << error.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(settings.getProfile("Meet", "Key5", {}), QStringLiteral("a value"));
+    EXPECT_EQ(namesAfter, names);
+}
+
+// Two programs writing keys of one settings file at the same time lose none of them, and
+// leave no lock file behind.
+TEST_F(ProfileTest, WritesOfTwoProgramsAtOnceAreAllKept)
+{
+    constexpr int KeysEach = 150;
+    const char *programs[] = { "A", "B" };
+    QList<pid_t> children;
+    for (const char *program : programs) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Profile mine;
+            mine.setFilename(path);
+            bool all = true;
+            for (int i = 0; i < KeysEach; ++i)
+                all = mine.putProfile("Meet", program + QString::number(i), QString::number(i))
+                    && all;
+            ::_exit(all ? 0 : 1);
+        }
+        children << pid;
+    }
+    for (const pid_t pid : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    IniFile::clearCache();
+    QStringList lost;
+    for (const char *program : programs) {
+        for (int i = 0; i < KeysEach; ++i) {
+            const QString key = program + QString::number(i);
+            if (profile.getProfile("Meet", key, {}) != QString::number(i))
+                lost << key;
+        }
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " lost, first " << lost.value(0).toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("test.ini") });
 }
 
 TEST(Profile, BareNameLivesInTheProgramDataFolder)

@@ -1,5 +1,7 @@
 #include "platform/files/WholeFile.h"
 
+#include "support/FullDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -211,5 +213,53 @@ TEST(WholeFileWrite, FailureLeavesTheOldFileAndNoTemporaryFile)
 
         EXPECT_EQ(namesIn(dir.path()), before);
         EXPECT_EQ(namesIn(folderTarget), QStringList { QStringLiteral("inside.txt") });
+    }
+}
+
+// On a full disk the new bytes never reach the target: the call fails with the system's
+// reason and the old file keeps every byte. A small file is the case that matters: its bytes
+// fit a write buffer, so a writer that does not check the flush at the close reports success
+// over an emptied file.
+TEST(WholeFileWrite, AFullDiskLeavesTheOldFileByteForByte)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    QByteArray settings;
+    for (int i = 0; settings.size() < 3000; ++i)
+        settings += "[Meet]\r\nKey" + QByteArray::number(i) + "= value\r\n";
+
+    struct Case
+    {
+        const char *what;
+        QByteArray old; // "" : no file yet
+        QByteArray bytes;
+    } cases[] = {
+        { "a small file over a small one", settings, settings + "[Web]\r\nDir=webdir\r\n" },
+        { "a large file over a small one", settings, QByteArray(300000, 'x') },
+        { "a small file where there was none", {}, settings },
+    };
+    for (const Writer &w : writers) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.what + ", " + disk.kind());
+            const QString path = disk.filePath(QStringLiteral("rivo6.ini"));
+            QFile::remove(path);
+            if (!c.old.isEmpty()) {
+                ASSERT_TRUE(w.write(path, c.old, nullptr));
+            }
+            disk.fill();
+            const QStringList before = namesIn(disk.path());
+            QString error;
+            const bool written = w.write(path, c.bytes, &error);
+            const QStringList after = namesIn(disk.path());
+            disk.release();
+            EXPECT_FALSE(written);
+            EXPECT_FALSE(error.isEmpty());
+            if (c.old.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(path));
+            } else {
+                EXPECT_EQ(contents(path), c.old);
+            }
+            EXPECT_EQ(after, before);
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/files/WholeFile.h"
 #include "printouts/PressScores.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,4 +197,21 @@ TEST_F(PressResults, FileBytesAndAFailedWrite)
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("old"));
     }
+
+    // A full disk: the file written before keeps every byte.
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    SCOPED_TRACE(disk.kind());
+    const QString onDisk = disk.filePath(QStringLiteral("press.txt"));
+    ASSERT_TRUE(results.printPressResultsToFile(
+        onDisk, { empty, event }, QStringLiteral("Öpen"), QStringLiteral("Sub"), &error));
+    error.clear();
+    EXPECT_FALSE(disk.whileFull([&] {
+        return results.printPressResultsToFile(
+            onDisk, { event }, QStringLiteral("Later"), {}, &error);
+    }));
+    EXPECT_FALSE(error.isEmpty());
+    QFile full(onDisk);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    EXPECT_EQ(full.readAll(), expected);
 }

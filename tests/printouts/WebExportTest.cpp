@@ -4,6 +4,7 @@
 
 #include "foundation/HtmlText.h"
 #include "meet/splits.h"
+#include "platform/files/Scratch.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "printouts/WebExport.h"
 
@@ -252,6 +253,33 @@ TEST_F(WebExportTest, FailuresAreReportedAndStopTheRun)
     EXPECT_TRUE(QFileInfo::exists(options.meetDir + "/ok/logo.gif"));
     EXPECT_TRUE(readAll(options.meetDir + "/ok/FINDEX.HTM")
                     .contains("<img src=\"logo.gif\" height=100 width=200>\r\n"));
+}
+
+// A run killed part way leaves the page it was writing under a temporary name; the next run
+// into that folder removes it, and leaves the pages and anything else there alone.
+TEST_F(WebExportTest, TheNextRunRemovesThePartOfAPageAKilledRunLeft)
+{
+    addEvent(1);
+    web.setOptions(options);
+    ASSERT_TRUE(web.makeEntryPages(prompter));
+    const QString prefix = QString::fromLatin1(Scratch::NamePrefix);
+    const QString part = QDir(folder()).filePath(prefix + "0123456789ab");
+    QFile partial(part);
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write("<html><Head>");
+    partial.close();
+    QFile notes(QDir(folder()).filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    const QStringList pages = QDir(folder()).entryList(QDir::Files);
+
+    ASSERT_TRUE(web.makeResultPages(prompter));
+    EXPECT_FALSE(QFileInfo::exists(part));
+    const QStringList after = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : pages)
+        EXPECT_TRUE(after.contains(name)) << name.toStdString();
+    EXPECT_TRUE(QDir(folder()).entryList({ prefix + "*" }, QDir::AllEntries | QDir::Hidden)
+                    .isEmpty());
 }
 
 // By age group: a block per age group with swimmers, girls before boys, each numbered from 1;

@@ -1,5 +1,6 @@
 #include "seeding/ScoreboardFile.h"
 #include "seeding/Seeding.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,4 +146,19 @@ TEST(ScoreboardFile, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "E001.scb" });
+
+    // A full disk.
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    SCOPED_TRACE(disk.kind());
+    const QString onDisk = disk.filePath("E001.scb");
+    ASSERT_TRUE(ScoreboardFile::write(onDisk, "old\r\n", &error)) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(
+        disk.whileFull([&] { return ScoreboardFile::write(onDisk, "new\r\n", &error); }));
+    EXPECT_FALSE(error.isEmpty());
+    QFile full(onDisk);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    EXPECT_EQ(full.readAll(), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "E001.scb" });
 }

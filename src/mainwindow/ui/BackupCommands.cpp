@@ -4,13 +4,14 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/Database.h"
+#include "platform/files/Scratch.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -75,16 +76,18 @@ void makeZipBackup(CommandEnvironment &env)
     ZipWriter::Result result;
     {
         BusyPointer busy(prompter);
-        QTemporaryDir snapshotFolder(
-            QDir(QDir::tempPath()).filePath(QStringLiteral("poolwick-backup-XXXXXX")));
+        // What a killed backup left: a copy of the meet, a part of an archive.
+        Scratch::sweep(QDir::tempPath());
+        Scratch::sweep(QFileInfo(target).absolutePath());
+        const Scratch::Folder snapshotFolder(QDir::tempPath());
         if (!snapshotFolder.isValid())
             throw std::runtime_error(
                 QStringLiteral("The zip backup was not made: no temporary folder could be made "
                                "for the copy of the meet (%1).")
-                    .arg(snapshotFolder.errorString())
+                    .arg(QString::fromLocal8Bit(std::strerror(snapshotFolder.error())))
                     .toStdString());
         // Stored under the meet database's own name.
-        const QString snapshot = QDir(snapshotFolder.path()).filePath(meet.fileName());
+        const QString snapshot = snapshotFolder.filePath(meet.fileName());
         try {
             db.backupTo(snapshot);
         } catch (const DbError &e) {

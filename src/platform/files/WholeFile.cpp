@@ -1,11 +1,11 @@
 #include "platform/files/WholeFile.h"
 
+#include "platform/files/Scratch.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -15,27 +15,6 @@
 
 namespace WholeFile {
 
-bool write(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    auto fail = [&] {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (file.write(bytes) != bytes.size()) {
-        // The reason is read first: cancelling replaces it with one of its own.
-        fail();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return fail();
-    return true;
-}
-
 namespace {
 
 QString systemReason(int err)
@@ -43,44 +22,48 @@ QString systemReason(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-} // namespace
-
-bool writeUnsynced(const QString &path, const QByteArray &bytes, QString *error)
+// Syncs the folder's entry for a file renamed into it, so that after a power cut the name
+// holds the new file. Best effort: the new bytes are in place whatever this finds.
+void syncFolder(const QByteArray &folder)
 {
-    const QByteArray target = QFile::encodeName(path);
-    int err = 0;
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool replace(const QString &path, const QByteArray &bytes, bool sync, QString *error)
+{
     auto fail = [&](int reason) {
         if (error)
             *error = systemReason(reason);
         return false;
     };
+    // A link is written through: the file it names gets the bytes and the link stays.
+    const QFileInfo info(path);
+    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
+    const QByteArray target = QFile::encodeName(resolved.isEmpty() ? path : resolved);
     if (target.isEmpty())
         return fail(ENOENT);
 
-    // A new name beside the target, so that the rename stays on one file system. Created
-    // with O_EXCL: an existing file of that name is never touched.
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target + '.'
-            + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
-        fd = ::open(
-            temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return fail(errno);
-    }
-    if (fd < 0)
-        return fail(EEXIST);
+    // Beside the target, so that the rename stays on one file system.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(slash, 1));
+    Scratch::File temporary(folder);
+    if (!temporary.isValid())
+        return fail(temporary.error());
 
     // A file that is replaced keeps its permissions.
     struct stat old = {};
     if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
+        ::fchmod(temporary.fd(), old.st_mode & 07777);
 
+    int err = 0;
     const char *data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0 && !err) {
-        const ssize_t n = ::write(fd, data, size_t(left));
+        const ssize_t n = ::write(temporary.fd(), data, size_t(left));
         if (n < 0) {
             if (errno != EINTR)
                 err = errno;
@@ -91,15 +74,30 @@ bool writeUnsynced(const QString &path, const QByteArray &bytes, QString *error)
             left -= n;
         }
     }
-    if (::close(fd) != 0 && !err && errno != EINTR)
+    if (!err && sync && ::fsync(temporary.fd()) != 0)
         err = errno;
-    if (!err && ::rename(temporary.constData(), target.constData()) != 0)
+    if (const int closing = temporary.closeForWriting(); closing && !err)
+        err = closing;
+    if (!err && ::rename(temporary.path().constData(), target.constData()) != 0)
         err = errno;
-    if (err) {
-        ::unlink(temporary.constData());
-        return fail(err);
-    }
+    if (err)
+        return fail(err); // the temporary file goes with `temporary`
+    temporary.release();
+    if (sync)
+        syncFolder(folder);
     return true;
+}
+
+} // namespace
+
+bool write(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return replace(path, bytes, true, error);
+}
+
+bool writeUnsynced(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return replace(path, bytes, false, error);
 }
 
 namespace {

@@ -5,9 +5,12 @@
 
 // Whole files, read and written at once.
 //
-// Writing: the bytes go to a temporary file in the target's folder that is then renamed over
-// the target, so afterwards the target is either what it was (or absent) or holds exactly the
-// new bytes, never a part of them.
+// Writing: the bytes go to a temporary file in the target's folder (a Scratch::File, so a
+// killed run's leftover is recognised and swept) that is then renamed over the target. Every
+// write and the close are checked, and nothing is renamed unless all of them succeeded, so
+// afterwards the target is either byte for byte what it was (or absent) or holds exactly the
+// new bytes, never a part of them: a full disk fails the call and leaves the old file. A
+// target that is a symbolic link is written through the link.
 //
 // Reading: every file that comes from outside the program (a meet file, a club list, an age
 // group list, a records file, an interchange file, a settings file of the older version) is
@@ -17,7 +20,7 @@
 namespace WholeFile {
 
 // On failure returns false and, when error is given, puts the system's reason in *error.
-// The new bytes are synced to the disk before the rename.
+// The new bytes are synced to the disk before the rename, and the folder after it.
 bool write(const QString &path, const QByteArray &bytes, QString *error);
 
 // The same temporary file and rename, and the same failures, without syncing to the disk: a

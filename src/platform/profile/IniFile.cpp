@@ -8,7 +8,12 @@
 #include <QMutex>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,14 +142,16 @@ QString cacheKey(const QString &path)
     return path;
 }
 
-// The parsed file, reloaded when its stamp changed. Call with the cache mutex held.
-const Parsed &load(const QString &path)
+// The parsed file, reloaded when its stamp changed, or always when `fresh` (a write under the
+// file's lock: another program's write may have left the same size, time and reused inode
+// number). Call with the cache mutex held.
+const Parsed &load(const QString &path, bool fresh = false)
 {
     Cache &c = cache();
     const QString key = cacheKey(path);
     const Stamp now = stampOf(path);
     auto it = c.files.find(key);
-    if (it != c.files.end() && it->stamp == now)
+    if (!fresh && it != c.files.end() && it->stamp == now)
         return *it;
 
     Parsed p;
@@ -175,6 +182,82 @@ const Parsed &load(const QString &path)
         c.files.clear();
     return *c.files.insert(key, p);
 }
+
+// Every program writing a settings file holds this lock from reading the file to renaming its
+// new version into place, so that two programs changing keys at one time both keep theirs.
+// Readers need no lock: they see the old file or the new one, whole.
+//
+// The lock is an advisory lock (flock) on a file beside the settings file: the settings file
+// itself is replaced by each write, so a lock on it would not be seen by the next writer. The
+// lock dies with its process. The holder removes the lock file before letting go, so none is
+// left in the folder; a writer that was waiting on the removed file finds that the name no
+// longer leads to the file it locked, and starts again on a new one.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &path)
+    {
+        const QFileInfo info(path);
+        m_path = QFile::encodeName(
+            info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".lock")));
+        // Another program holds it for the few milliseconds of one write, and may take it again
+        // at once for its next one (a dialog saving its settings one by one); one that keeps it
+        // far longer is stuck, and this write gives up instead of hanging the program.
+        for (int waited = 0; waited < MaxWaits; ++waited) {
+            if (m_fd < 0) {
+                m_fd = ::open(m_path.constData(),
+                    O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+                if (m_fd < 0) {
+                    m_reason = QString::fromLocal8Bit(std::strerror(errno));
+                    return;
+                }
+            }
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat locked = {};
+                struct stat named = {};
+                if (::fstat(m_fd, &locked) == 0 && ::lstat(m_path.constData(), &named) == 0
+                    && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+                    return;
+                ::close(m_fd); // removed by the holder it waited on: start again
+                m_fd = -1;
+                continue;
+            }
+            // A file system without these locks (some network shares): written unlocked, as
+            // every program writing there must.
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(WaitMicroseconds);
+        }
+        m_reason = QStringLiteral("another program keeps the file locked.");
+        release();
+    }
+    ~WriteLock()
+    {
+        if (m_fd >= 0)
+            ::unlink(m_path.constData());
+        release();
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    QString reason() const { return m_reason; }
+
+private:
+    static constexpr int WaitMicroseconds = 2000;
+    static constexpr int MaxWaits = 15000; // thirty seconds
+
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QByteArray m_path;
+    int m_fd = -1;
+    QString m_reason;
+};
 
 QString strip(QString text, const QString &extra)
 {
@@ -219,7 +302,10 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
         return fail(QStringLiteral("the setting has no name."));
 
     QMutexLocker lock(&cache().mutex);
-    Parsed p = load(path); // a copy: the cache changes only once the file is written
+    const WriteLock fileLock(path);
+    if (!fileLock.held())
+        return fail(fileLock.reason());
+    Parsed p = load(path, true); // a copy: the cache changes only once the file is written
     if (p.stamp.exists && p.stamp.size < 0)
         return fail(QStringLiteral("the file cannot be read."));
     if (p.cut)

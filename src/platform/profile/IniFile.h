@@ -15,8 +15,11 @@
 // file's size and modification time on every read, so a change made by another program is
 // seen at the next read; writes go through the cache.
 //
-// Writes happen at once, through a temporary file renamed over the old one, so a failed or
-// interrupted write leaves the previous file whole. CR, LF and NUL are stripped from the
+// Writes happen at once, through a temporary file renamed over the old one (WholeFile::write),
+// so a failed or interrupted write, a full disk included, leaves the previous file byte for
+// byte. Each write reads the file afresh and replaces it under an advisory lock on a file
+// beside it (".<name>.lock", there only while a write lasts), so that writes of several
+// programs to one file never undo each other. CR, LF and NUL are stripped from the
 // section, key and value before writing, "]" from the section and "=" and "[" from the key, so
 // that no written value can make or change another key or section.
 //

@@ -1,8 +1,9 @@
 #include "platform/zip/ZipWriter.h"
 
+#include "platform/files/Scratch.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <zip.h>
 
@@ -30,29 +31,6 @@ ZipWriter::Result failure(zip_t *archive)
     return { zip_error_code_zip(error), QString::fromUtf8(zip_error_strerror(error)) };
 }
 
-// A new, empty file beside `target` under a name no other file has, made with O_EXCL so no
-// existing file is ever taken over. Empty with errno set when none could be made.
-QByteArray reserveTemporary(const QByteArray &target)
-{
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    const QByteArray name = target.mid(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray temporary = folder + '.' + name + '.'
-            + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16);
-        const int fd = ::open(
-            temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return temporary;
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
-}
-
 bool syncToDisk(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -65,11 +43,11 @@ bool syncToDisk(const QByteArray &path)
     return synced;
 }
 
-// Takes the entries into a new archive at `temporary` (an empty file) and writes it.
+// Takes the entries into a new archive at `temporary` (a name not yet taken) and writes it.
 ZipWriter::Result writeArchive(const QByteArray &temporary, const QStringList &sources)
 {
     int openError = 0;
-    zip_t *archive = zip_open(temporary.constData(), ZIP_TRUNCATE, &openError);
+    zip_t *archive = zip_open(temporary.constData(), ZIP_CREATE | ZIP_EXCL, &openError);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);
@@ -119,17 +97,19 @@ ZipWriter::Result writeArchive(const QByteArray &temporary, const QStringList &s
 
 ZipWriter::Result ZipWriter::write(const QString &path) const
 {
-    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const QByteArray temporary = reserveTemporary(target);
-    if (temporary.isEmpty())
-        return failure(ZIP_ER_TMPOPEN, errno);
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    // libzip builds the archive in a temporary file of its own beside the name it is given;
+    // inside a folder of ours, that file too is swept should the program be killed meanwhile.
+    const Scratch::Folder work(info.absolutePath());
+    if (!work.isValid())
+        return failure(ZIP_ER_TMPOPEN, work.error());
+    const QByteArray temporary = QFile::encodeName(work.filePath(info.fileName()));
 
     Result result = writeArchive(temporary, m_sources);
     if (result.ok() && !syncToDisk(temporary))
         result = failure(ZIP_ER_WRITE, errno);
     if (result.ok() && ::rename(temporary.constData(), target.constData()) != 0)
         result = failure(ZIP_ER_RENAME, errno);
-    if (!result.ok())
-        ::unlink(temporary.constData());
     return result;
 }

@@ -6,9 +6,10 @@
 // Writes a standard zip archive of whole files (libzip), each entry stored under the bare
 // name of its file, without folders.
 //
-// The archive is written to a new temporary file in the target's folder, synced to the disk
-// and renamed over the target only when complete: after a failure the target is what it was
-// (or absent) and no temporary file is left behind.
+// The archive is written into a new temporary folder in the target's folder (a Scratch::Folder),
+// synced to the disk and renamed over the target only when complete: after a failure the
+// target is what it was (or absent) and no temporary file is left behind; after a kill, the
+// next Scratch::sweep of the folder removes the leftover.
 class ZipWriter
 {
 public:

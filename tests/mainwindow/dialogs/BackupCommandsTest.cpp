@@ -4,6 +4,7 @@
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "platform/db/Database.h"
+#include "platform/files/Scratch.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -233,4 +234,27 @@ TEST_F(BackupCommandsTest, CancelRefusalsAndFailuresChangeNothing)
         EXPECT_TRUE(QDir(folder.filePath("taken.zip")).isEmpty());
         expectMeetStillOpen();
     }
+}
+
+// A backup killed part way leaves a copy of the meet in the temporary folder and a part of an
+// archive beside the target, held by nobody; the next backup removes both before it starts.
+TEST_F(BackupCommandsTest, TheNextBackupRemovesWhatAKilledOneLeft)
+{
+    const QString prefix = QString::fromLatin1(Scratch::NamePrefix);
+    const QString staleCopy = QDir(QDir::tempPath()).filePath(prefix + "backuptestcopy");
+    ASSERT_TRUE(QDir().mkpath(staleCopy));
+    putFile(QDir(staleCopy).filePath("Spring Open.sqlite"), "a copy of the meet");
+    const QString stalePart = folder.filePath(prefix + "backuptestzip");
+    ASSERT_TRUE(QDir().mkpath(stalePart));
+    putFile(QDir(stalePart).filePath("Spring Open.zip.Ab12Cd"), "a part of an archive");
+
+    const QString target = folder.filePath(QStringLiteral("Spring Open.zip"));
+    backUp(target);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(staleCopy));
+    EXPECT_FALSE(QFileInfo::exists(stalePart));
+    const ZipListing listing = ZipListing::read(target);
+    EXPECT_TRUE(listing.error.isEmpty()) << listing.error.toStdString();
+    EXPECT_TRUE(folder.entryList({ prefix + "*" }, QDir::AllEntries | QDir::Hidden).isEmpty());
+    expectMeetStillOpen();
 }
