@@ -267,7 +267,8 @@ int Entry::addRelayResult(int relayTeamKey, int eventKey, int courseKey, const Q
     row.finalValue = timeAt(record, 73, 8);
     row.firstDQ = row.firstValue == Disqualified;
     row.finalDQ = column(record, 73, 8).trimmed() == QLatin1String("DQ");
-    // Relay results carry no places.
+    row.prelimPlace = numberAt(record, 90, 3);
+    row.finalPlace = numberAt(record, 93, 3);
     row.prelimHeat = numberAt(record, 82, 2);
     row.prelimLane = numberAt(record, 84, 2);
     row.finalHeat = numberAt(record, 86, 2);
@@ -310,9 +311,11 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // As entries the swim has no time yet.
     const float first = asEntries ? NoTime : row.firstValue;
     // With finals the first swim is the prelim, placed by the prelim place; the finals place
-    // belongs to the finals swim.
+    // belongs to the finals swim. A timed final's place stands in the prelim place, or where
+    // other programs write it, in the finals place.
+    const int firstPlace = hasFinals || row.prelimPlace > 0 ? row.prelimPlace : row.finalPlace;
     addSwim.run({ m_lastEntryKey, first, NoTime, row.firstValue == Scratched, row.firstDQ,
-        row.courseKey, hasFinals ? racetype::Prelim : racetype::TimedFinal, row.prelimPlace });
+        row.courseKey, hasFinals ? racetype::Prelim : racetype::TimedFinal, firstPlace });
     const int resultKey = int(d.lastInsertRowId());
     if (asEntries)
         m_seeding->addSeed(resultKey, 0, 0);

@@ -52,6 +52,9 @@ public:
     // Results: the entry (seeded with the record's seed time), its first swim (race type 2
     // with finals, else 1) with its time, heat and lane, and for an event with finals and a
     // finals time the finals swim (race type 3); *finalsKey gets the finals swim's key, or 0.
+    // Places: the prelim place (D0 133-135, E0 90-92) to the first swim, the finals place (D0
+    // 136-138, E0 93-95) to the finals swim, and to a timed final's swim when it has no
+    // prelim place.
     // As entries: the entry seeded with the time swum, its first swim without a time (NT) and
     // a Seeding row (0, 0), as every entry has; no finals swim.
     //

@@ -1,6 +1,7 @@
 #include "entries/Swimmer.h"
 
 #include "entries/Entry.h"
+#include "foundation/USSID.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -148,7 +149,7 @@ QString Swimmer::fBirthday() const
     if (birthday >= FirstBirthday)
         return mmddyyyy(birthday);
     const QString id = m_row.id;
-    if (id.size() < 6)
+    if (!USSID::isDated(id, m_row.legalName, m_row.frname))
         return mmddyyyy(birthday);
     const int month = ValInt(id.mid(0, 2));
     const int day = ValInt(id.mid(2, 2));
@@ -186,7 +187,7 @@ Recordset Swimmer::getEntries()
                 "Events.EventNumber, Events.strokeKey, Events.Distance, Entry.EventKey, "
                 "Entry.SeedTime, Entry.SeedCourse, Entry.Bonus, Entry.Points, Results.Result, "
                 "Results.ResultKey, Results.DQ, Results.Scratch, Results.raceType, "
-                "Teams.TeamCode, Entry.Entrykey, Teams.TeamKey "
+                "Results.Place, Teams.TeamCode, Entry.Entrykey, Teams.TeamKey "
                 "FROM ((Events INNER JOIN (Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = "
                 "Entry.SwimmerKey) ON Events.EventKey = Entry.EventKey) INNER JOIN Results ON "
                 "Entry.Entrykey = Results.Entrykey) INNER JOIN Teams ON Swimmer.TeamKey = "

@@ -38,7 +38,8 @@ public:
     // Moves the swimmer (with its entries) to another club.
     void setTeamKey(int clubKey);
     // Birthday as "mmddyyyy" for interchange files; a missing birthday (before 1901) is
-    // taken from the ID's leading MMDDYY, with a two-digit year never after the meet's year.
+    // taken from the leading MMDDYY of an ID of the dated form (USSID::isDated), with a
+    // two-digit year never after the meet's year.
     // A Birthday that holds no date (NULL) gives empty text.
     QString fBirthday() const;
     void closeRec();

@@ -206,8 +206,16 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
         m_current = found;
         return found;
     }
+    return insertSwimmer(
+        firstName, initial, lastName, legalName, age, birthday, sex, id, clubKey, flags);
+}
+
+int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
+    const QString &lastName, const QString &legalName, int age, const QDate &birthday,
+    QString &sex, const QString &id, int clubKey, const Flags &flags)
+{
     if (sex.trimmed().isEmpty())
-        sex = m_settings ? m_settings->getDefSex() : QStringLiteral("M");
+        sex = defaultSex();
     Statement &insert = db().prepare(QStringLiteral(
         "INSERT INTO Swimmer (Frname, Lname, Initial, LegalName, Sex, Birthday, AgeClass, ID, "
         "RelayTeam, Attached, TeamKey) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
@@ -216,6 +224,38 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
         clubKey });
     m_current = int(db().lastInsertRowId());
     return m_current;
+}
+
+QString Swimmers::defaultSex() const
+{
+    return m_settings ? m_settings->getDefSex() : QStringLiteral("M");
+}
+
+int Swimmers::findRelayTeam(const QString &letter, const QString &sex, int clubKey)
+{
+    openTable();
+    Statement &find = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? AND Lname = ? AND Sex = ? AND "
+        "IFNULL(RelayTeam, 0) <> 0 ORDER BY SwimmerKey LIMIT 1"));
+    find.bindAll({ clubKey, lastRule(letter), sex });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    if (key > 0)
+        m_current = key;
+    return key;
+}
+
+int Swimmers::addRelayTeam(
+    const QString &name, const QString &letter, int age, QString &sex, int clubKey)
+{
+    openTable();
+    if (sex.trimmed().isEmpty())
+        sex = defaultSex();
+    const int found = findRelayTeam(letter, sex, clubKey);
+    if (found > 0)
+        return found;
+    return insertSwimmer(name, {}, letter, {}, age, Dates::zeroDate(), sex, {}, clubKey,
+        { .attached = true, .relayTeam = true });
 }
 
 void Swimmers::setLegalID(

@@ -61,6 +61,12 @@ public:
     int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags);
+    // A club's relay team is told apart by its letter (its last name) and its sex: a girls'
+    // and a boys' "A" relay are two teams. Finds it, else adds it with the name as first name;
+    // an empty sex is taken as the meet's DefSex and written back. The team becomes the table
+    // swimmer.
+    int findRelayTeam(const QString &letter, const QString &sex, int clubKey);
+    int addRelayTeam(const QString &name, const QString &letter, int age, QString &sex, int clubKey);
     void setLegalID(
         int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
     void setRelayTeam();
@@ -96,6 +102,11 @@ public:
 
 private:
     Database &db() const;
+    // A new row, without looking for one of the same name.
+    int insertSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
+        const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
+        int clubKey, const Flags &flags);
+    QString defaultSex() const;
 
     Database *m_db = nullptr;
     std::unique_ptr<SetupData> m_settings;

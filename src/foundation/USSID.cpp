@@ -26,3 +26,34 @@ bool USSID::init(const QString &id, const QDate &meetDate)
         --m_age;
     return true;
 }
+
+namespace {
+
+// The three characters after the date: those of the name, blanks or "*" past its end.
+bool carriesName(const QString &id, const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const QChar c = 6 + i < id.size() ? id.at(6 + i).toUpper() : QLatin1Char(' ');
+        if (i < name.size() ? c != name.at(i).toUpper()
+                            : c != QLatin1Char(' ') && c != QLatin1Char('*'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool USSID::isDated(const QString &id, const QString &legalName, const QString &firstName)
+{
+    if (id.size() < 6)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        if (!id.at(i).isDigit() || id.at(i).unicode() > '9')
+            return false;
+    }
+    const QDate date(Dates::windowYear(id.mid(4, 2).toInt()), id.mid(0, 2).toInt(),
+        id.mid(2, 2).toInt());
+    return date.isValid() && (carriesName(id, legalName) || carriesName(id, firstName));
+}

@@ -8,6 +8,7 @@
 #include "entries/Swimmers.h"
 #include "entries/team.h"
 #include "foundation/SetupData.h"
+#include "foundation/USSID.h"
 #include "foundation/VbText.h"
 #include "foundation/stroke.h"
 #include "meet/Events.h"
@@ -18,6 +19,8 @@
 #include "seeding/Seeding.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 namespace {
 
@@ -195,11 +198,13 @@ bool SDIFile::writeEndSDI(bool results)
 
 // ---- Swimmers and events --------------------------------------------------------------------
 
-QList<int> SDIFile::swimmerKeysOfClub(int clubKey)
+QList<int> SDIFile::swimmerKeysOfClub(int clubKey, bool athletesOnly)
 {
     QList<int> keys;
-    Statement &rows = db().prepare(
-        QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    Statement &rows = db().prepare(athletesOnly
+            ? QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? AND "
+                             "IFNULL(RelayTeam, 0) = 0 ORDER BY SwimmerKey")
+            : QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
     rows.bindAll({ clubKey });
     while (rows.step())
         keys << rows.intValue(0);
@@ -212,6 +217,21 @@ void SDIFile::checkEventKey(int eventKey) const
         throw SdiWriteError(QStringLiteral("Event %1 has a key too large for the four columns "
                                            "of an interchange file; the file was not written.")
                                 .arg(eventKey));
+}
+
+QString SDIFile::eventNumberText(int eventKey) const
+{
+    // The readers find an event by its number, so a file read back into the meet it came from
+    // lands in the events it was written from; the key stands in only for a number that is
+    // not a whole number of the column's four digits.
+    const QString number = m_events->EventNumber().trimmed();
+    const bool digits = !number.isEmpty() && number.size() <= EventKeyWidth
+        && std::all_of(number.begin(), number.end(),
+            [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (digits && number.toInt() > 0)
+        return Sdi::padNumber(number.toInt(), EventKeyWidth);
+    checkEventKey(eventKey);
+    return Sdi::padNumber(eventKey, EventKeyWidth);
 }
 
 void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge)
@@ -231,7 +251,6 @@ void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitA
 bool SDIFile::putEventPart(SdiRecord &record, int eventKey, int column)
 {
     // column: where the event sex goes (67 in D0, 21 in E0); the other fields follow it.
-    checkEventKey(eventKey);
     m_events->setEventKey(eventKey);
     if (m_events->cursor().noMatch() || m_events->eof())
         return false;
@@ -242,7 +261,7 @@ bool SDIFile::putEventPart(SdiRecord &record, int eventKey, int column)
     record.put(column, 1, sex);
     record.put(column + 1, 4, Sdi::padNumber(m_events->Distance(), 4));
     record.put(column + 5, 1, QString::number(m_events->strokeKey()));
-    record.put(column + 6, 4, Sdi::padNumber(eventKey, 4));
+    record.put(column + 6, 4, eventNumberText(eventKey));
     record.put(column + 10, 4, m_events->SdiAgeString());
     return true;
 }
@@ -284,12 +303,13 @@ QString SDIFile::relayLetter(const QString &lastName, bool results, bool *defaul
     return *defaulted ? QStringLiteral("A") : letter;
 }
 
-QString SDIFile::legBirthDate(const QDate &birthday, const QString &id) const
+QString SDIFile::legBirthDate(const QDate &birthday, const QString &id, const QString &legalName,
+    const QString &firstName) const
 {
     if (birthday.isValid() && birthday.year() >= FirstBirthdayYear)
         return Sdi::dateText(birthday);
-    // An unset birthday: the MMDDYY the ID begins with, else nothing.
-    if (id.size() < 6)
+    // An unset birthday: the MMDDYY a dated ID begins with, else nothing.
+    if (!USSID::isDated(id, legalName, firstName))
         return {};
     const int yy = id.mid(4, 2).toInt();
     const QDate fromId(yy < 20 ? 2000 + yy : 1900 + yy, id.mid(0, 2).toInt(), id.mid(2, 2).toInt());
@@ -373,11 +393,8 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
         const bool dq = row.getBool(QStringLiteral("DQ"));
         const bool scratched = row.getBool(QStringLiteral("Scratch"));
         if (hasFinals) {
-            Recordset seed = m_seeding->getSeed(resultKey);
-            if (!seed.noMatch() && !seed.eof()) {
-                d0.put(125, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Heat")), 2));
-                d0.put(127, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
-            }
+            putSeed(d0, 125, resultKey);
+            putPlace(d0, 133, row.getInt(QStringLiteral("Place")));
             if (result > LowestTime)
                 d0.put(98, 8, Sdi::timeText(result));
             d0.put(106, 1, Sdi::courseLetter(m_prelimCourse));
@@ -393,14 +410,8 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
                 if (finalTime >= LowestTime)
                     d0.put(116, 8, Sdi::timeText(finalTime));
                 d0.put(124, 1, Sdi::courseLetter(m_finalCourse));
-                Recordset finalSeed = m_seeding->getSeed(finalKey);
-                if (!finalSeed.noMatch() && !finalSeed.eof()) {
-                    d0.put(129, 2, Sdi::padNumber(finalSeed.getInt(QStringLiteral("Heat")), 2));
-                    d0.put(131, 2, Sdi::padNumber(finalSeed.getInt(QStringLiteral("Lane")), 2));
-                }
-                const int place = final.getInt(QStringLiteral("Place"));
-                if (place > 0)
-                    d0.put(136, 3, Sdi::padNumber(place, 3));
+                putSeed(d0, 129, finalKey);
+                putPlace(d0, 136, final.getInt(QStringLiteral("Place")));
                 if (final.getBool(QStringLiteral("DQ")))
                     d0.put(116, 8, QStringLiteral("DQ"));
             }
@@ -408,11 +419,9 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
             if (result > LowestTime)
                 d0.put(116, 8, Sdi::timeText(result));
             d0.put(124, 1, d0.stored(97, 1));
-            Recordset seed = m_seeding->getSeed(resultKey);
-            if (!seed.noMatch() && !seed.eof()) {
-                d0.put(129, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Heat")), 2));
-                d0.put(131, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
-            }
+            putSeed(d0, 129, resultKey);
+            // Where other programs look for a timed final's place too: the finals place.
+            putPlace(d0, 136, row.getInt(QStringLiteral("Place")));
             if (dq)
                 d0.put(116, 8, QStringLiteral("DQ"));
             if (scratched)
@@ -430,6 +439,21 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
     } else {
         writeG0Records(name, id, QStringLiteral("F"), resultKey, 1, 0);
     }
+}
+
+void SDIFile::putSeed(SdiRecord &record, int heatColumn, int resultKey)
+{
+    Recordset seed = m_seeding->getSeed(resultKey);
+    if (seed.noMatch() || seed.eof())
+        return;
+    record.put(heatColumn, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Heat")), 2));
+    record.put(heatColumn + 2, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
+}
+
+void SDIFile::putPlace(SdiRecord &record, int column, int place)
+{
+    if (place > 0)
+        record.put(column, 3, Sdi::padNumber(place, 3));
 }
 
 void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
@@ -452,9 +476,13 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
     putEventPart(e0, eventKey, 21);
     e0.put(46, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
     e0.put(54, 1, meetCourse);
+    e0.put(96, 4, Sdi::padNumber(roundHalfEven(row.getSingle(QStringLiteral("Points"))), 4));
     const bool dq = row.getBool(QStringLiteral("DQ"));
     const bool scratched = row.getBool(QStringLiteral("Scratch"));
+    const int place = row.getInt(QStringLiteral("Place"));
     if (m_events->final()) {
+        putSeed(e0, 82, resultKey);
+        putPlace(e0, 90, place);
         e0.put(55, 8, Sdi::timeText(result));
         e0.put(63, 1, meetCourse);
         if (dq)
@@ -466,12 +494,16 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
             final.moveFirst();
             e0.put(73, 8, Sdi::timeText(final.getSingle(QStringLiteral("Result"))));
             e0.put(81, 1, meetCourse);
+            putSeed(e0, 86, final.getInt(QStringLiteral("ResultKey")));
+            putPlace(e0, 93, final.getInt(QStringLiteral("Place")));
             if (final.getBool(QStringLiteral("DQ")))
                 e0.put(73, 8, QStringLiteral("DQ"));
         }
     } else {
         e0.put(73, 8, Sdi::timeText(result));
         e0.put(81, 1, meetCourse);
+        putSeed(e0, 86, resultKey);
+        putPlace(e0, 93, place);
         if (dq)
             e0.put(73, 8, QStringLiteral("DQ"));
         if (scratched)
@@ -496,7 +528,9 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
             legs.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
                 + legs.getText(QStringLiteral("Frname")));
         f0.put(51, 12, id.left(12));
-        f0.put(66, 8, legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id));
+        f0.put(66, 8,
+            legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id,
+                legs.getText(QStringLiteral("LegalName")), legs.getText(QStringLiteral("Frname"))));
         f0.put(74, 2, Sdi::twoDigits(legs.getInt(QStringLiteral("AgeClass"))));
         f0.put(76, 1, legs.getText(QStringLiteral("Sex")));
         f0.put(77, 1, order);
@@ -580,7 +614,8 @@ bool SDIFile::writeUSSVerification(
     for (m_team->moveFirst(); !m_team->tmEOF(); m_team->moveNext())
         clubs << m_team->teamkey();
     for (int club : clubs) {
-        const QList<int> swimmers = swimmerKeysOfClub(club);
+        // The federation verifies athletes; a relay team is none.
+        const QList<int> swimmers = swimmerKeysOfClub(club, true);
         if (swimmers.isEmpty())
             continue;
         writeTeamHeader(club, {});
@@ -591,6 +626,7 @@ bool SDIFile::writeUSSVerification(
     }
     SdiRecord z0;
     z0.put(1, 2, QStringLiteral("Z0"));
+    z0.put(12, 2, QStringLiteral("01"));
     z0.put(14, 30, QStringLiteral("QVR Natra 6.0"));
     writeRecord(z0);
     m_lastError.clear();

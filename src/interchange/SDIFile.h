@@ -124,7 +124,9 @@ public:
         const QString &meetType, const QString &address1, const QString &address2,
         const QString &town, const QString &state, const QString &zip);
     void writeTeamHeader(int clubKey, const QString &defaultLsc);
-    // Throws SdiWriteError for an event key wider than its four columns.
+    // Events are written with their number; one whose number is no whole number of at most
+    // four digits is written with its key, and SdiWriteError is thrown when that key is wider
+    // than the four columns.
     void writeTeamEntry(int clubKey);
     void writeTeamResults(int clubKey);
     // Writes the Z0 and puts the file into place. False when it could not be written
@@ -172,6 +174,9 @@ private:
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
+    // The relay team of the current E0 in the club of the last C1, found by its letter and sex,
+    // else added with the name as first name.
+    int relayTeamOf(const QString &name, const QString &letter, const QString &sex);
     int findRelayEvnum(bool create, int eventNumber);
     void logMissingEvent(int lowest, int highest, int distance, int strokeKey);
     // Results import.
@@ -196,21 +201,28 @@ private:
     void emitD0WithD3(const SdiRecord &record, Swimmer &swimmer);
     void writeD0Entry(Swimmer &swimmer, const Recordset &row);
     void writeD0Result(Swimmer &swimmer, const Recordset &row);
+    // Heat and lane of the swim's seeding row, when it has one, at heatColumn and two on.
+    void putSeed(SdiRecord &record, int heatColumn, int resultKey);
+    // A place of 0 (not placed) leaves the field blank.
+    static void putPlace(SdiRecord &record, int column, int place);
     void writeRelayEntry(Swimmer &swimmer, const Recordset &row);
     void writeRelayResult(Swimmer &swimmer, const Recordset &row);
     void writeG0Records(const QString &name, const QString &id, const QString &letter,
         int resultKey, int first, int count);
     QList<float> splitsInOrder(int resultKey);
-    QList<int> swimmerKeysOfClub(int clubKey);
+    QList<int> swimmerKeysOfClub(int clubKey, bool athletesOnly = false);
     // Walks the entries of every swimmer and relay team of the club, handing each to the
     // writer for its kind.
     using EntryWriter = void (SDIFile::*)(Swimmer &, const Recordset &);
     void forEachEntryOfClub(int clubKey, EntryWriter relay, EntryWriter individual);
     QString sdifTeamCode();
-    QString legBirthDate(const QDate &birthday, const QString &id) const;
+    QString legBirthDate(const QDate &birthday, const QString &id, const QString &legalName,
+        const QString &firstName) const;
     // The relay letter of a relay team's last name; *defaulted when it had none and is "A".
     QString relayLetter(const QString &lastName, bool results, bool *defaulted) const;
     void checkEventKey(int eventKey) const;
+    // Columns 73-76 of a D0, 27-30 of an E0, for the event the event cursor stands on.
+    QString eventNumberText(int eventKey) const;
 
     Database *m_db = nullptr;
     clsPrinters *m_printer = nullptr;

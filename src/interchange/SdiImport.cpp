@@ -492,19 +492,15 @@ void SDIFile::readE0Entry()
         base = rs.clubCode;
     const QString letter = rec.stored(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
-    if (teamName != rs.previousName) {
+    QString sex = rec.stored(21, 1);
+    if (sex == QLatin1String("X"))
+        sex = QStringLiteral("N");
+    if (teamName != rs.previousName || sex != rs.relaySexHeld) {
         rs.previousName = teamName;
         rs.firstName = base.left(FirstNameSize);
         rs.legalName = rs.firstName;
         rs.lastName = letter;
-        QString sex = rec.stored(21, 1);
-        if (sex == QLatin1String("X"))
-            sex = QStringLiteral("N");
-        const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
-        rs.relayTeamKey = m_swimmers->findSwimmer(rs.firstName, rs.lastName, rs.clubKey);
-        if (rs.relayTeamKey == 0)
-            rs.relayTeamKey = m_swimmers->AddSwimmer(rs.firstName, {}, rs.lastName, {}, age,
-                Meet::zeroDate(), sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
+        rs.relayTeamKey = relayTeamOf(rs.firstName, letter, sex);
     }
     rs.swimmerKey = rs.relayTeamKey;
 
@@ -523,6 +519,16 @@ void SDIFile::readE0Entry()
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
     rs.leg = 1;
+}
+
+int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QString &sex)
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    rs.relaySexHeld = sex;
+    const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
+    QString teamSex = sex;
+    return m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
 }
 
 void SDIFile::readF0Record()
@@ -557,8 +563,10 @@ void SDIFile::readF0Record()
         }
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);
         if (key == 0) {
+            // Only an ID of the dated form gives the leg a birth date and an age.
             USSID ussid;
-            ussid.init(id, m_meet->getDate());
+            if (USSID::isDated(id, first, first))
+                ussid.init(id, m_meet->getDate());
             const EventRow *event = eventRow(rs.relayEventKey);
             QString sex = event ? event->sex : QString();
             key = m_swimmers->AddSwimmer(first, initial, last, first, ussid.getAge(),

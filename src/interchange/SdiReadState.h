@@ -27,6 +27,7 @@ struct SDIFile::ReadState
     int courseKey = 1;
 
     int relayTeamKey = 0;
+    QString relaySexHeld; // the sex of the relay team of the last E0
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;

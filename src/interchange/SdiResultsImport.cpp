@@ -176,18 +176,10 @@ void SDIFile::readE0Result()
         base = rs.clubCode;
     const QString letter = rec.stored(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
-    if (teamName != rs.relayNameHeld) {
+    const QString sex = rec.stored(21, 1);
+    if (teamName != rs.relayNameHeld || sex != rs.relaySexHeld) {
         rs.relayNameHeld = teamName;
-        const QString first = base.left(FirstNameSize);
-        QString sex = rec.stored(21, 1);
-        const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
-        rs.relayTeamKey = m_swimmers->findSwimmer(first, letter, rs.clubKey);
-        if (rs.relayTeamKey == 0)
-            rs.relayTeamKey = m_swimmers->AddSwimmer(first, {}, letter, {}, age, Meet::zeroDate(),
-                sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
-        else
-            m_swimmers->setTbSwimmerKey(rs.relayTeamKey);
-        m_swimmers->setRelayTeam();
+        rs.relayTeamKey = relayTeamOf(base.left(FirstNameSize), letter, sex);
     }
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
     // Legs and splits that follow a relay without an event belong to no swim.
@@ -256,7 +248,7 @@ QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)
     const int count = rec->number(57, 2);
     rs.splitList.clear();
     int slot = 1;
-    while (rs.splitList.size() < count) {
+    for (int taken = 0; taken < count; ++taken) {
         if (slot > SplitsPerRecord) {
             // The splits go on in the next record when it is a G0; any other record ends
             // them and is read for itself.
@@ -269,7 +261,11 @@ QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)
             rs.line = lines.lineNumbers.at(next);
             slot = 1;
         }
-        rs.splitList.append(Sdi::readTime(rec->stored(64 + 8 * (slot - 1), 8)));
+        // A blank slot holds no split: one the writer left out, or a relay leg's G0 that
+        // fills only the slot of its own leg.
+        const QString split = rec->stored(64 + 8 * (slot - 1), 8);
+        if (!split.trimmed().isEmpty())
+            rs.splitList.append(Sdi::readTime(split));
         ++slot;
     }
     return code;

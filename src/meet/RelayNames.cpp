@@ -104,6 +104,6 @@ Recordset RelayNames::getRelayNameRecord(int resultKey)
 {
     return legsQuery(QStringLiteral("RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, "
                                     "Swimmer.ID, RelayNames.\"Order\", Swimmer.Sex, "
-                                    "Swimmer.Birthday, Swimmer.AgeClass"),
+                                    "Swimmer.Birthday, Swimmer.AgeClass, Swimmer.LegalName"),
         resultKey);
 }

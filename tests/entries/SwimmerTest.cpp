@@ -45,7 +45,7 @@ protected:
 };
 
 // The meet of the fixture is in 2026. A two-digit year of an ID is the latest year that is
-// not after the meet's year: born 2021 stays 2021 (not 1921).
+// not after the meet's year: born 2021 stays 2021 (not 1921). The swimmers are "Kid1", ...
 TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
 {
     const struct
@@ -56,19 +56,23 @@ TEST_F(SwimmerTest, BirthdayForInterchangeFiles)
         const char *expected;
     } cases[] = {
         { QDate(1995, 3, 15), "999999XXXX", 2026, "03151995" },
-        { NoBirthday, "031595ABCD", 2026, "03151995" },
-        { NoBirthday, "031505ABCD", 2026, "03152005" },
-        { NoBirthday, "031521ABCD", 2026, "03152021" },
-        { NoBirthday, "031520ABCD", 2005, "03151920" },
-        { NoBirthday, "031526ABCD", 2026, "03152026" },
-        { NoBirthday, "031527ABCD", 2026, "03151927" },
-        { NoBirthday, "023095ABCD", 2026, "12301899" },
-        // Each two-character part is the number it starts with.
-        { NoBirthday, "1A0295ABCD", 2026, "01021995" },
+        { NoBirthday, "031595KIDQ", 2026, "03151995" },
+        { NoBirthday, "031505KIDQ", 2026, "03152005" },
+        { NoBirthday, "031521KIDQ", 2026, "03152021" },
+        { NoBirthday, "031520KIDQ", 2005, "03151920" },
+        { NoBirthday, "031526KIDQ", 2026, "03152026" },
+        { NoBirthday, "031527KIDQ", 2026, "03151927" },
+        { NoBirthday, "023095KIDQ", 2026, "12301899" },
+        // Only an ID of the dated form holds a birth date: six digits, then the first three
+        // letters of the first name ("Kid...").
+        { NoBirthday, "1A0295KIDQ", 2026, "12301899" },
+        { NoBirthday, "031595ABCD", 2026, "12301899" },
+        { NoBirthday, "03159512AB34CD", 2026, "12301899" },
+        { NoBirthday, "031595kidq", 2026, "03151995" },
         { NoBirthday, "03159", 2026, "12301899" },
         { NoBirthday, "", 2026, "12301899" },
         // A swimmer added without any birthday holds the zero date, so the ID still gives one.
-        { QDate(), "031595ABCD", 2026, "03151995" },
+        { QDate(), "031595KIDQ", 2026, "03151995" },
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -93,14 +97,14 @@ TEST_F(SwimmerTest, BirthdayOfAStoredRowForInterchangeFiles)
         const char *id;
         const char *expected;
     } cases[] = {
-        { QVariant(), "031595ABCD", "" },
+        { QVariant(), "031595ROWQ", "" },
         { QVariant(), "", "" },
-        { QStringLiteral("1899-12-30 00:00:00"), "031595ABCD", "03151995" },
+        { QStringLiteral("1899-12-30 00:00:00"), "031595ROWQ", "03151995" },
         { QStringLiteral("1899-12-30 00:00:00"), "", "12301899" },
-        { QStringLiteral("1901-01-01 00:00:00"), "031595ABCD", "01011901" },
-        { QStringLiteral("1900-12-31 00:00:00"), "031595ABCD", "03151995" },
-        { QStringLiteral("1899-12-30 00:00:00"), "133295ABCD", "12301899" },
-        { QStringLiteral("1899-12-30 00:00:00"), "023095ABCD", "12301899" },
+        { QStringLiteral("1901-01-01 00:00:00"), "031595ROWQ", "01011901" },
+        { QStringLiteral("1900-12-31 00:00:00"), "031595ROWQ", "03151995" },
+        { QStringLiteral("1899-12-30 00:00:00"), "133295ROWQ", "12301899" },
+        { QStringLiteral("1899-12-30 00:00:00"), "023095ROWQ", "12301899" },
     };
     int n = 0;
     for (const auto &c : cases) {

@@ -92,6 +92,41 @@ TEST(USSID, IdWithoutABirthDate)
     }
 }
 
+// Only the old dated IDs hold a birth date; the newer IDs of 14 letters and digits may begin
+// with six digits that happen to make a date.
+TEST(USSID, DatedFormNeedsTheFirstName)
+{
+    struct Case
+    {
+        const char *id;
+        const char *legal;
+        const char *first;
+        bool dated;
+    };
+    const Case cases[] = {
+        { "061595JOHASMIT", "John", "Johnny", true },
+        { "061595JOHASMIT", "", "john", true }, // case ignored
+        { "061595BOBASMIT", "Robert", "Bob", true }, // the stored first name will do
+        { "061595AL*ASMIT", "Al", "", true },
+        { "061595AL ASMIT", "Al", "", true },
+        { "061595ALXASMIT", "Al", "", false },
+        { "061595JO", "Jo", "", true }, // a trailing blank is not stored
+        { "061595JOHASMIT", "Jim", "Jake", false },
+        { "06159512AB34CD", "John", "", false }, // the newer form
+        { "133195JOHASMIT", "John", "", false }, // no such date
+        { "023095JOHASMIT", "John", "", false },
+        { "0615-5JOHASMIT", "John", "", false },
+        { "06159", "", "", false },
+        { "061595***ASMIT", "", "", false }, // no name to hold
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(USSID::isDated(QString::fromLatin1(c.id), QString::fromLatin1(c.legal),
+                      QString::fromLatin1(c.first)),
+            c.dated);
+    }
+}
+
 TEST(Dates, TypedDatesMonthFirstAndIsoForms)
 {
     struct Case

@@ -304,11 +304,12 @@ TEST_F(SdiImportTest, RelayTeamsAndLegs)
     ASSERT_TRUE(result.imported) << result.refused.toStdString();
     EXPECT_TRUE(result.messages.isEmpty());
 
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
-    EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname, ',') FROM Swimmer "
-                          "WHERE RelayTeam <> 0 ORDER BY SwimmerKey")
+    // The mixed "A" is a team of its own beside the girls' "A".
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 3);
+    EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname || ' ' || Sex, ',') FROM "
+                          "Swimmer WHERE RelayTeam <> 0 ORDER BY SwimmerKey")
                   .toString(),
-        "Sea SC A,Sea SC B");
+        "Sea SC A F,Sea SC B F,Sea SC A N");
     const int teamB = count("SELECT SwimmerKey FROM Swimmer WHERE RelayTeam <> 0 AND Lname = 'B'");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE SwimmerKey = ?", { teamB }), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { medley }), 1);
@@ -462,5 +463,55 @@ TEST_F(SdiImportTest, FuzzedFilesNeverCrash)
         }
         const SdiImportResult result = import(bytes, "fuzz.sd3");
         EXPECT_TRUE(result.imported || !result.refused.isEmpty());
+    }
+}
+
+// A club's girls' and boys' relays of one letter are two teams, each entered in its own
+// events, and a second reading finds both again.
+TEST_F(SdiImportTest, RelayTeamsAreToldApartBySex)
+{
+    const int girls = event("20", "F", 11, 12, 200, 6);
+    const int boys = event("21", "M", 11, 12, 200, 6);
+    const QByteArray bytes = file({ A0, C1, e0("A", "F", "200", "6", "1112", "2:05.00", "20"),
+        e0("A", "M", "200", "6", "1112", "2:01.00", "21"),
+        e0("A", "F", "200", "6", "1112", "2:04.00", "20"), Z0 });
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        ASSERT_TRUE(import(bytes).imported);
+        EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Lname || Swimmer.Sex || ':' || "
+                              "Entry.EventKey, ',') FROM Entry INNER JOIN Swimmer ON "
+                              "Swimmer.SwimmerKey = Entry.SwimmerKey ORDER BY Entry.Entrykey")
+                      .toString(),
+            QString("AF:%1,AM:%2").arg(girls).arg(boys));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
+    }
+}
+
+// A leg the file adds gets a birth date and an age only from an ID of the dated form.
+TEST_F(SdiImportTest, LegBirthDatesOnlyFromDatedIds)
+{
+    event("20", "F", 11, 12, 200, 6);
+    const struct
+    {
+        const char *name;
+        const char *id;
+        const char *birthday;
+    } cases[] = {
+        { "Hill, Amy", "030714AMYQHILL", "2014-03-07" },
+        { "Hill, Bea", "03071412AB34CD", "1899-12-30" }, // the newer form
+        { "Hill, Al", "030714AL*QHILL", "2014-03-07" },
+        { "Hill, Cat", "030714AMYQHILX", "1899-12-30" }, // another swimmer's letters
+    };
+    QList<QByteArray> records = { A0, C1, e0("A", "F", "200", "6", "1112", "2:05.00", "20") };
+    for (const auto &c : cases)
+        records << f0(c.name, c.id);
+    records << Z0;
+    ASSERT_TRUE(import(file(records)).imported);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(db().scalar("SELECT substr(Birthday, 1, 10) FROM Swimmer WHERE Frname = ?",
+                          { QString(c.name).section(", ", 1) })
+                      .toString(),
+            c.birthday);
     }
 }

@@ -390,3 +390,116 @@ TEST_F(SdiResultsImportTest, RandomAndCutFilesNeverBreakTheImport)
         EXPECT_TRUE(result.imported || !result.refused.isEmpty());
     }
 }
+
+// Places go to the swims they belong to, from the columns each program writes them in.
+TEST_F(SdiResultsImportTest, PlacesOfEveryKindOfSwim)
+{
+    struct Case
+    {
+        const char *what;
+        bool eventFinals;
+        QByteArray record;
+        QStringList swims; // raceType:place, heat/lane
+    };
+    auto relay = [](const QByteArray &prelim, const QByteArray &final,
+                     std::initializer_list<std::pair<int, QByteArray>> placed) {
+        QByteArray record = e0("A", "F", final, prelim);
+        for (const auto &[first, bytes] : placed)
+            record.replace(first - 1, bytes.size(), bytes);
+        return record;
+    };
+    D0 timedPrelimColumn;
+    timedPrelimColumn.final = "1:05.00";
+    timedPrelimColumn.prelimPlace = "3";
+    D0 timedFinalColumn = timedPrelimColumn;
+    timedFinalColumn.prelimPlace = "0";
+    timedFinalColumn.finalPlace = "5";
+    D0 withFinals;
+    withFinals.prelim = "1:06.00";
+    withFinals.final = "1:05.00";
+    withFinals.prelimPlace = "9";
+    withFinals.finalPlace = "2";
+    const Case cases[] = {
+        { "timed final, prelim place", false, d0(timedPrelimColumn), { "1:3 0/0" } },
+        { "timed final, finals place only", false, d0(timedFinalColumn), { "1:5 0/0" } },
+        { "prelims and final", true, d0(withFinals), { "2:9 0/0", "3:2 0/0" } },
+        { "timed-final relay", false,
+            relay("", "2:01.50", { { 86, "3 6 " }, { 93, "4  " }, { 96, "14" } }),
+            { "1:4 3/6" } },
+        { "relay with a final", true,
+            relay("2:03.00", "2:01.50",
+                { { 82, "2 5 1 4 " }, { 90, "7  " }, { 93, "1  " }, { 96, "20" } }),
+            { "2:7 2/5", "3:1 1/4" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Events", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        addEvent(1, c.eventFinals, "F", false, 100, 12);
+        addEvent(6, c.eventFinals, "F", false, 200, 12);
+        ASSERT_TRUE(import(file({ A0, C1, c.record, Z0 })).imported);
+        QStringList got;
+        Statement &rows = db().prepare(
+            "SELECT Results.raceType || ':' || Results.Place || ' ' || Seeding.Heat || '/' || "
+            "Seeding.Lane FROM Results LEFT JOIN Seeding ON Seeding.ResultKey = "
+            "Results.ResultKey ORDER BY Results.ResultKey");
+        while (rows.step())
+            got << rows.textValue(0);
+        EXPECT_EQ(got, c.swims);
+        if (c.record.startsWith("E0")) {
+            EXPECT_EQ(count("SELECT Points FROM Entry"), c.eventFinals ? 20 : 14);
+        }
+    }
+}
+
+// A G0 slot left blank adds no split: the writer's blank for a touch-pad time, and a relay
+// leg's G0 that fills only its own one of the relay's four slots.
+TEST_F(SdiResultsImportTest, BlankSplitSlotsStoreNothing)
+{
+    addEvent(1, false, "F", false, 100, 12);
+    addEvent(6, false, "F", false, 200, 12);
+    D0 record;
+    record.final = "1:05.00";
+    auto leg = [](int slot, const QByteArray &time) {
+        QByteArray record = g0(4, {}, "F");
+        record.replace(63 + 8 * (slot - 1), time.size(), time);
+        return record;
+    };
+    ASSERT_TRUE(import(file({ A0, C1, d0(record), g0(3, { "31.00", "", "1:05.00" }),
+                          e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYHILL"), leg(1, "30.10"),
+                          f0("Hope, Bea", "BEAHOPE"), leg(2, "1:00.20"), Z0 }))
+                    .imported);
+    Statement &rows = db().prepare("SELECT group_concat(printf('%.2f', Time), ' ') FROM Splits "
+                                   "GROUP BY ResultKey ORDER BY ResultKey");
+    QStringList got;
+    while (rows.step())
+        got << rows.textValue(0);
+    EXPECT_EQ(got, QStringList({ "31.00 105.00", "30.10 100.20" }));
+}
+
+// Girls' and boys' relays of one club are two teams; a results file read into a meet that
+// holds its events by number adds none, and a number the meet lacks never falls into another
+// event of the same kind.
+TEST_F(SdiResultsImportTest, RelayTeamsBySexAndEventsByNumber)
+{
+    const int girls = addEvent(6, false, "F", false, 200, 12);
+    const int boys = addEvent(6, false, "M", false, 200, 12);
+    db().exec("UPDATE Events SET EventNumber = CASE EventKey WHEN ? THEN '7' ELSE '8' END",
+        { girls });
+    auto numbered = [](QByteArray record, const QByteArray &number) {
+        record.replace(26, number.size(), number);
+        return record;
+    };
+    ASSERT_TRUE(import(file({ A0, C1, numbered(e0("A", "F", "2:01.50"), "7"),
+                          numbered(e0("A", "M", "2:00.50"), "8"),
+                          numbered(e0("B", "F", "2:02.50"), "9"), Z0 }))
+                    .imported);
+    EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Lname || Swimmer.Sex || ':' || "
+                          "Events.EventNumber, ',') FROM Entry INNER JOIN Swimmer ON "
+                          "Swimmer.SwimmerKey = Entry.SwimmerKey INNER JOIN Events ON "
+                          "Events.EventKey = Entry.EventKey ORDER BY Entry.Entrykey")
+                  .toString(),
+        "AF:7,AM:8,BF:9");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 3);
+}

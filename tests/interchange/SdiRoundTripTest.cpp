@@ -5,6 +5,7 @@
 #include "support/MeetFixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,16 +21,20 @@ QString courseOf(int key)
     return Sdi::courseLetter(key);
 }
 
-// Copies the Events rows of one meet into another, keys and all.
-void copyEvents(Database &from, Database &to)
+// Copies the Events rows of one meet into another, keys and all; with newKeys, in reverse
+// order under keys of the target's own, so that only their numbers tie them to the source.
+void copyEvents(Database &from, Database &to, bool newKeys = false)
 {
-    Statement &rows = from.prepare("SELECT * FROM Events ORDER BY EventKey");
+    Statement &rows = from.prepare(newKeys ? "SELECT * FROM Events ORDER BY EventKey DESC"
+                                           : "SELECT * FROM Events ORDER BY EventKey");
     Transaction tx(to);
     while (rows.step()) {
         QStringList names;
         QStringList marks;
         QVariantList values;
         for (int c = 0; c < rows.columnCount(); ++c) {
+            if (newKeys && rows.columnName(c).compare("EventKey", Qt::CaseInsensitive) == 0)
+                continue;
             names << '"' + rows.columnName(c) + '"';
             marks << "?";
             values << rows.value(c);
@@ -40,11 +45,29 @@ void copyEvents(Database &from, Database &to)
     tx.commit();
 }
 
+// The fixture's relay teams are mixed ("N") and swim girls' and boys' relays alike; here a
+// club's girls' and boys' relays are teams of their own, of their events' sex.
+void relayTeamsBySex(Database &db)
+{
+    Transaction tx(db);
+    db.exec("UPDATE Swimmer SET Sex = 'F' WHERE RelayTeam <> 0");
+    db.exec("INSERT INTO Swimmer (Frname, Lname, Initial, LegalName, Sex, Birthday, AgeClass, "
+            "ID, RelayTeam, Attached, TeamKey) SELECT Frname, Lname, Initial, LegalName, 'M', "
+            "Birthday, AgeClass, ID, RelayTeam, Attached, TeamKey FROM Swimmer WHERE "
+            "RelayTeam <> 0");
+    db.exec("UPDATE Entry SET SwimmerKey = (SELECT boys.SwimmerKey FROM Swimmer boys JOIN "
+            "Swimmer girls ON boys.TeamKey = girls.TeamKey AND boys.Lname = girls.Lname WHERE "
+            "girls.SwimmerKey = Entry.SwimmerKey AND boys.Sex = 'M' AND boys.RelayTeam <> 0) "
+            "WHERE SwimmerKey IN (SELECT SwimmerKey FROM Swimmer WHERE RelayTeam <> 0) AND "
+            "EventKey IN (SELECT EventKey FROM Events WHERE Sex = 'M')");
+    tx.commit();
+}
+
 // What an entry file carries of a meet, as sorted lines: clubs (code, LSC, name, address,
 // coach), swimmers with entries (names, initial, sex, age, ID, attached, birthday as the
-// file gives it), relay teams (club, letter) and entries (event, seed time, individual
-// course).
-QStringList carried(Database &db)
+// file gives it), relay teams (club, letter, sex) and entries (event number, seed time,
+// individual course).
+QStringList carried(Database &db, bool withEntries = true)
 {
     QStringList out;
     Statement &clubs = db.prepare(
@@ -67,7 +90,7 @@ QStringList carried(Database &db)
         keys << std::make_tuple(kids.intValue(0), kids.textValue(1), kids.intValue(2) != 0);
     for (const auto &[key, club, relayTeam] : keys) {
         swimmer.setSwimmerKey(key);
-        const QString who = relayTeam ? club + " relay " + swimmer.LastName()
+        const QString who = relayTeam ? club + " relay " + swimmer.LastName() + swimmer.sex()
                                       : club + " " + swimmer.LastName() + ", " + swimmer.Nickname()
                 + " " + swimmer.getInitial();
         if (!relayTeam) {
@@ -80,15 +103,72 @@ QStringList carried(Database &db)
         } else {
             out << "relay team " + who;
         }
+        if (!withEntries)
+            continue;
         Recordset entries = swimmer.getEntries();
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
-            out << "entry " + who + "|" + QString::number(entries.getInt("EventKey")) + "|"
+            out << "entry " + who + "|" + entries.getText("EventNumber") + "|"
                     + timeText(entries.getSingle("SeedTime")) + "|"
                     + (relayTeam ? QString() : courseOf(entries.getInt("SeedCourse")));
         }
     }
     out.sort();
     return out;
+}
+
+// Each club's entry file, as written from the meet.
+QStringList clubEntryFiles(Database &db, const QList<int> &clubs, const QString &folder)
+{
+    QStringList files;
+    SDIFile writer;
+    writer.setDB(db);
+    writer.setSwimOrg(1);
+    for (int club : clubs) {
+        files << writer.createFile(QDir(folder).filePath(QString("club%1").arg(club)));
+        writer.writeHeader("Contact", "555-1212", false, {}, {}, {}, {}, {}, {});
+        writer.writeTeamHeader(club, {});
+        writer.writeTeamEntry(club);
+        EXPECT_TRUE(writer.writeEndSDI(false)) << writer.lastError().toStdString();
+    }
+    return files;
+}
+
+// The results file of every club, as written from the meet.
+QString resultsFileOf(Database &db, const QList<int> &clubs, const QString &folder)
+{
+    SDIFile writer;
+    writer.setDB(db);
+    writer.setSwimOrg(1);
+    writer.setAllowNTs(true);
+    writer.setPrelimCourse(1);
+    writer.setSplitDist(50, "C");
+    const QString path = writer.createFile(QDir(folder).filePath("results"));
+    writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
+    for (int club : clubs) {
+        writer.writeTeamHeader(club, {});
+        writer.writeTeamResults(club);
+    }
+    EXPECT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
+    return path;
+}
+
+void importEntries(Database &db, const QStringList &files)
+{
+    SDIFile reader;
+    reader.setDB(db);
+    for (const QString &path : files) {
+        const SdiImportResult result = reader.readteamsd3(path);
+        EXPECT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join('\n').toStdString();
+    }
+}
+
+void importResults(Database &db, const QString &path)
+{
+    SDIFile reader;
+    reader.setDB(db);
+    const SdiImportResult result = reader.importResults(path, false);
+    EXPECT_TRUE(result.imported) << result.refused.toStdString();
 }
 
 } // namespace
@@ -113,32 +193,14 @@ TEST(SdiRoundTrip, ClubEntryFilesBringBackTheMeet)
         options.relayEntries = 10;
         options.seed = seed;
         const MeetFixture::Contents contents = MeetFixture::build(*source, options);
+        relayTeamsBySex(*source);
         // Coaches, some clubs with none.
         source->exec("UPDATE Teams SET Coach = 'Coach ' || TeamKey WHERE TeamKey % 2 = 0");
 
         auto target = MeetFixture::createMeet(dir.filePath("target.sqlite"));
         copyEvents(*source, *target);
 
-        SDIFile writer;
-        writer.setDB(*source);
-        writer.setSwimOrg(1);
-        QStringList files;
-        for (int club : contents.clubKeys) {
-            const QString path = writer.createFile(dir.filePath(QString("club%1").arg(club)));
-            writer.writeHeader("Contact", "555-1212", false, {}, {}, {}, {}, {}, {});
-            writer.writeTeamHeader(club, {});
-            writer.writeTeamEntry(club);
-            ASSERT_TRUE(writer.writeEndSDI(false)) << writer.lastError().toStdString();
-            files << path;
-        }
-
-        SDIFile reader;
-        reader.setDB(*target);
-        for (const QString &path : files) {
-            const SdiImportResult result = reader.readteamsd3(path);
-            ASSERT_TRUE(result.imported) << result.refused.toStdString();
-            EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join('\n').toStdString();
-        }
+        importEntries(*target, clubEntryFiles(*source, contents.clubKeys, dir.path()));
         const QStringList expected = carried(*source);
         const QStringList got = carried(*target);
         EXPECT_GT(expected.size(), 100);
@@ -150,17 +212,17 @@ TEST(SdiRoundTrip, ClubEntryFilesBringBackTheMeet)
 namespace {
 
 // The swims a results file carries, as sorted lines: per swimmer (club, last name, ID) or
-// relay team (club, letter), event and race type, the time (or "DQ"), the points; for
-// individual swims the points, heat and lane, for finals swims the place; the splits the
-// file carries (those above 11.00, the others as 0); the relay legs by name. Scratched swims
-// and relays without a time are not written and not listed; the writer puts no points,
-// heats or lanes in a relay's record, and no place in a first swim's.
+// relay team (club, letter, sex), event number and race type, the time (or "DQ"), the
+// points, heat, lane and place; the splits the file carries (those above 11.00); the relay
+// legs by name. Scratched swims and relays without a time are not written and not listed.
 QStringList swimsCarried(Database &db)
 {
     QStringList out;
     Statement &rows = db.prepare(
-        "SELECT Results.ResultKey, Teams.TeamCode, Swimmer.Lname, Swimmer.ID, Swimmer.RelayTeam, "
-        "Entry.EventKey, Results.raceType, Results.Result, Results.DQ, Entry.Points, "
+        "SELECT Results.ResultKey, Teams.TeamCode, Swimmer.Lname || CASE WHEN Swimmer.RelayTeam "
+        "<> 0 THEN Swimmer.Sex ELSE '' END, Swimmer.ID, Swimmer.RelayTeam, "
+        "(SELECT EventNumber FROM Events WHERE Events.EventKey = Entry.EventKey), "
+        "Results.raceType, Results.Result, Results.DQ, Entry.Points, "
         "Results.Place, Seeding.Heat, Seeding.Lane FROM Results INNER JOIN Entry ON "
         "Results.Entrykey = Entry.Entrykey INNER JOIN Swimmer ON Entry.SwimmerKey = "
         "Swimmer.SwimmerKey INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey LEFT JOIN "
@@ -181,11 +243,8 @@ QStringList swimsCarried(Database &db)
         QString line = rows.textValue(1) + "|" + rows.textValue(2) + "|"
             + (relay ? QString() : rows.textValue(3)) + "|" + rows.textValue(5) + "|"
             + QString::number(raceType) + "|" + time;
-        if (!relay)
-            line += "|" + QString::number(qRound(rows.doubleValue(9))) + "|h" + rows.textValue(11)
-                + "l" + rows.textValue(12);
-        if (raceType == 3)
-            line += "|p" + rows.textValue(10);
+        line += "|" + QString::number(qRound(rows.doubleValue(9))) + "|h" + rows.textValue(11)
+            + "l" + rows.textValue(12) + "|p" + rows.textValue(10);
         found.append({ rows.intValue(0), line });
     }
     rows.reset();
@@ -196,7 +255,8 @@ QStringList swimsCarried(Database &db)
         QStringList times;
         while (splits.step()) {
             const double t = splits.doubleValue(0);
-            times << QString::number(t > 11.0 ? t : 0.0, 'f', 2);
+            if (t > 11.0)
+                times << QString::number(t, 'f', 2);
         }
         splits.reset();
         Statement &legs = db.prepare(
@@ -231,6 +291,7 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     options.individualEntries = 100;
     options.relayEntries = 8;
     const MeetFixture::Contents contents = MeetFixture::build(*source, options);
+    relayTeamsBySex(*source);
     MeetFixture::swim(*source, contents);
     // Places on the finals swims, points on every entry.
     source->exec("UPDATE Results SET Place = ResultKey % 8 + 1 WHERE raceType = 3");
@@ -241,25 +302,7 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     auto target = MeetFixture::createMeet(dir.filePath("target.sqlite"));
     copyEvents(*source, *target);
 
-    SDIFile writer;
-    writer.setDB(*source);
-    writer.setSwimOrg(1);
-    writer.setAllowNTs(true);
-    writer.setPrelimCourse(1);
-    writer.setFinalCourse(1);
-    writer.setSplitDist(50, "C");
-    const QString path = writer.createFile(dir.filePath("results"));
-    writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
-    for (int club : contents.clubKeys) {
-        writer.writeTeamHeader(club, {});
-        writer.writeTeamResults(club);
-    }
-    ASSERT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
-
-    SDIFile reader;
-    reader.setDB(*target);
-    const SdiImportResult result = reader.importResults(path, false);
-    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    importResults(*target, resultsFileOf(*source, contents.clubKeys, dir.path()));
     const QStringList expected = swimsCarried(*source);
     EXPECT_GT(expected.size(), 80);
     EXPECT_GT(target->scalar("SELECT COUNT(*) FROM Splits").toInt(), 0);
@@ -267,4 +310,141 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     EXPECT_GT(target->scalar("SELECT COUNT(*) FROM Results WHERE raceType = 3").toInt(), 0);
     EXPECT_EQ(swimsCarried(*target).join('\n').toStdString(), expected.join('\n').toStdString());
     AppPaths::setCurrentFolder({});
+}
+
+namespace {
+
+// A generated meet: clubs with swimmers, girls' and boys' relays swum by their club's
+// swimmers, prelims/finals and timed-final events whose numbers are not their keys, all swum
+// with places, heats, lanes, points and splits (finals swims' too). Every third swimmer has
+// a newer ID of letters and digits (which holds no birth date), every fourth no stored
+// birthday (the dated IDs among them give theirs).
+MeetFixture::Contents generatedMeet(Database &db, unsigned seed)
+{
+    MeetFixture::Options options;
+    options.clubs = 4;
+    options.swimmers = 48;
+    options.events = 12;
+    options.relayEvents = 4;
+    options.individualEntries = 110;
+    options.relayEntries = 16;
+    options.keysAbove = 100;
+    options.seed = seed;
+    const MeetFixture::Contents contents = MeetFixture::build(db, options);
+    relayTeamsBySex(db);
+    MeetFixture::swim(db, contents);
+
+    Transaction tx(db);
+    db.exec("UPDATE Swimmer SET ID = substr(ID, 1, 6) || 'X' || printf('%07d', SwimmerKey) "
+            "WHERE RelayTeam = 0 AND SwimmerKey % 3 = 0");
+    db.exec("UPDATE Swimmer SET Birthday = ? WHERE RelayTeam = 0 AND SwimmerKey % 4 = 0",
+        { QDate(1899, 12, 30) });
+    db.exec("DELETE FROM RelayNames");
+    Statement &relays = db.prepare(
+        "SELECT Results.ResultKey, Swimmer.TeamKey FROM Results JOIN Entry ON Entry.Entrykey = "
+        "Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE "
+        "Swimmer.RelayTeam <> 0");
+    QList<std::pair<int, int>> relayClubs;
+    while (relays.step())
+        relayClubs.append({ relays.intValue(0), relays.intValue(1) });
+    relays.reset();
+    for (const auto &[resultKey, club] : relayClubs) {
+        db.exec("INSERT INTO RelayNames (ResultKey, swimmerKey, \"Order\") SELECT ?, SwimmerKey, "
+                "row_number() OVER (ORDER BY SwimmerKey) FROM (SELECT SwimmerKey FROM Swimmer "
+                "WHERE TeamKey = ? AND RelayTeam = 0 ORDER BY SwimmerKey LIMIT 4 OFFSET ?)",
+            { resultKey, club, resultKey % 5 });
+    }
+    db.exec("UPDATE Results SET Place = ResultKey % 8 + 1");
+    db.exec("UPDATE Entry SET Points = Entrykey % 7");
+    // Splits that are swim times (no seconds part past 59.99), on finals swims as well.
+    db.exec("UPDATE Splits SET Time = Sequence * 10 + 15");
+    db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) SELECT ResultKey, 20 + n, n FROM "
+            "Results, (SELECT 1 AS n UNION SELECT 2) WHERE raceType = 3 AND ResultKey % 2 = 0");
+    tx.commit();
+    return contents;
+}
+
+// The clubs and swimmers of a meet that a results file carries (not the relay teams: one
+// whose swims have no time is not written).
+QStringList clubsAndSwimmers(Database &db)
+{
+    QStringList lines = carried(db, false);
+    lines.removeIf([](const QString &line) { return line.startsWith("relay team "); });
+    return lines;
+}
+
+QString rowsOf(Database &db)
+{
+    QString counts;
+    for (const char *table : { "Events", "Teams", "Swimmer", "Entry", "Results" })
+        counts += QString("%1 %2 ").arg(table).arg(
+            db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt());
+    return counts;
+}
+
+} // namespace
+
+// Over generated meets: the club entry files and the results file this program writes bring
+// every row they carry back, into a fresh meet whose events have other keys (found by their
+// numbers alone) and into the meet itself (which they change in nothing and add nothing to).
+TEST(SdiRoundTrip, WrittenFilesReadBackWhole)
+{
+    for (unsigned seed : { 3u, 11u, 20261214u }) {
+        SCOPED_TRACE(seed);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+        const MeetFixture::Contents contents = generatedMeet(*source, seed);
+        const QStringList clubFiles = clubEntryFiles(*source, contents.clubKeys, dir.path());
+        const QString resultsFile = resultsFileOf(*source, contents.clubKeys, dir.path());
+
+        const QStringList entries = carried(*source);
+        const QStringList swimmers = clubsAndSwimmers(*source);
+        const QStringList swims = swimsCarried(*source);
+        const QString rows = rowsOf(*source);
+        ASSERT_GT(swims.filter("|p").size(), 100);
+        ASSERT_GT(swims.filter(QRegularExpression("\\|splits [0-9]")).size(), 10);
+        ASSERT_GT(swims.filter(QRegularExpression("\\|legs [A-Z]")).size(), 10);
+        ASSERT_GT(source->scalar("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0 AND "
+                                 "length(ID) = 14 AND substr(ID, 7, 1) = 'X'")
+                      .toInt(),
+            5);
+
+        {
+            SCOPED_TRACE("club entry files into a fresh meet");
+            auto fresh = MeetFixture::createMeet(dir.filePath("entries.sqlite"));
+            copyEvents(*source, *fresh, true);
+            importEntries(*fresh, clubFiles);
+            EXPECT_EQ(carried(*fresh).join('\n').toStdString(), entries.join('\n').toStdString());
+        }
+        {
+            SCOPED_TRACE("results file into a fresh meet");
+            auto fresh = MeetFixture::createMeet(dir.filePath("results.sqlite"));
+            copyEvents(*source, *fresh, true);
+            importResults(*fresh, resultsFile);
+            EXPECT_EQ(clubsAndSwimmers(*fresh).join('\n').toStdString(),
+                swimmers.join('\n').toStdString());
+            EXPECT_EQ(swimsCarried(*fresh).join('\n').toStdString(),
+                swims.join('\n').toStdString());
+            EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Events").toInt(),
+                source->scalar("SELECT COUNT(*) FROM Events").toInt());
+        }
+        {
+            SCOPED_TRACE("club entry files into the meet itself");
+            importEntries(*source, clubFiles);
+            EXPECT_EQ(carried(*source).join('\n').toStdString(), entries.join('\n').toStdString());
+            EXPECT_EQ(rowsOf(*source), rows);
+        }
+        {
+            SCOPED_TRACE("results file into the meet itself");
+            importResults(*source, resultsFile);
+            EXPECT_EQ(swimsCarried(*source).join('\n').toStdString(),
+                swims.join('\n').toStdString());
+            EXPECT_EQ(clubsAndSwimmers(*source).join('\n').toStdString(),
+                swimmers.join('\n').toStdString());
+            EXPECT_EQ(rowsOf(*source), rows);
+        }
+        AppPaths::setCurrentFolder({});
+    }
 }

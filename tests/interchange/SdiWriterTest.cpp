@@ -218,7 +218,9 @@ TEST_F(SdiWriterTest, EventKeyTooWideRefusesTheFile)
 {
     const QString path = QDir(folder()).filePath("club.sd3");
     ASSERT_TRUE(writeBytes(path, "old"));
-    db().exec("UPDATE Events SET EventKey = 12345 WHERE EventKey = ?", { m_free });
+    // A number that is no whole number leaves the key to stand for the event.
+    db().exec("UPDATE Events SET EventKey = 12345, EventNumber = '1A' WHERE EventKey = ?",
+        { m_free });
     m_entry.AddSwimmer(m_ann, 12345, 1, 30.15f, 0, 0);
     SDIFile sdi;
     sdi.setDB(db());
@@ -396,7 +398,7 @@ TEST_F(SdiWriterTest, RelayResults)
     legs.setDB(db());
     for (int i = 1; i <= 5; ++i) {
         const int kid = swimmer(QString("Kid%1").arg(i), "", "Lane", 11,
-            i == 1 ? QDate(1899, 12, 30) : QDate(2014, 1, i), "F", i == 1 ? "0203150KIDL" : "");
+            i == 1 ? QDate(1899, 12, 30) : QDate(2014, 1, i), "F", i == 1 ? "020315KIDLANE" : "");
         legs.addRelayKid(a, kid, i);
     }
     addSplits(a, { 14, 28, 42, 56, 110, 124, 138, 150 });
@@ -414,10 +416,10 @@ TEST_F(SdiWriterTest, RelayResults)
     const QByteArray &first = records[5];
     EXPECT_EQ(field(first, 16, 7), "PCSSC A");
     EXPECT_EQ(field(first, 23, 28), QByteArray("Lane, Kid1").leftJustified(28));
-    EXPECT_EQ(field(first, 51, 12), "0203150KIDL ");
+    EXPECT_EQ(field(first, 51, 12), "020315KIDLAN");
     EXPECT_EQ(field(first, 66, 14), "0203201511F101");
     EXPECT_EQ(field(first, 88, 1), "Y");
-    EXPECT_EQ(field(first, 93, 14), "0203150KIDL   ");
+    EXPECT_EQ(field(first, 93, 14), "020315KIDLANE ");
     for (int leg = 0; leg < 4; ++leg) {
         SCOPED_TRACE(leg);
         const QByteArray &g0 = records[6 + 2 * leg];
@@ -441,14 +443,17 @@ TEST_F(SdiWriterTest, VerificationFile)
     (void)empty;
     const int other = clubs.AddTeam("ZZZ", "Other Club", "", "PC");
     swimmer("Ann", "B", "Harper", 9, QDate(2014, 3, 7), "F", "", other);
-    db().exec("DELETE FROM Swimmer WHERE SwimmerKey = ?", { m_teamA });
+    // A club of relay teams alone has no athlete to verify.
+    QString sex = "M";
+    m_swimmers.AddSwimmer("Relays", "", "A", "", 0, QDate(1899, 12, 30), sex, "",
+        clubs.AddTeam("RRR", "Relays Only", "", "PC"), { .attached = true, .relayTeam = true });
     SDIFile sdi;
     sdi.setDB(db());
     sdi.setSwimOrg(5);
     ASSERT_TRUE(sdi.writeUSSVerification(QDir(folder()).filePath("verify"), "Jane", "555-1212"));
     const QList<QByteArray> records = recordsOf(readBytes(sdi.fileName()));
-    // The club without swimmers is left out; Ann of the second club has the name columns of
-    // the D0 just before: no D3 after her.
+    // The clubs without swimmers are left out, and so is relay team "A"; Ann of the second
+    // club has the name columns of the D0 just before: no D3 after her.
     ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 C1 C2 D0 Z0");
     for (const QByteArray &record : records.mid(0, records.size() - 1)) {
         if (!record.startsWith("D3")) {
@@ -460,5 +465,77 @@ TEST_F(SdiWriterTest, VerificationFile)
     EXPECT_EQ(records[4].mid(66), QByteArray(94, ' '));
     EXPECT_EQ(field(records[6], 12, 6), "PCZZZ ");
     EXPECT_EQ(field(records[8], 12, 28), QByteArray("Harper, Ann B").leftJustified(28));
-    EXPECT_EQ(records.last(), columns({ { 1, "Z0" }, { 14, "QVR Natra 6.0" } }));
+    EXPECT_EQ(records.last(), columns({ { 1, "Z0" }, { 12, "01" }, { 14, "QVR Natra 6.0" } }));
+    EXPECT_EQ(field(records.first(), 12, 2), "01");
+}
+
+// D0 columns 73-76 and E0 columns 27-30 hold the event's number as the meet shows it, so that
+// the file finds the same events when it is read back; the key only for a number that is no
+// whole number of four digits.
+TEST_F(SdiWriterTest, EventsGoOutWithTheirNumbers)
+{
+    const struct
+    {
+        const char *number;
+        bool keyWritten;
+    } cases[] = { { "12", false }, { "0040", false }, { " 7 ", false }, { "7B", true },
+        { "12345", true }, { "", true }, { "0", true } };
+    m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
+    m_entry.AddSwimmer(m_teamA, m_relay, 1, 155.0f, 0, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        db().exec("UPDATE Events SET EventNumber = ? WHERE EventKey IN (?, ?)",
+            { c.number, m_free, m_relay });
+        SDIFile sdi;
+        const QList<QByteArray> records = recordsOf(clubFile(sdi));
+        ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 E0 Z0");
+        const QByteArray number = QByteArray(c.number).trimmed();
+        const QByteArray expected = c.keyWritten ? QByteArray::number(m_free)
+                                                 : QByteArray::number(number.toInt());
+        EXPECT_EQ(field(records[4], 73, 4), expected.leftJustified(4));
+        EXPECT_EQ(field(records[6], 27, 4),
+            (c.keyWritten ? QByteArray::number(m_relay) : expected).leftJustified(4));
+    }
+}
+
+// Places, heats, lanes and points of each kind of swim, and the columns they go into.
+TEST_F(SdiWriterTest, PlacesHeatsLanesAndPointsOfEverySwim)
+{
+    const int back = event("4", "F", 11, 12, 100, 2, true);
+    const int medley = event("5", "F", 11, 12, 200, 7, true);
+    const int timed = m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 2, 4);
+    setResult(timed, 31.2f);
+    const int prelim = m_entry.AddSwimmer(m_ann, back, 1, 70.0f, 3, 6);
+    setResult(prelim, 71.0f);
+    addFinal(prelim, 69.0f, 3, 1, 5);
+    const int relayTimed = m_entry.AddSwimmer(m_teamA, m_relay, 1, 155.0f, 4, 2);
+    setResult(relayTimed, 150.0f);
+    const int relayPrelim = m_entry.AddSwimmer(m_teamA, medley, 1, 170.0f, 2, 7);
+    setResult(relayPrelim, 165.0f);
+    addFinal(relayPrelim, 160.0f, 2, 1, 4);
+    db().exec("UPDATE Results SET Place = 9 WHERE ResultKey IN (?, ?)", { prelim, relayPrelim });
+    db().exec("UPDATE Results SET Place = 6 WHERE ResultKey IN (?, ?)", { timed, relayTimed });
+    db().exec("UPDATE Entry SET Points = 11.6");
+
+    SDIFile sdi;
+    const QList<QByteArray> records = recordsOf(resultsFile(sdi));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 D0 E0 E0 Z0");
+    const struct
+    {
+        const char *what;
+        int record;
+        int first;
+        QByteArray columns;
+    } cases[] = {
+        // heats and lanes 125-132, places 133-138, points 139-142
+        { "timed final", 4, 125, "    2 4    6  12  " },
+        { "prelims and final", 6, 125, "3 6 1 5 9  3  12  " },
+        // heats and lanes 82-89, places 90-95, points 96-99
+        { "timed-final relay", 7, 82, "    4 2    6  12  " },
+        { "relay with a final", 8, 82, "2 7 1 4 9  2  12  " },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(field(records[c.record], c.first, int(c.columns.size())), c.columns);
+    }
 }
