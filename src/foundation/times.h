@@ -17,6 +17,9 @@ public:
     virtual ~times() = default;
 
     float NT() const { return 10000.0f; }
+    // Whether a swim can take a place in a results list: it is not disqualified and its
+    // result lies below the codes (10000 no time, 20000 disqualified, 30000 scratched).
+    static bool takesPlace(float result, bool dq) { return !dq && result < 10000.0f; }
     // While the flag is set, every formatting call first stores 20000 as the value; clearing
     // the flag later does not bring the overwritten value back.
     virtual void setDQ(bool dq);

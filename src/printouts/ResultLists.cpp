@@ -7,6 +7,7 @@
 #include "foundation/AgeGroup.h"
 #include "foundation/AgeGroupList.h"
 #include "foundation/VbText.h"
+#include "foundation/times.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -95,8 +96,12 @@ void printEventResults(
     for (; !rows.eof(); rows.moveNext(), ++n) {
         const float t = rows.getSingle(QStringLiteral("Result"));
         const bool dq = rows.getBool(QStringLiteral("DQ"));
-        page.put(t != previous ? Str(n) : QStringLiteral("Tie"), 1);
-        previous = t;
+        // A disqualified swim or one without a time is listed after the placed swims,
+        // without a place.
+        if (times::takesPlace(t, dq)) {
+            page.put(t != previous ? Str(n) : QStringLiteral("Tie"), 1);
+            previous = t;
+        }
         page.put(page.recordMark(t), 4);
         page.put(page.nameText(rows), 5);
         if (!page.isRelay())

@@ -251,6 +251,15 @@ QString WebExport::pageFoot(bool withPre)
 }
 
 // Name, age, LSC, unattached mark and club of a line, up to the column after the club.
+// A disqualified swim or one without a time shows no place (it is listed after the placed
+// swims); the others show their place, or "Tie  " when `tie`.
+void WebExport::writePlace(Writer &w, const Row &r, int place, bool tie)
+{
+    if (!times::takesPlace(r.result, r.dq))
+        return;
+    w.raw(tie ? QStringLiteral("Tie  ") : QString::number(place) + QLatin1Char(' '));
+}
+
 void WebExport::rowStart(Writer &w, const Row &r, const EventInfo &e)
 {
     w.text(r.frname + QLatin1Char(' ') + r.lname).column(30);
@@ -394,8 +403,7 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Row &r = rows.at(i);
         if (r.result != 0.0f) {
-            w.raw(listed && r.result == compared ? QStringLiteral("Tie  ")
-                                                 : QString::number(place) + QLatin1Char(' '));
+            writePlace(w, r, place, listed && r.result == compared);
             rowStart(w, r, e);
             w.raw(timeText(r.prelimResult));
             w.column(m_options.longNames ? 75 : 55);
@@ -434,8 +442,7 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e)
     bool listed = false;
     float compared = 0;
     for (const Row &r : rows) {
-        w.raw(listed && r.result == compared ? QStringLiteral("Tie  ")
-                                             : QString::number(place) + QLatin1Char(' '));
+        writePlace(w, r, place, listed && r.result == compared);
         rowStart(w, r, e);
         if (e.diving())
             w.raw(Str(r.result));
@@ -490,9 +497,7 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
             float compared = 0;
             for (const Row &r : rows) {
                 if (r.result != 0.0f) {
-                    w.raw(listed && r.result == compared
-                            ? QStringLiteral("Tie  ")
-                            : QString::number(place) + QLatin1Char(' '));
+                    writePlace(w, r, place, listed && r.result == compared);
                     rowStart(w, r, e);
                     w.raw(timeText(r.result));
                     w.column(m_options.longNames ? 75 : 55);

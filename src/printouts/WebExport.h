@@ -83,6 +83,7 @@ private:
     void entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number);
     void finalsSection(Writer &w, const EventInfo &e);
     void prelimSection(Writer &w, const EventInfo &e);
+    void writePlace(Writer &w, const Row &r, int place, bool tie);
     void rowStart(Writer &w, const Row &r, const EventInfo &e);
     void writeSplits(Writer &w, int resultKey);
     void writeLegs(Writer &w, int resultKey, bool allNames);

@@ -42,27 +42,18 @@ EventFacts readFacts(Database &db, int eventKey)
     return f;
 }
 
-bool unscored(const Scoring::PlaceRow &r)
-{
-    return r.result == 0.0f || r.result >= NoTime;
-}
-
-// Not disqualified first; then (finals) the fastest final heat first; then by result, a
-// diver's score from the highest down with divers without a score after every scored one.
+// The swims that can take a place first; then (finals) the fastest final heat first; then
+// by result, a diver's score from the highest down.
 void sortRows(Scoring::PlaceGroup &rows, bool diving, bool byHeat)
 {
     std::stable_sort(rows.begin(), rows.end(),
         [diving, byHeat](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
-            if (a.dq != b.dq)
-                return !a.dq;
+            const bool aPlaced = Scoring::takesPlace(a, diving);
+            if (aPlaced != Scoring::takesPlace(b, diving))
+                return aPlaced;
             if (byHeat && a.heat != b.heat)
                 return a.heat > b.heat;
-            if (diving) {
-                if (unscored(a) != unscored(b))
-                    return !unscored(a);
-                return a.result > b.result;
-            }
-            return a.result < b.result;
+            return diving ? a.result > b.result : a.result < b.result;
         });
 }
 
@@ -122,6 +113,9 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
     const QList<float> list = facts.relay ? m_scoring->getRelayScores(facts.plan)
                                           : m_scoring->getIndividualScores(facts.plan);
     Transaction tx(*m_db);
+    // An entry that no group holds (scratched since an earlier placing) keeps no points.
+    m_db->prepare(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Points <> 0"))
+        .run({ eventKey });
     Statement &update
         = m_db->prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"));
     for (Scoring::PlaceGroup &g : groups) {
@@ -160,7 +154,7 @@ std::vector<Scoring::PlaceGroup> EventPlacing::placeThreeLevel(int eventKey, Bas
             groups[0].push_back(r);
         else if (value <= facts.slowCut)
             groups[1].push_back(r);
-        else
+        else if (r.result < NoTime)
             groups[2].push_back(r);
     }
     return place(eventKey, std::move(groups));
@@ -218,7 +212,7 @@ QList<QStringList> EventPlacing::awardLabels(const Scoring::PlaceGroup &rows,
     for (const Scoring::PlaceRow &r : rows) {
         if (counter > count)
             break;
-        if (r.dq)
+        if (!Scoring::takesPlace(r, event.diving))
             continue;
         const QString result = resultText(r.result, event.diving);
         if (event.relay) {

@@ -19,7 +19,7 @@ class Database;
 // entries are left out. Groups split at the event's cuts, by seed time or by result time, so
 // that each swim is in exactly one group; each group is placed from first place through
 // Scoring::scoreRec with the event's list (the relay list for a relay). A placing writes the
-// entries' points in one transaction.
+// entries' points in one transaction, 0 for every entry of the event that no group holds.
 class EventPlacing
 {
 public:
@@ -31,7 +31,8 @@ public:
     std::vector<Scoring::PlaceGroup> placeSingle(int eventKey);
     // Fast below the slow cut, slow from it.
     std::vector<Scoring::PlaceGroup> placeTwoLevel(int eventKey, Basis basis);
-    // Fast up to the fast cut, middle above it up to the slow cut, slow above it.
+    // Fast up to the fast cut, middle above it up to the slow cut, slow above it (only the
+    // swims with a time: a no-time swim there is in no group).
     std::vector<Scoring::PlaceGroup> placeThreeLevel(int eventKey, Basis basis);
 
     // The timed-final swims of one sex and age range, fastest first, without disqualified and

@@ -78,6 +78,11 @@ public:
     };
     using PlaceGroup = std::vector<PlaceRow>;
 
+    // Whether the swim can take a place: it is not disqualified and holds a time (or, in a
+    // diving event, a score), not a code (10000 no time, 20000 disqualified, 30000 scratched).
+    // The swims that cannot are listed after the placed ones, without a place and points.
+    static bool takesPlace(const PlaceRow &row, bool diving);
+
     // Optional: where placing reports what the meet director should know (a FinalHeats
     // setting that differs from the seeded final heats). Not owned.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
@@ -88,11 +93,13 @@ public:
     // only at the single level.
     void doScoring(int eventKey, bool doScore);
     // The general rule over rows already in place order: points by place from the list,
-    // the team maximum, shared ties. Computes in memory only; DQ rows and divers without a
-    // score take no place.
+    // the team maximum, shared ties. Computes in memory only; rows that cannot take a place
+    // (takesPlace) earn nothing.
     void scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);
     // The level operations work on the current event (set by doScoring or a printout), write
-    // the points and keep their groups open (openGroups) for the printouts.
+    // the points and keep their groups open (openGroups) for the printouts. When they award
+    // points, every entry of the event that no group holds (scratched since an earlier
+    // placing, moved out of the final heats) is set to 0 points.
     void placeSingleLevel(bool doScore);
     void placeTwoLevels();
     void placeThreeLevels();
@@ -154,6 +161,7 @@ private:
     PlaceGroup loadRows(bool joinSeeding, const QString &condition);
     void placeGroups(const std::vector<PlaceGroup> &groups);
     void writePoints(const PlaceGroup &rows);
+    void clearEventPoints();
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     static void sortPlaceOrder(PlaceGroup &rows, bool diving);

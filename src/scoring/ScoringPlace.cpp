@@ -6,6 +6,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "foundation/stroke.h"
+#include "foundation/times.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
@@ -31,40 +32,31 @@ const char *const RowFields
       "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey %2"
       "WHERE Entry.EventKey = ? AND %3 ORDER BY Results.ResultKey";
 
-bool unscoredDive(const Scoring::PlaceRow &row)
-{
-    return row.result == 0.0f || row.result >= NoTime;
-}
-
-// Place order of a group of first swims: the swims that are not disqualified first, then by
-// result (a diver's score from the highest down, divers without a score after every scored
-// one). Equal results keep ResultKey order, so a team maximum falls on the same swim every
-// time the event is placed.
+// Place order of a group of first swims: the swims that can take a place first, then by
+// result (a diver's score from the highest down). Equal results keep ResultKey order, so a
+// team maximum falls on the same swim every time the event is placed.
 void sortGroup(Scoring::PlaceGroup &rows, bool diving)
 {
     std::stable_sort(
         rows.begin(), rows.end(), [diving](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
-            if (a.dq != b.dq)
-                return !a.dq;
-            if (diving) {
-                if (unscoredDive(a) != unscoredDive(b))
-                    return !unscoredDive(a);
-                return a.result > b.result;
-            }
-            return a.result < b.result;
+            const bool aPlaced = Scoring::takesPlace(a, diving);
+            if (aPlaced != Scoring::takesPlace(b, diving))
+                return aPlaced;
+            return diving ? a.result > b.result : a.result < b.result;
         });
 }
 
 // Final heats: fastest heat first; within a heat the swum rows by time, then the rows not
-// yet swum (result 0), the scratched rows and the disqualified rows.
+// yet swum (result 0), the scratched rows and the rows that cannot take a place.
 void sortFinalHeats(Scoring::PlaceGroup &rows)
 {
     std::stable_sort(
         rows.begin(), rows.end(), [](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
             if (a.heat != b.heat)
                 return a.heat > b.heat;
-            if (a.dq != b.dq)
-                return !a.dq;
+            const bool aPlaced = Scoring::takesPlace(a, false);
+            if (aPlaced != Scoring::takesPlace(b, false))
+                return aPlaced;
             if (a.scratch != b.scratch)
                 return !a.scratch;
             const bool aUnswum = a.result == 0.0f;
@@ -76,6 +68,14 @@ void sortFinalHeats(Scoring::PlaceGroup &rows)
 }
 
 } // namespace
+
+bool Scoring::takesPlace(const PlaceRow &row, bool diving)
+{
+    if (!times::takesPlace(row.result, row.dq))
+        return false;
+    // A diver without a score (0) has nothing to be ranked by.
+    return !(diving && row.result == 0.0f);
+}
 
 void Scoring::sortPlaceOrder(PlaceGroup &rows, bool diving)
 {
@@ -144,6 +144,12 @@ Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition
     }
     q.reset();
     return rows;
+}
+
+void Scoring::clearEventPoints()
+{
+    db().prepare(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Points <> 0"))
+        .run({ m_event.eventKey });
 }
 
 void Scoring::writePoints(const PlaceGroup &rows)
@@ -227,10 +233,7 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
     resetTeamCounts();
     qsizetype place = 1;
     for (PlaceRow &r : rows) {
-        if (r.dq)
-            continue;
-        // A diver without a score is placed after every scored diver and earns nothing.
-        if (m_event.diving && unscoredDive(r))
+        if (!takesPlace(r, m_event.diving))
             continue;
         const int count = countTeamSwim(r.teamCode);
         if (place <= list.size() && (count <= m_teamMax || teams == 1)) {
@@ -245,6 +248,7 @@ void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
 {
     m_groups = groups;
     Transaction tx(db());
+    clearEventPoints();
     for (PlaceGroup &g : m_groups) {
         sortGroup(g, m_event.diving);
         scoreRec(g, m_list, m_event.eventKey, true);
@@ -265,6 +269,10 @@ void Scoring::placeSingleLevel(bool doScore)
     sortGroup(rows, m_event.diving);
     loadPointsList(m_event.eventKey);
     Transaction tx(db());
+    // Without scoring (the prelims of an event with finals) only the first swims are reset:
+    // the points of the finals stay.
+    if (doScore)
+        clearEventPoints();
     scoreRec(rows, m_list, m_event.eventKey, doScore);
     writePoints(rows);
     tx.commit();
@@ -316,6 +324,7 @@ void Scoring::placeFinalHeats()
 {
     loadPointsList(m_event.eventKey);
     Transaction tx(db());
+    clearEventPoints();
     if (m_event.diving) {
         PlaceGroup rows
             = loadRows(true, QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"));
@@ -358,7 +367,8 @@ void Scoring::placeFinalHeats()
             place = qsizetype(lanes) * (finalHeats - heat) + 1;
         }
         // A final not yet swum (result 0) keeps its place in the heat but earns nothing.
-        if (!r.scratch && !r.dq && r.result != 0.0f && place >= 1 && place <= m_list.size())
+        if (!r.scratch && takesPlace(r, false) && r.result != 0.0f && place >= 1
+            && place <= m_list.size())
             r.points = m_list.at(place - 1);
         ++place;
     }

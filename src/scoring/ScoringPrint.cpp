@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float NoTime = 10000.0f;
-
 QString placeText(int place)
 {
     return QString::number(place) + QLatin1Char(' ');
@@ -107,11 +105,14 @@ void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlac
     float previous = 0.0f;
     int runPlace = 0;
     for (const PlaceRow &row : rows) {
-        const bool tie = !row.dq && row.result != NoTime && hasPrevious && row.result == previous;
+        // A swim that cannot take a place prints none and stores 0.
+        const bool placed = takesPlace(row, m_event.diving);
+        const bool tie = placed && hasPrevious && row.result == previous;
         if (!tie)
-            runPlace = counter;
+            runPlace = placed ? counter : 0;
         pr.leftSide();
-        pr.lPrint(tie ? QStringLiteral("Tie ") : placeText(counter));
+        if (placed)
+            pr.lPrint(tie ? QStringLiteral("Tie ") : placeText(counter));
         if (storePlace)
             storePlace->run({ runPlace, row.resultKey });
         if (!row.dq) {
@@ -150,7 +151,7 @@ void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlac
             printLegNames(legAges ? m_relayNames->getRelayNameAges(row.resultKey)
                                   : m_relayNames->getRelayNames(row.resultKey),
                 legColumn);
-        if (!row.dq) {
+        if (placed) {
             previous = row.result;
             hasPrevious = true;
         }
@@ -331,7 +332,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
             float previous = 0.0f;
             for (const PlaceRow &row : rows) {
                 pr.leftSide();
-                if (!row.dq)
+                if (takesPlace(row, true))
                     pr.lPrint(hasPrevious && row.result == previous ? QStringLiteral("Tie")
                                                                     : placeText(counter));
                 previous = row.result;
@@ -356,7 +357,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
                 if (row.scratch)
                     continue;
                 pr.leftSide();
-                if (!row.dq)
+                if (takesPlace(row, false))
                     pr.lPrint(hasPrevious && row.result == previous ? QStringLiteral("Tie")
                                                                     : placeText(place));
                 previous = row.result;

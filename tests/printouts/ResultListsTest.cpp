@@ -32,8 +32,9 @@ QString heading(const QString &text)
 } // namespace
 
 // Equal times share the place as "Tie" and the next takes its row number; the record mark of a
-// time faster than the record; one split prints nothing, six print four and two; a
-// disqualified swim shows "DQ" at 35 and no splits.
+// time faster than the record; one split prints nothing, six print four and two; a swim
+// without a time and a disqualified swim come last without a place, the disqualified one
+// with "DQ" at 35 and no splits.
 TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
 {
     const int event = addEvent();
@@ -43,6 +44,7 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
     const int b = enter(
         swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 105.32f);
     enter(swimmer(QStringLiteral("Cai"), QStringLiteral("C")), event, 0, 1, 3, 106);
+    enter(swimmer(QStringLiteral("Eve"), QStringLiteral("E")), event, 0, 1, 5, 10000);
     const int d = enter(swimmer(QStringLiteral("Dee"), QStringLiteral("D")), event, 0, 1, 4, 100);
     setDq(d);
     addSplits(a, 6);
@@ -57,11 +59,13 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
             QStringLiteral("@4 50.00 @13 60.00"),
             QStringLiteral("@1 Tie @4 * @5 Bea B @24 12 @27 unABC @35 1:05.32"),
             QStringLiteral("@1  3 @4   @5 Cai C @24 12 @27 ABC @35 1:06.00"),
-            QStringLiteral("@1  4 @4 * @5 Dee D @24 12 @27 ABC @35 DQ") }));
+            QStringLiteral("@4   @5 Eve E @24 12 @27 ABC @35 NT"),
+            QStringLiteral("@4 * @5 Dee D @24 12 @27 ABC @35 DQ") }));
 }
 
 // Prelims and finals: the higher final heat first, numbered on through the lower one; a
-// disqualified finalist shows the prelim time at 35 and "DQ" at 44; then "Prelims" from 1.
+// disqualified finalist shows no place, the prelim time at 35 and "DQ" at 44; then "Prelims"
+// from 1.
 TEST_F(ResultLists, FinalsThenPrelims)
 {
     const int event = addEvent(1, true);
@@ -85,7 +89,7 @@ TEST_F(ResultLists, FinalsThenPrelims)
     EXPECT_EQ(lines(),
         (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00 @43 29.00"),
-            QStringLiteral("@1  2 @4   @5 Fin B @24 12 @27 ABC @35 31.00 @44 DQ"),
+            QStringLiteral("@4   @5 Fin B @24 12 @27 ABC @35 31.00 @44 DQ"),
             QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
             QStringLiteral("@0 Prelims"),
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00"),
@@ -144,5 +148,5 @@ TEST_F(ResultLists, ByAgeGirlsFirstAndDqForItsLineOnly)
             title, QStringLiteral("@1  1 @4   @5 Bo Boy @24 10 @27 ABC @35 31.00"),
             QStringLiteral("@1  2 @4   @5 Ev Girl @24 10 @27 ABC @35 32.00"),
             QStringLiteral("@1  3 @4   @5 Fay Older @24 12 @27 ABC @35 33.00"),
-            QStringLiteral("@1  4 @4   @5 Di Girl @24 9 @27 ABC @35 DQ") }));
+            QStringLiteral("@4   @5 Di Girl @24 9 @27 ABC @35 DQ") }));
 }

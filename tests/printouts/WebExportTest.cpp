@@ -97,6 +97,26 @@ TEST_F(WebExportTest, EntryPageLines)
     EXPECT_EQ(first.indexOf("31.50"), 64);
 }
 
+// A disqualified swim is listed after the placed ones without a place, in the finals and in
+// the first swims.
+TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
+{
+    const int team = addTeam("AAA");
+    const int e = addEvent(1, true);
+    const int a = addEntry(addSwimmer("Ann", "A", team), e, 30.0f).entryKey;
+    const int b = addEntry(addSwimmer("Ann", "B", team), e, 30.0f).entryKey;
+    addSwim(a, 2, 31.0f, 1, 1);
+    addSwim(b, 2, 30.0f, 1, 2, true);
+    addSwim(a, 3, 29.5f, 1, 1);
+    addSwim(b, 3, 29.0f, 1, 2, true);
+    QStringList rows;
+    for (const QString &l : linesOf(web.resultPage(e))) {
+        if (l.contains("Ann"))
+            rows << l.left(10).trimmed();
+    }
+    EXPECT_EQ(rows, (QStringList { "1 Ann A", "Ann B", "1 Ann A", "Ann B" }));
+}
+
 TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
 {
     const int team = addTeam("AAA");

@@ -41,8 +41,8 @@ TEST_F(PlacingTest, SingleLevelCases)
             { { "A", 60 }, { "A", 61 }, { "B", 61 } }, { 20, 8.5f, 8.5f }, 1 },
         { "fastest swim DQ: the next earns first place",
             { { "A", 59, true }, { "B", 60 }, { "C", 61 } }, { 0, 20, 17 } },
-        { "two NT swims take the next places and do not share",
-            { { "A", 60 }, { "B", NT }, { "C", NT } }, { 20, 17, 16 } },
+        { "NT swims take no place and do not share",
+            { { "A", 60 }, { "B", NT }, { "C", NT }, { "D", 61 } }, { 20, 0, 0, 17 } },
         { "a DQ with the last scorer's time shares nothing",
             { { "A", 60 }, { "B", 61 }, { "C", 61, true } }, { 20, 17, 0 } },
         { "doScore false gives nobody points", { { "A", 60 }, { "B", 61 } }, { 0, 0 }, 0, "Single",
@@ -196,6 +196,55 @@ TEST_F(PlacingTest, FinalHeatCases)
         }
         scoring.doScoring(ev, true);
         EXPECT_EQ(pointsOf(entries), c.expected);
+    }
+}
+
+// An entry that a new placing leaves out (scratched since it scored, moved out of the final
+// heats) loses the points the earlier placing gave it; the others are placed without it.
+TEST_F(PlacingTest, RescoringClearsWhatThePlacingLeavesOut)
+{
+    struct Case
+    {
+        const char *name;
+        const char *level;
+        int stroke;
+        bool final;
+        const char *change; // applied to the second swim after the first placing
+    };
+    const Case cases[] = {
+        { "scratched, single level", "Single", 1, false, "UPDATE Results SET Scratch = -1" },
+        { "scratched, two levels", "TwoLevel", 1, false, "UPDATE Results SET Scratch = -1" },
+        { "scratched, three levels", "ThreeLevel", 1, false, "UPDATE Results SET Scratch = -1" },
+        { "scratched diver", "Single", 8, false, "UPDATE Results SET Scratch = -1" },
+        { "scratched relay", "Single", 6, false, "UPDATE Results SET Scratch = -1" },
+        { "moved to an alternate lane", "Single", 1, true,
+            "UPDATE Seeding SET Lane = 11 WHERE ResultKey = (SELECT ResultKey FROM Results)" },
+        { "scratched diving final", "Single", 8, true, "UPDATE Results SET Scratch = -1" },
+    };
+    SetupData().setFinalheats(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupData().putScoreLevel(QLatin1String(c.level));
+        const int ev = addEvent(c.stroke, c.final, 0, 200);
+        const int raceType = c.final ? 3 : 1;
+        const bool diving = c.stroke == 8;
+        const int first = swim(ev, { "A", diving ? 300.0f : 50.0f, false, raceType, 1, 100 }, 1);
+        const int second = swim(ev, { "B", diving ? 250.0f : 55.0f, false, raceType, 1, 100 }, 2);
+        const int third = swim(ev, { "C", diving ? 200.0f : 60.0f, false, raceType, 1, 100 }, 3);
+        scoring.doScoring(ev, true);
+        const float top = c.stroke == 6 ? 40 : 20;
+        const float next = c.stroke == 6 ? 34 : 17;
+        ASSERT_EQ(points(second), next);
+
+        // The change reaches only the second swim's rows.
+        QString change = QString::fromLatin1(c.change);
+        change.replace(QStringLiteral("FROM Results)"),
+            QStringLiteral("FROM Results WHERE Entrykey = %1)").arg(second));
+        if (!change.contains(QStringLiteral("WHERE")))
+            change += QStringLiteral(" WHERE Entrykey = %1").arg(second);
+        db->exec(change);
+        scoring.doScoring(ev, true);
+        EXPECT_EQ(pointsOf({ first, second, third }), (std::vector<float> { top, 0, next }));
     }
 }
 

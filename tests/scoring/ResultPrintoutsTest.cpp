@@ -1,6 +1,7 @@
 #include "PlacingFixture.h"
 
 #include "foundation/AgeGroupList.h"
+#include "foundation/times.h"
 #include "meet/RelayNames.h"
 #include "meet/splits.h"
 #include "platform/printer/Printers.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -93,11 +95,12 @@ TEST_F(ResultPrintoutsTest, PrelimPlacesTiesAndDq)
                   place(firstSwim(entries[4])) }),
         (std::vector<int> { 3, 3, 3 }));
     EXPECT_EQ(place(firstSwim(entries[5])), 6);
-    // The DQ is listed last, keeps its counter as place and shows "DQ" in the time column.
-    EXPECT_EQ(place(firstSwim(dq)), 7);
-    const QStringList dqLine = lineOf(QStringLiteral("7 "));
+    // The DQ is listed last, without a place (0 stored), and shows "DQ" in the time column.
+    EXPECT_EQ(place(firstSwim(dq)), 0);
+    const QStringList dqLine = lineOf(QStringLiteral("Z"));
     EXPECT_TRUE(dqLine.contains(QStringLiteral("DQ")));
-    EXPECT_EQ(dqLine.size(), 4); // place, name, team, DQ: no record mark, no points
+    EXPECT_EQ(dqLine.size(), 3); // name, team, DQ: no place, record mark or points
+    EXPECT_FALSE(texts().contains(QStringLiteral("7 ")));
     const RecordingPrinter::Page page = paper->allPages().front();
     EXPECT_EQ(page.find(QStringLiteral("DQ"))->x, page.find(QStringLiteral("1:00.00"))->x);
     // The points of the shared places print with Str.
@@ -261,6 +264,80 @@ TEST_F(ResultPrintoutsTest, SwimoffStoresItsPlacesAndPrintsSplits)
     EXPECT_EQ(place(offA), 1);
     EXPECT_EQ(place(offB), 1);
     EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 2, 2 }));
+}
+
+// A swim whose result is a code, or that is disqualified, takes no place and earns nothing at
+// every level, in final heats, in diving and in relays: it prints without a place, after the
+// placed swims, with its code, and the swim behind it takes second place.
+TEST_F(ResultPrintoutsTest, CodesAndDqTakeNoPlace)
+{
+    struct Arrangement
+    {
+        const char *name;
+        const char *level = "Single";
+        int stroke = 1;
+        bool final = false;
+        float fastCut = 0;
+        float slowCut = 0;
+    };
+    const Arrangement arrangements[] = {
+        { "single level" },
+        { "two levels", "TwoLevel", 1, false, 0, 200 },
+        { "three levels", "ThreeLevel", 1, false, 40, 200 },
+        { "final heats", "Single", 1, true },
+        { "diving", "Single", 8 },
+        { "diving final", "Single", 8, true },
+        { "relay", "Single", 6 },
+    };
+    times typed;
+    typed.setText(QStringLiteral("NS"));
+    const struct
+    {
+        const char *name;
+        float result;
+        bool dq;
+        const char *shown;
+    } codes[] = {
+        { "no time", NT, false, "NT" },
+        { "disqualified code", 20000, false, "DQ" },
+        { "scratched code", 30000, false, "SCR" },
+        { "typed NS", typed.getSingle(), false, "SCR" },
+        { "disqualified with a fast time", 30, true, "DQ" },
+    };
+    const QRegularExpression placeText(QStringLiteral("^(\\d+ |Tie ?)$"));
+    for (const Arrangement &a : arrangements) {
+        for (const auto &code : codes) {
+            SCOPED_TRACE(std::string(a.name) + ", " + code.name);
+            paper->clear();
+            SetupData setup;
+            setup.putScoreLevel(QLatin1String(a.level));
+            setup.setFinalheats(1);
+            const int ev = addEvent(a.stroke, a.final, a.fastCut, a.slowCut);
+            const int raceType = a.final ? 3 : 1;
+            const bool diving = a.stroke == 8;
+            const int first
+                = swim(ev, { "AA", diving ? 300.0f : 50.0f, false, raceType, 1, 100 }, 1);
+            const int coded = swim(ev, { "XX", code.result, code.dq, raceType, 1, 100 }, 2);
+            const int third
+                = swim(ev, { "CC", diving ? 200.0f : 60.0f, false, raceType, 1, 100 }, 3);
+            if (a.final)
+                scoring.printFinalResults(ev, 1, false);
+            else
+                scoring.printPrelimResults(ev, 1, false, false);
+
+            const float top = a.stroke == 6 ? 40 : 20;
+            const float second = a.stroke == 6 ? 34 : 17;
+            EXPECT_EQ(pointsOf({ first, coded, third }), (std::vector<float> { top, 0, second }));
+            const QStringList line = lineOf(QStringLiteral("XX"));
+            EXPECT_TRUE(line.filter(placeText).isEmpty()) << line.join('|').toStdString();
+            EXPECT_TRUE(line.contains(QLatin1String(code.shown))) << line.join('|').toStdString();
+            EXPECT_EQ(lineOf(QStringLiteral("CC")).value(0), QStringLiteral("2 "));
+            const QStringList all = texts();
+            EXPECT_GT(all.indexOf(QStringLiteral("XX")), all.indexOf(QStringLiteral("CC")));
+            if (!a.final)
+                EXPECT_EQ(place(firstSwim(coded)), 0);
+        }
+    }
 }
 
 class PrelimOnPdf : public PlacingFixture

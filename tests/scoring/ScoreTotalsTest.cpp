@@ -247,6 +247,27 @@ TEST_F(EventPlacingTest, ResultTimeGroupsPutEverySwimInOneGroup)
     EXPECT_EQ(pointsOf(entries), (std::vector<float> { 20, 17, 20, 17, 20 }));
 }
 
+// At three levels the slow group holds only swims with a time, by seed or by result; a
+// no-time swim left out loses the points an earlier placing gave it, and in the groups that
+// hold it a code earns nothing.
+TEST_F(EventPlacingTest, NoTimeSwimsEarnNothingAtThreeLevels)
+{
+    for (const auto basis : { EventPlacing::Basis::Seed, EventPlacing::Basis::Results }) {
+        SCOPED_TRACE(basis == EventPlacing::Basis::Seed ? "seed times" : "result times");
+        const int e = addEvent(1, false, 50.0f, 70.0f);
+        const int slow = swim(e, { "AAA", 75.0f, false, 1, 1, 80.0f });
+        const int slowNoTime = swim(e, { "BBB", NT, false, 1, 1, 90.0f });
+        const int fast = swim(e, { "CCC", 45.0f, false, 1, 1, 45.0f });
+        const int fastScratchCode = swim(e, { "DDD", 30000.0f, false, 1, 1, 40.0f });
+        db->exec(QStringLiteral("UPDATE Entry SET Points = 9"));
+        const auto groups = placing.placeThreeLevel(e, basis);
+        ASSERT_EQ(groups.size(), 3u);
+        EXPECT_EQ(groups[2].size(), 1u);
+        EXPECT_EQ(pointsOf({ slow, slowNoTime, fast, fastScratchCode }),
+            (std::vector<float> { 20, 0, 20, 0 }));
+    }
+}
+
 TEST_F(EventPlacingTest, DivingHighestFirstUnscoredLast)
 {
     const int e = addEvent(8);
@@ -295,6 +316,10 @@ TEST_F(EventPlacingTest, AwardLabels)
     const auto three = EventPlacing::awardLabels(dqFirst, event, 3, "", {});
     ASSERT_EQ(three.size(), 3);
     EXPECT_TRUE(three.last().first().startsWith("3  Ann C"));
+
+    // Swims without a time take no label.
+    const Scoring::PlaceGroup codes { row("A", 30.0f), row("N", 10000.0f), row("S", 30000.0f) };
+    EXPECT_EQ(EventPlacing::awardLabels(codes, event, 10, "", {}).size(), 1);
 
     // A relay: four labels, the legs named as far as there are names.
     event.relay = true;

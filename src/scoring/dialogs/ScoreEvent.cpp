@@ -335,18 +335,24 @@ void ScoreEvent::printPlaces(
     bool havePrevious = false;
     float previous = 0;
     for (const Scoring::PlaceRow &r : rows) {
+        // Disqualified swims and swims without a time are listed after the placed ones,
+        // without a place.
+        const bool placed = Scoring::takesPlace(r, diving);
         m_printer.leftSide();
-        m_printer.lPrint(havePrevious && r.result == previous
-                ? QStringLiteral("Tie ")
-                : QString::number(counter) + QLatin1Char(' '));
+        if (placed)
+            m_printer.lPrint(havePrevious && r.result == previous
+                    ? QStringLiteral("Tie ")
+                    : QString::number(counter) + QLatin1Char(' '));
         ++counter;
         m_printer.lPrint(r.frname + QLatin1Char(' ') + r.lname);
         m_printer.Tabbit(30);
         m_printer.lPrint(r.teamCode);
         m_printer.Tabbit(40);
         m_printer.lPrint(r.dq ? QStringLiteral("DQ") : EventPlacing::resultText(r.result, diving));
-        previous = r.result;
-        havePrevious = true;
+        if (placed) {
+            previous = r.result;
+            havePrevious = true;
+        }
         if (r.points > 0) {
             m_printer.Tabbit(50);
             m_printer.lPrint(Str(r.points));

@@ -247,6 +247,15 @@ void seedFinals::seedIt()
     const int eventKey = m_eventKey;
     const int heats = m_round == Seeding::LaterRound::Semifinals ? m_setup.getSemiHeats()
                                                                  : m_setup.Finalheats();
+    // With no final heats every swimmer would land among the alternates: a meet director who
+    // has not set the number yet is asked before anything is seeded.
+    if (m_round != Seeding::LaterRound::Semifinals && heats == 0
+        && m_prompter.message(QStringLiteral("Number of heats in finals is 0 (Setup > Meet "
+                                             "parameters), so every finalist would be an "
+                                             "alternate. Seed anyway?"),
+               Prompter::YesNo | Prompter::Question)
+            != Prompter::Yes)
+        return;
     QString failure;
     {
         BusyPointer busy(m_prompter);

@@ -287,7 +287,7 @@ void seeder::seedIt()
         rows << m_lsEvents->currentRow();
     }
     BusyPointer busy(m_prompter);
-    int lastSeeded = 0;
+    QList<int> seeded;
     for (int row : std::as_const(rows)) {
         QListWidgetItem *item = m_lsEvents->item(row);
         m_lsEvents->setCurrentItem(item);
@@ -301,15 +301,20 @@ void seeder::seedIt()
                 Prompter::OkOnly | Prompter::Critical);
             break;
         }
-        lastSeeded = eventKey;
+        seeded << eventKey;
         guarded([&] {
             if (m_ckSeeding->isChecked())
                 printCopies(eventKey);
             saveScoreboardFile(eventKey);
         });
     }
-    if (m_ckTimerSheets->isChecked() && lastSeeded > 0)
-        guarded([&] { printTimerSheets(lastSeeded); });
+    // Timer sheets come after every heat sheet, one job per event, in list order.
+    if (m_ckTimerSheets->isChecked()) {
+        guarded([&] {
+            for (int eventKey : std::as_const(seeded))
+                printTimerSheets(eventKey);
+        });
+    }
 }
 
 void seeder::reprintIt()

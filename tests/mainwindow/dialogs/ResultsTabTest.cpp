@@ -2,6 +2,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/RaceResults.h"
 #include "mainwindow/ResultGrid.h"
 #include "mainwindow/WindowTestSupport.h"
@@ -11,6 +12,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "scoring/Scoring.h"
 #include "timing/dialogs/TimingSystem.h"
 
 #include <QAction>
@@ -289,6 +291,35 @@ TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
     choose(timedFinal);
     control<QAction>("mnuPrEvent")->trigger();
     EXPECT_EQ(calls, (QStringList { "copies", QStringLiteral("prelims %1 2").arg(timedFinal) }));
+}
+
+// Typed as on meet day: a time, "NS", a time, "DQ"; the other heats are left without times.
+// Saving scores the event, and only the two timed swims earn points.
+TEST_F(ResultsTabTest, SavedCodesEarnNoPoints)
+{
+    Scoring &scoring = window->workspace().context()->scoring;
+    scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+    ResultsTab::Outputs outputs = recordingOutputs();
+    outputs.doScoring = [&scoring](int key, bool score) { scoring.doScoring(key, score); };
+    tab->setOutputs(outputs);
+    choose(timedFinal);
+    for (const auto &[row, text] : { std::pair { 0, "30.00" }, { 1, "NS" }, { 2, "31.00" },
+             { 3, "DQ" } })
+        ASSERT_TRUE(type(row, 3, QLatin1String(text))) << text;
+    control<QPushButton>("SaveTimes")->click();
+
+    const QString points = QStringLiteral(
+        "SELECT Entry.Points FROM Entry INNER JOIN Swimmer ON Swimmer.SwimmerKey = "
+        "Entry.SwimmerKey WHERE Swimmer.Lname = ?");
+    auto of = [&](int heat, int lane) {
+        return stored(points, { QStringLiteral("E%1H%2L%3").arg(timedFinal).arg(heat).arg(lane) })
+            .toDouble();
+    };
+    EXPECT_EQ(of(1, 1), 20.0);
+    EXPECT_EQ(of(1, 2), 0.0);
+    EXPECT_EQ(of(1, 3), 17.0);
+    EXPECT_EQ(of(1, 4), 0.0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT SUM(Points) FROM Entry")).toDouble(), 37.0);
 }
 
 TEST_F(ResultsTabTest, SavingWarnsOfMissingTimesAndAFailureStopsBeforePrinting)

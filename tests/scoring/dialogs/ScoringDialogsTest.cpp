@@ -231,6 +231,9 @@ TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
     for (float t : { 30.0f, 31.0f, 31.0f })
         addSwim(
             addEntry(addSwimmer("Ann", QString::number(t), team), e, 40.0f).entryKey, 1, t, 1, 1);
+    // A disqualified swim and one without a time print without a place, after the others.
+    addSwim(addEntry(addSwimmer("Dee", "Q", team), e, 40.0f).entryKey, 1, 29.0f, 1, 1, true);
+    addSwim(addEntry(addSwimmer("Nat", "T", team), e, 40.0f).entryKey, 1, 10000.0f, 1, 1);
     Scoring scoring;
     scoring.setDB(*db);
     scoring.putIndividualScores({ 10, 8, 6 }, 1);
@@ -245,6 +248,10 @@ TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
     EXPECT_TRUE(texts.contains("Tie "));
     EXPECT_TRUE(texts.contains(" 7"));
     EXPECT_EQ(texts.count("30.00"), 1);
+    EXPECT_EQ(texts.count("DQ"), 1);
+    EXPECT_EQ(texts.count("NT"), 1);
+    EXPECT_FALSE(texts.contains("4 ") || texts.contains("5 "));
+    EXPECT_LT(texts.lastIndexOf("Tie "), texts.indexOf("NT"));
 
     child<QRadioButton>(dialog, "TwoFlights")->click();
     child<QPushButton>(dialog, "Printit")->click();

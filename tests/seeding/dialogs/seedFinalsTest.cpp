@@ -215,3 +215,50 @@ TEST_F(SeedFinalsTest, SemifinalTimerSheetsAndAFailureShown)
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("disk full")));
     EXPECT_EQ(roundSeat(swims[event][1], racetype::Semifinal).heat, 1);
 }
+
+// FinalHeats 0 would seed every finalist as an alternate: the finals dialogs ask first, and
+// No leaves the round unseeded. The semifinals take their own heat count and do not ask.
+TEST_F(SeedFinalsTest, NoFinalHeatsAsksBeforeSeeding)
+{
+    SetupData().setFinalheats(0);
+    const int event = eventWith(4);
+    addSession({ event });
+    const QString question = QStringLiteral("Number of heats in finals is 0 (Setup > Meet "
+                                            "parameters), so every finalist would be an "
+                                            "alternate. Seed anyway?");
+    const struct
+    {
+        const char *name;
+        Seeding::LaterRound round;
+        int answer;
+        bool asked;
+        bool seeded;
+    } cases[] = {
+        { "finals, No", Seeding::LaterRound::Finals, Prompter::No, true, false },
+        { "finals from semifinals, No", Seeding::LaterRound::FinalsFromSemis, Prompter::No, true,
+            false },
+        { "finals, Yes", Seeding::LaterRound::Finals, Prompter::Yes, true, true },
+        { "semifinals", Seeding::LaterRound::Semifinals, Prompter::No, false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM Results WHERE raceType IN (3, 6)"));
+        prompter.messages.clear();
+        prompter.answers = { c.answer };
+        auto dialog = open(c.round);
+        clickEvent(*dialog, 0);
+        control<QPushButton>(*dialog, "Seedit")->click();
+        const int raceType = c.round == Seeding::LaterRound::Semifinals ? racetype::Semifinal
+                                                                       : racetype::Final;
+        const int rows = db->scalar(QStringLiteral("SELECT COUNT(*) FROM Results WHERE "
+                                                   "raceType = ?"),
+                               { raceType })
+                             .toInt();
+        EXPECT_EQ(rows > 0, c.seeded);
+        const bool asked = !prompter.messages.empty() && prompter.messages[0].text == question;
+        EXPECT_EQ(asked, c.asked);
+        if (asked) {
+            EXPECT_EQ(prompter.messages[0].style, Prompter::YesNo | Prompter::Question);
+        }
+    }
+}

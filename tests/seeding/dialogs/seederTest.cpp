@@ -1,5 +1,6 @@
 #include "seeding/SeedingDb.h"
 
+#include "foundation/VbText.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/profile/IniFile.h"
@@ -112,7 +113,7 @@ protected:
 
 } // namespace
 
-TEST_F(SeederTest, EntireSessionPrintsAJobPerEventAndTimerSheetsOfTheLast)
+TEST_F(SeederTest, EntireSessionPrintsAJobPerEventAndTimerSheetsOfEach)
 {
     const int e1 = eventWith(4), e2 = eventWith(5), e3 = eventWith(3);
     addSession({ e1, e2, e3 });
@@ -132,14 +133,17 @@ TEST_F(SeederTest, EntireSessionPrintsAJobPerEventAndTimerSheetsOfTheLast)
     for (int event : { e1, e2, e3 })
         EXPECT_EQ(seededCount(event), int(swims[event].size()));
     EXPECT_EQ(dialog.currentEvent(), e3);
-    // Three heat sheet jobs of three pages (a copy per page), then the last event's timer
-    // sheets, a page per lane.
-    ASSERT_EQ(printer->documents().size(), 4u);
+    // Three heat sheet jobs of three pages (a copy per page), then the timer sheets of every
+    // event seeded, in list order, each event its own job of a page per lane.
+    ASSERT_EQ(printer->documents().size(), 6u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(printer->documents()[i].pages.size(), 3u);
+        const RecordingPrinter::Document &timerJob = printer->documents()[3 + i];
+        ASSERT_EQ(timerJob.pages.size(), 6u);
+        const QString lane1 = QStringLiteral("Lane  1 -- Event ") + Str(QList<int> { e1, e2, e3 }[i]);
+        EXPECT_TRUE(timerJob.pages.front().strings().join('\n').contains(lane1));
     }
-    EXPECT_EQ(printer->documents()[3].pages.size(), 6u);
 
     // Reprint: every selected event's sheets and timer sheets, nothing seeded.
     printer->clear();
