@@ -35,6 +35,11 @@ public:
     // Removes the swimmer's entry in the event (the one with the lowest seed time when there
     // are two) with everything that belongs to it. ("delete" is a C++ keyword.)
     void deleteEntry(int swimmerKey, int eventKey);
+    // True when the swimmer (or relay team) holds an entry in the event.
+    bool isEntered(int swimmerKey, int eventKey)
+    {
+        return !heldEntries(swimmerKey, eventKey).isEmpty();
+    }
     // Adds Unofficial to an existing table Entry; does nothing when it is there already.
     void update653();
     void closeRecs();

@@ -80,7 +80,7 @@ void DeskEvents::load(Database &db)
     m_byKey.clear();
     Statement &q = db.prepare(QStringLiteral(
         "SELECT EventKey, Sex, Minage, Maxage, Distance, StrokeKey, SeedCourseKey, SlowCut, "
-        "FastCut FROM Events ORDER BY EventKey"));
+        "FastCut, EventNumber FROM Events ORDER BY EventKey"));
     while (q.step()) {
         Event e;
         e.key = q.intValue(0);
@@ -92,6 +92,7 @@ void DeskEvents::load(Database &db)
         e.seedCourse = q.intValue(6);
         e.slowcut = float(q.value(7).toDouble());
         e.fastcut = float(q.value(8).toDouble());
+        e.number = q.textValue(9).trimmed();
         m_byKey.insert(e.key, m_events.size());
         m_events << e;
     }
@@ -102,6 +103,24 @@ const DeskEvents::Event *DeskEvents::find(int eventKey) const
 {
     const auto it = m_byKey.constFind(eventKey);
     return it == m_byKey.cend() ? nullptr : &m_events.at(*it);
+}
+
+QList<int> DeskEvents::findByNumber(const QString &typed) const
+{
+    const QString wanted = typed.trimmed();
+    if (wanted.isEmpty())
+        return {};
+    bool wantedWhole = false;
+    const qlonglong wantedValue = wanted.toLongLong(&wantedWhole);
+    QList<int> keys;
+    for (const Event &event : m_events) {
+        bool whole = false;
+        const qlonglong value = event.number.toLongLong(&whole);
+        if (event.number.compare(wanted, Qt::CaseInsensitive) == 0
+            || (wantedWhole && whole && value == wantedValue))
+            keys << event.key;
+    }
+    return keys;
 }
 
 bool DeskEvents::outsideCuts(int eventKey, float seedTime) const
@@ -175,7 +194,8 @@ QList<DeskEvents::Listed> DeskEvents::eligible(Database &db, const Filter &filte
             continue;
         if (strokes.isRelay(event->strokeKey) != filter.relayMode)
             continue;
-        list.push_back({ key, Str(key) + QLatin1Char(' ') + heading(*event) });
+        list.push_back(
+            { key, QLatin1Char(' ') + event->number + QLatin1Char(' ') + heading(*event) });
     }
     return list;
 }

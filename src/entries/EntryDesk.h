@@ -42,6 +42,7 @@ public:
     struct Event
     {
         int key = 0;
+        QString number; // the number the meet shows, trimmed
         QString sex;
         int minage = 0;
         int maxage = 0;
@@ -56,6 +57,10 @@ public:
     void load(Database &db);
     // nullptr when no event has that key (or nothing is loaded).
     const Event *find(int eventKey) const;
+    // The keys of the events whose shown number is the typed one: the same text whatever
+    // the case, or the same whole number ("014" is "14"). Keys and numbers differ in a meet
+    // whose events were read from a file.
+    QList<int> findByNumber(const QString &typed) const;
 
     // True when the seed time breaks one of the event's cuts: above a slow cut that is set,
     // or below the fast cut. No time (10000) is above every slow cut.
@@ -78,7 +83,7 @@ public:
     struct Listed
     {
         int key = 0;
-        QString text; // Str(key), a blank and the heading
+        QString text; // a blank, the event's number, a blank and the heading
     };
     // The events the swimmer may still enter, ordered by highest age, then key. In
     // individual mode only individual events are listed, in relay mode only relays (strokes

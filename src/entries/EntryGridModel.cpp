@@ -15,7 +15,7 @@ constexpr float NoTime = 10000.0f;
 const char *const GridSql
     = "SELECT Entry.EventKey, Entry.SwimmerKey, Events.Distance, Strokes.strokeName, "
       "Entry.SeedTime, Entry.Bonus, Results.Scratch, Results.raceType, Entry.SeedCourse, "
-      "Entry.Entrykey, Results.ResultKey "
+      "Entry.Entrykey, Results.ResultKey, Events.EventNumber "
       "FROM (Course INNER JOIN ((Entry INNER JOIN Events ON Entry.EventKey = Events.EventKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
       "ON Course.CourseKey = Entry.SeedCourse) "
@@ -36,10 +36,9 @@ QList<BoundTableModel::Column> gridColumns()
     };
     BoundTableModel::Column time = column("SeedTime", "Time", false);
     time.display = [](const QVariant &stored) -> QVariant {
-        const float value = stored.toFloat();
-        if (value == NoTime)
-            return QStringLiteral("NT");
-        return QString::number(double(value), 'g', 7);
+        times shown;
+        shown.setSingle(stored.toFloat());
+        return shown.getFormatted();
     };
     // A packed time or a code word, as the seed time box takes them; nothing typed, or a time
     // that reads 0, is no time.
@@ -65,9 +64,12 @@ QList<BoundTableModel::Column> gridColumns()
         }
         return std::nullopt;
     };
-    return { column("EventKey", "Ev", true), column("Distance", "Dist", true),
-        column("strokeName", "Stroke", true), time, seedCourse, column("Bonus", "Bonues", false),
-        column("Scratch", "Scr", false), column("", "err", true) };
+    // The event as the meet numbers it, which is what the desk's event number box takes.
+    BoundTableModel::Column number = column("EventNumber", "Ev", true);
+    number.display = [](const QVariant &stored) -> QVariant { return stored.toString().trimmed(); };
+    return { number, column("Distance", "Dist", true), column("strokeName", "Stroke", true), time,
+        seedCourse, column("Bonus", "Bonues", false), column("Scratch", "Scr", false),
+        column("", "err", true) };
 }
 
 bool isCheckColumn(int column)

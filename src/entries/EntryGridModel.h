@@ -9,11 +9,12 @@ class DeskEvents;
 }
 
 // The entry desk's grid of one swimmer's entries: one row per first swim (race type 1 or 2)
-// of each entry, in event key order, bound to the meet database. Columns "Ev", "Dist" and
-// "Stroke" are read-only; "Time" shows the stored packed seed time (10000 as "NT"), "Course"
-// the course by name ("yds", "lcm", "scm"), "Bonues" and "Scr" are check boxes (Entry.Bonus,
-// the first swim's Results.Scratch); "err" is computed, red and bold: "?" when the seed time
-// breaks a cut of the event. Edits go at once to Entry and to the row's Results row.
+// of each entry, in event key order, bound to the meet database. Columns "Ev" (the event's
+// number as the meet shows it), "Dist" and "Stroke" are read-only; "Time" shows the seed time
+// as a time ("2:21.30", "NT"), "Course" the course by name ("yds", "lcm", "scm"), "Bonues"
+// and "Scr" are check boxes (Entry.Bonus, the first swim's Results.Scratch); "err" is
+// computed, red and bold: "?" when the seed time breaks a cut of the event. Edits go at once
+// to Entry and to the row's Results row.
 //
 // The events (not owned) must outlive the model; they are the ones loaded for the swimmer
 // shown, so drawing a row runs no query.

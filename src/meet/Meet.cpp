@@ -208,14 +208,7 @@ void Meet::setFINALS(bool finals)
 
 int Meet::eventCount() const
 {
-    return int(m_readEvents.size()) + int(m_loaded.size());
-}
-
-::Events *Meet::Events(int index)
-{
-    if (index < 1 || index > int(m_readEvents.size()))
-        return nullptr;
-    return m_readEvents[size_t(index - 1)].get();
+    return int(m_loaded.size());
 }
 
 ::Events &Meet::getEvent(int eventKey)
@@ -226,7 +219,6 @@ int Meet::eventCount() const
 
 void Meet::loadEvents()
 {
-    m_readEvents.clear();
     m_loaded.clear();
     m_events->openTable();
     m_events->moveFirst();

@@ -73,9 +73,6 @@ public:
     // The in-memory event list: filled by loadEvents and by readMeet (clsEvent entries, in
     // event key order).
     int eventCount() const;
-    // 1-based. Null for every index: the readers list their events as clsEvent entries
-    // (loadedEvents), as loadEvents does.
-    ::Events *Events(int index);
     const QList<clsEvent> &loadedEvents() const { return m_loaded; }
     ::Events &getEvent(int eventKey);
     void loadEvents();
@@ -169,7 +166,6 @@ private:
     float m_version = 0;
     std::unique_ptr<::Events> m_events;
     RelayNames m_relayNames;
-    std::vector<std::unique_ptr<::Events>> m_readEvents;
     QList<clsEvent> m_loaded;
     bool m_finals = false;
     Prompter *m_prompter = nullptr;

@@ -24,6 +24,7 @@ struct EventSpec
     int course = 1;
     float slowcut = 0;
     float fastcut = 0;
+    const char *number = nullptr; // the number shown; none: the key, as a meet built by hand
 };
 
 class EntryDeskTest : public TestMeetDb
@@ -35,7 +36,6 @@ protected:
         events.setDB(db());
         events.openTable();
         events.AddNew();
-        events.setEventNumber(QStringLiteral("1"));
         events.setStrokeKey(spec.stroke);
         events.setDistance(spec.distance);
         events.setMinage(spec.minage);
@@ -45,7 +45,10 @@ protected:
         events.setSlowcut(spec.slowcut);
         events.setFastcut(spec.fastcut);
         events.update();
-        return events.eventkey();
+        const int key = events.eventkey();
+        db().exec(QStringLiteral("UPDATE Events SET EventNumber = ? WHERE EventKey = ?"),
+            { spec.number ? QString::fromLatin1(spec.number) : Str(key), key });
+        return key;
     }
     int swimmer(const QString &first = QStringLiteral("Ann"))
     {
@@ -254,7 +257,7 @@ TEST_F(EntryDeskTest, EntryGridShowsAndWritesTheSwimmersFirstSwims)
     auto shown
         = [&grid](int row, int column) { return grid.data(grid.index(row, column)).toString(); };
     EXPECT_EQ(shown(0, EntryGridModel::Time), "NT");
-    EXPECT_EQ(shown(1, EntryGridModel::Time), "105.32");
+    EXPECT_EQ(shown(1, EntryGridModel::Time), "1:05.32");
     EXPECT_EQ(shown(0, EntryGridModel::Course), "yds");
     EXPECT_EQ(shown(1, EntryGridModel::Course), "lcm");
     EXPECT_EQ(shown(1, EntryGridModel::StrokeCol), "Fly");
@@ -303,4 +306,60 @@ TEST_F(EntryDeskTest, EntryGridShowsAndWritesTheSwimmersFirstSwims)
                   .toInt(),
         0);
     EXPECT_EQ(grid.data(grid.index(1, EntryGridModel::Scr), Qt::CheckStateRole), Qt::Checked);
+}
+
+// In a meet read from a file the events are numbered apart from their keys; the desk takes
+// and shows the number the meet shows.
+TEST_F(EntryDeskTest, EventsAreFoundByTheNumberTheMeetShows)
+{
+    const int e18 = event({ .number = "18" });
+    const int e14 = event({ .number = "14" });
+    const int e3a = event({ .number = "3A" });
+    const int e7 = event({ .number = " 7" });
+    const int nine1 = event({ .number = "9" });
+    const int nine2 = event({ .number = "9" });
+    ASSERT_EQ(e18, 1);
+    DeskEvents events;
+    events.load(db());
+    const struct
+    {
+        const char *typed;
+        QList<int> keys;
+    } cases[] = {
+        { "14", { e14 } },
+        { " 14 ", { e14 } },
+        { "014", { e14 } },
+        { "3a", { e3a } },
+        { "7", { e7 } },
+        { "9", { nine1, nine2 } },
+        { "1", {} }, // the key of event 18, which no event is numbered
+        { "2", {} },
+        { "", {} },
+        { "x", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(events.findByNumber(QString::fromLatin1(c.typed)), c.keys);
+    }
+
+    const int kid = swimmer();
+    Entry entry;
+    entry.setDB(db());
+    const float seeds[] = { 221.3f, 10000.0f, 59.99f, 1059.99f };
+    const int keys[] = { e18, e14, e3a, e7 };
+    for (int i = 0; i < 4; ++i)
+        entry.AddSwimmer(kid, keys[i], 1, seeds[i], 0, 0);
+    EntryGridModel grid(db(), kid, events);
+    ASSERT_EQ(grid.rowCount(), 4);
+    const struct
+    {
+        const char *number;
+        const char *time;
+    } rows[] = { { "18", "2:21.30" }, { "14", "NT" }, { "3A", "59.99" }, { "7", "10:59.99" } };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid.data(grid.index(row, EntryGridModel::Ev)).toString(), rows[row].number);
+        EXPECT_EQ(grid.data(grid.index(row, EntryGridModel::Time)).toString(), rows[row].time);
+        EXPECT_EQ(grid.eventKey(row), keys[row]);
+    }
 }

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -302,6 +303,10 @@ QWidget *EnterKids::buildEventsSide()
     grid->addWidget(new QLabel(QStringLiteral("Time (mss.ss)"), side), 1, 0);
     m_time = makeBox(side, "txTime");
     m_time->setMaxLength(12);
+    // Wide enough to show the longest time a swim takes, "10:59.99", whole.
+    const int frame = m_time->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_time);
+    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("10:59.99"))
+        + 2 * frame + m_time->fontMetrics().averageCharWidth() + 4);
     grid->addWidget(m_time, 1, 1);
     m_enterTime
         = makeButton(side, "EnterTime", "Enter", "Enter event number and time and click here");
@@ -910,6 +915,14 @@ void EnterKids::clearRelayOnly()
     m_relayOnly->setChecked(false);
 }
 
+bool EnterKids::alreadyEntered(int eventKey)
+{
+    if (!m_entry->isEntered(m_swimmerKey, eventKey))
+        return false;
+    showStatus(QStringLiteral("Already entered in this event"));
+    return true;
+}
+
 void EnterKids::enterFromList()
 {
     QListWidgetItem *item = m_lsEvents->currentItem();
@@ -917,6 +930,10 @@ void EnterKids::enterFromList()
         return;
     deskGuarded(m_prompter, [this, item] {
         const int eventKey = keyOf(item);
+        m_error = false;
+        // The list is not drawn again after an entry by number, so it may still offer it.
+        if (alreadyEntered(eventKey))
+            return;
         m_entry->AddSwimmer(m_swimmerKey, eventKey, m_meet->coursekey(), NoTime, 0, 0);
         showKid(m_swimmerKey);
         m_enterTime->setEnabled(true);
@@ -933,39 +950,39 @@ void EnterKids::enterByNumber()
         m_gridModel->setLoaded(false);
         m_error = false;
         times parser;
-        parser.setText(m_time->text());
+        const bool readable = parser.setText(m_time->text());
         float seed = parser.getSingle();
-        // Nothing typed, or a text that is no time, reads 0: that is no time, not a time
-        // that would seed first.
+        // Nothing typed reads 0: that is no time, not a time that would seed first.
         if (seed == 0)
             seed = NoTime;
 
-        const double typed = Val(m_evnum->text());
-        const int eventKey = typed >= 0.5 && typed < 2147483647.0 ? roundHalfEven(typed) : 0;
-        Statement &q = m_db.prepare(QStringLiteral(
-            "SELECT Sex, SlowCut, FastCut FROM Events WHERE EventKey = ? AND EventKey >= 1"));
-        q.bindAll({ eventKey });
-        const bool found = q.step();
-        const QString sex = found ? q.textValue(0) : QString();
-        const float slowcut = found ? float(q.value(1).toDouble()) : 0;
-        const float fastcut = found ? float(q.value(2).toDouble()) : 0;
-        q.reset();
-        if (!found) {
-            showStatus(QStringLiteral("Illegal event number"));
+        // The number typed is the one the meet shows on its lists and printouts; an imported
+        // meet numbers its events apart from their keys.
+        m_events.load(m_db);
+        const QList<int> keys = m_events.findByNumber(m_evnum->text());
+        if (keys.size() != 1) {
+            showStatus(keys.isEmpty() ? QStringLiteral("Illegal event number")
+                                      : QStringLiteral("More than one event has number %1")
+                                            .arg(m_evnum->text().trimmed()));
             return;
         }
-        if ((sex == QLatin1String("M") && m_female->isChecked())
-            || (sex == QLatin1String("F") && m_male->isChecked()))
+        const EntryDesk::DeskEvents::Event &event = *m_events.find(keys.first());
+        if ((event.sex == QLatin1String("M") && m_female->isChecked())
+            || (event.sex == QLatin1String("F") && m_male->isChecked()))
             showStatus(QStringLiteral("Wrong sex"));
         if (m_error)
             return;
-        if (slowcut > 0 && seed > slowcut)
-            showStatus(QStringLiteral("Time too slow"));
-        if (fastcut > 0 && seed < fastcut)
-            showStatus(QStringLiteral("Time too fast"));
-        if (m_error)
+        if (!readable) {
+            showStatus(QStringLiteral("Illegal time"));
             return;
-        m_entry->AddSwimmer(m_swimmerKey, eventKey, m_meet->coursekey(), seed, 0, 0);
+        }
+        if (event.slowcut > 0 && seed > event.slowcut)
+            showStatus(QStringLiteral("Time too slow"));
+        if (event.fastcut > 0 && seed < event.fastcut)
+            showStatus(QStringLiteral("Time too fast"));
+        if (m_error || alreadyEntered(event.key))
+            return;
+        m_entry->AddSwimmer(m_swimmerKey, event.key, m_meet->coursekey(), seed, 0, 0);
         clearRelayOnly();
         m_gridModel->refresh();
     });

@@ -30,7 +30,7 @@ class team;
 
 // "Enter kids in meet", the entry desk: picks or creates a club, adds and edits its swimmers
 // and relay teams, enters each in events with seed times (by double-clicking an eligible event
-// or by typing an event key and a time), prints the clubs' entry reports and writes a club's
+// or by typing the event's number and a time), prints the clubs' entry reports and writes a club's
 // entries file.
 //
 // Input problems go to the desk's status bar with a beep; questions and failures go through
@@ -91,6 +91,8 @@ private:
     void allowClicked();
     void requireClicked();
 
+    // Shows that the swimmer is entered in the event already; true when so.
+    bool alreadyEntered(int eventKey);
     void enterFromList();
     void enterByNumber();
     void deleteEvent();

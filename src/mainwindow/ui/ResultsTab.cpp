@@ -432,6 +432,9 @@ void ResultsTab::refreshResults()
 
 void ResultsTab::lockEventLists()
 {
+    // The heat of the first change since the last save is the one the question names.
+    if (!eventListsLocked())
+        m_changedHeat = m_race.currentHeat();
     m_lsResEvents->setEnabled(false);
     m_rsSessions->setEnabled(false);
 }
@@ -484,35 +487,64 @@ void ResultsTab::saveTimes()
 {
     if (!m_workspace.context())
         return;
-    guarded([this] {
-        const bool complete = saveEvent();
-        if (!complete)
-            m_prompter.message(QStringLiteral("Some swimmers do not have legal times"),
-                Prompter::OkOnly | Prompter::Exclamation);
-        unlockEventLists();
+    guarded([this] { saveAndPlace(true); });
+}
 
-        const Copies copies = m_outputs.askCopies();
-        const bool prelims = m_opPrelims->isChecked();
-        const bool finals = m_opFinals->isChecked();
-        if (copies.cancelled) {
-            if (m_opSemis->isChecked())
-                return;
-            Events &events = m_workspace.context()->events;
-            events.setEventKey(m_eventKey);
-            const bool score
-                = (prelims && !events.final() && events.Scoring()) || (finals && events.final());
-            m_outputs.doScoring(m_eventKey, score);
+void ResultsTab::saveAndPlace(bool print)
+{
+    const bool complete = saveEvent();
+    if (!complete)
+        m_prompter.message(QStringLiteral("Some swimmers do not have legal times"),
+            Prompter::OkOnly | Prompter::Exclamation);
+    unlockEventLists();
+
+    const Copies copies = print ? m_outputs.askCopies() : Copies {};
+    const bool prelims = m_opPrelims->isChecked();
+    const bool finals = m_opFinals->isChecked();
+    if (copies.cancelled) {
+        if (m_opSemis->isChecked())
             return;
-        }
-        if (prelims) {
-            if (m_swimoff && m_swimoff->isChecked())
-                m_outputs.printSwimoff(m_eventKey, copies.copies);
-            else
-                m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
-        } else if (finals) {
-            m_outputs.printFinals(m_eventKey, copies.copies, copies.splits);
-        }
+        Events &events = m_workspace.context()->events;
+        events.setEventKey(m_eventKey);
+        const bool score
+            = (prelims && !events.final() && events.Scoring()) || (finals && events.final());
+        m_outputs.doScoring(m_eventKey, score);
+        return;
+    }
+    if (prelims) {
+        if (m_swimoff && m_swimoff->isChecked())
+            m_outputs.printSwimoff(m_eventKey, copies.copies);
+        else
+            m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
+    } else if (finals) {
+        m_outputs.printFinals(m_eventKey, copies.copies, copies.splits);
+    }
+}
+
+bool ResultsTab::settleUnsavedTimes()
+{
+    MeetContext *meet = m_workspace.context();
+    if (!meet || !eventListsLocked())
+        return true;
+    QString number;
+    showFailures(m_prompter, [&] {
+        meet->events.setEventKey(m_race.eventKey());
+        number = meet->events.EventNumber().trimmed();
     });
+    const int answer = m_prompter.message(
+        QStringLiteral("The times typed for event %1, heat %2 are not saved. Save them now?")
+            .arg(number)
+            .arg(m_changedHeat),
+        Prompter::YesNoCancel | Prompter::Question, QStringLiteral("Save times"));
+    if (answer == Prompter::Yes)
+        return showFailures(m_prompter, [this] { saveAndPlace(false); });
+    if (answer == Prompter::No) {
+        // The heats are read again, so nothing typed is left to be saved later by mistake.
+        unlockEventLists();
+        refreshGrid();
+        return true;
+    }
+    return false;
 }
 
 void ResultsTab::printEventResults()

@@ -84,6 +84,11 @@ public:
     // saveEvent, then the event lists are enabled again (for the dialogs that save and reload).
     bool saveResults();
     void saveTimes();
+    // When the heats in memory hold changes not saved, asks "The times typed for event N,
+    // heat H are not saved. Save them now?": Yes saves as "Save times..." does without
+    // printing (then places and scores), No discards them, Cancel goes back. True when the
+    // caller may go on (nothing unsaved, saved, or discarded); false on Cancel or a failed save.
+    bool settleUnsavedTimes();
     void reset();
     void printEventResults();
     void printLabelsForHeat();
@@ -130,6 +135,9 @@ private:
     int shownEvent() const;
     RaceResults::Round round() const;
     void lockEventLists();
+    // Saves the heats in memory; with print it asks for copies and prints the event, else (or
+    // when the copies are cancelled) it places and scores it.
+    void saveAndPlace(bool print);
     void unlockEventLists();
     void showHeatLabel();
     void syncTimingWindow();
@@ -143,6 +151,8 @@ private:
     int &m_eventKey;
     // The event load() showed last on the open meet; 0 for none.
     int m_loadedEvent = 0;
+    // The heat shown when the first change not saved was made.
+    int m_changedHeat = 0;
     QAction *m_swimoff;
     RaceResults m_race;
     ResultGrid *m_model = nullptr;

@@ -394,7 +394,8 @@ void Rivo6::closeEvent(QCloseEvent *event)
 {
     const int answer = m_prompter.message(QStringLiteral("Do you want to exit from Poolwick 6.6 ?"),
         Prompter::YesNo, QStringLiteral("Exit selected"));
-    if (answer != Prompter::Yes)
+    // Times typed on the Results tab and not saved are never lost without a question.
+    if (answer != Prompter::Yes || !m_resultsTab->settleUnsavedTimes())
         event->ignore();
     else
         event->accept();
@@ -408,6 +409,8 @@ void Rivo6::closeEvent(QCloseEvent *event)
 
 void Rivo6::exitCommand()
 {
+    if (!m_resultsTab->settleUnsavedTimes())
+        return;
     if (m_exitHandler)
         m_exitHandler();
 }
@@ -424,6 +427,8 @@ void Rivo6::openMeetDatabase(const QString &file)
 {
     const QString path = MeetWorkspace::meetDatabasePath(file);
     if (!QFileInfo(path).isFile())
+        return;
+    if (!m_resultsTab->settleUnsavedTimes())
         return;
     // The grid's typed times belong to the meet open until now.
     m_swimmerGrid->writeAll();
@@ -486,6 +491,8 @@ void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &mo
         };
     }
 
+    if (!m_resultsTab->settleUnsavedTimes())
+        return;
     const QString path = MeetWorkspace::meetDatabasePath(fileName);
     const QString previous = m_workspace.path();
     m_swimmerGrid->writeAll();

@@ -5,6 +5,7 @@
 #include "platform/prompts/Prompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,6 +127,11 @@ int CreateMeet::exec()
     const int result = QDialog::exec();
     if (result != QDialog::Accepted)
         m_filename.clear();
+    // The folder made for the meet stays only when the new database goes into it.
+    if (m_filename.isEmpty()
+        || QFileInfo(m_filename).absolutePath() != QFileInfo(m_madeFolder).absoluteFilePath())
+        removeMadeFolder();
+    m_madeFolder.clear();
     return result;
 }
 
@@ -184,6 +190,33 @@ QString CreateMeet::getSanction() const
     return m_sanction->text().trimmed();
 }
 
+namespace {
+
+// The meet title as one file-name component: its first 12 characters, separators made "-"
+// and leading dots and blanks dropped, so it can neither climb out of the meets folder nor
+// name a hidden file.
+QString meetFileBase(const QString &title)
+{
+    QString base = title.left(12);
+    base.replace(QLatin1Char('/'), QLatin1Char('-'));
+    base.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    while (!base.isEmpty() && (base.front() == QLatin1Char('.') || base.front().isSpace()))
+        base.remove(0, 1);
+    base = base.trimmed();
+    return base.isEmpty() ? QStringLiteral("Meet") : base;
+}
+
+// The meet databases other than fileName that the folder holds already.
+QStringList otherMeetDatabases(const QString &folder, const QString &fileName)
+{
+    QStringList others
+        = QDir(folder).entryList({ QStringLiteral("*.sqlite") }, QDir::Files, QDir::Name);
+    others.removeAll(fileName);
+    return others;
+}
+
+} // namespace
+
 void CreateMeet::pickFile()
 {
     if (m_meetName->text().isEmpty()) {
@@ -191,16 +224,52 @@ void CreateMeet::pickFile()
             [this] { return m_meetName->text().isEmpty(); });
         return;
     }
-    // The proposed name comes from the title; a separator in it must not make it a path.
-    QString proposed = m_meetName->text().left(12);
-    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
-    proposed.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    proposed += QStringLiteral(".sqlite");
+    // A meet's settings file lives in the meet's folder, so each new meet is proposed a
+    // folder of its own in the meets folder. It is made now so the save box can open in it,
+    // and taken away again when it is left empty.
+    const QString base = meetFileBase(m_meetName->text());
+    const QDir meets(SetupData().getMeetsPath());
+    const QString proposedFolder = meets.filePath(base);
+    const bool madeFolder = !QFileInfo::exists(proposedFolder) && meets.mkpath(base);
     const QString chosen = m_prompter.saveFileName(QStringLiteral("Create new meet database"),
         QStringLiteral("Meet database (*.sqlite)"),
-        QDir(SetupData().getMeetsPath()).filePath(proposed));
-    m_filename = chosen;
-    m_fileName->setText(chosen);
+        QDir(proposedFolder).filePath(base + QStringLiteral(".sqlite")));
+    m_filename.clear();
+    m_fileName->clear();
+    if (!chosen.isEmpty() && confirmSharedFolder(chosen)) {
+        m_filename = chosen;
+        m_fileName->setText(chosen);
+    }
+    if (madeFolder) {
+        removeMadeFolder();
+        m_madeFolder = proposedFolder;
+    }
+    if (m_filename.isEmpty())
+        removeMadeFolder();
+}
+
+void CreateMeet::removeMadeFolder()
+{
+    if (!m_madeFolder.isEmpty() && QDir(m_madeFolder).isEmpty())
+        QDir().rmdir(m_madeFolder);
+    m_madeFolder.clear();
+}
+
+bool CreateMeet::confirmSharedFolder(const QString &chosen)
+{
+    const QFileInfo file(chosen);
+    const QStringList others = otherMeetDatabases(file.absolutePath(), file.fileName());
+    if (others.isEmpty())
+        return true;
+    const QString question
+        = QStringLiteral("The folder %1 already holds the meet database %2.\nMeets in one folder "
+                         "share that folder's settings (set-up, lanes and prices), so the new "
+                         "meet will share them with it.\nGo on with this folder?")
+              .arg(
+                  QDir::toNativeSeparators(file.absolutePath()), others.join(QStringLiteral(", ")));
+    return m_prompter.message(question,
+               Prompter::YesNo | Prompter::Question | Prompter::DefaultButton2, windowTitle())
+        == Prompter::Yes;
 }
 
 void CreateMeet::save()
@@ -233,9 +302,11 @@ void CreateMeet::save()
         return;
     if (m_filename.isEmpty()) {
         // The caller builds no meet without a file; a user must not believe one exists.
+        // The dialog stays open with everything typed, so a file can still be chosen.
         m_prompter.message(
             QStringLiteral("No file was chosen for the meet database, so no meet was created."),
             Prompter::OkOnly | Prompter::Exclamation, windowTitle());
+        return;
     }
     accept();
 }

@@ -11,10 +11,11 @@ class QLineEdit;
 class QRadioButton;
 class QStatusBar;
 
-// The new-meet dialog. It writes nothing: Save checks the dates (each a date, the end not
-// before the start) and the location and hides the dialog with its entries intact; the caller
-// then reads the getters and builds the meet database when getFilename() is not empty. Save
-// without a chosen file says that no meet was created. A message in the status line stays
+// The new-meet dialog. It writes nothing but the meet's own folder it proposes: Save checks
+// the dates (each a date, the end not before the start) and the location and hides the dialog
+// with its entries intact; the caller then reads the getters and builds the meet database when
+// getFilename() is not empty. Save without a chosen file says that no meet was created and
+// keeps the dialog open as typed. A message in the status line stays
 // until the entry it is about is put right. Every opening (exec) starts afresh, so a
 // file chosen in an earlier opening is never handed back.
 class CreateMeet : public QDialog
@@ -38,6 +39,11 @@ public:
 private:
     void reset();
     void pickFile();
+    // When the chosen file's folder holds another meet database already, asks whether the
+    // new meet may share that folder's settings; true to go on.
+    bool confirmSharedFolder(const QString &chosen);
+    // Takes away the folder proposed in this opening when it was made here and is empty.
+    void removeMadeFolder();
     void save();
     // Shows text with a beep; it stays while stillWrong() holds, checked at every edit.
     void showMessage(const QString &text, std::function<bool()> stillWrong);
@@ -46,6 +52,7 @@ private:
 
     Prompter &m_prompter;
     QString m_filename;
+    QString m_madeFolder;
     QLineEdit *m_meetName;
     QLineEdit *m_location;
     QLineEdit *m_date;

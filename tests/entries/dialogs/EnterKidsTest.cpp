@@ -77,6 +77,7 @@ struct EventSpec
     int distance = 50;
     float slowcut = 0;
     float fastcut = 0;
+    const char *number = nullptr; // the number shown; none: the key, as a meet built by hand
 };
 
 // A meet in long-course metres on 14 June 2010 in a folder of its own, recorded as the
@@ -112,7 +113,6 @@ protected:
         events.setDB(db());
         events.openTable();
         events.AddNew();
-        events.setEventNumber(QStringLiteral("1"));
         events.setStrokeKey(spec.stroke);
         events.setDistance(spec.distance);
         events.setMinage(spec.minage);
@@ -122,7 +122,10 @@ protected:
         events.setSlowcut(spec.slowcut);
         events.setFastcut(spec.fastcut);
         events.update();
-        return events.eventkey();
+        const int key = events.eventkey();
+        db().exec(QStringLiteral("UPDATE Events SET EventNumber = ? WHERE EventKey = ?"),
+            { spec.number ? QString::fromLatin1(spec.number) : Str(key), key });
+        return key;
     }
     int addSwimmer(const QString &first, const QString &sex = QStringLiteral("F"), int age = 10,
         int clubKey = 0)
@@ -484,7 +487,8 @@ TEST_F(EnterKidsTest, EntersByNumberOnlyWhatPassesTheChecks)
         { Str(slow), "45.00", "Time too slow", 0 },
         { Str(fast), "25.00", "Time too fast", 0 },
         { Str(mixed), "", nullptr, 10000.0f },
-        { Str(free), "75.5", nullptr, 10000.0f },
+        { Str(free), "75.5", "Illegal time", 0 },
+        { Str(free), "", nullptr, 10000.0f },
         { Str(last), "1:15.5", nullptr, 115.5f },
         { Str(fast), "31", nullptr, 31.0f },
     };
@@ -521,6 +525,86 @@ TEST_F(EnterKidsTest, EntersByNumberOnlyWhatPassesTheChecks)
     // The grid was re-read: every entry shows, "err" blank until the swimmer is shown again.
     EXPECT_EQ(desk->gridModel()->rowCount(), 4);
     EXPECT_EQ(desk->gridModel()->data(desk->gridModel()->index(0, EntryGridModel::Err)), " ");
+}
+
+// A meet read from a file numbers its events apart from their keys: the desk takes the number
+// the meet shows, never makes one entry twice, and refuses a time it cannot read.
+TEST_F(EnterKidsTest, EntersByTheShownNumberOnceAndOnlyReadableTimes)
+{
+    const int e18 = addEvent({ .number = "18" });
+    const int e14 = addEvent({ .stroke = 2, .number = "14" });
+    const int e1 = addEvent({ .stroke = 3, .number = "1" });
+    ASSERT_EQ(e18, 1);
+    const int kid = addSwimmer("Ann");
+    open();
+    pickClub();
+    pick("lsKids", kid);
+    click("showEvents");
+    ASSERT_EQ(listedKeys(), QList<int>({ e18, e14, e1 }));
+    EXPECT_EQ(listed("lsEvents").at(1), " 14 Girls   9- 10  50 Y Back");
+
+    const struct
+    {
+        const char *evnum;
+        const char *time;
+        const char *refused; // nullptr: entered in the event
+        int eventKey;
+        float seed;
+    } cases[] = {
+        { "14", "2:21.30", nullptr, e14, 221.3f },
+        { "1", "", nullptr, e1, 10000.0f },
+        { "3", "30.00", "Illegal event number", 0, 0 }, // a key, but no event's number
+        { "14", "1:10.00", "Already entered in this event", e14, 221.3f },
+        { "18", "22130", "Illegal time", e18, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.evnum) + " " + c.time);
+        control<QStatusBar>("status")->clearMessage();
+        const int before = count("SELECT COUNT(*) FROM Entry");
+        type("txEvnum", c.evnum);
+        type("txTime", c.time);
+        click("EnterTime");
+        EXPECT_EQ(status(), c.refused ? c.refused : "");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), before + (c.refused ? 0 : 1));
+        if (c.eventKey > 0 && c.seed > 0)
+            EXPECT_FLOAT_EQ(
+                db().scalar("SELECT SeedTime FROM Entry WHERE EventKey = ?", { c.eventKey })
+                    .toFloat(),
+                c.seed);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { e18 }), 0);
+    EntryGridModel *grid = desk->gridModel();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->data(grid->index(0, EntryGridModel::Ev)), "14");
+    EXPECT_EQ(grid->data(grid->index(0, EntryGridModel::Time)), "2:21.30");
+    EXPECT_EQ(grid->data(grid->index(1, EntryGridModel::Ev)), "1");
+
+    // The list was drawn before the entries by number and still offers event 14.
+    auto *events = control<QListWidget>("lsEvents");
+    control<QStatusBar>("status")->clearMessage();
+    events->setCurrentRow(1);
+    emit events->itemDoubleClicked(events->item(1));
+    EXPECT_EQ(status(), "Already entered in this event");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { e14 }), 1);
+    control<QStatusBar>("status")->clearMessage();
+    events->setCurrentRow(0);
+    emit events->itemDoubleClicked(events->item(0));
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { e18 }), 1);
+    EXPECT_EQ(listedKeys(), QList<int>());
+}
+
+// The time box shows the longest time a swim takes whole.
+TEST_F(EnterKidsTest, TimeBoxShowsATenMinuteTimeWhole)
+{
+    open();
+    desk->show();
+    auto *box = control("txTime");
+    box->setText("10:59.99");
+    box->setCursorPosition(0);
+    const int textEnd = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+        + box->fontMetrics().horizontalAdvance(QStringLiteral("10:59.99"));
+    EXPECT_LE(textEnd, box->contentsRect().right()) << box->width();
 }
 
 TEST_F(EnterKidsTest, DoubleClickEntersAndDeleteEventRemoves)

@@ -6,6 +6,7 @@
 #include "mainwindow/RaceResults.h"
 #include "mainwindow/ResultGrid.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -453,4 +454,85 @@ TEST_F(ResultsTabTest, TimingSystemNoneOnlySetsTheFlag)
     control<QPushButton>("Timing_System")->click();
     EXPECT_TRUE(tab->timingFlag());
     EXPECT_TRUE(window->findChildren<TimingSystem *>().isEmpty());
+}
+
+// Times typed and not saved are never lost without a question when the meet goes: on exit
+// (closing the window or the Exit command), on opening another meet and on creating one.
+// Yes saves them as "Save times..." does without printing, No drops them, Cancel goes back.
+TEST_F(ResultsTabTest, UnsavedTimesAreAskedAboutBeforeTheMeetGoes)
+{
+    const QString other = dir.filePath(QStringLiteral("other.sqlite"));
+    {
+        ScriptedPrompter quiet;
+        ScriptedForms noForms;
+        MeetWorkspace builder(quiet, noForms);
+        ASSERT_TRUE(builder.createMeetDatabase(other, {}));
+    }
+    bool exited = false;
+    window->setExitHandler([&exited] { exited = true; });
+    int created = 0;
+    const std::pair<const char *, std::function<bool()>> actions[] = {
+        { "close window",
+            [&] {
+                prompter.answers.push_front(Prompter::Yes); // "Do you want to exit ...?"
+                return window->close();
+            } },
+        { "Exit command",
+            [&] {
+                exited = false;
+                control<QAction>("mnuExit")->trigger();
+                return exited;
+            } },
+        { "open",
+            [&] {
+                window->openMeetDatabase(other);
+                return window->workspace().path() == other;
+            } },
+        { "create",
+            [&] {
+                const QString folder = dir.filePath(QStringLiteral("new%1").arg(++created));
+                QDir().mkpath(folder);
+                const QString made = QDir(folder).filePath(QStringLiteral("new.sqlite"));
+                createMeetThroughDialog(*window, prompter, made, QStringLiteral("New meet"));
+                return window->workspace().path() == made;
+            } },
+    };
+    const QString question
+        = QStringLiteral("The times typed for event 1, heat 2 are not saved. Save them now?");
+    for (const auto &[what, action] : actions) {
+        for (const int answer : { int(Prompter::Yes), int(Prompter::No), int(Prompter::Cancel) }) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(answer));
+            window->openMeetDatabase(path);
+            tab->setOutputs(recordingOutputs());
+            choose(timedFinal);
+            arrow("up")->click();
+            ASSERT_TRUE(type(0, 3, QStringLiteral("1:00.00")));
+            prompter.messages.clear();
+            prompter.answers.clear();
+            calls.clear();
+            prompter.answers.push_back(answer);
+
+            const bool wentOn = action();
+
+            int asked = 0;
+            for (const ScriptedPrompter::Shown &shown : prompter.messages)
+                asked += shown.text == question ? 1 : 0;
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(wentOn, answer != Prompter::Cancel);
+            EXPECT_EQ(
+                stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Result = 100")).toInt(),
+                answer == Prompter::Yes ? 1 : 0);
+            // Saved without printing: placed and scored, no copies asked.
+            EXPECT_EQ(calls,
+                answer == Prompter::Yes
+                    ? QStringList { QStringLiteral("score %1 1").arg(timedFinal) }
+                    : QStringList());
+            if (answer == Prompter::Cancel) {
+                EXPECT_TRUE(tab->eventListsLocked());
+                EXPECT_FLOAT_EQ(window->getTime(1), 100.0f);
+            }
+            control<QPushButton>("Resetit")->click();
+            stored(QStringLiteral("UPDATE Results SET Result = 0"));
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "mainwindow/MainMenuTable.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "meet/Events.h"
 #include "meet/Sessions.h"
 #include "meet/dialogs/CreateMeet.h"
@@ -103,26 +104,9 @@ protected:
     }
     static QString status1(Rivo6 &window) { return control<QLabel>(window, "Meet Name")->text(); }
 
-    // Creates a meet through File > "Create new meet database w/o events", as a user would.
     void createThroughDialog(Rivo6 &window, const QString &path, const QString &title)
     {
-        prompter.fileNames.push_back(path);
-        QTimer::singleShot(0, &window, [&window, title] {
-            auto *dialog = window.findChild<CreateMeet *>();
-            ASSERT_NE(dialog, nullptr);
-            auto edit = [dialog](const char *name) {
-                return dialog->findChild<QLineEdit *>(QLatin1String(name));
-            };
-            edit("txMeetname")->setText(title);
-            edit("txLocation")->setText("Lakeside Pool");
-            edit("txDate")->setText("06-14-2026");
-            edit("txEnddate")->setText("06-15-2026");
-            edit("txSanction")->setText(" S-77 ");
-            dialog->findChild<QRadioButton *>("opCourse(1)")->click();
-            dialog->findChild<QPushButton *>("pickfile")->click();
-            dialog->findChild<QPushButton *>("OK")->click();
-        });
-        control<QAction>(window, "mnuCreateData")->trigger();
+        createMeetThroughDialog(window, prompter, path, title);
     }
 
     // An empty meet database, made without a window; it leaves no meet open.
@@ -484,15 +468,15 @@ TEST_F(Rivo6Test, OpeningAFileThatIsNoMeetDatabaseChangesNothing)
 {
     const QString good = QDir(meets.path()).filePath("Good.sqlite");
     const QString foreign = QDir(meets.path()).filePath("Foreign.sqlite");
+    auto window = startWindow();
+    createThroughDialog(*window, good, "Good meet");
+    ASSERT_EQ(window->workspace().path(), good);
     {
         QFile file(foreign);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19).repeated(64));
     }
     const QByteArray foreignBytes = fileBytes(foreign);
-    auto window = startWindow();
-    createThroughDialog(*window, good, "Good meet");
-    ASSERT_EQ(window->workspace().path(), good);
 
     prompter.fileNames.push_back(foreign);
     control<QAction>(*window, "mnuopen")->trigger();

@@ -1,12 +1,16 @@
 #include "meet/dialogs/CreateMeet.h"
 
+#include "foundation/SetupData.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -87,8 +91,10 @@ TEST_F(CreateMeetTest, SaveChecksEachEntryAndKeepsTheLastMessage)
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(c.start, c.end, c.location).toStdString());
         prompter.beeps = 0;
+        prompter.fileNames.push_back("/meets/spring.sqlite");
         const int result = runOpening([&] {
             type("txMeetname", "Spring Open");
+            press("pickfile");
             type("txDate", c.start);
             type("txEnddate", c.end);
             type("txLocation", c.location);
@@ -148,19 +154,27 @@ TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesItsFirstTwelveCharacters)
     EXPECT_EQ(prompter.beeps, 1);
 }
 
-// Save without a file makes no meet; the user is told so instead of believing it exists.
+// Save without a file makes no meet; the user is told so instead of believing it exists, and
+// the dialog stays open with everything typed so a file can still be chosen.
 TEST_F(CreateMeetTest, CancelledSaveBoxLeavesNoFileAndSaveSaysNoMeetWasCreated)
 {
     prompter.fileNames.push_back("/meets/first.sqlite");
     const int result = runOpening([&] {
         type("txMeetname", "Meet");
         type("txLocation", "Pool");
+        type("txSanction", "S-1");
+        control<QRadioButton>("opPrelims")->click();
         press("pickfile");
         press("pickfile"); // cancelled: no queued name
         EXPECT_TRUE(control("txfilename")->text().isEmpty());
         press("OK");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(control("txMeetname")->text(), "Meet");
+        EXPECT_EQ(control("txLocation")->text(), "Pool");
+        EXPECT_EQ(control("txSanction")->text(), "S-1");
+        EXPECT_TRUE(control<QRadioButton>("opPrelims")->isChecked());
     });
-    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(dialog.getFilename().isEmpty());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
@@ -177,6 +191,64 @@ TEST_F(CreateMeetTest, CancelledSaveBoxLeavesNoFileAndSaveSaysNoMeetWasCreated)
     });
     EXPECT_EQ(dialog.getFilename(), "/meets/second.sqlite");
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A meet's settings live in its folder: each new meet is proposed a folder of its own, and a
+// folder that holds another meet already is taken only when the user agrees to share it.
+TEST_F(CreateMeetTest, ProposesAFolderPerMeetAndAsksBeforeSharingOne)
+{
+    const QDir meets(SetupData().getMeetsPath());
+    const QString proposed = meets.filePath("Spring Open/Spring Open.sqlite");
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    QFile other(QDir(shared.path()).filePath("winter.sqlite"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    const QString intoShared = QDir(shared.path()).filePath("spring.sqlite");
+
+    struct Case
+    {
+        const char *name;
+        QString chosen; // empty: the save box is cancelled
+        int answer; // to the sharing question, when one is asked
+        bool asked;
+        QString handedOver;
+        bool folderKept;
+    };
+    const Case cases[] = {
+        { "proposal taken", proposed, 0, false, proposed, true },
+        { "box cancelled", {}, 0, false, {}, false },
+        { "shared, yes", intoShared, Prompter::Yes, true, intoShared, false },
+        { "shared, no", intoShared, Prompter::No, true, {}, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.saveBoxPaths.clear();
+        prompter.messages.clear();
+        if (!c.chosen.isEmpty())
+            prompter.fileNames.push_back(c.chosen);
+        if (c.asked)
+            prompter.answers.push_back(c.answer);
+        const int result = runOpening([&] {
+            type("txMeetname", "Spring Open");
+            type("txLocation", "Pool");
+            press("pickfile");
+            EXPECT_EQ(control("txfilename")->text(), c.handedOver);
+            if (!c.handedOver.isEmpty())
+                press("OK");
+        });
+        ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
+        EXPECT_EQ(prompter.saveBoxPaths[0], proposed);
+        EXPECT_EQ(result == QDialog::Accepted, !c.handedOver.isEmpty());
+        EXPECT_EQ(dialog.getFilename(), c.handedOver);
+        ASSERT_EQ(prompter.messages.size(), c.asked ? 1u : 0u);
+        if (c.asked)
+            EXPECT_TRUE(prompter.messages[0].text.contains("winter.sqlite"))
+                << prompter.messages[0].text.toStdString();
+        // The meet's folder is left for the new database only when it goes there.
+        EXPECT_EQ(meets.exists("Spring Open"), c.folderKept);
+        meets.rmdir("Spring Open");
+    }
 }
 
 // A message stays only while its cause does: fixing the entry it is about clears it.
@@ -247,7 +319,8 @@ TEST_F(CreateMeetTest, EveryOpeningStartsAfresh)
         type("txLocation", "Pool");
         press("OK");
     });
-    EXPECT_EQ(result, QDialog::Accepted);
+    // Without a file Save keeps the dialog open; the earlier opening's file is not handed back.
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(dialog.getFilename().isEmpty());
     EXPECT_EQ(dialog.getCourseKey(), 1);
     EXPECT_FALSE(dialog.getFinals());
