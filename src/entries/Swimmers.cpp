@@ -32,8 +32,7 @@ Swimmers::~Swimmers() = default;
 Database &Swimmers::db() const
 {
     if (!m_db)
-        throw DbError(
-            DbError::NoDatabase, QStringLiteral("The swimmers have no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("The swimmers have no meet database."));
     return *m_db;
 }
 

@@ -214,8 +214,8 @@ bool SDIFile::keepFileWithoutEntries(const QString &name)
         = QStringLiteral("Not one entry of \"%1\" found an event of the meet. Keep the %2 the "
                          "file added?")
               .arg(name, clubsAndSwimmers(done.clubsAdded, done.swimmersAdded));
-    return m_prompter->message(question, Prompter::YesNo | Prompter::Question,
-               QStringLiteral("Import entry file"))
+    return m_prompter->message(
+               question, Prompter::YesNo | Prompter::Question, QStringLiteral("Import entry file"))
         == Prompter::Yes;
 }
 
@@ -472,11 +472,10 @@ void SDIFile::readD0Swimmer(bool create)
         // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
         // found by it, or by its legal name.
         const QString id = rs.next && rs.next->type() == "D3" ? rs.next->text(3, 14) : QString();
-        rs.swimmerKey
-            = m_swimmers->findClubSwimmer(id, rs.firstName, rs.lastName, rs.clubKey);
+        rs.swimmerKey = m_swimmers->findClubSwimmer(id, rs.firstName, rs.lastName, rs.clubKey);
         if (rs.swimmerKey == 0)
-            rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {},
-                age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+            rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
+                birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     if (rec.text(89, 8).isEmpty() && rec.text(68, 4).isEmpty())
@@ -586,8 +585,8 @@ void SDIFile::readE0Entry()
         const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
         rs.relayTeamKey = m_swimmers->findSwimmer(first, letter, rs.clubKey);
         if (rs.relayTeamKey == 0)
-            rs.relayTeamKey = m_swimmers->AddSwimmer(first, {}, letter, {}, age,
-                Meet::zeroDate(), sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
+            rs.relayTeamKey = m_swimmers->AddSwimmer(first, {}, letter, {}, age, Meet::zeroDate(),
+                sex, {}, rs.clubKey, { .attached = true, .relayTeam = true });
     }
 
     const int number = rec.number(27, 4);

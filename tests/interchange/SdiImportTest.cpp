@@ -508,8 +508,8 @@ TEST_F(SdiImportTest, AD3AfterARelayLeavesTheRelayTeamAlone)
     event("1", "F", 11, 12, 50, 1);
     event("20", "F", 11, 12, 200, 6);
     const QByteArray d3 = columns({ { 1, "D3" }, { 3, "030714ANNBHARP" }, { 17, "Annie" } });
-    ASSERT_TRUE(import(file({ A0, C1, C2, d0(D0()), e0("A", "F", "200", "6", "1112"),
-                           f0("Lee, Bo", ""), d3, Z0 }))
+    ASSERT_TRUE(import(
+        file({ A0, C1, C2, d0(D0()), e0("A", "F", "200", "6", "1112"), f0("Lee, Bo", ""), d3, Z0 }))
                     .imported);
     EXPECT_EQ(db().scalar("SELECT Frname || '/' || LegalName || '/' || ID FROM Swimmer WHERE "
                           "RelayTeam <> 0")
@@ -545,13 +545,11 @@ TEST_F(SdiImportTest, TheImportCountsWhatItDid)
         { "a new club",
             file({ A0, C1, d0(D0()), d0(lee), d0(noEvent), d0(relayOnly),
                 e0("A", "F", "200", "6", "1112"), e0("B", "F", "100", "6", "1112"), Z0 }),
-            1, 3, 3, 2,
-            "1 club and 3 swimmers added, 3 entries made, 2 entries found no event." },
+            1, 3, 3, 2, "1 club and 3 swimmers added, 3 entries made, 2 entries found no event." },
         { "the same file again",
             file({ A0, C1, d0(D0()), d0(lee), d0(noEvent), d0(relayOnly),
                 e0("A", "F", "200", "6", "1112"), e0("B", "F", "100", "6", "1112"), Z0 }),
-            0, 0, 3, 2,
-            "0 clubs and 0 swimmers added, 3 entries made, 2 entries found no event." },
+            0, 0, 3, 2, "0 clubs and 0 swimmers added, 3 entries made, 2 entries found no event." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -426,12 +426,13 @@ TEST_F(SdiResultsImportTest, TheOrderOfTheResultsDoesNotChangeTheirSwims)
         db().exec("DELETE FROM sqlite_sequence WHERE name = 'Events'");
         addEvent(1, false, "F", false, 100, 12);
         addEvent(6, false, "F", false, 200, 12);
-        ASSERT_TRUE(import(file(QList<QByteArray> { A0, C1 } + order + QList<QByteArray> { Z0 }))
-                        .imported);
+        ASSERT_TRUE(
+            import(file(QList<QByteArray> { A0, C1 } + order + QList<QByteArray> { Z0 })).imported);
         QStringList got = swims();
         got.sort();
         EXPECT_EQ(count("SELECT COUNT(*) FROM Events WHERE Final <> 0"), 2);
-        EXPECT_TRUE(got.contains("Hope 1 2 31.00 0 0 0 1 2 110.00 0.00")) << got.join('\n').toStdString();
+        EXPECT_TRUE(got.contains("Hope 1 2 31.00 0 0 0 1 2 110.00 0.00"))
+            << got.join('\n').toStdString();
         EXPECT_TRUE(got.contains("Hope 1 3 31.00 0 0 0 1 5 110.00 0.00"));
         if (first.isEmpty())
             first = got;
@@ -480,7 +481,8 @@ TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
         records << Z0;
         ASSERT_TRUE(import(file(records), true).imported);
         EXPECT_EQ(swims(),
-            QStringList({ QString("Harper %1 1 10000.00 0 0 0 0 0 %2 0.00").arg(free).arg(c.seed) }));
+            QStringList(
+                { QString("Harper %1 1 10000.00 0 0 0 0 0 %2 0.00").arg(free).arg(c.seed) }));
     }
     EXPECT_EQ(count("SELECT Final FROM Events"), 0);
 }
@@ -549,8 +551,8 @@ TEST_F(SdiResultsImportTest, TheImportCountsWhatItDid)
     harper.final = "1:05.32";
     D0 hill = harper;
     hill.name = "Hill, Amy";
-    const SdiImportResult result = import(file({ A0, C1, d0(harper), d0(hill),
-        e0("A", "F", "2:01.50"), f0("Hope, Bea", "BEAHOPE"), Z0 }));
+    const SdiImportResult result = import(file(
+        { A0, C1, d0(harper), d0(hill), e0("A", "F", "2:01.50"), f0("Hope, Bea", "BEAHOPE"), Z0 }));
     ASSERT_TRUE(result.imported);
     EXPECT_EQ(result.summary(), "1 club and 3 swimmers added, 3 entries made.");
 }
