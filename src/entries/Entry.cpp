@@ -45,6 +45,21 @@ int numberAt(const QString &record, int first, int width)
     return value > 0 ? int(value) : 0;
 }
 
+// A time swum, not a code (no time, disqualified, scratched) nor a blank.
+bool isSwum(float packed)
+{
+    return packed > 0 && packed < NoTime;
+}
+
+// As entries, the seed of a result: its finals time, else its prelim time, when swum; else no
+// time.
+float seedFromSwims(float finalTime, float prelimTime)
+{
+    if (isSwum(finalTime))
+        return finalTime;
+    return isSwum(prelimTime) ? prelimTime : NoTime;
+}
+
 qint64 entryPair(int swimmerKey, int eventKey)
 {
     return (qint64(swimmerKey) << 32) | quint32(eventKey);
@@ -223,12 +238,8 @@ int Entry::addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const Q
     row.courseKey = courseKey;
     row.hasPrelim = !isBlank(record, 98, 8);
     row.hasFinal = !isBlank(record, 116, 8);
-    if (!asEntries)
-        row.seedTime = timeAt(record, 89, 8);
-    else if (row.hasFinal)
-        row.seedTime = timeAt(record, 116, 8);
-    else if (row.hasPrelim)
-        row.seedTime = timeAt(record, 98, 8);
+    row.seedTime = asEntries ? seedFromSwims(timeAt(record, 116, 8), timeAt(record, 98, 8))
+                             : timeAt(record, 89, 8);
     row.points = float(Val(column(record, 139, 4)));
     // A diver's score is a plain number, not a time.
     const bool diving = column(record, 72, 1) == QLatin1String("H");
@@ -261,7 +272,8 @@ int Entry::addRelayResult(int relayTeamKey, int eventKey, int courseKey, const Q
     row.courseKey = courseKey;
     row.hasPrelim = !isBlank(record, 55, 8);
     row.hasFinal = !isBlank(record, 73, 8);
-    row.seedTime = asEntries ? timeAt(record, 73, 8) : timeAt(record, 46, 8);
+    row.seedTime = asEntries ? seedFromSwims(timeAt(record, 73, 8), timeAt(record, 55, 8))
+                             : timeAt(record, 46, 8);
     row.points = float(Val(column(record, 96, 4)));
     row.firstValue = row.hasPrelim ? timeAt(record, 55, 8) : timeAt(record, 73, 8);
     row.finalValue = timeAt(record, 73, 8);
@@ -285,24 +297,31 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     if (!d.inTransaction())
         own.emplace(d);
     finalsKey = 0;
+    const qint64 pair = entryPair(row.swimmerKey, row.eventKey);
 
     // The same swimmer's entry in the event, from an earlier reading of this file or another:
-    // the result read now stands in its place.
+    // the result read now stands in its place. As entries, a swimmer with two results of the
+    // event in one file is seeded with the better time.
     deleteEntriesWithSwims(d, heldEntries(row.swimmerKey, row.eventKey));
+    float seedTime = row.seedTime;
+    if (asEntries && m_import) {
+        const auto earlier = m_import->bestSeeds.constFind(pair);
+        if (earlier != m_import->bestSeeds.constEnd())
+            seedTime = std::min(seedTime, *earlier);
+        m_import->bestSeeds.insert(pair, seedTime);
+    }
 
+    // As entries nothing of the swim itself is kept: no points, place, disqualification or
+    // scratch, and the meet's events keep their kind.
     d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
                              "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
-        .run({ row.swimmerKey, row.eventKey, row.seedTime, row.courseKey, row.points });
+        .run({ row.swimmerKey, row.eventKey, seedTime, row.courseKey,
+            asEntries ? 0.0f : row.points });
     m_lastEntryKey = int(d.lastInsertRowId());
 
-    bool hasFinals = eventHasFinals(row.eventKey);
-    if (row.hasPrelim && row.hasFinal && !hasFinals) {
-        d.prepare(QStringLiteral("UPDATE Events SET Final = ? WHERE EventKey = ?"))
-            .run({ true, row.eventKey });
-        hasFinals = true;
-        if (m_import)
-            m_import->finals.insert(row.eventKey, true);
-    }
+    if (!asEntries && row.hasPrelim && row.hasFinal)
+        setEventFinals(row.eventKey);
+    const bool hasFinals = eventHasFinals(row.eventKey);
     m_lastEventFinals = hasFinals;
 
     Statement &addSwim = d.prepare(QStringLiteral(
@@ -312,10 +331,11 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     const float first = asEntries ? NoTime : row.firstValue;
     // With finals the first swim is the prelim, placed by the prelim place; the finals place
     // belongs to the finals swim. A timed final's place stands in the prelim place, or where
-    // other programs write it, in the finals place.
+    // other programs write it, in the finals place. As entries nothing of the swim is kept.
     const int firstPlace = hasFinals || row.prelimPlace > 0 ? row.prelimPlace : row.finalPlace;
-    addSwim.run({ m_lastEntryKey, first, NoTime, row.firstValue == Scratched, row.firstDQ,
-        row.courseKey, hasFinals ? racetype::Prelim : racetype::TimedFinal, firstPlace });
+    addSwim.run({ m_lastEntryKey, first, NoTime, !asEntries && row.firstValue == Scratched,
+        !asEntries && row.firstDQ, row.courseKey,
+        hasFinals ? racetype::Prelim : racetype::TimedFinal, asEntries ? 0 : firstPlace });
     const int resultKey = int(d.lastInsertRowId());
     if (asEntries)
         m_seeding->addSeed(resultKey, 0, 0);
@@ -331,10 +351,20 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         m_seeding->addSeed(finalsKey, row.finalHeat, row.finalLane);
     }
     if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
-        m_import->newEntries.insert(entryPair(row.swimmerKey, row.eventKey), m_lastEntryKey);
+        m_import->newEntries.insert(pair, m_lastEntryKey);
     if (own)
         own->commit();
     return resultKey;
+}
+
+void Entry::setEventFinals(int eventKey)
+{
+    if (eventHasFinals(eventKey))
+        return;
+    db().prepare(QStringLiteral("UPDATE Events SET Final = ? WHERE EventKey = ?"))
+        .run({ true, eventKey });
+    if (m_import)
+        m_import->finals.insert(eventKey, true);
 }
 
 QList<int> Entry::heldEntries(int swimmerKey, int eventKey)

@@ -72,6 +72,9 @@ public:
     // Whether the event of the last addSwimmerResult or addRelayResult has finals (after the
     // change the result may have made).
     bool lastEventHasFinals() const { return m_lastEventFinals; }
+    // Makes the event one with prelims and finals, before a result of it is stored (a results
+    // file whose later results of the event carry finals).
+    void setEventFinals(int eventKey);
 
     // Brackets the results of one file read in one transaction. In between, the events' Final
     // flags are read once rather than per result, and a swimmer added after the start is known
@@ -118,6 +121,8 @@ private:
         int newSwimmersAbove = 0;
         // Entry keys by swimmer (high 32 bits) and event of the swimmers above that key.
         QHash<qint64, int> newEntries;
+        // As entries: the best seed each swimmer's entry in an event was given so far.
+        QHash<qint64, float> bestSeeds;
     };
     std::unique_ptr<ImportCache> m_import;
 

@@ -69,6 +69,8 @@ Database &RESULTS::db() const
 void RESULTS::setDB(Database &db)
 {
     m_db = &db;
+    // The settings of the meet open now, which need not be the one open when this was made.
+    m_settings = std::make_unique<SetupData>();
     m_events = std::make_unique<Events>();
     m_events->setDB(db);
     m_splits = std::make_unique<splits>();

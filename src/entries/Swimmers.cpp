@@ -32,8 +32,7 @@ Swimmers::~Swimmers() = default;
 Database &Swimmers::db() const
 {
     if (!m_db)
-        throw DbError(
-            DbError::NoDatabase, QStringLiteral("The swimmers have no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("The swimmers have no meet database."));
     return *m_db;
 }
 
@@ -70,8 +69,8 @@ void Swimmers::createTable(Database &db)
 void Swimmers::setDB(Database &db)
 {
     m_db = &db;
-    if (!m_settings)
-        m_settings = std::make_unique<SetupData>();
+    // The settings of the meet open now, which need not be the one open when this was made.
+    m_settings = std::make_unique<SetupData>();
     m_settings->setDB(db);
     m_tableOpen = false;
     m_current = 0;
@@ -309,6 +308,20 @@ int Swimmers::findSwimmerbyID(const QString &id)
     Statement &find = db().prepare(
         QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE ID = ? ORDER BY SwimmerKey LIMIT 1"));
     find.bindAll({ id });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    return key;
+}
+
+int Swimmers::findClubSwimmer(
+    const QString &id, const QString &firstName, const QString &lastName, int clubKey)
+{
+    const QString trimmedId = id.trimmed();
+    Statement &find = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND ((?2 <> '' AND "
+        "ID = ?2) OR (Lname = ?3 AND (Frname = ?4 OR LegalName = ?4))) "
+        "ORDER BY (?2 <> '' AND ID = ?2) DESC, Frname = ?4 DESC, SwimmerKey LIMIT 1"));
+    find.bindAll({ clubKey, trimmedId, lastName, firstName });
     const int key = find.step() ? find.intValue(0) : 0;
     find.reset();
     return key;

@@ -72,6 +72,11 @@ public:
     void setRelayTeam();
     int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
     int findSwimmerbyID(const QString &id);
+    // A swimmer (not a relay team) of the club known by a file's ID, else by last name and a
+    // first name that is its stored first name or its legal one (a swimmer renamed by a
+    // preferred name is still found by the name the file gives); 0 when none.
+    int findClubSwimmer(
+        const QString &id, const QString &firstName, const QString &lastName, int clubKey);
     // Deletes the Swimmer row only (the caller removes the entries first).
     void DeleteSwimmer(int swimmerKey);
     // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.

@@ -75,6 +75,9 @@ void SDIFile::setDB(Database &database, clsPrinters *printer)
     m_meet->openTable();
     m_seeding->setDB(database);
     m_seeding->openTable();
+    // The object lives as long as the window, across meets: the settings (the meet's address,
+    // default sex, LSC) are those of the meet open now.
+    m_settings = std::make_unique<SetupData>();
     m_settings->setDB(database);
     m_swimmer->setDB(database);
 }

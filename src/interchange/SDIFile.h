@@ -43,6 +43,15 @@ struct SdiImportResult
     // Further things the user should know of an imported file: skipped short lines, an
     // error.log that could not be appended to.
     QStringList notes;
+    // What the file did to the meet: clubs and swimmers (relay teams not counted) it added,
+    // entries it made or seeded again, and entries (individual and relay) whose event the meet
+    // lacks.
+    int clubsAdded = 0;
+    int swimmersAdded = 0;
+    int entriesMade = 0;
+    int entriesWithoutEvent = 0;
+    // Those counts as one line for the status bar and the error list.
+    QString summary() const;
 };
 
 // A refused interchange file on the writing side: an event key that does not fit its
@@ -65,7 +74,10 @@ private:
 // Reading: readteamsd3 brings a club's entry file into the open meet. The whole file is read
 // (at most 64 MiB) and split into records first; then every record is applied inside one
 // transaction, so the meet gets all of the file or nothing of it. Events the meet lacks are
-// written to "error.log" in the current folder after the commit.
+// written to "error.log" in the current folder after the commit. When not one entry of the
+// file finds an event, the prompter asks whether to keep the clubs and swimmers it added. A
+// swimmer is the club's swimmer of the ID its D3 carries, else of its name as stored first or
+// legal name, so a swimmer a D3 renamed is found again.
 //
 // Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
 // writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file
@@ -82,8 +94,9 @@ public:
     SDIFile(const SDIFile &) = delete;
     SDIFile &operator=(const SDIFile &) = delete;
 
-    // Hands the database to the companions. The printer prints the import's message list;
-    // it may be null. Call before every import and export.
+    // Hands the database to the companions and takes the settings of the meet open now. The
+    // printer prints the import's message list; it may be null. Call before every import and
+    // export.
     void setDB(Database &db, clsPrinters *printer = nullptr);
     clsPrinters *printer() const { return m_printer; }
     // Where the import shows the club it reads (status panel 1); none by default.
@@ -102,11 +115,15 @@ public:
     // Reads a results file (at most 64 MiB; lines end at CR, LF or CR LF) into the open meet:
     // the meet's name, dates and course, clubs, swimmers and relay teams, and every result
     // with its heats and lanes, places, points, relay legs and splits; events the meet lacks
-    // are added. As entries (asEntries), the results become entries seeded with the times
-    // swum, without times, finals or splits. The whole file is one transaction: a failure
-    // leaves the meet as it was. The B1's address, town, state, postal code and country go
-    // into the meet settings only once the file is in. The name of each swimmer read is shown
-    // in status panel 2.
+    // are added. An event has prelims and finals when any result of it in the file carries a
+    // prelim and a finals time, whatever the order of its results. As entries (asEntries), the
+    // results become entries seeded with each swimmer's best time swum in the file (finals,
+    // else prelims; codes are no time), without times, finals, splits, places, points, DQ or
+    // scratch marks; the meet's name, dates, course, address and events' kinds stay. A file
+    // with a swimmer or relay before its first club is refused. The whole file is one
+    // transaction: a failure leaves the meet as it was. The B1's address, town, state, postal
+    // code and country go into the meet settings only once the file is in. The name of each
+    // swimmer read is shown in status panel 2.
     SdiImportResult importResults(const QString &path, bool asEntries);
 
     // ---- Writer ---------------------------------------------------------------------------
@@ -162,6 +179,16 @@ private:
     // the read state, reopens the companions' cursors (they may hold rows the rollback took
     // back) and says why the file was not imported.
     SdiImportResult rolledBack(const QString &name, int line, const DbError &error);
+    // Why a file is refused before anything of it is written: a swimmer or relay record before
+    // the file's first club record. Empty when it is not.
+    static QString recordBeforeClub(const QString &path, const Sdi::Lines &lines);
+    // The highest swimmer and club keys before the file; afterwards, the clubs and swimmers
+    // the file added, into the read state's result.
+    void noteKeysBefore();
+    void countAdded();
+    // When not one entry of the file found an event and the file added clubs or swimmers,
+    // asks whether to keep them; false rolls the file back.
+    bool keepFileWithoutEntries(const QString &name);
     void loadEvents();
     int searchEvent(const QString &sex, int distance, int stroke, int lowest, int highest,
         int eventNumber) const;

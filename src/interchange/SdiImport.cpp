@@ -55,6 +55,17 @@ QString lineList(const QList<int> &lines)
     return text;
 }
 
+QString counted(int n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+QString clubsAndSwimmers(int clubs, int swimmers)
+{
+    return counted(clubs, "club", "clubs") + QStringLiteral(" and ")
+        + counted(swimmers, "swimmer", "swimmers");
+}
+
 } // namespace
 
 SdiImportResult SDIFile::readteamsd3(const QString &path)
@@ -70,23 +81,58 @@ SdiImportResult SDIFile::readteamsd3(const QString &path)
     }
     const Sdi::Lines lines = Sdi::splitRecords(file.bytes);
 
-    // A swimmer or relay before the file's first club would be entered for whichever club was
-    // read last; the file is refused before anything of it is written.
-    bool haveClub = false;
-    for (qsizetype i = 0; i < lines.records.size() && !haveClub; ++i) {
-        const QByteArray type = lines.records.at(i).type();
-        if (type == "C1") {
-            haveClub = true;
-        } else if (type == "D0" || type == "E0" || type == "F0") {
-            result.refused = QStringLiteral("\"%1\" was not imported: line %2 holds a swimmer or "
-                                            "relay record before the file's first club record "
-                                            "(C1).")
-                                 .arg(QFileInfo(path).fileName())
-                                 .arg(lines.lineNumbers.at(i));
-            return result;
-        }
-    }
+    result.refused = recordBeforeClub(path, lines);
+    if (!result.refused.isEmpty())
+        return result;
     return importRecords(path, lines);
+}
+
+QString SDIFile::recordBeforeClub(const QString &path, const Sdi::Lines &lines)
+{
+    // A swimmer or relay before the file's first club would be entered for whichever club was
+    // read last, or for none.
+    for (qsizetype i = 0; i < lines.records.size(); ++i) {
+        const QByteArray type = lines.records.at(i).type();
+        if (type == "C1")
+            return {};
+        if (type == "D0" || type == "E0" || type == "F0")
+            return QStringLiteral("\"%1\" was not imported: line %2 holds a swimmer or relay "
+                                  "record before the file's first club record (C1).")
+                .arg(QFileInfo(path).fileName())
+                .arg(lines.lineNumbers.at(i));
+    }
+    return {};
+}
+
+void SDIFile::noteKeysBefore()
+{
+    ReadState &rs = *m_read;
+    rs.lastKeyBefore = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
+    rs.lastClubBefore = db().scalar(QStringLiteral("SELECT MAX(TeamKey) FROM Teams")).toInt();
+}
+
+void SDIFile::countAdded()
+{
+    ReadState &rs = *m_read;
+    rs.result.clubsAdded
+        = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Teams WHERE TeamKey > ?"),
+                  { rs.lastClubBefore })
+              .toInt();
+    rs.result.swimmersAdded
+        = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Swimmer WHERE SwimmerKey > ? AND "
+                                     "RelayTeam = 0"),
+                  { rs.lastKeyBefore })
+              .toInt();
+}
+
+QString SdiImportResult::summary() const
+{
+    QString text = clubsAndSwimmers(clubsAdded, swimmersAdded) + QStringLiteral(" added, ")
+        + counted(entriesMade, "entry", "entries") + QStringLiteral(" made");
+    if (entriesWithoutEvent > 0)
+        text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
+            + QStringLiteral(" found no event");
+    return text + QLatin1Char('.');
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -94,13 +140,14 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     m_read = std::make_unique<ReadState>();
     ReadState &rs = *m_read;
     const QString name = QFileInfo(path).fileName();
+    bool kept = true;
     try {
         Transaction tx(db());
         loadEvents();
-        rs.lastKeyBefore
-            = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
+        noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
+            rs.next = i + 1 < lines.records.size() ? &lines.records.at(i + 1) : nullptr;
             rs.line = lines.lineNumbers.at(i);
             const QByteArray type = rs.rec->type();
             if (type == "A0")
@@ -120,9 +167,20 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
             else if (type == "Z0")
                 break;
         }
-        tx.commit();
+        countAdded();
+        kept = keepFileWithoutEntries(name);
+        if (kept)
+            tx.commit();
     } catch (const DbError &e) {
         return rolledBack(name, rs.line, e);
+    }
+    if (!kept) {
+        // The list of entries without an event still says why.
+        SdiImportResult result;
+        result.messages = std::move(rs.result.messages);
+        m_read.reset();
+        setDB(db(), m_printer);
+        return result;
     }
 
     SdiImportResult result = std::move(rs.result);
@@ -144,6 +202,21 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
                             .arg(name, lineList(lines.skippedLines));
     m_read.reset();
     return result;
+}
+
+bool SDIFile::keepFileWithoutEntries(const QString &name)
+{
+    const SdiImportResult &done = m_read->result;
+    if (done.entriesMade > 0 || done.entriesWithoutEvent == 0
+        || done.clubsAdded + done.swimmersAdded == 0 || !m_prompter)
+        return true;
+    const QString question
+        = QStringLiteral("Not one entry of \"%1\" found an event of the meet. Keep the %2 the "
+                         "file added?")
+              .arg(name, clubsAndSwimmers(done.clubsAdded, done.swimmersAdded));
+    return m_prompter->message(
+               question, Prompter::YesNo | Prompter::Question, QStringLiteral("Import entry file"))
+        == Prompter::Yes;
 }
 
 QStringList SDIFile::entryFilesIn(const QString &folder)
@@ -396,8 +469,13 @@ void SDIFile::readD0Swimmer(bool create)
             birthday = Meet::zeroDate();
         const int age = rec.number(64, 2);
         const bool attached = rec.stored(52, 1) != QLatin1String("U");
-        rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
-            birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+        // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
+        // found by it, or by its legal name.
+        const QString id = rs.next && rs.next->type() == "D3" ? rs.next->text(3, 14) : QString();
+        rs.swimmerKey = m_swimmers->findClubSwimmer(id, rs.firstName, rs.lastName, rs.clubKey);
+        if (rs.swimmerKey == 0)
+            rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
+                birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     if (rec.text(89, 8).isEmpty() && rec.text(68, 4).isEmpty())
@@ -423,6 +501,9 @@ void SDIFile::readD0Entry()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     if (rs.eventKey < 1) {
+        // A swimmer listed for relays only names no event.
+        if (!rec.text(68, 4).isEmpty() || !rec.text(89, 8).isEmpty())
+            ++rs.result.entriesWithoutEvent;
         if (Sdi::leadingValue(rec.stored(89, 8)) > 0) {
             AgeGroup group;
             group.setMinage(rs.lowest);
@@ -446,6 +527,7 @@ void SDIFile::readD0Entry()
 int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed)
 {
     ReadState &rs = *m_read;
+    ++rs.result.entriesMade;
     const qint64 pair = (qint64(swimmerKey) << 32) | quint32(eventKey);
     int entryKey = 0;
     int resultKey = 0;
@@ -495,14 +577,12 @@ void SDIFile::readE0Entry()
     QString sex = rec.stored(21, 1);
     if (sex == QLatin1String("X"))
         sex = QStringLiteral("N");
+    // The swimmer of the last D0 stays the one a D3 rewrites: a relay team is never renamed
+    // by one.
     if (teamName != rs.previousName || sex != rs.relaySexHeld) {
         rs.previousName = teamName;
-        rs.firstName = base.left(FirstNameSize);
-        rs.legalName = rs.firstName;
-        rs.lastName = letter;
-        rs.relayTeamKey = relayTeamOf(rs.firstName, letter, sex);
+        rs.relayTeamKey = relayTeamOf(base.left(FirstNameSize), letter, sex);
     }
-    rs.swimmerKey = rs.relayTeamKey;
 
     const int number = rec.number(27, 4);
     if (rs.ownFile && number > 0 && eventRow(number))
@@ -518,6 +598,8 @@ void SDIFile::readE0Entry()
     if (rs.relayEntered)
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
+    else
+        ++rs.result.entriesWithoutEvent;
     rs.leg = 1;
 }
 

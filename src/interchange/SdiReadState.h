@@ -2,11 +2,15 @@
 
 #include "interchange/SDIFile.h"
 
+#include <QSet>
+
 // Private to SDIFile. What the reader carries from record to record of one file. Made afresh for
 // every file, so nothing of one club's file (its club, its last swimmer) reaches the next file.
 struct SDIFile::ReadState
 {
     const SdiRecord *rec = nullptr;
+    // The record after it; null at the file's end.
+    const SdiRecord *next = nullptr;
     int line = 0;
 
     bool ownFile = false;
@@ -35,9 +39,10 @@ struct SDIFile::ReadState
     int relayEventKey = 0;
     int leg = 1;
 
-    // The highest swimmer key before the file was read; entries this file made, by swimmer
-    // and event, with their entry and first-swim keys.
+    // The highest swimmer and club keys before the file was read; entries this file made, by
+    // swimmer and event, with their entry and first-swim keys.
     int lastKeyBefore = 0;
+    int lastClubBefore = 0;
     QHash<qint64, std::pair<int, int>> entered;
 
     // Results import.
@@ -45,6 +50,9 @@ struct SDIFile::ReadState
     int firstResultKey = 0;
     int finalsResultKey = 0;
     bool eventHasFinals = false; // of the last result's event
+    // The event columns of the D0 and E0 records whose event has prelims and finals in this
+    // file (some record of it carries both times).
+    QSet<QByteArray> finalsEvents;
     QString relayNameHeld;
     QList<float> splitList;
     // Splits stored so far per swim: a swim's G0 records (a relay's, one per leg) number on.

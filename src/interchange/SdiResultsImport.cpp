@@ -41,6 +41,34 @@ private:
     Entry &m_entry;
 };
 
+// The columns that name a result's event: event sex, distance, stroke, number and ages (D0
+// columns 67-80, E0 columns 21-34), with the record type. Every record of one event carries
+// the same.
+QByteArray eventColumns(const SdiRecord &rec)
+{
+    const int first = rec.type() == "E0" ? 21 : 67;
+    return rec.type() + rec.bytes().mid(first - 1, 14);
+}
+
+// The events of a results file that have prelims and finals: those of which some result
+// carries a prelim and a finals time. Known before any swim is stored, so an event's first
+// swims are prelims however the file orders its results.
+QSet<QByteArray> eventsWithFinals(const Sdi::Lines &lines)
+{
+    QSet<QByteArray> events;
+    for (const SdiRecord &rec : lines.records) {
+        const QByteArray type = rec.type();
+        if (type == "Z0")
+            break;
+        const bool both = type == "D0"
+            ? !rec.text(98, 8).isEmpty() && !rec.text(116, 8).isEmpty()
+            : type == "E0" && !rec.text(55, 8).isEmpty() && !rec.text(73, 8).isEmpty();
+        if (both)
+            events.insert(eventColumns(rec));
+    }
+    return events;
+}
+
 } // namespace
 
 SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
@@ -56,18 +84,24 @@ SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
         return result;
     }
     const Sdi::Lines lines = Sdi::splitRecords(file.bytes);
+    result.refused = recordBeforeClub(path, lines);
+    if (!result.refused.isEmpty())
+        return result;
 
     m_read = std::make_unique<ReadState>();
     ReadState &rs = *m_read;
     rs.asEntries = asEntries;
+    // As entries the meet's events keep their kind.
+    if (!asEntries)
+        rs.finalsEvents = eventsWithFinals(lines);
     try {
         Transaction tx(db());
         loadEvents();
         const ResultsImportScope entries(*m_entry);
-        rs.lastKeyBefore
-            = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
+        noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
+            rs.next = i + 1 < lines.records.size() ? &lines.records.at(i + 1) : nullptr;
             rs.line = lines.lineNumbers.at(i);
             const QByteArray type = rs.rec->type();
             if (type == "A0") {
@@ -94,6 +128,7 @@ SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
                 break;
             }
         }
+        countAdded();
         tx.commit();
     } catch (const DbError &e) {
         return rolledBack(name, rs.line, e);
@@ -130,6 +165,9 @@ void SDIFile::readB1Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
+    // Another meet's results seed this meet: its name, dates, course and address stay.
+    if (rs.asEntries)
+        return;
     m_meet->setMeetname(rec.text(12, 30));
     rs.haveB1 = true;
     rs.add1 = rec.text(42, 22);
@@ -156,14 +194,23 @@ void SDIFile::readD0Result()
     const SdiRecord &rec = *rs.rec;
     if (m_prompter)
         m_prompter->status(rs.firstName + QLatin1Char(' ') + rs.lastName, 2);
+    if (rs.eventKey < 1) {
+        // A swimmer listed for relays only names no event.
+        if (!rec.text(68, 4).isEmpty() || !rec.text(89, 8).isEmpty())
+            ++rs.result.entriesWithoutEvent;
+        return;
+    }
     // A blank name as the file's first swimmer names nobody.
-    if (rs.eventKey < 1 || rs.swimmerKey <= 0)
+    if (rs.swimmerKey <= 0)
         return;
     const int courseKey
         = Sdi::readCourse(rec.text(106, 1).isEmpty() ? rec.stored(124, 1) : rec.stored(106, 1));
+    if (rs.finalsEvents.contains(eventColumns(rec)))
+        m_entry->setEventFinals(rs.eventKey);
     rs.firstResultKey = m_entry->addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
         rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
     rs.eventHasFinals = m_entry->lastEventHasFinals();
+    ++rs.result.entriesMade;
 }
 
 void SDIFile::readE0Result()
@@ -186,10 +233,15 @@ void SDIFile::readE0Result()
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;
     if (rs.relayEventKey > 0 && rs.relayTeamKey > 0) {
+        if (rs.finalsEvents.contains(eventColumns(rec)))
+            m_entry->setEventFinals(rs.relayEventKey);
+        ++rs.result.entriesMade;
         rs.firstResultKey = m_entry->addRelayResult(rs.relayTeamKey, rs.relayEventKey,
             Sdi::readCourse(rec.stored(63, 1)), rec.stored(1, SdiRecord::Width), rs.finalsResultKey,
             rs.asEntries);
         rs.eventHasFinals = m_entry->lastEventHasFinals();
+    } else {
+        ++rs.result.entriesWithoutEvent;
     }
     rs.leg = 1;
 }

@@ -30,6 +30,12 @@ clsPrinters &MainWindowHost::printer()
     return *m_printer;
 }
 
+void MainWindowHost::readMeetSettings()
+{
+    if (m_printer)
+        m_printer->readSettings();
+}
+
 void CommandRegistry::addMenu(
     const QString &menu, const QString &name, const QString &caption, Tab tab)
 {

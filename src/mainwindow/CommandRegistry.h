@@ -31,6 +31,9 @@ public:
     // The window's one printer wrapper: made when a command first prints (it reads the printer
     // settings when made) and kept, so a printer or font chosen in one dialog holds in the next.
     clsPrinters &printer();
+    // The printer wrapper, once made, reads its settings from the meet open now; the window
+    // calls it whenever it opens another meet.
+    void readMeetSettings();
 
     virtual void createMeetDatabase(bool readFile, const QString &fileName) = 0;
     // Builds a new meet from a meet file as createMeetDatabase(true, fileName) does and runs

@@ -19,6 +19,14 @@ int twips(double value)
 clsPrinters::clsPrinters(Forms *forms)
     : m_forms(forms)
 {
+    readSettings();
+    m_pageNum = 1;
+    m_pending = false;
+}
+
+void clsPrinters::readSettings()
+{
+    m_settings = SetupData();
     PrinterSurface *current = Printers::current();
     m_choice = PrinterChoice::read(m_settings, kSection, *current);
     m_leftMargin
@@ -40,8 +48,6 @@ clsPrinters::clsPrinters(Forms *forms)
         m_settings.getProfile(kSection, QStringLiteral("SubHeadFont"), fallback), printerFont);
     m_pageFont = FontText::readPageFont(
         m_settings.getProfile(kSection, QStringLiteral("PageFont"), fallback), printerFont);
-    m_pageNum = 1;
-    m_pending = false;
 }
 
 PrinterSurface &clsPrinters::printer() const

@@ -25,8 +25,8 @@ class Prompter;
 // font) and goes on at the left margin. The first page of a job carries no number.
 //
 // Every operation works on the program's current printer, whichever object made it current.
-// The settings (printer, margin, fonts) are read once, when the wrapper is made. What the
-// printer refuses is not caught here.
+// The settings (printer, margin, fonts) are read when the wrapper is made and by
+// readSettings. What the printer refuses is not caught here.
 class clsPrinters
 {
 public:
@@ -60,6 +60,11 @@ public:
 
     void setLeftMargin(float inches);
     float getLeftMargin() const;
+
+    // Reads the printer, margin and fonts again, from the settings of the meet open now: a
+    // wrapper kept across meets is told when another meet is opened, so its choices are read
+    // from and written to that meet's settings.
+    void readSettings();
 
     // Shows the printer and font dialog for this wrapper, through the forms it was made with.
     void setFonts();

@@ -515,3 +515,134 @@ TEST_F(SdiImportTest, LegBirthDatesOnlyFromDatedIds)
             c.birthday);
     }
 }
+
+// A swimmer a D3 renamed (its preferred first name stored, the D0's kept as legal name) is
+// found again by the next import of the file: by the D3's ID, or, without one, by the legal
+// name. Read twice, each file holds one swimmer with one entry.
+TEST_F(SdiImportTest, ASwimmerRenamedByItsD3IsFoundAgain)
+{
+    event("1", "F", 11, 12, 50, 1);
+    struct Case
+    {
+        const char *what;
+        QByteArray id;
+        QByteArray preferred;
+        QString stored;
+    };
+    const Case cases[] = {
+        { "ID and preferred name", "030714ANNBHARP", "Annie", "Annie/Ann/030714ANNBHARP" },
+        { "preferred name without an ID", "", "Annie", "Annie/Ann/" },
+        { "ID alone", "030714ANNBHARP", "", "Ann/Ann/030714ANNBHARP" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const QByteArray d3 = columns({ { 1, "D3" }, { 3, c.id }, { 17, c.preferred } });
+        const QByteArray bytes = file({ A0, C1, d0(D0()), d3, Z0 });
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            ASSERT_TRUE(import(bytes).imported);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 1);
+            EXPECT_EQ(db().scalar("SELECT Frname || '/' || LegalName || '/' || ID FROM Swimmer")
+                          .toString(),
+                c.stored);
+        }
+    }
+}
+
+// A D3 after a relay record belongs to the swimmer of the last D0: the relay team keeps its
+// name and gets no ID.
+TEST_F(SdiImportTest, AD3AfterARelayLeavesTheRelayTeamAlone)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    const QByteArray d3 = columns({ { 1, "D3" }, { 3, "030714ANNBHARP" }, { 17, "Annie" } });
+    ASSERT_TRUE(import(
+        file({ A0, C1, C2, d0(D0()), e0("A", "F", "200", "6", "1112"), f0("Lee, Bo", ""), d3, Z0 }))
+                    .imported);
+    EXPECT_EQ(db().scalar("SELECT Frname || '/' || LegalName || '/' || ID FROM Swimmer WHERE "
+                          "RelayTeam <> 0")
+                  .toString(),
+        "Sea SC//");
+    EXPECT_EQ(db().scalar("SELECT Frname || '/' || LegalName || '/' || ID FROM Swimmer WHERE "
+                          "Lname = 'Harper'")
+                  .toString(),
+        "Annie/Ann/030714ANNBHARP");
+}
+
+// What each file did, as the import counts it; a file read again adds nothing.
+TEST_F(SdiImportTest, TheImportCountsWhatItDid)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    D0 lee;
+    lee.name = "Lee, Bo";
+    D0 noEvent = lee;
+    noEvent.distance = "400";
+    D0 relayOnly;
+    relayOnly.name = "Park, Cy";
+    relayOnly.distance = "";
+    relayOnly.seed = "";
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        int clubs, swimmers, entries, withoutEvent;
+        QString summary;
+    };
+    const Case cases[] = {
+        { "a new club",
+            file({ A0, C1, d0(D0()), d0(lee), d0(noEvent), d0(relayOnly),
+                e0("A", "F", "200", "6", "1112"), e0("B", "F", "100", "6", "1112"), Z0 }),
+            1, 3, 3, 2, "1 club and 3 swimmers added, 3 entries made, 2 entries found no event." },
+        { "the same file again",
+            file({ A0, C1, d0(D0()), d0(lee), d0(noEvent), d0(relayOnly),
+                e0("A", "F", "200", "6", "1112"), e0("B", "F", "100", "6", "1112"), Z0 }),
+            0, 0, 3, 2, "0 clubs and 0 swimmers added, 3 entries made, 2 entries found no event." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SdiImportResult result = import(c.bytes);
+        ASSERT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_EQ(result.clubsAdded, c.clubs);
+        EXPECT_EQ(result.swimmersAdded, c.swimmers);
+        EXPECT_EQ(result.entriesMade, c.entries);
+        EXPECT_EQ(result.entriesWithoutEvent, c.withoutEvent);
+        EXPECT_EQ(result.summary(), c.summary);
+    }
+    EXPECT_TRUE(m_prompter.messages.empty());
+}
+
+// When not one entry of a file finds an event, the user says whether the clubs and swimmers
+// it added stay: No takes back the whole file, Yes keeps it.
+TEST_F(SdiImportTest, AFileWhoseEntriesFindNoEventAsksBeforeItIsKept)
+{
+    event("1", "F", 11, 12, 50, 1);
+    D0 noEvent;
+    noEvent.distance = "400";
+    const QByteArray bytes = file({ A0, C1, d0(noEvent), e0("A", "F", "200", "6", "1112"), Z0 });
+    const QString before = snapshot();
+
+    m_prompter.answers.push_back(Prompter::No);
+    SdiImportResult result = import(bytes);
+    EXPECT_FALSE(result.imported);
+    EXPECT_TRUE(result.refused.isEmpty());
+    EXPECT_EQ(result.messages.size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(m_prompter.messages.size(), 1u);
+    EXPECT_EQ(m_prompter.messages.at(0).text,
+        "Not one entry of \"club.sd3\" found an event of the meet. Keep the 1 club and 1 swimmer "
+        "the file added?");
+
+    m_prompter.answers.push_back(Prompter::Yes);
+    result = import(bytes);
+    EXPECT_TRUE(result.imported);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Teams"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0"), 1);
+
+    // Read again it adds nothing, so nothing is asked.
+    EXPECT_TRUE(import(bytes).imported);
+    EXPECT_EQ(m_prompter.messages.size(), 2u);
+}

@@ -503,3 +503,169 @@ TEST_F(SdiResultsImportTest, RelayTeamsBySexAndEventsByNumber)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 3);
 }
+
+// Whether an event has finals is read from all of its results in the file: a result before the
+// first one that carries finals gets the swims it would get after it, its prelim seeded in the
+// prelim heat and lane. Every order of the results gives the same swims.
+TEST_F(SdiResultsImportTest, TheOrderOfTheResultsDoesNotChangeTheirSwims)
+{
+    D0 hope;
+    hope.name = "Hope, Bea";
+    hope.number = "1";
+    hope.final = "31.00";
+    hope.prelimHeat = "1";
+    hope.prelimLane = "2";
+    hope.finalHeat = "1";
+    hope.finalLane = "5";
+    D0 harper;
+    harper.number = "1";
+    harper.prelim = "29.50";
+    harper.final = "28.90";
+    harper.prelimHeat = "2";
+    harper.prelimLane = "4";
+    harper.finalHeat = "1";
+    harper.finalLane = "4";
+    const QByteArray relayFinalOnly = e0("A", "F", "2:01.50");
+    const QByteArray relayBoth = e0("B", "F", "2:00.00", "2:02.00");
+    const QList<QList<QByteArray>> orders = {
+        { d0(hope), d0(harper), relayFinalOnly, relayBoth },
+        { d0(harper), d0(hope), relayBoth, relayFinalOnly },
+    };
+    QStringList first;
+    for (const QList<QByteArray> &order : orders) {
+        SCOPED_TRACE(first.isEmpty() ? "final alone first" : "finals first");
+        for (const char *table : { "Events", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        db().exec("DELETE FROM sqlite_sequence WHERE name = 'Events'");
+        addEvent(1, false, "F", false, 100, 12);
+        addEvent(6, false, "F", false, 200, 12);
+        ASSERT_TRUE(
+            import(file(QList<QByteArray> { A0, C1 } + order + QList<QByteArray> { Z0 })).imported);
+        QStringList got = swims();
+        got.sort();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Events WHERE Final <> 0"), 2);
+        EXPECT_TRUE(got.contains("Hope 1 2 31.00 0 0 0 1 2 110.00 0.00"))
+            << got.join('\n').toStdString();
+        EXPECT_TRUE(got.contains("Hope 1 3 31.00 0 0 0 1 5 110.00 0.00"));
+        if (first.isEmpty())
+            first = got;
+        else
+            EXPECT_EQ(got, first);
+    }
+}
+
+// "SDI Results to use as entries": each entry is seeded with the swimmer's best time swum in
+// the file (finals, else prelims; codes are no time), marked neither DQ nor scratched, without
+// place or points.
+TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
+{
+    const int free = addEvent(1, false, "F", false, 100, 12);
+    struct Case
+    {
+        const char *what;
+        QList<std::pair<QByteArray, QByteArray>> swims; // prelim, final of each D0
+        QString seed;
+    };
+    const Case cases[] = {
+        { "finals time", { { "1:06.00", "1:05.32" } }, "105.32" },
+        { "finals DQ: the prelim", { { "1:06.00", "DQ" } }, "106.00" },
+        { "prelim alone", { { "1:06.00", "" } }, "106.00" },
+        { "disqualified", { { "DQ", "" } }, "10000.00" },
+        { "scratched", { { "", "SCR" } }, "10000.00" },
+        { "no time", { { "", "NT" } }, "10000.00" },
+        { "nothing swum", { { "", "" } }, "10000.00" },
+        { "two results: the better", { { "", "1:04.00" }, { "", "1:07.00" } }, "104.00" },
+        { "two results: a time after a DQ", { { "", "DQ" }, { "", "1:07.00" } }, "107.00" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        QList<QByteArray> records { A0, C1 };
+        for (const auto &[prelim, final] : c.swims) {
+            D0 record;
+            record.prelim = prelim;
+            record.final = final;
+            record.prelimPlace = "3";
+            record.finalPlace = "2";
+            record.points = "9";
+            records << d0(record);
+        }
+        records << Z0;
+        ASSERT_TRUE(import(file(records), true).imported);
+        EXPECT_EQ(swims(),
+            QStringList(
+                { QString("Harper %1 1 10000.00 0 0 0 0 0 %2 0.00").arg(free).arg(c.seed) }));
+    }
+    EXPECT_EQ(count("SELECT Final FROM Events"), 0);
+}
+
+// As entries the open meet stays as it is: its name, dates, course and address, its events'
+// kinds, and its events, which the files' results find by number, sex, distance, stroke and
+// ages. Two files add one missing event once.
+TEST_F(SdiResultsImportTest, AsEntriesTheOpenMeetKeepsItsRecordAndEvents)
+{
+    addEvent(1, false, "F", false, 100, 12);
+    db().exec("UPDATE Meet SET MeetName = 'Home Meet', MeetDate = '2026-06-14 00:00:00', "
+              "MeetEndDate = '2026-06-15 00:00:00', CourseKey = 1");
+    ASSERT_TRUE(SetupData().setAdd1("Home Road"));
+    const QString meetRow = "SELECT MeetName || '/' || MeetDate || '/' || MeetEndDate || '/' "
+                            "|| CourseKey FROM Meet";
+    const QString meetBefore = db().scalar(meetRow).toString();
+    ASSERT_TRUE(meetBefore.startsWith("Home Meet/")) << meetBefore.toStdString();
+    D0 known;
+    known.number = "1";
+    known.prelim = "1:06.00";
+    known.final = "1:05.32";
+    D0 missing;
+    missing.number = "7";
+    missing.distance = "200";
+    missing.final = "2:30.00";
+    for (const QByteArray &name : { QByteArray("Harper, Ann"), QByteArray("Hill, Amy") }) {
+        SCOPED_TRACE(name.constData());
+        known.name = missing.name = name;
+        ASSERT_TRUE(import(file({ A0, B1, C1, d0(known), d0(missing), Z0 }), true).imported);
+    }
+    EXPECT_EQ(db().scalar(meetRow).toString(), meetBefore);
+    EXPECT_EQ(SetupData().getAdd1(), "Home Road");
+    EXPECT_EQ(db().scalar("SELECT group_concat(EventNumber || ':' || Final, ',') FROM "
+                          "(SELECT * FROM Events ORDER BY EventKey)")
+                  .toString(),
+        "1:0,7:0");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 4);
+}
+
+// A swimmer or relay before the file's first club is refused, as the entries import refuses
+// it; the meet is left as it was.
+TEST_F(SdiResultsImportTest, ASwimmerOrRelayBeforeTheFirstClubIsRefused)
+{
+    D0 record;
+    record.final = "1:05.32";
+    const QString before = snapshot();
+    const QList<std::pair<const char *, QByteArray>> cases = {
+        { "swimmer", file({ A0, B1, d0(record), C1, Z0 }) },
+        { "relay", file({ A0, B1, e0("A", "F", "2:01.50"), C1, d0(record), Z0 }) },
+    };
+    for (const auto &[what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const SdiImportResult result = import(bytes);
+        EXPECT_FALSE(result.imported);
+        EXPECT_TRUE(result.refused.contains("before the file's first club record"))
+            << result.refused.toStdString();
+        EXPECT_TRUE(result.refused.contains("line 3")) << result.refused.toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The results import counts what it did as the entries import does.
+TEST_F(SdiResultsImportTest, TheImportCountsWhatItDid)
+{
+    D0 harper;
+    harper.final = "1:05.32";
+    D0 hill = harper;
+    hill.name = "Hill, Amy";
+    const SdiImportResult result = import(file(
+        { A0, C1, d0(harper), d0(hill), e0("A", "F", "2:01.50"), f0("Hope, Bea", "BEAHOPE"), Z0 }));
+    ASSERT_TRUE(result.imported);
+    EXPECT_EQ(result.summary(), "1 club and 3 swimmers added, 3 entries made.");
+}

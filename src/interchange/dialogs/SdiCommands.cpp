@@ -15,6 +15,12 @@ namespace {
 
 const QString Title = QStringLiteral("Import entry file");
 
+// What an imported file did, for the status bar.
+QString importSummary(const QString &path, const SdiImportResult &result)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + result.summary();
+}
+
 // One file: imported under the busy pointer, then what the user must know of it. Returns
 // whether it was imported.
 bool importOne(SDIFile &sdi, const QString &path, Prompter &prompter, const ShowErrors &showErrors)
@@ -29,8 +35,15 @@ bool importOne(SDIFile &sdi, const QString &path, Prompter &prompter, const Show
     if (!result.notes.isEmpty())
         prompter.message(
             result.notes.join(QLatin1Char('\n')), Prompter::OkOnly | Prompter::Information, Title);
-    if (!result.messages.isEmpty() && showErrors)
-        showErrors(result.messages, sdi.printer());
+    QStringList errors = result.messages;
+    if (result.imported) {
+        const QString summary = importSummary(path, result);
+        prompter.status(summary, 2);
+        if (result.entriesWithoutEvent > 0)
+            errors << summary;
+    }
+    if (!errors.isEmpty() && showErrors)
+        showErrors(errors, sdi.printer());
     return result.imported;
 }
 
@@ -106,7 +119,7 @@ bool importResultsFile(
             BusyPointer busy(prompter);
             result = sdi.importResults(path, asEntries);
         }
-        prompter.status({}, 2);
+        prompter.status(result.imported ? importSummary(path, result) : QString(), 2);
         if (!result.refused.isEmpty())
             prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, title);
         if (!result.notes.isEmpty())

@@ -11,8 +11,9 @@ class SDIFile;
 class clsPrinters;
 
 // The Entries menu's two interchange imports. Each reads through the main window's SDIFile,
-// reports through the prompter (a refused file, skipped lines) and lists the entries whose
-// event the meet lacks in "Error importing entry". Errors never pass out of them.
+// reports through the prompter (a refused file, skipped lines), shows what an imported file
+// added in status panel 2 and lists the entries whose event the meet lacks, with those counts,
+// in "Error importing entry". Errors never pass out of them.
 namespace SdiCommands {
 
 // Shows the "Error importing entry" list; the program's shows ImportError modal.
@@ -34,7 +35,8 @@ inline const char *const ResultsFilter = "SDI files (*.sd3 *.cl2)";
 
 // "SDI Result file" (asEntries false) and "SDI Results to use as entries" (true): the chosen
 // results file read through SDIFile::importResults under the busy pointer; a refused file and
-// anything else the user should know is shown. Returns true when a file was imported.
+// anything else the user should know is shown, what the file added in status panel 2. Returns
+// true when a file was imported.
 bool importResultsFile(
     SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter, bool asEntries);
 

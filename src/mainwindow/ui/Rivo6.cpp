@@ -436,6 +436,7 @@ void Rivo6::openMeetDatabase(const QString &file)
     // The open meet is the one the next start reopens (the workspace has made its folder the
     // current folder).
     m_setup->setDataPath(path);
+    takeMeetSettings();
     setStatus1(m_workspace.context()->meet.Meetname());
     // The lane count is a setting of the meet just opened.
     showLaneMarkers();
@@ -512,10 +513,22 @@ void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &mo
     }
     BusyPointer busy(m_prompter);
     m_setup->setDataPath(path);
+    takeMeetSettings();
     clearLists();
     setStatus1(m_workspace.context()->meet.Meetname());
     showLaneMarkers();
     fillEventLists();
+}
+
+void Rivo6::takeMeetSettings()
+{
+    readMeetSettings();
+    if (m_timer1->isActive()) {
+        if (SetupData().getTimingSystem() == QLatin1String("OMEGA"))
+            TurnOnOmega();
+        else
+            stopOmega();
+    }
 }
 
 void Rivo6::clearLists()

@@ -106,6 +106,10 @@ private:
     // createMeetDatabase, with a step run on the new meet right after its file is read.
     void buildMeet(bool readFile, const QString &fileName, const MeetStep &more);
     void clearLists();
+    // Hands the settings and folder of the meet just opened to what the window keeps across
+    // meets: the printer wrapper, and a running Omega capture (which follows that meet's
+    // timing setting and writes into its folder).
+    void takeMeetSettings();
     void onSessionChosen();
     void onResultSessionChosen();
     // Fills eventList with the events of the session selected in sessions.

@@ -139,7 +139,14 @@ TEST_F(ImportErrorTest, ImportEntryFileShowsTheListOnlyWhenDue)
     EXPECT_TRUE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.at(0).at(0).startsWith("No such event: Cy, Lee"));
-    EXPECT_TRUE(prompter.messages.empty());
+    // The list ends with what the file did; as none of its entries found an event, the user
+    // was asked whether to keep the swimmer it added (the scripted answer: Yes).
+    EXPECT_EQ(shown.at(0).last(),
+        "missing.sd3: 0 clubs and 1 swimmer added, 0 entries made, 1 entry found no event.");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages.at(0).text.startsWith("Not one entry of \"missing.sd3\""));
+    EXPECT_EQ(prompter.status2, shown.at(0).last());
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Cy'").toInt(), 1);
     EXPECT_EQ(prompter.busyDepth, 0);
     EXPECT_GT(prompter.maxBusyDepth, 0);
 
@@ -171,9 +178,12 @@ TEST_F(ImportErrorTest, ImportAllFilesReadsTheFolder)
     prompter.fileNames.push_back(chosen);
     EXPECT_TRUE(SdiCommands::importAllFiles(sdi, *m_db, nullptr, prompter, {}));
 
-    // Panel 2 names each file before it is read; panel 1 the club being read.
+    // Panel 2 names each file before it is read and says what it added after; panel 1 the
+    // club being read.
+    const QString oneClub = QStringLiteral(": 1 club and 0 swimmers added, 0 entries made.");
     EXPECT_EQ(prompter.statusTexts,
-        (QStringList { "a.sd3", "b.SD3", "BBB", "B.CL2", "DDD", "c.cl2", "CCC" }));
+        (QStringList { "a.sd3", "b.SD3", "BBB", "b.SD3" + oneClub, "B.CL2", "DDD",
+            "B.CL2" + oneClub, "c.cl2", "CCC", "c.cl2" + oneClub }));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages.at(0).text.contains("a.sd3"));
     EXPECT_EQ(m_db->scalar("SELECT group_concat(TeamCode) FROM (SELECT TeamCode FROM Teams "

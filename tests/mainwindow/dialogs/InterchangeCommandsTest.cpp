@@ -69,7 +69,9 @@ TEST(InterchangeCommandsTest, EntriesMenuImports)
     registry.run("mnuImportAll", env);
     EXPECT_EQ(window.teamListFills, 2);
     EXPECT_EQ(workspace.database()->scalar("SELECT COUNT(*) FROM Teams").toInt(), 1);
-    EXPECT_EQ(prompter.status2, "club.cl2");
+    // The file read, and what it added: its club is there from the import before.
+    EXPECT_TRUE(prompter.statusTexts.contains("club.cl2"));
+    EXPECT_EQ(prompter.status2, "club.cl2: 0 clubs and 0 swimmers added, 0 entries made.");
     workspace.close();
 }
 

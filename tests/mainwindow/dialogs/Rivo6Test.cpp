@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "interchange/SdiText.h"
 #include "mainwindow/MainMenuTable.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/dialogs/CreateMeetSupport.h"
@@ -13,6 +14,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
+#include "print/clsPrinters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -939,4 +941,52 @@ TEST_F(Rivo6Test, CancelledResultsImportTwiceAddsTwoSessionsAllOfEveryEvent)
 
     sessions->setCurrentRow(3);
     EXPECT_EQ(control<QListWidget>(*window, "lsEvents")->count(), 4);
+}
+
+// What the window keeps across meets takes the meet opened in place of the one before: after
+// meet B replaces meet A, a results import writes the meet's address into B's settings, a
+// printer choice goes there too, and the Omega capture A started stops, as B is timed without
+// it. A's settings file stays byte for byte as it was.
+TEST_F(Rivo6Test, AfterAnotherMeetIsOpenedTheCommandsUseItsSettings)
+{
+    const QDir root(meets.path());
+    ASSERT_TRUE(root.mkpath("a") && root.mkpath("b"));
+    const QString meetA = root.filePath("a/A.sqlite");
+    const QString meetB = root.filePath("b/B.sqlite");
+    buildMeet(meetA, "Meet A");
+    buildMeet(meetB, "Meet B");
+    {
+        SetupData settings;
+        ASSERT_TRUE(settings.setDataPath(meetA));
+        ASSERT_TRUE(settings.setAdd1("A Road"));
+        ASSERT_TRUE(settings.setTimingSystem("OMEGA"));
+    }
+    const QString settingsFileA = root.filePath("a/rivo6.ini");
+    const QByteArray settingsA = fileBytes(settingsFileA);
+    ASSERT_FALSE(settingsA.isEmpty());
+
+    auto window = startWindow();
+    ASSERT_EQ(window->workspace().path(), meetA);
+    auto *timer = window->findChild<QTimer *>("Timer1");
+    ASSERT_TRUE(timer->isActive());
+    window->printer(); // made while meet A is open
+    window->openMeetDatabase(meetB);
+    ASSERT_EQ(window->workspace().path(), meetB);
+    EXPECT_FALSE(timer->isActive());
+
+    const QString results = root.filePath("results.sd3");
+    putFile(results,
+        line(columns({ { 1, "A0" } }))
+            + line(columns({ { 1, "B1" }, { 12, "Summer Open" }, { 42, "1 Pool Road" } }))
+            + line(columns({ { 1, "C1" }, { 12, "PCSSC" } })) + line(columns({ { 1, "Z0" } })));
+    prompter.fileNames.push_back(results);
+    control<QAction>(*window, "mnuImportSDIResults")->trigger();
+    EXPECT_TRUE(prompter.messages.empty());
+    window->printer().setLeftMargin(0.75f);
+
+    EXPECT_EQ(fileBytes(settingsFileA), settingsA);
+    const SetupData settingsB;
+    EXPECT_EQ(settingsB.meetFile(), root.filePath("b/rivo6.ini"));
+    EXPECT_EQ(settingsB.getAdd1(), "1 Pool Road");
+    EXPECT_FLOAT_EQ(settingsB.leftMargin(), 0.75f);
 }
