@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QFileInfo>
 
@@ -178,7 +179,7 @@ void SDIFile::readE0Result()
     const QString teamName = base + QLatin1Char(' ') + letter;
     if (teamName != rs.relayNameHeld) {
         rs.relayNameHeld = teamName;
-        const QString first = base.left(FirstNameSize);
+        const QString first = Characters::left(base, FirstNameSize);
         QString sex = rec.stored(21, 1);
         const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
         rs.relayTeamKey = m_swimmers->findSwimmer(first, letter, rs.clubKey);
@@ -207,7 +208,7 @@ void SDIFile::readF0Result()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     // IDs are stored without the blanks that fill the column.
-    const QString id = rec.stored(93, 14).trimmed().left(IdSize);
+    const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
     int key = id.isEmpty() ? 0 : m_swimmers->findSwimmerbyID(id);
     if (key == 0) {
         const QString name = rec.stored(23, 28);
@@ -215,8 +216,8 @@ void SDIFile::readF0Result()
         QString first;
         QString last;
         if (comma >= 0) {
-            last = name.left(comma).trimmed().left(LastNameSize);
-            first = name.mid(comma + 1).trimmed().left(FirstNameSize);
+            last = Characters::left(name.left(comma).trimmed(), LastNameSize);
+            first = Characters::left(name.mid(comma + 1).trimmed(), FirstNameSize);
         }
         QString sex = rec.stored(76, 1);
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);
