@@ -663,8 +663,17 @@ void ResultsTab::openTimingSystem()
     m_timingFlag = true;
     MeetContext *meet = m_workspace.context();
     const SetupData setup;
-    if (!meet || setup.getTimingSystem() == QLatin1String("NONE"))
+    const QString system = setup.getTimingSystem();
+    if (!meet || system == QLatin1String("NONE"))
         return;
+    std::unique_ptr<TimingSys> driver = timerFactory::makeTimer(system, m_prompter, &m_forms);
+    if (!driver) {
+        // A window without a console would offer nothing to press; say what to set instead.
+        m_prompter.status(QStringLiteral("The timing system \"%1\" is not one Poolwick knows: "
+                                         "choose one under Setup, Meet parameters, Timing Systems")
+                              .arg(system));
+        return;
+    }
     guarded([&] {
         if (!m_timing) {
             auto *window = new TimingSystem(m_prompter, *this, this);
@@ -673,7 +682,7 @@ void ResultsTab::openTimingSystem()
             m_timing = window;
         }
         m_timing->setDB(meet->database());
-        m_timing->setTimer(timerFactory::getTimer(m_prompter, &m_forms));
+        m_timing->setTimer(std::move(driver));
         m_timing->setTimerPort(QString::number(setup.getTimingPort(1)));
         m_timing->show();
         m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
