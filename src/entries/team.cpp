@@ -5,6 +5,7 @@
 #include "platform/files/OlderData.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -30,7 +31,7 @@ const char *const CursorSql = "SELECT * FROM Teams ORDER BY Teams.TeamCode, Team
 // The form an LSC is stored and compared in: two letters, upper case.
 QString normalLsc(const QString &lsc)
 {
-    return lsc.trimmed().left(LscSize).toUpper();
+    return Characters::left(lsc.trimmed(), LscSize).toUpper();
 }
 
 bool isAscii(const QString &text)
@@ -169,8 +170,8 @@ int team::importTeams(const QString &folder)
     for (int c = 0; c < clubs; ++c) {
         QVariantList values;
         for (int i = 0; i < 11; ++i)
-            values << lines.at(c * 12 + i).trimmed().left(sizes[i]);
-        values << lines.at(c * 12 + 11).left(StateSize);
+            values << Characters::left(lines.at(c * 12 + i).trimmed(), sizes[i]);
+        values << Characters::left(lines.at(c * 12 + 11), StateSize);
         insert.run(values);
     }
     tx.commit();
@@ -353,7 +354,7 @@ int team::AddTeam(
     const QString wantedLsc = normalLsc(lsc);
     // The code in the form it is stored in, so a code longer than the field finds the club
     // it made before.
-    const QString storedCode = code.trimmed().toUpper().left(CodeSize);
+    const QString storedCode = Characters::left(code.trimmed().toUpper(), CodeSize);
     int found = 0;
     for (const Club &club : clubsWithCode(db(), storedCode)) {
         if (normalLsc(club.lsc) == wantedLsc) {
@@ -372,7 +373,8 @@ int team::AddTeam(
     // the trimmed lookup, and every later call would add the club once more.
     db().exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName, TeamShort, LSC) "
                              "VALUES (?, ?, ?, ?)"),
-        { storedCode, name.left(NameSize), shortName.left(ShortSize), wantedLsc });
+        { storedCode, Characters::left(name, NameSize), Characters::left(shortName, ShortSize),
+            wantedLsc });
     const int added = int(db().lastInsertRowId());
     closeRec();
     m_pendingKey = added;
@@ -388,7 +390,7 @@ void team::moveFirst()
 void team::setAddress(const QString &address1, const QString &address2, const QString &town,
     const QString &state, const QString &zip)
 {
-    const QString st = state.trimmed().left(StateSize);
+    const QString st = Characters::left(state.trimmed(), StateSize);
     writeFields({ { QStringLiteral("Address"), address1 }, { QStringLiteral("Address2"), address2 },
         { QStringLiteral("Mailtown"), town }, { QStringLiteral("TeamTown"), town },
         { QStringLiteral("MailState"), st }, { QStringLiteral("TeamState"), st },
@@ -399,14 +401,15 @@ void team::setContact(const QString &contact, const QString &coach, const QStrin
     const QString &fax, const QString &email)
 {
     writeFields({ { QStringLiteral("Contact"), contact },
-        { QStringLiteral("Coach"), coach.left(PersonSize) }, { QStringLiteral("Phone"), phone },
-        { QStringLiteral("Fax"), fax }, { QStringLiteral("Email"), email } });
+        { QStringLiteral("Coach"), Characters::left(coach, PersonSize) },
+        { QStringLiteral("Phone"), phone }, { QStringLiteral("Fax"), fax },
+        { QStringLiteral("Email"), email } });
 }
 
 void team::setTeamTown(const QString &town, const QString &state)
 {
     writeFields({ { QStringLiteral("TeamTown"), town },
-        { QStringLiteral("TeamState"), state.trimmed().left(StateSize) } });
+        { QStringLiteral("TeamState"), Characters::left(state.trimmed(), StateSize) } });
 }
 
 QString team::add1() const
@@ -487,7 +490,7 @@ QString team::lsc() const
 
 void team::setLsc(const QString &lsc)
 {
-    writeField(QStringLiteral("LSC"), lsc.left(LscSize).toUpper());
+    writeField(QStringLiteral("LSC"), Characters::left(lsc, LscSize).toUpper());
 }
 
 void team::DeleteTeam(int key)

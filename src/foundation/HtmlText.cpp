@@ -38,7 +38,8 @@ QString escape(const QString &text)
             out += QLatin1String("&#39;");
             break;
         default:
-            out += c;
+            // A control character from a name would reach the page raw; it shows as a blank.
+            out += c.category() == QChar::Other_Control ? QChar(QLatin1Char(' ')) : c;
         }
     }
     return out;

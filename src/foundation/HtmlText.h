@@ -18,7 +18,8 @@ QString programSite();
 // "<a href=" + programSite() + ">QVR Poolwick 6.6</a>"
 QString footerLink();
 
-// & < > " ' as their entity references; everything else unchanged.
+// & < > " ' as their entity references, control characters as a blank; everything else
+// unchanged.
 QString escape(const QString &text);
 
 // The page as it is written: Windows-1252, other characters as "&#N;" (N the code point).

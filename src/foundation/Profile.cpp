@@ -2,6 +2,7 @@
 
 #include "platform/paths/AppPaths.h"
 #include "platform/profile/IniFile.h"
+#include "platform/text/Characters.h"
 
 #include <QDir>
 
@@ -24,14 +25,8 @@ QString Profile::stripend(const QString &text)
 QString Profile::read(const QString &section, const QString &key, const QString &defaultValue,
     qsizetype maxLength) const
 {
-    QString value = IniFile::read(m_filename, section, key, defaultValue);
-    if (value.size() > maxLength) {
-        qsizetype cut = maxLength;
-        // Never leave half of a surrogate pair behind.
-        if (value.at(cut - 1).isHighSurrogate())
-            --cut;
-        value.truncate(cut);
-    }
+    const QString value
+        = Characters::left(IniFile::read(m_filename, section, key, defaultValue), maxLength);
     return stripend(value).trimmed();
 }
 

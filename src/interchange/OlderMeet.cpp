@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QFileInfo>
 
@@ -72,10 +73,11 @@ void OlderMeet::importMeet(Meet &meet)
         auto club = clubKeys.constFind(code);
         if (club == clubKeys.constEnd())
             club = clubKeys.insert(code, clubs.getAddTeamKey(code));
-        addSwimmer.run({ key, first.left(FirstNameSize), m_recs.legalName().left(FirstNameSize),
-            last.left(LastNameSize), m_recs.sex().left(SexSize), m_recs.MI().left(InitialSize),
-            m_recs.IDNumber().left(IdSize), m_recs.birthday(), *club, m_recs.Attached(),
-            m_recs.relayOnly(), m_recs.age(), false });
+        addSwimmer.run({ key, Characters::left(first, FirstNameSize),
+            Characters::left(m_recs.legalName(), FirstNameSize),
+            Characters::left(last, LastNameSize), Characters::left(m_recs.sex(), SexSize),
+            Characters::left(m_recs.MI(), InitialSize), Characters::left(m_recs.IDNumber(), IdSize),
+            m_recs.birthday(), *club, m_recs.Attached(), m_recs.relayOnly(), m_recs.age(), false });
         importSwimmerEntries(key);
         // Relay teams are swimmer records of the older version.
         if (m_relay)

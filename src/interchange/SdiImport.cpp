@@ -19,6 +19,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QDir>
 #include <QFile>
@@ -400,8 +401,8 @@ void SDIFile::readC1Record()
     // A swimmer of this club with the name of the last swimmer of the club before is a
     // swimmer of its own.
     rs.previousName.clear();
-    rs.clubCode
-        = (rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed()).left(TeamCodeSize);
+    rs.clubCode = Characters::left(
+        rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
     rs.c1ShortName = rec.text(48, 16);
     rs.c2ShortName.clear();
@@ -430,7 +431,7 @@ void SDIFile::readD3Record()
     rs.relayFlag = false;
     const QString preferred = rec.text(17, 15);
     if (!preferred.isEmpty())
-        rs.firstName = preferred.left(FirstNameSize);
+        rs.firstName = Characters::left(preferred, FirstNameSize);
     if (rs.swimmerKey > 0)
         m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
 }
@@ -458,8 +459,8 @@ void SDIFile::readD0Swimmer(bool create)
             rs.initial = rs.firstName.right(1);
             rs.firstName = blank > 0 ? rs.firstName.left(blank - 1).trimmed() : QString();
         }
-        rs.firstName = rs.firstName.left(FirstNameSize);
-        rs.lastName = rs.lastName.left(LastNameSize);
+        rs.firstName = Characters::left(rs.firstName, FirstNameSize);
+        rs.lastName = Characters::left(rs.lastName, LastNameSize);
         rs.legalName = comma < 0 ? QString() : rs.firstName;
         QString sex = rec.text(66, 1);
         if (sex.isEmpty())
@@ -581,7 +582,7 @@ void SDIFile::readE0Entry()
     // by one.
     if (teamName != rs.previousName || sex != rs.relaySexHeld) {
         rs.previousName = teamName;
-        rs.relayTeamKey = relayTeamOf(base.left(FirstNameSize), letter, sex);
+        rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
     }
 
     const int number = rec.number(27, 4);
@@ -626,7 +627,7 @@ void SDIFile::readF0Record()
         rs.legsCleared = true;
     }
     // IDs are stored without the blanks that fill the column.
-    const QString id = rec.stored(93, 14).trimmed().left(IdSize);
+    const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
     int key = m_swimmers->findSwimmerbyID(id);
     if (key == 0) {
         const QString name = rec.stored(23, 28);
@@ -635,13 +636,13 @@ void SDIFile::readF0Record()
         QString last = QStringLiteral(" ");
         QString initial;
         if (comma >= 0) {
-            last = name.left(comma).left(LastNameSize);
+            last = Characters::left(name.left(comma), LastNameSize);
             first = name.mid(comma + 1).trimmed();
             if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
                 initial = first.right(1);
                 first.chop(2);
             }
-            first = first.left(FirstNameSize);
+            first = Characters::left(first, FirstNameSize);
         }
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);
         if (key == 0) {

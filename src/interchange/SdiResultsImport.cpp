@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QFileInfo>
 
@@ -226,7 +227,7 @@ void SDIFile::readE0Result()
     const QString sex = rec.stored(21, 1);
     if (teamName != rs.relayNameHeld || sex != rs.relaySexHeld) {
         rs.relayNameHeld = teamName;
-        rs.relayTeamKey = relayTeamOf(base.left(FirstNameSize), letter, sex);
+        rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
     }
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
     // Legs and splits that follow a relay without an event belong to no swim.
@@ -251,7 +252,7 @@ void SDIFile::readF0Result()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     // IDs are stored without the blanks that fill the column.
-    const QString id = rec.stored(93, 14).trimmed().left(IdSize);
+    const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
     int key = id.isEmpty() ? 0 : m_swimmers->findSwimmerbyID(id);
     if (key == 0) {
         const QString name = rec.stored(23, 28);
@@ -259,8 +260,8 @@ void SDIFile::readF0Result()
         QString first;
         QString last;
         if (comma >= 0) {
-            last = name.left(comma).trimmed().left(LastNameSize);
-            first = name.mid(comma + 1).trimmed().left(FirstNameSize);
+            last = Characters::left(name.left(comma).trimmed(), LastNameSize);
+            first = Characters::left(name.mid(comma + 1).trimmed(), FirstNameSize);
         }
         QString sex = rec.stored(76, 1);
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);

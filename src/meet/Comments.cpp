@@ -3,6 +3,7 @@
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Forms.h"
+#include "platform/text/Characters.h"
 
 namespace {
 constexpr int CommentSize = 80;
@@ -100,7 +101,7 @@ void Comments::openTable()
 
 void Comments::setCommentLabel(const QString &label)
 {
-    m_label = label.left(LabelSize);
+    m_label = Characters::left(label, LabelSize);
     Database &database = db();
     ensureLabelRow(database);
     database.exec(QStringLiteral("UPDATE CommentLabel SET Label = ? WHERE CommentTableKey = "
@@ -138,6 +139,6 @@ void Comments::setComment(const QString &comment)
         m_rs.addNew();
         m_rs.setValue(QStringLiteral("EventKey"), m_eventKey);
     }
-    m_rs.setValue(QStringLiteral("Comment"), comment.left(CommentSize));
+    m_rs.setValue(QStringLiteral("Comment"), Characters::left(comment, CommentSize));
     m_rs.update();
 }

@@ -7,6 +7,7 @@
 #include "foundation/racetype.h"
 #include "foundation/stroke.h"
 #include "platform/db/Database.h"
+#include "platform/text/Characters.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ QString Events::EventNumber() const
 
 void Events::setEventNumber(const QString &value)
 {
-    m_rs.setValue(QStringLiteral("EventNumber"), value.left(8));
+    m_rs.setValue(QStringLiteral("EventNumber"), Characters::left(value, 8));
 }
 
 int Events::maxage() const
@@ -391,7 +392,7 @@ QString Events::sex() const
 
 void Events::setSex(const QString &value)
 {
-    m_rs.setValue(QStringLiteral("Sex"), value.left(1));
+    m_rs.setValue(QStringLiteral("Sex"), Characters::left(value, 1));
 }
 
 int Events::eventkey() const

@@ -4,6 +4,7 @@
 #include "foundation/MeetType.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
+#include "platform/text/Characters.h"
 
 namespace {
 // Field sizes of table Meet; longer texts are cut to them before they are stored.
@@ -135,7 +136,7 @@ QString Meet::Meetname()
 
 void Meet::setMeetname(const QString &name)
 {
-    writeField(QStringLiteral("MeetName"), name.left(NameSize));
+    writeField(QStringLiteral("MeetName"), Characters::left(name, NameSize));
 }
 
 QDate Meet::meetDate()
@@ -193,12 +194,12 @@ QString Meet::storedLocation()
 
 void Meet::setLocation(const QString &location)
 {
-    writeField(QStringLiteral("MeetLocation"), location.left(LocationSize));
+    writeField(QStringLiteral("MeetLocation"), Characters::left(location, LocationSize));
 }
 
 void Meet::setSanction(const QString &sanction)
 {
-    writeField(QStringLiteral("Sanction"), sanction.left(SanctionSize));
+    writeField(QStringLiteral("Sanction"), Characters::left(sanction, SanctionSize));
 }
 
 void Meet::setFINALS(bool finals)

@@ -11,6 +11,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 #include "platform/text/CodePage.h"
 
 #include <QDir>
@@ -577,7 +578,7 @@ void Meet::saveMeet()
         line(slowKey, Str(e.slowcut()));
         line(fastKey, Str(e.fastcut()));
     }
-    writeWhole(QDir(setup.folder).filePath(setup.fileName + QStringLiteral(".rv6")), text);
+    writeWhole(AppPaths::fileInFolder(setup.folder, setup.fileName + QStringLiteral(".rv6")), text);
     saveRivo5();
 }
 
@@ -607,5 +608,7 @@ void Meet::saveRivo5()
         text += printed(e.final() ? 1 : 0) + crlf;
         text += printed(0) + crlf;
     }
-    writeWhole(QDir(setup.folder).filePath(setup.fileName.left(8) + QStringLiteral(".rv4")), text);
+    writeWhole(AppPaths::fileInFolder(
+                   setup.folder, Characters::left(setup.fileName, 8) + QStringLiteral(".rv4")),
+        text);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
+#include "platform/text/Characters.h"
 
 namespace {
 constexpr int NameSize = 40;
@@ -55,7 +56,7 @@ void RecordNames::addName(const QString &name)
 {
     openTable();
     m_rs.addNew();
-    m_rs.setValue(QStringLiteral("RName"), name.left(NameSize));
+    m_rs.setValue(QStringLiteral("RName"), Characters::left(name, NameSize));
     m_rs.update();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
 #include "platform/db/Database.h"
+#include "platform/text/Characters.h"
 
 #include <QSet>
 
@@ -69,7 +70,7 @@ int Sessions::add(const QString &name, int lastEvent, const QString &sex, int ra
     m_listed.append(listed);
     openTable();
     m_rs.addNew();
-    m_rs.setValue(QStringLiteral("SessionName"), name.left(NameSize));
+    m_rs.setValue(QStringLiteral("SessionName"), Characters::left(name, NameSize));
     m_rs.setValue(QStringLiteral("RaceTypeKey"), raceType);
     m_rs.update();
     m_rs.moveToLastModified();
@@ -115,7 +116,7 @@ void Sessions::ChangeSessionName(int key, const QString &name)
     m_rs.setIndex(QStringLiteral("SessionKey"));
     if (m_rs.seek(key) && !m_rs.noMatch()) {
         m_rs.edit();
-        m_rs.setValue(QStringLiteral("SessionName"), name.left(NameSize));
+        m_rs.setValue(QStringLiteral("SessionName"), Characters::left(name, NameSize));
         m_rs.update();
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Forms.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ RecordLine splitLine(const QString &line)
         ? float(time)
         : std::numeric_limits<float>::infinity();
     if (blank >= 0)
-        record.holder = text.mid(blank + 1).trimmed().left(HolderSize);
+        record.holder = Characters::left(text.mid(blank + 1).trimmed(), HolderSize);
     return record;
 }
 

@@ -41,7 +41,9 @@ float takeTime(QByteArray &text)
 
 } // namespace
 
-BestBet::BestBet() = default;
+BestBet::BestBet(Prompter *prompter)
+    : m_prompter(prompter)
+{ }
 BestBet::~BestBet() = default;
 
 QString BestBet::setCom(SerialPort *port)
@@ -49,6 +51,7 @@ QString BestBet::setCom(SerialPort *port)
     const bool wasSetUp = m_portSetUp && m_port == port;
     m_port = port;
     m_portFailed = false;
+    m_loss.reset();
     if (!m_port)
         return {};
     if (wasSetUp && m_port->isOpen())
@@ -90,6 +93,8 @@ bool BestBet::readReply()
     const QDeadlineTimer deadline(m_replyWaitMs);
     while (!deadline.hasExpired() && m_port->isOpen())
         m_port->waitForBytesBlocking(MaxReplyBytes, int(qMax<qint64>(1, deadline.remainingTime())));
+    if (m_loss.check(m_port, m_prompter))
+        return false;
     QByteArray text = m_port->read(MaxReplyBytes);
     // Three number fields at the least; anything shorter changes nothing.
     if (text.size() < 9)
@@ -113,8 +118,14 @@ bool BestBet::readReply()
 
 bool BestBet::raceCommand(const QByteArray &command)
 {
-    if (!sendText(command))
+    if (m_loss.lost())
         return false;
+    if (m_port && !m_portFailed)
+        m_port->clearFailure();
+    if (!sendText(command)) {
+        m_loss.check(m_port, m_prompter);
+        return false;
+    }
     return readReply();
 }
 

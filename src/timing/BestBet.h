@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/ConsoleLoss.h"
 #include "timing/TimingSys.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class Events;
+class Prompter;
 
 // The BestBET console on a serial port (19200,N,8,1). Commands are bare texts ("SC", "SN",
 // "SL", "SEH" event heat, "SR" race, all numbers in at least two digits); each race command is
@@ -19,7 +21,8 @@ class Events;
 // A reply too short for its three number fields (silence among them) is a failed read: the
 // race held stays as it was. The console gives no splits or backups: the backup of a lane is
 // its time. A port set-up that fails is tried once more; after a second failure every command
-// fails quietly until the next setCom.
+// fails quietly until the next setCom. A console whose device went away is reported once
+// through the prompter (when one is given) and then asked nothing until the next setCom.
 class BestBet : public TimingSys
 {
 public:
@@ -27,7 +30,7 @@ public:
     // The port's output buffer: longer texts go out in pieces of this size.
     static constexpr int OutputBuffer = 5000;
 
-    BestBet();
+    explicit BestBet(Prompter *prompter = nullptr);
     ~BestBet() override;
 
     // The pause after a race command, in milliseconds (500; tests shorten it).
@@ -55,6 +58,7 @@ public:
     void sendCommand(const QByteArray &command) override { sendText(command); }
     QString getTimerName() override { return QStringLiteral("BestBET"); }
     bool usesPorts() override { return true; }
+    bool consoleLost() override { return m_loss.lost(); }
 
     bool portSetUp() const { return m_portSetUp; }
 
@@ -68,6 +72,8 @@ private:
     SerialPort *m_port = nullptr;
     bool m_portSetUp = false;
     bool m_portFailed = false;
+    Prompter *m_prompter = nullptr;
+    ConsoleLoss m_loss;
     int m_replyWaitMs = 500;
     int m_race = 0;
     int m_event = 0;

@@ -80,6 +80,7 @@ QString ColoTimer::setCom(SerialPort *port)
 {
     const bool wasSet = m_portSet && m_port != nullptr;
     m_cancelled = false;
+    m_loss.reset();
     m_port = port;
     if (!m_port)
         return QStringLiteral("Error");
@@ -268,10 +269,10 @@ void ColoTimer::cancelWait()
 
 void ColoTimer::sendColComd(const QByteArray &command)
 {
-    if (!m_portSet || !m_port)
+    if (!m_portSet || !m_port || m_loss.lost())
         return;
     m_port->clearFailure();
-    if (!m_port->write(ColoFrame::make(command)))
+    if (!m_port->write(ColoFrame::make(command)) && !m_loss.check(m_port, &m_prompter))
         m_prompter.message(QStringLiteral("Error ") + Str(m_port->failureCode())
             + QStringLiteral(" communicating with Colorado-4000"));
 }
@@ -281,7 +282,7 @@ QByteArray ColoTimer::getColComd(int &length)
     if (m_busy)
         return {};
     length = 0;
-    if (m_cancelled)
+    if (m_cancelled || m_loss.lost())
         return {};
     if (!m_port || !m_port->isOpen()) {
         m_prompter.message(QStringLiteral("Run time error #") + Str(PortNotOpenError)
@@ -321,10 +322,8 @@ QByteArray ColoTimer::getColComd(int &length)
         }
     }
     m_busy = false;
-    if (port->failure() == SerialPort::Failure::DeviceLost) {
-        m_prompter.message(QStringLiteral("Communication lost with timing system, check cables"));
+    if (m_loss.check(port, &m_prompter))
         return {};
-    }
     if (port->failure() != SerialPort::Failure::None) {
         m_prompter.message(QStringLiteral("Run time error #") + Str(port->failureCode())
             + QStringLiteral(" in Get ColComd"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/ConsoleLoss.h"
 #include "timing/TimingSys.h"
 
 #include <QByteArray>
@@ -73,6 +74,7 @@ public:
     QString getTimerName() override { return QStringLiteral("Colorado IV or V"); }
     bool usesPorts() override { return true; }
     void cancelWait() override;
+    bool consoleLost() override { return m_loss.lost(); }
 
     // The prompter the driver and its programming dialogs talk to the user through.
     Prompter &prompter() const { return m_prompter; }
@@ -106,6 +108,7 @@ private:
     int m_heat = 0;
     bool m_busy = false;
     bool m_cancelled = false; // from cancelWait until the next setCom: every read is empty
+    ConsoleLoss m_loss;
     QList<QList<float>> m_splits; // lane record k at index k - 1
     Database *m_db = nullptr;
 };

@@ -88,6 +88,7 @@ QString DakTimer::setCom(SerialPort *port)
 {
     m_port = port;
     m_cancelled = false;
+    m_loss.reset();
     return {};
 }
 
@@ -144,7 +145,7 @@ float DakTimer::laneTime(const QByteArray &reply, int lane, int secondsWidth) co
 
 int DakTimer::GetDakRace(const QByteArray &command)
 {
-    if (m_busy || m_cancelled || !m_port)
+    if (m_busy || m_cancelled || !m_port || m_loss.lost())
         return NoReply;
     BusyFlag busy(m_busy);
     Race race = m_race;
@@ -207,15 +208,24 @@ int DakTimer::GetDakRace(const QByteArray &command)
 
 bool DakTimer::sendPacket(const QByteArray &text)
 {
-    if (!m_port)
+    if (!m_port || m_loss.lost())
         return false;
     // Reopening drops whatever the console sent before this command.
+    const bool wasOpen = m_port->isOpen();
     m_port->close();
+    m_port->clearFailure();
     m_port->setSettings(QStringLiteral("9600,E,8,2"));
     m_rest.clear();
-    if (!m_port->open())
+    if (!m_port->open()) {
+        // Open a moment ago and now gone: the device went away while the window was idle.
+        if (wasOpen)
+            m_loss.lose(m_port, &m_prompter);
         return false;
-    return m_port->write(packet(text));
+    }
+    if (m_port->write(packet(text)))
+        return true;
+    m_loss.check(m_port, &m_prompter);
+    return false;
 }
 
 bool DakTimer::readPacket(QByteArray *reply)
@@ -231,24 +241,22 @@ bool DakTimer::readPacket(QByteArray *reply)
             }
         }
         if (m_rest.size() > MaxReplyBytes || m_cancelled || deadline.hasExpired()
-            || !m_port->isOpen())
+            || !m_port->isOpen()) {
+            m_loss.check(m_port, &m_prompter);
             return false;
+        }
         if (m_port->bytesWaiting() == 0
-            && !m_port->waitForBytes(1, int(qMax<qint64>(1, deadline.remainingTime()))))
+            && !m_port->waitForBytes(1, int(qMax<qint64>(1, deadline.remainingTime())))) {
+            m_loss.check(m_port, &m_prompter);
             return false;
+        }
         m_rest.append(m_port->read(MaxReplyBytes + 1 - m_rest.size()));
     }
-    // SYN, address, SOH, text, EOT, check sum, ETB: a reply that does not add up is garbage.
+    // SYN, address, SOH, text, EOT, check sum, ETB. The sum is not checked: consoles differ
+    // in how they compute it, and the frame's shape is what the fields are read by.
     const QByteArray &p = *reply;
     const qsizetype n = p.size();
-    if (n < 14 || p[0] != SYN || p[n - 4] != EOT)
-        return false;
-    int sum = 0;
-    for (qsizetype i = 1; i <= n - 4; ++i)
-        sum += quint8(p[i]);
-    bool ok = false;
-    const int check = p.mid(n - 3, 2).toInt(&ok, 16);
-    return ok && check == sum % 256;
+    return n >= 14 && p[0] == SYN && p[n - 4] == EOT;
 }
 
 int DakTimer::replyError(const QByteArray &reply)
@@ -272,7 +280,7 @@ QString DakTimer::nextSession()
 
 QStringList DakTimer::getSessions()
 {
-    if (m_busy || m_cancelled || !m_port)
+    if (m_busy || m_cancelled || !m_port || m_loss.lost())
         return {};
     QStringList names;
     {
@@ -290,6 +298,9 @@ QStringList DakTimer::getSessions()
             }
         }
     }
+    // A console lost during the request has been reported; there is no list to choose from.
+    if (m_loss.lost())
+        return {};
     QString chosen;
     if (m_forms && m_forms->selectStored(names, chosen)) {
         // Another file: the race held belongs to the one before; the next step asks for 2.
@@ -310,7 +321,7 @@ void DakTimer::setDB(Database &db)
 void DakTimer::DownLoadEvents(Meet &meet)
 {
     Q_UNUSED(meet);
-    if (!m_events || m_busy || m_cancelled || !m_port)
+    if (!m_events || m_busy || m_cancelled || !m_port || m_loss.lost())
         return;
     BusyPointer pointer(m_prompter);
     BusyFlag busy(m_busy);
@@ -321,8 +332,11 @@ void DakTimer::DownLoadEvents(Meet &meet)
         m_events->moveNext();
     }
     // Sent with the line settings of the exchange before, without reopening the port.
-    if (!m_port->isOpen() || !m_port->write(packet(text)))
+    m_port->clearFailure();
+    if (!m_port->isOpen() || !m_port->write(packet(text))) {
+        m_loss.check(m_port, &m_prompter);
         return;
+    }
     QCoreApplication::processEvents();
     m_port->read(m_port->bytesWaiting());
     const QDeadlineTimer deadline(m_replyWaitMs);

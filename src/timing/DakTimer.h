@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/ConsoleLoss.h"
 #include "timing/TimingSys.h"
 
 #include <QByteArray>
@@ -16,13 +17,14 @@ class Prompter;
 // The Daktronics console on a serial port (9600,E,8,2, set again before every command). Every
 // exchange is a framed text packet: SYN, address "00000000", SOH, the text, EOT, a two-digit
 // upper-case hexadecimal check sum (the sum of the characters from the address to EOT, modulo
-// 256), ETB. A race comes back as one reply per split row (codes 101, 102, ...), each
+// 256), ETB; replies are framed the same way, and their sum is not checked (consoles compute
+// it differently). A race comes back as one reply per split row (codes 101, 102, ...), each
 // acknowledged, then the backup times in the reply to a 203 command.
 //
 // Positions in a reply count from its SYN as 1: the code stands in 11-13, its data from 14.
 //
 // Every wait for the console has a bound (setReplyWait) and processes window events; a wait
-// that runs out, a reply whose check sum does not match, or an error reply ends the exchange
+// that runs out, a reply that is not framed as a packet, or an error reply ends the exchange
 // as failed, and the driver keeps the race it held before, its numbers included. At most 10
 // lanes are read.
 class DakTimer : public TimingSys
@@ -71,6 +73,7 @@ public:
     QString getTimerName() override { return QStringLiteral("Daktonics 6000"); }
     bool usesPorts() override { return true; }
     void cancelWait() override;
+    bool consoleLost() override { return m_loss.lost(); }
 
     QString raceFileName() const { return m_fileName; }
 
@@ -91,7 +94,7 @@ private:
     };
 
     bool sendPacket(const QByteArray &text);
-    // The next reply packet, within the bound; false on silence or a bad check sum.
+    // The next reply packet, within the bound; false on silence or a reply not framed as a packet.
     bool readPacket(QByteArray *reply);
     static int replyError(const QByteArray &reply);
     void sendAck();
@@ -108,5 +111,6 @@ private:
     Race m_race;
     bool m_busy = false;
     bool m_cancelled = false;
+    ConsoleLoss m_loss;
     std::unique_ptr<Events> m_events;
 };

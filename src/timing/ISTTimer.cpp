@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A time field in seconds as a packed swim time.
@@ -14,6 +17,11 @@ float swimTime(const QString &field)
     times t;
     t.setSeconds(float(Val(field)));
     return t.getSingle();
+}
+
+bool isSwimTime(float packed)
+{
+    return std::isfinite(packed) && packed >= 0.0f && packed < 10000.0f;
 }
 
 QString digits(int value, int width)
@@ -100,11 +108,19 @@ void ISTTimer::readLaneLine(const QString &line, int lane, int n)
     QList<float> splits;
     for (int k = 1; k <= present; ++k)
         splits.append(swimTime(fields[k]));
+    const QString backupField = n + 1 < fields.size() ? fields[n + 1] : QString();
+    const bool hasBackup = !backupField.trimmed().isEmpty();
+    const float backup = hasBackup ? swimTime(backupField) : 0.0f;
+    // A line with a time no swim can have (a number too long for a float, a negative one, or
+    // one of 100 minutes and more, which would read as a result code) is refused whole: the
+    // lane stays without times rather than store one.
+    if ((hasBackup && !isSwimTime(backup))
+        || std::any_of(splits.cbegin(), splits.cend(), [](float t) { return !isSwimTime(t); }))
+        return;
     m_splits[lane - 1] = splits;
-    m_times[lane - 1] = n > 0 && n < fields.size() ? swimTime(fields[n]) : 0.0f;
-    const QString backup = n + 1 < fields.size() ? fields[n + 1] : QString();
-    if (!backup.trimmed().isEmpty())
-        m_backups[lane - 1] = swimTime(backup);
+    m_times[lane - 1] = n > 0 && n < fields.size() ? splits.value(n - 1) : 0.0f;
+    if (hasBackup)
+        m_backups[lane - 1] = backup;
 }
 
 float ISTTimer::getTimes(int lane)

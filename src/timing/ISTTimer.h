@@ -17,7 +17,9 @@
 // The file is text with ";" between fields: the first line's third field is the number n of
 // splits per lane; every further line is one lane (lane 1 first, at most ten): a field not
 // read, n split times in seconds (the last one is the final time), then the backup time in
-// seconds, which may be empty. Every read first clears all ten lanes. A file that is missing,
+// seconds, which may be empty. A lane line holding a time no swim can have (not a finite
+// number, negative, or 100 minutes and more) is refused and its lane stays without times.
+// Every read first clears all ten lanes. A file that is missing,
 // empty, unreadable or larger than MaxFileBytes is no race.
 class ISTTimer : public TimingSys
 {

@@ -95,4 +95,7 @@ public:
     // setCom (the window closes meanwhile; the operation that waited finishes without the
     // console).
     virtual void cancelWait() { }
+    // True once the console's device went away during an exchange (the driver has said so
+    // once); until the next setCom the driver asks the console nothing.
+    virtual bool consoleLost() { return false; }
 };

@@ -9,6 +9,10 @@ TEST(HtmlTextTest, MeetTextIsEscapedAndWrittenInTheCodePage)
 {
     EXPECT_EQ(HtmlText::escape("<script>x</script> & O'Brien \"Q\""),
         "&lt;script&gt;x&lt;/script&gt; &amp; O&#39;Brien &quot;Q&quot;");
+    // Control characters of a name (a line end, an escape, a C1 control) show as blanks, so a
+    // preformatted column still counts one character each.
+    EXPECT_EQ(
+        HtmlText::escape(QString::fromUtf8("Kim\r\nLee\x1B[1m\xC2\x85<")), "Kim  Lee [1m &lt;");
     const struct
     {
         const char *utf8;

@@ -794,6 +794,8 @@ TEST_F(MeetFileWrite, TheMeetNameNamesOneFileInTheMeetsFolder)
         { "a/../b", "a..b.rv6", "a..b.rv4" },
         { "../../escape", "escape.rv6", "escape.rv4" },
         { "back\\slash", "backslash.rv6", "backslas.rv4" },
+        // A leading colon is Qt's resource prefix; the copies still go into the folder.
+        { ":Spring", ":Spring.rv6", ":Spring.rv4" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meetName);
@@ -803,9 +805,10 @@ TEST_F(MeetFileWrite, TheMeetNameNamesOneFileInTheMeetsFolder)
         meet.openTable();
         meet.setMeetname(QLatin1String(c.meetName));
         save();
-        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QLatin1String(c.rv6))));
-        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QLatin1String(c.rv4))));
+        EXPECT_TRUE(QFile::exists(folder() + QLatin1Char('/') + QLatin1String(c.rv6)));
+        EXPECT_TRUE(QFile::exists(folder() + QLatin1Char('/') + QLatin1String(c.rv4)));
         EXPECT_EQ(files().size(), 2) << files().join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(QDir::currentPath() + QLatin1Char('/') + QLatin1String(c.rv6)));
     }
     // No name at all: the folder's name stands for it.
     SetUp();

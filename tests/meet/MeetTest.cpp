@@ -64,6 +64,21 @@ TEST_F(NewMeetTable, NewRowIsStoredInOneStepAndReadsBackVersion66)
     EXPECT_FLOAT_EQ(m_db->scalar("SELECT Version FROM Meet").toFloat(), 6.6f);
 }
 
+// A cut to the field's size leaves out whole the character it would split: an emoji at the
+// limit is dropped, never stored as half a pair.
+TEST_F(NewMeetTable, TextsAreCutAsWholeCharacters)
+{
+    const QString swimmer = QString::fromUtf8("\xF0\x9F\x8F\x8A");
+    m_meet.CreateMeet();
+    m_meet.setMeetname(QString(49, QLatin1Char('N')) + swimmer);
+    m_meet.setLocation(QString(28, QLatin1Char('L')) + swimmer + "x");
+    m_meet.update();
+    EXPECT_EQ(m_meet.Meetname(), QString(49, QLatin1Char('N')));
+    EXPECT_EQ(m_db->scalar("SELECT MeetLocation FROM Meet").toString(),
+        QString(28, QLatin1Char('L')) + swimmer);
+    EXPECT_EQ(m_db->scalar("SELECT length(MeetName) FROM Meet").toInt(), 49);
+}
+
 // The new-meet dialog hands over a date it could not read, or none, as an invalid date: the
 // row must hold no date then, so that a missing end date still reads as the start date.
 TEST_F(NewMeetTable, DateLeftBlankIsStoredAsNoDate)

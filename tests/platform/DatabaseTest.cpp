@@ -222,6 +222,39 @@ TEST_F(DatabaseTest, OverLongTextIsRefusedBySqlToo)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Teams")).toInt(), 1);
 }
 
+// Text is stored as valid UTF-8 whatever the UTF-16 it comes in: a lone surrogate is stored as
+// U+FFFD and never takes the character after it along, through a statement and a cursor.
+TEST_F(DatabaseTest, LoneSurrogatesAreStoredAsReplacementCharacters)
+{
+    auto db = makeClubs();
+    const QChar high(0xD83C);
+    const QString swimmer = QString::fromUtf8("\xF0\x9F\x8F\x8A");
+    const struct
+    {
+        const char *name;
+        QString given;
+        QString stored;
+    } cases[] = {
+        { "lone high before a letter", QString("Ann") + high + "e", QString("Ann\uFFFDe") },
+        { "lone high at the end", QString("Ann") + high, QString("Ann\uFFFD") },
+        { "lone low", QString(QChar(0xDFCA)) + "x", QString("\uFFFDx") },
+        { "pair", "Ann" + swimmer, "Ann" + swimmer },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM Teams"));
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamName) VALUES (?)"), { c.given });
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT TeamName FROM Teams")).toString(), c.stored);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT length(TeamName) FROM Teams")).toInt(),
+            c.stored.toUcs4().size());
+        auto rs = Recordset::openTable(*db, QStringLiteral("Teams"));
+        rs.edit();
+        rs.setValue(QStringLiteral("TeamCode"), c.given);
+        rs.update();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT TeamCode FROM Teams")).toString(), c.stored);
+    }
+}
+
 TEST_F(DatabaseTest, MissingTablesAndFieldsReportItemNotFound)
 {
     auto db = makeClubs();

@@ -63,6 +63,25 @@ TEST_F(clsPrintersTest, TextAfterPendingPageStartsAtLeftMargin)
     EXPECT_GT(second->y, 0); // under the page number
 }
 
+// A name with control characters prints them as blanks, on its one line, and measures as it
+// prints; a line end of the printout's own still breaks the line.
+TEST_F(clsPrintersTest, ControlCharactersOfANamePrintAsBlanks)
+{
+    clsPrinters pr;
+    const QString name = QString::fromUtf8("Kim\tLee\r\x1B[2J\xC2\x85O");
+    const QString shown = QStringLiteral("Kim Lee  [2J O");
+    EXPECT_EQ(pr.textWidth(name), pr.textWidth(shown));
+    pr.lPrintcr(name);
+    pr.lPrintcr(QStringLiteral("one\ntwo"));
+    const auto &page = paper->openDocument().pages.at(0);
+    ASSERT_NE(page.find(shown), nullptr);
+    const auto *one = page.find(QStringLiteral("one"));
+    const auto *two = page.find(QStringLiteral("two"));
+    ASSERT_TRUE(one && two);
+    EXPECT_GT(two->y, one->y);
+    EXPECT_GT(one->y, page.find(shown)->y);
+}
+
 // newLine and HLine do not start a pending page: they still draw on the old one.
 TEST_F(clsPrintersTest, NewLineAndRuleWhilePendingStayOnOldPage)
 {

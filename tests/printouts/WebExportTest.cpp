@@ -171,7 +171,8 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
     const int e3 = addEvent(1);
     db->exec("UPDATE Events SET TimeTrial = -1 WHERE EventKey = ?", { e3 });
     addSession("Friday <PM>", { e2, e3 });
-    const int kid = addSwimmer("<script>x</script> &", "O'Brien", team);
+    // An escape sequence in a name would reach the page raw; it shows as a blank.
+    const int kid = addSwimmer("<script>x</script> &", "O'Brien\x1B[2J", team);
     addSwim(addEntry(kid, e2, 100.0f).entryKey, 1, 99.0f, 1, 1);
     addSwim(addEntry(kid, e3, 100.0f).entryKey, 1, 98.0f, 1, 1);
 
@@ -200,9 +201,10 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
         EXPECT_FALSE(bytes.contains("<script>"));
         EXPECT_FALSE(bytes.contains("A<B"));
         EXPECT_FALSE(bytes.contains("<PM>"));
+        EXPECT_FALSE(bytes.contains('\x1B'));
         EXPECT_TRUE(bytes.contains("Caf\xE9 Open &#1046;"));
         if (name.startsWith("event")) {
-            EXPECT_TRUE(bytes.contains("&lt;script&gt;x&lt;/script&gt; &amp; O&#39;Brien"));
+            EXPECT_TRUE(bytes.contains("&lt;script&gt;x&lt;/script&gt; &amp; O&#39;Brien [2J"));
         }
     }
 

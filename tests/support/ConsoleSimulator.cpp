@@ -33,11 +33,22 @@ ConsoleSimulator::ConsoleSimulator(int port)
 
 ConsoleSimulator::~ConsoleSimulator()
 {
-    delete m_notifier;
+    vanish();
+}
+
+void ConsoleSimulator::vanish()
+{
+    // May be called from an answer, inside the notifier's own signal.
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
     if (m_master >= 0)
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
+    m_master = m_slave = -1;
 }
 
 void ConsoleSimulator::send(const QByteArray &bytes)

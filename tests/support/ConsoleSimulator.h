@@ -35,6 +35,9 @@ public:
 
     // Writes bytes to the program now.
     void send(const QByteArray &bytes);
+    // The device goes away, as an unplugged console does: the program's end is hung up and
+    // its device name no longer opens.
+    void vanish();
 
 private:
     void onReadable();

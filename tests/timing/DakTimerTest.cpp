@@ -189,13 +189,24 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
     } cases[] = {
         { "error 05", [](const QByteArray &) { return DakTimer::packet("90005"); }, false },
         { "silence", [](const QByteArray &) { return QByteArray(); }, false },
-        { "bad check sum",
+        { "no frame",
             [](const QByteArray &) {
                 QByteArray p = row(1, 1, 40, 8, 1, { laneField(0, 20.0) });
-                p[p.size() - 2] = p[p.size() - 2] == '0' ? '1' : '0';
+                p[0] = 'x';
                 return p;
             },
             false },
+        // A console that sums differently from us: its replies are read all the same.
+        { "check sums that differ from ours",
+            [](const QByteArray &text) {
+                QByteArray p = text.startsWith("202") ? row(1, 1, 40, 8, 1, { laneField(0, 20.0) })
+                    : text.startsWith("203")          ? backups({ laneField(0, 20.1) })
+                                                      : QByteArray();
+                if (!p.isEmpty())
+                    p[p.size() - 2] = p[p.size() - 2] == '0' ? '1' : '0';
+                return p;
+            },
+            true },
         { "no backups",
             [](const QByteArray &text) {
                 return text.startsWith("202") ? row(1, 1, 40, 8, 1, { laneField(0, 20.0) })

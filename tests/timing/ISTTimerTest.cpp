@@ -140,6 +140,35 @@ TEST_F(ISTFixture, FileContentsAtTheEdges)
     }
 }
 
+// A lane line whose times no swim can have is refused: its lane stays empty, the other lanes
+// are read.
+TEST_F(ISTFixture, LinesWithImpossibleTimesAreRefused)
+{
+    const QByteArray forty(40, '9');
+    const struct
+    {
+        const char *name;
+        QByteArray line;
+    } cases[] = {
+        { "forty-digit split", "1;30;" + forty + ";31" },
+        { "forty-digit final time", "1;30;" + forty },
+        { "forty-digit backup", "1;30;31;" + forty },
+        { "100 minutes", "1;30;6000;31" },
+        { "negative", "1;30;-31;31" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ISTTimer driver(data.path());
+        ASSERT_TRUE(driver.readResultText(
+            QString::fromLatin1("x;y;2\n" + c.line + "\n2;29.5;59.99;60.01\n")));
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+        EXPECT_EQ(driver.getBackup(1), 0.0f);
+        EXPECT_TRUE(driver.getSplits(1).isEmpty());
+        EXPECT_FLOAT_EQ(driver.getTimes(2), 59.99f);
+        EXPECT_FLOAT_EQ(driver.getBackup(2), 100.01f);
+    }
+}
+
 TEST_F(ISTFixture, OversizedOrUnreadableFilesAreNoRace)
 {
     put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");

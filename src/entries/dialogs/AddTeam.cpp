@@ -4,11 +4,10 @@
 #include "entries/dialogs/DeskFields.h"
 #include "entries/dialogs/DeskGuard.h"
 #include "entries/team.h"
+#include "foundation/LscList.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "platform/files/WholeFile.h"
-#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QComboBox>
@@ -18,14 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
-
-namespace {
-
-// A committee list is a few hundred short lines; anything far larger is no such list.
-constexpr qint64 MaxLscListBytes = 256 * 1024;
-
-} // namespace
 
 AddTeam::AddTeam(Database &db, Prompter &prompter, QWidget *parent)
     : QDialog(parent)
@@ -101,15 +92,10 @@ AddTeam::AddTeam(Database &db, Prompter &prompter, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load: the committee list, the clubs, the meet's default LSC.
-    const WholeFile::ReadResult lscFile
-        = WholeFile::read(AppPaths::shippedFile(QStringLiteral("lsclist.dat")), MaxLscListBytes);
-    if (lscFile.ok()) {
-        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-        QStringList lines = WholeFile::decodeText(lscFile.bytes).split(lineEnd);
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        m_lsc->addItems(lines);
-    }
+    const LscList::Lines codes = LscList::read();
+    if (!codes.error.isEmpty())
+        m_prompter.message(codes.error, Prompter::OkOnly | Prompter::Exclamation);
+    m_lsc->addItems(codes.lines);
     m_save->setEnabled(false);
     deskGuarded(m_prompter, [this] { loadTeamCodes(); });
     m_lsc->setCurrentText(m_setup->DefLSC());

@@ -1,6 +1,7 @@
 #include "entries/dialogs/SetupMeet.h"
 
 #include "foundation/Dates.h"
+#include "foundation/LscList.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "meet/Meet.h"
@@ -9,9 +10,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "platform/files/WholeFile.h"
-#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 #include "scoring/PointsListModel.h"
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
@@ -30,7 +30,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -48,7 +47,6 @@ constexpr int maxLanes = 10;
 constexpr int heatNameBoxes = 4;
 constexpr int maxWhole = 32767;
 constexpr int planNameSize = 40;
-constexpr qint64 maxLscListBytes = 64 * 1024;
 
 QLineEdit *makeBox(QWidget *parent, const char *name, const QString &text = {})
 {
@@ -137,6 +135,7 @@ SetupMeet::SetupMeet(Database &db, Prompter &prompter, OmegaHooks omega, QWidget
     } catch (const DbError &e) {
         m_prompter.message(QString::fromUtf8(e.what()));
     }
+    m_built = true;
 }
 
 SetupMeet::~SetupMeet() = default;
@@ -349,15 +348,10 @@ void SetupMeet::load()
     m_indiv->setChecked(true);
     showScoreType(individualType);
 
-    const QString lscPath = AppPaths::shippedFile(QStringLiteral("lsclist.dat"));
-    const WholeFile::ReadResult lscFile = WholeFile::read(lscPath, maxLscListBytes);
-    if (lscFile.ok()) {
-        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-        QStringList codes = WholeFile::decodeText(lscFile.bytes).split(lineEnd);
-        while (!codes.isEmpty() && codes.last().isEmpty())
-            codes.removeLast();
-        m_lscList->addItems(codes);
-    }
+    const LscList::Lines codes = LscList::read();
+    if (!codes.error.isEmpty())
+        m_prompter.message(codes.error, Prompter::OkOnly | Prompter::Exclamation);
+    m_lscList->addItems(codes.lines);
     m_lscList->setCurrentText(m_setup->DefLSC());
 
     m_splash->setText(Str(m_setup->SplashPrice()));
@@ -458,10 +452,10 @@ void SetupMeet::showScoreType(int type)
 
 void SetupMeet::addScoreName()
 {
-    const QString name = m_prompter
-                             .input(QStringLiteral("Enter name for score group"),
-                                 QStringLiteral("Name for scores"))
-                             .left(planNameSize);
+    const QString name
+        = Characters::left(m_prompter.input(QStringLiteral("Enter name for score group"),
+                               QStringLiteral("Name for scores")),
+            planNameSize);
     if (name.isEmpty())
         return;
     try {
@@ -550,6 +544,8 @@ void SetupMeet::defaultHS()
 
 bool SetupMeet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_built)
+        return QDialog::eventFilter(watched, event);
     if (watched == m_finalHeats && event->type() == QEvent::FocusOut)
         finalHeatsLeft();
     if (watched == m_scoreGrid && event->type() == QEvent::KeyPress

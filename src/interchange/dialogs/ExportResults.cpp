@@ -2,10 +2,10 @@
 
 #include "foundation/Dates.h"
 #include "foundation/Dbgr.h"
+#include "foundation/LscList.h"
 #include "foundation/VbText.h"
 #include "interchange/SDIFile.h"
 #include "platform/db/Database.h"
-#include "platform/files/WholeFile.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 
@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -32,8 +31,6 @@ namespace {
 const QString Caption = QStringLiteral("Export Results SD3 File");
 const QString VerifyCaption = QStringLiteral("Export USS verification file");
 const QString Filter = QStringLiteral("SDI files (*.sd3)");
-// lsclist.dat is a short list of codes; anything larger is not that file.
-constexpr qint64 MaxLscListBytes = 1024 * 1024;
 
 const char *const MeetTypes[] = { "Invitational", "Regional", "LSC Championship", "Zone",
     "Zone Championship", "National Championship", "Juniors", "Seniors", "Dual", "Time trials",
@@ -59,15 +56,14 @@ QString fileNamePart(const QString &text)
                                                                                        : out;
 }
 
-QStringList lscList()
+// The committee codes offered, blank lines left out; a list that could not be read is reported.
+QStringList lscList(Prompter &prompter)
 {
-    const WholeFile::ReadResult file
-        = WholeFile::read(AppPaths::shippedFile(QStringLiteral("lsclist.dat")), MaxLscListBytes);
+    const LscList::Lines file = LscList::read();
+    if (!file.error.isEmpty())
+        prompter.message(file.error, Prompter::OkOnly | Prompter::Exclamation, Caption);
     QStringList codes;
-    if (!file.ok())
-        return codes;
-    const QString text = WholeFile::decodeText(file.bytes);
-    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    for (const QString &line : file.lines) {
         if (!line.trimmed().isEmpty())
             codes << line.trimmed();
     }
@@ -100,7 +96,7 @@ ExportResults::ExportResults(
     cbLSC = new QComboBox(this);
     cbLSC->setObjectName(QStringLiteral("cbLSC"));
     cbLSC->setEditable(true);
-    cbLSC->addItems(lscList());
+    cbLSC->addItems(lscList(m_prompter));
     cbLSC->setEditText(m_settings.DefLSC());
     txMeetname = box("txMeetname", m_meet.Meetname());
     txMeetname->setReadOnly(true);

@@ -695,8 +695,22 @@ void ResultsTab::openTimingSystem()
     m_timingFlag = true;
     MeetContext *meet = m_workspace.context();
     const SetupData setup;
-    if (!meet || setup.getTimingSystem() == QLatin1String("NONE"))
+    const QString system = setup.getTimingSystem();
+    if (!meet)
         return;
+    std::unique_ptr<TimingSys> driver = system == QLatin1String("NONE")
+        ? nullptr
+        : timerFactory::makeTimer(system, m_prompter, &m_forms);
+    if (!driver) {
+        // A window without a console would offer nothing to press; say what to set instead.
+        m_prompter.status(system == QLatin1String("NONE")
+                ? QStringLiteral("No timing system is chosen: choose one under Setup, Meet "
+                                 "parameters, Timing Systems")
+                : QStringLiteral("The timing system \"%1\" is not one Poolwick knows: choose "
+                                 "one under Setup, Meet parameters, Timing Systems")
+                      .arg(system));
+        return;
+    }
     guarded([&] {
         if (!m_timing) {
             auto *window = new TimingSystem(m_prompter, *this, this);
@@ -705,7 +719,7 @@ void ResultsTab::openTimingSystem()
             m_timing = window;
         }
         m_timing->setDB(meet->database());
-        m_timing->setTimer(timerFactory::getTimer(m_prompter, &m_forms));
+        m_timing->setTimer(std::move(driver));
         m_timing->setTimerPort(QString::number(setup.getTimingPort(1)));
         m_timing->show();
         m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());

@@ -4,6 +4,7 @@
 #include "meet/Comments.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/ui/QtPrompter.h"
+#include "platform/widgets/ui/LengthLimit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -48,8 +49,8 @@ EditComments::EditComments(Database &db, Comments &comments, QWidget *parent)
     Setit->setObjectName(QStringLiteral("Setit"));
     txCommentLabel->setObjectName(QStringLiteral("txCommentLabel"));
     Closit->setObjectName(QStringLiteral("Closit"));
-    txComment->setMaxLength(80);
-    txCommentLabel->setMaxLength(50);
+    limitLength(txComment, 80);
+    limitLength(txCommentLabel, 50);
     Setit->setAutoDefault(false);
     Closit->setAutoDefault(false);
 

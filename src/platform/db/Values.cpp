@@ -2,6 +2,7 @@
 // write, binding, and reading a column back as its field's kind.
 
 #include "platform/db/DbInternal.h"
+#include "platform/text/Characters.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -313,7 +314,8 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
             rc = sqlite3_bind_null(stmt, index);
             break;
         }
-        const QString s = v.toString();
+        // A lone surrogate would be stored as broken UTF-8, paired with the unit after it.
+        const QString s = Characters::wellFormed(v.toString());
         // A null QString would bind NULL; text fields hold "" instead.
         if (s.isNull()) {
             rc = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);

@@ -68,4 +68,12 @@ QString inCurrentFolder(const QString &fileName)
     return currentFolder() + QLatin1Char('/') + fileName;
 }
 
+QString fileInFolder(const QString &folder, const QString &name)
+{
+    QString base = QDir(folder).absolutePath();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base + name;
+}
+
 } // namespace AppPaths

@@ -21,4 +21,8 @@ void setCurrentFolder(const QString &folder);   // "" returns to the data folder
 // A file named without a folder, in the current folder. A name that holds a folder already
 // (absolute) is returned unchanged.
 QString inCurrentFolder(const QString &fileName);
+// A file of `folder` named by one name component made from user text (a meet's name): the
+// name is never read as a path of its own, so a leading ":" (Qt's resource prefix) or "/"
+// keeps the file in the folder.
+QString fileInFolder(const QString &folder, const QString &name);
 } // namespace AppPaths

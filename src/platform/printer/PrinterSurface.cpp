@@ -1,4 +1,5 @@
 #include "platform/printer/PrinterSurface.h"
+#include "platform/text/Characters.h"
 
 #include <algorithm>
 
@@ -113,7 +114,7 @@ const QFontMetricsF &PrinterSurface::metrics() const
 double PrinterSurface::textWidth(const QString &text) const
 {
     double widest = 0;
-    for (const QString &part : text.split(QLatin1Char('\n')))
+    for (const QString &part : Characters::blankControls(text, true).split(QLatin1Char('\n')))
         widest = std::max(widest, metrics().horizontalAdvance(part));
     return widest;
 }
@@ -147,8 +148,9 @@ void PrinterSurface::print(const QString &text, bool lineEnd)
     if (!text.isEmpty()) {
         ensurePage();
         // A text of several lines draws each under the previous one from the same X, and the
-        // position ends after its last line, as the printers of old did.
-        const QStringList parts = text.split(QLatin1Char('\n'));
+        // position ends after its last line, as the printers of old did. Other control
+        // characters (from a name) are printed, and measured, as blanks.
+        const QStringList parts = Characters::blankControls(text, true).split(QLatin1Char('\n'));
         const QFont font = resolvedFont();
         const double lineHeight = metrics().height();
         for (qsizetype i = 0; i < parts.size(); ++i) {

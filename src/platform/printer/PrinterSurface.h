@@ -71,7 +71,8 @@ public:
     double textHeight(const QString &text) const;
 
     // Draws the text with its top at the position and moves X past it. With a line end X then
-    // goes to 0 (the left edge) and Y down one line of the current font.
+    // goes to 0 (the left edge) and Y down one line of the current font. A "\n" in the text
+    // breaks the line; every other control character prints (and measures) as a blank.
     void print(const QString &text, bool lineEnd);
     // A straight line between two points; the position ends at the end point.
     void line(double x1, double y1, double x2, double y2);

@@ -14,6 +14,13 @@
 namespace {
 // How long a write may take to leave the output buffer.
 constexpr int WriteBoundMs = 2000;
+
+// The failure kind of a QSerialPort error: a device that went away is the "check cables" case.
+SerialPort::Failure kindOf(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError ? SerialPort::Failure::DeviceLost
+                                               : SerialPort::Failure::Other;
+}
 } // namespace
 
 SerialPort::SerialPort(QObject *parent)
@@ -24,6 +31,7 @@ SerialPort::SerialPort(QObject *parent)
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &SerialPort::abortWaits);
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this] { checkPortError(); });
+    connect(m_port.get(), &QSerialPort::readyRead, this, &SerialPort::dropFlood);
 }
 
 SerialPort::~SerialPort()
@@ -170,16 +178,22 @@ bool SerialPort::write(const QByteArray &bytes)
         return false;
     }
     if (m_port->write(bytes) != bytes.size()) {
-        fail(Failure::Other, QSerialPort::WriteError, m_port->errorString());
+        const QSerialPort::SerialPortError error = m_port->error();
+        fail(kindOf(error), error == QSerialPort::NoError ? QSerialPort::WriteError : error,
+            m_port->errorString());
         return false;
     }
+    // A device that goes away during the wait says so through the port's error signal; that
+    // failure is the one reported, not the time-out that follows it.
+    const quint64 failuresBefore = m_failureCount;
     QDeadlineTimer deadline(WriteBoundMs);
     while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!m_port->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
             break;
     }
     if (m_port->bytesToWrite() > 0) {
-        fail(Failure::Other, QSerialPort::TimeoutError, QStringLiteral("Write timed out"));
+        if (m_failureCount == failuresBefore || m_failure != Failure::DeviceLost)
+            fail(Failure::Other, QSerialPort::TimeoutError, QStringLiteral("Write timed out"));
         return false;
     }
     return true;
@@ -252,6 +266,7 @@ void SerialPort::clearFailure()
 
 void SerialPort::fail(Failure failure, int code, const QString &text)
 {
+    ++m_failureCount;
     m_failure = failure;
     m_failureCode = code;
     m_failureText = text;
@@ -264,12 +279,18 @@ void SerialPort::checkPortError()
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:
         return;
-    case QSerialPort::ResourceError:
-        fail(Failure::DeviceLost, error, m_port->errorString());
-        break;
     default:
-        fail(Failure::Other, error, m_port->errorString());
+        fail(kindOf(error), error, m_port->errorString());
         break;
     }
     m_port->clearError();
+}
+
+void SerialPort::dropFlood()
+{
+    // Only the newest bytes are kept: a console streaming into a window that reads nothing
+    // holds at most the bound in memory.
+    const qint64 excess = m_port->bytesAvailable() - MaxInputBytes;
+    if (excess > 0)
+        m_port->skip(excess);
 }

@@ -23,12 +23,17 @@ class QSerialPort;
 // Every wait has a bound. `waitForBytes` runs a local event loop, so window events are
 // processed meanwhile; `abortWaits` (also called when the port is closed or destroyed and
 // when the application is about to quit) ends a running wait at once as "not enough bytes".
+// Input waiting to be read is bounded: beyond MaxInputBytes (far more than any console's
+// reply to one command) the oldest bytes are dropped as new ones arrive, so a console that
+// streams while nobody reads cannot grow memory without bound.
+//
 // Owned by one object on the window thread; not thread-safe.
 class SerialPort : public QObject
 {
     Q_OBJECT
 public:
     enum class Failure { None, DeviceLost, Other };
+    static constexpr qint64 MaxInputBytes = 64 * 1024;
 
     explicit SerialPort(QObject *parent = nullptr);
     ~SerialPort() override;
@@ -78,6 +83,7 @@ signals:
 private:
     void fail(Failure failure, int code, const QString &text);
     void checkPortError();
+    void dropFlood();
 
     std::unique_ptr<QSerialPort> m_port;
     int m_portNumber = 1;
@@ -85,6 +91,7 @@ private:
     Failure m_failure = Failure::None;
     QString m_failureText;
     int m_failureCode = 0;
+    quint64 m_failureCount = 0; // failures recorded so far, to tell a new one from an old one
     int m_waitDepth = 0;
     quint64 m_abortGeneration = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "platform/prompts/Prompter.h"
+#include "timing/ConsoleLoss.h"
 #include "timing/TimingHost.h"
 
 #include <QAbstractSpinBox>
@@ -67,6 +68,9 @@ public:
     }
     ~CallGuard()
     {
+        // The driver has shown its one message; the status line keeps saying it.
+        if (m_window.m_driver && m_window.m_driver->consoleLost())
+            m_window.setStatus(ConsoleLoss::message());
         if (--m_window.m_callDepth == 0 && m_window.m_closePending) {
             m_window.m_closePending = false;
             m_window.closeWindow();
@@ -329,7 +333,7 @@ void TimingSystem::findRace(int event, int heat)
     if (m_driver->GetRace(event, heat)) {
         loadList();
         setStatus({});
-    } else {
+    } else if (!m_driver->consoleLost()) {
         setStatus(QStringLiteral("Event") + Str(event) + QStringLiteral(" Heat") + Str(heat)
             + QStringLiteral(" not found"));
         m_txEvent->setText(Str(event));

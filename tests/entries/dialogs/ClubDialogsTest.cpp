@@ -1,9 +1,11 @@
 #include "entries/dialogs/AddTeam.h"
 #include "entries/dialogs/ChangeTeam.h"
+#include "entries/dialogs/SetupMeet.h"
 
 #include "entries/Entry.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
+#include "foundation/LscList.h"
 #include "foundation/SetupData.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -271,4 +273,63 @@ TEST_F(ClubDialogsTest, ChangeTeamMovesTheSwimmerWithItsEntries)
     EXPECT_EQ(db().scalar("SELECT TeamKey FROM Swimmer").toInt(), to);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE SwimmerKey = ?", { kid }), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Results"), 1);
+}
+
+// Both dialogs of this module that offer the committee codes read them through one bound: a
+// list at the bound is offered whole, a larger file is reported and offers nothing.
+TEST_F(ClubDialogsTest, CommitteeListOverItsBoundIsReported)
+{
+    const QString path = QDir(AppPaths::programDataDir()).filePath("lsclist.dat");
+    const QByteArray line = "PV Potomac Valley\r\n";
+    const QByteArray atBound = line.repeated(LscList::MaxBytes / line.size());
+    const struct
+    {
+        const char *name;
+        std::function<QComboBox *(ScriptedPrompter &, std::unique_ptr<QDialog> &)> open;
+    } dialogs[] = {
+        { "AddTeam",
+            [this](ScriptedPrompter &p, std::unique_ptr<QDialog> &d) {
+                d = std::make_unique<AddTeam>(db(), p);
+                return d->findChild<QComboBox *>("lscList");
+            } },
+        { "SetupMeet",
+            [this](ScriptedPrompter &p, std::unique_ptr<QDialog> &d) {
+                d = std::make_unique<SetupMeet>(db(), p, OmegaHooks { [] {}, [] {} });
+                return d->findChild<QComboBox *>("lscList");
+            } },
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        for (const bool over : { false, true }) {
+            SCOPED_TRACE(over ? "over the bound" : "at the bound");
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(atBound + (over ? line : QByteArray()));
+            file.close();
+            ScriptedPrompter shown;
+            std::unique_ptr<QDialog> opened;
+            QComboBox *list = dialog.open(shown, opened);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->count(), over ? 0 : atBound.size() / line.size());
+            ASSERT_EQ(shown.messages.size(), over ? 1u : 0u);
+            if (over)
+                EXPECT_TRUE(shown.messages[0].text.contains("too large"))
+                    << shown.messages[0].text.toStdString();
+        }
+    }
+}
+
+// A club code pasted into its box past the field's size: the emoji that would be cut in two
+// is left out whole, and the club is stored with the letters before it.
+TEST_F(ClubDialogsTest, CodeCutAtTheBoxLimitKeepsWholeCharacters)
+{
+    openAddTeam();
+    auto *code = control("txTeamCode");
+    ASSERT_EQ(code->maxLength(), 10);
+    code->insert(QStringLiteral("ABCDEFGHI") + QString::fromUtf8("\xF0\x9F\x8F\x8A"));
+    EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHI"));
+    setLsc("PV");
+    fillDetails("one");
+    click("AddTeam");
+    EXPECT_EQ(clubField(addTeam->newTeamKey(), "TeamCode").toString(), QStringLiteral("ABCDEFGHI"));
 }

@@ -412,3 +412,45 @@ TEST_F(SetupMeetTest, TimingSystemChoice)
     EXPECT_EQ(settings.getTimingPort(1), 2);
     EXPECT_EQ(omegaStarts, 1);
 }
+
+// Focus and key events reach the dialog's filtered boxes while the form is still being built
+// (a window system may deliver them between two controls): nothing reads a control that is
+// not made yet, and the finished dialog still answers them.
+TEST_F(SetupMeetTest, EventsDuringConstructionReadNoUnmadeControl)
+{
+    // Sends both filtered kinds of event to the heats box at every child added meanwhile.
+    class Poker : public QObject
+    {
+    public:
+        int sent = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::ChildAdded || m_inside)
+                return false;
+            auto *box = qobject_cast<QLineEdit *>(watched->findChild<QLineEdit *>(
+                QStringLiteral("Finalheats"), Qt::FindDirectChildrenOnly));
+            if (!box)
+                return false;
+            m_inside = true;
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(box, &out);
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &del);
+            m_inside = false;
+            ++sent;
+            return false;
+        }
+
+    private:
+        bool m_inside = false;
+    } poker;
+    qApp->installEventFilter(&poker);
+    open();
+    qApp->removeEventFilter(&poker);
+    EXPECT_GT(poker.sent, 0);
+
+    type("Finalheats", QStringLiteral("2"));
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(control("Finalheats"), &out);
+    EXPECT_EQ(text("txNumhtScore"), QStringLiteral("2"));
+}

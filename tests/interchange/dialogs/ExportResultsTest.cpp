@@ -1,5 +1,6 @@
 #include "interchange/dialogs/ExportResults.h"
 #include "entries/team.h"
+#include "foundation/LscList.h"
 #include "foundation/SetupData.h"
 #include "interchange/QtPrinting.h"
 #include "interchange/SDIFile.h"
@@ -84,6 +85,21 @@ protected:
     SDIFile m_sdi;
     clsPrinters m_printer;
 };
+
+// A committee list over the bound it shares with the club and set-up dialogs is reported; the
+// box then offers no codes.
+TEST_F(ExportResultsTest, CommitteeListOverItsBoundIsReported)
+{
+    QFile lsc(QDir(AppPaths::programDataDir()).filePath("lsclist.dat"));
+    ASSERT_TRUE(lsc.open(QIODevice::WriteOnly));
+    lsc.write(QByteArray(LscList::MaxBytes + 1, 'P'));
+    lsc.close();
+    ExportResults dialog(*m_db, m_sdi, m_printer, m_prompter);
+    EXPECT_EQ(find<QComboBox>(dialog, "cbLSC")->count(), 0);
+    ASSERT_EQ(m_prompter.messages.size(), 1u);
+    EXPECT_TRUE(m_prompter.messages[0].text.contains("too large"))
+        << m_prompter.messages[0].text.toStdString();
+}
 
 TEST_F(ExportResultsTest, OpensFilledFromTheMeetAndItsSettings)
 {

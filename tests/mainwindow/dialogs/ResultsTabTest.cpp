@@ -447,13 +447,29 @@ TEST_F(ResultsTabTest, AfterTheListsAreRefilledTheCommandsWorkOnTheEventShown)
     EXPECT_EQ(calls, (QStringList { "copies", QStringLiteral("prelims %1 2").arg(timedFinal) }));
 }
 
-TEST_F(ResultsTabTest, TimingSystemNoneOnlySetsTheFlag)
+// A stored system that names no console opens no window; a name Poolwick does not know (a
+// hand-edited or lower-case one) is named in the status bar with the setting to choose.
+TEST_F(ResultsTabTest, TimingSystemWithoutAConsoleOpensNoWindow)
 {
     choose(timedFinal);
     EXPECT_FALSE(tab->timingFlag());
-    control<QPushButton>("Timing_System")->click();
-    EXPECT_TRUE(tab->timingFlag());
-    EXPECT_TRUE(window->findChildren<TimingSystem *>().isEmpty());
+    const struct
+    {
+        const char *stored;
+        bool named; // an unknown name is quoted back; "NONE" is said in words
+    } cases[] = { { "NONE", false }, { "omega", true }, { "TIMEMASTER", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        prompter.status1.clear();
+        ASSERT_TRUE(SetupData().putProfile(
+            QStringLiteral("Timing"), QStringLiteral("System"), QLatin1String(c.stored)));
+        control<QPushButton>("Timing_System")->click();
+        EXPECT_TRUE(tab->timingFlag());
+        EXPECT_TRUE(window->findChildren<TimingSystem *>().isEmpty());
+        EXPECT_EQ(prompter.status1.contains(QLatin1String(c.stored)), c.named)
+            << prompter.status1.toStdString();
+        EXPECT_TRUE(prompter.status1.contains(QLatin1String("Timing Systems")));
+    }
 }
 
 // Times typed and not saved are never lost without a question when the meet goes: on exit

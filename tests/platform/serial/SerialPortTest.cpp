@@ -147,3 +147,33 @@ TEST(SerialPortTest, MissingDeviceAndClosedPortFail)
     EXPECT_FALSE(port.waitForBytes(1, 10));
     IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM4"), {});
 }
+
+// A device that streams while nobody reads: what waits to be read stays within the bound,
+// and what is kept is the newest input, in order.
+TEST_F(PtyPair, StreamWhileNobodyReadsKeepsTheNewestWithinTheBound)
+{
+    SerialPort port;
+    port.setPortNumber(2);
+    ASSERT_TRUE(port.open());
+    QByteArray chunk(4096, '\0');
+    qint64 sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (sent < 4 * SerialPort::MaxInputBytes && clock.elapsed() < 10000) {
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            chunk[i] = char((sent + i) % 251);
+        const ssize_t n = ::write(master, chunk.constData(), size_t(chunk.size()));
+        if (n > 0)
+            sent += n;
+        port.waitForBytes(SerialPort::MaxInputBytes + 1, 5);
+        ASSERT_LE(port.bytesWaiting(), SerialPort::MaxInputBytes);
+    }
+    ASSERT_GE(sent, 4 * SerialPort::MaxInputBytes);
+    // Whatever the line still holds arrives too.
+    while (port.waitForBytes(SerialPort::MaxInputBytes + 1, 50)) { }
+    const QByteArray kept = port.read(SerialPort::MaxInputBytes + 1);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LE(kept.size(), SerialPort::MaxInputBytes);
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(quint8(kept[i]), quint8((sent - kept.size() + i) % 251)) << i;
+}

@@ -7,6 +7,8 @@
 #include "foundation/SetupData.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "timing/ColoTimer.h"
+#include "timing/ConsoleLoss.h"
+#include "timing/DakTimer.h"
 #include "timing/TimingHost.h"
 
 #include <QAbstractSpinBox>
@@ -233,4 +235,38 @@ TEST_F(TimingSystemTest, CloseDuringAConsoleWait)
     EXPECT_TRUE(closedSeen);
     EXPECT_TRUE(window.isHidden());
     EXPECT_FALSE(window.systemPort(1).isOpen());
+}
+
+// "Get Race" on a console that is unplugged while the window waits for it: one message, and a
+// status line that says the console was lost, not that the race was not found. Choosing the
+// system again lends the driver the port afresh.
+TEST_F(TimingSystemTest, ConsoleLostDuringGetRaceIsNoMissingRace)
+{
+    ConsoleSimulator console(1);
+    ASSERT_TRUE(console.ok());
+    console.commandLength = [](const QByteArray &pending) { return pending.size(); };
+    console.answer = [&](const QByteArray &) {
+        console.vanish();
+        return QByteArray();
+    };
+    auto driver = std::make_unique<DakTimer>(prompter, nullptr, 6);
+    driver->setReplyWait(2000);
+    window.setDB(db());
+    window.setTimer(std::move(driver));
+    window.setTimerPort(QStringLiteral("1"));
+    window.show();
+    control<QLineEdit>(QStringLiteral("txEvent"))->setText(QStringLiteral("5"));
+    control<QLineEdit>(QStringLiteral("txHeat"))->setText(QStringLiteral("2"));
+    QElapsedTimer clock;
+    clock.start();
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    control<QAbstractSpinBox>(QStringLiteral("UpDown1"))->stepUp();
+    EXPECT_LT(clock.elapsed(), 4000);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, ConsoleLoss::message());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("status"))->text(), ConsoleLoss::message());
+    EXPECT_TRUE(window.timer()->consoleLost());
+    control<QRadioButton>(QStringLiteral("TimeSys(0)"))->click();
+    EXPECT_FALSE(window.timer()->consoleLost());
 }

@@ -1,0 +1,30 @@
+#include "timing/ConsoleLoss.h"
+
+#include "platform/prompts/Prompter.h"
+#include "platform/serial/SerialPort.h"
+
+QString ConsoleLoss::message()
+{
+    return QStringLiteral("Communication lost with timing system, check cables");
+}
+
+bool ConsoleLoss::check(SerialPort *port, Prompter *prompter)
+{
+    if (!m_lost && port && port->failure() == SerialPort::Failure::DeviceLost)
+        lose(port, prompter);
+    return m_lost;
+}
+
+void ConsoleLoss::lose(SerialPort *port, Prompter *prompter)
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    // The handle of a vanished device is dead; choosing the system again opens it afresh.
+    if (port) {
+        port->close();
+        port->clearFailure();
+    }
+    if (prompter)
+        prompter->message(message());
+}
