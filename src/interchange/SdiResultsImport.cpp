@@ -43,7 +43,8 @@ private:
 
 } // namespace
 
-SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
+SdiImportResult SDIFile::importResults(
+    const QString &path, bool asEntries, const std::function<void()> &inTransaction)
 {
     SdiImportResult result;
     const QString name = QFileInfo(path).fileName();
@@ -94,6 +95,8 @@ SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
                 break;
             }
         }
+        if (inTransaction)
+            inTransaction();
         tx.commit();
     } catch (const DbError &e) {
         return rolledBack(name, rs.line, e);
