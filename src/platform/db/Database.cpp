@@ -484,9 +484,12 @@ void Database::backupTo(const QString &path) const
     for (const char *suffix : { "", "-journal", "-wal", "-shm" })
         QFile::remove(path + QLatin1String(suffix));
     const DbError error = engineError(rc, reason, reason);
+    // The disk that filled up is the copy's, which need not be the meet's.
+    const QString words = (rc & 0xff) == SQLITE_FULL
+        ? QStringLiteral("The disk it was to go on is full; the meet was not changed.")
+        : error.message();
     throw DbError(error.code(),
-        QStringLiteral("Cannot copy the meet database to %1.\n%2").arg(shown, error.message()),
-        reason);
+        QStringLiteral("Cannot copy the meet database to %1.\n%2").arg(shown, words), reason);
 }
 
 qint64 Database::lastInsertRowId() const
