@@ -123,8 +123,11 @@ public:
     // with a swimmer or relay before its first club is refused. The whole file is one
     // transaction: a failure leaves the meet as it was. The B1's address, town, state, postal
     // code and country go into the meet settings only once the file is in. The name of each
-    // swimmer read is shown in status panel 2.
-    SdiImportResult importResults(const QString &path, bool asEntries);
+    // swimmer read is shown in status panel 2. inTransaction, when given, runs last inside the
+    // same transaction (what the command adds to an imported file); its failure fails the
+    // import.
+    SdiImportResult importResults(
+        const QString &path, bool asEntries, const std::function<void()> &inTransaction = {});
 
     // ---- Writer ---------------------------------------------------------------------------
     void setSwimOrg(int organisation);

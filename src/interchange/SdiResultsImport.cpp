@@ -72,7 +72,8 @@ QSet<QByteArray> eventsWithFinals(const Sdi::Lines &lines)
 
 } // namespace
 
-SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
+SdiImportResult SDIFile::importResults(
+    const QString &path, bool asEntries, const std::function<void()> &inTransaction)
 {
     SdiImportResult result;
     const QString name = QFileInfo(path).fileName();
@@ -130,6 +131,8 @@ SdiImportResult SDIFile::importResults(const QString &path, bool asEntries)
             }
         }
         countAdded();
+        if (inTransaction)
+            inTransaction();
         tx.commit();
     } catch (const DbError &e) {
         return rolledBack(name, rs.line, e);

@@ -6,6 +6,7 @@
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/db/MeetFileLock.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QDir>
@@ -50,6 +51,11 @@ void MeetWorkspace::open(const QString &path)
         = QStringLiteral("%1 is not a Poolwick meet database, or it is damaged; it was left "
                          "unchanged.")
               .arg(QDir::toNativeSeparators(path));
+    // A meet another program has open is refused before anything of it is read: two programs
+    // saving into one meet undo each other's work without a word. The meet open here stays open.
+    std::unique_ptr<MeetFileLock> claim = heldClaim(path);
+    if (!claim)
+        claim = MeetFileLock::take(path);
     std::unique_ptr<Database> db;
     try {
         db = Database::open(path);
@@ -58,6 +64,7 @@ void MeetWorkspace::open(const QString &path)
             throw DbError(DbError::NotADatabase, notAMeet);
         throw;
     }
+    db->holdFile(std::move(claim));
     // Handing over writes (the upgrade of an older meet, the working tables); a file that is
     // not a whole meet database must be turned away before any of that.
     if (!MeetContext::isMeetDatabase(*db))
@@ -89,6 +96,12 @@ void MeetWorkspace::open(const QString &path)
         AppPaths::setCurrentFolder(previousFolder);
         throw;
     }
+}
+
+std::unique_ptr<MeetFileLock> MeetWorkspace::heldClaim(const QString &path) const
+{
+    const MeetFileLock *held = m_db ? m_db->file() : nullptr;
+    return held && held->isFile(path) ? held->share() : nullptr;
 }
 
 void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
@@ -131,6 +144,33 @@ void MeetWorkspace::removeDatabaseFiles(const QString &path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+void MeetWorkspace::retireOldMeet(const QString &path)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    const QString journal = path + QStringLiteral("-journal");
+    // Files beside a name that holds no file are left by a meet deleted long ago.
+    bool isDatabase = QFileInfo::exists(path);
+    if (isDatabase && (QFileInfo::exists(wal) || QFileInfo::exists(journal))) {
+        try {
+            // Reading rolls back a journal left by a crash; the last connection to close folds
+            // the log into the file and deletes it.
+            std::unique_ptr<Database> old = Database::open(path);
+            if (old->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).toInt() != 0)
+                throw std::runtime_error("its changes could not be written into it in full");
+        } catch (const DbError &e) {
+            if (e.code() != DbError::NotADatabase)
+                throw;
+            // No database: the files beside it hold nothing of a meet.
+            isDatabase = false;
+        }
+    }
+    if (isDatabase && QFileInfo::exists(wal))
+        throw std::runtime_error("its changes could not be written into it in full");
+    QFile::remove(wal);
+    QFile::remove(journal);
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
 void MeetWorkspace::buildAt(const QString &path, const MeetFiller &fillMeet)
 {
     std::unique_ptr<Database> db = Database::create(path);
@@ -171,7 +211,18 @@ bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFill
             Prompter::OkOnly | Prompter::Exclamation, createTitle);
         return false;
     }
+    // The meet being replaced is held from here to the rename, so no other program opens it
+    // meanwhile; one that has it open now refuses the replacement.
+    std::unique_ptr<MeetFileLock> targetClaim;
     if (target.exists()) {
+        try {
+            targetClaim = heldClaim(targetPath);
+            if (!targetClaim)
+                targetClaim = MeetFileLock::take(targetPath);
+        } catch (const DbError &e) {
+            m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Exclamation, createTitle);
+            return false;
+        }
         const int answer = m_prompter.message(
             QStringLiteral("A meet database named %1 already exists in %2.\n"
                            "Replace it with the new meet? Everything in it will be lost.")
@@ -213,21 +264,31 @@ bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFill
     }
 
     // The meet open now may be the very file being replaced; its connection must be gone
-    // before the new file takes the name, or its journal files would be applied to it.
+    // before the new file takes the name.
     const QString previous = path();
     close();
-    QFile::remove(targetPath + QStringLiteral("-wal"));
-    QFile::remove(targetPath + QStringLiteral("-shm"));
-    QFile::remove(targetPath + QStringLiteral("-journal"));
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
-        std::filesystem::path(QFile::encodeName(targetPath).toStdString()), ec);
-    if (ec) {
+    QString failure;
+    try {
+        retireOldMeet(targetPath);
+    } catch (const std::exception &e) {
+        failure = QStringLiteral("The meet database %1 was left as it was; it could not be "
+                                 "replaced:\n%2")
+                      .arg(QDir::toNativeSeparators(targetPath), errorText(e));
+    }
+    if (failure.isEmpty()) {
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
+            std::filesystem::path(QFile::encodeName(targetPath).toStdString()), ec);
+        if (ec)
+            failure = QStringLiteral("The meet database %1 could not be put in place:\n%2")
+                          .arg(QDir::toNativeSeparators(targetPath),
+                              QString::fromLocal8Bit(ec.message().c_str()));
+    }
+    // Released before any meet is opened: the claim would refuse this program's own open.
+    targetClaim.reset();
+    if (!failure.isEmpty()) {
         removeDatabaseFiles(temporary);
-        m_prompter.message(QStringLiteral("The meet database %1 could not be put in place:\n%2")
-                               .arg(QDir::toNativeSeparators(targetPath),
-                                   QString::fromLocal8Bit(ec.message().c_str())),
-            Prompter::OkOnly | Prompter::Critical, createTitle);
+        m_prompter.message(failure, Prompter::OkOnly | Prompter::Critical, createTitle);
         if (!previous.isEmpty()) {
             try {
                 open(previous);

@@ -9,6 +9,7 @@
 
 class Database;
 class Forms;
+class MeetFileLock;
 class Prompter;
 class TextMeasure;
 
@@ -46,7 +47,9 @@ public:
     // is brought up to date first, MeetUpgrade). The meet open before is closed only once
     // the new one is open and handed over; on failure (also when the data path cannot be
     // written) it stays open, the earlier data path is recorded again, and the DbError (or
-    // std::exception) passes to the caller. A file that is not a meet database (another
+    // std::exception) passes to the caller. A meet another program has open is refused with
+    // DbError(MeetInUse); the file opened is held (claimed) until the meet is closed, and a
+    // write after it was moved or deleted is refused. A file that is not a meet database (another
     // program's, one without the meet's tables, one cut short) throws DbError(NotADatabase)
     // naming the file before anything is written to it.
     void open(const QString &path);
@@ -59,10 +62,11 @@ public:
     using MeetFiller = std::function<void(Meet &)>;
 
     // Builds a new meet database at targetPath and makes it the open meet. Asks before it
-    // replaces an existing file ("No" changes nothing). The database is built complete under
-    // a temporary name in the same folder and renamed into place only then, so a failure
-    // leaves neither a half-built meet nor a damaged old one, and the meet open before stays
-    // open. Failures are reported through the prompter (a ReportedFailure of the filler,
+    // replaces an existing file ("No" changes nothing); a file another program has open is
+    // not replaced. The database is built complete under a temporary name in the same folder
+    // and renamed into place only then, the old meet's log written into its file just before,
+    // so a failure or a kill at any step leaves either the whole old meet or the whole new one,
+    // and the meet open before stays open. Failures are reported through the prompter (a ReportedFailure of the filler,
     // already shown, is not shown again). True when the new meet is open.
     bool createMeetDatabase(const QString &targetPath, const MeetFiller &fillMeet);
 
@@ -75,9 +79,17 @@ public:
 
 private:
     static void removeDatabaseFiles(const QString &path);
+    // The claim of the meet open here when path names its file (opened again, or replaced),
+    // shared; else null.
+    std::unique_ptr<MeetFileLock> heldClaim(const QString &path) const;
     // Makes the meet context, hands it the database and takes both over as the open meet.
     void handOver(std::unique_ptr<Database> &db);
     void buildAt(const QString &path, const MeetFiller &fillMeet);
+    // Makes the meet database at path (closed, and claimed) ready to be replaced by a rename:
+    // the changes its write-ahead log holds are written into the file, and no journal or log
+    // is left beside it that SQLite would apply to the file that takes its name. Throws, with
+    // the old meet left whole, when that cannot be done.
+    static void retireOldMeet(const QString &path);
 
     Prompter &m_prompter;
     Forms &m_forms;

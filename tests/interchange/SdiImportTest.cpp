@@ -394,7 +394,8 @@ TEST_F(SdiImportTest, RefusedFilesLeaveTheMeetAsItWas)
     db().exec("DROP TRIGGER refuse");
     EXPECT_FALSE(result.imported);
     EXPECT_TRUE(result.refused.contains("line 500")) << result.refused.toStdString();
-    EXPECT_TRUE(result.refused.contains("refused by the test"));
+    EXPECT_TRUE(result.refused.contains("the meet is as it was"));
+    EXPECT_FALSE(result.refused.contains("refused by the test")) << "the engine's text is not shown";
     EXPECT_EQ(snapshot(), before);
 
     // Larger than 64 MiB.

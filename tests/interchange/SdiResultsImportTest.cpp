@@ -362,8 +362,9 @@ TEST_F(SdiResultsImportTest, AFailureLeavesTheMeetAsItWas)
     const QString before = snapshot();
     const SdiImportResult result = import(file({ A0, B1, C1, d0(good), d0(failing), Z0 }));
     EXPECT_FALSE(result.imported);
-    EXPECT_TRUE(result.refused.contains("disk full")) << result.refused.toStdString();
+    EXPECT_TRUE(result.refused.contains("the meet is as it was")) << result.refused.toStdString();
     EXPECT_TRUE(result.refused.contains("line 5")) << result.refused.toStdString();
+    EXPECT_FALSE(result.refused.contains("disk full")) << "the engine's text is not shown";
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(SetupData().getTown(), "Before");
 }

@@ -5,12 +5,20 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -387,5 +395,241 @@ TEST_F(MeetWorkspaceTest, AFileThatIsNoWholeMeetDatabaseIsRefusedUnchanged)
         EXPECT_EQ(workspace.path(), good);
         EXPECT_EQ(workspace.context()->meet.Meetname(), "Good");
         EXPECT_EQ(SetupData().getDataPath(), good);
+    }
+}
+
+// Two results desks on one meet overwrite each other's saved times. A meet another program has
+// open is refused, to open and to replace, and the meet open here stays open; the other
+// program's work goes on. Its lock goes with it however it ends, killed included.
+TEST_F(MeetWorkspaceTest, AMeetOpenInAnotherProgramIsRefused)
+{
+    const QString mine = meetPath("Mine.sqlite");
+    const QString theirs = meetPath("Theirs.sqlite");
+    ASSERT_TRUE(create(theirs, "Theirs"));
+    ASSERT_TRUE(create(mine, "Mine"));
+    const QString inUse = QDir::toNativeSeparators(theirs)
+        + " is open in another Poolwick window; close it there first.";
+
+    for (const bool killed : { false, true }) {
+        SCOPED_TRACE(killed ? "the other program is killed" : "the other program closes");
+        OtherProgram other(theirs);
+        ASSERT_TRUE(other.ready());
+        const QByteArray before = fileBytes(theirs);
+
+        try {
+            workspace.open(theirs);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), DbError::MeetInUse);
+            EXPECT_EQ(e.message(), inUse);
+        }
+        EXPECT_EQ(workspace.path(), mine);
+        EXPECT_EQ(workspace.context()->meet.Meetname(), "Mine");
+
+        prompter.messages.clear();
+        EXPECT_FALSE(create(theirs, "Replacement"));
+        ASSERT_EQ(prompter.messages.size(), 1u) << "refused before the question";
+        EXPECT_EQ(prompter.messages[0].text, inUse);
+        EXPECT_EQ(fileBytes(theirs), before);
+        EXPECT_EQ(workspace.path(), mine);
+
+        if (killed) {
+            other.kill();
+        } else {
+            EXPECT_EQ(other.finish(), 0) << "the other program's save is kept";
+        }
+        workspace.open(theirs);
+        EXPECT_EQ(workspace.path(), theirs);
+        EXPECT_EQ(workspace.context()->meet.Meetname(), killed ? "Theirs" : "Written by the first");
+        // Back as it was for the next round.
+        workspace.database()->exec("UPDATE Meet SET MeetName = 'Theirs'");
+        workspace.open(mine);
+    }
+}
+
+// Opening the meet that is open here again is no conflict; a second workspace in this program
+// is another window, and is refused.
+TEST_F(MeetWorkspaceTest, TheOpenMeetOpensAgainHereButNotInASecondWindow)
+{
+    const QString path = meetPath("Club.sqlite");
+    ASSERT_TRUE(create(path, "Club"));
+    EXPECT_NO_THROW(workspace.open(path));
+    EXPECT_NO_THROW(workspace.open(path));
+    EXPECT_EQ(workspace.context()->meet.Meetname(), "Club");
+
+    MeetWorkspace second(prompter, forms);
+    try {
+        second.open(path);
+        ADD_FAILURE() << "opened twice";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), DbError::MeetInUse);
+    }
+    EXPECT_FALSE(second.isOpen());
+    workspace.close();
+    EXPECT_NO_THROW(second.open(path));
+}
+
+// A meet file moved away, deleted, or replaced by another file while open: a write would land
+// in a file the path no longer names, reported saved and found nowhere. Every write is refused
+// with a message that says to open the meet again, a multi-row command before it begins.
+TEST_F(MeetWorkspaceTest, AMeetFileMovedWhileOpenTakesNoWrites)
+{
+    struct Case
+    {
+        const char *what;
+        void (*move)(const QString &path, const QString &aside);
+        // Where the file the meet was opened on can be found afterwards, if anywhere.
+        bool asideHoldsIt;
+    };
+    const Case cases[] = {
+        { "renamed",
+            [](const QString &path, const QString &aside) { QFile::rename(path, aside); }, true },
+        { "deleted", [](const QString &path, const QString &) { QFile::remove(path); }, false },
+        { "replaced by a copy",
+            [](const QString &path, const QString &aside) {
+                QFile::copy(path, aside);
+                ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData());
+            },
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = meetPath(QStringLiteral("%1.sqlite").arg(c.what));
+        const QString aside = meetPath(QStringLiteral("%1 aside.sqlite").arg(c.what));
+        ASSERT_TRUE(create(path, "Before"));
+        c.move(path, aside);
+        const QString moved = "The meet file " + QDir::toNativeSeparators(path)
+            + " was moved or deleted while it was open; nothing was changed. Open the meet "
+              "again to go on.";
+
+        Database &db = *workspace.database();
+        try {
+            Transaction tx(db);
+            ADD_FAILURE() << "a transaction began";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), DbError::MeetFileMoved);
+            EXPECT_EQ(e.message(), moved);
+        }
+        try {
+            db.exec("UPDATE Meet SET MeetName = 'After'");
+            ADD_FAILURE() << "written";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.code(), DbError::MeetFileMoved);
+            EXPECT_TRUE(e.message().endsWith(moved)) << e.what();
+        }
+        EXPECT_EQ(db.scalar("SELECT MeetName FROM Meet").toString(), "Before")
+            << "the refused write is not kept by the connection either";
+        workspace.close();
+        if (QFile::exists(path)) {
+            EXPECT_EQ(meetName(path), "Before");
+        }
+        if (c.asideHoldsIt) {
+            EXPECT_EQ(meetName(aside), "Before");
+        }
+    }
+}
+
+namespace {
+
+// A program killed right after it saved: the change is in the meet's write-ahead log only.
+void leaveChangeInLog(const QString &path, const QString &name)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            auto db = Database::open(path);
+            db->exec("UPDATE Meet SET MeetName = ?", { name });
+            // Killed with the connection open: closing it would fold the log into the file.
+            ::raise(SIGKILL);
+        } catch (const std::exception &e) {
+            std::cerr << "the killed program failed: " << e.what() << std::endl;
+        }
+        ::_exit(2);
+    }
+    ::waitpid(pid, nullptr, 0);
+}
+
+// The file's immutable flag (root on a file system that keeps it): nothing may rename over it.
+class Immutable
+{
+public:
+    explicit Immutable(const QString &path)
+        : m_path(path)
+    {
+        m_set = set(true);
+    }
+    ~Immutable()
+    {
+        if (m_set)
+            set(false);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool set(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    QString m_path;
+    bool m_set = false;
+};
+
+} // namespace
+
+// Replacing a meet whose last changes are in its write-ahead log only: until the new meet has
+// taken the name, the old one stays whole with those changes, whether the build fails or the
+// old file cannot be replaced; once replaced, nothing of the old log reaches the new meet.
+TEST_F(MeetWorkspaceTest, ReplacingAMeetKeepsWhatItsLogHoldsUntilTheNewOneIsInPlace)
+{
+    enum class Ends { BuildFails, OldFileStays, Replaced };
+    const struct
+    {
+        const char *what;
+        Ends ends;
+    } cases[] = {
+        { "the build fails", Ends::BuildFails },
+        { "the old file cannot be replaced", Ends::OldFileStays },
+        { "the meet is replaced", Ends::Replaced },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = meetPath(QStringLiteral("%1.sqlite").arg(c.what));
+        ASSERT_TRUE(create(target, "Old"));
+        workspace.close();
+        leaveChangeInLog(target, "Logged");
+        ASSERT_GT(QFileInfo(target + "-wal").size(), 0);
+
+        std::unique_ptr<Immutable> immutable;
+        if (c.ends == Ends::OldFileStays) {
+            immutable = std::make_unique<Immutable>(target);
+            if (!immutable->isSet()) {
+                std::cout << "[  SKIPPED ] " << c.what << ": no immutable flag here\n";
+                continue;
+            }
+        }
+        prompter.answers = { Prompter::Yes };
+        const bool created = workspace.createMeetDatabase(target, [&](Meet &meet) {
+            newMeetRow(meet, QStringLiteral("New"));
+            if (c.ends == Ends::BuildFails)
+                throw std::runtime_error("the build failed");
+        });
+        immutable.reset();
+        EXPECT_EQ(created, c.ends == Ends::Replaced);
+        workspace.close();
+        auto db = Database::open(target);
+        EXPECT_EQ(db->scalar("PRAGMA quick_check").toString(), "ok");
+        EXPECT_EQ(db->scalar("SELECT MeetName FROM Meet").toString(),
+            c.ends == Ends::Replaced ? "New" : "Logged");
     }
 }

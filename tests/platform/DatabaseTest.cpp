@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -749,4 +751,120 @@ TEST_F(DatabaseTest, BackupCopiesCommittedRowsOfTheLogAndKeepsTheMeetOpen)
     }
     EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden),
         (QStringList { QStringLiteral("copy.sqlite"), QStringLiteral("existing.sqlite") }));
+}
+
+namespace {
+
+// A small file system of its own (tmpfs, mounted when the tests run as root), so the meet's
+// disk can fill up; unmounted when done.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const char *size)
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        m_mounted = ::geteuid() == 0
+            && std::system(QByteArray("mount -t tmpfs -o " + options + " tmpfs '"
+                               + QFile::encodeName(m_dir.path()) + "' 2>/dev/null")
+                               .constData())
+                == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            std::system(
+                QByteArray("umount '" + QFile::encodeName(m_dir.path()) + "'").constData());
+    }
+    bool mounted() const { return m_mounted; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// A full disk fails the command in words, without the statement or the engine's text, and the
+// failed command leaves nothing: the rows committed before are all there, none of its own.
+TEST_F(DatabaseTest, AFullDiskIsSaidInWordsAndChangesNothing)
+{
+    SmallDisk disk("256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small tmpfs needs root";
+    auto db = Database::create(disk.filePath("meet.sqlite"));
+    db->execScript(QString::fromLatin1(kClubsTable));
+    const QString name(30, QLatin1Char('x'));
+    int committed = 0;
+    try {
+        for (int batch = 0; batch < 10000; ++batch) {
+            Transaction tx(*db);
+            for (int i = 0; i < 50; ++i)
+                db->exec("INSERT INTO Teams (TeamCode, TeamName) VALUES (?, ?)",
+                    { QString::number(batch * 50 + i), name });
+            tx.commit();
+            committed += 50;
+        }
+        FAIL() << "the disk never filled";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code() & 0xff, SQLITE_FULL) << e.detail().toStdString();
+        EXPECT_EQ(e.message(), "The disk holding the meet is full; nothing was changed.");
+        EXPECT_FALSE(e.detail().isEmpty());
+    }
+    ASSERT_GT(committed, 0);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Teams").toInt(), committed);
+    db.reset();
+    auto reopened = Database::open(disk.filePath("meet.sqlite"));
+    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM Teams").toInt(), committed);
+}
+
+// What the engine reports reaches the user in words: never the statement, never the engine's
+// own text (kept as the detail for a developer); the codes callers test stay as they were.
+TEST_F(DatabaseTest, EngineErrorsAreSaidInWords)
+{
+    auto db = makeClubs();
+    db->exec("INSERT INTO Teams (TeamCode, TeamName) VALUES ('SSC', 'Sharks')");
+    db->execScript("CREATE UNIQUE INDEX Teams_Unique ON Teams(TeamName)");
+    auto other = Database::open(path());
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+        int code; // the whole code, or the primary code when below 256
+        const char *words;
+    } cases[] = {
+        { "a meet another program is writing",
+            [&] {
+                other->exec("BEGIN IMMEDIATE");
+                sqlite3_busy_timeout(db->handle(), 0);
+                db->exec("UPDATE Teams SET Points = 1 WHERE TeamCode = 'SSC'");
+            },
+            SQLITE_BUSY,
+            "The meet is being written by another program just now; nothing was changed. Try "
+            "again in a moment." },
+        { "a duplicate key",
+            [&] { db->exec("INSERT INTO Teams (TeamCode, TeamName) VALUES ('X', 'SHARKS')"); },
+            DbError::DuplicateKey,
+            "The meet database holds such a row already (the same key); nothing was written." },
+        { "a missing table", [&] { db->scalar("SELECT * FROM Comments WHERE Text = 'x'"); },
+            DbError::ItemNotFound, "The meet database has no table or field Comments." },
+        { "a statement the engine refuses",
+            [&] { db->exec("UPDATE Teams SET Points = Points + WHERE TeamCode = 'SSC'"); },
+            SQLITE_ERROR, "The meet database could not do what was asked (error 1); nothing was "
+                          "changed." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.step();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(c.code < 256 ? e.code() & 0xff : e.code(), c.code);
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.words));
+            EXPECT_FALSE(e.detail().isEmpty());
+        }
+        if (other->inTransaction())
+            other->exec("ROLLBACK");
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Teams").toInt(), 1);
 }

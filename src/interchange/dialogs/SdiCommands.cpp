@@ -109,15 +109,22 @@ bool importResultsFile(
     const QString title = asEntries ? QStringLiteral("SDI Results to use as entries")
                                     : QStringLiteral("SDI Result file");
     const QString path = prompter.openFileName(title, QString::fromLatin1(ResultsFilter));
-    if (path.isEmpty())
-        return false;
     return guarded(prompter, [&] {
+        if (path.isEmpty()) {
+            if (!asEntries)
+                addSessionAll(db);
+            return false;
+        }
         sdi.setDB(db, printer);
         sdi.setPrompter(&prompter);
         SdiImportResult result;
         {
             BusyPointer busy(prompter);
-            result = sdi.importResults(path, asEntries);
+            // A file that is refused or fails leaves the meet as it was, the session too.
+            std::function<void()> sessionAll;
+            if (!asEntries)
+                sessionAll = [&db] { addSessionAll(db); };
+            result = sdi.importResults(path, asEntries, sessionAll);
         }
         prompter.status(result.imported ? importSummary(path, result) : QString(), 2);
         if (!result.refused.isEmpty())

@@ -49,11 +49,8 @@ void registerInterchangeCommands(CommandRegistry &registry)
     registry.attach(
         QStringLiteral("mnuImportSDIResults"),
         [state](CommandEnvironment &env) {
-            Database &db = *env.workspace.database();
-            SdiCommands::importResultsFile(
-                state->sdi, db, &env.window.printer(), env.prompter, false);
-            // Also after a cancelled dialog, as the command always has.
-            SdiCommands::addSessionAll(db);
+            SdiCommands::importResultsFile(state->sdi, *env.workspace.database(),
+                &env.window.printer(), env.prompter, false);
             env.window.fillEventLists();
             env.window.fillTeamList();
         },

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
+#include "platform/db/MeetFileLock.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
@@ -27,6 +28,58 @@ int programCode(int rc, const QString &message)
             || message.startsWith(QLatin1String("no such column"))))
         return DbError::ItemNotFound;
     return rc;
+}
+
+// What a user can do something about (the disk, the file, another program), in words. Empty
+// for the conditions that are the program's own business.
+QString plainWords(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk holding the meet is full; nothing was changed.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The meet is being written by another program just now; nothing "
+                              "was changed. Try again in a moment.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("The meet database or a file beside it cannot be opened (it is "
+                              "missing, or its folder may not be read or written); nothing was "
+                              "changed.");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral(
+            "The meet database is damaged or is not a Poolwick meet; nothing was changed.");
+    case SQLITE_IOERR:
+        return QStringLiteral(
+            "The disk holding the meet could not be read or written; nothing was changed.");
+    case SQLITE_READONLY:
+        return QStringLiteral("The meet database cannot be written (the file or its folder is "
+                              "read-only); nothing was changed.");
+    default:
+        return {};
+    }
+}
+
+// The error for what the engine reported: its code as the program tests it, a message in
+// words, and the engine's text with the statement as the detail.
+DbError engineError(int rc, const QString &engineText, const QString &detail)
+{
+    const int code = programCode(rc, engineText);
+    QString words = plainWords(rc);
+    if (!words.isEmpty())
+        return DbError(code, words, detail);
+    if (code == DbError::ItemNotFound) {
+        const QString name = engineText.section(QLatin1Char(':'), 1).trimmed();
+        words = QStringLiteral("The meet database has no table or field %1.").arg(name);
+    } else if (code == DbError::DuplicateKey) {
+        words = QStringLiteral(
+            "The meet database holds such a row already (the same key); nothing was written.");
+    } else {
+        words = QStringLiteral("The meet database could not do what was asked (error %1); "
+                               "nothing was changed.")
+                    .arg(rc);
+    }
+    return DbError(code, words, detail);
 }
 
 // Row-change counters per table, fed by the update hook. The hook gets the table name as a
@@ -112,8 +165,41 @@ Database::Database(sqlite3 *db, const QString &path)
 Database::~Database()
 {
     sqlite3_update_hook(m_db, nullptr, nullptr);
+    sqlite3_commit_hook(m_db, nullptr, nullptr);
     m_cache.reset(); // finalizes the cached statements before the connection goes
     sqlite3_close_v2(m_db);
+    // The claim on the file (if any) goes only now, after the connection.
+}
+
+namespace {
+
+QString movedMessage(const QString &path)
+{
+    return QStringLiteral("The meet file %1 was moved or deleted while it was open; nothing was "
+                          "changed. Open the meet again to go on.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// A commit into a file the path no longer names would be reported saved and be found nowhere:
+// it becomes a rollback instead.
+int refuseCommitWhenMoved(void *arg)
+{
+    const auto *file = static_cast<const MeetFileLock *>(arg);
+    return file->stillAtPath() ? 0 : 1;
+}
+
+} // namespace
+
+void Database::holdFile(std::unique_ptr<MeetFileLock> file)
+{
+    m_file = std::move(file);
+    sqlite3_commit_hook(m_db, m_file ? refuseCommitWhenMoved : nullptr, m_file.get());
+}
+
+void Database::checkFileInPlace() const
+{
+    if (m_file && !m_file->stillAtPath())
+        throw DbError(DbError::MeetFileMoved, movedMessage(m_path));
 }
 
 namespace {
@@ -134,9 +220,11 @@ sqlite3 *openConnection(const QString &path, int flags)
         const QString message
             = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DbError(rc,
-            QStringLiteral("Cannot open the meet database %1: %2")
-                .arg(QDir::toNativeSeparators(path), message));
+        const DbError error = engineError(rc, message, message);
+        throw DbError(error.code(),
+            QStringLiteral("Cannot open the meet database %1.\n%2")
+                .arg(QDir::toNativeSeparators(path), error.message()),
+            message);
     }
     sqlite3_extended_result_codes(db, 1);
     return db;
@@ -250,9 +338,10 @@ std::unique_ptr<Database> Database::open(const QString &path)
     } catch (const DbError &e) {
         // WAL needs two files beside the meet; a folder that refuses them fails here.
         throw DbError(e.code(),
-            QStringLiteral("The meet database %1 cannot be opened for writing: %2. Check that "
+            QStringLiteral("The meet database %1 cannot be opened for writing. %2 Check that "
                            "its folder can be written to.")
-                .arg(QDir::toNativeSeparators(path), e.message()));
+                .arg(QDir::toNativeSeparators(path), e.message()),
+            e.detail());
     }
     checkWritable(*db, path);
     return db;
@@ -274,6 +363,10 @@ std::unique_ptr<Database> Database::create(const QString &path)
 void Database::fail(int rc, const QString &context) const
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString detail
+        = context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context);
+    if (rc == SQLITE_CONSTRAINT_COMMITHOOK)
+        throw DbError(DbError::MeetFileMoved, movedMessage(m_path), detail);
     // The only CHECK constraints of the meet database are the text sizes.
     static const QRegularExpression sizeCheck(
         QStringLiteral("CHECK constraint failed: length\\(\"?([^\")]+)\"?\\)\\s*<=\\s*(\\d+)"));
@@ -282,9 +375,9 @@ void Database::fail(int rc, const QString &context) const
         throw DbError(DbError::FieldTooSmall,
             QStringLiteral("A text is too long for field %1, which holds at most %2 "
                            "characters; nothing was written.")
-                .arg(size.captured(1), size.captured(2)));
-    throw DbError(programCode(rc, message),
-        context.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, context));
+                .arg(size.captured(1), size.captured(2)),
+            detail);
+    throw engineError(rc, message, detail);
 }
 
 Statement &Database::prepare(const QString &sql)
@@ -350,7 +443,7 @@ void Database::execScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DbError(programCode(sqlite3_extended_errcode(m_db), message), message);
+        throw engineError(sqlite3_extended_errcode(m_db), message, message);
     }
 }
 
@@ -390,7 +483,13 @@ void Database::backupTo(const QString &path) const
     sqlite3_close_v2(copy);
     for (const char *suffix : { "", "-journal", "-wal", "-shm" })
         QFile::remove(path + QLatin1String(suffix));
-    throw DbError(rc, QStringLiteral("Cannot copy the meet database to %1: %2").arg(shown, reason));
+    const DbError error = engineError(rc, reason, reason);
+    // The disk that filled up is the copy's, which need not be the meet's.
+    const QString words = (rc & 0xff) == SQLITE_FULL
+        ? QStringLiteral("The disk it was to go on is full; the meet was not changed.")
+        : error.message();
+    throw DbError(error.code(),
+        QStringLiteral("Cannot copy the meet database to %1.\n%2").arg(shown, words), reason);
 }
 
 qint64 Database::lastInsertRowId() const

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class MeetFileLock;
 struct sqlite3;
 
 // One open meet database file (SQLite, WAL mode). Not thread-safe: the program uses it
@@ -31,6 +32,16 @@ public:
 
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
+
+    // Keeps the claim on the meet file (taken before the file was opened) for as long as the
+    // connection, and from now on refuses every write once the path no longer names that file:
+    // a commit is rolled back and throws DbError(MeetFileMoved).
+    void holdFile(std::unique_ptr<MeetFileLock> file);
+    // The claim held; null when none was given.
+    const MeetFileLock *file() const { return m_file.get(); }
+    // Throws DbError(MeetFileMoved) when the path no longer names the file held; a command
+    // that writes calls it before it begins, so it does no work that cannot be kept.
+    void checkFileInPlace() const;
 
     // A statement from the connection's cache (prepared once per SQL text), reset, with no
     // value bound (a parameter left unbound is NULL, never a value of an earlier use). While
@@ -89,4 +100,5 @@ private:
     // byte-identical.
     bool m_walPending = false;
     std::unique_ptr<Cache> m_cache;
+    std::unique_ptr<MeetFileLock> m_file;
 };

@@ -3,9 +3,11 @@
 #include <QString>
 #include <stdexcept>
 
-// The one exception type of the meet database layer. It carries the engine's message and a
+// The one exception type of the meet database layer. It carries a message in plain words, fit
+// to show the user as it stands (it never quotes a statement or the engine's own text), and a
 // code: SQLite's extended result code, or one of the codes below for conditions the program
-// tests for by number (as the older engine reported them).
+// tests for by number (as the older engine reported them). What the engine said, with the
+// statement, is kept apart as the detail, for a developer.
 class DbError : public std::runtime_error
 {
 public:
@@ -39,17 +41,25 @@ public:
     // A model object was used before it was given its meet database (setDB), or after the
     // meet it was given was closed. Every model class's guard throws this one code.
     static constexpr int NoDatabase = 3420;
+    // Another program (another Poolwick window) has the meet open.
+    static constexpr int MeetInUse = 3045;
+    // The meet file was deleted, renamed or replaced while it was open; nothing is written to
+    // it until the meet is opened again.
+    static constexpr int MeetFileMoved = 3024;
 
-    DbError(int code, const QString &message)
+    DbError(int code, const QString &message, const QString &detail = {})
         : std::runtime_error(message.toStdString())
         , m_code(code)
         , m_message(message)
+        , m_detail(detail)
     { }
 
     int code() const { return m_code; }
     const QString &message() const { return m_message; }
+    const QString &detail() const { return m_detail; }
 
 private:
     int m_code;
     QString m_message;
+    QString m_detail;
 };

@@ -5,6 +5,8 @@ Transaction::Transaction(Database &db)
     : m_db(db)
     , m_level(db.m_depth)
 {
+    if (m_level == 0)
+        m_db.checkFileInPlace();
     if (m_level == 0 && m_db.m_walPending) {
         m_db.m_walPending = false;
         try {

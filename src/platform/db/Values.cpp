@@ -331,6 +331,8 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
     }
     if (rc != SQLITE_OK)
         throw DbError(rc,
+            QStringLiteral("A value is too large for the meet database or cannot be stored in "
+                           "it; nothing was written."),
             QStringLiteral("Cannot bind parameter %1: %2")
                 .arg(index)
                 .arg(QString::fromUtf8(sqlite3_errstr(rc))));

@@ -26,6 +26,19 @@ QByteArray record(std::initializer_list<std::pair<int, QByteArray>> fields)
     return out + "\r\n";
 }
 
+// One club and one swimmer's 100 free with its result.
+bool writeResultsFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(record({ { 1, "A0" } }) + record({ { 1, "C1" }, { 12, "PCSSC" } })
+               + record({ { 1, "D0" }, { 12, "Harper, Ann" }, { 66, "F" }, { 67, "F" },
+                   { 68, " 100" }, { 72, "1" }, { 77, "UN12" }, { 89, "1:10.00" },
+                   { 116, "1:05.32" }, { 124, "Y" } })
+               + record({ { 1, "Z0" } }))
+        > 0;
+}
+
 } // namespace
 
 // The Entries menu's two entries run through the registry on the open meet and refill the
@@ -123,14 +136,7 @@ TEST(InterchangeCommandsTest, ResultsImportsAndTheSessionAll)
         "2,5");
 
     const QString results = QDir(dir.path()).filePath("results.sd3");
-    {
-        QFile file(results);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(record({ { 1, "A0" } }) + record({ { 1, "C1" }, { 12, "PCSSC" } })
-            + record({ { 1, "D0" }, { 12, "Harper, Ann" }, { 66, "F" }, { 67, "F" }, { 68, " 100" },
-                { 72, "1" }, { 77, "UN12" }, { 89, "1:10.00" }, { 116, "1:05.32" }, { 124, "Y" } })
-            + record({ { 1, "Z0" } }));
-    }
+    ASSERT_TRUE(writeResultsFile(results));
     prompter.fileNames.push_back(results);
     registry.run("mnuImportSDIResultAsEntry", env);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Sessions").toInt(), 1);
@@ -143,5 +149,39 @@ TEST(InterchangeCommandsTest, ResultsImportsAndTheSessionAll)
     // The result replaced the entry the import as entries made.
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Entry").toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT Result FROM Results").toDouble(), double(105.32f));
+    workspace.close();
+}
+
+// A results import that fails half-way says the meet is as it was, and it is: the session
+// "All" the command adds belongs to the import and goes with it.
+TEST(InterchangeCommandsTest, AFailedResultsImportAddsNoSessionAll)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    Window window;
+    CommandEnvironment env { prompter, workspace, window };
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    registerInterchangeCommands(registry);
+    MeetFixture::createMeet(dir.filePath("meet.sqlite"));
+    workspace.open(dir.filePath("meet.sqlite"));
+    ASSERT_TRUE(workspace.isOpen());
+    Database &db = *workspace.database();
+    db.exec("CREATE TRIGGER fail BEFORE INSERT ON Results BEGIN SELECT RAISE(ABORT, 'no room'); "
+            "END");
+
+    const QString results = QDir(dir.path()).filePath("results.sd3");
+    ASSERT_TRUE(writeResultsFile(results));
+    prompter.fileNames.push_back(results);
+    registry.run("mnuImportSDIResults", env);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains("the meet is as it was"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Sessions").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM EvSessions").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Events").toInt(), 0);
     workspace.close();
 }

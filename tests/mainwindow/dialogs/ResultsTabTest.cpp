@@ -356,7 +356,7 @@ TEST_F(ResultsTabTest, SavingWarnsOfMissingTimesAndAFailureStopsBeforePrinting)
     control<QPushButton>("SaveTimes")->click();
     EXPECT_TRUE(calls.isEmpty()) << "nothing printed or scored";
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages.front().text.contains(QStringLiteral("refused")));
+    EXPECT_TRUE(prompter.messages.front().text.contains(QStringLiteral("nothing was changed")));
     EXPECT_FALSE(control<QListWidget>("lsResEvents")->isEnabled()) << "the heats stay unsaved";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
 #include "print/clsPrinters.h"
+#include "support/OtherProgram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -489,6 +490,37 @@ TEST_F(Rivo6Test, OpeningAFileThatIsNoMeetDatabaseChangesNothing)
     EXPECT_EQ(SetupData().getDataPath(), good);
     EXPECT_EQ(fileBytes(foreign), foreignBytes);
     EXPECT_FALSE(QFile::exists(foreign + "-wal"));
+}
+
+// Two results desks on one meet: the second window's "Open" is refused with one message that
+// says where the meet is open, and its own meet stays open; once the other program is gone,
+// killed or not, the meet opens.
+TEST_F(Rivo6Test, AMeetOpenInAnotherProgramIsNotOpenedHere)
+{
+    const QString mine = QDir(meets.path()).filePath("Mine.sqlite");
+    const QString theirs = QDir(meets.path()).filePath("Theirs.sqlite");
+    auto window = startWindow();
+    createThroughDialog(*window, theirs, "Their meet");
+    createThroughDialog(*window, mine, "My meet");
+    ASSERT_EQ(window->workspace().path(), mine);
+
+    OtherProgram other(theirs);
+    ASSERT_TRUE(other.ready());
+    prompter.messages.clear();
+    prompter.fileNames.push_back(theirs);
+    control<QAction>(*window, "mnuopen")->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+        QDir::toNativeSeparators(theirs)
+            + " is open in another Poolwick window; close it there first.");
+    EXPECT_EQ(window->workspace().path(), mine);
+    EXPECT_EQ(status1(*window), "My meet");
+
+    other.kill();
+    prompter.fileNames.push_back(theirs);
+    control<QAction>(*window, "mnuopen")->trigger();
+    EXPECT_EQ(window->workspace().path(), theirs);
+    EXPECT_EQ(status1(*window), "Their meet");
 }
 
 TEST_F(Rivo6Test, AMissingMeetFileIsReportedAndTheOpenMeetStays)

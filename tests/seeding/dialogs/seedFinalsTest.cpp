@@ -212,7 +212,7 @@ TEST_F(SeedFinalsTest, SemifinalTimerSheetsAndAFailureShown)
                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     control<QPushButton>(*dialog, "Seedit")->click();
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("nothing was changed")));
     EXPECT_EQ(roundSeat(swims[event][1], racetype::Semifinal).heat, 1);
 }
 

@@ -315,7 +315,7 @@ TEST_F(SeederTest, AFailedSeedingLeavesTheEventAndItsGroupAndStopsTheSession)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Combined")).toInt(), 2);
     EXPECT_EQ(seededCount(e3), 0) << "the session stops at the failed event";
     ASSERT_FALSE(prompter.messages.empty());
-    EXPECT_TRUE(prompter.messages.back().text.contains(QStringLiteral("refused")));
+    EXPECT_TRUE(prompter.messages.back().text.contains(QStringLiteral("nothing was changed")));
     EXPECT_TRUE(prompter.messages.back().text.startsWith(QStringLiteral("Event 2")));
 }
 
