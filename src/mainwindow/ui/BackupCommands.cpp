@@ -98,6 +98,8 @@ void makeZipBackup(CommandEnvironment &env)
     }
     if (!result.ok())
         prompter.message(zipErrorText(result), Prompter::OkOnly);
+    else
+        tellSavedAs(prompter, QStringLiteral("Zip backup"), target);
 }
 
 } // namespace
