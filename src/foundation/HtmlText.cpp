@@ -6,14 +6,9 @@
 
 namespace HtmlText {
 
-QString programSite()
+QString footerName()
 {
-    return QStringLiteral("https://www.poolwick.org/");
-}
-
-QString footerLink()
-{
-    return QStringLiteral("<a href=") + programSite() + QStringLiteral(">QVR Poolwick 6.6</a>");
+    return QStringLiteral("QVR Poolwick 6.6");
 }
 
 QString escape(const QString &text)

@@ -13,10 +13,9 @@
 // "&#1046;" for a Cyrillic letter).
 namespace HtmlText {
 
-// The address of the program's web site, the footer link of every page.
-QString programSite();
-// "<a href=" + programSite() + ">QVR Poolwick 6.6</a>"
-QString footerLink();
+// The program's name as the footer of every page shows it. Plain text: the program has no web
+// site for a page to link to.
+QString footerName();
 
 // & < > " ' as their entity references, control characters as a blank; everything else
 // unchanged.

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/DbError.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 
@@ -10,6 +11,19 @@
 namespace {
 const QString noMeetMessage
     = QStringLiteral("No meet is open. Open a meet database or create a new one first.");
+
+// The one PDF file a command's printouts go into is named after the open meet and the
+// command ("Spring Open - Programs and results").
+QString printJobName(const CommandRegistry::Command &command, MeetWorkspace &workspace)
+{
+    QString printout = command.caption;
+    printout.remove(QLatin1Char('&'));
+    if (printout.endsWith(QLatin1String("...")))
+        printout.chop(3);
+    const QString meet
+        = workspace.context() ? workspace.context()->meet.Meetname().trimmed() : QString();
+    return meet.isEmpty() ? printout : meet + QStringLiteral(" - ") + printout;
+}
 
 [[noreturn]] void fault(const QString &what, const QString &name)
 {
@@ -193,6 +207,7 @@ bool CommandRegistry::run(const QString &name, CommandEnvironment &env) const
     }
     // No exception crosses the event loop: the menu handler is the command's boundary.
     try {
+        const PrintJob job(printJobName(*command, env.workspace));
         command->handler(env);
     } catch (const DbError &e) {
         env.prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);

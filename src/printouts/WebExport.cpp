@@ -245,7 +245,7 @@ QString WebExport::pageFoot(bool withPre)
     if (withPre)
         s += QStringLiteral("</pre>") + CrLf;
     s += QStringLiteral("<hr>") + CrLf + QStringLiteral("<Font size=-1>") + CrLf
-        + QStringLiteral("<center>") + CrLf + HtmlText::footerLink() + CrLf
+        + QStringLiteral("<center>") + CrLf + HtmlText::footerName() + CrLf
         + QStringLiteral("</center>") + CrLf + QStringLiteral("</body></html>") + CrLf;
     return s;
 }
@@ -808,6 +808,7 @@ bool WebExport::makeEntryPages(
                     QStringLiteral("The web page %1 could not be written: %2").arg(path, error));
         }
         writeSessionIndex(folder, 1);
+        tellSavedIn(prompter, QStringLiteral("Entry web pages"), folder);
         return true;
     } catch (const RunFailure &failure) {
         prompter.message(QString::fromStdString(failure.what()), Prompter::Exclamation);
@@ -835,6 +836,7 @@ bool WebExport::makeResultPages(
             writeRulebookIndex(folder);
         else
             writeSessionIndex(folder, 2);
+        tellSavedIn(prompter, QStringLiteral("Result web pages"), folder);
         return true;
     } catch (const RunFailure &failure) {
         prompter.message(QString::fromStdString(failure.what()), Prompter::Exclamation);

@@ -285,8 +285,11 @@ bool Seeding::writeScoreboard(Recordset &rows, int eventKey, const QString &file
 
     const QString path = AppPaths::inCurrentFolder(fileName);
     QString error;
-    if (ScoreboardFile::write(path, bytes, &error))
+    if (ScoreboardFile::write(path, bytes, &error)) {
+        if (m_prompter)
+            tellSavedAs(*m_prompter, QStringLiteral("Scoreboard file"), path);
         return true;
+    }
     if (m_prompter) {
         m_prompter->message(QStringLiteral("The scoreboard file %1 could not be written: %2\n"
                                            "Nothing was changed on disk.")

@@ -4,10 +4,19 @@
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "meet/Meet.h"
 #include "platform/db/DbError.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -223,4 +232,68 @@ TEST(CommandRegistryTest, AMistakeInDeclaringOrAttachingThrows)
         declareMainWindowCommands(registry);
         EXPECT_THROW(c.mistake(registry), std::logic_error);
     }
+}
+
+// Everything one command prints is one job: on the built-in "PDF file" printer one file in
+// the meet's printouts folder, named after the meet and the command, holding every document
+// (here a two-page heat sheet and a timer sheet); on an installed printer (the recorder) one
+// job per document, as before.
+TEST(CommandRegistryTest, ACommandsPrintoutsAreOnePdfOrOneJobPerDocument)
+{
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo not installed";
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    ASSERT_TRUE(workspace.createMeetDatabase(dir.filePath("spring.sqlite"), [](Meet &meet) {
+        meet.CreateMeet();
+        meet.setMeetname(QStringLiteral("Spring Open"));
+        meet.update();
+    }));
+    NoWindow window;
+    CommandEnvironment env { prompter, workspace, window };
+    CommandRegistry registry;
+    registry.addMenu({}, QStringLiteral("mnuPrint"), QStringLiteral("&Print"));
+    registry.addEntry(QStringLiteral("mnuPrint"), QStringLiteral("mnuSeed"),
+        QStringLiteral("&Seed prelims and timed finals..."));
+    registry.attach(QStringLiteral("mnuSeed"), [](CommandEnvironment &) {
+        clsPrinters printer;
+        printer.setHeader(QStringLiteral("Event 1 -- heat sheet"));
+        printer.lPrintcr(QStringLiteral("Heat 1"));
+        printer.newPage();
+        printer.lPrintcr(QStringLiteral("Heat 2"));
+        printer.endDoc();
+        printer.setHeader(QStringLiteral("Event 1 -- timer sheet"));
+        printer.lPrintcr(QStringLiteral("Lane 4"));
+        printer.endDoc();
+    });
+
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::make_unique<RecordingPrinter>());
+    printers.push_back(std::make_unique<PdfPrinter>(&prompter));
+    auto *recorder = static_cast<RecordingPrinter *>(printers[0].get());
+    auto *pdf = static_cast<PdfPrinter *>(printers[1].get());
+    Printers::install(std::move(printers), 1);
+
+    registry.run(QStringLiteral("mnuSeed"), env);
+    const QStringList files
+        = QDir(dir.filePath("printouts")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    EXPECT_TRUE(files[0].startsWith("Spring Open - Seed prelims and timed finals 2"))
+        << files[0].toStdString();
+    EXPECT_EQ(pdf->lastFile(), dir.filePath("printouts/" + files[0]));
+    EXPECT_EQ(prompter.status1, "Printout saved as " + pdf->lastFile());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf->lastFile() });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\n")));
+
+    Printers::setCurrent(recorder);
+    registry.run(QStringLiteral("mnuSeed"), env);
+    ASSERT_EQ(recorder->documents().size(), 2u);
+    EXPECT_EQ(recorder->documents()[0].pages.size(), 2u);
+    EXPECT_EQ(recorder->documents()[1].title, "Event 1 -- timer sheet");
+    EXPECT_EQ(QDir(dir.filePath("printouts")).entryList(QDir::Files).size(), 1);
+    Printers::reset();
 }

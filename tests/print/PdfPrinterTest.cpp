@@ -51,6 +51,18 @@ protected:
         AppPaths::setCurrentFolder({});
     }
 
+    // A heat sheet of 120 swimmers, three pages of one column, ended.
+    static void printHeatSheet(clsPrinters &pr)
+    {
+        printPage pp;
+        pp.setPrinter(pr);
+        pp.setColumns(1);
+        pp.setHeader("Spring Invitational", "Heat sheet");
+        for (int i = 1; i <= 120; ++i)
+            pp.lPrintcr(QStringLiteral("Swimmer %1").arg(i), 0);
+        pp.endDoc();
+    }
+
     QStringList printouts() const
     {
         return QDir(meet.path() + "/printouts").entryList(QDir::Files | QDir::Hidden);
@@ -70,13 +82,7 @@ TEST_F(PdfPrinterTest, WritesTheJobAsAPdfBesideTheMeet)
     if (!havePoppler())
         GTEST_SKIP() << "pdfinfo/pdftotext not installed";
     clsPrinters pr;
-    printPage pp;
-    pp.setPrinter(pr);
-    pp.setColumns(1);
-    pp.setHeader("Spring Invitational", "Heat sheet");
-    for (int i = 1; i <= 120; ++i)
-        pp.lPrintcr(QStringLiteral("Swimmer %1").arg(i), 0);
-    pp.endDoc();
+    printHeatSheet(pr);
 
     const QString file = printer->lastFile();
     ASSERT_FALSE(file.isEmpty()) << prompter.messages.size();
@@ -200,4 +206,61 @@ TEST_F(PdfPrinterTest, FontsAndOrientationReachThePdf)
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+2 size:\\s+612 x 792")))
         << info.toStdString();
+}
+
+// One command's printing: a three-page heat sheet and a one-page landscape timer sheet go
+// into one file named after the job, only once the outermost job ends. Each keeps its own
+// page numbers (the heat sheet numbers its pages 2 and 3, the timer sheet starts again) and
+// its own orientation; nothing is left behind when a job prints nothing.
+TEST_F(PdfPrinterTest, AJobGathersItsDocumentsIntoOneFile)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext not installed";
+    {
+        const PrintJob nothing(QStringLiteral("Spring Open - Nothing"));
+    }
+    EXPECT_TRUE(printouts().isEmpty());
+
+    QString file;
+    {
+        const PrintJob job(QStringLiteral("Spring Open - Seed prelims and timed finals"));
+        clsPrinters pr;
+        printHeatSheet(pr);
+        {
+            const PrintJob inner(QStringLiteral("Timer sheets"));
+            pr.setLandscape();
+            printPage timers;
+            timers.setPrinter(pr);
+            timers.setColumns(1);
+            timers.setHeader("Spring Invitational", "Timer sheet");
+            timers.lPrintcr(QStringLiteral("Lane 4 timer"), 0);
+            timers.endDoc();
+            pr.setPortrait();
+        }
+        // Still one document short of the end of the job: no printout under a real name.
+        for (const QString &name : printouts())
+            EXPECT_TRUE(name.startsWith(QLatin1Char('.'))) << name;
+        EXPECT_TRUE(printer->lastFile().isEmpty());
+    }
+    file = printer->lastFile();
+    ASSERT_FALSE(file.isEmpty()) << prompter.messages.size();
+    EXPECT_EQ(printouts(), QStringList { QFileInfo(file).fileName() });
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(
+        "Spring Open - Seed prelims and timed finals 2"));
+    EXPECT_EQ(prompter.status1, "Printout saved as " + file);
+
+    const QString info = runTool("pdfinfo", { "-f", "1", "-l", "4", file });
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+3 size:\\s+612 x 792")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+4 size:\\s+792 x 612")))
+        << info.toStdString();
+    const QString text = runTool("pdftotext", { "-layout", file, "-" });
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Swimmer 1\\s")));
+    EXPECT_TRUE(pages[2].contains("Page 3"));
+    EXPECT_TRUE(pages[3].contains("Lane 4 timer"));
+    EXPECT_TRUE(pages[3].contains("Timer sheet"));
+    EXPECT_FALSE(pages[3].contains("Page 4")) << "the timer sheet numbers its own pages";
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -180,7 +181,9 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
     options.rulebookOrder = false;
     web.setOptions(options);
     ASSERT_TRUE(web.makeEntryPages(prompter));
+    EXPECT_EQ(prompter.status1, "Entry web pages saved in " + folder());
     ASSERT_TRUE(web.makeResultPages(prompter));
+    EXPECT_EQ(prompter.status1, "Result web pages saved in " + folder());
     options.rulebookOrder = true;
     web.setOptions(options);
     ASSERT_TRUE(web.makeResultPages(prompter));
@@ -205,6 +208,17 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
         EXPECT_TRUE(bytes.contains("Caf\xE9 Open &#1046;"));
         if (name.startsWith("event")) {
             EXPECT_TRUE(bytes.contains("&lt;script&gt;x&lt;/script&gt; &amp; O&#39;Brien [2J"));
+        }
+        // Every link and frame leads to a page of this folder; the footer names the program
+        // and links nowhere.
+        const QRegularExpression target(
+            QStringLiteral(R"((?:href|src)\s*=\s*"?([^"\s>]+))"), QRegularExpression::CaseInsensitiveOption);
+        for (auto it = target.globalMatch(QString::fromLatin1(bytes)); it.hasNext();) {
+            const QString linked = it.next().captured(1);
+            EXPECT_TRUE(names.contains(linked)) << linked.toStdString();
+        }
+        if (!name.endsWith("SET.HTM")) { // a frameset has no footer
+            EXPECT_TRUE(bytes.contains("<center>\r\nQVR Poolwick 6.6\r\n</center>"));
         }
     }
 

@@ -130,6 +130,8 @@ TEST_F(CombinedSeedingTest, OneScoreboardFilePerPickHoldingTheWholeGroup)
     ASSERT_TRUE(seeding->writeCombinedSeedFiles({ 7, 1234, 7 }, folder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
         (QStringList { QStringLiteral("E007.scb"), QStringLiteral("E1234.scb") }));
+    // The status bar names the file written last (for the second pick of event 7).
+    EXPECT_EQ(prompter.status1, "Scoreboard file saved as " + QDir(folder).filePath("E007.scb"));
     for (const char *name : { "E007.scb", "E1234.scb" }) {
         QFile file(QDir(folder).filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

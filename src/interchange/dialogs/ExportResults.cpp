@@ -129,7 +129,7 @@ ExportResults::ExportResults(
     cbSwimOrg->setCurrentIndex(m_settings.getSwimOrgType() - 1);
     lsTeams = new QListWidget(this);
     lsTeams->setObjectName(QStringLiteral("lsTeams"));
-    lsTeams->setSelectionMode(QAbstractItemView::MultiSelection);
+    lsTeams->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Exportall = new QCheckBox(QStringLiteral("Export all teams"), this);
     Exportall->setObjectName(QStringLiteral("Exportall"));
     status = new QLabel(this);
@@ -301,6 +301,8 @@ void ExportResults::doExport()
                     QStringLiteral("The results file %1 could not be written: %2")
                         .arg(QDir::toNativeSeparators(m_sdi.fileName()), m_sdi.lastError()),
                     Prompter::OkOnly | Prompter::Exclamation, Caption);
+            else
+                tellSavedAs(m_prompter, QStringLiteral("Results file"), m_sdi.fileName());
         } catch (const DbError &e) {
             m_prompter.message(
                 QStringLiteral("The results file was not written: %1").arg(e.message()),
@@ -372,6 +374,8 @@ void ExporUSSVer::write()
                     QStringLiteral("The verification file %1 could not be written: %2")
                         .arg(QDir::toNativeSeparators(m_sdi.fileName()), m_sdi.lastError()),
                     Prompter::OkOnly | Prompter::Exclamation, VerifyCaption);
+            else
+                tellSavedAs(m_prompter, QStringLiteral("Verification file"), m_sdi.fileName());
         } catch (const DbError &e) {
             m_prompter.message(
                 QStringLiteral("The verification file was not written: %1").arg(e.message()),

@@ -2,6 +2,7 @@
 
 #include "print/clsPrinters.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +17,8 @@ ImportError::ImportError(const QStringList &messages, clsPrinters *printer, QWid
     setWindowTitle(QStringLiteral("Error importing entry"));
     setModal(true);
     List1->setObjectName(QStringLiteral("List1"));
+    // The messages are laid out in columns of characters.
+    List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     printit->setObjectName(QStringLiteral("printit"));
     Cancel->setObjectName(QStringLiteral("Cancel"));
     printit->setAutoDefault(false);

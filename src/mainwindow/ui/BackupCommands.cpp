@@ -101,6 +101,8 @@ void makeZipBackup(CommandEnvironment &env)
     }
     if (!result.ok())
         prompter.message(zipErrorText(result), Prompter::OkOnly);
+    else
+        tellSavedAs(prompter, QStringLiteral("Zip backup"), target);
 }
 
 } // namespace

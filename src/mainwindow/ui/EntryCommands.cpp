@@ -6,6 +6,7 @@
 #include "interchange/SDIFile.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "reports/clsEntries.h"
 
@@ -50,6 +51,7 @@ public:
                 *error = sdi.lastError();
             return false;
         }
+        tellSavedAs(m_prompter, QStringLiteral("Entry file"), file.path);
         return true;
     }
 

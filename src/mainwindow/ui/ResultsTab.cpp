@@ -29,12 +29,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int LaneMarkers = 10;
+constexpr QSize LaneMarkerSize { 26, 18 };
 const char *const LaneMime = "application/x-poolwick-lane";
 
 // A lane marker: a small tag with the lane number beside its grid row. Pressing it starts a
@@ -49,6 +51,8 @@ public:
     {
         setObjectName(QStringLiteral("LaneImage(%1)").arg(index));
         setPixmap(markerPixmap(index + 1));
+        // Rows lower than the tag squeeze it rather than let it reach the next row.
+        setScaledContents(true);
         setToolTip(QStringLiteral("Drag to move swimmers"));
         setAcceptDrops(true);
     }
@@ -81,7 +85,7 @@ protected:
 private:
     static QPixmap markerPixmap(int lane)
     {
-        QPixmap pixmap(26, 18);
+        QPixmap pixmap(LaneMarkerSize);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -99,6 +103,71 @@ private:
 
     int m_index;
     std::function<void(int, int)> m_dropped;
+};
+
+// The column of lane markers beside the results grid: marker i stands centred beside row i,
+// whatever the rows' height, the grid's header or its scroll position, and follows them when
+// they change. Markers past the last row keep the grid's row spacing.
+class LaneMarkerColumn : public QWidget
+{
+public:
+    LaneMarkerColumn(QTableView *grid, QWidget *parent)
+        : QWidget(parent)
+        , m_grid(grid)
+    {
+        setFixedWidth(LaneMarkerSize.width() + 2);
+        grid->viewport()->installEventFilter(this);
+        connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,
+            &LaneMarkerColumn::place);
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &LaneMarkerColumn::place);
+        QAbstractItemModel *model = grid->model();
+        connect(model, &QAbstractItemModel::modelReset, this, &LaneMarkerColumn::place);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &LaneMarkerColumn::place);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &LaneMarkerColumn::place);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &LaneMarkerColumn::place);
+    }
+
+    void add(QWidget *marker)
+    {
+        m_markers.append(marker);
+        place();
+    }
+
+    void place()
+    {
+        const QPoint origin = m_grid->viewport()->mapTo(window(), QPoint());
+        const int top = origin.y() - mapTo(window(), QPoint()).y();
+        const QHeaderView *rows = m_grid->verticalHeader();
+        const int count = rows->count();
+        const int spacing = rows->defaultSectionSize();
+        const int end = count > 0
+            ? rows->sectionViewportPosition(count - 1) + rows->sectionSize(count - 1)
+            : -rows->offset();
+        for (int i = 0; i < m_markers.size(); ++i) {
+            const int y = i < count ? rows->sectionViewportPosition(i) : end + (i - count) * spacing;
+            const int height = i < count ? rows->sectionSize(i) : spacing;
+            const int markerHeight = std::min(height, LaneMarkerSize.height());
+            m_markers[i]->setGeometry(
+                1, top + y + (height - markerHeight) / 2, LaneMarkerSize.width(), markerHeight);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move
+            || event->type() == QEvent::Show)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
+    void moveEvent(QMoveEvent *) override { place(); }
+    void showEvent(QShowEvent *) override { place(); }
+
+private:
+    QTableView *m_grid;
+    QList<QWidget *> m_markers;
 };
 
 // The results grid: PageUp and PageDown step through the heats instead of the rows.
@@ -250,15 +319,12 @@ void ResultsTab::build()
 
     connect(m_lsResEvents, &QListWidget::itemClicked, this, &ResultsTab::loadEvent);
 
-    auto *markers = new QVBoxLayout;
-    markers->setSpacing(2);
-    markers->addSpacing(m_resultGrid->horizontalHeader()->sizeHint().height());
+    auto *markers = new LaneMarkerColumn(m_resultGrid, this);
     for (int i = 0; i < LaneMarkers; ++i) {
         m_laneImages[i] = new LaneMarker(
-            i, [this](int lane, int marker) { dropLane(lane, marker); }, this);
-        markers->addWidget(m_laneImages[i]);
+            i, [this](int lane, int marker) { dropLane(lane, marker); }, markers);
+        markers->add(m_laneImages[i]);
     }
-    markers->addStretch();
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_rsSessions, 1);
@@ -269,7 +335,7 @@ void ResultsTab::build()
     heatRow->addWidget(m_lbHeat, 1);
     heatRow->addWidget(m_lbSwimoff);
     auto *gridRow = new QHBoxLayout;
-    gridRow->addLayout(markers);
+    gridRow->addWidget(markers);
     gridRow->addWidget(m_resultGrid, 1);
     auto *buttons = new QHBoxLayout;
     for (QWidget *w :

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/widgets/ui/FitToContent.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -152,6 +153,9 @@ void SetSessions::fillEvents()
         auto *item = new QListWidgetItem(m_events.getShortEventString(), m_lsEvents);
         item->setData(Qt::UserRole, m_events.eventkey());
     }
+    // Both event columns hold these texts.
+    fitListWidth(m_lsEvents);
+    m_lsEventsInSession->setMinimumWidth(m_lsEvents->minimumWidth());
 }
 
 QListWidgetItem *SetSessions::selectedSession() const

@@ -21,6 +21,12 @@ void PaintingPrinter::applyOrientation(QPagedPaintDevice *device)
 
 void PaintingPrinter::beginDocument()
 {
+    if (m_painter) {
+        // The device was kept open by the document before: this one starts on a page of its
+        // own, in its own orientation.
+        beginNextPage();
+        return;
+    }
     m_device = openDevice();
     if (!m_device)
         return;
@@ -64,6 +70,19 @@ void PaintingPrinter::drawLine(double x1, double y1, double x2, double y2)
 }
 
 void PaintingPrinter::finishDocument()
+{
+    if (m_painter && keepsDeviceOpen())
+        return;
+    endDevice();
+}
+
+void PaintingPrinter::endKeptDevice()
+{
+    if (!documentOpen())
+        endDevice();
+}
+
+void PaintingPrinter::endDevice()
 {
     bool ok = false;
     if (m_painter) {

@@ -9,6 +9,9 @@
 
 // The common part of the backends that paint on a real device (a PDF file, a printer): one
 // QPainter per document, scaled so that its units are twips whatever the device resolution.
+// A backend that gathers several documents on one device (keepsDeviceOpen) keeps the painter
+// past a document's end; the next document then begins on a new page of the same device, and
+// endKeptDevice finishes it.
 class PaintingPrinter : public PrinterSurface
 {
 public:
@@ -26,6 +29,11 @@ protected:
     virtual void closeDevice(bool ok) = 0;
     // Lets the device take an orientation change before its next page.
     virtual void applyOrientation(QPagedPaintDevice *device);
+    // Asked as a document ends: true when documents still to come belong on the same device.
+    virtual bool keepsDeviceOpen() const { return false; }
+    // Ends the device a document left open for the next one (closeDevice follows); nothing
+    // when none was left open or a document is still being drawn.
+    void endKeptDevice();
 
     void beginDocument() override;
     void beginNextPage() override;
@@ -34,6 +42,8 @@ protected:
     void finishDocument() override;
 
 private:
+    void endDevice();
+
     QPagedPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;
 };

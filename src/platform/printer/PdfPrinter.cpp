@@ -17,8 +17,8 @@ constexpr double kPaperHeightTwips = 15840.0;
 constexpr double kEdgeTwips = 400.0;
 
 // A document title made safe as a file name: no folder separators or other characters that
-// could lead the file elsewhere or trouble another system; at most 60 characters.
-QString fileTitle(const QString &title)
+// could lead the file elsewhere or trouble another system; at most maxLength characters.
+QString fileTitle(const QString &title, int maxLength)
 {
     QString out;
     for (const QChar c : title.simplified()) {
@@ -29,7 +29,7 @@ QString fileTitle(const QString &title)
         else
             out += QLatin1Char('_');
     }
-    out = out.left(60).trimmed();
+    out = out.left(maxLength).trimmed();
     while (out.startsWith(QLatin1Char('_')) || out.startsWith(QLatin1Char('-')))
         out.remove(0, 1);
     return out.isEmpty() ? QStringLiteral("Printout") : out;
@@ -41,7 +41,27 @@ PdfPrinter::PdfPrinter(Prompter *prompter)
     , m_prompter(prompter)
 { }
 
-PdfPrinter::~PdfPrinter() = default;
+PdfPrinter::~PdfPrinter()
+{
+    // A job's file that is complete but for its end is kept, not lost with the printer.
+    m_inJob = false;
+    endKeptDevice();
+}
+
+void PdfPrinter::beginJob(const QString &name)
+{
+    if (m_inJob)
+        return;
+    m_inJob = true;
+    m_jobName = name;
+}
+
+void PdfPrinter::endJob()
+{
+    m_inJob = false;
+    m_jobName.clear();
+    endKeptDevice();
+}
 
 QString PdfPrinter::outputFolder()
 {
@@ -67,9 +87,12 @@ QPagedPaintDevice *PdfPrinter::openDevice()
         m_file.reset();
         return nullptr;
     }
+    m_fileTitle.clear();
+    if (m_inJob)
+        m_fileTitle = m_jobName.isEmpty() ? documentTitle() : m_jobName;
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setResolution(1440);
-    m_writer->setTitle(documentTitle());
+    m_writer->setTitle(m_fileTitle.isEmpty() ? documentTitle() : m_fileTitle);
     m_writer->setCreator(QStringLiteral("Poolwick 6.6"));
     const double edgePoints = kEdgeTwips / 20.0;
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
@@ -77,9 +100,10 @@ QPagedPaintDevice *PdfPrinter::openDevice()
     return m_writer.get();
 }
 
-QString PdfPrinter::finalName(const QString &folder) const
+QString PdfPrinter::finalName(const QString &folder, const QString &title) const
 {
-    const QString base = fileTitle(documentTitle()) + QLatin1Char(' ')
+    // A job's name holds the meet's name and the printout's, so it may be longer.
+    const QString base = fileTitle(title, m_fileTitle.isEmpty() ? 60 : 100) + QLatin1Char(' ')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString name = folder + QLatin1Char('/') + base + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(name); ++n)
@@ -99,10 +123,11 @@ void PdfPrinter::closeDevice(bool ok)
         return;
     }
     const QString folder = QFileInfo(m_file->fileName()).absolutePath();
+    const QString title = m_fileTitle.isEmpty() ? documentTitle() : m_fileTitle;
     // rename() never replaces an existing file; a name taken between the check and the
     // rename is simply tried again with the next number.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString target = finalName(folder);
+        const QString target = finalName(folder, title);
         if (m_file->rename(target)) {
             m_file->setAutoRemove(false);
             m_file.reset();
@@ -110,7 +135,7 @@ void PdfPrinter::closeDevice(bool ok)
                 target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             m_lastFile = target;
             if (m_prompter)
-                m_prompter->status(QStringLiteral("Printout saved as %1").arg(target));
+                tellSavedAs(*m_prompter, QStringLiteral("Printout"), target);
             return;
         }
         if (!QFileInfo::exists(target))

@@ -18,6 +18,13 @@ class Prompter;
 //
 // The user hears where the file went through the prompter's status text; a folder or file
 // that cannot be written is reported as a message, and the document is dropped.
+//
+// Between beginJob and endJob (one command's printing, see PrintJob) every document goes into
+// one file instead, named after the job and the time the job ends ("Spring Open - Programs
+// and results 2026-12-14 05.30.12.pdf"): each document starts on a new page in its own
+// orientation, and keeps its own page numbers, as it would in a file of its own. The file is
+// complete, and the user told where it is, at endJob; a job in which nothing was printed
+// leaves no file.
 class PdfPrinter : public PaintingPrinter
 {
 public:
@@ -32,18 +39,29 @@ public:
     // The folder documents go to now.
     static QString outputFolder();
 
+    // The name may be empty: the file is then named after its first document. A job begun
+    // while one is open goes on as the open one.
+    void beginJob(const QString &name);
+    // A document still open then ends the file when it ends.
+    void endJob();
+
 protected:
     QSizeF portraitSize() const override;
     QPagedPaintDevice *openDevice() override;
     double deviceResolution() const override { return 1440.0; }
     void closeDevice(bool ok) override;
+    bool keepsDeviceOpen() const override { return m_inJob; }
 
 private:
-    QString finalName(const QString &folder) const;
+    QString finalName(const QString &folder, const QString &title) const;
     void tellFailure(const QString &what);
 
     Prompter *m_prompter = nullptr;
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QString m_lastFile;
+    bool m_inJob = false;
+    QString m_jobName;
+    // The name the open file is to get; empty when it is named after its one document.
+    QString m_fileTitle;
 };

@@ -15,6 +15,8 @@ struct Registry
     std::vector<std::unique_ptr<PrinterSurface>> owned;
     std::vector<PrinterSurface *> list;
     PrinterSurface *current = nullptr;
+    int jobDepth = 0; // PrintJob scopes open
+    QString jobName;
 };
 
 Registry &registry()
@@ -24,6 +26,18 @@ Registry &registry()
 }
 
 void endOfProgram();
+
+// A "PDF file" printer that joins the list while a command prints joins its job.
+void joinOpenJob()
+{
+    Registry &r = registry();
+    if (r.jobDepth == 0)
+        return;
+    for (PrinterSurface *p : r.list) {
+        if (auto *pdf = dynamic_cast<PdfPrinter *>(p))
+            pdf->beginJob(r.jobName);
+    }
+}
 
 void adopt(std::vector<std::unique_ptr<PrinterSurface>> printers)
 {
@@ -38,6 +52,7 @@ void adopt(std::vector<std::unique_ptr<PrinterSurface>> printers)
     for (const auto &p : r.owned)
         r.list.push_back(p.get());
     r.built = true;
+    joinOpenJob();
 }
 
 // At the end of the program a document still open is sent, as it would have been at endDoc,
@@ -147,4 +162,25 @@ void Printers::reset()
     r.list.clear();
     r.owned.clear();
     r.built = false;
+}
+
+PrintJob::PrintJob(const QString &name)
+{
+    Registry &r = registry();
+    if (r.jobDepth++ > 0)
+        return;
+    r.jobName = name;
+    joinOpenJob();
+}
+
+PrintJob::~PrintJob()
+{
+    Registry &r = registry();
+    if (--r.jobDepth > 0)
+        return;
+    r.jobName.clear();
+    for (PrinterSurface *p : r.list) {
+        if (auto *pdf = dynamic_cast<PdfPrinter *>(p))
+            pdf->endJob();
+    }
 }

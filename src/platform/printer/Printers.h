@@ -52,3 +52,17 @@ public:
     // Forgets the list; the next use builds it again from the provider.
     static void reset();
 };
+
+// One command's printing. While a PrintJob lives, the built-in "PDF file" printer puts every
+// document ended on it into one file named after `name` (say the meet's and the printout's
+// names) and the time; the file is finished, and the user told where it is, when the
+// outermost PrintJob ends. Installed printers are not touched: each document stays a job of
+// its own there. Scopes nest; the name of the outermost one counts.
+class PrintJob
+{
+public:
+    explicit PrintJob(const QString &name = QString());
+    ~PrintJob();
+    PrintJob(const PrintJob &) = delete;
+    PrintJob &operator=(const PrintJob &) = delete;
+};

@@ -48,6 +48,17 @@ public:
     virtual void status(const QString &text, int panel = 1) = 0;
 };
 
+// The status text that ends a command which wrote a file ("Zip backup saved as /m/a.zip") or
+// a folder of files ("Web pages saved in /m/web"), so the user knows where to look.
+inline void tellSavedAs(Prompter &prompter, const QString &what, const QString &file)
+{
+    prompter.status(what + QStringLiteral(" saved as ") + file);
+}
+inline void tellSavedIn(Prompter &prompter, const QString &what, const QString &folder)
+{
+    prompter.status(what + QStringLiteral(" saved in ") + folder);
+}
+
 // Shows the busy pointer for the length of a scope.
 class BusyPointer
 {

@@ -1,6 +1,7 @@
 #include "print/dialogs/PrintCopies.h"
 
 #include "foundation/VbText.h"
+#include "platform/widgets/ui/FitToContent.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,6 +69,7 @@ PrintCopies::PrintCopies(QWidget *parent)
     layout->addWidget(m_ckByAgegrp);
     layout->addWidget(m_ckSplits);
     layout->addLayout(buttons);
+    fitTitleWidth(this);
 
     load();
 }

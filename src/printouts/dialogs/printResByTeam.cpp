@@ -31,7 +31,7 @@ printResByTeam::printResByTeam(
     ckAllTeams->setObjectName(QStringLiteral("ckAllTeams"));
     Printit->setObjectName(QStringLiteral("Printit"));
     Closit->setObjectName(QStringLiteral("Closit"));
-    lsTeams->setSelectionMode(QAbstractItemView::MultiSelection);
+    lsTeams->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Printit->setAutoDefault(false);
     Closit->setAutoDefault(false);
 

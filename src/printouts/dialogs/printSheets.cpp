@@ -93,7 +93,7 @@ printSheets::printSheets(Database &db, clsPrinters &printer, Prompter &prompter,
     opHeatsheets->setChecked(true);
     ckTwoCols->setChecked(true);
     ckbyAge->setVisible(false);
-    lsEvents->setSelectionMode(QAbstractItemView::MultiSelection);
+    lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Label2->setStyleSheet(QStringLiteral("color: #000080;"));
     Printit->setDefault(true);
     btFile->setAutoDefault(false);
@@ -308,6 +308,8 @@ void printSheets::print()
                         QStringLiteral("The press results could not be written to %1: %2")
                             .arg(path, reason),
                         Prompter::OkOnly | Prompter::Exclamation, Caption);
+                else
+                    tellSavedAs(m_prompter, QStringLiteral("Press results"), path);
             }
         }
     });

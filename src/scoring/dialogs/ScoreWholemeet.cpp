@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/widgets/ui/FitToContent.h"
 #include "print/clsPrinters.h"
 #include "scoring/ScorePages.h"
 #include "scoring/Scoring.h"
@@ -293,6 +294,7 @@ void ScoreWholemeet::scoreit()
             listIndivScores();
         else
             listTeamScores();
+        fitListWidth(m_lsScores);
     });
 }
 
@@ -413,6 +415,8 @@ void ScoreWholemeet::webPage()
             m_prompter.message(
                 QStringLiteral("The web page %1 could not be written: %2").arg(path, error),
                 Prompter::Exclamation);
+        else
+            tellSavedAs(m_prompter, QStringLiteral("Score web page"), path);
     });
 }
 

@@ -27,7 +27,7 @@ SeedCards::SeedCards(Database &db, Prompter &prompter, QWidget *parent)
     m_lsSessions->setObjectName(QStringLiteral("lsSessions"));
     m_lsEvents = new QListWidget(this);
     m_lsEvents->setObjectName(QStringLiteral("lsEvents"));
-    m_lsEvents->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_lsEvents->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ckSession = new QCheckBox(QStringLiteral("Entire session"), this);
     m_ckSession->setObjectName(QStringLiteral("ckSession"));
 

@@ -8,6 +8,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
+#include "support/ListSelection.h"
 #include "support/MeetFixture.h"
 
 #include <QButtonGroup>
@@ -194,6 +195,7 @@ TEST_F(ExportResultsTest, ExportWritesTheChosenClubsAndSavesTheSettings)
     EXPECT_EQ(records(bytes, "C1").size(), 1);
     // The club written has lost its choice.
     EXPECT_FALSE(list->item(2)->isSelected());
+    EXPECT_EQ(m_prompter.status1, "Results file saved as " + target);
 }
 
 TEST_F(ExportResultsTest, AFailedExportLeavesNoFile)
@@ -211,6 +213,7 @@ TEST_F(ExportResultsTest, AFailedExportLeavesNoFile)
     ASSERT_EQ(m_prompter.messages.size(), 1u);
     EXPECT_TRUE(m_prompter.messages.front().text.contains("disk full"));
     EXPECT_EQ(SetupData().getZip(), "99999");
+    EXPECT_TRUE(m_prompter.status1.isEmpty()) << "a failure is not reported as written";
 }
 
 TEST_F(ExportResultsTest, VerificationFileUsesTheMeetNameAndCodeOne)
@@ -246,4 +249,15 @@ TEST_F(ExportResultsTest, VerificationFileUsesTheMeetNameAndCodeOne)
     }
     EXPECT_EQ(swimmers, 3);
     EXPECT_TRUE(readAll(m_dir.filePath("debug.log")).contains("meet name=Fixture Championship"));
+    EXPECT_EQ(m_prompter.status1, "Verification file saved as " + target);
+}
+
+// The clubs to export take Shift+click ranges and Ctrl+click toggles.
+TEST_F(ExportResultsTest, TheClubListSelectsAsDesktopListsDo)
+{
+    team clubs;
+    clubs.setDB(*m_db);
+    clubs.AddTeam(QStringLiteral("TAC"), "Club", "Club", "PC");
+    ExportResults dialog(*m_db, m_sdi, m_printer, m_prompter);
+    expectDesktopSelection(find<QListWidget>(dialog, "lsTeams"));
 }

@@ -11,6 +11,7 @@
 #include "support/MeetFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -104,6 +105,9 @@ TEST_F(ImportErrorTest, ListsAndPrintsEveryMessage)
     EXPECT_EQ(close->text(), "Close");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), messages.at(1));
+    // The messages' columns line up: every character is as wide as any other.
+    const QFontMetrics letters(list->font());
+    EXPECT_EQ(letters.horizontalAdvance("iiii1111"), letters.horizontalAdvance("MMMMWWWW"));
 
     print->click();
     EXPECT_TRUE(dialog.isVisible());

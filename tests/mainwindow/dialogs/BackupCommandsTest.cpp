@@ -127,6 +127,7 @@ TEST_F(BackupCommandsTest, ArchiveHoldsTheMeetAsCommittedAndItsSettings)
         prompter.maxBusyDepth = 0;
         backUp(target);
         EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(prompter.status1, "Zip backup saved as " + target);
         EXPECT_EQ(prompter.initialPaths.last(), target);
         EXPECT_EQ(prompter.filters.last(), "Zip files (*.zip)");
         EXPECT_GE(prompter.maxBusyDepth, 1);
@@ -213,8 +214,10 @@ TEST_F(BackupCommandsTest, CancelRefusalsAndFailuresChangeNothing)
         const QStringList before
             = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         prompter.messages.clear();
+        prompter.status1.clear();
 
         backUp(c.target);
+        EXPECT_TRUE(prompter.status1.isEmpty()) << "nothing written, nothing named";
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompter.messages.empty());
         } else {

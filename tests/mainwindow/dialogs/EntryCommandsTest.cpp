@@ -90,6 +90,7 @@ TEST_F(EntryCommandsTest, TeamFileIsAnEntriesFileWrittenWholeOrNotAtAll)
     file.defaultLsc = "OH";
     QString error;
     ASSERT_TRUE(output->writeTeamFile(*m_db, printer, file, &error)) << error.toStdString();
+    EXPECT_EQ(prompter.status1, "Entry file saved as " + file.path);
     const QList<QByteArray> lines = fileRecords(file.path);
     ASSERT_GE(lines.size(), 4);
     EXPECT_TRUE(lines.first().startsWith("A01"));
@@ -110,7 +111,9 @@ TEST_F(EntryCommandsTest, TeamFileIsAnEntriesFileWrittenWholeOrNotAtAll)
     EXPECT_GT(entries, 0);
 
     file.path = m_dir.filePath("no such folder/NYABC.sd3");
+    prompter.status1.clear();
     EXPECT_FALSE(output->writeTeamFile(*m_db, printer, file, &error));
+    EXPECT_TRUE(prompter.status1.isEmpty());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(file.path));
     EXPECT_TRUE(QDir(m_dir.path()).entryList({ "*.tmp*", ".*sd3*" }, QDir::Files).isEmpty());

@@ -23,6 +23,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -375,6 +378,53 @@ TEST_F(ResultsTabTest, LaneMarkersExchangeSwimmersUntilTheSaveWritesThem)
     EXPECT_EQ(
         stored(QStringLiteral("SELECT Lane FROM Seeding WHERE ResultKey = ?"), { second }).toInt(),
         5);
+}
+
+// Each lane marker stands centred beside its own grid row, whether the rows are the style's
+// height, taller than a marker or lower than one, and after the grid is scrolled.
+TEST_F(ResultsTabTest, LaneMarkersStandBesideTheirRowsAtEveryRowHeight)
+{
+    choose(timedFinal);
+    control<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    window->resize(1000, 600);
+    window->show();
+    auto *view = control<QTableView>("resultGrid");
+    const int lanes = view->model()->rowCount();
+    ASSERT_GE(lanes, 4);
+    const int styleHeight = view->verticalHeader()->defaultSectionSize();
+    for (int height : { styleHeight, 44, 12 }) {
+        SCOPED_TRACE(height);
+        for (int row = 0; row < lanes; ++row)
+            view->setRowHeight(row, height);
+        QCoreApplication::processEvents();
+        for (int row = 0; row < lanes; ++row) {
+            SCOPED_TRACE(row);
+            auto *marker = control<QLabel>(QStringLiteral("LaneImage(%1)").arg(row).toLatin1().constData());
+            ASSERT_TRUE(marker->isVisible());
+            // The header may not let a row be as low as asked.
+            const int rowHeight = view->rowHeight(row);
+            const int rowMiddle = view->viewport()
+                                      ->mapTo(window.get(),
+                                          QPoint(0, view->rowViewportPosition(row) + rowHeight / 2))
+                                      .y();
+            const int markerMiddle
+                = marker->mapTo(window.get(), QPoint(0, marker->height() / 2)).y();
+            EXPECT_NEAR(markerMiddle, rowMiddle, 1);
+            EXPECT_LE(marker->height(), rowHeight);
+        }
+    }
+    // Scrolled by one row: the first marker stands where the second row was.
+    view->setFixedHeight(view->horizontalHeader()->height() + 3 * view->rowHeight(0));
+    QCoreApplication::processEvents();
+    view->verticalScrollBar()->setValue(1);
+    QCoreApplication::processEvents();
+    ASSERT_LT(view->rowViewportPosition(1), view->rowHeight(0));
+    auto *second = control<QLabel>("LaneImage(1)");
+    EXPECT_NEAR(second->mapTo(window.get(), QPoint(0, second->height() / 2)).y(),
+        view->viewport()
+            ->mapTo(window.get(), QPoint(0, view->rowViewportPosition(1) + view->rowHeight(1) / 2))
+            .y(),
+        1);
 }
 
 TEST_F(ResultsTabTest, AFreeLaneIsTheCurrentRowOrTheLowestEmptyUpToLanes)

@@ -4,6 +4,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/TestMeetDb.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -182,4 +183,26 @@ TEST_F(SetSessionsTest, EditRenamesTheSelectedSession)
     control<QPushButton>(dialog, "Editses")->click();
     EXPECT_EQ(sessionRows(), (QStringList { "3|Three|1", "4|Sunday morning warm-up an|1" }));
     EXPECT_EQ(textsOf(sessions), (QStringList { "Three", "Sunday morning warm-up an" }));
+}
+
+// At the window's first size both event columns show each event's whole line (number, sex,
+// age group and stroke, spread by tabs) without scrolling sideways.
+TEST_F(SetSessionsTest, EventColumnsShowWholeLinesAtTheFirstSize)
+{
+    addEvent(5, false, QStringLiteral("M"), false, 1650, 99);
+    SetSessions dialog(db(), prompter);
+    addSession(dialog, "Morning");
+    control<QListWidget>(dialog, "lsSessions")->setCurrentRow(0);
+    auto *events = control<QListWidget>(dialog, "lsEvents");
+    events->selectAll();
+    control<QPushButton>(dialog, "CopyIn")->click();
+    control<QPushButton>(dialog, "Showall")->click();
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (const char *name : { "lsEvents", "lsEventsInSession" }) {
+        SCOPED_TRACE(name);
+        auto *list = control<QListWidget>(dialog, name);
+        ASSERT_EQ(list->count(), 5);
+        EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width());
+    }
 }

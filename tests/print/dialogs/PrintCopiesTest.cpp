@@ -3,6 +3,7 @@
 #include "print/dialogs/PrintCopies.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -22,6 +23,16 @@ protected:
 };
 
 } // namespace
+
+// The caption "Number of copies to print" fits the title bar whole: the window is as wide as
+// the caption and the title bar's icon and buttons (at least 100 pixels of them).
+TEST_F(PrintCopiesTest, TheWindowIsWideEnoughForItsCaption)
+{
+    PrintCopies d;
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(d.width(), d.fontMetrics().horizontalAdvance(d.windowTitle()) + 100);
+}
 
 TEST_F(PrintCopiesTest, OpensWithStoredOrDefaultAnswers)
 {

@@ -5,6 +5,8 @@
 #include "printouts/dialogs/PrintReminders.h"
 #include "printouts/dialogs/TimeLine.h"
 #include "printouts/dialogs/printResByTeam.h"
+#include "printouts/dialogs/printSheets.h"
+#include "support/ListSelection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -170,4 +172,26 @@ TEST_F(PrintoutDialogs, ResultsByTeamAllTeams)
     ASSERT_EQ(paper->documents().size(), 1u);
     EXPECT_EQ(paper->documents()[0].pages.size(), 1u);
     EXPECT_EQ(textsOf(paper->documents()[0].pages.at(0)).value(0), QStringLiteral("Results for A"));
+}
+
+// The lists that choose several events or clubs take Shift+click ranges and Ctrl+click
+// toggles: the program's events and the clubs of the results by team.
+TEST_F(PrintoutDialogs, EventAndClubListsSelectAsDesktopListsDo)
+{
+    QList<int> events;
+    for (const char *club : { "A", "B", "C", "D" }) {
+        addTeam(QLatin1String(club));
+        events << addEvent();
+    }
+    addSession(QStringLiteral("Sat"), events);
+    clsPrinters printer;
+
+    printSheets sheets(*db, printer, prompter);
+    auto *sessions = child<QListWidget>(sheets, "lsSessions");
+    ASSERT_EQ(sessions->count(), 1);
+    clickItem(sessions, 0);
+    expectDesktopSelection(child<QListWidget>(sheets, "lsEvents"));
+
+    printResByTeam byTeam(*db, printer, prompter);
+    expectDesktopSelection(child<QListWidget>(byTeam, "lsTeams"));
 }

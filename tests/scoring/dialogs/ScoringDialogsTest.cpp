@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +36,14 @@ protected:
     QString meetKey(const char *section, const char *key)
     {
         return SetupData().getProfile(QLatin1String(section), QLatin1String(key), "<none>");
+    }
+    // Every swimmer attached; a win scores 10 individual points.
+    void tenPointsAWin()
+    {
+        db->exec("UPDATE Swimmer SET Attached = -1");
+        Scoring scoring;
+        scoring.setDB(*db);
+        scoring.putIndividualScores({ 10 }, 1);
     }
 
     ScriptedPrompter prompter;
@@ -183,10 +192,7 @@ TEST_F(ScoringDialogs, ScoreMeetWindow)
     const int fourth = addEvent(); // key above the number of events
     for (int e : { second, third, fourth })
         addSwim(addEntry(addSwimmer("Ann", "Lee", team), e, 40.0f).entryKey, 1, 30.0f, 1, 1);
-    db->exec("UPDATE Swimmer SET Attached = -1");
-    Scoring scoring;
-    scoring.setDB(*db);
-    scoring.putIndividualScores({ 10 }, 1);
+    tenPointsAWin();
 
     clsPrinters printer;
     ScoreWholemeet window(*db, printer, prompter);
@@ -216,9 +222,33 @@ TEST_F(ScoringDialogs, ScoreMeetWindow)
     EXPECT_TRUE(QDir(dir.path()).entryList({ "*.htm" }, QDir::Files).isEmpty());
     prompter.fileNames.push_back(dir.filePath("TeamScore.htm"));
     child<QPushButton>(window, "btwebPage")->click();
+    EXPECT_EQ(prompter.status1, "Score web page saved as " + dir.filePath("TeamScore.htm"));
     QFile page(dir.filePath("TeamScore.htm"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().startsWith("<html><Title>Team Scoring</title>\r\n"));
+}
+
+// At the window's first size the individual scores show whole lines (name and age, club and
+// points, spread by tabs) without scrolling sideways.
+TEST_F(ScoringDialogs, IndividualScoresShowWholeLinesAtTheFirstSize)
+{
+    const int team = addTeam("AQUA");
+    const int event = addEvent();
+    addSwim(addEntry(addSwimmer("Maximiliana", "Vandenberghe-Oakley", team), event, 40.0f)
+                .entryKey,
+        1, 30.0f, 1, 1);
+    tenPointsAWin();
+
+    clsPrinters printer;
+    ScoreWholemeet window(*db, printer, prompter);
+    window.findChild<QAction *>("mnu_REscorit")->trigger();
+    child<QCheckBox>(window, "ckAllages")->setChecked(true);
+    child<QPushButton>(window, "Scoreit")->click();
+    auto *scores = child<QListWidget>(window, "lsScores");
+    ASSERT_FALSE(scores->findItems("Vandenberghe-Oakley", Qt::MatchContains).isEmpty());
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(scores->sizeHintForColumn(0), scores->viewport()->width());
 }
 
 // Print places: the event line, then the places with ties and points; two flights print only

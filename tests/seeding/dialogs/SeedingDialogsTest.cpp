@@ -7,6 +7,8 @@
 #include "seeding/dialogs/ScratchGrid.h"
 #include "seeding/dialogs/Scratcher.h"
 #include "seeding/dialogs/SeedCards.h"
+#include "seeding/dialogs/seeder.h"
+#include "support/ListSelection.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -228,4 +230,23 @@ TEST_F(SeedingDialogs, SeedCardsDialog)
     EXPECT_EQ(texts.value(0), QStringLiteral("Ann S01    1:00.00"));
     EXPECT_EQ(texts.value(3), QStringLiteral("Ann S02    1:10.00"));
     Printers::reset();
+}
+
+// The event lists that pick several events at once (the seed cards' and the prelim seeding's,
+// whose "Reprint existing seeding" prints the chosen ones) take Shift+click ranges and
+// Ctrl+click toggles.
+TEST_F(SeedingDialogs, EventListsSelectAsDesktopListsDo)
+{
+    QList<int> events;
+    for (int i = 0; i < 4; ++i)
+        events << addEvent();
+    addSession(QStringLiteral("Morning"), events);
+
+    SeedCards cards(*db, prompter);
+    choose(cards, "lsSessions", QStringLiteral("Morning"));
+    expectDesktopSelection(control<QListWidget>(cards, "lsEvents"));
+
+    seeder seeding(*db, prompter);
+    choose(seeding, "lsSessions", QStringLiteral("Morning"));
+    expectDesktopSelection(control<QListWidget>(seeding, "lsEvents"));
 }
