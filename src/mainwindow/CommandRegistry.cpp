@@ -16,13 +16,11 @@ const QString noMeetMessage
 // command ("Spring Open - Programs and results").
 QString printJobName(const CommandRegistry::Command &command, MeetWorkspace &workspace)
 {
-    QString printout = command.caption;
-    printout.remove(QLatin1Char('&'));
-    if (printout.endsWith(QLatin1String("...")))
-        printout.chop(3);
-    const QString meet
-        = workspace.context() ? workspace.context()->meet.Meetname().trimmed() : QString();
-    return meet.isEmpty() ? printout : meet + QStringLiteral(" - ") + printout;
+    if (!workspace.context()) {
+        QString printout = command.caption;
+        return printout.remove(QLatin1Char('&'));
+    }
+    return workspace.context()->meet.printJobName(command.caption);
 }
 
 [[noreturn]] void fault(const QString &what, const QString &name)

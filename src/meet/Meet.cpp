@@ -134,6 +134,15 @@ QString Meet::Meetname()
     return m_rs.getText(QStringLiteral("MeetName"));
 }
 
+QString Meet::printJobName(QString printout)
+{
+    printout.remove(QLatin1Char('&'));
+    if (printout.endsWith(QLatin1String("...")))
+        printout.chop(3);
+    const QString meet = Meetname().trimmed();
+    return meet.isEmpty() ? printout : meet + QStringLiteral(" - ") + printout;
+}
+
 void Meet::setMeetname(const QString &name)
 {
     writeField(QStringLiteral("MeetName"), Characters::left(name, NameSize));

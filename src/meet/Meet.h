@@ -53,6 +53,10 @@ public:
     void update();
 
     QString Meetname();
+    // The name of one command's printing (its PDF file on the built-in printer): the meet's
+    // name and the printout's, "Spring Open - Programs and results"; the printout's alone when
+    // the meet has no name.
+    QString printJobName(QString printout);
     void setMeetname(const QString &name); // cut to 50 characters
     QDate meetDate(); // zero date when the table is empty
     void setMeetDate(const QDate &date);

@@ -334,8 +334,9 @@ TEST_F(ResultPrintoutsTest, CodesAndDqTakeNoPlace)
             EXPECT_EQ(lineOf(QStringLiteral("CC")).value(0), QStringLiteral("2 "));
             const QStringList all = texts();
             EXPECT_GT(all.indexOf(QStringLiteral("XX")), all.indexOf(QStringLiteral("CC")));
-            if (!a.final)
+            if (!a.final) {
                 EXPECT_EQ(place(firstSwim(coded)), 0);
+            }
         }
     }
 }

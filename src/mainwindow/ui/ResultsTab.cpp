@@ -6,6 +6,7 @@
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/ResultGrid.h"
 #include "platform/db/DbError.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
@@ -551,8 +552,11 @@ bool ResultsTab::saveResults()
 
 void ResultsTab::saveTimes()
 {
-    if (!m_workspace.context())
+    MeetContext *meet = m_workspace.context();
+    if (!meet)
         return;
+    // The button is no menu command: its printouts make one PDF of their own.
+    const PrintJob job(meet->meet.printJobName(QStringLiteral("Event results")));
     guarded([this] { saveAndPlace(true); });
 }
 

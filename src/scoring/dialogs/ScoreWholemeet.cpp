@@ -13,6 +13,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/widgets/ui/FitToContent.h"
+#include "platform/printer/Printers.h"
 #include "print/clsPrinters.h"
 #include "scoring/ScorePages.h"
 #include "scoring/Scoring.h"
@@ -373,6 +374,11 @@ void ScoreWholemeet::printit()
         if (!checkAges())
             return;
         takeLimit();
+        // One press prints into one PDF on the built-in printer, as a menu command does: this
+        // window stays open after its command has ended.
+        Meet meet;
+        meet.setDB(m_db);
+        const PrintJob job(meet.printJobName(QStringLiteral("Scores")));
         if (m_opIndiv->isChecked())
             printIndivScores();
         else

@@ -312,9 +312,10 @@ TEST_F(ClubDialogsTest, CommitteeListOverItsBoundIsReported)
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(list->count(), over ? 0 : atBound.size() / line.size());
             ASSERT_EQ(shown.messages.size(), over ? 1u : 0u);
-            if (over)
+            if (over) {
                 EXPECT_TRUE(shown.messages[0].text.contains("too large"))
                     << shown.messages[0].text.toStdString();
+            }
         }
     }
 }

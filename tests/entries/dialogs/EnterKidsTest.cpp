@@ -566,11 +566,12 @@ TEST_F(EnterKidsTest, EntersByTheShownNumberOnceAndOnlyReadableTimes)
         click("EnterTime");
         EXPECT_EQ(status(), c.refused ? c.refused : "");
         EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), before + (c.refused ? 0 : 1));
-        if (c.eventKey > 0 && c.seed > 0)
+        if (c.eventKey > 0 && c.seed > 0) {
             EXPECT_FLOAT_EQ(
                 db().scalar("SELECT SeedTime FROM Entry WHERE EventKey = ?", { c.eventKey })
                     .toFloat(),
                 c.seed);
+        }
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { e18 }), 0);
     EntryGridModel *grid = desk->gridModel();

@@ -242,9 +242,10 @@ TEST_F(CreateMeetTest, ProposesAFolderPerMeetAndAsksBeforeSharingOne)
         EXPECT_EQ(result == QDialog::Accepted, !c.handedOver.isEmpty());
         EXPECT_EQ(dialog.getFilename(), c.handedOver);
         ASSERT_EQ(prompter.messages.size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(prompter.messages[0].text.contains("winter.sqlite"))
                 << prompter.messages[0].text.toStdString();
+        }
         // The meet's folder is left for the new database only when it goes there.
         EXPECT_EQ(meets.exists("Spring Open"), c.folderKept);
         meets.rmdir("Spring Open");
