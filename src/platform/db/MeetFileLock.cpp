@@ -43,12 +43,15 @@ MeetFileLock::~MeetFileLock()
 
 std::unique_ptr<MeetFileLock> MeetFileLock::take(const QString &path)
 {
-    // Non-blocking, so a named pipe or a device put in the meet's place never holds us up.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-        O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const QByteArray name = QFile::encodeName(path);
+    // A device is never opened (opening one can act on it); non-blocking, so a file swapped
+    // for a named pipe in between never holds us up.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return nullptr;
