@@ -18,6 +18,7 @@
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
@@ -352,9 +353,13 @@ void Rivo6::load()
     if (!dataPath.isEmpty()) {
         // A meet that can no longer be opened (its folder or file gone, a damaged file)
         // leaves the window without a meet, or with its lists as far as they were filled;
-        // the user opens or creates one.
+        // the user opens or creates one. A meet open in another window says so on the status
+        // bar, so the empty window does not look like a lost meet.
         try {
             openMeetDatabase(dataPath);
+        } catch (const DbError &e) {
+            if (e.code() == DbError::MeetInUse)
+                setStatus1(e.message());
         } catch (const std::exception &) { }
     }
     showLaneMarkers();

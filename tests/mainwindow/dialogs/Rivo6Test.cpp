@@ -516,6 +516,18 @@ TEST_F(Rivo6Test, AMeetOpenInAnotherProgramIsNotOpenedHere)
     EXPECT_EQ(window->workspace().path(), mine);
     EXPECT_EQ(status1(*window), "My meet");
 
+    // A window started while the other program holds the meet it would reopen starts without
+    // a meet and says why on the status bar, with no box to answer.
+    window.reset();
+    ASSERT_TRUE(SetupData().setDataPath(theirs));
+    prompter.messages.clear();
+    window = startWindow();
+    EXPECT_FALSE(window->workspace().isOpen());
+    EXPECT_EQ(status1(*window),
+        QDir::toNativeSeparators(theirs)
+            + " is open in another Poolwick window; close it there first.");
+    EXPECT_TRUE(prompter.messages.empty());
+
     other.kill();
     prompter.fileNames.push_back(theirs);
     control<QAction>(*window, "mnuopen")->trigger();
