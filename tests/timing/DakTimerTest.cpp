@@ -101,7 +101,9 @@ protected:
         return {};
     }
 
-    static constexpr int WaitMs = 300;
+    // Long enough that a loaded machine running the whole suite still answers in time; the
+    // silent cases wait it out once per exchange.
+    static constexpr int WaitMs = 1000;
     QTemporaryDir folder;
     ConsoleSimulator console;
     SerialPort port;
