@@ -145,6 +145,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     try {
         Transaction tx(db());
         loadEvents();
+        const SwimmerIdScope ids(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
@@ -250,7 +251,7 @@ void SDIFile::loadEvents()
         row.stroke = all.intValue(3);
         row.minage = all.intValue(4);
         row.maxage = all.intValue(5);
-        row.number = SdiRecord(all.textValue(6).toLatin1()).number(1, 8);
+        row.number = Sdi::fieldNumber(all.textValue(6).toLatin1().left(8));
         m_eventRows.append(row);
     }
     for (int i = 0; i < m_eventRows.size(); ++i) {

@@ -46,7 +46,13 @@ QString SdiRecord::text(int first, int width) const
 
 int SdiRecord::number(int first, int width) const
 {
-    const QByteArray field = m_bytes.mid(first - 1, width);
+    return Sdi::fieldNumber(m_bytes.mid(first - 1, width));
+}
+
+namespace Sdi {
+
+int fieldNumber(const QByteArray &field)
+{
     int i = 0;
     while (i < field.size() && field.at(i) == ' ')
         ++i;
@@ -59,8 +65,6 @@ int SdiRecord::number(int first, int width) const
     }
     return value;
 }
-
-namespace Sdi {
 
 QString padNumber(int value, int width)
 {

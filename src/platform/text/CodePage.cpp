@@ -30,6 +30,18 @@ char toByte(char32_t c)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
+    // Outside 0x80..0x9F the code page is Latin-1, which Qt decodes in bulk; the interchange
+    // imports decode every field of every record.
+    bool latin1 = !bytes.isEmpty();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0) {
+            latin1 = false;
+            break;
+        }
+    }
+    if (latin1)
+        return QString::fromLatin1(bytes);
     QString text;
     text.reserve(bytes.size());
     for (char c : bytes) {
