@@ -86,6 +86,7 @@ void Swimmers::setDB(Database &db)
     m_tableOpen = false;
     m_current = 0;
     m_roster = Recordset();
+    m_idLookups = false;
     m_ids.reset();
 }
 
@@ -254,6 +255,13 @@ void Swimmers::noteId(int swimmerKey, const QString &id)
 
 void Swimmers::beginIdLookups()
 {
+    // The IDs are read when first asked for: an entry file without relay legs never asks.
+    m_ids.reset();
+    m_idLookups = true;
+}
+
+void Swimmers::loadIds()
+{
     auto ids = std::make_unique<IdLookups>();
     Statement &all = db().prepare(QStringLiteral(
         "SELECT SwimmerKey, ID FROM Swimmer WHERE ID IS NOT NULL AND ID <> '' "
@@ -269,6 +277,7 @@ void Swimmers::beginIdLookups()
 
 void Swimmers::endIdLookups()
 {
+    m_idLookups = false;
     m_ids.reset();
 }
 
@@ -372,6 +381,8 @@ int Swimmers::findSwimmerbyID(const QString &id)
 {
     if (id.trimmed().isEmpty())
         return 0;
+    if (m_idLookups && !m_ids)
+        loadIds();
     if (m_ids) {
         const QByteArray key = idKey(id);
         if (!m_ids->unsure.contains(key))

@@ -122,6 +122,7 @@ private:
         int clubKey, const Flags &flags);
     QString defaultSex() const;
     void noteId(int swimmerKey, const QString &id);
+    void loadIds();
 
     // The lowest key per ID (folded as the column compares it), while an import runs; IDs
     // whose lowest holder was renamed since are asked of the table.
@@ -130,7 +131,8 @@ private:
         QHash<QByteArray, int> first;
         QSet<QByteArray> unsure;
     };
-    std::unique_ptr<IdLookups> m_ids;
+    bool m_idLookups = false;
+    std::unique_ptr<IdLookups> m_ids; // read on the first lookup
 
     Database *m_db = nullptr;
     std::unique_ptr<SetupData> m_settings;

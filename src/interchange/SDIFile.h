@@ -173,6 +173,19 @@ private:
         int maxage = 0;
         int number = 0; // the value of EventNumber's leading digits
     };
+    // What the index of events is keyed by: sex (exact case), distance, stroke, highest age.
+    struct EventIndexKey
+    {
+        QString sex;
+        int distance = 0;
+        int stroke = 0;
+        int maxage = 0;
+        friend bool operator==(const EventIndexKey &, const EventIndexKey &) = default;
+        friend size_t qHash(const EventIndexKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.sex, key.distance, key.stroke, key.maxage);
+        }
+    };
     struct ReadState;
 
     Database &db() const;
@@ -270,7 +283,7 @@ private:
     // Reading: the meet's events in table order, and an index by sex, distance, stroke and
     // highest age into it.
     QList<EventRow> m_eventRows;
-    QHash<QString, QList<int>> m_eventIndex;
+    QHash<EventIndexKey, QList<int>> m_eventIndex;
     std::unique_ptr<ReadState> m_read;
 
     // Writing.

@@ -256,9 +256,7 @@ void SDIFile::loadEvents()
     }
     for (int i = 0; i < m_eventRows.size(); ++i) {
         const EventRow &row = m_eventRows.at(i);
-        m_eventIndex[row.sex + QLatin1Char('|') + QString::number(row.distance) + QLatin1Char('|')
-            + QString::number(row.stroke) + QLatin1Char('|') + QString::number(row.maxage)]
-            .append(i);
+        m_eventIndex[{ row.sex, row.distance, row.stroke, row.maxage }].append(i);
     }
 }
 
@@ -274,8 +272,7 @@ int SDIFile::searchEvent(
     const QString &sex, int distance, int stroke, int lowest, int highest, int eventNumber) const
 {
     // Events in table order with this sex (exact case), distance, stroke and highest age.
-    const auto found = m_eventIndex.constFind(sex + QLatin1Char('|') + QString::number(distance)
-        + QLatin1Char('|') + QString::number(stroke) + QLatin1Char('|') + QString::number(highest));
+    const auto found = m_eventIndex.constFind({ sex, distance, stroke, highest });
     if (found == m_eventIndex.constEnd())
         return 0;
     for (int i : *found) {
