@@ -241,6 +241,8 @@ private:
         const QString &town, const QString &state, const QString &zip);
     void putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge);
     bool putEventPart(SdiRecord &record, int eventKey, int column);
+    // Whether the event of the last putEventPart has finals.
+    bool eventHasFinals();
     void emitD0WithD3(const SdiRecord &record, Swimmer &swimmer);
     void writeD0Entry(Swimmer &swimmer, const Recordset &row);
     void writeD0Result(Swimmer &swimmer, const Recordset &row);
@@ -287,6 +289,19 @@ private:
     std::unique_ptr<ReadState> m_read;
 
     // Writing.
+    // The event fields of the club being written, by event key, as putEventPart writes them.
+    struct EventPart
+    {
+        QString sex;
+        QString distance;
+        QString stroke;
+        QString number;
+        QString ages;
+        bool final = false;
+    };
+    QHash<int, EventPart> m_eventParts;
+    bool m_eventPartKnown = false;
+    bool m_eventPartFinal = false;
     QByteArray m_out;
     QString m_outPath;
     QString m_lastError;
