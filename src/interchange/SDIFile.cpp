@@ -65,6 +65,8 @@ void SDIFile::setDB(Database &database, clsPrinters *printer)
 {
     m_db = &database;
     m_printer = printer;
+    m_eventParts.clear();
+    m_eventPartKnown = false;
     m_team->setDB(database);
     m_team->openTable();
     m_entry->setDB(database);
@@ -110,6 +112,8 @@ QString SDIFile::createFile(const QString &fileName)
     m_lastD0Name.clear();
     m_lastD3Id.clear();
     m_lastError.clear();
+    m_eventParts.clear();
+    m_eventPartKnown = false;
     return m_outPath;
 }
 
@@ -254,8 +258,8 @@ void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitA
 bool SDIFile::putEventPart(SdiRecord &record, int eventKey, int column)
 {
     // column: where the event sex goes (67 in D0, 21 in E0); the other fields follow it.
-    // An event is read once per club: a club's swims name the same events again and again,
-    // and nothing is written to the meet while its file is.
+    // An event is read once per file: its swims name the same events again and again, and
+    // nothing is written to the meet while the file is.
     auto part = m_eventParts.constFind(eventKey);
     if (part == m_eventParts.constEnd()) {
         m_eventPartKnown = false;
@@ -351,8 +355,6 @@ void SDIFile::writeTeamEntry(int clubKey)
 
 void SDIFile::forEachEntryOfClub(int clubKey, EntryWriter relay, EntryWriter individual)
 {
-    m_eventParts.clear();
-    m_eventPartKnown = false;
     m_team->setTeamkey(clubKey);
     for (int key : swimmerKeysOfClub(clubKey)) {
         m_swimmer->setSwimmerKey(key);
@@ -537,11 +539,12 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
         if (scratched)
             e0.put(73, 8, QStringLiteral("SCR"));
     }
-    e0.put(19, 2, Sdi::padNumber(m_relayNames->getRelayNames(resultKey).size(), 2));
+    // The legs are read once: their count goes into the relay's record, then each its own.
+    Recordset legs = m_relayNames->getRelayNameRecord(resultKey);
+    e0.put(19, 2, Sdi::padNumber(legs.recordCount(), 2));
     writeRecord(e0);
 
     const int n = splitsInOrder(resultKey).size();
-    Recordset legs = m_relayNames->getRelayNameRecord(resultKey);
     int k = 0;
     for (legs.moveFirst(); !legs.eof(); legs.moveNext()) {
         ++k;

@@ -289,7 +289,7 @@ private:
     std::unique_ptr<ReadState> m_read;
 
     // Writing.
-    // The event fields of the club being written, by event key, as putEventPart writes them.
+    // The event fields of the file being written, by event key, as putEventPart writes them.
     struct EventPart
     {
         QString sex;
