@@ -53,6 +53,18 @@ QString fromWindows1252(const QByteArray &bytes)
 
 QByteArray toWindows1252(const QString &text)
 {
+    // Latin-1 outside 0x80..0x9F is the code page byte for byte: every field of a written
+    // interchange record goes through here.
+    bool latin1 = !text.isEmpty();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+            latin1 = false;
+            break;
+        }
+    }
+    if (latin1)
+        return text.toLatin1();
     QByteArray bytes;
     bytes.reserve(text.size());
     for (char32_t c : text.toUcs4())
