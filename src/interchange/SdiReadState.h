@@ -56,6 +56,7 @@ struct SDIFile::ReadState
     // file (some record of it carries both times).
     QSet<QByteArray> finalsEvents;
     QString relayNameHeld;
+    QString statusShown; // the swimmer the status line names
     QList<float> splitList;
     // Splits stored so far per swim: a swim's G0 records (a relay's, one per leg) number on.
     QHash<int, int> splitsStored;
