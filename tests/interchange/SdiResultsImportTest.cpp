@@ -703,3 +703,22 @@ TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
     EXPECT_EQ(got, QStringList({ "Other1", "Hill2" }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Other' AND ID = 'AMYOLD'"), 1);
 }
+
+// A relay a file lists twice keeps the legs of its last listing only, in a meet that had
+// relay legs before.
+TEST_F(SdiResultsImportTest, ARelayListedTwiceKeepsItsLastLegs)
+{
+    ASSERT_TRUE(import(file({ A0, C1, e0("C", "F", "2:05.50"), f0("Holt, Dee", "DEEHOLT"), Z0 }))
+                    .imported);
+    const SdiImportResult result = import(file({ A0, C1, e0("A", "F", "2:01.50"),
+        f0("Hill, Amy", "AMYHILL"), f0("Hope, Bea", "BEAHOPE"), e0("A", "F", "2:00.50"),
+        f0("Hall, Cat", "CATHALL"), Z0 }));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    Statement &legs = db().prepare("SELECT Swimmer.Lname FROM RelayNames INNER JOIN Swimmer ON "
+                                   "Swimmer.SwimmerKey = RelayNames.swimmerKey ORDER BY "
+                                   "RelayNames.relayNameKey");
+    QStringList got;
+    while (legs.step())
+        got << legs.textValue(0);
+    EXPECT_EQ(got, QStringList({ "Holt", "Hall" }));
+}
