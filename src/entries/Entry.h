@@ -3,8 +3,8 @@
 #include "platform/db/Recordset.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 
 #include <memory>
 

@@ -263,9 +263,9 @@ void Swimmers::beginIdLookups()
 void Swimmers::loadIds()
 {
     auto ids = std::make_unique<IdLookups>();
-    Statement &all = db().prepare(QStringLiteral(
-        "SELECT SwimmerKey, ID FROM Swimmer WHERE ID IS NOT NULL AND ID <> '' "
-        "ORDER BY SwimmerKey"));
+    Statement &all = db().prepare(
+        QStringLiteral("SELECT SwimmerKey, ID FROM Swimmer WHERE ID IS NOT NULL AND ID <> '' "
+                       "ORDER BY SwimmerKey"));
     while (all.step()) {
         const QByteArray key = idKey(all.textValue(1));
         if (!ids->first.contains(key))

@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>

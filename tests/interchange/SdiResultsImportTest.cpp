@@ -675,8 +675,8 @@ TEST_F(SdiResultsImportTest, TheImportCountsWhatItDid)
 // swimmer another ID after the import began looking legs up.
 TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
 {
-    ASSERT_TRUE(import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYOLD"), Z0 }))
-                    .imported);
+    ASSERT_TRUE(
+        import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYOLD"), Z0 })).imported);
     ASSERT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE ID = 'AMYOLD'"), 1);
     const int amy = count("SELECT SwimmerKey FROM Swimmer WHERE ID = 'AMYOLD'");
 
@@ -689,8 +689,8 @@ TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
         f0("Hope, Bea", "BEAHOPE"), d0(hill), d3, e0("B", "F", "2:02.50"),
         f0("Other, Zed", "AMYOLD"), f0("Another, Yan", "amynew"), Z0 }));
     ASSERT_TRUE(result.imported) << result.refused.toStdString();
-    EXPECT_EQ(count("SELECT ID = 'AMYNEW' FROM Swimmer WHERE SwimmerKey = " + QString::number(amy)),
-        1);
+    EXPECT_EQ(
+        count("SELECT ID = 'AMYNEW' FROM Swimmer WHERE SwimmerKey = " + QString::number(amy)), 1);
     Statement &legs = db().prepare(
         "SELECT Swimmer.Lname, RelayNames.\"Order\" FROM RelayNames INNER JOIN Swimmer ON "
         "Swimmer.SwimmerKey = RelayNames.swimmerKey INNER JOIN Results ON Results.ResultKey = "
@@ -708,11 +708,11 @@ TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
 // relay legs before.
 TEST_F(SdiResultsImportTest, ARelayListedTwiceKeepsItsLastLegs)
 {
-    ASSERT_TRUE(import(file({ A0, C1, e0("C", "F", "2:05.50"), f0("Holt, Dee", "DEEHOLT"), Z0 }))
-                    .imported);
-    const SdiImportResult result = import(file({ A0, C1, e0("A", "F", "2:01.50"),
-        f0("Hill, Amy", "AMYHILL"), f0("Hope, Bea", "BEAHOPE"), e0("A", "F", "2:00.50"),
-        f0("Hall, Cat", "CATHALL"), Z0 }));
+    ASSERT_TRUE(
+        import(file({ A0, C1, e0("C", "F", "2:05.50"), f0("Holt, Dee", "DEEHOLT"), Z0 })).imported);
+    const SdiImportResult result
+        = import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYHILL"),
+            f0("Hope, Bea", "BEAHOPE"), e0("A", "F", "2:00.50"), f0("Hall, Cat", "CATHALL"), Z0 }));
     ASSERT_TRUE(result.imported) << result.refused.toStdString();
     Statement &legs = db().prepare("SELECT Swimmer.Lname FROM RelayNames INNER JOIN Swimmer ON "
                                    "Swimmer.SwimmerKey = RelayNames.swimmerKey ORDER BY "
