@@ -213,6 +213,48 @@ void Entry::deleteEntriesWithSwims(Database &db, const QList<int> &entryKeys)
     }
 }
 
+void Entry::deleteHeldEntries(const QList<int> &entryKeys)
+{
+    Database &d = db();
+    if (!m_import || entryKeys.isEmpty() || !d.tableExists(QStringLiteral("RelayNames"))) {
+        deleteEntriesWithSwims(d, entryKeys);
+        return;
+    }
+    // As deleteEntriesWithSwims, but the legs are looked for (a walk over every leg of the
+    // meet) only when a swim of the entry can hold some.
+    QStringList children;
+    for (const char *table : { "Seeding", "Splits" }) {
+        if (d.tableExists(QString::fromLatin1(table)))
+            children << QString::fromLatin1(table);
+    }
+    for (int entryKey : entryKeys) {
+        bool legs = false;
+        Statement &swims
+            = d.prepare(QStringLiteral("SELECT ResultKey FROM Results WHERE Entrykey = ?"));
+        swims.bindAll({ entryKey });
+        while (swims.step()) {
+            const qint64 key = swims.int64Value(0);
+            if (m_import->swimsWithLegs.contains(key) || m_import->swimsMade.contains(key)) {
+                legs = true;
+                break;
+            }
+        }
+        swims.reset();
+        for (const QString &table : children) {
+            d.prepare(QStringLiteral("DELETE FROM %1 WHERE ResultKey IN "
+                                     "(SELECT ResultKey FROM Results WHERE Entrykey = ?)")
+                          .arg(table))
+                .run({ entryKey });
+        }
+        if (legs)
+            d.prepare(QStringLiteral("DELETE FROM RelayNames WHERE ResultKey IN "
+                                     "(SELECT ResultKey FROM Results WHERE Entrykey = ?)"))
+                .run({ entryKey });
+        d.prepare(QStringLiteral("DELETE FROM Results WHERE Entrykey = ?")).run({ entryKey });
+        d.prepare(QStringLiteral("DELETE FROM Entry WHERE Entrykey = ?")).run({ entryKey });
+    }
+}
+
 void Entry::deleteEntry(int swimmerKey, int eventKey)
 {
     Database &d = db();
@@ -302,7 +344,7 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // The same swimmer's entry in the event, from an earlier reading of this file or another:
     // the result read now stands in its place. As entries, a swimmer with two results of the
     // event in one file is seeded with the better time.
-    deleteEntriesWithSwims(d, heldEntries(row.swimmerKey, row.eventKey));
+    deleteHeldEntries(heldEntries(row.swimmerKey, row.eventKey));
     float seedTime = row.seedTime;
     if (asEntries && m_import) {
         const auto earlier = m_import->bestSeeds.constFind(pair);
@@ -337,6 +379,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         !asEntries && row.firstDQ, row.courseKey,
         hasFinals ? racetype::Prelim : racetype::TimedFinal, asEntries ? 0 : firstPlace });
     const int resultKey = int(d.lastInsertRowId());
+    if (m_import)
+        m_import->swimsMade.insert(resultKey);
     if (asEntries)
         m_seeding->addSeed(resultKey, 0, 0);
     else if (hasFinals)
@@ -348,6 +392,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         addSwim.run({ m_lastEntryKey, row.finalValue, NoTime, row.finalValue == Scratched,
             row.finalDQ, row.courseKey, racetype::Final, row.finalPlace });
         finalsKey = int(d.lastInsertRowId());
+        if (m_import)
+            m_import->swimsMade.insert(finalsKey);
         m_seeding->addSeed(finalsKey, row.finalHeat, row.finalLane);
     }
     if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
@@ -375,8 +421,9 @@ QList<int> Entry::heldEntries(int swimmerKey, int eventKey)
             return {};
         return { *made };
     }
+    // A swimmer holds a few entries, an event hundreds: the swimmer's index is the one to use.
     Statement &held = db().prepare(
-        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND EventKey = ?"));
+        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND +EventKey = ?"));
     held.bindAll({ swimmerKey, eventKey });
     QList<int> keys;
     while (held.step())
@@ -412,6 +459,12 @@ void Entry::beginResultsImport()
     while (events.step())
         cache->finals.insert(events.intValue(0), events.intValue(1) != 0);
     events.reset();
+    if (d.tableExists(QStringLiteral("RelayNames"))) {
+        Statement &legs = d.prepare(QStringLiteral("SELECT DISTINCT ResultKey FROM RelayNames"));
+        while (legs.step())
+            cache->swimsWithLegs.insert(legs.int64Value(0));
+        legs.reset();
+    }
     // An Entry row may name a swimmer key no longer in Swimmer; keys above both are new.
     cache->newSwimmersAbove
         = std::max(d.scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt(),

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <memory>
 
@@ -123,7 +124,13 @@ private:
         QHash<qint64, int> newEntries;
         // As entries: the best seed each swimmer's entry in an event was given so far.
         QHash<qint64, float> bestSeeds;
+        // Swims that had relay legs when the import began, and swims the import wrote: only
+        // these can hold legs while it runs (the table of legs has no index by swim).
+        QSet<qint64> swimsWithLegs;
+        QSet<qint64> swimsMade;
     };
+    // deleteEntriesWithSwims, for an entry a results import replaces.
+    void deleteHeldEntries(const QList<int> &entryKeys);
     std::unique_ptr<ImportCache> m_import;
 
     Database &db() const;

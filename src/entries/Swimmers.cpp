@@ -24,6 +24,17 @@ bool isAscii(const QString &text)
     return true;
 }
 
+// An ID as the ID column (COLLATE NOCASE) compares it: the engine folds ASCII letters only.
+QByteArray idKey(const QString &id)
+{
+    QByteArray key = id.toUtf8();
+    for (char &c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return key;
+}
+
 } // namespace
 
 Swimmers::Swimmers() = default;
@@ -75,6 +86,8 @@ void Swimmers::setDB(Database &db)
     m_tableOpen = false;
     m_current = 0;
     m_roster = Recordset();
+    m_idLookups = false;
+    m_ids.reset();
 }
 
 int Swimmers::getSwimup() const
@@ -222,7 +235,50 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
         birthday.isValid() ? birthday : Dates::zeroDate(), age, id, flags.relayTeam, flags.attached,
         clubKey });
     m_current = int(db().lastInsertRowId());
+    noteId(m_current, id);
     return m_current;
+}
+
+void Swimmers::noteId(int swimmerKey, const QString &id)
+{
+    if (!m_ids || id.isEmpty())
+        return;
+    const QByteArray key = idKey(id);
+    if (m_ids->unsure.contains(key))
+        return;
+    const auto held = m_ids->first.find(key);
+    if (held == m_ids->first.end())
+        m_ids->first.insert(key, swimmerKey);
+    else if (swimmerKey < *held)
+        *held = swimmerKey;
+}
+
+void Swimmers::beginIdLookups()
+{
+    // The IDs are read when first asked for: an entry file without relay legs never asks.
+    m_ids.reset();
+    m_idLookups = true;
+}
+
+void Swimmers::loadIds()
+{
+    auto ids = std::make_unique<IdLookups>();
+    Statement &all = db().prepare(
+        QStringLiteral("SELECT SwimmerKey, ID FROM Swimmer WHERE ID IS NOT NULL AND ID <> '' "
+                       "ORDER BY SwimmerKey"));
+    while (all.step()) {
+        const QByteArray key = idKey(all.textValue(1));
+        if (!ids->first.contains(key))
+            ids->first.insert(key, all.intValue(0));
+    }
+    all.reset();
+    m_ids = std::move(ids);
+}
+
+void Swimmers::endIdLookups()
+{
+    m_idLookups = false;
+    m_ids.reset();
 }
 
 QString Swimmers::defaultSex() const
@@ -261,11 +317,31 @@ void Swimmers::setLegalID(
     int swimmerKey, const QString &firstName, const QString &legalName, const QString &id)
 {
     openTable();
+    QString before;
+    if (m_ids) {
+        Statement &held
+            = db().prepare(QStringLiteral("SELECT ID FROM Swimmer WHERE SwimmerKey = ?"));
+        held.bindAll({ swimmerKey });
+        if (held.step())
+            before = held.textValue(0);
+        held.reset();
+    }
     const int changed = db().exec(
         QStringLiteral("UPDATE Swimmer SET Frname = ?, LegalName = ?, ID = ? WHERE SwimmerKey = ?"),
         { firstRule(firstName), firstRule(legalName), id, swimmerKey });
-    if (changed > 0)
+    if (changed > 0) {
         m_current = swimmerKey;
+        if (m_ids && !before.isEmpty() && idKey(before) != idKey(id)) {
+            // The lowest holder of the old ID gave it up; who holds it now is the table's to say.
+            const QByteArray key = idKey(before);
+            const auto held = m_ids->first.constFind(key);
+            if (held != m_ids->first.constEnd() && *held == swimmerKey) {
+                m_ids->first.remove(key);
+                m_ids->unsure.insert(key);
+            }
+        }
+        noteId(swimmerKey, id);
+    }
 }
 
 void Swimmers::setRelayTeam()
@@ -305,6 +381,13 @@ int Swimmers::findSwimmerbyID(const QString &id)
 {
     if (id.trimmed().isEmpty())
         return 0;
+    if (m_idLookups && !m_ids)
+        loadIds();
+    if (m_ids) {
+        const QByteArray key = idKey(id);
+        if (!m_ids->unsure.contains(key))
+            return m_ids->first.value(key, 0);
+    }
     Statement &find = db().prepare(
         QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE ID = ? ORDER BY SwimmerKey LIMIT 1"));
     find.bindAll({ id });

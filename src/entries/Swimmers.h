@@ -3,8 +3,11 @@
 #include "entries/clubswims.h"
 #include "platform/db/Recordset.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -72,6 +75,12 @@ public:
     void setRelayTeam();
     int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
     int findSwimmerbyID(const QString &id);
+    // Between these, findSwimmerbyID answers from the IDs read once at the start (the ID
+    // column has no index, and a results file asks for every relay leg by ID), kept current
+    // with the swimmers this object adds and the IDs it sets. Only for a stretch in which no
+    // other writer changes table Swimmer: one import in its transaction.
+    void beginIdLookups();
+    void endIdLookups();
     // A swimmer (not a relay team) of the club known by a file's ID, else by last name and a
     // first name that is its stored first name or its legal one (a swimmer renamed by a
     // preferred name is still found by the name the file gives); 0 when none.
@@ -112,6 +121,18 @@ private:
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags);
     QString defaultSex() const;
+    void noteId(int swimmerKey, const QString &id);
+    void loadIds();
+
+    // The lowest key per ID (folded as the column compares it), while an import runs; IDs
+    // whose lowest holder was renamed since are asked of the table.
+    struct IdLookups
+    {
+        QHash<QByteArray, int> first;
+        QSet<QByteArray> unsure;
+    };
+    bool m_idLookups = false;
+    std::unique_ptr<IdLookups> m_ids; // read on the first lookup
 
     Database *m_db = nullptr;
     std::unique_ptr<SetupData> m_settings;

@@ -65,6 +65,8 @@ void SDIFile::setDB(Database &database, clsPrinters *printer)
 {
     m_db = &database;
     m_printer = printer;
+    m_eventParts.clear();
+    m_eventPartKnown = false;
     m_team->setDB(database);
     m_team->openTable();
     m_entry->setDB(database);
@@ -110,6 +112,8 @@ QString SDIFile::createFile(const QString &fileName)
     m_lastD0Name.clear();
     m_lastD3Id.clear();
     m_lastError.clear();
+    m_eventParts.clear();
+    m_eventPartKnown = false;
     return m_outPath;
 }
 
@@ -254,19 +258,42 @@ void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitA
 bool SDIFile::putEventPart(SdiRecord &record, int eventKey, int column)
 {
     // column: where the event sex goes (67 in D0, 21 in E0); the other fields follow it.
-    m_events->setEventKey(eventKey);
-    if (m_events->cursor().noMatch() || m_events->eof())
-        return false;
+    // An event is read once per file: its swims name the same events again and again, and
+    // nothing is written to the meet while the file is.
+    auto part = m_eventParts.constFind(eventKey);
+    if (part == m_eventParts.constEnd()) {
+        m_eventPartKnown = false;
+        m_events->setEventKey(eventKey);
+        if (m_events->cursor().noMatch() || m_events->eof())
+            return false;
+        EventPart read;
+        read.sex = m_events->sex();
+        read.distance = Sdi::padNumber(m_events->Distance(), 4);
+        read.stroke = QString::number(m_events->strokeKey());
+        read.number = eventNumberText(eventKey);
+        read.ages = m_events->SdiAgeString();
+        read.final = m_events->final();
+        part = m_eventParts.insert(eventKey, read);
+    }
+    m_eventPartKnown = true;
+    m_eventPartFinal = part->final;
     const bool d0 = column == 67;
-    QString sex = m_events->sex();
+    QString sex = part->sex;
     if (d0 && sex == QLatin1String("N"))
         sex = QStringLiteral("X");
     record.put(column, 1, sex);
-    record.put(column + 1, 4, Sdi::padNumber(m_events->Distance(), 4));
-    record.put(column + 5, 1, QString::number(m_events->strokeKey()));
-    record.put(column + 6, 4, eventNumberText(eventKey));
-    record.put(column + 10, 4, m_events->SdiAgeString());
+    record.put(column + 1, 4, part->distance);
+    record.put(column + 5, 1, part->stroke);
+    record.put(column + 6, 4, part->number);
+    record.put(column + 10, 4, part->ages);
     return true;
+}
+
+bool SDIFile::eventHasFinals()
+{
+    // The event of the last putEventPart; one it did not find is asked of the events' cursor,
+    // as before.
+    return m_eventPartKnown ? m_eventPartFinal : m_events->final();
 }
 
 void SDIFile::emitD0WithD3(const SdiRecord &record, Swimmer &swimmer)
@@ -390,7 +417,7 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
     d0.put(97, 1, meetCourse);
 
     int finalKey = 0;
-    const bool hasFinals = m_events->final();
+    const bool hasFinals = eventHasFinals();
     if (result != 0) {
         d0.put(139, 4, Sdi::padNumber(roundHalfEven(row.getSingle(QStringLiteral("Points"))), 4));
         const bool dq = row.getBool(QStringLiteral("DQ"));
@@ -483,7 +510,7 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
     const bool dq = row.getBool(QStringLiteral("DQ"));
     const bool scratched = row.getBool(QStringLiteral("Scratch"));
     const int place = row.getInt(QStringLiteral("Place"));
-    if (m_events->final()) {
+    if (eventHasFinals()) {
         putSeed(e0, 82, resultKey);
         putPlace(e0, 90, place);
         e0.put(55, 8, Sdi::timeText(result));
@@ -512,11 +539,12 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
         if (scratched)
             e0.put(73, 8, QStringLiteral("SCR"));
     }
-    e0.put(19, 2, Sdi::padNumber(m_relayNames->getRelayNames(resultKey).size(), 2));
+    // The legs are read once: their count goes into the relay's record, then each its own.
+    Recordset legs = m_relayNames->getRelayNameRecord(resultKey);
+    e0.put(19, 2, Sdi::padNumber(legs.recordCount(), 2));
     writeRecord(e0);
 
     const int n = splitsInOrder(resultKey).size();
-    Recordset legs = m_relayNames->getRelayNameRecord(resultKey);
     int k = 0;
     for (legs.moveFirst(); !legs.eof(); legs.moveNext()) {
         ++k;

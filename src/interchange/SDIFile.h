@@ -173,6 +173,19 @@ private:
         int maxage = 0;
         int number = 0; // the value of EventNumber's leading digits
     };
+    // What the index of events is keyed by: sex (exact case), distance, stroke, highest age.
+    struct EventIndexKey
+    {
+        QString sex;
+        int distance = 0;
+        int stroke = 0;
+        int maxage = 0;
+        friend bool operator==(const EventIndexKey &, const EventIndexKey &) = default;
+        friend size_t qHash(const EventIndexKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.sex, key.distance, key.stroke, key.maxage);
+        }
+    };
     struct ReadState;
 
     Database &db() const;
@@ -228,6 +241,8 @@ private:
         const QString &town, const QString &state, const QString &zip);
     void putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge);
     bool putEventPart(SdiRecord &record, int eventKey, int column);
+    // Whether the event of the last putEventPart has finals.
+    bool eventHasFinals();
     void emitD0WithD3(const SdiRecord &record, Swimmer &swimmer);
     void writeD0Entry(Swimmer &swimmer, const Recordset &row);
     void writeD0Result(Swimmer &swimmer, const Recordset &row);
@@ -270,10 +285,23 @@ private:
     // Reading: the meet's events in table order, and an index by sex, distance, stroke and
     // highest age into it.
     QList<EventRow> m_eventRows;
-    QHash<QString, QList<int>> m_eventIndex;
+    QHash<EventIndexKey, QList<int>> m_eventIndex;
     std::unique_ptr<ReadState> m_read;
 
     // Writing.
+    // The event fields of the file being written, by event key, as putEventPart writes them.
+    struct EventPart
+    {
+        QString sex;
+        QString distance;
+        QString stroke;
+        QString number;
+        QString ages;
+        bool final = false;
+    };
+    QHash<int, EventPart> m_eventParts;
+    bool m_eventPartKnown = false;
+    bool m_eventPartFinal = false;
     QByteArray m_out;
     QString m_outPath;
     QString m_lastError;

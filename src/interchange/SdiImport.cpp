@@ -145,6 +145,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     try {
         Transaction tx(db());
         loadEvents();
+        const SwimmerIdScope ids(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
@@ -250,14 +251,12 @@ void SDIFile::loadEvents()
         row.stroke = all.intValue(3);
         row.minage = all.intValue(4);
         row.maxage = all.intValue(5);
-        row.number = SdiRecord(all.textValue(6).toLatin1()).number(1, 8);
+        row.number = Sdi::fieldNumber(all.textValue(6).toLatin1().left(8));
         m_eventRows.append(row);
     }
     for (int i = 0; i < m_eventRows.size(); ++i) {
         const EventRow &row = m_eventRows.at(i);
-        m_eventIndex[row.sex + QLatin1Char('|') + QString::number(row.distance) + QLatin1Char('|')
-            + QString::number(row.stroke) + QLatin1Char('|') + QString::number(row.maxage)]
-            .append(i);
+        m_eventIndex[{ row.sex, row.distance, row.stroke, row.maxage }].append(i);
     }
 }
 
@@ -273,8 +272,7 @@ int SDIFile::searchEvent(
     const QString &sex, int distance, int stroke, int lowest, int highest, int eventNumber) const
 {
     // Events in table order with this sex (exact case), distance, stroke and highest age.
-    const auto found = m_eventIndex.constFind(sex + QLatin1Char('|') + QString::number(distance)
-        + QLatin1Char('|') + QString::number(stroke) + QLatin1Char('|') + QString::number(highest));
+    const auto found = m_eventIndex.constFind({ sex, distance, stroke, highest });
     if (found == m_eventIndex.constEnd())
         return 0;
     for (int i : *found) {

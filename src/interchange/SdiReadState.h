@@ -2,6 +2,8 @@
 
 #include "interchange/SDIFile.h"
 
+#include "entries/Swimmers.h"
+
 #include <QSet>
 
 // Private to SDIFile. What the reader carries from record to record of one file. Made afresh for
@@ -54,6 +56,7 @@ struct SDIFile::ReadState
     // file (some record of it carries both times).
     QSet<QByteArray> finalsEvents;
     QString relayNameHeld;
+    QString statusShown; // the swimmer the status line names
     QList<float> splitList;
     // Splits stored so far per swim: a swim's G0 records (a relay's, one per leg) number on.
     QHash<int, int> splitsStored;
@@ -62,4 +65,21 @@ struct SDIFile::ReadState
 
     QStringList errorLog;
     SdiImportResult result;
+};
+
+// The swimmers' ID lookups from memory for the span of one import, ended however it ends.
+class SwimmerIdScope
+{
+public:
+    explicit SwimmerIdScope(Swimmers &swimmers)
+        : m_swimmers(swimmers)
+    {
+        m_swimmers.beginIdLookups();
+    }
+    ~SwimmerIdScope() { m_swimmers.endIdLookups(); }
+    SwimmerIdScope(const SwimmerIdScope &) = delete;
+    SwimmerIdScope &operator=(const SwimmerIdScope &) = delete;
+
+private:
+    Swimmers &m_swimmers;
 };

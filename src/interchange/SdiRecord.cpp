@@ -22,10 +22,10 @@ void SdiRecord::put(int first, int width, const QString &text)
     if (first < 1 || width < 1 || first + width - 1 > Width)
         return;
     QString shown = text;
-    for (QChar &c : shown) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
         if (u < 0x20 || u == 0x7F)
-            c = QLatin1Char(' ');
+            shown[i] = QLatin1Char(' ');
     }
     QByteArray bytes = CodePage::toWindows1252(shown).left(width);
     bytes.append(QByteArray(width - bytes.size(), ' '));
@@ -46,7 +46,13 @@ QString SdiRecord::text(int first, int width) const
 
 int SdiRecord::number(int first, int width) const
 {
-    const QByteArray field = m_bytes.mid(first - 1, width);
+    return Sdi::fieldNumber(m_bytes.mid(first - 1, width));
+}
+
+namespace Sdi {
+
+int fieldNumber(const QByteArray &field)
+{
     int i = 0;
     while (i < field.size() && field.at(i) == ' ')
         ++i;
@@ -59,8 +65,6 @@ int SdiRecord::number(int first, int width) const
     }
     return value;
 }
-
-namespace Sdi {
 
 QString padNumber(int value, int width)
 {

@@ -46,6 +46,9 @@ private:
 // The codecs of the record fields, shared by the writer and the imports.
 namespace Sdi {
 
+// The value of the leading digits of a field's bytes, as SdiRecord::number reads them.
+int fieldNumber(const QByteArray &field);
+
 // Decimal digits with no sign and no leading blank, followed by blanks up to the width; a
 // longer text stays whole (the field cuts it). A negative number is written as 0.
 QString padNumber(int value, int width);

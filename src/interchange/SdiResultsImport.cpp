@@ -100,6 +100,7 @@ SdiImportResult SDIFile::importResults(
         Transaction tx(db());
         loadEvents();
         const ResultsImportScope entries(*m_entry);
+        const SwimmerIdScope ids(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
@@ -196,8 +197,14 @@ void SDIFile::readD0Result()
     readD0Swimmer(true);
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
-    if (m_prompter)
-        m_prompter->status(rs.firstName + QLatin1Char(' ') + rs.lastName, 2);
+    // A swimmer's results follow one another: the status line changes once per swimmer.
+    if (m_prompter) {
+        const QString shown = rs.firstName + QLatin1Char(' ') + rs.lastName;
+        if (shown != rs.statusShown) {
+            m_prompter->status(shown, 2);
+            rs.statusShown = shown;
+        }
+    }
     if (rs.eventKey < 1) {
         // A swimmer listed for relays only names no event.
         if (!rec.text(68, 4).isEmpty() || !rec.text(89, 8).isEmpty())

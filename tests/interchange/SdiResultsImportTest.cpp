@@ -670,3 +670,55 @@ TEST_F(SdiResultsImportTest, TheImportCountsWhatItDid)
     ASSERT_TRUE(result.imported);
     EXPECT_EQ(result.summary(), "1 club and 3 swimmers added, 3 entries made.");
 }
+
+// A leg's ID finds the swimmer that holds it when the leg is read, though the file gave that
+// swimmer another ID after the import began looking legs up.
+TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
+{
+    ASSERT_TRUE(
+        import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYOLD"), Z0 })).imported);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE ID = 'AMYOLD'"), 1);
+    const int amy = count("SELECT SwimmerKey FROM Swimmer WHERE ID = 'AMYOLD'");
+
+    D0 hill;
+    hill.name = "Hill, Amy";
+    hill.final = "30.00";
+    const QByteArray d3 = columns({ { 1, "D3" }, { 3, "AMYNEW" } });
+    // The first relay's leg has the IDs looked up before the D3 renames Amy's.
+    const SdiImportResult result = import(file({ A0, C1, e0("A", "F", "2:01.50"),
+        f0("Hope, Bea", "BEAHOPE"), d0(hill), d3, e0("B", "F", "2:02.50"),
+        f0("Other, Zed", "AMYOLD"), f0("Another, Yan", "amynew"), Z0 }));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    EXPECT_EQ(
+        count("SELECT ID = 'AMYNEW' FROM Swimmer WHERE SwimmerKey = " + QString::number(amy)), 1);
+    Statement &legs = db().prepare(
+        "SELECT Swimmer.Lname, RelayNames.\"Order\" FROM RelayNames INNER JOIN Swimmer ON "
+        "Swimmer.SwimmerKey = RelayNames.swimmerKey INNER JOIN Results ON Results.ResultKey = "
+        "RelayNames.ResultKey INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey INNER JOIN "
+        "Swimmer Team ON Team.SwimmerKey = Entry.SwimmerKey WHERE Team.Lname = 'B' "
+        "ORDER BY RelayNames.\"Order\"");
+    QStringList got;
+    while (legs.step())
+        got << legs.textValue(0) + legs.textValue(1);
+    EXPECT_EQ(got, QStringList({ "Other1", "Hill2" }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Other' AND ID = 'AMYOLD'"), 1);
+}
+
+// A relay a file lists twice keeps the legs of its last listing only, in a meet that had
+// relay legs before.
+TEST_F(SdiResultsImportTest, ARelayListedTwiceKeepsItsLastLegs)
+{
+    ASSERT_TRUE(
+        import(file({ A0, C1, e0("C", "F", "2:05.50"), f0("Holt, Dee", "DEEHOLT"), Z0 })).imported);
+    const SdiImportResult result
+        = import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYHILL"),
+            f0("Hope, Bea", "BEAHOPE"), e0("A", "F", "2:00.50"), f0("Hall, Cat", "CATHALL"), Z0 }));
+    ASSERT_TRUE(result.imported) << result.refused.toStdString();
+    Statement &legs = db().prepare("SELECT Swimmer.Lname FROM RelayNames INNER JOIN Swimmer ON "
+                                   "Swimmer.SwimmerKey = RelayNames.swimmerKey ORDER BY "
+                                   "RelayNames.relayNameKey");
+    QStringList got;
+    while (legs.step())
+        got << legs.textValue(0);
+    EXPECT_EQ(got, QStringList({ "Holt", "Hall" }));
+}

@@ -30,6 +30,18 @@ char toByte(char32_t c)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
+    // Outside 0x80..0x9F the code page is Latin-1, which Qt decodes in bulk; the interchange
+    // imports decode every field of every record.
+    bool latin1 = !bytes.isEmpty();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0) {
+            latin1 = false;
+            break;
+        }
+    }
+    if (latin1)
+        return QString::fromLatin1(bytes);
     QString text;
     text.reserve(bytes.size());
     for (char c : bytes) {
@@ -41,6 +53,18 @@ QString fromWindows1252(const QByteArray &bytes)
 
 QByteArray toWindows1252(const QString &text)
 {
+    // Latin-1 outside 0x80..0x9F is the code page byte for byte: every field of a written
+    // interchange record goes through here.
+    bool latin1 = !text.isEmpty();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+            latin1 = false;
+            break;
+        }
+    }
+    if (latin1)
+        return text.toLatin1();
     QByteArray bytes;
     bytes.reserve(text.size());
     for (char32_t c : text.toUcs4())
