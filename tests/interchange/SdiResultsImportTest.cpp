@@ -485,8 +485,8 @@ TEST_F(SdiResultsImportTest, RelayTeamsBySexAndEventsByNumber)
 {
     const int girls = addEvent(6, false, "F", false, 200, 12);
     const int boys = addEvent(6, false, "M", false, 200, 12);
-    db().exec("UPDATE Events SET EventNumber = CASE EventKey WHEN ? THEN '7' ELSE '8' END",
-        { girls });
+    db().exec("UPDATE Events SET EventNumber = CASE EventKey WHEN ? THEN '7' WHEN ? THEN '8' END",
+        { girls, boys });
     auto numbered = [](QByteArray record, const QByteArray &number) {
         record.replace(26, number.size(), number);
         return record;
