@@ -3,25 +3,11 @@
 // into another such meet with bare prepared statements in one transaction. Last line:
 // "ratio: X" (import / bare inserts).
 
-#include "interchange/SDIFile.h"
-#include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
-#include "support/MeetFixture.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <sqlite3.h>
-
-#include <cstdio>
-#include <string>
-#include <variant>
-#include <vector>
-
-#include "BareTables.h"
-
-using namespace BareTables;
+#include "SdiBench.h"
 
 int main(int argc, char **argv)
 {
@@ -39,22 +25,13 @@ int main(int argc, char **argv)
     writer.setDB(*source);
     writer.setSwimOrg(1);
     QStringList files;
-    for (int club : meet.clubKeys) {
-        files << writer.createFile(dir.filePath(QStringLiteral("club%1").arg(club)));
-        writer.writeHeader(
-            QStringLiteral("Contact"), QStringLiteral("555-1212"), false, {}, {}, {}, {}, {}, {});
-        writer.writeTeamHeader(club, {});
-        writer.writeTeamEntry(club);
-        if (!writer.writeEndSDI(false)) {
-            std::fprintf(stderr, "write failed: %s\n", qPrintable(writer.lastError()));
-            return 1;
-        }
-    }
+    if (!SdiBench::writeClubEntryFiles(writer, meet.clubKeys, dir, &files))
+        return 1;
     const double writeMs = timer.nsecsElapsed() / 1e6;
     std::printf("%d club entry files written in %.1f ms\n", int(files.size()), writeMs);
 
     auto target = MeetFixture::createMeet(dir.filePath(QStringLiteral("target.sqlite")));
-    copyEvents(source->handle(), target->handle());
+    BareTables::copyEvents(source->handle(), target->handle());
     SDIFile reader;
     reader.setDB(*target);
     timer.restart();
@@ -68,22 +45,8 @@ int main(int argc, char **argv)
     const double importMs = timer.nsecsElapsed() / 1e6;
     std::printf("imported in %.1f ms\n", importMs);
 
-    std::vector<TableRows> tables;
-    for (const char *t : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
-        tables.push_back(readTable(target->handle(), t));
-    auto bare = MeetFixture::createMeet(dir.filePath(QStringLiteral("bare.sqlite")));
-    copyEvents(source->handle(), bare->handle());
-    sqlite3 *raw = bare->handle();
-    timer.restart();
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    size_t rows = 0;
-    for (const auto &t : tables) {
-        insertTable(raw, t);
-        rows += t.rows.size();
-    }
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    const double bareMs = timer.nsecsElapsed() / 1e6;
-    std::printf("same %zu rows through bare prepared statements: %.1f ms\n", rows, bareMs);
+    const double bareMs = SdiBench::bareInsertMs(
+        *source, *target, dir, { "Teams", "Swimmer", "Entry", "Results", "Seeding" });
     std::printf("target: import within 2x of the bare inserts\n");
     std::printf("ratio: %.2f\n", importMs / bareMs);
     return 0;
