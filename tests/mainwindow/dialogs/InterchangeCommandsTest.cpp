@@ -41,20 +41,31 @@ bool writeResultsFile(const QString &path)
 
 } // namespace
 
-// The Entries menu's two entries run through the registry on the open meet and refill the
-// club list after a file was read; without a meet they say so and read nothing.
-TEST(InterchangeCommandsTest, EntriesMenuImports)
+// The interchange commands in the registry, with a workspace and a window that does nothing;
+// the meet is opened by each test when it needs one.
+class InterchangeCommandsTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        declareMainWindowCommands(registry);
+        registerInterchangeCommands(registry);
+    }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     ScriptedPrompter prompter;
     ScriptedForms forms;
-    MeetWorkspace workspace(prompter, forms);
+    MeetWorkspace workspace { prompter, forms };
     Window window;
     CommandEnvironment env { prompter, workspace, window };
     CommandRegistry registry;
-    declareMainWindowCommands(registry);
-    registerInterchangeCommands(registry);
+};
+
+// The Entries menu's two entries run through the registry on the open meet and refill the
+// club list after a file was read; without a meet they say so and read nothing.
+TEST_F(InterchangeCommandsTest, EntriesMenuImports)
+{
     EXPECT_TRUE(registry.isEnabled(*registry.find("mnuImportSDI")));
     EXPECT_TRUE(registry.isEnabled(*registry.find("mnuImportAll")));
 
@@ -90,18 +101,8 @@ TEST(InterchangeCommandsTest, EntriesMenuImports)
 
 // "SDI Result file" reads the file and adds the session "All" of every event, by the events'
 // own keys, also when the dialog is cancelled; "SDI Results to use as entries" adds none.
-TEST(InterchangeCommandsTest, ResultsImportsAndTheSessionAll)
+TEST_F(InterchangeCommandsTest, ResultsImportsAndTheSessionAll)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ScriptedPrompter prompter;
-    ScriptedForms forms;
-    MeetWorkspace workspace(prompter, forms);
-    Window window;
-    CommandEnvironment env { prompter, workspace, window };
-    CommandRegistry registry;
-    declareMainWindowCommands(registry);
-    registerInterchangeCommands(registry);
     for (const char *name : { "mnuImport", "mnuImportSDIResults", "mnuImportSDIResultAsEntry",
              "mnuUssver", "mnuExpresults" })
         EXPECT_TRUE(registry.isEnabled(*registry.find(name))) << name;
@@ -154,18 +155,8 @@ TEST(InterchangeCommandsTest, ResultsImportsAndTheSessionAll)
 
 // A results import that fails half-way says the meet is as it was, and it is: the session
 // "All" the command adds belongs to the import and goes with it.
-TEST(InterchangeCommandsTest, AFailedResultsImportAddsNoSessionAll)
+TEST_F(InterchangeCommandsTest, AFailedResultsImportAddsNoSessionAll)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ScriptedPrompter prompter;
-    ScriptedForms forms;
-    MeetWorkspace workspace(prompter, forms);
-    Window window;
-    CommandEnvironment env { prompter, workspace, window };
-    CommandRegistry registry;
-    declareMainWindowCommands(registry);
-    registerInterchangeCommands(registry);
     MeetFixture::createMeet(dir.filePath("meet.sqlite"));
     workspace.open(dir.filePath("meet.sqlite"));
     ASSERT_TRUE(workspace.isOpen());
