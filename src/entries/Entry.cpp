@@ -346,19 +346,22 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // event in one file is seeded with the better time.
     deleteHeldEntries(heldEntries(row.swimmerKey, row.eventKey));
     float seedTime = row.seedTime;
+    int seedCourse = row.courseKey;
     if (asEntries && m_import) {
+        // The better time keeps the course it was swum in.
         const auto earlier = m_import->bestSeeds.constFind(pair);
-        if (earlier != m_import->bestSeeds.constEnd())
-            seedTime = std::min(seedTime, *earlier);
-        m_import->bestSeeds.insert(pair, seedTime);
+        if (earlier != m_import->bestSeeds.constEnd() && earlier->first <= seedTime) {
+            seedTime = earlier->first;
+            seedCourse = earlier->second;
+        }
+        m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
     }
 
     // As entries nothing of the swim itself is kept: no points, place, disqualification or
     // scratch, and the meet's events keep their kind.
     d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
                              "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
-        .run({ row.swimmerKey, row.eventKey, seedTime, row.courseKey,
-            asEntries ? 0.0f : row.points });
+        .run({ row.swimmerKey, row.eventKey, seedTime, seedCourse, asEntries ? 0.0f : row.points });
     m_lastEntryKey = int(d.lastInsertRowId());
 
     if (!asEntries && row.hasPrelim && row.hasFinal)

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 class Database;
 class Events;
@@ -122,8 +123,9 @@ private:
         int newSwimmersAbove = 0;
         // Entry keys by swimmer (high 32 bits) and event of the swimmers above that key.
         QHash<qint64, int> newEntries;
-        // As entries: the best seed each swimmer's entry in an event was given so far.
-        QHash<qint64, float> bestSeeds;
+        // As entries: the best seed each swimmer's entry in an event was given so far, and the
+        // course it was swum in.
+        QHash<qint64, std::pair<float, int>> bestSeeds;
         // Swims that had relay legs when the import began, and swims the import wrote: only
         // these can hold legs while it runs (the table of legs has no index by swim).
         QSet<qint64> swimsWithLegs;

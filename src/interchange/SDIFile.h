@@ -217,6 +217,8 @@ private:
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
+    // The sex of an E0's relay team as stored ("X" read as the mixed "N").
+    static QString relaySex(const SdiRecord &rec);
     // The relay team of the current E0 in the club of the last C1, found by its letter and sex,
     // else added with the name as first name.
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex);

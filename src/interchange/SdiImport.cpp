@@ -573,9 +573,7 @@ void SDIFile::readE0Entry()
         base = rs.clubCode;
     const QString letter = rec.stored(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
-    QString sex = rec.stored(21, 1);
-    if (sex == QLatin1String("X"))
-        sex = QStringLiteral("N");
+    const QString sex = relaySex(rec);
     // The swimmer of the last D0 stays the one a D3 rewrites: a relay team is never renamed
     // by one.
     if (teamName != rs.previousName || sex != rs.relaySexHeld) {
@@ -600,6 +598,13 @@ void SDIFile::readE0Entry()
     else
         ++rs.result.entriesWithoutEvent;
     rs.leg = 1;
+}
+
+QString SDIFile::relaySex(const SdiRecord &rec)
+{
+    // Other programs may write a mixed relay as the D0's "X"; it is stored as "N".
+    const QString sex = rec.stored(21, 1);
+    return sex == QLatin1String("X") ? QStringLiteral("N") : sex;
 }
 
 int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QString &sex)

@@ -234,7 +234,7 @@ void SDIFile::readE0Result()
         base = rs.clubCode;
     const QString letter = rec.stored(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
-    const QString sex = rec.stored(21, 1);
+    const QString sex = relaySex(rec);
     if (teamName != rs.relayNameHeld || sex != rs.relaySexHeld) {
         rs.relayNameHeld = teamName;
         rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
