@@ -16,11 +16,8 @@ const QString noMeetMessage
 // command ("Spring Open - Programs and results").
 QString printJobName(const CommandRegistry::Command &command, MeetWorkspace &workspace)
 {
-    if (!workspace.context()) {
-        QString printout = command.caption;
-        return printout.remove(QLatin1Char('&'));
-    }
-    return workspace.context()->meet.printJobName(command.caption);
+    return workspace.context() ? workspace.context()->meet.printJobName(command.caption)
+                               : Meet::printoutName(command.caption);
 }
 
 [[noreturn]] void fault(const QString &what, const QString &name)

@@ -134,13 +134,26 @@ QString Meet::Meetname()
     return m_rs.getText(QStringLiteral("MeetName"));
 }
 
-QString Meet::printJobName(QString printout)
+QString Meet::printoutName(QString caption)
 {
-    printout.remove(QLatin1Char('&'));
-    if (printout.endsWith(QLatin1String("...")))
-        printout.chop(3);
+    caption.remove(QLatin1Char('&'));
+    if (caption.endsWith(QLatin1String("...")))
+        caption.chop(3);
+    return caption;
+}
+
+QString Meet::printJobName(const QString &printout)
+{
+    const QString name = printoutName(printout);
     const QString meet = Meetname().trimmed();
-    return meet.isEmpty() ? printout : meet + QStringLiteral(" - ") + printout;
+    return meet.isEmpty() ? name : meet + QStringLiteral(" - ") + name;
+}
+
+QString Meet::printJobName(Database &db, const QString &printout)
+{
+    Meet meet;
+    meet.setDB(db);
+    return meet.printJobName(printout);
 }
 
 void Meet::setMeetname(const QString &name)

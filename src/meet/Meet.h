@@ -56,7 +56,11 @@ public:
     // The name of one command's printing (its PDF file on the built-in printer): the meet's
     // name and the printout's, "Spring Open - Programs and results"; the printout's alone when
     // the meet has no name.
-    QString printJobName(QString printout);
+    QString printJobName(const QString &printout);
+    // The same for the meet in db, for a window that keeps no Meet of its own.
+    static QString printJobName(Database &db, const QString &printout);
+    // A command's caption as a printout's name: without its "&" and trailing "...".
+    static QString printoutName(QString caption);
     void setMeetname(const QString &name); // cut to 50 characters
     QDate meetDate(); // zero date when the table is empty
     void setMeetDate(const QDate &date);

@@ -118,10 +118,10 @@ public:
     {
         setFixedWidth(LaneMarkerSize.width() + 2);
         grid->viewport()->installEventFilter(this);
-        connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,
-            &LaneMarkerColumn::place);
-        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &LaneMarkerColumn::place);
+        connect(
+            grid->verticalHeader(), &QHeaderView::sectionResized, this, &LaneMarkerColumn::place);
+        connect(
+            grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &LaneMarkerColumn::place);
         QAbstractItemModel *model = grid->model();
         connect(model, &QAbstractItemModel::modelReset, this, &LaneMarkerColumn::place);
         connect(model, &QAbstractItemModel::layoutChanged, this, &LaneMarkerColumn::place);
@@ -146,7 +146,8 @@ public:
             ? rows->sectionViewportPosition(count - 1) + rows->sectionSize(count - 1)
             : -rows->offset();
         for (int i = 0; i < m_markers.size(); ++i) {
-            const int y = i < count ? rows->sectionViewportPosition(i) : end + (i - count) * spacing;
+            const int y
+                = i < count ? rows->sectionViewportPosition(i) : end + (i - count) * spacing;
             const int height = i < count ? rows->sectionSize(i) : spacing;
             const int markerHeight = std::min(height, LaneMarkerSize.height());
             m_markers[i]->setGeometry(
@@ -555,9 +556,11 @@ void ResultsTab::saveTimes()
     MeetContext *meet = m_workspace.context();
     if (!meet)
         return;
-    // The button is no menu command: its printouts make one PDF of their own.
-    const PrintJob job(meet->meet.printJobName(QStringLiteral("Event results")));
-    guarded([this] { saveAndPlace(true); });
+    guarded([this, meet] {
+        // The button is no menu command: its printouts make one PDF of their own.
+        const PrintJob job(meet->meet.printJobName(QStringLiteral("Event results")));
+        saveAndPlace(true);
+    });
 }
 
 void ResultsTab::saveAndPlace(bool print)

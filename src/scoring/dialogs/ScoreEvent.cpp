@@ -11,9 +11,9 @@
 #include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "print/Labels.h"
-#include "platform/printer/Printers.h"
 #include "print/clsPrinters.h"
 #include "scoring/Scoring.h"
 
@@ -393,22 +393,15 @@ void ScoreEvent::printResults(int eventKey)
     m_printer.endDoc();
 }
 
-// What one press of a print button prints goes into one PDF on the built-in printer, as a
-// menu command's printouts do: this window stays open after its command has ended.
-QString ScoreEvent::printJobName(const QString &printout)
-{
-    Meet meet;
-    meet.setDB(m_db);
-    return meet.printJobName(printout);
-}
-
 void ScoreEvent::printPlacesClicked()
 {
     guarded([this] {
         QListWidgetItem *item = m_lsEvents->currentItem();
         if (m_lsEvents->count() == 0 || !item)
             return;
-        const PrintJob job(printJobName(QStringLiteral("Event results")));
+        // One press prints into one PDF on the built-in printer, as a menu command does: this
+        // window stays open after its command has ended.
+        const PrintJob job(Meet::printJobName(m_db, QStringLiteral("Event results")));
         printResults(item->data(Qt::UserRole).toInt());
     });
 }
@@ -454,7 +447,7 @@ void ScoreEvent::printLabelsClicked()
             return;
         }
         m_printed.clear();
-        const PrintJob job(printJobName(QStringLiteral("Award labels")));
+        const PrintJob job(Meet::printJobName(m_db, QStringLiteral("Award labels")));
         std::unique_ptr<Labels> labels;
         m_labelSink = [this, &labels](const QStringList &label) {
             if (!labels)

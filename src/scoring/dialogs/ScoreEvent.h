@@ -64,8 +64,6 @@ private:
     void labelsByAge(int eventKey, int count);
     std::vector<Scoring::PlaceGroup> placeAtLevel(int eventKey, QStringList *titles);
 
-    QString printJobName(const QString &printout);
-
     Database &m_db;
     clsPrinters &m_printer;
     Prompter &m_prompter;

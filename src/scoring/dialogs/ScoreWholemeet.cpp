@@ -11,9 +11,9 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/WholeFile.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/widgets/ui/FitToContent.h"
-#include "platform/printer/Printers.h"
 #include "print/clsPrinters.h"
 #include "scoring/ScorePages.h"
 #include "scoring/Scoring.h"
@@ -376,9 +376,7 @@ void ScoreWholemeet::printit()
         takeLimit();
         // One press prints into one PDF on the built-in printer, as a menu command does: this
         // window stays open after its command has ended.
-        Meet meet;
-        meet.setDB(m_db);
-        const PrintJob job(meet.printJobName(QStringLiteral("Scores")));
+        const PrintJob job(Meet::printJobName(m_db, QStringLiteral("Scores")));
         if (m_opIndiv->isChecked())
             printIndivScores();
         else
