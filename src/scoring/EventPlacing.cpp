@@ -114,8 +114,7 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
                                           : m_scoring->getIndividualScores(facts.plan);
     Transaction tx(*m_db);
     // An entry that no group holds (scratched since an earlier placing) keeps no points.
-    m_db->prepare(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Points <> 0"))
-        .run({ eventKey });
+    Scoring::clearEventPoints(*m_db, eventKey);
     Statement &update
         = m_db->prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"));
     for (Scoring::PlaceGroup &g : groups) {

@@ -82,6 +82,9 @@ public:
     // diving event, a score), not a code (10000 no time, 20000 disqualified, 30000 scratched).
     // The swims that cannot are listed after the placed ones, without a place and points.
     static bool takesPlace(const PlaceRow &row, bool diving);
+    // Sets to 0 the points of every entry of the event, so a placing that follows leaves none
+    // on the entries it no longer holds. Runs in the caller's transaction.
+    static void clearEventPoints(Database &db, int eventKey);
 
     // Optional: where placing reports what the meet director should know (a FinalHeats
     // setting that differs from the seeded final heats). Not owned.

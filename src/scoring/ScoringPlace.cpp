@@ -146,10 +146,15 @@ Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition
     return rows;
 }
 
+void Scoring::clearEventPoints(Database &db, int eventKey)
+{
+    db.prepare(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Points <> 0"))
+        .run({ eventKey });
+}
+
 void Scoring::clearEventPoints()
 {
-    db().prepare(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Points <> 0"))
-        .run({ m_event.eventKey });
+    clearEventPoints(db(), m_event.eventKey);
 }
 
 void Scoring::writePoints(const PlaceGroup &rows)

@@ -310,10 +310,8 @@ void seeder::seedIt()
     }
     // Timer sheets come after every heat sheet, one job per event, in list order.
     if (m_ckTimerSheets->isChecked()) {
-        guarded([&] {
-            for (int eventKey : std::as_const(seeded))
-                printTimerSheets(eventKey);
-        });
+        for (int eventKey : std::as_const(seeded))
+            guarded([&] { printTimerSheets(eventKey); });
     }
 }
 
