@@ -301,10 +301,12 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
     if (key.isEmpty())
         return fail(QStringLiteral("the setting has no name."));
 
-    QMutexLocker lock(&cache().mutex);
+    // Another program's write is waited for before this process's cache is taken, so readers
+    // here are not held up by that wait.
     const WriteLock fileLock(path);
     if (!fileLock.held())
         return fail(fileLock.reason());
+    QMutexLocker lock(&cache().mutex);
     Parsed p = load(path, true); // a copy: the cache changes only once the file is written
     if (p.stamp.exists && p.stamp.size < 0)
         return fail(QStringLiteral("the file cannot be read."));

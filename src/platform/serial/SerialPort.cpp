@@ -177,15 +177,16 @@ bool SerialPort::write(const QByteArray &bytes)
         fail(Failure::Other, QSerialPort::NotOpenError, QStringLiteral("The port is not open"));
         return false;
     }
+    // A device that goes away says so through the port's error signal; that failure is the
+    // one reported, not the write error or time-out that follows it.
+    const quint64 failuresBefore = m_failureCount;
     if (m_port->write(bytes) != bytes.size()) {
         const QSerialPort::SerialPortError error = m_port->error();
-        fail(kindOf(error), error == QSerialPort::NoError ? QSerialPort::WriteError : error,
-            m_port->errorString());
+        if (m_failureCount == failuresBefore)
+            fail(kindOf(error), error == QSerialPort::NoError ? QSerialPort::WriteError : error,
+                m_port->errorString());
         return false;
     }
-    // A device that goes away during the wait says so through the port's error signal; that
-    // failure is the one reported, not the time-out that follows it.
-    const quint64 failuresBefore = m_failureCount;
     QDeadlineTimer deadline(WriteBoundMs);
     while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!m_port->waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
