@@ -3,6 +3,7 @@
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "platform/prompts/Prompter.h"
+#include "platform/text/Characters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,7 +198,7 @@ namespace {
 // name a hidden file.
 QString meetFileBase(const QString &title)
 {
-    QString base = title.left(12);
+    QString base = Characters::left(title, 12);
     base.replace(QLatin1Char('/'), QLatin1Char('-'));
     base.replace(QLatin1Char('\\'), QLatin1Char('-'));
     while (!base.isEmpty() && (base.front() == QLatin1Char('.') || base.front().isSpace()))
