@@ -18,8 +18,8 @@
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
@@ -754,6 +754,9 @@ void Rivo6::createCommand()
 
 void Rivo6::createDataCommand()
 {
+    // Asked before the dialog, so a Cancel here loses nothing typed into it.
+    if (!m_resultsTab->settleUnsavedTimes())
+        return;
     if (!m_createMeet)
         m_createMeet = std::make_unique<CreateMeet>(m_prompter, this);
     m_createMeet->exec();
