@@ -425,8 +425,7 @@ TEST_F(SdiResultsImportTest, PlacesOfEveryKindOfSwim)
         { "timed final, finals place only", false, d0(timedFinalColumn), { "1:5 0/0" } },
         { "prelims and final", true, d0(withFinals), { "2:9 0/0", "3:2 0/0" } },
         { "timed-final relay", false,
-            relay("", "2:01.50", { { 86, "3 6 " }, { 93, "4  " }, { 96, "14" } }),
-            { "1:4 3/6" } },
+            relay("", "2:01.50", { { 86, "3 6 " }, { 93, "4  " }, { 96, "14" } }), { "1:4 3/6" } },
         { "relay with a final", true,
             relay("2:03.00", "2:01.50",
                 { { 82, "2 5 1 4 " }, { 90, "7  " }, { 93, "1  " }, { 96, "20" } }),
@@ -467,8 +466,8 @@ TEST_F(SdiResultsImportTest, BlankSplitSlotsStoreNothing)
         return record;
     };
     ASSERT_TRUE(import(file({ A0, C1, d0(record), g0(3, { "31.00", "", "1:05.00" }),
-                          e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYHILL"), leg(1, "30.10"),
-                          f0("Hope, Bea", "BEAHOPE"), leg(2, "1:00.20"), Z0 }))
+                           e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYHILL"), leg(1, "30.10"),
+                           f0("Hope, Bea", "BEAHOPE"), leg(2, "1:00.20"), Z0 }))
                     .imported);
     Statement &rows = db().prepare("SELECT group_concat(printf('%.2f', Time), ' ') FROM Splits "
                                    "GROUP BY ResultKey ORDER BY ResultKey");
@@ -491,9 +490,9 @@ TEST_F(SdiResultsImportTest, RelayTeamsBySexAndEventsByNumber)
         record.replace(26, number.size(), number);
         return record;
     };
-    ASSERT_TRUE(import(file({ A0, C1, numbered(e0("A", "F", "2:01.50"), "7"),
-                          numbered(e0("A", "M", "2:00.50"), "8"),
-                          numbered(e0("B", "F", "2:02.50"), "9"), Z0 }))
+    ASSERT_TRUE(import(
+        file({ A0, C1, numbered(e0("A", "F", "2:01.50"), "7"),
+            numbered(e0("A", "M", "2:00.50"), "8"), numbered(e0("B", "F", "2:02.50"), "9"), Z0 }))
                     .imported);
     EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Lname || Swimmer.Sex || ':' || "
                           "Events.EventNumber, ',') FROM Entry INNER JOIN Swimmer ON "
@@ -503,6 +502,16 @@ TEST_F(SdiResultsImportTest, RelayTeamsBySexAndEventsByNumber)
         "AF:7,AM:8,BF:9");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 3);
+
+    // A mixed relay another program wrote with the D0's "X" is the mixed team "N", as the
+    // entries import reads it: the same file twice keeps one team.
+    const QByteArray mixed = numbered(e0("A", "X", "1:59.00"), "10");
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(import(file({ A0, C1, mixed, Z0 })).imported);
+    EXPECT_EQ(db().scalar("SELECT group_concat(Sex) FROM Swimmer WHERE RelayTeam <> 0 AND "
+                          "Lname = 'A' AND Sex NOT IN ('F', 'M')")
+                  .toString(),
+        "N");
 }
 
 // Whether an event has finals is read from all of its results in the file: a result before the
@@ -599,6 +608,25 @@ TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
                 { QString("Harper %1 1 10000.00 0 0 0 0 0 %2 0.00").arg(free).arg(c.seed) }));
     }
     EXPECT_EQ(count("SELECT Final FROM Events"), 0);
+
+    // The better of two times keeps the course it was swum in, whichever comes first.
+    D0 metres;
+    metres.final = "1:04.00";
+    metres.finalCourse = "L";
+    D0 yards;
+    yards.final = "1:07.00";
+    yards.finalCourse = "Y";
+    for (const bool metresFirst : { true, false }) {
+        SCOPED_TRACE(metresFirst ? "metres first" : "yards first");
+        for (const char *table : { "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const QByteArray first = d0(metresFirst ? metres : yards);
+        const QByteArray second = d0(metresFirst ? yards : metres);
+        ASSERT_TRUE(import(file({ A0, C1, first, second, Z0 }), true).imported);
+        EXPECT_EQ(db().scalar("SELECT printf('%.2f', SeedTime) || ' ' || SeedCourse FROM Entry")
+                      .toString(),
+            "104.00 2");
+    }
 }
 
 // As entries the open meet stays as it is: its name, dates, course and address, its events'
