@@ -53,7 +53,7 @@ void MeetWorkspace::open(const QString &path)
               .arg(QDir::toNativeSeparators(path));
     // A meet another program has open is refused before anything of it is read: two programs
     // saving into one meet undo each other's work without a word. The meet open here stays open.
-    std::unique_ptr<MeetFileLock> claim = heldClaim(path);
+    std::shared_ptr<MeetFileLock> claim = heldClaim(path);
     if (!claim)
         claim = MeetFileLock::take(path);
     std::unique_ptr<Database> db;
@@ -98,10 +98,10 @@ void MeetWorkspace::open(const QString &path)
     }
 }
 
-std::unique_ptr<MeetFileLock> MeetWorkspace::heldClaim(const QString &path) const
+std::shared_ptr<MeetFileLock> MeetWorkspace::heldClaim(const QString &path) const
 {
     const MeetFileLock *held = m_db ? m_db->file() : nullptr;
-    return held && held->isFile(path) ? held->share() : nullptr;
+    return held && held->isFile(path) ? m_db->fileClaim() : nullptr;
 }
 
 void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
@@ -213,7 +213,7 @@ bool MeetWorkspace::createMeetDatabase(const QString &targetPath, const MeetFill
     }
     // The meet being replaced is held from here to the rename, so no other program opens it
     // meanwhile; one that has it open now refuses the replacement.
-    std::unique_ptr<MeetFileLock> targetClaim;
+    std::shared_ptr<MeetFileLock> targetClaim;
     if (target.exists()) {
         try {
             targetClaim = heldClaim(targetPath);

@@ -66,8 +66,9 @@ public:
     // not replaced. The database is built complete under a temporary name in the same folder
     // and renamed into place only then, the old meet's log written into its file just before,
     // so a failure or a kill at any step leaves either the whole old meet or the whole new one,
-    // and the meet open before stays open. Failures are reported through the prompter (a ReportedFailure of the filler,
-    // already shown, is not shown again). True when the new meet is open.
+    // and the meet open before stays open. Failures are reported through the prompter (a
+    // ReportedFailure of the filler, already shown, is not shown again). True when the new meet is
+    // open.
     bool createMeetDatabase(const QString &targetPath, const MeetFiller &fillMeet);
 
     // The meet database that belongs to a chosen file: its folder and its name with the
@@ -81,7 +82,7 @@ private:
     static void removeDatabaseFiles(const QString &path);
     // The claim of the meet open here when path names its file (opened again, or replaced),
     // shared; else null.
-    std::unique_ptr<MeetFileLock> heldClaim(const QString &path) const;
+    std::shared_ptr<MeetFileLock> heldClaim(const QString &path) const;
     // Makes the meet context, hands it the database and takes both over as the open meet.
     void handOver(std::unique_ptr<Database> &db);
     void buildAt(const QString &path, const MeetFiller &fillMeet);

@@ -190,7 +190,7 @@ int refuseCommitWhenMoved(void *arg)
 
 } // namespace
 
-void Database::holdFile(std::unique_ptr<MeetFileLock> file)
+void Database::holdFile(std::shared_ptr<MeetFileLock> file)
 {
     m_file = std::move(file);
     sqlite3_commit_hook(m_db, m_file ? refuseCommitWhenMoved : nullptr, m_file.get());

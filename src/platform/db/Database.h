@@ -36,9 +36,10 @@ public:
     // Keeps the claim on the meet file (taken before the file was opened) for as long as the
     // connection, and from now on refuses every write once the path no longer names that file:
     // a commit is rolled back and throws DbError(MeetFileMoved).
-    void holdFile(std::unique_ptr<MeetFileLock> file);
-    // The claim held; null when none was given.
+    void holdFile(std::shared_ptr<MeetFileLock> file);
+    // The claim held; null when none was given. Another connection on the same file shares it.
     const MeetFileLock *file() const { return m_file.get(); }
+    std::shared_ptr<MeetFileLock> fileClaim() const { return m_file; }
     // Throws DbError(MeetFileMoved) when the path no longer names the file held; a command
     // that writes calls it before it begins, so it does no work that cannot be kept.
     void checkFileInPlace() const;
@@ -100,5 +101,5 @@ private:
     // byte-identical.
     bool m_walPending = false;
     std::unique_ptr<Cache> m_cache;
-    std::unique_ptr<MeetFileLock> m_file;
+    std::shared_ptr<MeetFileLock> m_file;
 };

@@ -12,6 +12,11 @@
 // object's descriptor, not to the process: a second claim on the same file conflicts even in
 // the same process, and the lock goes with the process, however that ends (a crash or a kill
 // leaves nothing stale behind). A file system that keeps no such locks is used unlocked.
+//
+// Closing any descriptor of a file drops every record lock the process holds on it, SQLite's
+// own among them, so a claim's descriptor is closed only when the last connection holding the
+// claim is gone: a meet opened again shares the one claim object (std::shared_ptr) instead of
+// opening the file once more.
 class MeetFileLock
 {
 public:
@@ -23,10 +28,6 @@ public:
     // program (or another claim of this one) holds it. A path that names no regular file that
     // can be opened for writing gets no claim (null): opening the meet then says what is wrong.
     static std::unique_ptr<MeetFileLock> take(const QString &path);
-
-    // A second claim on the same file that shares this one's lock (the file held is opened
-    // again): the lock stays until both are gone. Null when no descriptor is left.
-    std::unique_ptr<MeetFileLock> share() const;
 
     // True while the path still names the file the claim was taken on: false once that file
     // was deleted, renamed or replaced by another file of the same name.
