@@ -28,9 +28,7 @@ MeetFileLock::MeetFileLock(int fd, const QString &path)
     : m_fd(fd)
     , m_path(path)
 {
-    struct stat st
-    {
-    };
+    struct stat st {};
     if (::fstat(fd, &st) == 0) {
         m_device = static_cast<unsigned long long>(st.st_dev);
         m_inode = static_cast<unsigned long long>(st.st_ino);
@@ -48,9 +46,7 @@ std::unique_ptr<MeetFileLock> MeetFileLock::take(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     // A device is never opened (opening one can act on it); non-blocking, so a file swapped
     // for a named pipe in between never holds us up.
-    struct stat st
-    {
-    };
+    struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
     const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -61,9 +57,7 @@ std::unique_ptr<MeetFileLock> MeetFileLock::take(const QString &path)
         return nullptr;
     }
     std::unique_ptr<MeetFileLock> claim(new MeetFileLock(fd, path));
-    struct flock lock
-    {
-    };
+    struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = LockByte;
@@ -86,8 +80,6 @@ bool MeetFileLock::stillAtPath() const
 
 bool MeetFileLock::isFile(const QString &path) const
 {
-    struct stat st
-    {
-    };
+    struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && sameFile(st, m_device, m_inode);
 }
