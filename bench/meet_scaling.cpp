@@ -1,29 +1,51 @@
-// Builds the championship meet and seeds every event (as the seed dialog does), at its own size
-// and at four times its size (four times the clubs, swimmers, events and entries; the same
-// entries per event), and prints each phase's time. Every bulk path should grow linearly: at 4x
-// no phase may take more than 4.5 times its 1x time. Last line: "ratio: X" = (4x time) /
-// (4 x 1x time) of build and seeding together; the target is 1.1 or less.
+// Runs the bulk commands on the championship meet at its own size and at four times its size
+// (four times the clubs, swimmers, events and entries; the same entries per event), and prints
+// each command's time at both sizes and its growth: the build, seeding every event (as the
+// seed dialog does), the heat sheets of every event to the PDF printer, placing and scoring
+// the whole meet once swum (the score window's "Rescore entire meet"), the web site (entry and
+// result runs), and importing every club's entry file into an empty meet with the same events.
+// Every bulk path should grow linearly: at 4x no command may take more than about 4.4 times
+// its 1x time. Last line: "ratio: X" = (4x time) / (4 x 1x time) of build and seeding
+// together; the target is 1.1 or less.
 
+#include "BareTables.h"
+#include "SdiBench.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/Printers.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "printouts/WebExport.h"
+#include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 #include "support/MeetFixture.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
+// The commands measured, in the order they run on one meet.
+enum Command { Build, Seed, Print, Place, Web, Import, Commands };
+const char *const CommandNames[Commands]
+    = { "build", "seeding", "printing", "placing", "web export", "entries import" };
+
 struct Times
 {
-    double build = 0;
-    double seed = 0;
-    double total() const { return build + seed; }
+    double ms[Commands];
+    double buildAndSeed() const { return ms[Build] + ms[Seed]; }
 };
 
 MeetFixture::Options scaled(int factor)
@@ -39,15 +61,25 @@ MeetFixture::Options scaled(int factor)
     return o;
 }
 
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
+}
+
+// Builds, seeds, prints, swims, places, exports and imports one meet of the given size in a
+// folder of its own, which is removed afterwards.
 Times run(const QString &folder, int factor, int round)
 {
-    const QString path = QStringLiteral("%1/meet-%2x-%3.sqlite").arg(folder).arg(factor).arg(round);
-    Times t;
+    QTemporaryDir dir(QStringLiteral("%1/%2x-%3-XXXXXX").arg(folder).arg(factor).arg(round));
+    const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+    AppPaths::setCurrentFolder(dir.path());
+    Times t {};
     QElapsedTimer timer;
     auto db = MeetFixture::createMeet(path);
     timer.start();
     const MeetFixture::Contents meet = MeetFixture::build(*db, scaled(factor));
-    t.build = timer.nsecsElapsed() / 1e6;
+    t.ms[Build] = timer.nsecsElapsed() / 1e6;
 
     const QSet<int> finals(meet.finalsEventKeys.begin(), meet.finalsEventKeys.end());
     Seeding seeding;
@@ -58,12 +90,79 @@ Times run(const QString &folder, int factor, int round)
         seeding.seedEvent(event, { .circle = circle });
         seeding.getEvent(event, { .circle = circle });
     }
-    t.seed = timer.nsecsElapsed() / 1e6;
+    t.ms[Seed] = timer.nsecsElapsed() / 1e6;
+
+    // One PDF file per heat sheet, as the program writes them.
+    {
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::make_unique<PdfPrinter>());
+        Printers::install(std::move(list), 0);
+        timer.restart();
+        {
+            clsPrinters printer;
+            for (int event : meet.eventKeys)
+                seeding.printSeeding(event, printer);
+        }
+        t.ms[Print] = timer.nsecsElapsed() / 1e6;
+        Printers::reset();
+        QDir(dir.filePath(QStringLiteral("printouts"))).removeRecursively();
+    }
+
+    MeetFixture::swim(*db, meet, 2);
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
+    scoring.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
+    timer.restart();
+    {
+        Transaction tx(*db);
+        for (int event : meet.eventKeys)
+            scoring.doScoring(event, true);
+        tx.commit();
+    }
+    t.ms[Place] = timer.nsecsElapsed() / 1e6;
+
+    {
+        ScriptedPrompter prompter;
+        WebExport web;
+        web.setDB(*db);
+        WebExport::Options options;
+        options.meetDir = dir.filePath(QStringLiteral("site"));
+        options.subDir = QStringLiteral("meet");
+        web.setOptions(options);
+        timer.restart();
+        if (!web.makeEntryPages(prompter) || !web.makeResultPages(prompter))
+            fail("a web run");
+        t.ms[Web] = timer.nsecsElapsed() / 1e6;
+        QDir(options.meetDir).removeRecursively();
+    }
+
+    {
+        SDIFile writer;
+        writer.setDB(*db);
+        writer.setSwimOrg(1);
+        QStringList files;
+        if (!SdiBench::writeClubEntryFiles(writer, meet.clubKeys, dir, &files))
+            fail("writing the club entry files");
+        auto target = MeetFixture::createMeet(dir.filePath(QStringLiteral("target.sqlite")));
+        BareTables::copyEvents(db->handle(), target->handle());
+        SDIFile reader;
+        reader.setDB(*target);
+        timer.restart();
+        for (const QString &file : files) {
+            if (!reader.readteamsd3(file).imported)
+                fail("an entries import");
+        }
+        t.ms[Import] = timer.nsecsElapsed() / 1e6;
+    }
+
     if (round == 0) {
         std::printf("%dx: %d clubs, %d swimmers, %d events, %d + %d entries\n", factor,
             int(meet.clubKeys.size()), int(meet.swimmerKeys.size()), int(meet.eventKeys.size()),
             meet.individualEntries, meet.relayEntries);
+        std::fflush(stdout);
     }
+    AppPaths::setCurrentFolder({});
     return t;
 }
 
@@ -71,29 +170,43 @@ Times run(const QString &folder, int factor, int round)
 
 int main(int argc, char **argv)
 {
+    // The program's own start-up setting (src/app/main.cpp), as in bench_print_sheets.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
     QTemporaryDir home;
     qputenv("POOLWICK_HOME", home.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     SetupData setup;
     setup.setLanes(8);
     setup.setLaneOrder(Seeding::defaultSeedOrder(8));
+    setup.putScoreLevel(QStringLiteral("Single"));
+    setup.setFinalheats(2);
+    setup.setMaxIndScore(4);
 
     // Alternating rounds, the fastest of each size counting: the machine's other work then
     // disturbs the comparison least.
     QTemporaryDir dir;
-    Times one { 1e300, 1e300 }, four { 1e300, 1e300 };
+    Times one, four;
+    std::fill(std::begin(one.ms), std::end(one.ms), 1e300);
+    std::fill(std::begin(four.ms), std::end(four.ms), 1e300);
     for (int round = 0; round < 3; ++round) {
         const Times a = run(dir.path(), 1, round);
         const Times b = run(dir.path(), 4, round);
-        one = { std::min(one.build, a.build), std::min(one.seed, a.seed) };
-        four = { std::min(four.build, b.build), std::min(four.seed, b.seed) };
+        for (int c = 0; c < Commands; ++c) {
+            one.ms[c] = std::min(one.ms[c], a.ms[c]);
+            four.ms[c] = std::min(four.ms[c], b.ms[c]);
+        }
     }
-    std::printf("build: 1x %.1f ms, 4x %.1f ms (%.2f times)\n", one.build, four.build,
-        four.build / one.build);
-    std::printf(
-        "seed:  1x %.1f ms, 4x %.1f ms (%.2f times)\n", one.seed, four.seed, four.seed / one.seed);
-    std::printf("both:  1x %.1f ms, 4x %.1f ms (%.2f times; linear is 4)\n", one.total(),
-        four.total(), four.total() / one.total());
-    std::printf("ratio: %.2f\n", four.total() / (4.0 * one.total()));
+    for (int c = 0; c < Commands; ++c) {
+        std::printf("%-15s 1x %8.1f ms, 4x %8.1f ms (%.2f times)\n",
+            (QByteArray(CommandNames[c]) + ':').constData(), one.ms[c], four.ms[c],
+            four.ms[c] / one.ms[c]);
+    }
+    std::printf("build and seeding: 1x %.1f ms, 4x %.1f ms (%.2f times; linear is 4)\n",
+        one.buildAndSeed(), four.buildAndSeed(), four.buildAndSeed() / one.buildAndSeed());
+    std::printf("ratio: %.2f\n", four.buildAndSeed() / (4.0 * one.buildAndSeed()));
     return 0;
 }

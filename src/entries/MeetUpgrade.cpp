@@ -16,6 +16,16 @@ namespace {
 constexpr float Version653 = 6.53f;
 constexpr float Version657 = 6.57f;
 
+// Indexes added after meets were first made with the table (not unique, one field each).
+struct AddedIndex
+{
+    const char *table;
+    const char *field;
+};
+constexpr AddedIndex AddedIndexes[] = {
+    { "RelayNames", "ResultKey" }, // the legs of a relay swim
+};
+
 } // namespace
 
 // Two steps chosen by the version read from the meet row: missing or 0 -> 6.53 (Meet.Version,
@@ -104,5 +114,29 @@ void MeetUpgrade::run(Database &database)
 
             writeVersion(Version657);
         });
+    }
+}
+
+void MeetUpgrade::ensureIndexes(Database &database)
+{
+    for (const AddedIndex &added : AddedIndexes) {
+        const QString table = QLatin1String(added.table);
+        const QString field = QLatin1String(added.field);
+        const QString name = Indexer::indexName(table, field);
+        try {
+            // Looked up first: an older file not yet in WAL mode is switched at its first
+            // write, so a meet that lacks nothing must not begin one.
+            if (!database.fieldExists(table, field)
+                || database.indexFor(table, field).compare(name, Qt::CaseInsensitive) == 0)
+                continue;
+            Transaction tx(database);
+            database.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (\"%3\")")
+                              .arg(name, table, field));
+            tx.commit();
+            database.schemaChanged();
+        } catch (const DbError &) {
+            // The transaction has rolled back; the meet stays as it was, without the index.
+            database.schemaChanged();
+        }
     }
 }

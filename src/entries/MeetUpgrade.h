@@ -16,4 +16,12 @@ namespace MeetUpgrade {
 // run does it again.
 void run(Database &db);
 
+// Adds the indexes a newer version gives its tables to a meet made without them, under the
+// names a new meet has (Indexer's "<Table>_<Field>"), so an older meet and a new one end up
+// with the same indexes. Rows are not changed. Run on every opening, after run(); a meet that
+// has them all is not written at all. An index that cannot be made (a meet that cannot be
+// written just now, a table the meet does not have) is skipped without a word: the meet
+// works without it, only slower, and the next opening tries again.
+void ensureIndexes(Database &db);
+
 } // namespace MeetUpgrade

@@ -140,6 +140,11 @@ void Indexer::makeIndex(const QString &field, bool primary)
         m_indexes.push_back(index);
 }
 
+QString Indexer::indexName(const QString &table, const QString &field)
+{
+    return table + QLatin1Char('_') + field;
+}
+
 void Indexer::createIndex(const Index &index)
 {
     Database &db = database();
@@ -161,8 +166,7 @@ void Indexer::createIndex(const Index &index)
         return;
     db.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                 .arg(index.primary ? QStringLiteral("UNIQUE ") : QString(),
-                    quoted(m_table + QLatin1Char('_') + index.field), quoted(m_table),
-                    quoted(index.field)));
+                    quoted(indexName(m_table, index.field)), quoted(m_table), quoted(index.field)));
     db.schemaChanged();
 }
 

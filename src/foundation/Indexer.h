@@ -43,6 +43,9 @@ public:
     void createSingle(const QString &field);
     void createBoolean(const QString &field);
 
+    // The stored name of the index makeIndex gives a field of a table: "<Table>_<Field>".
+    static QString indexName(const QString &table, const QString &field);
+
 private:
     struct Field
     {

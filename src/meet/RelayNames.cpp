@@ -26,6 +26,9 @@ void RelayNames::createTable(Database &database)
     ix.createKey(QStringLiteral("relayNameKey"));
     ix.makeIndex(QStringLiteral("relayNameKey"), true);
     ix.createLong(QStringLiteral("ResultKey"));
+    // The legs of one swim are read by their result (printouts, web pages, score sheets);
+    // meets made before the index get it when opened (MeetUpgrade::ensureIndexes).
+    ix.makeIndex(QStringLiteral("ResultKey"), false);
     ix.createLong(QStringLiteral("swimmerKey"));
     ix.createInteger(QStringLiteral("Order"));
     ix.addTable();

@@ -2,6 +2,7 @@
 
 #include "scoring/ScoreKid.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -194,8 +195,9 @@ private:
     EventInfo m_event;
     QList<float> m_list;
     int m_teamMax = 5000;
-    QStringList m_teamCodes;
-    QList<int> m_teamCounts;
+    // Swims counted per team code; looked up per row, so a meet of many clubs costs no more
+    // per row than a small one.
+    QHash<QString, int> m_teamCounts;
     std::vector<PlaceGroup> m_groups;
     QList<ScoreKid> m_teamScore;
     std::unique_ptr<clsPrinters> m_printer;

@@ -174,7 +174,6 @@ void Scoring::loadPointsList(int eventKey)
 
 void Scoring::resetTeamCounts()
 {
-    m_teamCodes.clear();
     m_teamCounts.clear();
 }
 
@@ -182,13 +181,7 @@ int Scoring::countTeamSwim(const QString &teamCode)
 {
     if (m_teamMax <= 0)
         return 0;
-    for (qsizetype i = 0; i < m_teamCodes.size(); ++i) {
-        if (m_teamCodes.at(i) == teamCode)
-            return ++m_teamCounts[i];
-    }
-    m_teamCodes << teamCode;
-    m_teamCounts << 1;
-    return 1;
+    return ++m_teamCounts[teamCode];
 }
 
 // Rows [first, end) are in place order; a run of equal results shares the sum of its points.
@@ -233,7 +226,7 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
 
     for (const PlaceRow &r : rows)
         countTeamSwim(r.teamCode);
-    const qsizetype teams = m_teamCodes.size();
+    const qsizetype teams = m_teamCounts.size();
 
     resetTeamCounts();
     qsizetype place = 1;

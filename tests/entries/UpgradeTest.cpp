@@ -6,8 +6,10 @@
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -252,4 +254,72 @@ TEST(VersionUpgrade, UnofficialAlreadyThereIsKeptByTheFirstStep)
     EXPECT_TRUE(
         db.scalar(QStringLiteral("SELECT Unofficial FROM Entry WHERE Entrykey = 40001")).toBool());
     expectStep2Done(meet);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Adding a missing index is no reason to write a meet that lacks nothing, nor to refuse one:
+// a meet with every index, one without the table, and one that cannot be written just now
+// (another program holds its write lock) are all left as they were, without an error. The
+// meets are in the older rollback-journal mode, which the first write of a connection
+// switches to WAL: the mode and the file's bytes show that nothing was written.
+TEST(VersionUpgrade, MissingIndexesAreAddedOnlyWhereTheyCanBe)
+{
+    enum Layout { EveryIndex, NoLegsTable, LegsWithoutIndex };
+    const struct
+    {
+        const char *what;
+        Layout layout;
+        bool writeLocked;
+    } cases[] = {
+        { "every index there", EveryIndex, false },
+        { "no RelayNames table", NoLegsTable, false },
+        { "index missing, the meet being written by another program", LegsWithoutIndex, true },
+    };
+    const QString legIndex = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                            "'index' AND name = 'RelayNames_ResultKey'");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+        {
+            auto db = MeetFixture::createMeet(path);
+            MeetFixture::build(*db, MeetFixture::Options {});
+            if (c.layout == NoLegsTable)
+                db->execScript(QStringLiteral("DROP TABLE RelayNames;"));
+            else if (c.layout == LegsWithoutIndex)
+                db->execScript(QStringLiteral("DROP INDEX RelayNames_ResultKey;"));
+            db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        auto db = Database::open(path);
+        sqlite3 *other = nullptr;
+        if (c.writeLocked) {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_busy_timeout(db->handle(), 0);
+        }
+        const QByteArray before = fileBytes(path);
+
+        EXPECT_NO_THROW(MeetUpgrade::ensureIndexes(*db));
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "delete");
+        EXPECT_EQ(db->scalar(legIndex).toInt(), c.layout == EveryIndex ? 1 : 0);
+        EXPECT_EQ(db->tableExists(QStringLiteral("RelayNames")), c.layout != NoLegsTable);
+
+        if (other) {
+            // Once the other program is done, the next opening adds the index.
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            MeetUpgrade::ensureIndexes(*db);
+            EXPECT_EQ(db->scalar(legIndex).toInt(), 1);
+        }
+    }
 }

@@ -1,10 +1,12 @@
 #include "mainwindow/MeetWorkspace.h"
 
 #include "foundation/SetupData.h"
+#include "meet/RelayNames.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "support/MeetFixture.h"
 #include "support/OtherProgram.h"
 
 #include <QDir>
@@ -14,9 +16,12 @@
 
 #include <csignal>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <iostream>
 #include <linux/fs.h>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -469,6 +474,86 @@ TEST_F(MeetWorkspaceTest, TheOpenMeetOpensAgainHereButNotInASecondWindow)
     EXPECT_NO_THROW(second.open(path));
 }
 
+namespace {
+
+// The rows SQLite stepped through in full scans of RelayNames while `read` ran.
+int legScanSteps(Database &db, const std::function<void()> &read)
+{
+    int steps = 0;
+    auto finished = [](unsigned, void *total, void *statement, void *) {
+        auto *stmt = static_cast<sqlite3_stmt *>(statement);
+        if (std::strstr(sqlite3_sql(stmt), "RelayNames"))
+            *static_cast<int *>(total)
+                += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        return 0;
+    };
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, finished, &steps);
+    read();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return steps;
+}
+
+} // namespace
+
+// The legs of a relay swim are read by its result key for every relay line of a printout or a
+// web page; without an index on RelayNames.ResultKey each read walks every leg of the meet. A
+// meet made before the index gets it, the same as a new meet's, when opened; its rows stay as
+// they were.
+TEST_F(MeetWorkspaceTest, AnOlderMeetGetsTheRelayLegIndexWhenOpened)
+{
+    const QString path = meetPath("Older.sqlite");
+    QString newMeetIndex;
+    QList<QVariantList> legsBefore;
+    int relaySwim = 0;
+    const char *const legRows = "SELECT relayNameKey, ResultKey, swimmerKey, \"Order\" FROM "
+                                "RelayNames ORDER BY relayNameKey";
+    auto rows = [](Database &db, const char *sql) {
+        QList<QVariantList> all;
+        Statement &q = db.prepare(QString::fromLatin1(sql));
+        while (q.step())
+            all.append({ q.value(0), q.value(1), q.value(2), q.value(3) });
+        q.reset();
+        return all;
+    };
+    const QString indexSql = QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RelayNames'");
+    {
+        auto db = MeetFixture::createMeet(path);
+        const MeetFixture::Contents meet = MeetFixture::build(*db, MeetFixture::Options {});
+        MeetFixture::swim(*db, meet);
+        newMeetIndex = db->scalar(indexSql).toString();
+        db->execScript(QStringLiteral("DROP INDEX RelayNames_ResultKey;"));
+        db->schemaChanged();
+        legsBefore = rows(*db, legRows);
+        relaySwim = db->scalar(QStringLiteral("SELECT MAX(ResultKey) FROM RelayNames")).toInt();
+        // The fixture shows the fault: without the index a read of one swim's legs walks them
+        // all.
+        RelayNames legs;
+        legs.setDB(*db);
+        EXPECT_GT(legScanSteps(*db, [&] { legs.getRelayNameAges(relaySwim); }), 0);
+    }
+    ASSERT_TRUE(newMeetIndex.contains(QStringLiteral("RelayNames_ResultKey")))
+        << newMeetIndex.toStdString();
+    ASSERT_GT(legsBefore.size(), 8);
+
+    workspace.open(path);
+    Database &db = *workspace.database();
+    EXPECT_EQ(db.scalar(indexSql).toString().toStdString(), newMeetIndex.toStdString());
+    EXPECT_EQ(rows(db, legRows), legsBefore);
+    RelayNames legs;
+    legs.setDB(db);
+    QStringList names;
+    EXPECT_EQ(legScanSteps(db,
+                  [&] {
+                      names = legs.getRelayNameAges(relaySwim);
+                      legs.getRelayNames(relaySwim);
+                      legs.getShortRelayNames(relaySwim);
+                      legs.getRelayNameRecord(relaySwim);
+                  }),
+        0);
+    EXPECT_EQ(names.size(), 4);
+}
+
 // A meet file moved away, deleted, or replaced by another file while open: a write would land
 // in a file the path no longer names, reported saved and found nowhere. Every write is refused
 // with a message that says to open the meet again, a multi-row command before it begins.
@@ -482,8 +567,8 @@ TEST_F(MeetWorkspaceTest, AMeetFileMovedWhileOpenTakesNoWrites)
         bool asideHoldsIt;
     };
     const Case cases[] = {
-        { "renamed",
-            [](const QString &path, const QString &aside) { QFile::rename(path, aside); }, true },
+        { "renamed", [](const QString &path, const QString &aside) { QFile::rename(path, aside); },
+            true },
         { "deleted", [](const QString &path, const QString &) { QFile::remove(path); }, false },
         { "replaced by a copy",
             [](const QString &path, const QString &aside) {
