@@ -191,6 +191,7 @@ private:
     void deleteFirstSwimSeeding(int eventKey);
     void buildLaterRound(int eventKey, int targetType, int sourceType, int refreshType);
     void deleteExtraSeedRows(int eventKey);
+    int meetCourse();
     int writeSeedOrder(int eventKey);
     int addMissingSeedRows(int eventKey);
     void fillSeedOrder(const SeedOptions &options);
