@@ -229,16 +229,16 @@ int Seeding::meetCourse()
     const bool found = read.step();
     const int course = found ? read.intValue(0) : 0;
     read.reset();
-    // As the Meet cursor does: a meet without its row cannot be seeded.
+    // As the Meet cursor does: a meet without its row cannot be seeded (the seeding fails and
+    // changes nothing).
     if (!found)
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("No current record."));
     return course;
 }
 
-int Seeding::writeSeedOrder(int eventKey)
+int Seeding::writeSeedOrder(int eventKey, const std::array<int, 3> &courses)
 {
     m_tmp->clearTable();
-    const std::array<int, 3> courses = courseOrder(meetCourse());
     int rows = 0;
     for (bool bonus : { false, true }) {
         for (int course : courses)
@@ -295,16 +295,22 @@ Recordset Seeding::getEvent(int eventKey, const SeedOptions &options, ExistingSe
 {
     {
         Transaction tx(db());
-        if (existing == ExistingSeeding::Delete)
+        const std::array<int, 3> courses = courseOrder(meetCourse());
+        int ordered = 0;
+        if (existing == ExistingSeeding::Delete) {
             deleteFirstSwimSeeding(eventKey);
-        else
+            // The seed order is made of the rows just deleted, so it is empty: only tmpSeed is
+            // emptied, without running its six queries for nothing.
+            m_tmp->clearTable();
+        } else {
             deleteExtraSeedRows(eventKey);
-        int ordered = writeSeedOrder(eventKey);
+            ordered = writeSeedOrder(eventKey, courses);
+        }
         const int added = addMissingSeedRows(eventKey);
         // Swims that only now got their row are placed at once when others of the event are
         // being seeded; when none was ordered (a fresh start) they wait for the next call.
         if (added > 0 && ordered > 0)
-            ordered = writeSeedOrder(eventKey);
+            ordered = writeSeedOrder(eventKey, courses);
         if (ordered > 0)
             fillSeedOrder(options);
         tx.commit();
@@ -342,7 +348,7 @@ Recordset Seeding::showSeedOrder(int eventKey)
 {
     {
         Transaction tx(db());
-        writeSeedOrder(eventKey);
+        writeSeedOrder(eventKey, courseOrder(meetCourse()));
         tx.commit();
     }
     Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
