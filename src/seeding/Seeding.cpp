@@ -52,6 +52,11 @@ const char *const DeleteExtraSeedRowsSql
       "AND EXISTS (SELECT 1 FROM Seeding AS Earlier WHERE Earlier.ResultKey = Seeding.ResultKey "
       "AND Earlier.SeedKey < Seeding.SeedKey))";
 
+// The meet row's course, read afresh at every seeding: the meet's set-up may change it between
+// two seedings. A query of one row, not a reopened Meet cursor, whose event list is as long as
+// the meet.
+const char *const MeetCourseSql = "SELECT CourseKey FROM Meet ORDER BY rowid LIMIT 1";
+
 const char *const SeedOrderRowsSql = "SELECT rowid, SeedKey FROM tmpSeed ORDER BY rowid";
 
 // Rows left outside a heat limit are marked scratched in tmpSeed only, for the seed grid.
@@ -218,10 +223,22 @@ void Seeding::deleteExtraSeedRows(int eventKey)
         m_tableStale = true;
 }
 
-int Seeding::writeSeedOrder(int eventKey)
+int Seeding::meetCourse()
+{
+    Statement &read = db().prepare(QString::fromLatin1(MeetCourseSql));
+    const bool found = read.step();
+    const int course = found ? read.intValue(0) : 0;
+    read.reset();
+    // As the Meet cursor does: a meet without its row cannot be seeded (the seeding fails and
+    // changes nothing).
+    if (!found)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("No current record."));
+    return course;
+}
+
+int Seeding::writeSeedOrder(int eventKey, const std::array<int, 3> &courses)
 {
     m_tmp->clearTable();
-    const std::array<int, 3> courses = courseOrder(m_meet->coursekey());
     int rows = 0;
     for (bool bonus : { false, true }) {
         for (int course : courses)
@@ -278,17 +295,22 @@ Recordset Seeding::getEvent(int eventKey, const SeedOptions &options, ExistingSe
 {
     {
         Transaction tx(db());
-        if (existing == ExistingSeeding::Delete)
+        const std::array<int, 3> courses = courseOrder(meetCourse());
+        int ordered = 0;
+        if (existing == ExistingSeeding::Delete) {
             deleteFirstSwimSeeding(eventKey);
-        else
+            // The seed order is made of the rows just deleted, so it is empty: only tmpSeed is
+            // emptied, without running its six queries for nothing.
+            m_tmp->clearTable();
+        } else {
             deleteExtraSeedRows(eventKey);
-        m_meet->openTable();
-        int ordered = writeSeedOrder(eventKey);
+            ordered = writeSeedOrder(eventKey, courses);
+        }
         const int added = addMissingSeedRows(eventKey);
         // Swims that only now got their row are placed at once when others of the event are
         // being seeded; when none was ordered (a fresh start) they wait for the next call.
         if (added > 0 && ordered > 0)
-            ordered = writeSeedOrder(eventKey);
+            ordered = writeSeedOrder(eventKey, courses);
         if (ordered > 0)
             fillSeedOrder(options);
         tx.commit();
@@ -326,8 +348,7 @@ Recordset Seeding::showSeedOrder(int eventKey)
 {
     {
         Transaction tx(db());
-        m_meet->openTable();
-        writeSeedOrder(eventKey);
+        writeSeedOrder(eventKey, courseOrder(meetCourse()));
         tx.commit();
     }
     Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));

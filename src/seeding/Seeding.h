@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class Database;
@@ -191,7 +192,8 @@ private:
     void deleteFirstSwimSeeding(int eventKey);
     void buildLaterRound(int eventKey, int targetType, int sourceType, int refreshType);
     void deleteExtraSeedRows(int eventKey);
-    int writeSeedOrder(int eventKey);
+    int meetCourse();
+    int writeSeedOrder(int eventKey, const std::array<int, 3> &courses);
     int addMissingSeedRows(int eventKey);
     void fillSeedOrder(const SeedOptions &options);
     bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);

@@ -1,9 +1,12 @@
 #include "SeedingDb.h"
 
+#include "meet/Meet.h"
 #include "platform/db/DbError.h"
 #include "seeding/tmpSeed.h"
 
 #include <QMap>
+
+#include <tuple>
 
 namespace {
 
@@ -59,6 +62,55 @@ TEST_F(SeedingDb, SeedOrderByCourseAndBonus)
                 r.time, r.course, r.bonus);
         EXPECT_EQ(lastNames(seeding->getEvent(event, {})), c.expected);
     }
+}
+
+// The meet's course is read at every seeding: one Seeding object kept across changes of the
+// meet's set-up (as the seed dialog keeps its own) follows each change, whether the change
+// comes through another Meet object or straight into the row; and a meet without its row is
+// refused, leaving the seeding as it was.
+TEST_F(SeedingDb, EverySeedingReadsTheMeetsCourseAfresh)
+{
+    const int event = addEvent();
+    for (const auto &[name, time, course] : { std::tuple("Yd30", 30.0f, 1),
+             std::tuple("Lc25", 25.0f, 2), std::tuple("Sc27", 27.0f, 3) })
+        addEntry(addSwimmer(QStringLiteral("X"), QString::fromLatin1(name),
+                     addTeam(QStringLiteral("AAA"))),
+            event, time, course);
+    struct Case
+    {
+        int meetCourse;
+        bool throughMeet;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { 2, true, { "Lc25", "Sc27", "Yd30" } },
+        { 3, false, { "Sc27", "Lc25", "Yd30" } },
+        { 1, true, { "Yd30", "Lc25", "Sc27" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.meetCourse);
+        if (c.throughMeet) {
+            Meet meet;
+            meet.setDB(*db);
+            meet.openTable();
+            meet.setCoursekey(c.meetCourse);
+        } else {
+            db->exec(QStringLiteral("UPDATE Meet SET CourseKey = ?"), { c.meetCourse });
+        }
+        EXPECT_EQ(lastNames(seeding->showSeedOrder(event)), c.expected);
+        seeding->seedEvent(event, {});
+        EXPECT_EQ(lastNames(seeding->getEvent(event, {})), c.expected);
+    }
+
+    const QVariant seatsBefore
+        = db->scalar(QStringLiteral("SELECT group_concat(SeedKey || '/' || Heat || '/' || Lane) "
+                                    "FROM Seeding"));
+    db->exec(QStringLiteral("DELETE FROM Meet"));
+    EXPECT_THROW(seeding->seedEvent(event, {}), DbError);
+    EXPECT_THROW(seeding->getEvent(event, {}), DbError);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(SeedKey || '/' || Heat || '/' || "
+                                        "Lane) FROM Seeding")),
+        seatsBefore);
 }
 
 // The yards example: A (yards 30.00), B (yards NT), C (LCM 25.00), D (yards 28.00, bonus)
