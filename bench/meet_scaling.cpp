@@ -85,10 +85,15 @@ Times run(const QString &folder, int factor, int round)
     Seeding seeding;
     seeding.setDB(*db);
     timer.restart();
-    for (int event : meet.eventKeys) {
-        const bool circle = finals.contains(event);
-        seeding.seedEvent(event, { .circle = circle });
-        seeding.getEvent(event, { .circle = circle });
+    {
+        // One transaction, each event in a savepoint, as the seed dialog seeds a session.
+        Transaction tx(*db);
+        for (int event : meet.eventKeys) {
+            const bool circle = finals.contains(event);
+            seeding.seedEvent(event, { .circle = circle });
+            seeding.getEvent(event, { .circle = circle });
+        }
+        tx.commit();
     }
     t.ms[Seed] = timer.nsecsElapsed() / 1e6;
 

@@ -5,6 +5,7 @@
 #include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
@@ -287,21 +288,40 @@ void seeder::seedIt()
         rows << m_lsEvents->currentRow();
     }
     BusyPointer busy(m_prompter);
+    // The events are seeded in one transaction, each in a savepoint of its own: one commit for
+    // the command, and an event that fails is rolled back alone. Sheets and scoreboard files
+    // are made only once the seeding is committed, so none shows a seeding that was not kept.
     QList<int> seeded;
-    for (int row : std::as_const(rows)) {
-        QListWidgetItem *item = m_lsEvents->item(row);
-        m_lsEvents->setCurrentItem(item);
-        const int eventKey = item->data(Qt::UserRole).toInt();
-        const QString failure = SeedingDialogParts::failureOf([&] { seedOneEvent(eventKey); });
-        if (!failure.isNull()) {
-            m_prompter.message(QStringLiteral("Event %1 could not be seeded: %2\nIts seeding is "
-                                              "as it was, and the events after it in the list "
-                                              "were not seeded.")
-                                   .arg(item->text().simplified(), failure),
-                Prompter::OkOnly | Prompter::Critical);
-            break;
+    const QString failure = SeedingDialogParts::failureOf([&] {
+        Transaction tx(m_db);
+        for (int row : std::as_const(rows)) {
+            QListWidgetItem *item = m_lsEvents->item(row);
+            m_lsEvents->setCurrentItem(item);
+            const int eventKey = item->data(Qt::UserRole).toInt();
+            const QString eventFailure
+                = SeedingDialogParts::failureOf([&] { seedOneEvent(eventKey); });
+            if (!eventFailure.isNull()) {
+                m_prompter.message(QStringLiteral("Event %1 could not be seeded: %2\nIts seeding "
+                                                  "is as it was, and the events after it in the "
+                                                  "list were not seeded.")
+                                       .arg(item->text().simplified(), eventFailure),
+                    Prompter::OkOnly | Prompter::Critical);
+                break;
+            }
+            seeded << eventKey;
         }
-        seeded << eventKey;
+        tx.commit();
+    });
+    if (!failure.isNull()) {
+        m_prompter.message(QStringLiteral("The seeding could not be saved: %1\nEvery event's "
+                                          "seeding is as it was.")
+                               .arg(failure),
+            Prompter::OkOnly | Prompter::Critical);
+        seeded.clear();
+        if (m_currentEvent > 0)
+            guarded([&] { showEvent(m_currentEvent); });
+    }
+    for (int eventKey : std::as_const(seeded)) {
         guarded([&] {
             if (m_ckSeeding->isChecked())
                 printCopies(eventKey);

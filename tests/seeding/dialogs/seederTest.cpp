@@ -1,6 +1,7 @@
 #include "seeding/SeedingDb.h"
 
 #include "foundation/VbText.h"
+#include "platform/db/MeetFileLock.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/profile/IniFile.h"
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -141,7 +144,8 @@ TEST_F(SeederTest, EntireSessionPrintsAJobPerEventAndTimerSheetsOfEach)
         EXPECT_EQ(printer->documents()[i].pages.size(), 3u);
         const RecordingPrinter::Document &timerJob = printer->documents()[3 + i];
         ASSERT_EQ(timerJob.pages.size(), 6u);
-        const QString lane1 = QStringLiteral("Lane  1 -- Event ") + Str(QList<int> { e1, e2, e3 }[i]);
+        const QString lane1
+            = QStringLiteral("Lane  1 -- Event ") + Str(QList<int> { e1, e2, e3 }[i]);
         EXPECT_TRUE(timerJob.pages.front().strings().join('\n').contains(lane1));
     }
 
@@ -317,6 +321,47 @@ TEST_F(SeederTest, AFailedSeedingLeavesTheEventAndItsGroupAndStopsTheSession)
     ASSERT_FALSE(prompter.messages.empty());
     EXPECT_TRUE(prompter.messages.back().text.contains(QStringLiteral("nothing was changed")));
     EXPECT_TRUE(prompter.messages.back().text.startsWith(QStringLiteral("Event 2")));
+}
+
+// A session is seeded as one command: when its commit fails (here the meet file is moved away
+// while the second event is placed), no event keeps a new seeding and nothing is printed.
+TEST_F(SeederTest, ASessionWhoseSeedingCannotBeSavedKeepsEveryEventAndPrintsNothing)
+{
+    const int e1 = eventWith(4), e2 = eventWith(5);
+    addSession({ e1, e2 });
+    const QString path = db->path();
+    db->holdFile(MeetFileLock::take(path));
+    const QString aside = path + QStringLiteral(".aside");
+    static QString from, to;
+    from = path;
+    to = aside;
+    sqlite3_create_function(
+        db->handle(), "move_meet_away", 0, SQLITE_UTF8, nullptr,
+        [](sqlite3_context *context, int, sqlite3_value **) {
+            QFile::rename(from, to);
+            sqlite3_result_null(context);
+        },
+        nullptr, nullptr);
+    db->exec(QStringLiteral("CREATE TRIGGER move_away AFTER UPDATE ON tmpSeed WHEN NEW.EventKey "
+                            "= %1 BEGIN SELECT move_meet_away(); END")
+                 .arg(e2));
+
+    seeder dialog(*db, prompter);
+    chooseSession(dialog);
+    control<QCheckBox>(dialog, "ckSeeding")->setChecked(true);
+    control<QCheckBox>(dialog, "ckTimerSheets")->setChecked(true);
+    control<QPushButton>(dialog, "Seedit")->click();
+    ASSERT_TRUE(QFile::rename(aside, path));
+
+    EXPECT_EQ(seededCount(e1), 0);
+    EXPECT_EQ(seededCount(e2), 0);
+    EXPECT_TRUE(printer->documents().empty());
+    const bool told
+        = std::any_of(prompter.messages.begin(), prompter.messages.end(), [](const auto &m) {
+              return m.text.startsWith(
+                  QStringLiteral("The seeding could not be saved: The meet file"));
+          });
+    EXPECT_TRUE(told);
 }
 
 TEST_F(SeederTest, ScoreboardFileProposesTheEventsNameAndKeepsTheFolder)
