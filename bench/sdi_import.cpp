@@ -35,13 +35,14 @@ int main(int argc, char **argv)
     SDIFile reader;
     reader.setDB(*target);
     timer.restart();
-    for (const QString &path : files) {
-        const SdiImportResult result = reader.readteamsd3(path);
-        if (!result.imported) {
-            std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
-            return 1;
-        }
-    }
+    // As "Import all files" reads them: the entry files in one command.
+    const QList<SDIFile::FileRead> kept
+        = reader.readEntryFiles(files, {}, [](const QString &, const SdiImportResult &result) {
+              if (!result.imported)
+                  std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
+          });
+    if (kept.size() != files.size())
+        return 1;
     const double importMs = timer.nsecsElapsed() / 1e6;
     std::printf("imported in %.1f ms\n", importMs);
 

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -143,8 +144,13 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     const QString name = QFileInfo(path).fileName();
     bool kept = true;
     try {
+        // Within "Import all files", the file's savepoint in the command's transaction.
         Transaction tx(db());
-        loadEvents();
+        if (!m_command || m_command->eventsStale) {
+            loadEvents();
+            if (m_command)
+                m_command->eventsStale = false;
+        }
         const SwimmerIdScope ids(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
@@ -174,9 +180,21 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
         if (kept)
             tx.commit();
     } catch (const DbError &e) {
+        if (m_command) {
+            m_command->eventsStale = true;
+            // Some failures (a full disk) make the engine drop the whole transaction: the files
+            // read before this one went with it, so the command fails as a whole.
+            if (!db().inTransaction()) {
+                m_read.reset();
+                setDB(db(), m_printer);
+                throw;
+            }
+        }
         return rolledBack(name, rs.line, e);
     }
     if (!kept) {
+        if (m_command)
+            m_command->eventsStale = true;
         // The list of entries without an event still says why.
         SdiImportResult result;
         result.messages = std::move(rs.result.messages);
@@ -187,23 +205,67 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
 
     SdiImportResult result = std::move(rs.result);
     result.imported = true;
-    if (!rs.errorLog.isEmpty()) {
-        const QString logPath = AppPaths::inCurrentFolder(QStringLiteral("error.log"));
-        QFile log(logPath);
-        bool written = log.open(QIODevice::Append);
-        if (written)
-            written = log.write(rs.errorLog.join(QString()).toUtf8()) >= 0 && log.flush();
-        if (!written)
-            result.notes << QStringLiteral("The events the meet lacks could not be added to %1: "
-                                           "%2")
-                                .arg(logPath, log.errorString());
-    }
+    // error.log lists only files that are in the meet: within a command, once it committed.
+    if (m_command)
+        m_command->errorLog = std::move(rs.errorLog);
+    else
+        appendErrorLog(result, rs.errorLog);
     if (!lines.skippedLines.isEmpty())
         result.notes << QStringLiteral("Lines of \"%1\" shorter than a record (160 characters) "
                                        "were skipped: %2.")
                             .arg(name, lineList(lines.skippedLines));
     m_read.reset();
     return result;
+}
+
+void SDIFile::appendErrorLog(SdiImportResult &result, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const QString logPath = AppPaths::inCurrentFolder(QStringLiteral("error.log"));
+    QFile log(logPath);
+    bool written = log.open(QIODevice::Append);
+    if (written)
+        written = log.write(lines.join(QString()).toUtf8()) >= 0 && log.flush();
+    if (!written)
+        result.notes.prepend(
+            QStringLiteral("The events the meet lacks could not be added to %1: %2")
+                .arg(logPath, log.errorString()));
+}
+
+QList<SDIFile::FileRead> SDIFile::readEntryFiles(const QStringList &paths,
+    const std::function<void(const QString &path)> &starting,
+    const std::function<void(const QString &path, const SdiImportResult &result)> &read)
+{
+    QList<FileRead> kept;
+    QList<QStringList> errorLogs; // of the kept files
+    try {
+        Transaction tx(db());
+        m_command = std::make_unique<FileCommand>();
+        loadEvents();
+        for (const QString &path : paths) {
+            if (starting)
+                starting(path);
+            SdiImportResult result = readteamsd3(path);
+            if (result.imported) {
+                kept.append({ path, result });
+                errorLogs.append(std::exchange(m_command->errorLog, {}));
+            }
+            if (read)
+                read(path, result);
+        }
+        m_command.reset();
+        tx.commit();
+    } catch (...) {
+        // Nothing of the command stays; the companions' cursors may hold rows it took back.
+        m_command.reset();
+        m_read.reset();
+        setDB(db(), m_printer);
+        throw;
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        appendErrorLog(kept[i].result, errorLogs.at(i));
+    return kept;
 }
 
 bool SDIFile::keepFileWithoutEntries(const QString &name)
