@@ -151,7 +151,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
             if (m_command)
                 m_command->eventsStale = false;
         }
-        const SwimmerIdScope ids(*m_swimmers);
+        const SwimmerLookupScope lookups(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
