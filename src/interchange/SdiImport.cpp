@@ -361,11 +361,9 @@ int SDIFile::findEvnum(bool create, int eventNumber)
     if (sex.isEmpty())
         sex = m_settings->getDefSex();
     const int distance = rec.number(68, 4);
-    const int strokeKey
-        = rec.stored(72, 1) == QLatin1String("H") ? stroke().getDiving() : rec.number(72, 1);
-    rs.lowest = rec.stored(77, 2) == QLatin1String("UN") ? 0 : rec.number(77, 2);
-    rs.highest
-        = rec.stored(79, 2) == QLatin1String("OV") ? AgeGroup::Senior_Max : rec.number(79, 2);
+    const int strokeKey = rec.field(72, 1) == "H" ? stroke().getDiving() : rec.number(72, 1);
+    rs.lowest = rec.field(77, 2) == "UN" ? 0 : rec.number(77, 2);
+    rs.highest = rec.field(79, 2) == "OV" ? AgeGroup::Senior_Max : rec.number(79, 2);
     int key = searchEvent(sex, distance, strokeKey, rs.lowest, rs.highest, eventNumber);
     if (key > 0)
         return key;
@@ -407,9 +405,8 @@ int SDIFile::findRelayEvnum(bool create, int eventNumber)
     if (sex.isEmpty())
         sex = m_settings->getDefSex();
     const int strokeKey = rec.number(26, 1);
-    const int lowest = rec.stored(31, 2) == QLatin1String("UN") ? 0 : rec.number(31, 2);
-    const int highest
-        = rec.stored(33, 2) == QLatin1String("OV") ? AgeGroup::Senior_Max : rec.number(33, 2);
+    const int lowest = rec.field(31, 2) == "UN" ? 0 : rec.number(31, 2);
+    const int highest = rec.field(33, 2) == "OV" ? AgeGroup::Senior_Max : rec.number(33, 2);
     int key = searchEvent(sex, distance, strokeKey, lowest, highest, eventNumber);
     if (key == 0)
         key = searchEvent(sex, distance, strokeKey, 0, AgeGroup::Senior_Max, eventNumber);
@@ -529,7 +526,7 @@ void SDIFile::readD0Swimmer(bool create)
         if (!birthday.isValid())
             birthday = Meet::zeroDate();
         const int age = rec.number(64, 2);
-        const bool attached = rec.stored(52, 1) != QLatin1String("U");
+        const bool attached = rec.field(52, 1) != "U";
         // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
         // found by it, or by its legal name.
         const QString id = rs.next && rs.next->type() == "D3" ? rs.next->text(3, 14) : QString();
@@ -569,9 +566,8 @@ void SDIFile::readD0Entry()
             AgeGroup group;
             group.setMinage(rs.lowest);
             group.setMaxage(rs.highest);
-            const QString strokeName = rec.stored(72, 1) == QLatin1String("H")
-                ? QString()
-                : stroke().getStrokeName(rec.number(72, 1));
+            const QString strokeName
+                = rec.field(72, 1) == "H" ? QString() : stroke().getStrokeName(rec.number(72, 1));
             rs.result.messages << QStringLiteral("No such event: ") + rec.stored(12, 28)
                     + QLatin1Char(' ') + group.AgeString() + rec.stored(68, 4) + QLatin1Char(' ')
                     + strokeName;
@@ -674,7 +670,7 @@ int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QStri
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relaySexHeld = sex;
-    const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
+    const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
     QString teamSex = sex;
     return m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
 }
