@@ -1,5 +1,6 @@
 // Writes the championship meet's 60 club entry files, then imports them into an empty meet
-// with the same events, and inserts the same Teams, Swimmer, Entry, Results and Seeding rows
+// with the same events as "Import all files" does (one command: one transaction, a savepoint
+// per file), and inserts the same Teams, Swimmer, Entry, Results and Seeding rows
 // into another such meet with bare prepared statements in one transaction. Last line:
 // "ratio: X" (import / bare inserts).
 

@@ -1,10 +1,10 @@
 // The championship meet's whole round trip through interchange files: swims the meet, writes
 // its 60 club entry files and its results file, then imports the entry files into an empty
-// meet with the same events and the results file over them, as a meet that receives the
-// clubs' entries and later another meet's results does. The same Teams, Swimmer, Entry,
-// Results, Seeding, Splits and RelayNames rows the imports leave are then inserted into
-// another such meet with bare prepared statements in one transaction. Last line: "ratio: X"
-// (writing and importing / bare inserts).
+// meet with the same events (as "Import all files" does) and the results file over them, as a
+// meet that receives the clubs' entries and later another meet's results does. The same
+// Teams, Swimmer, Entry, Results, Seeding, Splits and RelayNames rows the imports leave are
+// then inserted into another such meet with bare prepared statements in one transaction. Last
+// line: "ratio: X" (writing and importing / bare inserts).
 
 #include "platform/paths/AppPaths.h"
 
