@@ -536,7 +536,8 @@ void SDIFile::readD0Swimmer(bool create)
                 birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
-    if (rec.text(89, 8).isEmpty() && rec.text(68, 4).isEmpty())
+    const QString seed = rec.text(89, 8);
+    if (seed.isEmpty() && rec.text(68, 4).isEmpty())
         m_swimmers->setRelayOnly(true);
 
     const int number = rec.number(73, 4);
@@ -549,7 +550,7 @@ void SDIFile::readD0Swimmer(bool create)
         if (event && stroke().isRelay(event->stroke))
             m_swimmers->setRelayTeam();
     }
-    rs.seedTime = Sdi::readTime(rec.text(89, 8));
+    rs.seedTime = Sdi::readTime(seed);
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
 }
 
