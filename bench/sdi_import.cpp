@@ -1,5 +1,6 @@
 // Writes the championship meet's 60 club entry files, then imports them into an empty meet
-// with the same events, and inserts the same Teams, Swimmer, Entry, Results and Seeding rows
+// with the same events as "Import all files" does (one command: one transaction, a savepoint
+// per file), and inserts the same Teams, Swimmer, Entry, Results and Seeding rows
 // into another such meet with bare prepared statements in one transaction. Last line:
 // "ratio: X" (import / bare inserts).
 
@@ -35,13 +36,14 @@ int main(int argc, char **argv)
     SDIFile reader;
     reader.setDB(*target);
     timer.restart();
-    for (const QString &path : files) {
-        const SdiImportResult result = reader.readteamsd3(path);
-        if (!result.imported) {
-            std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
-            return 1;
-        }
-    }
+    // As "Import all files" reads them: the entry files in one command.
+    const QList<SDIFile::FileRead> kept
+        = reader.readEntryFiles(files, {}, [](const QString &, const SdiImportResult &result) {
+              if (!result.imported)
+                  std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
+          });
+    if (kept.size() != files.size())
+        return 1;
     const double importMs = timer.nsecsElapsed() / 1e6;
     std::printf("imported in %.1f ms\n", importMs);
 

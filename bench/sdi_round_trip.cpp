@@ -1,10 +1,10 @@
 // The championship meet's whole round trip through interchange files: swims the meet, writes
 // its 60 club entry files and its results file, then imports the entry files into an empty
-// meet with the same events and the results file over them, as a meet that receives the
-// clubs' entries and later another meet's results does. The same Teams, Swimmer, Entry,
-// Results, Seeding, Splits and RelayNames rows the imports leave are then inserted into
-// another such meet with bare prepared statements in one transaction. Last line: "ratio: X"
-// (writing and importing / bare inserts).
+// meet with the same events (as "Import all files" does) and the results file over them, as a
+// meet that receives the clubs' entries and later another meet's results does. The same
+// Teams, Swimmer, Entry, Results, Seeding, Splits and RelayNames rows the imports leave are
+// then inserted into another such meet with bare prepared statements in one transaction. Last
+// line: "ratio: X" (writing and importing / bare inserts).
 
 #include "platform/paths/AppPaths.h"
 
@@ -43,13 +43,14 @@ int main(int argc, char **argv)
     SDIFile reader;
     reader.setDB(*target);
     timer.restart();
-    for (const QString &path : entryFiles) {
-        const SdiImportResult result = reader.readteamsd3(path);
-        if (!result.imported) {
-            std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
-            return 1;
-        }
-    }
+    // As "Import all files" reads them: the entry files in one command.
+    const QList<SDIFile::FileRead> kept
+        = reader.readEntryFiles(entryFiles, {}, [](const QString &, const SdiImportResult &result) {
+              if (!result.imported)
+                  std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
+          });
+    if (kept.size() != entryFiles.size())
+        return 1;
     const double entriesMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
     const SdiImportResult result = reader.importResults(resultsFile, false);

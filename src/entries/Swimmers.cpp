@@ -6,6 +6,9 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
+#include "platform/text/Characters.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,40 @@ QByteArray idKey(const QString &id)
             c = char(c - 'A' + 'a');
     }
     return key;
+}
+
+// A text as the engine stores it when bound (a lone surrogate as U+FFFD), and whether memory
+// compares it as the engine does: a NUL ends the engine's case-folded comparison early, and
+// U+FFFD also stands for bytes that are no UTF-8, which the engine compares as they are.
+QString asStored(const QString &text)
+{
+    return Characters::wellFormed(text);
+}
+
+bool comparesInMemory(const QString &stored)
+{
+    return !stored.contains(QChar(0)) && !stored.contains(QChar(QChar::ReplacementCharacter));
+}
+
+// Equality under the text columns' NOCASE collation: ASCII letters folded, every other
+// character as it is.
+bool sameNoCase(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        if (x >= 'A' && x <= 'Z')
+            x = char16_t(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char16_t(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -86,8 +123,9 @@ void Swimmers::setDB(Database &db)
     m_tableOpen = false;
     m_current = 0;
     m_roster = Recordset();
-    m_idLookups = false;
+    m_importLookups = false;
     m_ids.reset();
+    m_rosters.reset();
 }
 
 int Swimmers::getSwimup() const
@@ -223,20 +261,86 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
 }
 
 int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
-    const QString &lastName, const QString &legalName, int age, const QDate &birthday,
-    QString &sex, const QString &id, int clubKey, const Flags &flags)
+    const QString &lastName, const QString &legalName, int age, const QDate &birthday, QString &sex,
+    const QString &id, int clubKey, const Flags &flags)
 {
     if (sex.trimmed().isEmpty())
         sex = defaultSex();
     Statement &insert = db().prepare(QStringLiteral(
         "INSERT INTO Swimmer (Frname, Lname, Initial, LegalName, Sex, Birthday, AgeClass, ID, "
         "RelayTeam, Attached, TeamKey) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
-    insert.run({ firstRule(firstName), lastRule(lastName), initial, firstRule(legalName), sex,
-        birthday.isValid() ? birthday : Dates::zeroDate(), age, id, flags.relayTeam, flags.attached,
-        clubKey });
+    const QString first = firstRule(firstName);
+    const QString last = lastRule(lastName);
+    const QString legal = firstRule(legalName);
+    insert.run(
+        { first, last, initial, legal, sex, birthday.isValid() ? birthday : Dates::zeroDate(), age,
+            id, flags.relayTeam, flags.attached, clubKey });
     m_current = int(db().lastInsertRowId());
     noteId(m_current, id);
+    if (m_rosters)
+        noteRow(clubKey,
+            { m_current, asStored(first), asStored(last), asStored(legal), asStored(id),
+                asStored(sex), !flags.relayTeam, flags.relayTeam });
     return m_current;
+}
+
+const QList<Swimmers::ClubRow> *Swimmers::clubRows(int clubKey)
+{
+    if (!m_importLookups)
+        return nullptr;
+    if (!m_rosters)
+        m_rosters = std::make_unique<ClubRosters>();
+    if (m_rosters->unsure.contains(clubKey))
+        return nullptr;
+    if (const auto held = m_rosters->rows.constFind(clubKey); held != m_rosters->rows.constEnd())
+        return &*held;
+    // The texts as the queries compare them: a value of another type (NULL, a number, bytes)
+    // compares otherwise, and its club is left to the table.
+    Statement &all = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
+        "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = 'text' AND "
+        "typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND typeof(Sex) = 'text' "
+        "FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    all.bindAll({ clubKey });
+    QList<ClubRow> rows;
+    bool plain = true;
+    while (plain && all.step()) {
+        plain = all.intValue(8) != 0;
+        rows.append({ all.intValue(0), all.textValue(1), all.textValue(2), all.textValue(3),
+            all.textValue(4), all.textValue(5), all.intValue(6) != 0, all.intValue(7) != 0 });
+    }
+    all.reset();
+    if (!plain) {
+        m_rosters->unsure.insert(clubKey);
+        return nullptr;
+    }
+    for (const ClubRow &row : rows)
+        m_rosters->clubOf.insert(row.key, clubKey);
+    return &*m_rosters->rows.insert(clubKey, std::move(rows));
+}
+
+Swimmers::ClubRow *Swimmers::heldRow(int swimmerKey)
+{
+    if (!m_rosters)
+        return nullptr;
+    const auto club = m_rosters->clubOf.constFind(swimmerKey);
+    if (club == m_rosters->clubOf.constEnd())
+        return nullptr;
+    QList<ClubRow> &rows = m_rosters->rows[*club];
+    const auto it = std::lower_bound(rows.begin(), rows.end(), swimmerKey,
+        [](const ClubRow &row, int key) { return row.key < key; });
+    return it != rows.end() && it->key == swimmerKey ? &*it : nullptr;
+}
+
+void Swimmers::noteRow(int clubKey, const ClubRow &row)
+{
+    const auto held = m_rosters->rows.find(clubKey);
+    if (held == m_rosters->rows.end())
+        return; // read from the table at the club's first look-up
+    const auto at = std::lower_bound(
+        held->begin(), held->end(), row.key, [](const ClubRow &r, int key) { return r.key < key; });
+    held->insert(at, row);
+    m_rosters->clubOf.insert(row.key, clubKey);
 }
 
 void Swimmers::noteId(int swimmerKey, const QString &id)
@@ -253,11 +357,13 @@ void Swimmers::noteId(int swimmerKey, const QString &id)
         *held = swimmerKey;
 }
 
-void Swimmers::beginIdLookups()
+void Swimmers::beginImportLookups()
 {
-    // The IDs are read when first asked for: an entry file without relay legs never asks.
+    // The IDs and the clubs' rows are read when first asked for: an entry file without relay
+    // legs never asks for an ID.
     m_ids.reset();
-    m_idLookups = true;
+    m_rosters.reset();
+    m_importLookups = true;
 }
 
 void Swimmers::loadIds()
@@ -275,10 +381,11 @@ void Swimmers::loadIds()
     m_ids = std::move(ids);
 }
 
-void Swimmers::endIdLookups()
+void Swimmers::endImportLookups()
 {
-    m_idLookups = false;
+    m_importLookups = false;
     m_ids.reset();
+    m_rosters.reset();
 }
 
 QString Swimmers::defaultSex() const
@@ -289,6 +396,18 @@ QString Swimmers::defaultSex() const
 int Swimmers::findRelayTeam(const QString &letter, const QString &sex, int clubKey)
 {
     openTable();
+    const QString lastName = asStored(lastRule(letter));
+    const QString storedSex = asStored(sex);
+    if (const QList<ClubRow> *rows = clubRows(clubKey);
+        rows && comparesInMemory(lastName) && comparesInMemory(storedSex)) {
+        for (const ClubRow &row : *rows) {
+            if (row.relay && sameNoCase(row.last, lastName) && sameNoCase(row.sex, storedSex)) {
+                m_current = row.key;
+                return row.key;
+            }
+        }
+        return 0;
+    }
     Statement &find = db().prepare(QStringLiteral(
         "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? AND Lname = ? AND Sex = ? AND "
         "IFNULL(RelayTeam, 0) <> 0 ORDER BY SwimmerKey LIMIT 1"));
@@ -331,6 +450,11 @@ void Swimmers::setLegalID(
         { firstRule(firstName), firstRule(legalName), id, swimmerKey });
     if (changed > 0) {
         m_current = swimmerKey;
+        if (ClubRow *row = heldRow(swimmerKey)) {
+            row->first = asStored(firstRule(firstName));
+            row->legal = asStored(firstRule(legalName));
+            row->id = asStored(id);
+        }
         if (m_ids && !before.isEmpty() && idKey(before) != idKey(id)) {
             // The lowest holder of the old ID gave it up; who holds it now is the table's to say.
             const QByteArray key = idKey(before);
@@ -346,12 +470,35 @@ void Swimmers::setLegalID(
 
 void Swimmers::setRelayTeam()
 {
-    db().exec(QStringLiteral("UPDATE Swimmer SET RelayTeam = ? WHERE SwimmerKey = ?"),
-        { true, m_current });
+    const int changed
+        = db().exec(QStringLiteral("UPDATE Swimmer SET RelayTeam = ? WHERE SwimmerKey = ?"),
+            { true, m_current });
+    if (ClubRow *row = changed > 0 ? heldRow(m_current) : nullptr) {
+        row->notRelay = false;
+        row->relay = true;
+    }
 }
 
 int Swimmers::findSwimmer(const QString &firstName, const QString &lastName, int clubKey)
 {
+    const QString first = asStored(firstName);
+    const QString last = asStored(lastName);
+    if (const QList<ClubRow> *rows = clubRows(clubKey);
+        rows && comparesInMemory(first) && comparesInMemory(last)) {
+        for (const ClubRow &row : *rows) {
+            if (sameNoCase(row.first, first) && sameNoCase(row.last, last))
+                return row.key;
+        }
+        if (isAscii(firstName) && isAscii(lastName))
+            return 0;
+        // As below: every letter's case, name by name.
+        for (const ClubRow &row : *rows) {
+            if (row.first.compare(firstName, Qt::CaseInsensitive) == 0
+                && row.last.compare(lastName, Qt::CaseInsensitive) == 0)
+                return row.key;
+        }
+        return 0;
+    }
     // Text columns compare without regard to case; the names go in as typed.
     Statement &find = db().prepare(QStringLiteral(
         "SELECT SwimmerKey FROM Swimmer WHERE Frname = ? AND Lname = ? AND TeamKey = ? "
@@ -381,7 +528,7 @@ int Swimmers::findSwimmerbyID(const QString &id)
 {
     if (id.trimmed().isEmpty())
         return 0;
-    if (m_idLookups && !m_ids)
+    if (m_importLookups && !m_ids)
         loadIds();
     if (m_ids) {
         const QByteArray key = idKey(id);
@@ -400,6 +547,30 @@ int Swimmers::findClubSwimmer(
     const QString &id, const QString &firstName, const QString &lastName, int clubKey)
 {
     const QString trimmedId = id.trimmed();
+    const QString storedId = asStored(trimmedId);
+    const QString first = asStored(firstName);
+    const QString last = asStored(lastName);
+    if (const QList<ClubRow> *rows = clubRows(clubKey);
+        rows && comparesInMemory(storedId) && comparesInMemory(first) && comparesInMemory(last)) {
+        // As the query orders them: a swimmer of the ID first, then one of the first name,
+        // then the lowest key.
+        int found = 0;
+        int foundRank = -1;
+        for (const ClubRow &row : *rows) {
+            if (!row.notRelay)
+                continue;
+            const bool byId = !storedId.isEmpty() && sameNoCase(row.id, storedId);
+            const bool byFirst = sameNoCase(row.first, first);
+            if (!byId && !(sameNoCase(row.last, last) && (byFirst || sameNoCase(row.legal, first))))
+                continue;
+            const int rank = (byId ? 2 : 0) + (byFirst ? 1 : 0);
+            if (rank > foundRank) {
+                found = row.key;
+                foundRank = rank;
+            }
+        }
+        return found;
+    }
     Statement &find = db().prepare(QStringLiteral(
         "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND ((?2 <> '' AND "
         "ID = ?2) OR (Lname = ?3 AND (Frname = ?4 OR LegalName = ?4))) "
@@ -415,6 +586,14 @@ void Swimmers::DeleteSwimmer(int swimmerKey)
     db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey });
     if (m_current == swimmerKey)
         m_current = 0;
+    if (m_rosters) {
+        if (const auto club = m_rosters->clubOf.constFind(swimmerKey);
+            club != m_rosters->clubOf.constEnd()) {
+            QList<ClubRow> &rows = m_rosters->rows[*club];
+            rows.removeIf([swimmerKey](const ClubRow &row) { return row.key == swimmerKey; });
+            m_rosters->clubOf.remove(swimmerKey);
+        }
+    }
 }
 
 void Swimmers::update657()

@@ -69,18 +69,24 @@ public:
     // an empty sex is taken as the meet's DefSex and written back. The team becomes the table
     // swimmer.
     int findRelayTeam(const QString &letter, const QString &sex, int clubKey);
-    int addRelayTeam(const QString &name, const QString &letter, int age, QString &sex, int clubKey);
+    int addRelayTeam(
+        const QString &name, const QString &letter, int age, QString &sex, int clubKey);
     void setLegalID(
         int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
     void setRelayTeam();
     int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
     int findSwimmerbyID(const QString &id);
-    // Between these, findSwimmerbyID answers from the IDs read once at the start (the ID
-    // column has no index, and a results file asks for every relay leg by ID), kept current
-    // with the swimmers this object adds and the IDs it sets. Only for a stretch in which no
-    // other writer changes table Swimmer: one import in its transaction.
-    void beginIdLookups();
-    void endIdLookups();
+    // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
+    // IDs read once at the start (the ID column has no index, and a results file asks for
+    // every relay leg by ID); findClubSwimmer, findSwimmer and findRelayTeam from the club's
+    // rows, read at its first look-up (the table walks the club's rows for every new
+    // swimmer). Both are kept current with the swimmers this object adds, renames, makes relay
+    // teams or deletes, and compare as the table does: case folded for ASCII letters only, a
+    // text with a character the comparison in memory cannot vouch for (a NUL, U+FFFD) and a
+    // club with a row that is not plain text are asked of the table. Only for a stretch in
+    // which no other writer changes table Swimmer: one import in its transaction.
+    void beginImportLookups();
+    void endImportLookups();
     // A swimmer (not a relay team) of the club known by a file's ID, else by last name and a
     // first name that is its stored first name or its legal one (a swimmer renamed by a
     // preferred name is still found by the name the file gives); 0 when none.
@@ -131,8 +137,31 @@ private:
         QHash<QByteArray, int> first;
         QSet<QByteArray> unsure;
     };
-    bool m_idLookups = false;
+    bool m_importLookups = false;
     std::unique_ptr<IdLookups> m_ids; // read on the first lookup
+
+    // A row of a club as the look-ups compare it: its texts as stored (well-formed), and the
+    // two tests of RelayTeam the queries make.
+    struct ClubRow
+    {
+        int key = 0;
+        QString first, last, legal, id, sex;
+        bool notRelay = false; // RelayTeam = 0
+        bool relay = false; // IFNULL(RelayTeam, 0) <> 0
+    };
+    // The rows of each club looked up so far, in key order, while an import runs; clubs
+    // holding a row that is not plain text are asked of the table.
+    struct ClubRosters
+    {
+        QHash<int, QList<ClubRow>> rows;
+        QHash<int, int> clubOf; // by swimmer key, for the rows held
+        QSet<int> unsure;
+    };
+    std::unique_ptr<ClubRosters> m_rosters;
+    // The club's rows; null when the table is to be asked.
+    const QList<ClubRow> *clubRows(int clubKey);
+    ClubRow *heldRow(int swimmerKey);
+    void noteRow(int clubKey, const ClubRow &row);
 
     Database *m_db = nullptr;
     std::unique_ptr<SetupData> m_settings;

@@ -32,7 +32,9 @@ class team;
 // What one entry-file import did.
 struct SdiImportResult
 {
-    // True when the file's records were written into the meet (one transaction).
+    // True when the file's records were written into the meet (one transaction; within
+    // "Import all files", its savepoint in the command's transaction, kept unless the command's
+    // commit fails).
     bool imported = false;
     // Why nothing of the file was imported: a file refused before a row was written, or a
     // database failure that rolled the whole file back. Empty when imported.
@@ -108,6 +110,23 @@ public:
     // The entry files of a folder in the order "Import all files" reads them: the ".sd3"
     // files, then the ".cl2" files (extensions in any case), each group by name.
     static QStringList entryFilesIn(const QString &folder);
+    // "Import all files": the files in order, each read as readteamsd3 reads it, all in one
+    // transaction with a savepoint per file, so a file refused, failed or whose additions the
+    // user declines (see readteamsd3) is taken back alone and the others stay. The meet's
+    // events are indexed once for the command. `starting` is called before each file is read,
+    // `read` after it with its result. The transaction is committed once, after the last file;
+    // only then are the events the kept files lack appended to error.log. Returns the kept
+    // files with their results, in order. A failed commit (a full disk), or a failure that
+    // takes the whole transaction back, throws DbError: no file of the command is then in the
+    // meet and error.log is untouched.
+    struct FileRead
+    {
+        QString path;
+        SdiImportResult result;
+    };
+    QList<FileRead> readEntryFiles(const QStringList &paths,
+        const std::function<void(const QString &path)> &starting,
+        const std::function<void(const QString &path, const SdiImportResult &result)> &read);
     // The event search of the current D0 (create false: entries). Returns the key, or 0.
     int findEvnum(bool create, int eventNumber);
 
@@ -202,6 +221,9 @@ private:
     // the file added, into the read state's result.
     void noteKeysBefore();
     void countAdded();
+    // Appends a kept file's missing events to error.log in the current folder; a failure is
+    // put first in the file's notes.
+    static void appendErrorLog(SdiImportResult &result, const QStringList &lines);
     // When not one entry of the file found an event and the file added clubs or swimmers,
     // asks whether to keep them; false rolls the file back.
     bool keepFileWithoutEntries(const QString &name);
@@ -289,6 +311,15 @@ private:
     QList<EventRow> m_eventRows;
     QHash<EventIndexKey, QList<int>> m_eventIndex;
     std::unique_ptr<ReadState> m_read;
+    // While readEntryFiles runs. The events were indexed at its start: an entry file adds
+    // none, but the index is read again after a file was taken back, whatever it held. The
+    // error.log lines of the file read last wait here for the command's commit.
+    struct FileCommand
+    {
+        bool eventsStale = false;
+        QStringList errorLog;
+    };
+    std::unique_ptr<FileCommand> m_command;
 
     // Writing.
     // The event fields of the file being written, by event key, as putEventPart writes them.

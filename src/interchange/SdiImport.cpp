@@ -26,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -143,9 +144,14 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     const QString name = QFileInfo(path).fileName();
     bool kept = true;
     try {
+        // Within "Import all files", the file's savepoint in the command's transaction.
         Transaction tx(db());
-        loadEvents();
-        const SwimmerIdScope ids(*m_swimmers);
+        if (!m_command || m_command->eventsStale) {
+            loadEvents();
+            if (m_command)
+                m_command->eventsStale = false;
+        }
+        const SwimmerLookupScope lookups(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
@@ -174,9 +180,21 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
         if (kept)
             tx.commit();
     } catch (const DbError &e) {
+        if (m_command) {
+            m_command->eventsStale = true;
+            // Some failures (a full disk) make the engine drop the whole transaction: the files
+            // read before this one went with it, so the command fails as a whole.
+            if (!db().inTransaction()) {
+                m_read.reset();
+                setDB(db(), m_printer);
+                throw;
+            }
+        }
         return rolledBack(name, rs.line, e);
     }
     if (!kept) {
+        if (m_command)
+            m_command->eventsStale = true;
         // The list of entries without an event still says why.
         SdiImportResult result;
         result.messages = std::move(rs.result.messages);
@@ -187,23 +205,67 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
 
     SdiImportResult result = std::move(rs.result);
     result.imported = true;
-    if (!rs.errorLog.isEmpty()) {
-        const QString logPath = AppPaths::inCurrentFolder(QStringLiteral("error.log"));
-        QFile log(logPath);
-        bool written = log.open(QIODevice::Append);
-        if (written)
-            written = log.write(rs.errorLog.join(QString()).toUtf8()) >= 0 && log.flush();
-        if (!written)
-            result.notes << QStringLiteral("The events the meet lacks could not be added to %1: "
-                                           "%2")
-                                .arg(logPath, log.errorString());
-    }
+    // error.log lists only files that are in the meet: within a command, once it committed.
+    if (m_command)
+        m_command->errorLog = std::move(rs.errorLog);
+    else
+        appendErrorLog(result, rs.errorLog);
     if (!lines.skippedLines.isEmpty())
         result.notes << QStringLiteral("Lines of \"%1\" shorter than a record (160 characters) "
                                        "were skipped: %2.")
                             .arg(name, lineList(lines.skippedLines));
     m_read.reset();
     return result;
+}
+
+void SDIFile::appendErrorLog(SdiImportResult &result, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const QString logPath = AppPaths::inCurrentFolder(QStringLiteral("error.log"));
+    QFile log(logPath);
+    bool written = log.open(QIODevice::Append);
+    if (written)
+        written = log.write(lines.join(QString()).toUtf8()) >= 0 && log.flush();
+    if (!written)
+        result.notes.prepend(
+            QStringLiteral("The events the meet lacks could not be added to %1: %2")
+                .arg(logPath, log.errorString()));
+}
+
+QList<SDIFile::FileRead> SDIFile::readEntryFiles(const QStringList &paths,
+    const std::function<void(const QString &path)> &starting,
+    const std::function<void(const QString &path, const SdiImportResult &result)> &read)
+{
+    QList<FileRead> kept;
+    QList<QStringList> errorLogs; // of the kept files
+    try {
+        Transaction tx(db());
+        m_command = std::make_unique<FileCommand>();
+        loadEvents();
+        for (const QString &path : paths) {
+            if (starting)
+                starting(path);
+            SdiImportResult result = readteamsd3(path);
+            if (result.imported) {
+                kept.append({ path, result });
+                errorLogs.append(std::exchange(m_command->errorLog, {}));
+            }
+            if (read)
+                read(path, result);
+        }
+        m_command.reset();
+        tx.commit();
+    } catch (...) {
+        // Nothing of the command stays; the companions' cursors may hold rows it took back.
+        m_command.reset();
+        m_read.reset();
+        setDB(db(), m_printer);
+        throw;
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        appendErrorLog(kept[i].result, errorLogs.at(i));
+    return kept;
 }
 
 bool SDIFile::keepFileWithoutEntries(const QString &name)
@@ -299,11 +361,9 @@ int SDIFile::findEvnum(bool create, int eventNumber)
     if (sex.isEmpty())
         sex = m_settings->getDefSex();
     const int distance = rec.number(68, 4);
-    const int strokeKey
-        = rec.stored(72, 1) == QLatin1String("H") ? stroke().getDiving() : rec.number(72, 1);
-    rs.lowest = rec.stored(77, 2) == QLatin1String("UN") ? 0 : rec.number(77, 2);
-    rs.highest
-        = rec.stored(79, 2) == QLatin1String("OV") ? AgeGroup::Senior_Max : rec.number(79, 2);
+    const int strokeKey = rec.field(72, 1) == "H" ? stroke().getDiving() : rec.number(72, 1);
+    rs.lowest = rec.field(77, 2) == "UN" ? 0 : rec.number(77, 2);
+    rs.highest = rec.field(79, 2) == "OV" ? AgeGroup::Senior_Max : rec.number(79, 2);
     int key = searchEvent(sex, distance, strokeKey, rs.lowest, rs.highest, eventNumber);
     if (key > 0)
         return key;
@@ -345,9 +405,8 @@ int SDIFile::findRelayEvnum(bool create, int eventNumber)
     if (sex.isEmpty())
         sex = m_settings->getDefSex();
     const int strokeKey = rec.number(26, 1);
-    const int lowest = rec.stored(31, 2) == QLatin1String("UN") ? 0 : rec.number(31, 2);
-    const int highest
-        = rec.stored(33, 2) == QLatin1String("OV") ? AgeGroup::Senior_Max : rec.number(33, 2);
+    const int lowest = rec.field(31, 2) == "UN" ? 0 : rec.number(31, 2);
+    const int highest = rec.field(33, 2) == "OV" ? AgeGroup::Senior_Max : rec.number(33, 2);
     int key = searchEvent(sex, distance, strokeKey, lowest, highest, eventNumber);
     if (key == 0)
         key = searchEvent(sex, distance, strokeKey, 0, AgeGroup::Senior_Max, eventNumber);
@@ -467,7 +526,7 @@ void SDIFile::readD0Swimmer(bool create)
         if (!birthday.isValid())
             birthday = Meet::zeroDate();
         const int age = rec.number(64, 2);
-        const bool attached = rec.stored(52, 1) != QLatin1String("U");
+        const bool attached = rec.field(52, 1) != "U";
         // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
         // found by it, or by its legal name.
         const QString id = rs.next && rs.next->type() == "D3" ? rs.next->text(3, 14) : QString();
@@ -477,7 +536,8 @@ void SDIFile::readD0Swimmer(bool create)
                 birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
-    if (rec.text(89, 8).isEmpty() && rec.text(68, 4).isEmpty())
+    const QString seed = rec.text(89, 8);
+    if (seed.isEmpty() && rec.text(68, 4).isEmpty())
         m_swimmers->setRelayOnly(true);
 
     const int number = rec.number(73, 4);
@@ -490,7 +550,7 @@ void SDIFile::readD0Swimmer(bool create)
         if (event && stroke().isRelay(event->stroke))
             m_swimmers->setRelayTeam();
     }
-    rs.seedTime = Sdi::readTime(rec.text(89, 8));
+    rs.seedTime = Sdi::readTime(seed);
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
 }
 
@@ -507,9 +567,8 @@ void SDIFile::readD0Entry()
             AgeGroup group;
             group.setMinage(rs.lowest);
             group.setMaxage(rs.highest);
-            const QString strokeName = rec.stored(72, 1) == QLatin1String("H")
-                ? QString()
-                : stroke().getStrokeName(rec.number(72, 1));
+            const QString strokeName
+                = rec.field(72, 1) == "H" ? QString() : stroke().getStrokeName(rec.number(72, 1));
             rs.result.messages << QStringLiteral("No such event: ") + rec.stored(12, 28)
                     + QLatin1Char(' ') + group.AgeString() + rec.stored(68, 4) + QLatin1Char(' ')
                     + strokeName;
@@ -612,7 +671,7 @@ int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QStri
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relaySexHeld = sex;
-    const int age = rec.stored(33, 2) == QLatin1String("OV") ? 0 : rec.number(33, 2);
+    const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
     QString teamSex = sex;
     return m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
 }

@@ -67,18 +67,19 @@ struct SDIFile::ReadState
     SdiImportResult result;
 };
 
-// The swimmers' ID lookups from memory for the span of one import, ended however it ends.
-class SwimmerIdScope
+// The swimmers' look-ups from memory for the span of one file's import, ended however it ends
+// (a file taken back leaves nothing of itself in memory).
+class SwimmerLookupScope
 {
 public:
-    explicit SwimmerIdScope(Swimmers &swimmers)
+    explicit SwimmerLookupScope(Swimmers &swimmers)
         : m_swimmers(swimmers)
     {
-        m_swimmers.beginIdLookups();
+        m_swimmers.beginImportLookups();
     }
-    ~SwimmerIdScope() { m_swimmers.endIdLookups(); }
-    SwimmerIdScope(const SwimmerIdScope &) = delete;
-    SwimmerIdScope &operator=(const SwimmerIdScope &) = delete;
+    ~SwimmerLookupScope() { m_swimmers.endImportLookups(); }
+    SwimmerLookupScope(const SwimmerLookupScope &) = delete;
+    SwimmerLookupScope &operator=(const SwimmerLookupScope &) = delete;
 
 private:
     Swimmers &m_swimmers;

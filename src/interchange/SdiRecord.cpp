@@ -46,12 +46,20 @@ QString SdiRecord::text(int first, int width) const
 
 int SdiRecord::number(int first, int width) const
 {
-    return Sdi::fieldNumber(m_bytes.mid(first - 1, width));
+    // As QByteArray::mid cuts, without copying the field.
+    qsizetype from = first - 1;
+    qsizetype size = width;
+    if (from < 0) {
+        size += from;
+        from = 0;
+    }
+    size = qBound<qsizetype>(0, size, qMax<qsizetype>(0, m_bytes.size() - from));
+    return Sdi::fieldNumber(QByteArrayView(m_bytes).sliced(qMin(from, m_bytes.size()), size));
 }
 
 namespace Sdi {
 
-int fieldNumber(const QByteArray &field)
+int fieldNumber(QByteArrayView field)
 {
     int i = 0;
     while (i < field.size() && field.at(i) == ' ')

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -31,6 +32,12 @@ public:
     QString stored(int first, int width) const;
     // The field's text without leading and trailing blanks.
     QString text(int first, int width) const;
+    // The bytes of a field within the record as they stand, for comparing with ASCII codes
+    // ("UN", "H") without decoding the field.
+    QByteArrayView field(int first, int width) const
+    {
+        return QByteArrayView(m_bytes).sliced(first - 1, width);
+    }
     // The value of the leading digits of the field (blanks before them skipped); 0 when the
     // field is blank or begins with anything else. Never more than the field's digits hold.
     int number(int first, int width) const;
@@ -47,7 +54,7 @@ private:
 namespace Sdi {
 
 // The value of the leading digits of a field's bytes, as SdiRecord::number reads them.
-int fieldNumber(const QByteArray &field);
+int fieldNumber(QByteArrayView field);
 
 // Decimal digits with no sign and no leading blank, followed by blanks up to the width; a
 // longer text stays whole (the field cuts it). A negative number is written as 0.

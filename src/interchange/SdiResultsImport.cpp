@@ -100,7 +100,7 @@ SdiImportResult SDIFile::importResults(
         Transaction tx(db());
         loadEvents();
         const ResultsImportScope entries(*m_entry);
-        const SwimmerIdScope ids(*m_swimmers);
+        const SwimmerLookupScope lookups(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);

@@ -4,6 +4,8 @@
 #include "entries/team.h"
 #include "foundation/SetupData.h"
 
+#include <functional>
+
 namespace {
 
 const QDate NoBirthday(1899, 12, 30);
@@ -216,3 +218,130 @@ TEST_F(SwimmersTest, Update657AddsSwimUpOnceAndOlderRowsReadZero)
 }
 
 } // namespace
+
+// During an import the look-ups answer from memory; they must answer as the table does, also
+// after the import's own writes: case folded for ASCII letters only, an ID before a first
+// name before a legal name before the lowest key, relay teams kept apart, accented names
+// compared letter by letter, and texts memory cannot vouch for (a lone surrogate stored as
+// U+FFFD, a club with a value that is not text) left to the table. Each look-up is made
+// through an object in an import and through one that asks the table.
+TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
+{
+    const auto insertRow = [this](const QString &first, const QString &last, const QString &legal,
+                               const QString &id, int club) {
+        db().exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, LegalName, ID, Sex, TeamKey) "
+                                 "VALUES (?, ?, ?, ?, 'F', ?)"),
+            { first, last, legal, id, club });
+        return int(db().lastInsertRowId());
+    };
+    const int ann = add(QStringLiteral("Ann"), QStringLiteral("Lee"), clubA, QStringLiteral("F"),
+        QStringLiteral("ID1"));
+    const int ann2
+        = insertRow(QStringLiteral("ANN"), QStringLiteral("lee"), {}, QStringLiteral("ID2"), clubA);
+    const int bo = add(QStringLiteral("Robert"), QStringLiteral("Hill"), clubA);
+    swimmers.setLegalID(
+        bo, QStringLiteral("Bobby"), QStringLiteral("Robert"), QStringLiteral("ID3"));
+    // Sam is Samuel by his legal name; a later Samuel by his first name comes first.
+    const int sam = insertRow(
+        QStringLiteral("Sam"), QStringLiteral("Ray"), QStringLiteral("Samuel"), {}, clubA);
+    const int samuel = insertRow(QStringLiteral("Samuel"), QStringLiteral("Ray"), {}, {}, clubA);
+    const int jose = add(QStringLiteral("José"), QStringLiteral("Núñez"), clubA);
+    QString female = QStringLiteral("F");
+    const int relayA
+        = swimmers.addRelayTeam(QStringLiteral("Alpha"), QStringLiteral("A"), 0, female, clubA);
+    const int odd = add(QStringLiteral("Ann") + QChar(0xD800), QStringLiteral("Lee"), clubA);
+    // Bytes that are no UTF-8 (read back as U+FFFD), and a NUL, which ends the engine's
+    // comparison of the rest.
+    db().exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                             "VALUES (CAST(X'416E6EFF' AS TEXT), 'Bytes', 'F', ?)"),
+        { clubA });
+    const int nul
+        = add(QStringLiteral("Jo") + QChar(0) + QStringLiteral("a"), QStringLiteral("Nul"), clubA);
+    // Club B holds a first name stored as bytes, which equal no text: its look-ups go to the
+    // table.
+    db().exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                             "VALUES (CAST('Beth' AS BLOB), 'Lee', 'F', ?)"),
+        { clubB });
+    const int beth = add(QStringLiteral("Beth"), QStringLiteral("Lee"), clubB);
+
+    struct Case
+    {
+        const char *what;
+        std::function<int(Swimmers &)> lookUp;
+    };
+    const auto club = [](const QString &id, const QString &first, const QString &last, int c) {
+        return [=](Swimmers &s) { return s.findClubSwimmer(id, first, last, c); };
+    };
+    const auto named = [](const QString &first, const QString &last, int c) {
+        return [=](Swimmers &s) { return s.findSwimmer(first, last, c); };
+    };
+    const auto relay = [](const QString &letter, const QString &sex, int c) {
+        return [=](Swimmers &s) { return s.findRelayTeam(letter, sex, c); };
+    };
+    const QList<Case> cases {
+        { "ID, case folded", club(QStringLiteral(" id1 "), "X", "Y", clubA) },
+        { "ID before names", club(QStringLiteral("ID2"), "Ann", "Lee", clubA) },
+        { "names, lowest key", club({}, QStringLiteral("ann"), QStringLiteral("LEE"), clubA) },
+        { "legal name", club({}, QStringLiteral("robert"), QStringLiteral("Hill"), clubA) },
+        { "first name", club({}, QStringLiteral("Bobby"), QStringLiteral("Hill"), clubA) },
+        { "first before legal", club({}, QStringLiteral("Samuel"), QStringLiteral("Ray"), clubA) },
+        { "accents not folded", club({}, QStringLiteral("JOSÉ"), QStringLiteral("Núñez"), clubA) },
+        { "relay teams apart", club({}, QStringLiteral("Alpha"), QStringLiteral("A"), clubA) },
+        { "lone surrogate",
+            club({}, QStringLiteral("Ann") + QChar(0xDC00), QStringLiteral("Lee"), clubA) },
+        { "other club", club({}, QStringLiteral("Ann"), QStringLiteral("Lee"), clubB) },
+        { "club with bytes", club({}, QStringLiteral("beth"), QStringLiteral("Lee"), clubB) },
+        { "find", named(QStringLiteral("SAM"), QStringLiteral("ray"), clubA) },
+        { "find accented", named(QStringLiteral("JOSÉ"), QStringLiteral("NÚÑEZ"), clubA) },
+        { "find a relay team", named(QStringLiteral("alpha"), QStringLiteral("a"), clubA) },
+        { "find replacement",
+            named(QStringLiteral("Ann") + QChar(0xFFFD), QStringLiteral("Lee"), clubA) },
+        { "find with bytes", named(QStringLiteral("Beth"), QStringLiteral("Lee"), clubB) },
+        { "no UTF-8", club({}, QStringLiteral("Ann") + QChar(0xFFFD), "Bytes", clubA) },
+        { "NUL", named(QStringLiteral("Jo") + QChar(0) + QStringLiteral("b"), "Nul", clubA) },
+        { "relay", relay(QStringLiteral("a"), QStringLiteral("f"), clubA) },
+        { "relay of a sex", relay(QStringLiteral("A"), QStringLiteral("M"), clubA) },
+        { "new swimmer", club({}, QStringLiteral("Cy"), QStringLiteral("Lee"), clubA) },
+        { "renamed ID", club(QStringLiteral("ID9"), {}, {}, clubA) },
+        { "relay B", relay(QStringLiteral("B"), QStringLiteral("F"), clubA) },
+    };
+    Swimmers table;
+    table.setDB(db());
+    const auto answers = [&](Swimmers &s) {
+        QList<int> keys;
+        for (const Case &c : cases)
+            keys << c.lookUp(s);
+        return keys;
+    };
+    const auto compare = [&](const QList<int> &expected) {
+        const QList<int> fromMemory = answers(swimmers);
+        const QList<int> fromTable = answers(table);
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases.at(i).what);
+            EXPECT_EQ(fromMemory.at(i), fromTable.at(i));
+            EXPECT_EQ(fromMemory.at(i), expected.at(i));
+        }
+    };
+
+    swimmers.beginImportLookups();
+    compare({ ann, ann2, ann, bo, bo, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth, 0,
+        nul, relayA, 0, 0, 0, 0 });
+
+    // The import's own writes: a new swimmer, Ann renamed (her first name now her legal one,
+    // so ANN of the same name comes first), Bobby made a relay team, a second relay team.
+    const int cy = add(QStringLiteral("Cy"), QStringLiteral("Lee"), clubA);
+    swimmers.setLegalID(ann, QStringLiteral("Annie"), QStringLiteral("Ann"), QStringLiteral("ID9"));
+    swimmers.setTbSwimmerKey(bo);
+    swimmers.setRelayTeam();
+    const int relayB
+        = swimmers.addRelayTeam(QStringLiteral("Alpha"), QStringLiteral("B"), 0, female, clubA);
+    compare({ 0, ann2, ann2, 0, 0, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth, 0, nul,
+        relayA, 0, cy, ann, relayB });
+
+    // Deleted, ANN leaves Ann to be found by her legal name.
+    swimmers.DeleteSwimmer(ann2);
+    EXPECT_EQ(
+        swimmers.findClubSwimmer({}, QStringLiteral("Ann"), QStringLiteral("Lee"), clubA), ann);
+    EXPECT_EQ(table.findClubSwimmer({}, QStringLiteral("Ann"), QStringLiteral("Lee"), clubA), ann);
+    swimmers.endImportLookups();
+}

@@ -5,6 +5,9 @@
 #include "platform/prompts/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -395,7 +398,8 @@ TEST_F(SdiImportTest, RefusedFilesLeaveTheMeetAsItWas)
     EXPECT_FALSE(result.imported);
     EXPECT_TRUE(result.refused.contains("line 500")) << result.refused.toStdString();
     EXPECT_TRUE(result.refused.contains("the meet is as it was"));
-    EXPECT_FALSE(result.refused.contains("refused by the test")) << "the engine's text is not shown";
+    EXPECT_FALSE(result.refused.contains("refused by the test"))
+        << "the engine's text is not shown";
     EXPECT_EQ(snapshot(), before);
 
     // Larger than 64 MiB.
@@ -646,4 +650,97 @@ TEST_F(SdiImportTest, AFileWhoseEntriesFindNoEventAsksBeforeItIsKept)
     // Read again it adds nothing, so nothing is asked.
     EXPECT_TRUE(import(bytes).imported);
     EXPECT_EQ(m_prompter.messages.size(), 2u);
+}
+
+// "Import all files" is one command: one commit after the last file, each file in a savepoint
+// of its own. A file that fails part-way and one whose additions the user declines are taken
+// back alone, with the events they lack; the files around them stay, and error.log lists the
+// kept files' missing events only once the command has committed.
+TEST_F(SdiImportTest, AllFilesAreOneCommandInWhichAFileIsTakenBackAlone)
+{
+    event("1", "F", 11, 12, 50, 1);
+    const auto club = [](const QByteArray &code) {
+        QByteArray c1 = C1;
+        c1.replace(11, 6, "PC" + code + " ");
+        return c1;
+    };
+    const auto swimmer = [](const QByteArray &name, const QByteArray &distance) {
+        D0 d;
+        d.name = name;
+        d.distance = distance;
+        return d0(d);
+    };
+    struct File
+    {
+        const char *name;
+        QByteArray bytes;
+        bool kept;
+    };
+    const File files[] = {
+        { "a.sd3",
+            file({ A0, club("AAA"), swimmer("Ames, Ann", "50"), swimmer("Ames, Ann", "200"), Z0 }),
+            true },
+        // Fails at its second swimmer, after its first one's event was found missing.
+        { "b.sd3",
+            file({ A0, club("BBB"), swimmer("Bell, Bo", "400"), swimmer("Fail, Amy", "50"), Z0 }),
+            false },
+        // Not one entry finds an event; the user declines to keep its club and swimmer.
+        { "c.sd3", file({ A0, club("CCC"), swimmer("Cole, Cy", "800"), Z0 }), false },
+        { "d.sd3", file({ A0, club("DDD"), swimmer("Dorn, Di", "50"), Z0 }), true },
+    };
+    QStringList paths;
+    for (const File &f : files) {
+        paths << QDir(folder()).filePath(f.name);
+        ASSERT_TRUE(writeBytes(paths.last(), f.bytes));
+    }
+    db().exec("CREATE TRIGGER refuse BEFORE INSERT ON Swimmer WHEN NEW.Lname = 'Fail' "
+              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    int commits = 0;
+    sqlite3_commit_hook(
+        db().handle(),
+        [](void *counter) {
+            ++*static_cast<int *>(counter);
+            return 0;
+        },
+        &commits);
+    m_prompter.answers.push_back(Prompter::No);
+
+    QStringList started;
+    QList<SdiImportResult> read;
+    const QList<SDIFile::FileRead> kept = m_sdi.readEntryFiles(
+        paths, [&](const QString &path) { started << QFileInfo(path).fileName(); },
+        [&](const QString &, const SdiImportResult &result) {
+            read << result;
+            EXPECT_EQ(commits, 0);
+            EXPECT_TRUE(errorLog().isEmpty());
+        });
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(started, (QStringList { "a.sd3", "b.sd3", "c.sd3", "d.sd3" }));
+    ASSERT_EQ(read.size(), 4);
+    QStringList keptNames;
+    for (const SDIFile::FileRead &f : kept)
+        keptNames << QFileInfo(f.path).fileName();
+    EXPECT_EQ(keptNames, (QStringList { "a.sd3", "d.sd3" }));
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(files[i].name);
+        EXPECT_EQ(read.at(i).imported, files[i].kept);
+    }
+    EXPECT_TRUE(read.at(1).refused.contains("b.sd3"));
+    EXPECT_TRUE(read.at(1).refused.contains("line 4")) << read.at(1).refused.toStdString();
+    EXPECT_TRUE(read.at(2).refused.isEmpty());
+    ASSERT_EQ(m_prompter.messages.size(), 1u);
+    EXPECT_TRUE(m_prompter.messages.at(0).text.contains("c.sd3"));
+
+    EXPECT_EQ(db().scalar("SELECT group_concat(TeamCode) FROM (SELECT TeamCode FROM Teams "
+                          "ORDER BY TeamKey)")
+                  .toString(),
+        "AAA,DDD");
+    EXPECT_EQ(db().scalar("SELECT group_concat(Lname) FROM (SELECT Lname FROM Swimmer "
+                          "ORDER BY SwimmerKey)")
+                  .toString(),
+        "Ames,Dorn");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+    EXPECT_EQ(errorLog(), QByteArray(" 11 - 12  200 Free\r\n"));
 }

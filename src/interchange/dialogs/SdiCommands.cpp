@@ -21,30 +21,21 @@ QString importSummary(const QString &path, const SdiImportResult &result)
     return QFileInfo(path).fileName() + QStringLiteral(": ") + result.summary();
 }
 
-// One file: imported under the busy pointer, then what the user must know of it. Returns
-// whether it was imported.
-bool importOne(SDIFile &sdi, const QString &path, Prompter &prompter, const ShowErrors &showErrors)
+// What the user must know of a file read: why it was refused, further notes, and the entries
+// whose event the meet lacks, with what the file did when it was imported.
+void report(SDIFile &sdi, const QString &path, const SdiImportResult &result, Prompter &prompter,
+    const ShowErrors &showErrors)
 {
-    SdiImportResult result;
-    {
-        BusyPointer busy(prompter);
-        result = sdi.readteamsd3(path);
-    }
     if (!result.refused.isEmpty())
         prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, Title);
     if (!result.notes.isEmpty())
         prompter.message(
             result.notes.join(QLatin1Char('\n')), Prompter::OkOnly | Prompter::Information, Title);
     QStringList errors = result.messages;
-    if (result.imported) {
-        const QString summary = importSummary(path, result);
-        prompter.status(summary, 2);
-        if (result.entriesWithoutEvent > 0)
-            errors << summary;
-    }
+    if (result.imported && result.entriesWithoutEvent > 0)
+        errors << importSummary(path, result);
     if (!errors.isEmpty() && showErrors)
         showErrors(errors, sdi.printer());
-    return result.imported;
 }
 
 template<class F>
@@ -80,7 +71,15 @@ bool importEntryFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter 
         const QString path = prompter.openFileName(Title, QString::fromLatin1(EntryFilter));
         if (path.isEmpty())
             return false;
-        return importOne(sdi, path, prompter, showErrors);
+        SdiImportResult result;
+        {
+            BusyPointer busy(prompter);
+            result = sdi.readteamsd3(path);
+        }
+        if (result.imported)
+            prompter.status(importSummary(path, result), 2);
+        report(sdi, path, result, prompter, showErrors);
+        return result.imported;
     });
 }
 
@@ -94,12 +93,28 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
             return false;
         sdi.setDB(db, printer);
         sdi.setPrompter(&prompter);
-        bool any = false;
-        for (const QString &path : SDIFile::entryFilesIn(QFileInfo(chosen).absolutePath())) {
-            prompter.status(QFileInfo(path).fileName(), 2);
-            any = importOne(sdi, path, prompter, showErrors) || any;
+        QList<SDIFile::FileRead> kept;
+        try {
+            BusyPointer busy(prompter);
+            kept = sdi.readEntryFiles(
+                SDIFile::entryFilesIn(QFileInfo(chosen).absolutePath()),
+                [&](const QString &path) { prompter.status(QFileInfo(path).fileName(), 2); },
+                [&](const QString &path, const SdiImportResult &result) {
+                    // A file kept shows its progress; what is to be said of it waits for the
+                    // commit. A file not kept is told of at once.
+                    if (result.imported)
+                        prompter.status(importSummary(path, result), 2);
+                    else
+                        report(sdi, path, result, prompter, showErrors);
+                });
+        } catch (...) {
+            // Not one file is in the meet: the panel no longer names what the last one added.
+            prompter.status(QString(), 2);
+            throw;
         }
-        return any;
+        for (const SDIFile::FileRead &file : kept)
+            report(sdi, file.path, file.result, prompter, showErrors);
+        return !kept.isEmpty();
     });
 }
 

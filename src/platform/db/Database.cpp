@@ -244,6 +244,11 @@ void configure(Database &db, bool switchToWal)
     // times its size then reads pages again and again. 64 MiB holds such a meet whole; the
     // memory is taken only as pages are read.
     db.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // What a savepoint keeps to roll itself back (the pages it changed, as they were) stays in
+    // memory instead of a temporary file beside it: a command that holds a savepoint per file
+    // ("Import all files") otherwise writes its whole work a second time into /var/tmp. It is
+    // never read after a crash (the write-ahead log is), so nothing of the sync rules changes.
+    db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     registerFunctions(db.handle());
 }
 

@@ -3,6 +3,7 @@
 #include "interchange/dialogs/SdiCommands.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
+#include "platform/db/MeetFileLock.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -11,13 +12,15 @@
 #include "support/MeetFixture.h"
 
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -195,4 +198,70 @@ TEST_F(ImportErrorTest, ImportAllFilesReadsTheFolder)
                   .toString(),
         "BBB,DDD,CCC");
     EXPECT_EQ(QDir(AppPaths::currentFolder()), QDir(m_dir.path()));
+}
+
+namespace {
+
+// Runs a step of the test when a status text is shown: a way into the middle of a command.
+class StatusHookPrompter : public ScriptedPrompter
+{
+public:
+    void status(const QString &text, int panel = 1) override
+    {
+        ScriptedPrompter::status(text, panel);
+        if (onStatus)
+            onStatus(text);
+    }
+    std::function<void(const QString &)> onStatus;
+};
+
+} // namespace
+
+// The command's one commit fails (the meet file was moved while the last file was read, which
+// the database refuses as it would a full disk): no file is in the meet, and nothing says one
+// was. The failure is shown as any failed import, panel 2 is emptied, no list of a file's
+// entries is shown and error.log is not written.
+TEST_F(ImportErrorTest, ImportAllFilesWhoseCommitFailsReportsNothingImported)
+{
+    std::shared_ptr<MeetFileLock> claim = MeetFileLock::take(m_db->path());
+    ASSERT_TRUE(claim);
+    m_db->holdFile(claim);
+    QTemporaryDir clubs;
+    ASSERT_TRUE(clubs.isValid());
+    const auto write = [&clubs](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(clubs.path()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    // a.sd3 has an entry whose event the meet lacks: kept, it would be listed and logged.
+    QByteArray missing = d0("Cy, Lee", "35.00");
+    missing.replace(67, 3, "50 ");
+    const QString chosen
+        = write("a.sd3", A0 + c1("AAA") + d0("Ann, Lee", "1:10.00") + missing + Z0);
+    write("b.sd3", A0 + c1("BBB") + d0("Bo, Lee", "1:12.00") + Z0);
+
+    const QString moved = QDir(m_dir.path()).filePath("moved.sqlite");
+    StatusHookPrompter prompter;
+    prompter.onStatus = [&](const QString &text) {
+        if (text == "b.sd3") {
+            EXPECT_TRUE(QFile::rename(m_db->path(), moved));
+        }
+    };
+    prompter.fileNames.push_back(chosen);
+    QList<QStringList> shown;
+    auto show = [&shown](const QStringList &messages, clsPrinters *) { shown << messages; };
+    SDIFile sdi;
+    EXPECT_FALSE(SdiCommands::importAllFiles(sdi, *m_db, nullptr, prompter, show));
+
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.messages.back().text.contains("was moved or deleted"))
+        << prompter.messages.back().text.toStdString();
+    EXPECT_TRUE(prompter.status2.isEmpty()) << prompter.status2.toStdString();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(m_dir.path()).filePath("error.log")));
+    EXPECT_EQ(prompter.busyDepth, 0);
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Teams").toInt(), 0);
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Swimmer").toInt(), 0);
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Entry").toInt(), 0);
 }
