@@ -154,10 +154,10 @@ Times run(const QString &folder, int factor, int round)
         SDIFile reader;
         reader.setDB(*target);
         timer.restart();
-        for (const QString &file : files) {
-            if (!reader.readteamsd3(file).imported)
-                fail("an entries import");
-        }
+        // As "Import all files" reads them: the entry files in one command.
+        const QList<SDIFile::FileRead> kept = reader.readEntryFiles(files, {}, {});
+        if (kept.size() != files.size())
+            fail("an entries import");
         t.ms[Import] = timer.nsecsElapsed() / 1e6;
     }
 
