@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace DbDetail {
@@ -54,6 +55,32 @@ QVariant toStorage(const FieldInfo &field, const QVariant &value);
 void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &stored);
 // Reads column `column` of the current row of `stmt` as a value of the given kind.
 QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind);
+
+// A column value kept as the statement gave it, so that a row is copied without building a
+// QVariant (and a QString) per column: numbers as they are, text as its UTF-8 bytes in a byte
+// store beside the cells. readStored turns it into exactly what readColumn gives. A value that
+// has no such plain form for its kind (a blob, a float in a whole-number field) is read with
+// readColumn when stored, so any error it raises comes at the same moment as before, and is
+// kept converted.
+struct StoredCell
+{
+    enum Type : quint8 { Null, Integer, Real, Text, Converted };
+    Type type = Null;
+    quint32 size = 0; // Text: its bytes
+    union {
+        qint64 integer = 0;
+        double real;
+        size_t index; // Text: offset in the byte store; Converted: index of the value
+    };
+};
+
+// Stores column `column` of the current row of `stmt`, read as `kind`, in `cell`; its text
+// goes to `bytes` and a value converted at once to `converted`.
+void storeColumn(sqlite3_stmt *stmt, int column, FieldKind kind, StoredCell &cell,
+    std::string &bytes, std::vector<QVariant> &converted);
+// The value of a stored cell (not Converted) as readColumn gives it for `kind`.
+QVariant readStored(const StoredCell &cell, FieldKind kind, const std::string &bytes);
+
 // The value a new row holds in a field before it is written.
 QVariant defaultFor(const FieldInfo &field);
 // A number rounded half to even to a whole number, or to an int. A number outside the range

@@ -345,6 +345,18 @@ static QVariant intVariant(qint64 v)
     return QVariant(v);
 }
 
+// A Date field's text as a date; a text that is no date gives an invalid QDateTime.
+static QDateTime storedDate(const QString &s)
+{
+    QDateTime dt = QDateTime::fromString(s, kDateFormat);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
 static QVariant byStorage(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
@@ -386,18 +398,10 @@ QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind)
         if (type == SQLITE_TEXT)
             break;
         return sqlite3_column_int64(stmt, column) != 0;
-    case FieldKind::Date: {
+    case FieldKind::Date:
         if (type != SQLITE_TEXT)
             break;
-        const QString s = columnText(stmt, column);
-        QDateTime dt = QDateTime::fromString(s, kDateFormat);
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-            if (d.isValid())
-                dt = QDateTime(d, QTime(0, 0));
-        }
-        return dt;
-    }
+        return storedDate(columnText(stmt, column));
     case FieldKind::Currency:
         if (type == SQLITE_INTEGER)
             return double(sqlite3_column_int64(stmt, column)) / 10000.0;
@@ -406,6 +410,81 @@ QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind)
         break;
     }
     return byStorage(stmt, column);
+}
+
+void storeColumn(sqlite3_stmt *stmt, int column, FieldKind kind, StoredCell &cell,
+    std::string &bytes, std::vector<QVariant> &converted)
+{
+    // The cases kept plain are those readStored converts as readColumn does; every other one
+    // is converted now.
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        cell.type = StoredCell::Null;
+        return;
+    case SQLITE_INTEGER:
+        if (kind != FieldKind::Text) {
+            cell.type = StoredCell::Integer;
+            cell.integer = sqlite3_column_int64(stmt, column);
+            return;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (kind == FieldKind::Single || kind == FieldKind::Date || kind == FieldKind::Other) {
+            cell.type = StoredCell::Real;
+            cell.real = sqlite3_column_double(stmt, column);
+            return;
+        }
+        break;
+    case SQLITE_TEXT: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        if (!text)
+            break;
+        const int size = sqlite3_column_bytes(stmt, column);
+        cell.type = StoredCell::Text;
+        cell.size = quint32(size);
+        cell.index = bytes.size();
+        bytes.append(text, size_t(size));
+        return;
+    }
+    default:
+        break;
+    }
+    cell.type = StoredCell::Converted;
+    cell.index = converted.size();
+    converted.push_back(readColumn(stmt, column, kind));
+}
+
+QVariant readStored(const StoredCell &cell, FieldKind kind, const std::string &bytes)
+{
+    switch (cell.type) {
+    case StoredCell::Integer:
+        switch (kind) {
+        case FieldKind::Boolean:
+            return cell.integer != 0;
+        case FieldKind::Currency:
+            return double(cell.integer) / 10000.0;
+        case FieldKind::Single:
+            return static_cast<float>(double(cell.integer));
+        default:
+            return intVariant(cell.integer);
+        }
+    case StoredCell::Real:
+        if (kind == FieldKind::Single)
+            return static_cast<float>(cell.real);
+        return cell.real;
+    case StoredCell::Text: {
+        // Text in a field of any other kind reads as text, as in readColumn; only a Date
+        // field parses it.
+        const QString text = storedText(bytes.data() + cell.index, int(cell.size));
+        if (kind == FieldKind::Date)
+            return storedDate(text);
+        return text;
+    }
+    case StoredCell::Null:
+    case StoredCell::Converted:
+        break;
+    }
+    return {};
 }
 
 QVariant defaultFor(const FieldInfo &field)
