@@ -678,8 +678,9 @@ TEST_F(RecordsetTest, QueryValuesOfEveryKindReadAsTheStatementReadsThem)
                 { rs.value(columns[c]), rs.value(columns[c]), clone.value(columns[c]) }) {
                 EXPECT_EQ(read.typeId(), expected.typeId());
                 EXPECT_EQ(read, expected);
-                if (expected.typeId() == QMetaType::QString)
+                if (expected.typeId() == QMetaType::QString) {
                     EXPECT_EQ(read.toString().isNull(), expected.toString().isNull());
+                }
             }
         }
         rs.moveNext();
@@ -687,4 +688,62 @@ TEST_F(RecordsetTest, QueryValuesOfEveryKindReadAsTheStatementReadsThem)
     }
     EXPECT_FALSE(stmt.step());
     EXPECT_TRUE(rs.eof());
+}
+
+// A table cursor opened on a table that has not changed takes the key list an earlier cursor
+// read. Every way the table can change since must make the new cursor read the keys again:
+// a row written on this connection, a rollback, and a commit by another connection, which
+// this connection's own bookkeeping does not see.
+TEST_F(RecordsetTest, ANewTableCursorSeesEveryChangeSinceTheLastOne)
+{
+    addSwimmer(QStringLiteral("Ames"));
+    addSwimmer(QStringLiteral("Bell"));
+    auto other = Database::open(db->path());
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        QStringList names;
+    } cases[] = {
+        { "nothing", [] {}, { QStringLiteral("Ames"), QStringLiteral("Bell") } },
+        { "an add here", [&] { addSwimmer(QStringLiteral("Cobb")); },
+            { QStringLiteral("Ames"), QStringLiteral("Bell"), QStringLiteral("Cobb") } },
+        { "a rollback here",
+            [&] {
+                Transaction tx(*db);
+                db->exec(QStringLiteral("DELETE FROM Swimmer WHERE Lname = 'Bell'"));
+                // The rollback alone changes nothing: read the list inside, then undo.
+                auto inside = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+                EXPECT_EQ(inside.recordCount(), 2);
+            },
+            { QStringLiteral("Ames"), QStringLiteral("Bell"), QStringLiteral("Cobb") } },
+        { "a commit by another connection",
+            [&] {
+                other->exec(QStringLiteral("INSERT INTO Swimmer (Lname) VALUES ('Dunn')"));
+                other->exec(QStringLiteral("DELETE FROM Swimmer WHERE Lname = 'Ames'"));
+            },
+            { QStringLiteral("Bell"), QStringLiteral("Cobb"), QStringLiteral("Dunn") } },
+        { "an index order changed by another connection",
+            [&] {
+                other->exec(QStringLiteral("UPDATE Swimmer SET Lname = 'Aaron' WHERE Lname = "
+                                           "'Dunn'"));
+            },
+            { QStringLiteral("Aaron"), QStringLiteral("Bell"), QStringLiteral("Cobb") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both orders are read before the change, so both have a list to reuse.
+        auto before = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        EXPECT_GT(before.recordCount(), 0);
+        before.setIndex(QStringLiteral("Lname"));
+        EXPECT_GT(before.recordCount(), 0);
+        c.change();
+        auto stored = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        QStringList names = lastNames(stored);
+        names.sort();
+        EXPECT_EQ(names, c.names);
+        auto byName = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        byName.setIndex(QStringLiteral("Lname"));
+        EXPECT_EQ(lastNames(byName), c.names);
+    }
 }

@@ -567,6 +567,14 @@ quint64 DbAccess::epoch(const Database &db)
     return db.m_cache->epoch;
 }
 
+qint64 DbAccess::dataVersion(Database &db)
+{
+    Statement &stmt = db.prepare(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = stmt.step() ? stmt.int64Value(0) : -1;
+    stmt.reset();
+    return version;
+}
+
 std::shared_ptr<const TableLayout> DbAccess::layout(Database &db, const QString &table)
 {
     const QString key = fold(table);

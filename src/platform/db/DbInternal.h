@@ -125,6 +125,20 @@ struct TableLayout
     mutable Statement *selectRow = nullptr;
     mutable Statement *deleteRow = nullptr;
 
+    // The key list read last in each order (by order field; -1 is stored order), with what the
+    // table had seen then: a cursor that finds the table unchanged since (no row written on
+    // this connection, no rollback, nothing committed by another connection) takes the list
+    // instead of reading it again, as a cursor holding it would go on using it.
+    struct KeyList
+    {
+        std::vector<qint64> keys;
+        qint64 rows = -1;
+        qint64 updates = -1;
+        quint64 epoch = 0;
+        qint64 dataVersion = -1;
+    };
+    mutable QHash<int, KeyList> keyLists;
+
     int fieldIndex(const QString &field) const
     {
         const auto it = exact.constFind(field);
@@ -186,6 +200,9 @@ struct DbAccess
     static void reconcile(Database &db);
     // Rises on every rollback: rows a cursor saw may have gone without a write being seen.
     static quint64 epoch(const Database &db);
+    // Changes when another connection has committed a change to the file (SQLite's
+    // data_version); this connection's own writes leave it alone.
+    static qint64 dataVersion(Database &db);
     // The result columns of a statement that has been stepped at least once since it was
     // bound (so that a schema change has re-prepared it already).
     static std::shared_ptr<const DbDetail::QueryShape> shape(Statement &stmt);

@@ -64,15 +64,29 @@ void Recordset::Impl::loadKeys()
     if (!detached && pos >= 0 && pos < int(keys.size()))
         current = keys[pos];
     const bool wasDeleted = currentDeleted;
-    QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(quoted(layout->name));
-    if (orderField >= 0)
-        sql += layout->quotedNames[orderField] + QLatin1String(", ");
-    sql += QLatin1String("rowid");
-    Statement &stmt = db->prepare(sql);
-    keys.clear();
-    while (stmt.step())
-        keys.push_back(stmt.int64Value(0));
-    stmt.reset();
+    // Read before the keys: a change committed elsewhere in between makes the list read look
+    // older than it is, never newer.
+    const qint64 version = DbAccess::dataVersion(*db);
+    TableLayout::KeyList &last = layout->keyLists[orderField];
+    if (last.rows == counter->rows && (orderField < 0 || last.updates == counter->updates)
+        && last.epoch == DbAccess::epoch(*db) && last.dataVersion == version) {
+        keys = last.keys;
+    } else {
+        QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(quoted(layout->name));
+        if (orderField >= 0)
+            sql += layout->quotedNames[orderField] + QLatin1String(", ");
+        sql += QLatin1String("rowid");
+        Statement &stmt = db->prepare(sql);
+        keys.clear();
+        while (stmt.step())
+            keys.push_back(stmt.int64Value(0));
+        stmt.reset();
+        last.keys = keys;
+        last.rows = counter->rows;
+        last.updates = counter->updates;
+        last.epoch = DbAccess::epoch(*db);
+        last.dataVersion = version;
+    }
     posOfValid = false;
     keysStale = false;
     markSeen();
