@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -271,6 +272,8 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
         rc = sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
         break;
     case QMetaType::Int:
+        rc = sqlite3_bind_int(stmt, index, *static_cast<const int *>(v.constData()));
+        break;
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -319,12 +322,20 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
         // A null QString would bind NULL; text fields hold "" instead.
         if (s.isNull()) {
             rc = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-        } else if (startsWithByteOrderMark(s)) {
+            break;
+        }
+        // Text goes as UTF-8, the file's encoding, which SQLite keeps as it is (a leading
+        // byte-order mark too) and need not translate again when it writes the row. A text
+        // of a usual size is encoded on the stack.
+        char buffer[768];
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        if (encoder.requiredSpace(s.size()) <= qsizetype(sizeof buffer)) {
+            const char *end = encoder.appendToBuffer(buffer, s);
+            rc = sqlite3_bind_text(stmt, index, buffer, int(end - buffer), SQLITE_TRANSIENT);
+        } else {
             const QByteArray utf8 = s.toUtf8();
             rc = sqlite3_bind_text(
                 stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         }
         break;
     }
