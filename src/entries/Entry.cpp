@@ -173,22 +173,44 @@ int Entry::writeEntry(int swimmerKey, int eventKey, int seedCourse, float seedTi
     addEntry.run({ swimmerKey, eventKey, seedTime, seedCourse });
     m_lastEntryKey = int(d.lastInsertRowId());
 
-    // The first swim is a prelim when the event has finals, else a timed final (also when the
-    // event is not there); an event key of 0 or less leaves the race type at its default, 0.
-    // The insert reads the event's Final flag itself: a query of its own per entry cost a
-    // fifth of a bulk load.
-    Statement &addSwim = d.prepare(QStringLiteral(
-        "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType) "
-        "VALUES (?1, ?2, ?3, 0, 0, ?4, CASE WHEN ?5 <= 0 THEN 0 WHEN EXISTS (SELECT 1 FROM "
-        "Events WHERE EventKey = ?5 AND Final <> 0) THEN ?6 ELSE ?7 END)"));
-    addSwim.run({ m_lastEntryKey, NoTime, NoTime, seedCourse, eventKey, racetype::Prelim,
-        racetype::TimedFinal });
+    const int raceType = firstRaceType(eventKey);
+    Statement &addSwim = d.prepare(
+        QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
+                       "raceType) VALUES (?, ?, ?, 0, 0, ?, ?)"));
+    addSwim.run({ m_lastEntryKey, NoTime, NoTime, seedCourse, raceType });
     const int resultKey = int(d.lastInsertRowId());
     if (resultKeyOut)
         *resultKeyOut = resultKey;
 
     m_seeding->addSeed(resultKey, heat, lane);
     return resultKey;
+}
+
+// The first swim is a prelim when the event has finals, else a timed final (also when the
+// event is not there); an event key of 0 or less leaves the race type at its default, 0. A
+// bulk load adds many entries to each event in one transaction: the Final flag is read once
+// per event there, and read again as soon as anything in Events may have changed.
+int Entry::firstRaceType(int eventKey)
+{
+    if (eventKey <= 0)
+        return 0;
+    Database &d = db();
+    const quint64 stamp = d.tableStamp(QStringLiteral("Events"));
+    if (stamp == 0 || stamp != m_raceTypesStamp) {
+        m_raceTypes.clear();
+        m_raceTypesStamp = stamp;
+    } else if (const auto it = m_raceTypes.constFind(eventKey); it != m_raceTypes.constEnd()) {
+        return it.value();
+    }
+    const bool finals = d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Events WHERE "
+                                                "EventKey = ? AND Final <> 0)"),
+                             { eventKey })
+                            .toInt()
+        != 0;
+    const int raceType = finals ? racetype::Prelim : racetype::TimedFinal;
+    if (stamp != 0)
+        m_raceTypes.insert(eventKey, raceType);
+    return raceType;
 }
 
 void Entry::deleteEntriesWithSwims(Database &db, const QList<int> &entryKeys)

@@ -140,11 +140,16 @@ private:
     // goes to *resultKeyOut as soon as its row is written.
     int writeEntry(int swimmerKey, int eventKey, int seedCourse, float seedTime, int heat, int lane,
         int *resultKeyOut = nullptr);
+    // The race type of an event's first swims (see writeEntry).
+    int firstRaceType(int eventKey);
 
     Database *m_db = nullptr;
     bool m_open = false;
     int m_lastEntryKey = 0;
     bool m_lastEventFinals = false;
+    // firstRaceType's answers, kept while Events is unchanged within one transaction.
+    QHash<int, int> m_raceTypes;
+    quint64 m_raceTypesStamp = 0;
     std::unique_ptr<RESULTS> m_results;
     std::unique_ptr<Events> m_events;
     std::unique_ptr<Seeding> m_seeding;

@@ -4,6 +4,9 @@
 #include "entries/RESULTS.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
+#include "foundation/racetype.h"
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +90,59 @@ TEST_F(EntryTest, FirstSwimHasTheRaceTypeOfTheEventAndASeedingRow)
                                    "AND Lane = 5"),
                   { seeded }),
         1);
+}
+
+// Inside one transaction (a bulk load) the first swims' race type is read once per event. A
+// change to the event in between, written by a statement or through a cursor, taken back by a
+// savepoint rollback, or its deletion, must still give the entries after it the race type the
+// event has then.
+TEST_F(EntryTest, RaceTypeFollowsTheEventWithinOneTransaction)
+{
+    const int event = addEvent(1, false);
+    auto setFinal = [&](bool final) {
+        db().exec(
+            QStringLiteral("UPDATE Events SET Final = ? WHERE EventKey = ?"), { final, event });
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        int raceType;
+    } steps[] = {
+        { "as added", [] {}, racetype::TimedFinal },
+        { "Final set by a statement", [&] { setFinal(true); }, racetype::Prelim },
+        { "nothing changed", [] {}, racetype::Prelim },
+        { "Final cleared through a cursor",
+            [&] {
+                Recordset rs = Recordset::openTable(db(), QStringLiteral("Events"));
+                rs.edit();
+                rs.setValue(QStringLiteral("Final"), false);
+                rs.update();
+            },
+            racetype::TimedFinal },
+        { "Final set in a savepoint that is taken back",
+            [&] {
+                Transaction inner(db());
+                setFinal(true);
+                EXPECT_EQ(
+                    resultField(entries.AddSwimmer(kid, event, 1, 60.0f, 0, 0), "raceType").toInt(),
+                    racetype::Prelim);
+            },
+            racetype::TimedFinal },
+        { "Final set again", [&] { setFinal(true); }, racetype::Prelim },
+        { "the event deleted",
+            [&] { db().exec(QStringLiteral("DELETE FROM Events WHERE EventKey = ?"), { event }); },
+            racetype::TimedFinal },
+    };
+    Transaction tx(db());
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(resultField(entries.AddSwimmer(kid, event, 1, 60.0f, 0, 0), "raceType").toInt(),
+            step.raceType);
+    }
+    EXPECT_EQ(resultField(entries.AddSwimmer(kid, 0, 1, 60.0f, 0, 0), "raceType").toInt(), 0);
+    tx.commit();
 }
 
 // All or nothing: when the seeding row cannot be written, neither the entry nor its first

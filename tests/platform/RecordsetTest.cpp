@@ -641,3 +641,109 @@ TEST_F(RecordsetTest, LeadingByteOrderMarkIsKept)
         db->scalar(QStringLiteral("SELECT hex(Lname) || hex(Frname) FROM Swimmer")).toString(),
         QStringLiteral("EFBBBF416E6E61EFBBBF416E6E61"));
 }
+
+// A query cursor keeps its rows as the statement gave them and converts a value when it is
+// read; whatever a column holds (SQLite keeps any storage class in any column), the value must
+// be the one a statement reads for the column's declared kind, the same on a second read and
+// through a clone.
+TEST_F(RecordsetTest, QueryValuesOfEveryKindReadAsTheStatementReadsThem)
+{
+    db->execScript(QStringLiteral(
+        "CREATE TABLE Kinds (Pos INTEGER, L INTEGER, I SMALLINT, S FLOAT, T VARCHAR(30), "
+        "B BOOLEAN, D DATETIME, C CURRENCY, O)"));
+    const QVariant stored[] = { QVariant(), qint64(-7), qint64(3000000000LL), 2.5, -0.1f,
+        QStringLiteral("abc"), QString(QLatin1String("")), QStringLiteral("2024-05-06 07:08:09"),
+        QStringLiteral("2024-05-06"), QStringLiteral("\uFEFFx\u00e9"), QStringLiteral(" 12 "),
+        QByteArray("\x00\xff", 2) };
+    const QStringList columns { QStringLiteral("L"), QStringLiteral("I"), QStringLiteral("S"),
+        QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("C"),
+        QStringLiteral("O") };
+    int pos = 0;
+    for (const QVariant &v : stored) {
+        db->exec(QStringLiteral("INSERT INTO Kinds VALUES (?1, ?2, ?2, ?2, ?2, ?2, ?2, ?2, ?2)"),
+            { pos++, v });
+    }
+    const QString sql = QStringLiteral("SELECT * FROM Kinds ORDER BY Pos");
+    Recordset rs = Recordset::openQuery(*db, sql);
+    Recordset clone = rs.clone();
+    Statement &stmt = db->prepare(sql);
+    for (const QVariant &v : stored) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ASSERT_TRUE(stmt.step());
+        ASSERT_FALSE(rs.eof());
+        for (int c = 0; c < columns.size(); ++c) {
+            SCOPED_TRACE(columns[c].toStdString());
+            const QVariant expected = stmt.value(c + 1);
+            for (const QVariant &read :
+                { rs.value(columns[c]), rs.value(columns[c]), clone.value(columns[c]) }) {
+                EXPECT_EQ(read.typeId(), expected.typeId());
+                EXPECT_EQ(read, expected);
+                if (expected.typeId() == QMetaType::QString) {
+                    EXPECT_EQ(read.toString().isNull(), expected.toString().isNull());
+                }
+            }
+        }
+        rs.moveNext();
+        clone.moveNext();
+    }
+    EXPECT_FALSE(stmt.step());
+    EXPECT_TRUE(rs.eof());
+}
+
+// A table cursor opened on a table that has not changed takes the key list an earlier cursor
+// read. Every way the table can change since must make the new cursor read the keys again:
+// a row written on this connection, a rollback, and a commit by another connection, which
+// this connection's own bookkeeping does not see.
+TEST_F(RecordsetTest, ANewTableCursorSeesEveryChangeSinceTheLastOne)
+{
+    addSwimmer(QStringLiteral("Ames"));
+    addSwimmer(QStringLiteral("Bell"));
+    auto other = Database::open(db->path());
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        QStringList names;
+    } cases[] = {
+        { "nothing", [] {}, { QStringLiteral("Ames"), QStringLiteral("Bell") } },
+        { "an add here", [&] { addSwimmer(QStringLiteral("Cobb")); },
+            { QStringLiteral("Ames"), QStringLiteral("Bell"), QStringLiteral("Cobb") } },
+        { "a rollback here",
+            [&] {
+                Transaction tx(*db);
+                db->exec(QStringLiteral("DELETE FROM Swimmer WHERE Lname = 'Bell'"));
+                // The rollback alone changes nothing: read the list inside, then undo.
+                auto inside = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+                EXPECT_EQ(inside.recordCount(), 2);
+            },
+            { QStringLiteral("Ames"), QStringLiteral("Bell"), QStringLiteral("Cobb") } },
+        { "a commit by another connection",
+            [&] {
+                other->exec(QStringLiteral("INSERT INTO Swimmer (Lname) VALUES ('Dunn')"));
+                other->exec(QStringLiteral("DELETE FROM Swimmer WHERE Lname = 'Ames'"));
+            },
+            { QStringLiteral("Bell"), QStringLiteral("Cobb"), QStringLiteral("Dunn") } },
+        { "an index order changed by another connection",
+            [&] {
+                other->exec(QStringLiteral("UPDATE Swimmer SET Lname = 'Aaron' WHERE Lname = "
+                                           "'Dunn'"));
+            },
+            { QStringLiteral("Aaron"), QStringLiteral("Bell"), QStringLiteral("Cobb") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both orders are read before the change, so both have a list to reuse.
+        auto before = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        EXPECT_GT(before.recordCount(), 0);
+        before.setIndex(QStringLiteral("Lname"));
+        EXPECT_GT(before.recordCount(), 0);
+        c.change();
+        auto stored = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        QStringList names = lastNames(stored);
+        names.sort();
+        EXPECT_EQ(names, c.names);
+        auto byName = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        byName.setIndex(QStringLiteral("Lname"));
+        EXPECT_EQ(lastNames(byName), c.names);
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <unordered_map>
 
 using namespace DbDetail;
@@ -133,8 +134,13 @@ struct ChangeTracking
 
 struct Database::Cache : ChangeTracking
 {
+    using Pool = std::vector<std::unique_ptr<Statement>>;
     // Per SQL text, the statements prepared for it: one, unless uses of the text nested.
-    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> statements;
+    std::unordered_map<QString, Pool> statements;
+    // The same entries for texts that are literals of the program (QStringLiteral), by the
+    // address of their characters, which stay where they are for the life of the program.
+    // Nearly every call passes one, and finding it so spares hashing a long text on each call.
+    std::unordered_map<const QChar *, std::pair<const QString, Pool> *> literals;
     quint64 handedOut = 0;
     QHash<QString, std::shared_ptr<TableLayout>> layouts;
 };
@@ -390,7 +396,29 @@ Statement &Database::prepare(const QString &sql)
     // Uses of one text nest only as deep as the program's loops do; a deeper pile means
     // callers left walks unfinished, and the one given out longest ago is taken back.
     constexpr size_t kMaxNested = 8;
-    std::vector<std::unique_ptr<Statement>> &pool = m_cache->statements[sql];
+    Cache::Pool *found = nullptr;
+    // A literal has no allocated data of its own (as a text wrapped with fromRawData, which
+    // the address check still tells apart when it is not the same text).
+    const bool literal = !sql.data_ptr().isMutable() && !sql.isEmpty();
+    if (literal) {
+        const auto it = m_cache->literals.find(sql.constData());
+        if (it != m_cache->literals.end()) {
+            const QString &text = it->second->first;
+            if (text.size() == sql.size()
+                && (text.constData() == sql.constData()
+                    || std::memcmp(
+                           text.constData(), sql.constData(), size_t(sql.size()) * sizeof(QChar))
+                        == 0))
+                found = &it->second->second;
+        }
+    }
+    if (!found) {
+        auto &entry = *m_cache->statements.try_emplace(sql).first;
+        if (literal)
+            m_cache->literals[sql.constData()] = &entry;
+        found = &entry.second;
+    }
+    Cache::Pool &pool = *found;
     Statement *oldest = nullptr;
     for (const auto &stmt : pool) {
         if (!sqlite3_stmt_busy(stmt->m_stmt)) {
@@ -507,6 +535,15 @@ bool Database::inTransaction() const
     return !sqlite3_get_autocommit(m_db);
 }
 
+quint64 Database::tableStamp(const QString &table)
+{
+    if (m_depth == 0 || !inTransaction())
+        return 0;
+    // Each part only ever rises, so the sum changes whenever one of them does.
+    const TableChanges *changes = DbAccess::changeCounter(*this, table);
+    return m_transactions + quint64(changes->rows) + quint64(changes->updates) + m_cache->epoch;
+}
+
 bool Database::tableExists(const QString &table) const
 {
     try {
@@ -570,6 +607,14 @@ void DbAccess::reconcile(Database &db)
 quint64 DbAccess::epoch(const Database &db)
 {
     return db.m_cache->epoch;
+}
+
+qint64 DbAccess::dataVersion(Database &db)
+{
+    Statement &stmt = db.prepare(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = stmt.step() ? stmt.int64Value(0) : -1;
+    stmt.reset();
+    return version;
 }
 
 std::shared_ptr<const TableLayout> DbAccess::layout(Database &db, const QString &table)

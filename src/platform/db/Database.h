@@ -70,6 +70,12 @@ public:
 
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
+    // While a Transaction guard is open: a number that changes whenever rows of the table may
+    // have changed since it was taken (a row written through this connection, a rollback, a
+    // schema change); no other connection can commit while the guard holds the file. A command
+    // may keep a few values read from the table while the stamp stays the same. 0 outside a
+    // guard, and for a guard begun later a stamp never matches one taken in an earlier one.
+    quint64 tableStamp(const QString &table);
 
     bool tableExists(const QString &table) const;
     bool fieldExists(const QString &table, const QString &field) const;
@@ -96,6 +102,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    quint64 m_transactions = 0; // outer Transaction guards begun
     // An existing file not yet in WAL mode is switched at its first write transaction, so a
     // file that is only looked at (another program's database, refused as no meet) is left
     // byte-identical.

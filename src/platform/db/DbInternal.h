@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace DbDetail {
@@ -54,6 +55,32 @@ QVariant toStorage(const FieldInfo &field, const QVariant &value);
 void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &stored);
 // Reads column `column` of the current row of `stmt` as a value of the given kind.
 QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind);
+
+// A column value kept as the statement gave it, so that a row is copied without building a
+// QVariant (and a QString) per column: numbers as they are, text as its UTF-8 bytes in a byte
+// store beside the cells. readStored turns it into exactly what readColumn gives. A value that
+// has no such plain form for its kind (a blob, a float in a whole-number field) is read with
+// readColumn when stored, so any error it raises comes at the same moment as before, and is
+// kept converted.
+struct StoredCell
+{
+    enum Type : quint8 { Null, Integer, Real, Text, Converted };
+    Type type = Null;
+    quint32 size = 0; // Text: its bytes
+    union {
+        qint64 integer = 0;
+        double real;
+        size_t index; // Text: offset in the byte store; Converted: index of the value
+    };
+};
+
+// Stores column `column` of the current row of `stmt`, read as `kind`, in `cell`; its text
+// goes to `bytes` and a value converted at once to `converted`.
+void storeColumn(sqlite3_stmt *stmt, int column, FieldKind kind, StoredCell &cell,
+    std::string &bytes, std::vector<QVariant> &converted);
+// The value of a stored cell (not Converted) as readColumn gives it for `kind`.
+QVariant readStored(const StoredCell &cell, FieldKind kind, const std::string &bytes);
+
 // The value a new row holds in a field before it is written.
 QVariant defaultFor(const FieldInfo &field);
 // A number rounded half to even to a whole number, or to an int. A number outside the range
@@ -97,6 +124,20 @@ struct TableLayout
     mutable QHash<QByteArray, Statement *> updates;
     mutable Statement *selectRow = nullptr;
     mutable Statement *deleteRow = nullptr;
+
+    // The key list read last in each order (by order field; -1 is stored order), with what the
+    // table had seen then: a cursor that finds the table unchanged since (no row written on
+    // this connection, no rollback, nothing committed by another connection) takes the list
+    // instead of reading it again, as a cursor holding it would go on using it.
+    struct KeyList
+    {
+        std::vector<qint64> keys;
+        qint64 rows = -1;
+        qint64 updates = -1;
+        quint64 epoch = 0;
+        qint64 dataVersion = -1;
+    };
+    mutable QHash<int, KeyList> keyLists;
 
     int fieldIndex(const QString &field) const
     {
@@ -159,6 +200,9 @@ struct DbAccess
     static void reconcile(Database &db);
     // Rises on every rollback: rows a cursor saw may have gone without a write being seen.
     static quint64 epoch(const Database &db);
+    // Changes when another connection has committed a change to the file (SQLite's
+    // data_version); this connection's own writes leave it alone.
+    static qint64 dataVersion(Database &db);
     // The result columns of a statement that has been stepped at least once since it was
     // bound (so that a schema change has re-prepared it already).
     static std::shared_ptr<const DbDetail::QueryShape> shape(Statement &stmt);

@@ -63,7 +63,7 @@ void Recordset::Impl::updateQuery()
                     .arg(l->name,
                         l->keyField >= 0 ? QLatin1Char(' ') + l->fields[l->keyField].name
                                          : QString()));
-        const QVariant key = q->cell(rowIndex, keyColumn);
+        const QVariant key = q->value(rowIndex, keyColumn);
         if (key.isNull())
             throw DbError(DbError::NotUpdatable,
                 QStringLiteral("Cannot write to table %1 through this query: this "
@@ -94,14 +94,14 @@ void Recordset::Impl::updateQuery()
         }
         // Every row of the query that shows this table row shows the new values.
         for (int r = 0; r < int(q->rowCount()); ++r) {
-            if (!matches(q->columns()[keyColumn].field, q->cell(r, keyColumn), key))
+            if (!matches(q->columns()[keyColumn].field, q->value(r, keyColumn), key))
                 continue;
             for (int c : written) {
                 for (int o = 0; o < int(q->columns().size()); ++o) {
                     const QueryColumn &other = q->columns()[o];
                     if (other.table.compare(table, Qt::CaseInsensitive) == 0
                         && other.origin.compare(q->columns()[c].origin, Qt::CaseInsensitive) == 0)
-                        q->cell(r, o) = typedFromStorage(other.field, pending[c]);
+                        q->setValue(r, o, typedFromStorage(other.field, pending[c]));
                 }
             }
         }
@@ -166,9 +166,11 @@ void Recordset::Impl::addQueryRow(QString table)
         }
         read.reset();
     }
-    for (QVariant &v : added)
-        q->cells.push_back(std::move(v));
     q->deleted.push_back(0);
+    const int row = q->rowCount() - 1;
+    q->cells.resize(size_t(q->rowCount()) * size_t(width()));
+    for (int c = 0; c < width(); ++c)
+        q->setValue(row, c, std::move(added[c]));
     ++q->live;
     lastRow = int(q->rowCount()) - 1;
 }
@@ -206,7 +208,7 @@ void Recordset::Impl::deleteQueryRow()
             QStringLiteral("Cannot delete this query row: the query does not select a "
                            "table's key field."));
     db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(quoted(target)),
-        { q->cell(pos, keyColumn) });
+        { q->value(pos, keyColumn) });
     q->deleted[pos] = 1;
     --q->live;
     currentDeleted = true;
@@ -228,8 +230,11 @@ Recordset Recordset::openQuery(Database &db, const QString &sql, const QVariantL
         for (int c = 0; c < n; ++c)
             kinds[c] = rows->shape->columns[c].field.kind;
         for (; more; more = stmt.step()) {
+            const size_t start = rows->cells.size();
+            rows->cells.resize(start + size_t(n));
             for (int c = 0; c < n; ++c)
-                rows->cells.push_back(readColumn(stmt.handle(), c, kinds[c]));
+                storeColumn(stmt.handle(), c, kinds[c], rows->cells[start + size_t(c)], rows->bytes,
+                    rows->converted);
             rows->deleted.push_back(0);
         }
     } catch (...) {

@@ -155,7 +155,7 @@ QVariant Recordset::Impl::current(int i)
         return currentRow()[i];
     if (!hasCurrent())
         noCurrentRecord();
-    return q->cell(pos, i);
+    return q->value(pos, i);
 }
 
 void Recordset::Impl::first()

@@ -18,19 +18,49 @@ namespace DbDetail {
 
 // The rows of a query cursor, shared by its clones so that an edit made through one is seen
 // through the others. Deleted rows stay in place, flagged, so positions in clones hold. The
-// values are held row after row in one array.
+// values are held row after row in one array, as the statement gave them; a value is made a
+// QVariant of its field's kind only when it is read (most callers read a few fields of each
+// row), and text read once is kept converted.
 struct QueryRows
 {
     std::shared_ptr<const QueryShape> shape;
     int width = 0;
-    std::vector<QVariant> cells;
+    std::vector<StoredCell> cells;
+    std::string bytes; // the text of the cells
+    std::vector<QVariant> converted; // values read already, written, or converted when stored
     std::vector<char> deleted;
     int live = 0;
 
     const std::vector<QueryColumn> &columns() const { return shape->columns; }
     int columnIndex(const QString &name) const { return shape->columnIndex(name); }
     int rowCount() const { return int(deleted.size()); }
-    QVariant &cell(int row, int column) { return cells[size_t(row) * size_t(width) + column]; }
+    StoredCell &cell(int row, int column) { return cells[size_t(row) * size_t(width) + column]; }
+    QVariant value(int row, int column)
+    {
+        StoredCell &c = cell(row, column);
+        switch (c.type) {
+        case StoredCell::Converted:
+            return converted[c.index];
+        case StoredCell::Text: {
+            QVariant v = readStored(c, shape->columns[column].field.kind, bytes);
+            setValue(row, column, v);
+            return v;
+        }
+        default:
+            return readStored(c, shape->columns[column].field.kind, bytes);
+        }
+    }
+    void setValue(int row, int column, QVariant v)
+    {
+        StoredCell &c = cell(row, column);
+        if (c.type == StoredCell::Converted) {
+            converted[c.index] = std::move(v);
+            return;
+        }
+        c.type = StoredCell::Converted;
+        c.index = converted.size();
+        converted.push_back(std::move(v));
+    }
 };
 
 // A value held in storage form (as bound to SQLite) read back as the field's kind.

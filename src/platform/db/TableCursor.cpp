@@ -64,15 +64,33 @@ void Recordset::Impl::loadKeys()
     if (!detached && pos >= 0 && pos < int(keys.size()))
         current = keys[pos];
     const bool wasDeleted = currentDeleted;
-    QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(quoted(layout->name));
-    if (orderField >= 0)
-        sql += layout->quotedNames[orderField] + QLatin1String(", ");
-    sql += QLatin1String("rowid");
-    Statement &stmt = db->prepare(sql);
-    keys.clear();
-    while (stmt.step())
-        keys.push_back(stmt.int64Value(0));
-    stmt.reset();
+    TableLayout::KeyList &last = layout->keyLists[orderField];
+    const bool unchangedHere = last.rows == counter->rows
+        && (orderField < 0 || last.updates == counter->updates)
+        && last.epoch == DbAccess::epoch(*db);
+    // The file's version is asked only when the list may be taken, so a cursor that reloads
+    // after its own writes pays nothing; a list read without it is taken no earlier than the
+    // next load. It is read before the keys: a change committed elsewhere in between makes the
+    // list look older than it is, never newer.
+    const qint64 version = unchangedHere ? DbAccess::dataVersion(*db) : -1;
+    if (unchangedHere && last.dataVersion >= 0 && last.dataVersion == version) {
+        keys = last.keys;
+    } else {
+        QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(quoted(layout->name));
+        if (orderField >= 0)
+            sql += layout->quotedNames[orderField] + QLatin1String(", ");
+        sql += QLatin1String("rowid");
+        Statement &stmt = db->prepare(sql);
+        keys.clear();
+        while (stmt.step())
+            keys.push_back(stmt.int64Value(0));
+        stmt.reset();
+        last.keys = keys;
+        last.rows = counter->rows;
+        last.updates = counter->updates;
+        last.epoch = DbAccess::epoch(*db);
+        last.dataVersion = version;
+    }
     posOfValid = false;
     keysStale = false;
     markSeen();

@@ -16,9 +16,10 @@ Transaction::Transaction(Database &db)
             // which keeps each transaction whole just the same.
         }
     }
-    if (m_level == 0)
+    if (m_level == 0) {
         m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        ++m_db.m_transactions;
+    } else
         m_db.exec(QStringLiteral("SAVEPOINT pw_%1").arg(m_level));
     ++m_db.m_depth;
 }

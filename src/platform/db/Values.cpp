@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -271,6 +272,8 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
         rc = sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
         break;
     case QMetaType::Int:
+        rc = sqlite3_bind_int(stmt, index, *static_cast<const int *>(v.constData()));
+        break;
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -319,12 +322,20 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
         // A null QString would bind NULL; text fields hold "" instead.
         if (s.isNull()) {
             rc = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-        } else if (startsWithByteOrderMark(s)) {
+            break;
+        }
+        // Text goes as UTF-8, the file's encoding, which SQLite keeps as it is (a leading
+        // byte-order mark too) and need not translate again when it writes the row. A text
+        // of a usual size is encoded on the stack.
+        char buffer[768];
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        if (encoder.requiredSpace(s.size()) <= qsizetype(sizeof buffer)) {
+            const char *end = encoder.appendToBuffer(buffer, s);
+            rc = sqlite3_bind_text(stmt, index, buffer, int(end - buffer), SQLITE_TRANSIENT);
+        } else {
             const QByteArray utf8 = s.toUtf8();
             rc = sqlite3_bind_text(
                 stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         }
         break;
     }
@@ -343,6 +354,18 @@ static QVariant intVariant(qint64 v)
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
         return QVariant(int(v));
     return QVariant(v);
+}
+
+// A Date field's text as a date; a text that is no date gives an invalid QDateTime.
+static QDateTime storedDate(const QString &s)
+{
+    QDateTime dt = QDateTime::fromString(s, kDateFormat);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
 }
 
 static QVariant byStorage(sqlite3_stmt *stmt, int column)
@@ -386,18 +409,10 @@ QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind)
         if (type == SQLITE_TEXT)
             break;
         return sqlite3_column_int64(stmt, column) != 0;
-    case FieldKind::Date: {
+    case FieldKind::Date:
         if (type != SQLITE_TEXT)
             break;
-        const QString s = columnText(stmt, column);
-        QDateTime dt = QDateTime::fromString(s, kDateFormat);
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-            if (d.isValid())
-                dt = QDateTime(d, QTime(0, 0));
-        }
-        return dt;
-    }
+        return storedDate(columnText(stmt, column));
     case FieldKind::Currency:
         if (type == SQLITE_INTEGER)
             return double(sqlite3_column_int64(stmt, column)) / 10000.0;
@@ -406,6 +421,81 @@ QVariant readColumn(sqlite3_stmt *stmt, int column, FieldKind kind)
         break;
     }
     return byStorage(stmt, column);
+}
+
+void storeColumn(sqlite3_stmt *stmt, int column, FieldKind kind, StoredCell &cell,
+    std::string &bytes, std::vector<QVariant> &converted)
+{
+    // The cases kept plain are those readStored converts as readColumn does; every other one
+    // is converted now.
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        cell.type = StoredCell::Null;
+        return;
+    case SQLITE_INTEGER:
+        if (kind != FieldKind::Text) {
+            cell.type = StoredCell::Integer;
+            cell.integer = sqlite3_column_int64(stmt, column);
+            return;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (kind == FieldKind::Single || kind == FieldKind::Date || kind == FieldKind::Other) {
+            cell.type = StoredCell::Real;
+            cell.real = sqlite3_column_double(stmt, column);
+            return;
+        }
+        break;
+    case SQLITE_TEXT: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        if (!text)
+            break;
+        const int size = sqlite3_column_bytes(stmt, column);
+        cell.type = StoredCell::Text;
+        cell.size = quint32(size);
+        cell.index = bytes.size();
+        bytes.append(text, size_t(size));
+        return;
+    }
+    default:
+        break;
+    }
+    cell.type = StoredCell::Converted;
+    cell.index = converted.size();
+    converted.push_back(readColumn(stmt, column, kind));
+}
+
+QVariant readStored(const StoredCell &cell, FieldKind kind, const std::string &bytes)
+{
+    switch (cell.type) {
+    case StoredCell::Integer:
+        switch (kind) {
+        case FieldKind::Boolean:
+            return cell.integer != 0;
+        case FieldKind::Currency:
+            return double(cell.integer) / 10000.0;
+        case FieldKind::Single:
+            return static_cast<float>(double(cell.integer));
+        default:
+            return intVariant(cell.integer);
+        }
+    case StoredCell::Real:
+        if (kind == FieldKind::Single)
+            return static_cast<float>(cell.real);
+        return cell.real;
+    case StoredCell::Text: {
+        // Text in a field of any other kind reads as text, as in readColumn; only a Date
+        // field parses it.
+        const QString text = storedText(bytes.data() + cell.index, int(cell.size));
+        if (kind == FieldKind::Date)
+            return storedDate(text);
+        return text;
+    }
+    case StoredCell::Null:
+    case StoredCell::Converted:
+        break;
+    }
+    return {};
 }
 
 QVariant defaultFor(const FieldInfo &field)
