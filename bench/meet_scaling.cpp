@@ -86,12 +86,11 @@ Times run(const QString &folder, int factor, int round)
     seeding.setDB(*db);
     timer.restart();
     {
-        // One transaction, each event in a savepoint, as the seed dialog seeds a session.
+        // One transaction, each event reseeded in a savepoint, as the seed dialog seeds a session.
         Transaction tx(*db);
         for (int event : meet.eventKeys) {
             const bool circle = finals.contains(event);
-            seeding.seedEvent(event, { .circle = circle });
-            seeding.getEvent(event, { .circle = circle });
+            seeding.reseedEvent(event, { .circle = circle });
         }
         tx.commit();
     }

@@ -73,9 +73,10 @@ struct Bare
                        "Seeding.SeedKey")
             + SwimJoin
             + " INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey WHERE Entry.EventKey "
-              "= ?1 AND Entry.SeedCourse = ?2 AND Results.Scratch = 0 AND (Results.raceType = 1 "
-              "OR Results.raceType = 2) AND (CASE WHEN Entry.Bonus <> 0 THEN 1 ELSE 0 END) = ?3 "
-              "ORDER BY Entry.SeedTime, Entry.Entrykey");
+              "= ?1 AND Entry.SeedCourse IN (?2, ?3, ?4) AND Results.Scratch = 0 AND "
+              "(Results.raceType = 1 OR Results.raceType = 2) ORDER BY (CASE WHEN Entry.Bonus "
+              "<> 0 THEN 1 ELSE 0 END), (CASE Entry.SeedCourse WHEN ?2 THEN 0 WHEN ?3 THEN 1 "
+              "ELSE 2 END), Entry.SeedTime, Entry.Entrykey");
         readOrder = prepare("SELECT rowid, SeedKey FROM tmpSeed ORDER BY rowid");
         writeTmp
             = prepare("UPDATE tmpSeed SET Heat = ?1, Lane = ?2, Scratch = ?3 WHERE rowid = ?4");
@@ -100,17 +101,11 @@ struct Bare
     {
         sqlite3_stmt *s = clearTmp;
         run(s);
-        int rows = 0;
-        for (int bonus : { 0, 1 }) {
-            for (int course : { 1, 2, 3 }) {
-                sqlite3_bind_int(addCourse, 1, eventKey);
-                sqlite3_bind_int(addCourse, 2, course);
-                sqlite3_bind_int(addCourse, 3, bonus);
-                run(addCourse);
-                rows += sqlite3_changes(db);
-            }
-        }
-        return rows;
+        sqlite3_bind_int(addCourse, 1, eventKey);
+        for (int course : { 1, 2, 3 })
+            sqlite3_bind_int(addCourse, 1 + course, course);
+        run(addCourse);
+        return sqlite3_changes(db);
     }
 
     // One event as the dialog seeds it: afresh, then placed.

@@ -239,12 +239,7 @@ int Seeding::meetCourse()
 int Seeding::writeSeedOrder(int eventKey, const std::array<int, 3> &courses)
 {
     m_tmp->clearTable();
-    int rows = 0;
-    for (bool bonus : { false, true }) {
-        for (int course : courses)
-            rows += m_tmp->addCourse(eventKey, course, bonus);
-    }
-    return rows;
+    return m_tmp->addSeedOrder(eventKey, courses);
 }
 
 int Seeding::addMissingSeedRows(int eventKey)
@@ -295,26 +290,38 @@ Recordset Seeding::getEvent(int eventKey, const SeedOptions &options, ExistingSe
 {
     {
         Transaction tx(db());
-        const std::array<int, 3> courses = courseOrder(meetCourse());
-        int ordered = 0;
-        if (existing == ExistingSeeding::Delete) {
-            deleteFirstSwimSeeding(eventKey);
-            // The seed order is made of the rows just deleted, so it is empty: only tmpSeed is
-            // emptied, without running its six queries for nothing.
-            m_tmp->clearTable();
-        } else {
-            deleteExtraSeedRows(eventKey);
-            ordered = writeSeedOrder(eventKey, courses);
-        }
-        const int added = addMissingSeedRows(eventKey);
-        // Swims that only now got their row are placed at once when others of the event are
-        // being seeded; when none was ordered (a fresh start) they wait for the next call.
-        if (added > 0 && ordered > 0)
-            ordered = writeSeedOrder(eventKey, courses);
-        if (ordered > 0)
-            fillSeedOrder(options);
+        placeEvent(eventKey, options, existing);
         tx.commit();
     }
+    return seedOrderCursor();
+}
+
+// getEvent's steps, inside the caller's transaction.
+void Seeding::placeEvent(int eventKey, const SeedOptions &options, ExistingSeeding existing)
+{
+    const std::array<int, 3> courses = courseOrder(meetCourse());
+    int ordered = 0;
+    if (existing == ExistingSeeding::Delete) {
+        deleteFirstSwimSeeding(eventKey);
+        // The seed order is made of the rows just deleted, so it is empty: only tmpSeed is
+        // emptied, without reading the seed order for nothing.
+        m_tmp->clearTable();
+    } else {
+        deleteExtraSeedRows(eventKey);
+        ordered = writeSeedOrder(eventKey, courses);
+    }
+    const int added = addMissingSeedRows(eventKey);
+    // Swims that only now got their row are placed at once when others of the event are
+    // being seeded; when none was ordered (a fresh start) they wait for the next call.
+    if (added > 0 && ordered > 0)
+        ordered = writeSeedOrder(eventKey, courses);
+    if (ordered > 0)
+        fillSeedOrder(options);
+    m_tableStale = true;
+}
+
+Recordset Seeding::seedOrderCursor()
+{
     m_tableStale = true;
     Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
     if (!rows.eof())
@@ -327,6 +334,10 @@ void Seeding::seedEvent(int eventKey, const SeedOptions &options)
     getEvent(eventKey, options, ExistingSeeding::Delete);
 }
 
+// seedEvent then getEvent, in the one transaction of the command (no savepoint of their own: a
+// failure rolls the whole reseed back). After the fresh start every unscratched first swim
+// has exactly one Seeding row, so getEvent's removal of extra rows and its second look for
+// missing ones would find nothing: they are left out.
 Recordset Seeding::reseedEvent(int eventKey, const SeedOptions &options)
 {
     {
@@ -334,14 +345,16 @@ Recordset Seeding::reseedEvent(int eventKey, const SeedOptions &options)
         Combined group;
         group.setDB(db());
         group.deleteGroup(eventKey);
-        seedEvent(eventKey, options);
-        getEvent(eventKey, options);
+        const std::array<int, 3> courses = courseOrder(meetCourse());
+        deleteFirstSwimSeeding(eventKey);
+        addMissingSeedRows(eventKey);
+        if (writeSeedOrder(eventKey, courses) > 0)
+            fillSeedOrder(options);
+        else
+            m_tmp->clearTable();
         tx.commit();
     }
-    Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
-    if (!rows.eof())
-        rows.moveFirst();
-    return rows;
+    return seedOrderCursor();
 }
 
 Recordset Seeding::showSeedOrder(int eventKey)

@@ -192,6 +192,8 @@ private:
     void deleteFirstSwimSeeding(int eventKey);
     void buildLaterRound(int eventKey, int targetType, int sourceType, int refreshType);
     void deleteExtraSeedRows(int eventKey);
+    void placeEvent(int eventKey, const SeedOptions &options, ExistingSeeding existing);
+    Recordset seedOrderCursor();
     int meetCourse();
     int writeSeedOrder(int eventKey, const std::array<int, 3> &courses);
     int addMissingSeedRows(int eventKey);

@@ -5,8 +5,11 @@
 
 namespace {
 
-// Insertion order is the seed order; callers read it back in that (rowid) order.
-const char *const AddCourseSql
+// Insertion order is the seed order; callers read it back in that (rowid) order. The entries
+// without the bonus flag come first, then the bonus ones; within each, the courses in the
+// order given (?2, ?3, ?4), and within a course by seed time, equal times by entry key. One
+// statement reads each of the event's swims once.
+const char *const AddSeedOrderSql
     = "INSERT INTO tmpSeed (EventKey, Frname, Lname, AgeClass, TeamCode, seedTime, SeedCourse, "
       "Bonus, Scratch, raceType, Heat, Lane, SeedKey) "
       "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Teams.TeamCode, "
@@ -16,10 +19,11 @@ const char *const AddCourseSql
       "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
       "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
-      "WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
+      "WHERE Entry.EventKey = ?1 AND Entry.SeedCourse IN (?2, ?3, ?4) AND Results.Scratch = 0 "
       "AND (Results.raceType = 1 OR Results.raceType = 2) "
-      "AND (CASE WHEN Entry.Bonus <> 0 THEN 1 ELSE 0 END) = ? "
-      "ORDER BY Entry.SeedTime, Entry.Entrykey";
+      "ORDER BY (CASE WHEN Entry.Bonus <> 0 THEN 1 ELSE 0 END), "
+      "(CASE Entry.SeedCourse WHEN ?2 THEN 0 WHEN ?3 THEN 1 ELSE 2 END), "
+      "Entry.SeedTime, Entry.Entrykey";
 
 const char *const CopyBackSql = "UPDATE Seeding SET Heat = tmpSeed.Heat, Lane = tmpSeed.Lane "
                                 "FROM tmpSeed WHERE Seeding.SeedKey = tmpSeed.SeedKey";
@@ -68,11 +72,11 @@ void tmpSeed::clearTable()
     db().exec(QStringLiteral("DELETE FROM tmpSeed"));
 }
 
-int tmpSeed::addCourse(int eventKey, int courseKey, bool bonus)
+int tmpSeed::addSeedOrder(int eventKey, const std::array<int, 3> &courses)
 {
     return db()
-        .prepare(QString::fromLatin1(AddCourseSql))
-        .run({ eventKey, courseKey, bonus ? 1 : 0 });
+        .prepare(QString::fromLatin1(AddSeedOrderSql))
+        .run({ eventKey, courses[0], courses[1], courses[2] });
 }
 
 Recordset tmpSeed::getSeeding()

@@ -2,6 +2,8 @@
 
 #include "platform/db/Recordset.h"
 
+#include <array>
+
 class Database;
 
 // The working table tmpSeed: the swims of one event in seed order (insertion order, first row
@@ -16,10 +18,11 @@ public:
     static void createTempTable(Database &db);
 
     void clearTable();
-    // Appends one group of the seed order: the event's unscratched first swims (race type 1
-    // or 2) that have a Seeding row and a club row, whose entry has this seed course and
-    // bonus flag, by seed time, equal times by entry key. Returns the rows appended.
-    int addCourse(int eventKey, int courseKey, bool bonus);
+    // Appends the seed order: the event's unscratched first swims (race type 1 or 2) that have
+    // a Seeding row and a club row and whose entry has one of these seed courses; the entries
+    // without the bonus flag before the bonus ones, each group by course in the order given,
+    // then by seed time, equal times by entry key. Returns the rows appended.
+    int addSeedOrder(int eventKey, const std::array<int, 3> &courses);
     // Copies every row's heat and lane to its Seeding row, then returns the rows as a table
     // cursor on the first row (seed order).
     Recordset getSeeding();

@@ -18,6 +18,8 @@
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -309,6 +311,10 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
     // every event at every entry, keeps the build linear in the size of the meet.
     std::vector<std::vector<int>> open(size_t(c.swimmerKeys.size()));
     std::vector<char> opened(size_t(c.swimmerKeys.size()), 0);
+    // The individual events of each sex, in event order, sorted out once.
+    QHash<QString, std::vector<int>> eventsOfSex;
+    for (int e : individualIndexes)
+        eventsOfSex[eventSex.at(e)].push_back(e);
     QList<int> swimmerAges;
     {
         Statement &ages
@@ -328,10 +334,7 @@ MeetFixture::Contents MeetFixture::build(Database &db, const Options &o)
         std::vector<int> &candidates = open[size_t(s)];
         if (!opened[size_t(s)]) {
             opened[size_t(s)] = 1;
-            for (int e : individualIndexes) {
-                if (eventSex.at(e) == swimmerSex.at(s))
-                    candidates.push_back(e);
-            }
+            candidates = eventsOfSex.value(swimmerSex.at(s));
         }
         if (candidates.empty()) {
             ++misses;
