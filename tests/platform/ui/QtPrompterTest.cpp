@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -223,3 +227,56 @@ TEST(QtPrompterTest, SaveChooserAsksBeforeItNamesAnExistingFile)
 }
 
 } // namespace
+
+// A chooser listing the open meet's folder never opens the files it lists: opening one of the
+// meet's files in this process and closing it again would drop every lock the database engine
+// holds on it, and another program could then write the meet under it.
+TEST(QtPrompterTest, ChoosersNeverOpenTheFilesTheyList)
+{
+    QTemporaryDir dir;
+    const QStringList names { QStringLiteral("meet.sqlite"), QStringLiteral("meet.sqlite-wal"),
+        QStringLiteral("meet.sqlite-shm"), QStringLiteral("club.sd3"), QStringLiteral("notes") };
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x'));
+    }
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+
+    QtPrompter prompter;
+    auto listEverything = [&](QWidget *box) {
+        auto *dialog = qobject_cast<QFileDialog *>(box);
+        ASSERT_NE(dialog, nullptr);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex folder = model->index(dir.path());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == names.size(); }));
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            for (int column = 0; column < model->columnCount(folder); ++column)
+                model->data(model->index(row, column, folder));
+            model->data(model->index(row, 0, folder), Qt::DecorationRole);
+        }
+        QTest::qWait(200);
+        qobject_cast<QDialog *>(box)->reject();
+    };
+    whenModal(listEverything);
+    prompter.openFileName(
+        QStringLiteral("Import entry file"), QStringLiteral("All files (*)"), dir.path());
+    whenModal(listEverything);
+    prompter.saveFileName(QStringLiteral("Save meet"), QStringLiteral("All files (*)"), dir.path());
+
+    QStringList opened;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0)
+                opened << QFile::decodeName(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QStringLiteral(", ")).toStdString();
+}

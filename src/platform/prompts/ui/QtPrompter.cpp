@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -30,6 +32,31 @@ public:
 
 private:
     bool m_active;
+};
+
+// Names and icons by the file's name alone: the stock provider reads a file whose name it
+// does not know to tell its type.
+class NameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(info.isRoot() ? Drive : Folder);
+        return QFileIconProvider::icon(File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime
+            = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        if (!mime.isDefault())
+            return mime.comment();
+        return info.suffix().isEmpty() ? QStringLiteral("File")
+                                       : info.suffix() + QStringLiteral(" File");
+    }
 };
 
 struct ButtonSpec
@@ -183,7 +210,20 @@ QString QtPrompter::openFileName(
     const QString &title, const QString &filter, const QString &initialPath)
 {
     NormalPointer pointer(m_busyDepth > 0);
-    return QFileDialog::getOpenFileName(m_parent, titleOr(title), initialPath, qtFilter(filter));
+    QFileDialog dialog(m_parent, titleOr(title), initialPath, qtFilter(filter));
+    setUpFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void QtPrompter::setUpFileDialog(QFileDialog &dialog)
+{
+    static NameOnlyIconProvider provider;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&provider);
 }
 
 QString QtPrompter::saveFileName(
@@ -191,6 +231,7 @@ QString QtPrompter::saveFileName(
 {
     NormalPointer pointer(m_busyDepth > 0);
     QFileDialog dialog(m_parent, titleOr(title), initialPath, qtFilter(filter));
+    setUpFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(firstSuffix(qtFilter(filter)));

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // The program's prompter: Qt message boxes, input boxes and file choosers, modal to the
@@ -40,6 +41,14 @@ public:
     // A filter in "Caption (*.ext)" form, several joined by ";;"; the older "Caption|*.ext"
     // pairs are accepted too and rewritten.
     static QString qtFilter(const QString &filter);
+
+    // The file chooser both file prompts show: Qt's own dialog, whose list names each file's
+    // type by its name alone and never opens a listed file. Opening a file of the open meet
+    // (the meet itself, its -wal or -shm) and closing it again would drop every lock the
+    // database engine holds on it in this process, and another program could then write the
+    // meet under it. A desktop's native chooser reads files to tell their type, so it is not
+    // used.
+    static void setUpFileDialog(QFileDialog &dialog);
 
 signals:
     void statusChanged(const QString &text, int panel);
