@@ -1,7 +1,6 @@
 // Combined groups: the first swims of several events seeded as one set of heats.
 
 #include "meet/Combined.h"
-#include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -104,7 +103,7 @@ QStringList Seeding::seedAlternatingSexes(const QList<int> &eventKeys, bool fast
     Combined groups;
     groups.setDB(d);
     groups.addCombinedEvents(eventKeys);
-    const QString order = m_meet->coursekey() == 1
+    const QString order = meetCourse() == 1
         ? QStringLiteral("ORDER BY Entry.Bonus DESC, Entry.SeedCourse, Entry.SeedTime, "
                          "Results.ResultKey")
         : QStringLiteral("ORDER BY Entry.Bonus DESC, Entry.SeedCourse DESC, Entry.SeedTime, "

@@ -2,7 +2,6 @@
 // of the earlier round, with a Seeding row, before the dialogs place them.
 
 #include "foundation/racetype.h"
-#include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "seeding/Seeding.h"
@@ -125,7 +124,7 @@ void Seeding::buildLaterRound(int eventKey, int targetType, int sourceType, int 
     const QString targetOfSwimmer = sql("SELECT Results.ResultKey ", RoundFrom,
         "WHERE Entry.EventKey = ? AND Results.raceType = ? AND Swimmer.SwimmerKey = ? "
         "ORDER BY Results.ResultKey LIMIT 1");
-    const int course = m_meet->coursekey();
+    const int course = meetCourse();
     for (const Row &source : sources) {
         const QVariant found
             = d.scalar(targetOfSwimmer, { eventKey, targetType, source.swimmerKey });

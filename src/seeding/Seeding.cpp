@@ -4,7 +4,6 @@
 #include "foundation/SetupData.h"
 #include "meet/Combined.h"
 #include "meet/Events.h"
-#include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/tmpSeed.h"
@@ -52,9 +51,8 @@ const char *const DeleteExtraSeedRowsSql
       "AND EXISTS (SELECT 1 FROM Seeding AS Earlier WHERE Earlier.ResultKey = Seeding.ResultKey "
       "AND Earlier.SeedKey < Seeding.SeedKey))";
 
-// The meet row's course, read afresh at every seeding: the meet's set-up may change it between
-// two seedings. A query of one row, not a reopened Meet cursor, whose event list is as long as
-// the meet.
+// The meet row's course, read afresh at every use: the meet's set-up may change it between two
+// seedings. A query of one row, not a Meet cursor, whose event list is as long as the meet.
 const char *const MeetCourseSql = "SELECT CourseKey FROM Meet ORDER BY rowid LIMIT 1";
 
 const char *const SeedOrderRowsSql = "SELECT rowid, SeedKey FROM tmpSeed ORDER BY rowid";
@@ -108,8 +106,6 @@ void Seeding::setDB(Database &db)
     m_db = &db;
     m_table = Recordset();
     m_tableStale = true;
-    m_meet = std::make_unique<Meet>();
-    m_meet->setDB(db);
     m_events = std::make_unique<Events>();
     m_events->setDB(db);
     m_events->openTable();

@@ -11,7 +11,6 @@
 
 class Database;
 class Events;
-class Meet;
 class Prompter;
 class clsPrinters;
 class printPage;
@@ -205,7 +204,6 @@ private:
     Recordset m_table;
     bool m_tableStale = true;
     std::unique_ptr<Events> m_events;
-    std::unique_ptr<Meet> m_meet;
     std::unique_ptr<tmpSeed> m_tmp;
 
     int m_lanes = 0;

@@ -135,7 +135,7 @@ void Seeding::addHeatSheet(
     page.setFont(printer, 0);
     const bool hasFinals = m_events->final();
     const int heatsAtNight = m_events->Finalheats();
-    const int meetCourse = m_meet->coursekey();
+    const int meetCourseKey = meetCourse();
 
     Recordset rows = getRecord(eventKey);
     int firstFinalsHeat = INT_MIN;
@@ -170,7 +170,7 @@ void Seeding::addHeatSheet(
         if (rows.getBool(QStringLiteral("Bonus")))
             page.lPrint(QStringLiteral("B"), tabs.bonus);
         const int seedCourse = rows.getInt(QStringLiteral("SeedCourse"));
-        if (seedCourse != meetCourse)
+        if (seedCourse != meetCourseKey)
             page.lPrint(courses.getShortCourseString(seedCourse), tabs.course);
         page.lPrintcr(QString(), 0);
     }
