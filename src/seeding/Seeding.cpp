@@ -318,7 +318,6 @@ void Seeding::placeEvent(int eventKey, const SeedOptions &options, ExistingSeedi
 
 Recordset Seeding::seedOrderCursor()
 {
-    m_tableStale = true;
     Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
     if (!rows.eof())
         rows.moveFirst();
@@ -346,8 +345,6 @@ Recordset Seeding::reseedEvent(int eventKey, const SeedOptions &options)
         addMissingSeedRows(eventKey);
         if (writeSeedOrder(eventKey, courses) > 0)
             fillSeedOrder(options);
-        else
-            m_tmp->clearTable();
         tx.commit();
     }
     return seedOrderCursor();
@@ -360,10 +357,7 @@ Recordset Seeding::showSeedOrder(int eventKey)
         writeSeedOrder(eventKey, courseOrder(meetCourse()));
         tx.commit();
     }
-    Recordset rows = Recordset::openTable(db(), QStringLiteral("tmpSeed"));
-    if (!rows.eof())
-        rows.moveFirst();
-    return rows;
+    return seedOrderCursor();
 }
 
 void Seeding::straight_seedRecord(Recordset &rows, bool fastestFirst)
