@@ -39,7 +39,6 @@ private:
 class NameOnlyIconProvider : public QFileIconProvider
 {
 public:
-    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
     QIcon icon(const QFileInfo &info) const override
     {
         if (info.isDir())
