@@ -136,15 +136,15 @@ public:
     // with its heats and lanes, places, points, relay legs and splits; events the meet lacks
     // are added. An event has prelims and finals when any result of it in the file carries a
     // prelim and a finals time, whatever the order of its results. As entries (asEntries), the
-    // results become entries seeded with each swimmer's best time swum in the file (finals,
-    // else prelims; codes are no time), without times, finals, splits, places, points, DQ or
-    // scratch marks; the meet's name, dates, course, address and events' kinds stay. A file
-    // with a swimmer or relay before its first club is refused. The whole file is one
-    // transaction: a failure leaves the meet as it was. The B1's address, town, state, postal
-    // code and country go into the meet settings only once the file is in. The name of each
-    // swimmer read is shown in status panel 2. inTransaction, when given, runs last inside the
-    // same transaction (what the command adds to an imported file); its failure fails the
-    // import.
+    // results become entries seeded with each swimmer's best time swum in the file (the
+    // fastest prelim or final, a diver's highest score; codes are no time), without times,
+    // finals, splits, places, points, DQ or scratch marks; the meet's name, dates, course,
+    // address and events' kinds stay. A file with a swimmer or relay before its first club is
+    // refused. The whole file is one transaction: a failure leaves the meet as it was. The
+    // B1's address, town, state, postal code and country go into the meet settings only once
+    // the file is in. The name of each swimmer read is shown in status panel 2. inTransaction,
+    // when given, runs last inside the same transaction (what the command adds to an imported
+    // file); its failure fails the import.
     SdiImportResult importResults(
         const QString &path, bool asEntries, const std::function<void()> &inTransaction = {});
 

@@ -565,8 +565,8 @@ TEST_F(SdiResultsImportTest, TheOrderOfTheResultsDoesNotChangeTheirSwims)
 }
 
 // "SDI Results to use as entries": each entry is seeded with the swimmer's best time swum in
-// the file (finals, else prelims; codes are no time), marked neither DQ nor scratched, without
-// place or points.
+// the file (the faster of prelim and final; codes are no time), marked neither DQ nor
+// scratched, without place or points.
 TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
 {
     const int free = addEvent(1, false, "F", false, 100, 12);
@@ -578,6 +578,7 @@ TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
     };
     const Case cases[] = {
         { "finals time", { { "1:06.00", "1:05.32" } }, "105.32" },
+        { "prelim faster than the final", { { "1:04.50", "1:05.32" } }, "104.50" },
         { "finals DQ: the prelim", { { "1:06.00", "DQ" } }, "106.00" },
         { "prelim alone", { { "1:06.00", "" } }, "106.00" },
         { "disqualified", { { "DQ", "" } }, "10000.00" },
@@ -626,6 +627,41 @@ TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
         EXPECT_EQ(db().scalar("SELECT printf('%.2f', SeedTime) || ' ' || SeedCourse FROM Entry")
                       .toString(),
             "104.00 2");
+    }
+
+    // A relay's faster swim, and a diver's higher score, whichever of its two swims it was.
+    const int relay = addEvent(6, false, "F", false, 200, 12);
+    const int dive = addEvent(8, false, "F", false, 1, 12);
+    auto diver = [](const QByteArray &prelim, const QByteArray &final) {
+        D0 record;
+        record.stroke = "H";
+        record.distance = "1";
+        record.prelim = prelim;
+        record.final = final;
+        return d0(record);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray record;
+        int event;
+        QString seed;
+    } others[] = {
+        { "relay, prelim faster", e0("A", "F", "2:03.00", "2:01.50"), relay, "201.50" },
+        { "relay, final faster", e0("A", "F", "2:01.00", "2:01.50"), relay, "201.00" },
+        { "diver, prelim higher", diver("262.70", "245.50"), dive, "262.70" },
+        { "diver, final higher", diver("245.50", "262.70"), dive, "262.70" },
+        { "diver, final scored alone", diver("", "245.50"), dive, "245.50" },
+    };
+    for (const auto &c : others) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        ASSERT_TRUE(import(file({ A0, C1, c.record, Z0 }), true).imported);
+        EXPECT_EQ(db().scalar("SELECT group_concat(EventKey || ' ' || printf('%.2f', SeedTime)) "
+                              "FROM Entry")
+                      .toString(),
+            QString("%1 %2").arg(c.event).arg(c.seed));
     }
 }
 
