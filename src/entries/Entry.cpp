@@ -51,13 +51,20 @@ bool isSwum(float packed)
     return packed > 0 && packed < NoTime;
 }
 
-// As entries, the seed of a result: its finals time, else its prelim time, when swum; else no
-// time.
-float seedFromSwims(float finalTime, float prelimTime)
+// Whether a seed is better than another: swum, and faster (a diver's score: higher) than the
+// other when that was swum too.
+bool betterSeed(float seed, float than, bool diving)
 {
-    if (isSwum(finalTime))
-        return finalTime;
-    return isSwum(prelimTime) ? prelimTime : NoTime;
+    return isSwum(seed) && (!isSwum(than) || (diving ? seed > than : seed < than));
+}
+
+// As entries, the seed of a result: the better of its finals and prelim swims; no time when it
+// swam neither.
+float seedFromSwims(float finalTime, float prelimTime, bool diving)
+{
+    if (betterSeed(prelimTime, finalTime, diving))
+        return prelimTime;
+    return isSwum(finalTime) ? finalTime : NoTime;
 }
 
 qint64 entryPair(int swimmerKey, int eventKey)
@@ -302,19 +309,22 @@ int Entry::addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const Q
     row.courseKey = courseKey;
     row.hasPrelim = !isBlank(record, 98, 8);
     row.hasFinal = !isBlank(record, 116, 8);
-    row.seedTime = asEntries ? seedFromSwims(timeAt(record, 116, 8), timeAt(record, 98, 8))
-                             : timeAt(record, 89, 8);
+    row.seedTime = timeAt(record, 89, 8);
     row.points = float(Val(column(record, 139, 4)));
     // A diver's score is a plain number, not a time.
-    const bool diving = column(record, 72, 1) == QLatin1String("H");
-    if (diving) {
+    row.diving = column(record, 72, 1) == QLatin1String("H");
+    if (row.diving) {
         row.firstValue = float(Val(column(record, 98, 8)));
         if (row.firstValue == 0)
             row.firstValue = float(Val(column(record, 116, 8)));
         row.finalValue = float(Val(column(record, 116, 8)));
+        if (asEntries)
+            row.seedTime = seedFromSwims(row.finalValue, float(Val(column(record, 98, 8))), true);
     } else {
         row.firstValue = row.hasPrelim ? timeAt(record, 98, 8) : timeAt(record, 116, 8);
         row.finalValue = timeAt(record, 116, 8);
+        if (asEntries)
+            row.seedTime = seedFromSwims(row.finalValue, timeAt(record, 98, 8), false);
     }
     row.firstDQ = row.firstValue == Disqualified;
     row.finalDQ = row.finalValue == Disqualified;
@@ -336,7 +346,7 @@ int Entry::addRelayResult(int relayTeamKey, int eventKey, int courseKey, const Q
     row.courseKey = courseKey;
     row.hasPrelim = !isBlank(record, 55, 8);
     row.hasFinal = !isBlank(record, 73, 8);
-    row.seedTime = asEntries ? seedFromSwims(timeAt(record, 73, 8), timeAt(record, 55, 8))
+    row.seedTime = asEntries ? seedFromSwims(timeAt(record, 73, 8), timeAt(record, 55, 8), false)
                              : timeAt(record, 46, 8);
     row.points = float(Val(column(record, 96, 4)));
     row.firstValue = row.hasPrelim ? timeAt(record, 55, 8) : timeAt(record, 73, 8);
@@ -372,7 +382,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     if (asEntries && m_import) {
         // The better time keeps the course it was swum in.
         const auto earlier = m_import->bestSeeds.constFind(pair);
-        if (earlier != m_import->bestSeeds.constEnd() && earlier->first <= seedTime) {
+        if (earlier != m_import->bestSeeds.constEnd()
+            && !betterSeed(seedTime, earlier->first, row.diving)) {
             seedTime = earlier->first;
             seedCourse = earlier->second;
         }

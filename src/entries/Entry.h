@@ -62,8 +62,9 @@ public:
     // Places: the prelim place (D0 133-135, E0 90-92) to the first swim, the finals place (D0
     // 136-138, E0 93-95) to the finals swim, and to a timed final's swim when it has no
     // prelim place.
-    // As entries: the entry seeded with the time swum, its first swim without a time (NT) and
-    // a Seeding row (0, 0), as every entry has; no finals swim.
+    // As entries: the entry seeded with the better of the times swum (prelim or final, the
+    // faster; a diver's higher score; codes are no time), its first swim without a time (NT)
+    // and a Seeding row (0, 0), as every entry has; no finals swim.
     //
     // Returns the first swim's key. Inside a caller's transaction the caller's rollback takes
     // back a failed call; without one the call is a transaction of its own.
@@ -109,6 +110,7 @@ private:
         int finalPlace = 0;
         int prelimHeat = 0, prelimLane = 0;
         int finalHeat = 0, finalLane = 0;
+        bool diving = false; // times are a diver's scores: the higher is the better
     };
     int writeResult(const ResultRow &row, int &finalsKey, bool asEntries);
     // The swimmer's entries in the event, which a new result replaces.

@@ -208,10 +208,13 @@ bool SDIFile::writeEndSDI(bool results)
 QList<int> SDIFile::swimmerKeysOfClub(int clubKey, bool athletesOnly)
 {
     QList<int> keys;
+    // Relay teams come after the athletes: a relay's legs are then swimmers its reader has
+    // already met with their D0 and D3, not swimmers the legs' records would add with less.
     Statement &rows = db().prepare(athletesOnly
             ? QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? AND "
                              "IFNULL(RelayTeam, 0) = 0 ORDER BY SwimmerKey")
-            : QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+            : QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? "
+                             "ORDER BY IFNULL(RelayTeam, 0) <> 0, SwimmerKey"));
     rows.bindAll({ clubKey });
     while (rows.step())
         keys << rows.intValue(0);
@@ -388,6 +391,11 @@ void SDIFile::writeRelayEntry(Swimmer &swimmer, const Recordset &row)
     e0.put(46, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
     e0.put(54, 1, Sdi::courseLetter(m_meet->coursekey()));
     writeRecord(e0);
+    // The legs named for the relay travel with it, as the entries import reads them.
+    Recordset legs = m_relayNames->getRelayNameRecord(row.getInt(QStringLiteral("ResultKey")));
+    int k = 0;
+    for (legs.moveFirst(); !legs.eof(); legs.moveNext())
+        writeRecord(legRecord(legs, ++k, defaulted ? QString() : e0.stored(12, 1)));
 }
 
 // ---- Results file ---------------------------------------------------------------------------
@@ -463,12 +471,20 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
     const QString name = d0.stored(12, 28);
     const QString id = m_lastD3Id.left(12);
     if (hasFinals) {
-        writeG0Records(name, id, QStringLiteral("P"), resultKey, 1, 0);
+        writeResultSplits(name, id, QStringLiteral("P"), resultKey);
         if (finalKey > 0)
-            writeG0Records(name, id, QStringLiteral("F"), finalKey, 1, 0);
+            writeResultSplits(name, id, QStringLiteral("F"), finalKey);
     } else {
-        writeG0Records(name, id, QStringLiteral("F"), resultKey, 1, 0);
+        writeResultSplits(name, id, QStringLiteral("F"), resultKey);
     }
+}
+
+void SDIFile::writeResultSplits(
+    const QString &name, const QString &id, const QString &letter, int resultKey)
+{
+    const QList<SplitSlot> bySlot = splitSlots(resultKey);
+    if (!bySlot.isEmpty())
+        writeG0Records(name, id, letter, bySlot, 1, bySlot.last().slot);
 }
 
 void SDIFile::putSeed(SdiRecord &record, int heatColumn, int resultKey)
@@ -544,61 +560,71 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
     e0.put(19, 2, Sdi::padNumber(legs.recordCount(), 2));
     writeRecord(e0);
 
-    const int n = splitsInOrder(resultKey).size();
+    // Each of the first four legs takes its quarter of the relay's split slots, a slot left
+    // blank where no split was stored; a fifth or later leg takes none.
+    const QList<SplitSlot> bySlot = splitSlots(resultKey);
+    const int perLeg = bySlot.isEmpty() ? 0 : (bySlot.last().slot + 3) / 4;
     int k = 0;
     for (legs.moveFirst(); !legs.eof(); legs.moveNext()) {
         ++k;
-        const QString id = legs.getText(QStringLiteral("ID")).toUpper();
-        const QString order = k <= 4 ? QString::number(k) : QStringLiteral("A");
-        SdiRecord f0;
-        f0.put(1, 2, QStringLiteral("F0"));
-        f0.put(3, 1, m_org);
-        f0.put(16, 6, code);
-        f0.put(22, 1, defaulted ? QString() : letter);
-        f0.put(23, 28,
-            legs.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
-                + legs.getText(QStringLiteral("Frname")));
-        f0.put(51, 12, id.left(12));
-        f0.put(66, 8,
-            legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id,
-                legs.getText(QStringLiteral("LegalName")), legs.getText(QStringLiteral("Frname"))));
-        f0.put(74, 2, Sdi::twoDigits(legs.getInt(QStringLiteral("AgeClass"))));
-        f0.put(76, 1, legs.getText(QStringLiteral("Sex")));
-        f0.put(77, 1, order);
-        f0.put(78, 1, QStringLiteral("0"));
-        f0.put(79, 1, order);
-        f0.put(88, 1, meetCourse);
-        f0.put(93, 14, id);
+        const SdiRecord f0 = legRecord(legs, k, defaulted ? QString() : letter);
         writeRecord(f0);
-        // The first four legs share the relay's splits a quarter each.
-        if (n > 0 && n % 4 == 0 && (k - 1) * n / 4 + 1 <= n)
-            writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), resultKey,
-                (k - 1) * n / 4 + 1, n / 4);
+        if (k <= 4)
+            writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), bySlot,
+                (k - 1) * perLeg + 1, perLeg);
     }
 }
 
-QList<float> SDIFile::splitsInOrder(int resultKey)
+SdiRecord SDIFile::legRecord(const Recordset &legs, int k, const QString &letter)
 {
-    // In the order they were taken: by time would put an interval split of a faster length
-    // before a slower one.
-    QList<float> times;
-    Statement &rows = db().prepare(
-        QStringLiteral("SELECT Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey"));
+    const QString id = legs.getText(QStringLiteral("ID")).toUpper();
+    const QString order = k <= 4 ? QString::number(k) : QStringLiteral("A");
+    SdiRecord f0;
+    f0.put(1, 2, QStringLiteral("F0"));
+    f0.put(3, 1, m_org);
+    f0.put(16, 6, sdifTeamCode());
+    f0.put(22, 1, letter);
+    f0.put(23, 28,
+        legs.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
+            + legs.getText(QStringLiteral("Frname")));
+    f0.put(51, 12, id.left(12));
+    f0.put(66, 8,
+        legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id,
+            legs.getText(QStringLiteral("LegalName")), legs.getText(QStringLiteral("Frname"))));
+    f0.put(74, 2, Sdi::twoDigits(legs.getInt(QStringLiteral("AgeClass"))));
+    f0.put(76, 1, legs.getText(QStringLiteral("Sex")));
+    f0.put(77, 1, order);
+    f0.put(78, 1, QStringLiteral("0"));
+    f0.put(79, 1, order);
+    f0.put(88, 1, Sdi::courseLetter(m_meet->coursekey()));
+    f0.put(93, 14, id);
+    return f0;
+}
+
+QList<SDIFile::SplitSlot> SDIFile::splitSlots(int resultKey)
+{
+    // A split's sequence number is its slot: the split at that many times the split distance.
+    // Slots a swim has no split for stay out of the list. A sequence that does not follow the
+    // one before it (0, or taken twice) takes the next slot, so no split is lost.
+    QList<SplitSlot> bySlot;
+    Statement &rows = db().prepare(QStringLiteral(
+        "SELECT Sequence, Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey"));
     rows.bindAll({ resultKey });
-    while (rows.step())
-        times << float(rows.doubleValue(0));
-    return times;
+    int last = 0;
+    while (rows.step()) {
+        last = qMax(rows.intValue(0), last + 1);
+        bySlot.append({ last, float(rows.doubleValue(1)) });
+    }
+    return bySlot;
 }
 
 void SDIFile::writeG0Records(const QString &name, const QString &id, const QString &letter,
-    int resultKey, int first, int count)
+    const QList<SplitSlot> &bySlot, int firstSlot, int slotCount)
 {
-    const QList<float> all = splitsInOrder(resultKey);
-    if (count == 0) {
-        first = 1;
-        count = int(all.size());
-    }
-    if (count == 0)
+    const int lastSlot = firstSlot + slotCount - 1;
+    const bool any = std::any_of(bySlot.begin(), bySlot.end(),
+        [&](const SplitSlot &s) { return s.slot >= firstSlot && s.slot <= lastSlot; });
+    if (slotCount <= 0 || !any)
         return;
     int sequence = 1;
     auto start = [&]() {
@@ -608,26 +634,25 @@ void SDIFile::writeG0Records(const QString &name, const QString &id, const QStri
         g0.put(16, 28, name);
         g0.put(44, 12, id);
         g0.put(56, 1, QString::number(sequence));
-        g0.put(57, 2, Sdi::padNumber(count, 2));
+        g0.put(57, 2, Sdi::padNumber(slotCount, 2));
         g0.put(59, 4, Sdi::padNumber(m_splitDist, 4));
         g0.put(63, 1, m_splitCode);
         g0.put(144, 1, letter);
         return g0;
     };
     SdiRecord g0 = start();
-    int slot = 1;
-    const int last = qMin(first + count - 1, int(all.size()));
-    for (int i = first; i <= last; ++i) {
-        if (slot > 10) {
+    auto next = bySlot.begin();
+    for (int slot = firstSlot; slot <= lastSlot; ++slot) {
+        const int place = (slot - firstSlot) % 10;
+        if (slot > firstSlot && place == 0) {
             writeRecord(g0);
             ++sequence;
             g0 = start();
-            slot = 1;
         }
-        const float split = all.at(i - 1);
-        if (split > LowestTime)
-            g0.put(64 + 8 * (slot - 1), 8, Sdi::timeText(split));
-        ++slot;
+        while (next != bySlot.end() && next->slot < slot)
+            ++next;
+        if (next != bySlot.end() && next->slot == slot && next->time > LowestTime)
+            g0.put(64 + 8 * place, 8, Sdi::timeText(next->time));
     }
     writeRecord(g0);
 }

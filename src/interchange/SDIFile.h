@@ -136,15 +136,15 @@ public:
     // with its heats and lanes, places, points, relay legs and splits; events the meet lacks
     // are added. An event has prelims and finals when any result of it in the file carries a
     // prelim and a finals time, whatever the order of its results. As entries (asEntries), the
-    // results become entries seeded with each swimmer's best time swum in the file (finals,
-    // else prelims; codes are no time), without times, finals, splits, places, points, DQ or
-    // scratch marks; the meet's name, dates, course, address and events' kinds stay. A file
-    // with a swimmer or relay before its first club is refused. The whole file is one
-    // transaction: a failure leaves the meet as it was. The B1's address, town, state, postal
-    // code and country go into the meet settings only once the file is in. The name of each
-    // swimmer read is shown in status panel 2. inTransaction, when given, runs last inside the
-    // same transaction (what the command adds to an imported file); its failure fails the
-    // import.
+    // results become entries seeded with each swimmer's best time swum in the file (the
+    // fastest prelim or final, a diver's highest score; codes are no time), without times,
+    // finals, splits, places, points, DQ or scratch marks; the meet's name, dates, course,
+    // address and events' kinds stay. A file with a swimmer or relay before its first club is
+    // refused. The whole file is one transaction: a failure leaves the meet as it was. The
+    // B1's address, town, state, postal code and country go into the meet settings only once
+    // the file is in. The name of each swimmer read is shown in status panel 2. inTransaction,
+    // when given, runs last inside the same transaction (what the command adds to an imported
+    // file); its failure fails the import.
     SdiImportResult importResults(
         const QString &path, bool asEntries, const std::function<void()> &inTransaction = {});
 
@@ -165,7 +165,11 @@ public:
     void writeTeamHeader(int clubKey, const QString &defaultLsc);
     // Events are written with their number; one whose number is no whole number of at most
     // four digits is written with its key, and SdiWriteError is thrown when that key is wider
-    // than the four columns.
+    // than the four columns. The club's athletes come first, then its relay teams.
+    // writeTeamEntry: a D0 (and D3) per individual entry, an E0 per relay entry followed by an
+    // F0 per named leg. writeTeamResults: a D0 (with D3 and G0) per individual swim, an E0 per
+    // relay swim with an F0 per leg and each of the first four legs' share of the splits. A
+    // split goes into the G0 slot of its sequence number; slots without one stay blank.
     void writeTeamEntry(int clubKey);
     void writeTeamResults(int clubKey);
     // Writes the Z0 and puts the file into place. False when it could not be written
@@ -276,9 +280,25 @@ private:
     static void putPlace(SdiRecord &record, int column, int place);
     void writeRelayEntry(Swimmer &swimmer, const Recordset &row);
     void writeRelayResult(Swimmer &swimmer, const Recordset &row);
+    // One split of a swim and its slot (1 for the first split distance).
+    struct SplitSlot
+    {
+        int slot = 0;
+        float time = 0;
+    };
+    // The swim's splits by slot, in slot order.
+    QList<SplitSlot> splitSlots(int resultKey);
+    // The G0 records of slots firstSlot to firstSlot + slotCount - 1, ten to a record, a slot
+    // without a split (or with one of 11.00 or less) left blank; none when no split lies in
+    // the range.
     void writeG0Records(const QString &name, const QString &id, const QString &letter,
-        int resultKey, int first, int count);
-    QList<float> splitsInOrder(int resultKey);
+        const QList<SplitSlot> &bySlot, int firstSlot, int slotCount);
+    // All of an individual swim's splits, up to its last slot.
+    void writeResultSplits(
+        const QString &name, const QString &id, const QString &letter, int resultKey);
+    // The F0 of the k-th leg of the legs cursor's current row; letter blank where the relay's
+    // letter was defaulted.
+    SdiRecord legRecord(const Recordset &legs, int k, const QString &letter);
     QList<int> swimmerKeysOfClub(int clubKey, bool athletesOnly = false);
     // Walks the entries of every swimmer and relay team of the club, handing each to the
     // writer for its kind.

@@ -57,9 +57,17 @@ struct SDIFile::ReadState
     QSet<QByteArray> finalsEvents;
     QString relayNameHeld;
     QString statusShown; // the swimmer the status line names
-    QList<float> splitList;
-    // Splits stored so far per swim: a swim's G0 records (a relay's, one per leg) number on.
-    QHash<int, int> splitsStored;
+    // The splits of the last G0 with their slot in it (blank slots left out), and the number
+    // of slots it says the swim (or the relay leg) has.
+    QList<std::pair<int, float>> splitList;
+    int splitSlots = 0;
+    // The legs of the last F0 since the E0 (0 when none): the leg of the first swim and of the
+    // final swim, whose share of the relay's slots that F0's G0 records hold.
+    int g0PrelimLeg = 0;
+    int g0FinalLeg = 0;
+    // Slots each swim's G0 records covered so far, for the G0 records of a swim that follow
+    // another's without naming a leg.
+    QHash<int, int> slotsCovered;
     bool haveB1 = false;
     QString add1, add2, town, state, zip, country;
 

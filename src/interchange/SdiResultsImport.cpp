@@ -197,6 +197,8 @@ void SDIFile::readD0Result()
     readD0Swimmer(true);
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
+    rs.g0PrelimLeg = 0;
+    rs.g0FinalLeg = 0;
     // A swimmer's results follow one another: the status line changes once per swimmer.
     if (m_prompter) {
         const QString shown = rs.firstName + QLatin1Char(' ') + rs.lastName;
@@ -229,6 +231,8 @@ void SDIFile::readE0Result()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = true;
+    rs.g0PrelimLeg = 0;
+    rs.g0FinalLeg = 0;
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
@@ -279,6 +283,8 @@ void SDIFile::readF0Result()
             key = m_swimmers->AddSwimmer(first, {}, last, first, rec.number(74, 2),
                 Meet::zeroDate(), sex, id, rs.clubKey, { .attached = true, .relayTeam = false });
     }
+    rs.g0PrelimLeg = 0;
+    rs.g0FinalLeg = 0;
     if (key == 0 || rs.firstResultKey == 0)
         return;
     const int prelimLeg = rec.number(77, 1);
@@ -294,11 +300,15 @@ void SDIFile::readF0Result()
             if (rs.finalsResultKey > 0)
                 m_relayNames->addRelayKid(rs.finalsResultKey, key, finalLeg);
         }
+        rs.g0PrelimLeg = prelimLeg;
+        rs.g0FinalLeg = finalLeg;
     } else {
         // A timed final without leg orders takes its legs in file order.
         if (finalLeg > 0)
             rs.leg = finalLeg;
         m_relayNames->addRelayKid(rs.firstResultKey, key, rs.leg);
+        rs.g0PrelimLeg = rs.leg;
+        rs.g0FinalLeg = rs.leg;
         ++rs.leg;
     }
 }
@@ -310,6 +320,7 @@ QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)
     const QString code = rec->stored(144, 1);
     const int count = rec->number(57, 2);
     rs.splitList.clear();
+    rs.splitSlots = count;
     int slot = 1;
     for (int taken = 0; taken < count; ++taken) {
         if (slot > SplitsPerRecord) {
@@ -324,11 +335,11 @@ QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)
             rs.line = lines.lineNumbers.at(next);
             slot = 1;
         }
-        // A blank slot holds no split: one the writer left out, or a relay leg's G0 that
-        // fills only the slot of its own leg.
+        // A blank slot holds no split (one the writer left out), but keeps its place: the
+        // splits after it stay at their own distance.
         const QString split = rec->stored(64 + 8 * (slot - 1), 8);
         if (!split.trimmed().isEmpty())
-            rs.splitList.append(Sdi::readTime(split));
+            rs.splitList.append({ taken + 1, Sdi::readTime(split) });
         ++slot;
     }
     return code;
@@ -344,9 +355,14 @@ void SDIFile::storeSplits(const QString &code)
         target = rs.eventHasFinals ? rs.finalsResultKey : rs.firstResultKey;
     if (target == 0)
         return;
-    int &stored = rs.splitsStored[target];
+    // A relay leg's G0 holds that leg's share of the relay's slots, the legs before it
+    // holding as many each; other G0 records of a swim number on from the slots before them.
+    const int leg = code == QLatin1String("P") ? rs.g0PrelimLeg : rs.g0FinalLeg;
+    int &covered = rs.slotsCovered[target];
+    const int first = leg > 0 ? (leg - 1) * rs.splitSlots : covered;
     Statement &add = db().prepare(
         QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)"));
-    for (float time : rs.splitList)
-        add.run({ target, time, ++stored });
+    for (const auto &[slot, time] : rs.splitList)
+        add.run({ target, time, first + slot });
+    covered = qMax(covered, first + rs.splitSlots);
 }

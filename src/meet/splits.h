@@ -8,7 +8,9 @@ class Database;
 
 // The split times of a result (table Splits). Times are packed swim times (minutes x 100 +
 // seconds). Saving a lane's splits is removeSplits followed by one addSplit per split,
-// numbered 1, 2, 3 ...
+// numbered 1, 2, 3 ... A split's sequence number is its place in the swim, the split at that
+// many split distances: a swim read from an interchange file lacks those its file left blank,
+// so its numbers may skip.
 class splits
 {
 public:

@@ -452,8 +452,8 @@ TEST_F(SdiResultsImportTest, PlacesOfEveryKindOfSwim)
     }
 }
 
-// A G0 slot left blank adds no split: the writer's blank for a touch-pad time, and a relay
-// leg's G0 that fills only its own one of the relay's four slots.
+// A G0 slot left blank adds no split: the writer's blank for a touch-pad time, and the slots a
+// relay leg's G0 leaves blank.
 TEST_F(SdiResultsImportTest, BlankSplitSlotsStoreNothing)
 {
     addEvent(1, false, "F", false, 100, 12);
@@ -475,6 +475,77 @@ TEST_F(SdiResultsImportTest, BlankSplitSlotsStoreNothing)
     while (rows.step())
         got << rows.textValue(0);
     EXPECT_EQ(got, QStringList({ "31.00 105.00", "30.10 100.20" }));
+}
+
+// A G0 slot holds the split at that many split distances: a blank slot stores nothing, and the
+// splits after it keep their own slot as their sequence number. A relay leg's G0 holds its
+// leg's share of the relay's slots (the leg of the first swim for "P", of the final for "F").
+TEST_F(SdiResultsImportTest, SplitsKeepTheirSlots)
+{
+    D0 swim;
+    swim.final = "1:05.00";
+    const QByteArray relay = e0("A", "F", "2:01.50");
+    const QByteArray relayWithFinal = e0("A", "F", "2:01.50", "2:03.00");
+    auto leg = [](int order, const QByteArray &prelimLeg = "", const QByteArray &finalLeg = "") {
+        const QByteArray name = "Leg, Kid" + QByteArray::number(order);
+        return f0(name, "KID" + QByteArray::number(order), prelimLeg, finalLeg);
+    };
+    QList<QByteArray> nine(9);
+    nine[0] = "15.00";
+    nine[8] = "55.00";
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> records;
+        QStringList stored; // race type: sequence:time ...
+    } cases[] = {
+        { "swim, first blank", { d0(swim), g0(4, { "", "31.00", "46.00", "1:01.00" }) },
+            { "1: 2:31.00 3:46.00 4:101.00" } },
+        { "swim, middle blank", { d0(swim), g0(4, { "15.00", "31.00", "", "1:01.00" }) },
+            { "1: 1:15.00 2:31.00 4:101.00" } },
+        { "swim, last blank", { d0(swim), g0(4, { "15.00", "31.00", "46.00", "" }) },
+            { "1: 1:15.00 2:31.00 3:46.00" } },
+        { "swim, eleven slots, the tenth blank", { d0(swim), g0(11, nine), g0(11, { "1:05.00" }) },
+            { "1: 1:15.00 9:55.00 11:105.00" } },
+        { "relay of 8, middle blank",
+            { relay, leg(1), g0(2, { "14.00", "28.00" }, "P"), leg(2),
+                g0(2, { "42.00", "56.00" }, "P"), leg(3), g0(2, { "", "1:24.00" }, "P"), leg(4),
+                g0(2, { "1:38.00", "1:50.00" }, "P") },
+            { "1: 1:14.00 2:28.00 3:42.00 4:56.00 6:124.00 7:138.00 8:150.00" } },
+        { "relay of 8, last blank",
+            { relay, leg(1), g0(2, { "14.00", "28.00" }, "P"), leg(2),
+                g0(2, { "42.00", "56.00" }, "P"), leg(3), g0(2, { "1:10.00", "1:24.00" }, "P"),
+                leg(4), g0(2, { "1:38.00", "" }, "P") },
+            { "1: 1:14.00 2:28.00 3:42.00 4:56.00 5:110.00 6:124.00 7:138.00" } },
+        { "relay of 4, the first leg without splits",
+            { relay, leg(1), leg(2), g0(1, { "56.00" }, "P"), leg(3), g0(1, { "1:24.00" }, "P"),
+                leg(4), g0(1, { "1:50.00" }, "P") },
+            { "1: 2:56.00 3:124.00 4:150.00" } },
+        { "relay with a final, a leg swum second in it",
+            { relayWithFinal, leg(1, "1", "2"), g0(2, { "1:00.00", "" }, "F") },
+            { "3: 3:100.00" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Events", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        db().exec("DELETE FROM sqlite_sequence WHERE name = 'Events'");
+        addEvent(1, false, "F", false, 100, 12);
+        addEvent(6, false, "F", false, 200, 12);
+        ASSERT_TRUE(
+            import(file(QList<QByteArray> { A0, C1 } + c.records + QList<QByteArray> { Z0 }))
+                .imported);
+        Statement &rows = db().prepare(
+            "SELECT Results.raceType || ':', group_concat(Splits.Sequence || ':' || "
+            "printf('%.2f', Splits.Time), ' ') FROM (SELECT * FROM Splits ORDER BY Sequence) "
+            "Splits INNER JOIN Results ON Results.ResultKey = Splits.ResultKey GROUP BY "
+            "Splits.ResultKey ORDER BY Splits.ResultKey");
+        QStringList got;
+        while (rows.step())
+            got << rows.textValue(0) + ' ' + rows.textValue(1);
+        EXPECT_EQ(got, c.stored);
+    }
 }
 
 // Girls' and boys' relays of one club are two teams; a results file read into a meet that
@@ -565,8 +636,8 @@ TEST_F(SdiResultsImportTest, TheOrderOfTheResultsDoesNotChangeTheirSwims)
 }
 
 // "SDI Results to use as entries": each entry is seeded with the swimmer's best time swum in
-// the file (finals, else prelims; codes are no time), marked neither DQ nor scratched, without
-// place or points.
+// the file (the faster of prelim and final; codes are no time), marked neither DQ nor
+// scratched, without place or points.
 TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
 {
     const int free = addEvent(1, false, "F", false, 100, 12);
@@ -578,6 +649,7 @@ TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
     };
     const Case cases[] = {
         { "finals time", { { "1:06.00", "1:05.32" } }, "105.32" },
+        { "prelim faster than the final", { { "1:04.50", "1:05.32" } }, "104.50" },
         { "finals DQ: the prelim", { { "1:06.00", "DQ" } }, "106.00" },
         { "prelim alone", { { "1:06.00", "" } }, "106.00" },
         { "disqualified", { { "DQ", "" } }, "10000.00" },
@@ -626,6 +698,41 @@ TEST_F(SdiResultsImportTest, AsEntriesTheSeedIsTheBestTimeSwum)
         EXPECT_EQ(db().scalar("SELECT printf('%.2f', SeedTime) || ' ' || SeedCourse FROM Entry")
                       .toString(),
             "104.00 2");
+    }
+
+    // A relay's faster swim, and a diver's higher score, whichever of its two swims it was.
+    const int relay = addEvent(6, false, "F", false, 200, 12);
+    const int dive = addEvent(8, false, "F", false, 1, 12);
+    auto diver = [](const QByteArray &prelim, const QByteArray &final) {
+        D0 record;
+        record.stroke = "H";
+        record.distance = "1";
+        record.prelim = prelim;
+        record.final = final;
+        return d0(record);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray record;
+        int event;
+        QString seed;
+    } others[] = {
+        { "relay, prelim faster", e0("A", "F", "2:03.00", "2:01.50"), relay, "201.50" },
+        { "relay, final faster", e0("A", "F", "2:01.00", "2:01.50"), relay, "201.00" },
+        { "diver, prelim higher", diver("262.70", "245.50"), dive, "262.70" },
+        { "diver, final higher", diver("245.50", "262.70"), dive, "262.70" },
+        { "diver, final scored alone", diver("", "245.50"), dive, "245.50" },
+    };
+    for (const auto &c : others) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        ASSERT_TRUE(import(file({ A0, C1, c.record, Z0 }), true).imported);
+        EXPECT_EQ(db().scalar("SELECT group_concat(EventKey || ' ' || printf('%.2f', SeedTime)) "
+                              "FROM Entry")
+                      .toString(),
+            QString("%1 %2").arg(c.event).arg(c.seed));
     }
 }
 

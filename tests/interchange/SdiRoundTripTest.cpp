@@ -63,10 +63,25 @@ void relayTeamsBySex(Database &db)
     tx.commit();
 }
 
+// The legs of a relay swim in leg order, by name and ID.
+QString legsOf(Database &db, int resultKey)
+{
+    Statement &legs = db.prepare(
+        "SELECT Swimmer.Lname || ', ' || Swimmer.Frname || ' ' || Swimmer.ID FROM RelayNames "
+        "INNER JOIN Swimmer ON Swimmer.SwimmerKey = RelayNames.swimmerKey WHERE "
+        "RelayNames.ResultKey = ? ORDER BY RelayNames.\"Order\"");
+    legs.bindAll({ resultKey });
+    QStringList names;
+    while (legs.step())
+        names << legs.textValue(0);
+    legs.reset();
+    return "legs " + names.join(',');
+}
+
 // What an entry file carries of a meet, as sorted lines: clubs (code, LSC, name, address,
 // coach), swimmers with entries (names, initial, sex, age, ID, attached, birthday as the
 // file gives it), relay teams (club, letter, sex) and entries (event number, seed time,
-// individual course).
+// individual course, a relay's legs).
 QStringList carried(Database &db, bool withEntries = true)
 {
     QStringList out;
@@ -109,7 +124,8 @@ QStringList carried(Database &db, bool withEntries = true)
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             out << "entry " + who + "|" + entries.getText("EventNumber") + "|"
                     + timeText(entries.getSingle("SeedTime")) + "|"
-                    + (relayTeam ? QString() : courseOf(entries.getInt("SeedCourse")));
+                    + (relayTeam ? legsOf(db, entries.getInt("ResultKey"))
+                                 : courseOf(entries.getInt("SeedCourse")));
         }
     }
     out.sort();
@@ -213,8 +229,9 @@ namespace {
 
 // The swims a results file carries, as sorted lines: per swimmer (club, last name, ID) or
 // relay team (club, letter, sex), event number and race type, the time (or "DQ"), the
-// points, heat, lane and place; the splits the file carries (those above 11.00); the relay
-// legs by name. Scratched swims and relays without a time are not written and not listed.
+// points, heat, lane and place; the splits the file carries (those above 11.00) with their
+// sequence numbers; the relay legs by name. Scratched swims and relays without a time are not
+// written and not listed.
 QStringList swimsCarried(Database &db)
 {
     QStringList out;
@@ -250,13 +267,13 @@ QStringList swimsCarried(Database &db)
     rows.reset();
     for (Row &row : found) {
         Statement &splits
-            = db.prepare("SELECT Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence");
+            = db.prepare("SELECT Time, Sequence FROM Splits WHERE ResultKey = ? ORDER BY Sequence");
         splits.bindAll({ row.key });
         QStringList times;
         while (splits.step()) {
             const double t = splits.doubleValue(0);
             if (t > 11.0)
-                times << QString::number(t, 'f', 2);
+                times << splits.textValue(1) + ':' + QString::number(t, 'f', 2);
         }
         splits.reset();
         Statement &legs = db.prepare(
@@ -360,6 +377,12 @@ MeetFixture::Contents generatedMeet(Database &db, unsigned seed)
     db.exec("UPDATE Splits SET Time = Sequence * 10 + 15");
     db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) SELECT ResultKey, 20 + n, n FROM "
             "Results, (SELECT 1 AS n UNION SELECT 2) WHERE raceType = 3 AND ResultKey % 2 = 0");
+
+    // Splits not taken: one of the four of every third swim, relays' too, first, in the
+    // middle or last.
+    db.exec("DELETE FROM Splits WHERE ResultKey % 3 = 0 AND Sequence = 1 + ResultKey / 3 % 4 "
+            "AND ResultKey IN (SELECT ResultKey FROM Splits GROUP BY ResultKey HAVING "
+            "COUNT(*) = 4)");
     tx.commit();
     return contents;
 }

@@ -112,6 +112,14 @@ protected:
                 { resultKey, times.at(i), i + 1 });
     }
 
+    // Splits by sequence number (their slot).
+    void addSplitsAt(int resultKey, const QList<std::pair<int, float>> &splits)
+    {
+        for (const auto &[sequence, time] : splits)
+            db().exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+                { resultKey, time, sequence });
+    }
+
     QByteArray clubFile(SDIFile &sdi)
     {
         sdi.setDB(db());
@@ -179,6 +187,39 @@ TEST_F(SdiWriterTest, ClubEntryFileGolden)
                 { 26, "6" }, { 27, "3" }, { 31, "1112" }, { 46, "1:55.00" }, { 54, "Y" } }))
         + line(columns({ { 1, "Z0" }, { 3, "1" }, { 12, "01" }, { 14, "QVR Natra 6.6" } }));
     EXPECT_EQ(bytes, expected);
+}
+
+// A club entry file carries each relay's named legs after its E0, as F0 records; the club's
+// relay teams come after its athletes, so a leg is a swimmer the file has already given with
+// its D0 and D3, even where the relay team was added before its swimmers.
+TEST_F(SdiWriterTest, ClubEntryFileCarriesTheRelayLegs)
+{
+    QList<int> kids;
+    for (int i = 1; i <= 4; ++i)
+        kids << swimmer(QString("Kid%1").arg(i), "", "Lane", 11, QDate(2014, 1, i), "F",
+            QString("01%1").arg(i) + "14KIDLANE");
+    m_entry.AddSwimmer(kids[1], m_free, 1, 31.0f, 0, 0);
+    const int relay = m_entry.AddSwimmer(m_teamA, m_relay, 1, 155.0f, 0, 0);
+    m_entry.AddSwimmer(kids[0], m_free, 1, 32.0f, 0, 0);
+    RelayNames legs;
+    legs.setDB(db());
+    for (int leg : { 3, 1, 4, 2 })
+        legs.addRelayKid(relay, kids[leg - 1], leg);
+
+    SDIFile sdi;
+    const QList<QByteArray> records = recordsOf(clubFile(sdi));
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 D0 D3 E0 F0 F0 F0 F0 Z0");
+    EXPECT_EQ(field(records[4], 12, 10), "Lane, Kid1");
+    EXPECT_EQ(field(records[6], 12, 10), "Lane, Kid2");
+    for (int leg = 1; leg <= 4; ++leg) {
+        SCOPED_TRACE(leg);
+        const QByteArray order = QByteArray::number(leg);
+        const QByteArray id = "01" + order + "14KIDLANE";
+        EXPECT_EQ(records[8 + leg],
+            columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 22, "A" },
+                { 23, "Lane, Kid" + order }, { 51, id.left(12) }, { 66, "010" + order + "2014" },
+                { 74, "11" }, { 76, "F" }, { 77, order + "0" + order }, { 88, "Y" }, { 93, id } }));
+    }
 }
 
 TEST_F(SdiWriterTest, FileNamesKeepTheirCase)
@@ -407,7 +448,7 @@ TEST_F(SdiWriterTest, RelayResults)
 
     SDIFile sdi;
     const QList<QByteArray> records = recordsOf(resultsFile(sdi));
-    ASSERT_EQ(types(records), "A0 B1 C1 C2 E0 F0 G0 F0 G0 F0 G0 F0 G0 F0 E0 F0 Z0");
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 E0 F0 G0 F0 G0 F0 G0 F0 G0 F0 E0 F0 G0 Z0");
     const QByteArray &e0 = records[4];
     EXPECT_EQ(field(e0, 12, 9), "APCSSC 5 ");
     EXPECT_EQ(field(e0, 73, 9), "1:50.00 Y");
@@ -433,6 +474,96 @@ TEST_F(SdiWriterTest, RelayResults)
     // The fifth leg: "A" for its order, and no splits.
     EXPECT_EQ(field(records[13], 77, 3), "A0A");
     EXPECT_EQ(field(records[13], 66, 8), "01052014");
+    // Six splits: two slots a leg, the first leg's after the only leg named.
+    EXPECT_EQ(field(records[16], 57, 2), "2 ");
+    EXPECT_EQ(field(records[16], 64, 24), "20.00   40.00           ");
+}
+
+// A split's sequence number is its G0 slot: one after a slot left blank keeps its own, for an
+// individual swim (all its slots, up to the last split) and for a relay (each of the first four
+// legs a quarter of the slots up to the last split, a leg without a split no G0). Blanks
+// first, in the middle and last.
+TEST_F(SdiWriterTest, SplitsGoBackIntoTheirOwnSlots)
+{
+    QList<int> kids;
+    for (int i = 1; i <= 4; ++i)
+        kids << swimmer(QString("Kid%1").arg(i), "", "Lane", 11, QDate(2014, 1, i), "F", "");
+    // A G0 as "name|count|slot 1|slot 2|...", its slots up to its count (at most ten).
+    auto g0 = [](const QByteArray &name, int count, const QList<QByteArray> &filled) {
+        QByteArray out = name + '|' + QByteArray::number(count);
+        for (int i = 0; i < qMin(count, 10); ++i)
+            out += '|' + (i < filled.size() ? filled.at(i) : QByteArray());
+        return out;
+    };
+    const QByteArray ann = "Harper, Ann B";
+    const struct
+    {
+        const char *what;
+        bool relay;
+        QList<std::pair<int, float>> splits;
+        QList<QByteArray> g0s;
+    } cases[] = {
+        { "swim, first blank", false, { { 2, 31.0f }, { 3, 46.0f }, { 4, 101.0f } },
+            { g0(ann, 4, { "", "31.00", "46.00", "1:01.00" }) } },
+        { "swim, middle blank", false, { { 1, 15.0f }, { 2, 31.0f }, { 4, 101.0f } },
+            { g0(ann, 4, { "15.00", "31.00", "", "1:01.00" }) } },
+        { "swim, last blank", false, { { 1, 15.0f }, { 2, 31.0f }, { 3, 46.0f } },
+            { g0(ann, 3, { "15.00", "31.00", "46.00" }) } },
+        { "swim, eleven slots, the tenth blank", false,
+            { { 1, 15.0f }, { 9, 55.0f }, { 11, 105.0f } },
+            { g0(ann, 11, { "15.00", "", "", "", "", "", "", "", "55.00" }),
+                g0(ann, 11, { "1:05.00" }) } },
+        { "relay of 8, middle blank", true,
+            { { 1, 14.0f }, { 2, 28.0f }, { 3, 42.0f }, { 4, 56.0f }, { 6, 124.0f }, { 7, 138.0f },
+                { 8, 150.0f } },
+            { g0("Lane, Kid1", 2, { "14.00", "28.00" }), g0("Lane, Kid2", 2, { "42.00", "56.00" }),
+                g0("Lane, Kid3", 2, { "", "1:24.00" }),
+                g0("Lane, Kid4", 2, { "1:38.00", "1:50.00" }) } },
+        { "relay of 8, last blank", true,
+            { { 1, 14.0f }, { 2, 28.0f }, { 3, 42.0f }, { 4, 56.0f }, { 5, 110.0f }, { 6, 124.0f },
+                { 7, 138.0f } },
+            { g0("Lane, Kid1", 2, { "14.00", "28.00" }), g0("Lane, Kid2", 2, { "42.00", "56.00" }),
+                g0("Lane, Kid3", 2, { "1:10.00", "1:24.00" }),
+                g0("Lane, Kid4", 2, { "1:38.00" }) } },
+        { "relay of 4, first blank", true, { { 2, 56.0f }, { 3, 124.0f }, { 4, 150.0f } },
+            { g0("Lane, Kid2", 1, { "56.00" }), g0("Lane, Kid3", 1, { "1:24.00" }),
+                g0("Lane, Kid4", 1, { "1:50.00" }) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Splits", "RelayNames", "Seeding", "Results", "Entry" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        int key = 0;
+        if (c.relay) {
+            key = m_entry.AddSwimmer(m_teamA, m_relay, 1, 155.0f, 0, 0);
+            RelayNames legs;
+            legs.setDB(db());
+            for (int i = 0; i < kids.size(); ++i)
+                legs.addRelayKid(key, kids.at(i), i + 1);
+        } else {
+            key = m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
+        }
+        setResult(key, 150.0f);
+        addSplitsAt(key, c.splits);
+
+        SDIFile sdi;
+        QList<QByteArray> got;
+        for (const QByteArray &record : recordsOf(resultsFile(sdi))) {
+            if (!record.startsWith("G0"))
+                continue;
+            const int count = field(record, 57, 2).trimmed().toInt();
+            QList<QByteArray> filled;
+            for (int i = 0; i < 10; ++i) {
+                const QByteArray slot = field(record, 64 + 8 * i, 8).trimmed();
+                if (i < count)
+                    filled << slot;
+                else
+                    EXPECT_EQ(slot, QByteArray()) << "past the swim's slots";
+            }
+            got << g0(field(record, 16, 28).trimmed(), count, filled);
+        }
+        EXPECT_EQ(got, c.g0s);
+    }
 }
 
 TEST_F(SdiWriterTest, VerificationFile)

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/EntryCommands.h"
 
+#include "entries/Entry.h"
 #include "entries/EntryDeskOutput.h"
+#include "entries/Swimmers.h"
 #include "entries/dialogs/EnterKids.h"
 #include "entries/team.h"
 #include "foundation/SetupData.h"
@@ -8,6 +10,9 @@
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/ui/InterchangeCommands.h"
+#include "meet/Events.h"
+#include "meet/RelayNames.h"
 #include "platform/db/Database.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -164,5 +169,126 @@ TEST_F(EntryCommandsTest, EnterKidsOpensTheDeskAndRefillsTheClubList)
     EXPECT_EQ(desks, 2);
     EXPECT_EQ(window.teamListFills, 2);
     EXPECT_TRUE(prompter.messages.empty());
+    workspace.close();
+}
+
+// Walked as a user: the club's entries file saved at the desk, then read into another meet of
+// the same events with "Import entry file", puts the four named legs of its relay back into
+// the relay, in their order, each the swimmer the file gives with its own D0 and D3 (here the
+// relay team was added before its swimmers), a leg without an entry of its own from its ID.
+TEST_F(EntryCommandsTest, AClubFileBringsItsRelayLegsIntoAnotherMeet)
+{
+    Events events;
+    events.setDB(*m_db);
+    events.openTable();
+    auto addEvent = [&events](const QString &number, int distance, int strokeKey) {
+        events.AddNew();
+        events.setEventNumber(number);
+        events.setSex("F");
+        events.setMinage(0);
+        events.setMaxage(12);
+        events.setDistance(distance);
+        events.setStrokeKey(strokeKey);
+        events.setSeedCourseKey(1);
+        events.update();
+        return events.eventkey();
+    };
+    const int relayEvent = addEvent("90", 200, 6);
+    const int freeEvent = addEvent("91", 50, 1);
+    Swimmers swimmers;
+    swimmers.setDB(*m_db);
+    QString sex = "F";
+    const int relayTeam = swimmers.AddSwimmer("Abc", "", "Z", "", 0, QDate(1899, 12, 30), sex, "",
+        club, { .attached = true, .relayTeam = true });
+    struct Leg
+    {
+        const char *first, *legal, *last, *id;
+        int age;
+        QDate birthday;
+        bool entered;
+    };
+    const Leg legs[] = {
+        { "Bob", "Robert", "Harte", "A1B2C3ROB*HART", 11, QDate(2015, 2, 3), true },
+        { "Cara", "Cara", "Ives", "", 12, QDate(2014, 5, 6), true },
+        { "Dee", "Dee", "Holt", "030714DEE*HOLT", 12, QDate(2014, 3, 7), false },
+        { "Ann", "Ann", "Hart", "081013ANN*HART", 12, QDate(2013, 8, 10), true },
+    };
+    Entry entries;
+    entries.setDB(*m_db);
+    const int relay = entries.AddSwimmer(relayTeam, relayEvent, 1, 150.0f, 0, 0);
+    RelayNames relayNames;
+    relayNames.setDB(*m_db);
+    int order = 0;
+    for (const Leg &leg : legs) {
+        QString legSex = "F";
+        const int kid = swimmers.AddSwimmer(leg.first, "", leg.last, leg.legal, leg.age,
+            leg.birthday, legSex, leg.id, club, { .attached = true, .relayTeam = false });
+        if (leg.entered)
+            entries.AddSwimmer(kid, freeEvent, 1, 35.0f, 0, 0);
+        relayNames.addRelayKid(relay, kid, ++order);
+    }
+
+    const std::unique_ptr<EntryDeskOutput> output = makeEntryDeskOutput(prompter);
+    clsPrinters printer;
+    EntryDeskOutput::TeamFile file;
+    file.path = m_dir.filePath("NYABC.sd3");
+    file.clubKey = club;
+    QString error;
+    ASSERT_TRUE(output->writeTeamFile(*m_db, printer, file, &error)) << error.toStdString();
+
+    const QString otherMeet = m_dir.filePath("other.sqlite");
+    {
+        auto other = MeetFixture::createMeet(otherMeet);
+        Statement &rows = m_db->prepare("SELECT * FROM Events ORDER BY EventKey");
+        while (rows.step()) {
+            QStringList names, marks;
+            QVariantList values;
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                names << '"' + rows.columnName(c) + '"';
+                marks << "?";
+                values << rows.value(c);
+            }
+            other->exec(
+                "INSERT INTO Events (" + names.join(',') + ") VALUES (" + marks.join(',') + ")",
+                values);
+        }
+    }
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    Window window;
+    CommandEnvironment env { prompter, workspace, window };
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    registerInterchangeCommands(registry);
+    workspace.open(otherMeet);
+    ASSERT_TRUE(workspace.isOpen());
+    prompter.fileNames.push_back(file.path);
+    registry.run("mnuImportSDI", env);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // The legs of relay "Z" as each meet holds them: name, legal name, age, sex, birthday, ID.
+    auto legsOf = [](Database &db) {
+        return db
+            .scalar("SELECT group_concat(leg, '; ') FROM (SELECT kid.Frname || ' ' || "
+                    "kid.LegalName || ' ' || kid.Lname || ' ' || kid.AgeClass || kid.Sex || ' ' "
+                    "|| substr(kid.Birthday, 1, 10) || ' ' || kid.ID AS leg FROM RelayNames "
+                    "INNER JOIN Swimmer kid ON kid.SwimmerKey = RelayNames.swimmerKey INNER "
+                    "JOIN Results ON Results.ResultKey = RelayNames.ResultKey INNER JOIN Entry "
+                    "ON Entry.Entrykey = Results.Entrykey INNER JOIN Swimmer team ON "
+                    "team.SwimmerKey = Entry.SwimmerKey WHERE team.RelayTeam <> 0 AND team.Lname "
+                    "= 'Z' ORDER BY RelayNames.\"Order\")")
+            .toString();
+    };
+    const QString given = legsOf(*m_db);
+    EXPECT_EQ(given,
+        "Bob Robert Harte 11F 2015-02-03 A1B2C3ROB*HART; Cara Cara Ives 12F 2014-05-06 ; Dee Dee "
+        "Holt 12F 2014-03-07 030714DEE*HOLT; Ann Ann Hart 12F 2013-08-10 081013ANN*HART");
+    EXPECT_EQ(legsOf(*workspace.database()).toStdString(), given.toStdString());
+    // Each leg is one swimmer of the club.
+    EXPECT_EQ(workspace.database()
+                  ->scalar("SELECT COUNT(*) FROM Swimmer WHERE Lname IN ('Harte', 'Ives', "
+                           "'Holt', 'Hart')")
+                  .toInt(),
+        4);
     workspace.close();
 }
