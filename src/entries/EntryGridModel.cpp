@@ -43,13 +43,13 @@ QList<BoundTableModel::Column> gridColumns()
     // A packed time or a code word, as the seed time box takes them; nothing typed, or a time
     // that reads 0, is no time.
     time.edit = [](const QVariant &typed) -> std::optional<QVariant> {
-        const QString text = typed.toString().trimmed();
         times parser;
-        if (!parser.setText(text))
+        if (!parser.setTypedText(typed.toString()))
             return std::nullopt;
         const float value = parser.getSingle();
         return QVariant(value == 0 ? NoTime : value);
     };
+    time.refusal = QStringLiteral("Illegal time");
     BoundTableModel::Column seedCourse = column("SeedCourse", "Course", false);
     seedCourse.display = [](const QVariant &stored) -> QVariant {
         const int key = stored.toInt();

@@ -32,3 +32,17 @@ bool DTimes::setText(const QString &text)
     setSingle(points);
     return true;
 }
+
+bool DTimes::setTypedText(const QString &text)
+{
+    if (!isDiving())
+        return times::setTypedText(text);
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && !isWholeNumber(trimmed))
+        return false;
+    const float before = getSingle();
+    if (DTimes::setText(trimmed))
+        return true;
+    setSingle(before);
+    return false;
+}

@@ -16,6 +16,8 @@ public:
 
     QString getFormatted() override;
     bool setText(const QString &text) override;
+    // With stroke key 8 the typed text must be wholly a number of points (or nothing, 0).
+    bool setTypedText(const QString &text) override;
 
 private:
     bool isDiving() const;

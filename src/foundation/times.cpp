@@ -2,10 +2,47 @@
 
 #include "foundation/VbText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// One number as Val reads it, standing alone: blanks around it, a sign, digits with at most one
+// point and at least one digit.
+const QString &numberPattern()
+{
+    static const QString pattern
+        = QStringLiteral("[ \\t]*[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)[ \\t]*");
+    return pattern;
+}
+
+const QRegularExpression &wholeNumberForm()
+{
+    static const QRegularExpression form(QStringLiteral("\\A%1\\z").arg(numberPattern()));
+    return form;
+}
+
+// A packed number, "m:ss.hh", or "h:mm:ss.hh" with the minutes of the hour and the seconds in
+// two digits each, as getFormatted prints it ("1:2:3" is no time of any form).
+const QRegularExpression &typedTimeForm()
+{
+    static const QString hoursForm
+        = QStringLiteral(":[ \\t]*[0-9]{2}[ \\t]*:[ \\t]*[0-9]{2}(?:\\.[0-9]*)?[ \\t]*");
+    static const QRegularExpression form(
+        QStringLiteral("\\A%1(?::%1|%2)?\\z").arg(numberPattern(), hoursForm));
+    return form;
+}
+
+bool isCodeWord(const QString &trimmed)
+{
+    const QString upper = trimmed.toUpper();
+    return upper.startsWith(QLatin1Char('S')) || upper == QLatin1String("NS")
+        || upper == QLatin1String("N.S.") || upper == QLatin1String("NT")
+        || upper == QLatin1String("N.T.") || upper == QLatin1String("DQ")
+        || upper == QLatin1String("D.Q.");
+}
 
 // "00.00": at least two digits before the point.
 QString twoDecimalsTwoDigits(double v)
@@ -182,6 +219,24 @@ bool times::setText(const QString &input)
         m_value = 20000.0f;
 
     return !m_refused;
+}
+
+bool times::setTypedText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const float before = m_value;
+    const bool whole
+        = trimmed.isEmpty() || isCodeWord(trimmed) || typedTimeForm().match(trimmed).hasMatch();
+    if (whole && times::setText(trimmed))
+        return true;
+    m_value = before;
+    m_refused = true;
+    return false;
+}
+
+bool times::isWholeNumber(const QString &text)
+{
+    return wholeNumberForm().match(text).hasMatch();
 }
 
 float times::getSeconds(float packed) const

@@ -38,9 +38,15 @@ public:
     virtual QString getFormatted();
     // getFormatted cut before its first "." (empty for a time under one second).
     virtual QString getMinFormatted();
-    // Parses a typed time or code word. Returns false when the text is refused; the value
-    // left behind is documented in times.cpp (a refused "65.3" stores 10000, "1:75" 175).
+    // Parses a time or code word from the numbers its pieces start with, as files are read.
+    // Returns false when the text is refused; the value left behind is documented in
+    // times.cpp (a refused "65.3" stores 10000, "1:75" 175).
     virtual bool setText(const QString &text);
+    // Reads a time a person typed: the text must be wholly one of the forms setText accepts
+    // (a packed number "105.32", "m:ss.hh", "h:mm:ss.hh" as printed, a code word, or nothing,
+    // which is 0), and setText must accept it; text that only starts with one ("2:6x.1",
+    // "1:2:3", "abc") is refused. A refused text leaves the value as it was.
+    virtual bool setTypedText(const QString &text);
     // Packed value to seconds (pure conversion, the stored value is not used).
     virtual float getSeconds(float packed) const;
     // Stores the packed form of a number of seconds.
@@ -56,6 +62,9 @@ protected:
     QString formatTime();
     // Two decimals without a zero before the point (the "##.00" form: 0.5 -> ".50").
     static QString pointsText(double value);
+    // Whether the text is wholly one number as Val reads one: blanks around it, a sign, digits
+    // with at most one point.
+    static bool isWholeNumber(const QString &text);
 
 private:
     float m_value = 0.0f;

@@ -205,7 +205,7 @@ RaceResults::Written RaceResults::writeData(int row, int column, const QString &
         return Written::Ignored;
     DTimes typed;
     typed.setStrokeKey(m_times.strokeKey());
-    if (!typed.setText(text))
+    if (!typed.setTypedText(text))
         return Written::Refused;
     if (column == 3)
         kid->setTime(typed.getSingle());

@@ -66,11 +66,7 @@ bool ResultGrid::setData(const QModelIndex &index, const QVariant &value, int ro
     case RaceResults::Written::Ignored:
         return false;
     case RaceResults::Written::Refused:
-        m_prompter.status(
-            QStringLiteral("\"%1\" is not a time; the lane keeps %2. Type a time "
-                           "such as 1:05.32, or NT, DQ or SCR.")
-                .arg(text, m_results.cellValue(index.row(), index.column()).toString()),
-            2);
+        m_prompter.status(QStringLiteral("Illegal time"), 2);
         m_prompter.beep();
         return false;
     case RaceResults::Written::Stored:

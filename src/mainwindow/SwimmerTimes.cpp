@@ -75,7 +75,7 @@ QString seedText(float seedTime)
 bool readTime(const QString &text, float *value)
 {
     times t;
-    if (!t.setText(text))
+    if (!t.setTypedText(text))
         return false;
     *value = t.getSingle();
     return true;

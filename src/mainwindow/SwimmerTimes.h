@@ -35,7 +35,8 @@ QList<Row> rows(Database &db, int swimmerKey, Show show);
 QString seedText(float seedTime);
 
 // Reads a typed time as the results grid reads it ("1:05.32", "105.32", NT, DQ and the
-// scratch words). False, with the value untouched, for text it refuses ("65.32").
+// scratch words), wholly. False, with the value untouched, for text it refuses ("65.32",
+// "1:0x").
 bool readTime(const QString &text, float *value);
 
 void writeSeedTime(Database &db, int entryKey, float seedTime);

@@ -112,6 +112,87 @@ TEST(times, SetTextAcceptsAndStores)
     EXPECT_EQ(t.getSingle(), 10000.0f);
 }
 
+// A typed time is read whole or refused: every form setText takes for good input is taken with
+// the same value, and a text that only starts with a time ("2:6x.1" would seed a swimmer at
+// 2:06.00) is refused with the value left as it was.
+TEST(times, TypedTextIsReadWholeOrRefused)
+{
+    constexpr float before = 1.0f;
+    struct Case
+    {
+        const char *text;
+        bool accepted;
+        float stored;
+    };
+    const Case cases[] = {
+        { "1:05.32", true, 105.32f },
+        { "1:5.32", true, 105.32f },
+        { "105.32", true, 105.32f },
+        { "59.99", true, 59.99f },
+        { "  1:05.32\t", true, 105.32f },
+        { "2.5:10", true, 210.0f },
+        { "1:02:03.45", true, 6203.45f },
+        { "1:00:00", true, 6000.0f },
+        { "", true, 0.0f },
+        { "nt", true, 10000.0f },
+        { "N.T.", true, 10000.0f },
+        { "DQ", true, 20000.0f },
+        { "d.q.", true, 20000.0f },
+        { "NS", true, 30000.0f },
+        { "n.s.", true, 30000.0f },
+        { "SCR", true, 30000.0f },
+        { "Slow", true, 30000.0f },
+        // Not wholly a time.
+        { "2:6x.1", false, before },
+        { "1:2:3", false, before },
+        { "1:2:03", false, before },
+        { "61.5.2", false, before },
+        { "abc", false, before },
+        { "1:05.32x", false, before },
+        { "1 05.32", false, before },
+        { "1:", false, before },
+        { ":30", false, before },
+        { "N T", false, before },
+        // Whole, but refused as setText refuses them: seconds of 60 or more, 100 minutes and
+        // more, below zero.
+        { "99:99.99", false, before },
+        { "1:75", false, before },
+        { "65.3", false, before },
+        { "10532", false, before },
+        { "-5", false, before },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        times t;
+        t.setSingle(before);
+        EXPECT_EQ(t.setTypedText(QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_FLOAT_EQ(t.getSingle(), c.stored);
+    }
+
+    // Diving points are typed as a number, wholly; other strokes read times.
+    DTimes d;
+    d.setStrokeKey(8);
+    const Case diving[] = {
+        { "245.5", true, 245.5f },
+        { " 75 ", true, 75.0f },
+        { "", true, 0.0f },
+        { "2x5.5", false, before },
+        { "dq", false, before },
+        { "2:45.50", false, before },
+    };
+    for (const Case &c : diving) {
+        SCOPED_TRACE(c.text);
+        d.setSingle(before);
+        EXPECT_EQ(d.setTypedText(QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_FLOAT_EQ(d.getSingle(), c.stored);
+    }
+    d.setStrokeKey(1);
+    d.setSingle(before);
+    EXPECT_FALSE(d.setTypedText(QStringLiteral("2:6x.1")));
+    EXPECT_TRUE(d.setTypedText(QStringLiteral("2:45.50")));
+    EXPECT_FLOAT_EQ(d.getSingle(), 245.5f);
+}
+
 TEST(times, RefusalDoesNotStickToTheNextText)
 {
     times t;

@@ -25,8 +25,8 @@ protected:
             " SwimmerKey INTEGER DEFAULT 0, Place SMALLINT DEFAULT 0);"
             "INSERT INTO Swimmer (Lname, Age) VALUES ('Avery', 11), ('Blake', 12);"
             "INSERT INTO Results (SwimmerKey, Place) VALUES (2, 1), (1, 2);"));
-        BoundTableModel::Column key { "ResultKey", "#", true, {}, {} };
-        BoundTableModel::Column name { "Lname", "Name", false, {}, {} };
+        BoundTableModel::Column key { "ResultKey", "#", true, {}, {}, {} };
+        BoundTableModel::Column name { "Lname", "Name", false, {}, {}, {} };
         BoundTableModel::Column age { "Age", "Age", false,
             [](const QVariant &v) { return QVariant(v.toString() + " yrs"); },
             [](const QVariant &v) -> std::optional<QVariant> {
@@ -35,8 +35,9 @@ protected:
                 if (!ok || typed < 0)
                     return std::nullopt;
                 return typed;
-            } };
-        BoundTableModel::Column place { "Place", "Pl", false, {}, {} };
+            },
+            {} };
+        BoundTableModel::Column place { "Place", "Pl", false, {}, {}, {} };
         model = std::make_unique<BoundTableModel>(*db,
             "SELECT Results.ResultKey, Results.Place, Swimmer.SwimmerKey, Swimmer.Lname, "
             "Swimmer.Age FROM Results INNER JOIN Swimmer ON Results.SwimmerKey = "
@@ -106,4 +107,32 @@ TEST_F(BoundTableModelTest, AValueTheColumnCannotTakeIsRefusedAndTheCellKeepsIts
     EXPECT_EQ(stored("SELECT Lname FROM Swimmer WHERE SwimmerKey = 1").toString(), "Avery");
     // The cursor is usable after a refusal.
     EXPECT_TRUE(model->setData(model->index(0, 1), "Avery-Jones"));
+}
+
+// A column may name its own refusal, and a dialog may show refusals apart from the database's
+// failures (the entry desk puts them in its status bar).
+TEST_F(BoundTableModelTest, ARefusalCarriesTheColumnsTextToItsOwnHandler)
+{
+    BoundTableModel::Column age { "Age", "Age", false, {},
+        [](const QVariant &v) -> std::optional<QVariant> {
+            if (v.toString().toInt() < 0)
+                return std::nullopt;
+            return v;
+        },
+        "Illegal age" };
+    BoundTableModel::Column place { "Place", "Pl", false, {}, {}, {} };
+    BoundTableModel grid(*db,
+        "SELECT ResultKey, Place, Swimmer.SwimmerKey, Age FROM Results "
+        "INNER JOIN Swimmer ON Results.SwimmerKey = Swimmer.SwimmerKey",
+        QList<BoundTableModel::Column> { age, place });
+    QStringList refusals;
+    grid.setErrorHandler([this](const QString &text) { errors << text; });
+    grid.setRefusalHandler([&refusals](const QString &text) { refusals << text; });
+
+    EXPECT_FALSE(grid.setData(grid.index(0, 0), "-3"));
+    EXPECT_EQ(refusals, QStringList { "Illegal age" });
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(grid.setData(grid.index(0, 1), "first"));
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_EQ(errors.size(), 1);
 }

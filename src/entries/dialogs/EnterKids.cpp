@@ -488,6 +488,8 @@ void EnterKids::loadGrid(int swimmerKey)
     EntryGridModel *old = m_gridModel;
     m_gridModel = new EntryGridModel(m_db, swimmerKey, m_events, this);
     m_gridModel->setErrorHandler([this](const QString &why) { m_prompter.message(why); });
+    // A value typed into a cell that its column cannot read is told as the desk tells the rest.
+    m_gridModel->setRefusalHandler([this](const QString &why) { showStatus(why); });
     QItemSelectionModel *oldSelection = m_grid->selectionModel();
     m_grid->setModel(m_gridModel);
     delete oldSelection;
@@ -950,7 +952,7 @@ void EnterKids::enterByNumber()
         m_gridModel->setLoaded(false);
         m_error = false;
         times parser;
-        const bool readable = parser.setText(m_time->text());
+        const bool readable = parser.setTypedText(m_time->text());
         float seed = parser.getSingle();
         // Nothing typed reads 0: that is no time, not a time that would seed first.
         if (seed == 0)

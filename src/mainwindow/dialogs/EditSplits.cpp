@@ -32,10 +32,11 @@ QList<BoundTableModel::Column> splitColumns()
     };
     time.edit = [](const QVariant &typed) -> std::optional<QVariant> {
         times t;
-        if (!t.setText(typed.toString()))
+        if (!t.setTypedText(typed.toString()))
             return std::nullopt;
         return QVariant(t.getSingle());
     };
+    time.refusal = QStringLiteral("Illegal time");
     BoundTableModel::Column sequence;
     sequence.field = QStringLiteral("Sequence");
     sequence.caption = QStringLiteral("Sequence");

@@ -113,10 +113,7 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
     const QString text = value.toString();
     float time = 0;
     if (!SwimmerTimes::readTime(text, &time)) {
-        m_prompter.message(QStringLiteral("\"%1\" is not a swim time; the time is unchanged. "
-                                          "Type a time as 1:05.32 or 105.32, or NT, DQ or NS.")
-                               .arg(text),
-            Prompter::Exclamation, QStringLiteral("Not a time"));
+        m_prompter.message(QStringLiteral("Illegal time"), Prompter::Exclamation);
         return false;
     }
     m_pending[index.row()][index.column()] = time;

@@ -56,10 +56,11 @@ QList<BoundTableModel::Column> recordColumns()
     };
     time.edit = [](const QVariant &typed) -> std::optional<QVariant> {
         times t;
-        if (!t.setText(typed.toString()))
+        if (!t.setTypedText(typed.toString()))
             return std::nullopt;
         return QVariant(double(t.getSingle()));
     };
+    time.refusal = QStringLiteral("Illegal time");
     return { name, holder, time };
 }
 

@@ -113,9 +113,14 @@ bool BoundTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (column.edit) {
         const std::optional<QVariant> converted = column.edit(value);
         if (!converted) {
-            if (m_onError)
-                m_onError(QStringLiteral("\"%1\" is not a value the column %2 can take.")
-                              .arg(value.toString(), column.caption));
+            const QString why = !column.refusal.isEmpty()
+                ? column.refusal
+                : QStringLiteral("\"%1\" is not a value the column %2 can take.")
+                      .arg(value.toString(), column.caption);
+            if (m_onRefusal)
+                m_onRefusal(why);
+            else if (m_onError)
+                m_onError(why);
             return false;
         }
         toStore = *converted;

@@ -35,6 +35,9 @@ public:
         // Typed value -> value to store; an empty optional refuses the value. None stores the
         // typed value as it is, for the database layer to convert.
         std::function<std::optional<QVariant>(const QVariant &)> edit;
+        // What the user is told when edit refuses a typed value; empty gives a sentence that
+        // names the value and the column.
+        QString refusal;
     };
 
     BoundTableModel(
@@ -51,6 +54,12 @@ public:
     void setErrorHandler(std::function<void(const QString &)> handler)
     {
         m_onError = std::move(handler);
+    }
+    // Told instead of the error handler when a column's edit converter refuses what was typed
+    // (the database layer's failures still go to the error handler).
+    void setRefusalHandler(std::function<void(const QString &)> handler)
+    {
+        m_onRefusal = std::move(handler);
     }
     // The stored value of a field of a row (any field of the query, shown or not).
     QVariant storedValue(int row, const QString &field) const;
@@ -73,4 +82,5 @@ private:
     QList<QVariantList> m_rows; // stored values, in the order of m_fields
     Recordset m_cursor;
     std::function<void(const QString &)> m_onError;
+    std::function<void(const QString &)> m_onRefusal;
 };

@@ -14,6 +14,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
 #include "support/MeetFixture.h"
+#include "support/UnreadableTimes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -593,6 +594,50 @@ TEST_F(EnterKidsTest, EntersByTheShownNumberOnceAndOnlyReadableTimes)
     EXPECT_EQ(status(), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { e18 }), 1);
     EXPECT_EQ(listedKeys(), QList<int>());
+}
+
+// A time is read whole or refused, in the time box and in the grid's time cells alike: read as
+// far as it goes, "2:6x.1" would enter 2:06.00 and seed the swimmer first.
+TEST_F(EnterKidsTest, RefusesATimeThatIsNotWhollyATime)
+{
+    const int free = addEvent({});
+    const int kid = addSwimmer("Ann");
+    open();
+    pickClub();
+    pick("lsKids", kid);
+    const auto seedTime
+        = [&] { return db().scalar("SELECT SeedTime FROM Entry WHERE SwimmerKey = ?", { kid }); };
+
+    type("txEvnum", Str(free));
+    for (const char *typed : UnreadableTimes) {
+        SCOPED_TRACE(typed);
+        control<QStatusBar>("status")->clearMessage();
+        const int beeps = prompter.beeps;
+        type("txTime", QString::fromLatin1(typed));
+        click("EnterTime");
+        EXPECT_EQ(status(), "Illegal time");
+        EXPECT_EQ(prompter.beeps, beeps + 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 0);
+    }
+    type("txTime", "1:05.32");
+    click("EnterTime");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Entry"), 1);
+
+    QAbstractItemModel *grid = control<QTableView>("entryGrid")->model();
+    const QModelIndex time = grid->index(0, EntryGridModel::Time);
+    for (const char *typed : UnreadableTimes) {
+        SCOPED_TRACE(typed);
+        control<QStatusBar>("status")->clearMessage();
+        const int beeps = prompter.beeps;
+        EXPECT_FALSE(grid->setData(time, QString::fromLatin1(typed)));
+        EXPECT_EQ(status(), "Illegal time");
+        EXPECT_EQ(prompter.beeps, beeps + 1);
+        EXPECT_FLOAT_EQ(seedTime().toFloat(), 105.32f);
+        EXPECT_EQ(grid->data(time).toString(), "1:05.32");
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(grid->setData(time, "59.5"));
+    EXPECT_FLOAT_EQ(seedTime().toFloat(), 59.5f);
 }
 
 // The time box shows the longest time a swim takes whole.

@@ -8,6 +8,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "seeding/Seeding.h"
 #include "support/MeetFixture.h"
+#include "support/UnreadableTimes.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -221,7 +222,8 @@ TEST_F(BrowseTabs, SwimmersTabLists)
 }
 
 // Edit switches the three time columns between locked white and editable yellow; each
-// edited cell is written to its own row when the grid leaves the row; "65.32" is refused.
+// edited cell is written to its own row when the grid leaves the row; "65.32", and a text that
+// is not wholly a time, is refused.
 TEST_F(BrowseTabs, SwimmersTabEditing)
 {
     click("lsTeams", 0);
@@ -237,8 +239,17 @@ TEST_F(BrowseTabs, SwimmersTabEditing)
     EXPECT_FALSE(grid()->flags(grid()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_EQ(grid()->index(0, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
 
-    EXPECT_FALSE(grid()->setData(grid()->index(0, 4), QStringLiteral("65.32"), Qt::EditRole));
-    EXPECT_EQ(cell(0, 4), QStringLiteral("101.5"));
+    QStringList refused { QStringLiteral("65.32") };
+    for (const char *typed : UnreadableTimes)
+        refused << QLatin1String(typed);
+    for (const QString &typed : std::as_const(refused)) {
+        SCOPED_TRACE(typed.toStdString());
+        prompter.messages.clear();
+        EXPECT_FALSE(grid()->setData(grid()->index(0, 4), typed, Qt::EditRole));
+        EXPECT_EQ(cell(0, 4), QStringLiteral("101.5"));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Illegal time"));
+    }
     EXPECT_TRUE(grid()->setData(grid()->index(0, 3), QStringLiteral("1:05.32"), Qt::EditRole));
     EXPECT_TRUE(grid()->setData(grid()->index(0, 4), QStringLiteral("1:01.00"), Qt::EditRole));
     EXPECT_TRUE(grid()->setData(grid()->index(0, 5), QStringLiteral("NT"), Qt::EditRole));

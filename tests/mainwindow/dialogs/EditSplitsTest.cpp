@@ -4,6 +4,7 @@
 #include "mainwindow/WindowTestSupport.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/TestMeetDb.h"
+#include "support/UnreadableTimes.h"
 
 #include <QAbstractItemModel>
 #include <QMap>
@@ -90,7 +91,8 @@ TEST_F(EditSplitsTest, AddSplitNumbersAfterTheLastAndAnEmptyLaneGetsNone)
 }
 
 // A time typed in the grid is read as the results grid reads one and stored at once; a text
-// that is no time leaves the split as it was; "Clear splits" removes only this result's.
+// that is not wholly a time leaves the split as it was and is called an illegal time; "Clear
+// splits" removes only this result's.
 TEST_F(EditSplitsTest, TypedTimesAreStoredAndClearRemovesTheResultsSplits)
 {
     db().exec(QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (7, 31, 1)"));
@@ -99,7 +101,16 @@ TEST_F(EditSplitsTest, TypedTimesAreStoredAndClearRemovesTheResultsSplits)
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QStringLiteral("30.00"));
     EXPECT_TRUE(grid->setData(grid->index(1, 0), QStringLiteral("1:05.32")));
-    EXPECT_FALSE(grid->setData(grid->index(2, 0), QStringLiteral("1:75")));
+    QStringList refused { QStringLiteral("1:75") };
+    for (const char *typed : UnreadableTimes)
+        refused << QLatin1String(typed);
+    for (const QString &typed : std::as_const(refused)) {
+        SCOPED_TRACE(typed.toStdString());
+        prompter.messages.clear();
+        EXPECT_FALSE(grid->setData(grid->index(2, 0), typed));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Illegal time"));
+    }
     EXPECT_EQ(
         splitsOf(8), (QList<std::pair<int, float>> { { 1, 30.0f }, { 2, 105.32f }, { 3, 90.0f } }));
 

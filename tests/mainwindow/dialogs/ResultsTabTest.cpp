@@ -14,6 +14,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/Scoring.h"
+#include "support/UnreadableTimes.h"
 #include "timing/dialogs/TimingSystem.h"
 
 #include <QAction>
@@ -218,11 +219,23 @@ TEST_F(ResultsTabTest, ChangesLockTheEventListsUntilSaveOrReset)
     QListWidget *sessions = control<QListWidget>("rsSessions");
     EXPECT_TRUE(events->isEnabled());
 
-    // A text that is no time leaves the lane as it was and says why.
-    EXPECT_FALSE(type(0, 3, QStringLiteral("1:75")));
-    EXPECT_EQ(prompter.beeps, 1);
-    EXPECT_TRUE(prompter.status2.contains(QStringLiteral("1:75")));
-    EXPECT_TRUE(events->isEnabled());
+    // A text that is not wholly a time leaves the lane as it was and says so, as a result and
+    // as a backup time; read as far as it goes, "2:6x.1" would place the swimmer at 2:06.00.
+    QStringList refused { QStringLiteral("1:75") };
+    for (const char *typed : UnreadableTimes)
+        refused << QLatin1String(typed);
+    for (const QString &typed : std::as_const(refused)) {
+        for (const int column : { 3, 6 }) {
+            SCOPED_TRACE(typed.toStdString() + " in column " + std::to_string(column));
+            prompter.status2.clear();
+            const int beeps = prompter.beeps;
+            EXPECT_FALSE(type(0, column, typed));
+            EXPECT_EQ(prompter.beeps, beeps + 1);
+            EXPECT_EQ(prompter.status2, QStringLiteral("Illegal time"));
+            EXPECT_EQ(grid()->index(0, column).data().toString(), QStringLiteral("NT"));
+            EXPECT_TRUE(events->isEnabled());
+        }
+    }
 
     EXPECT_TRUE(type(0, 3, QStringLiteral("1:00.00")));
     EXPECT_FALSE(events->isEnabled());

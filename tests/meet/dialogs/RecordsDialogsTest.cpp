@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/TestMeetDb.h"
+#include "support/UnreadableTimes.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,15 @@ TEST_F(RecordsDialogsTest, HolderAndTimeAreTyped)
         EXPECT_EQ(grid->setData(grid->index(0, 2), c.typed), c.taken);
         EXPECT_EQ(prompter.messages.size(), c.taken ? 0u : 1u);
         EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), c.shown);
+    }
+    // A text that is not wholly a time is refused as an illegal time.
+    for (const char *typed : UnreadableTimes) {
+        SCOPED_TRACE(typed);
+        prompter.messages.clear();
+        EXPECT_FALSE(grid->setData(grid->index(0, 2), typed));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, "Illegal time");
+        EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "105.32");
     }
     EXPECT_EQ(recordsOf(3), (QStringList { "Meet|Ben Cole|105.32" }));
 }
