@@ -4,6 +4,7 @@
 
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/text/Characters.h"
@@ -171,7 +172,7 @@ QString Swimmers::getName() const
     QString name = m_roster.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
         + m_roster.getText(QStringLiteral("Lname"));
     if (!m_relayRoster)
-        name += Str(m_roster.getInt(QStringLiteral("AgeClass")));
+        name += SwimmerAge::str(m_roster.getInt(QStringLiteral("AgeClass")));
     return name;
 }
 

@@ -4,6 +4,7 @@
 #include "interchange/SdiReadState.h"
 
 #include "entries/Entry.h"
+#include "entries/EntryDesk.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
 #include "foundation/AgeGroup.h"
@@ -37,6 +38,9 @@ constexpr int IdSize = 20;
 constexpr int TeamCodeSize = 10;
 
 const float NoTime = 10000.0f;
+
+// A birth date before this one stands for none (the zero date).
+const QDate FirstBirthday(1901, 1, 1);
 
 // A number of an error.log line: one blank (or the minus sign) before it, one blank after.
 QString logNumber(int n)
@@ -525,7 +529,11 @@ void SDIFile::readD0Swimmer(bool create)
         QDate birthday = Sdi::readDate(rec.text(56, 8));
         if (!birthday.isValid())
             birthday = Meet::zeroDate();
-        const int age = rec.number(64, 2);
+        // A school class ("Sr") or nothing where the age goes gives no age, unless the birth
+        // date gives it.
+        int age = rec.number(64, 2);
+        if (age == 0 && birthday >= FirstBirthday)
+            age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
         // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
         // found by it, or by its legal name.

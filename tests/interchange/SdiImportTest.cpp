@@ -744,3 +744,42 @@ TEST_F(SdiImportTest, AllFilesAreOneCommandInWhichAFileIsTakenBackAlone)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
     EXPECT_EQ(errorLog(), QByteArray(" 11 - 12  200 Free\r\n"));
 }
+
+// The age of a D0: its number; a school class or nothing gives none (0), unless the birth date
+// gives the age on the meet date.
+TEST_F(SdiImportTest, TheAgeOfASwimmerFromTheFile)
+{
+    event("1", "F", 0, 99, 50, 1);
+    db().exec("UPDATE Meet SET MeetDate = ?", { QDate(2026, 6, 12) });
+    m_sdi.setDB(db());
+    struct Case
+    {
+        QByteArray name, age, birth;
+        int stored;
+    };
+    const Case cases[] = {
+        { "Aged, Ann", "11", "", 11 },
+        { "Class, Bea", "JR", "", 0 },
+        { "Blank, Cy", "", "", 0 },
+        { "Born, Di", "SR", "03152004", 22 },
+        { "Late, Eve", "", "07012015", 10 },
+        { "Both, Flo", "12", "03152004", 12 },
+        { "Later, Gil", "", "07012030", 0 },
+    };
+    QList<QByteArray> records { A0, C1 };
+    for (const Case &c : cases) {
+        D0 record;
+        record.name = c.name;
+        record.age = c.age;
+        record.birth = c.birth;
+        record.ages = "UNOV";
+        records << d0(record);
+    }
+    ASSERT_TRUE(import(file(records << Z0)).imported);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.constData());
+        EXPECT_EQ(count("SELECT AgeClass FROM Swimmer WHERE Lname = ?",
+                      { QString::fromLatin1(c.name.left(c.name.indexOf(','))) }),
+            c.stored);
+    }
+}
