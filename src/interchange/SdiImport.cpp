@@ -460,8 +460,9 @@ void SDIFile::readC1Record()
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
     // A swimmer of this club with the name of the last swimmer of the club before is a
-    // swimmer of its own.
+    // swimmer of its own, and a D3 before this club's first D0 belongs to none of its swimmers.
     rs.previousName.clear();
+    rs.swimmerKey = 0;
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -490,11 +491,18 @@ void SDIFile::readD3Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    const QString preferred = rec.text(17, 15);
+    if (rs.swimmerKey <= 0)
+        return;
+    const QString preferred = Characters::left(rec.text(17, 15), FirstNameSize);
+    const QString id = rec.text(3, 14);
+    // A D3 that names another swimmer of the club follows the wrong D0 (a damaged file): it
+    // changes neither of them.
+    if (!preferred.isEmpty()
+        && m_swimmers->namesOtherSwimmer(rs.swimmerKey, id, preferred, rs.lastName, rs.clubKey))
+        return;
     if (!preferred.isEmpty())
-        rs.firstName = Characters::left(preferred, FirstNameSize);
-    if (rs.swimmerKey > 0)
-        m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
+        rs.firstName = preferred;
+    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, id);
 }
 
 void SDIFile::readD0Swimmer(bool create)
@@ -535,10 +543,13 @@ void SDIFile::readD0Swimmer(bool create)
         if (age == 0 && birthday >= FirstBirthday)
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
-        // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
-        // found by it, or by its legal name.
-        const QString id = rs.next && rs.next->type() == "D3" ? rs.next->text(3, 14) : QString();
-        rs.swimmerKey = m_swimmers->findClubSwimmer(id, rs.firstName, rs.lastName, rs.clubKey);
+        // The swimmer's D3, when it follows, carries the ID and the preferred first name; a
+        // swimmer a D3 renamed before is found by them, or by its legal name.
+        const bool d3 = rs.next && rs.next->type() == "D3";
+        const QString id = d3 ? rs.next->text(3, 14) : QString();
+        const QString preferred = d3 ? rs.next->text(17, 15) : QString();
+        rs.swimmerKey = m_swimmers->findClubSwimmer(
+            id, rs.firstName, rs.lastName, rs.clubKey, Characters::left(preferred, FirstNameSize));
         if (rs.swimmerKey == 0)
             rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
                 birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
@@ -698,22 +709,22 @@ void SDIFile::readF0Record()
     }
     // IDs are stored without the blanks that fill the column.
     const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    int key = m_swimmers->findSwimmerbyID(id);
-    if (key == 0) {
-        const QString name = rec.stored(23, 28);
-        const qsizetype comma = name.indexOf(QLatin1Char(','));
-        QString first = QStringLiteral(" ");
-        QString last = QStringLiteral(" ");
-        QString initial;
-        if (comma >= 0) {
-            last = Characters::left(name.left(comma), LastNameSize);
-            first = name.mid(comma + 1).trimmed();
-            if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
-                initial = first.right(1);
-                first.chop(2);
-            }
-            first = Characters::left(first, FirstNameSize);
+    const QString name = rec.stored(23, 28);
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    QString first = QStringLiteral(" ");
+    QString last = QStringLiteral(" ");
+    QString initial;
+    if (comma >= 0) {
+        last = Characters::left(name.left(comma), LastNameSize);
+        first = name.mid(comma + 1).trimmed();
+        if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
+            initial = first.right(1);
+            first.chop(2);
         }
+        first = Characters::left(first, FirstNameSize);
+    }
+    int key = m_swimmers->findSwimmerbyID(id, first, last);
+    if (key == 0) {
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);
         if (key == 0) {
             // Only an ID of the dated form gives the leg a birth date and an age.
