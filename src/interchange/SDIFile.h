@@ -81,7 +81,7 @@ private:
 // swimmer is the club's swimmer of the ID its D3 carries where the names do not contradict it
 // (twins born the same day share an ID), else of its name as stored first or legal name, so a
 // swimmer a D3 renamed is found again; a D3 that names another swimmer of the club than its
-// D0's changes no swimmer.
+// D0's changes no swimmer. Names keep no control characters.
 //
 // Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
 // writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file

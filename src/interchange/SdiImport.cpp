@@ -450,7 +450,7 @@ void SDIFile::readA0Record()
 {
     ReadState &rs = *m_read;
     rs.relayFlag = false;
-    rs.contactName = rs.rec->stored(74, 20);
+    rs.contactName = rs.rec->storedName(74, 20);
     rs.ownFile = rs.rec->stored(64, 10).contains(QLatin1String("QVR"));
 }
 
@@ -466,11 +466,11 @@ void SDIFile::readC1Record()
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
-    rs.c1ShortName = rec.text(48, 16);
+    rs.c1ShortName = rec.name(48, 16);
     rs.c2ShortName.clear();
     if (m_prompter)
         m_prompter->status(rs.clubCode, 1);
-    rs.clubKey = m_team->AddTeam(rs.clubCode, rec.text(18, 30), rs.c1ShortName, lsc);
+    rs.clubKey = m_team->AddTeam(rs.clubCode, rec.name(18, 30), rs.c1ShortName, lsc);
     m_team->setAddress(
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
     m_team->setContact({}, {}, {}, {}, {});
@@ -482,8 +482,8 @@ void SDIFile::readC2Record()
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
     if (rs.clubKey > 0)
-        m_team->setContact(rs.contactName, rec.text(18, 30), rec.text(48, 12), {}, {});
-    rs.c2ShortName = rec.text(89, 16);
+        m_team->setContact(rs.contactName, rec.name(18, 30), rec.text(48, 12), {}, {});
+    rs.c2ShortName = rec.name(89, 16);
 }
 
 void SDIFile::readD3Record()
@@ -493,7 +493,7 @@ void SDIFile::readD3Record()
     rs.relayFlag = false;
     if (rs.swimmerKey <= 0)
         return;
-    const QString preferred = Characters::left(rec.text(17, 15), FirstNameSize);
+    const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
     const QString id = rec.text(3, 14);
     // A D3 that names another swimmer of the club follows the wrong D0 (a damaged file): it
     // changes neither of them.
@@ -510,7 +510,7 @@ void SDIFile::readD0Swimmer(bool create)
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    const QString name = rec.text(12, 28);
+    const QString name = rec.name(12, 28);
     if (name != rs.previousName) {
         rs.previousName = name;
         rs.initial.clear();
@@ -547,7 +547,7 @@ void SDIFile::readD0Swimmer(bool create)
         // swimmer a D3 renamed before is found by them, or by its legal name.
         const bool d3 = rs.next && rs.next->type() == "D3";
         const QString id = d3 ? rs.next->text(3, 14) : QString();
-        const QString preferred = d3 ? rs.next->text(17, 15) : QString();
+        const QString preferred = d3 ? rs.next->name(17, 15) : QString();
         rs.swimmerKey = m_swimmers->findClubSwimmer(
             id, rs.firstName, rs.lastName, rs.clubKey, Characters::left(preferred, FirstNameSize));
         if (rs.swimmerKey == 0)
@@ -649,7 +649,7 @@ void SDIFile::readE0Entry()
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
-    const QString letter = rec.stored(12, 1);
+    const QString letter = rec.storedName(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
     const QString sex = relaySex(rec);
     // The swimmer of the last D0 stays the one a D3 rewrites: a relay team is never renamed
@@ -709,7 +709,7 @@ void SDIFile::readF0Record()
     }
     // IDs are stored without the blanks that fill the column.
     const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    const QString name = rec.stored(23, 28);
+    const QString name = rec.storedName(23, 28);
     const qsizetype comma = name.indexOf(QLatin1Char(','));
     QString first = QStringLiteral(" ");
     QString last = QStringLiteral(" ");

@@ -849,6 +849,35 @@ TEST_F(SdiImportTest, AMisplacedD3TurnsNoSwimmerIntoAnother)
     }
 }
 
+// Control characters in the names a file gives (a tab, an escape, a bell) are blanks in the
+// meet, as the writer blanks them; names keep no blank at either end.
+TEST_F(SdiImportTest, NamesKeepNoControlCharacters)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    QByteArray c1 = C1;
+    c1.replace(17, 13, "Sea\tSwim Club");
+    c1.replace(47, 7, "Sea\x01SC\x1b");
+    QByteArray c2 = C2;
+    c2.replace(17, 12, "Coach\aCarter");
+    D0 ann;
+    ann.name = "\x7fHarper, Ann B\x1b";
+    const QByteArray bytes = file({ A0, c1, c2, d0(ann), d3("030714ANNBHARP", "\tAnnie"),
+        e0("A", "F", "200", "6", "1112"), f0("Lee, Bo\x07", ""), Z0 });
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        ASSERT_TRUE(import(bytes).imported);
+        EXPECT_EQ(db().scalar("SELECT TeamName || '/' || TeamShort || '/' || Coach FROM Teams")
+                      .toString(),
+            "Sea Swim Club/Sea SC/Coach Carter");
+        EXPECT_EQ(db().scalar("SELECT group_concat(Frname || '/' || LegalName || '/' || Lname "
+                              "|| '/' || Initial, ',') FROM (SELECT * FROM Swimmer ORDER BY "
+                              "SwimmerKey)")
+                      .toString(),
+            "Annie/Ann/Harper/B,Sea SC//A/,Bo/Bo/Lee/");
+    }
+}
+
 // The age of a D0: its number; a school class or nothing gives none (0), unless the birth date
 // gives the age on the meet date.
 TEST_F(SdiImportTest, TheAgeOfASwimmerFromTheFile)
