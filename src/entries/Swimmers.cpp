@@ -4,6 +4,7 @@
 
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/text/Characters.h"
@@ -171,7 +172,7 @@ QString Swimmers::getName() const
     QString name = m_roster.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
         + m_roster.getText(QStringLiteral("Lname"));
     if (!m_relayRoster)
-        name += Str(m_roster.getInt(QStringLiteral("AgeClass")));
+        name += SwimmerAge::str(m_roster.getInt(QStringLiteral("AgeClass")));
     return name;
 }
 
@@ -524,6 +525,83 @@ int Swimmers::findSwimmer(const QString &firstName, const QString &lastName, int
     return key;
 }
 
+namespace {
+
+// The names a file's ID is checked against, as stored when bound; a blank one is left empty,
+// for it contradicts nothing.
+struct FileNames
+{
+    QString last, first, preferred;
+
+    FileNames(const QString &lastName, const QString &firstName, const QString &preferredName)
+        : last(given(lastName))
+        , first(given(firstName))
+        , preferred(given(preferredName))
+    { }
+    static QString given(const QString &name)
+    {
+        return name.trimmed().isEmpty() ? QString() : asStored(name);
+    }
+    bool inMemory() const
+    {
+        return comparesInMemory(last) && comparesInMemory(first) && comparesInMemory(preferred);
+    }
+    // As withNamesAgree's condition decides it: the last name is the swimmer's, and the
+    // file's first name or its preferred one is the swimmer's first or legal name.
+    bool agreeWith(const QString &rowLast, const QString &rowFirst, const QString &rowLegal) const
+    {
+        if (!last.isEmpty() && !sameNoCase(rowLast, last))
+            return false;
+        if (first.isEmpty() && preferred.isEmpty())
+            return true;
+        const auto fits = [&](const QString &name) {
+            return !name.isEmpty() && (sameNoCase(rowFirst, name) || sameNoCase(rowLegal, name));
+        };
+        return fits(first) || fits(preferred);
+    }
+    QVariantList values() const { return { last, first, preferred }; }
+};
+
+// FileNames::agreeWith over a row of Swimmer, for NAMES_AGREE in `sql`; the names are bound
+// as parameters `first`, `first` + 1 and `first` + 2 (FileNames::values).
+QString withNamesAgree(const char *sql, int first)
+{
+    const QString agree
+        = QStringLiteral("((?L = '' OR Lname = ?L) AND ((?F = '' AND ?P = '') OR (?F <> '' AND "
+                         "(Frname = ?F OR LegalName = ?F)) OR (?P <> '' AND (Frname = ?P OR "
+                         "LegalName = ?P))))")
+              .replace(QLatin1String("?L"), QStringLiteral("?%1").arg(first))
+              .replace(QLatin1String("?F"), QStringLiteral("?%1").arg(first + 1))
+              .replace(QLatin1String("?P"), QStringLiteral("?%1").arg(first + 2));
+    return QString::fromLatin1(sql).replace(QLatin1String("NAMES_AGREE"), agree);
+}
+
+} // namespace
+
+int Swimmers::findSwimmerbyID(const QString &id, const QString &firstName, const QString &lastName)
+{
+    const int lowest = findSwimmerbyID(id);
+    if (lowest == 0)
+        return 0;
+    const FileNames names(lastName, firstName, {});
+    Statement &agrees = db().prepare(
+        withNamesAgree("SELECT SwimmerKey FROM Swimmer WHERE SwimmerKey = ?1 AND NAMES_AGREE", 2));
+    agrees.bindAll(QVariantList { lowest } + names.values());
+    int key = agrees.step() ? agrees.intValue(0) : 0;
+    agrees.reset();
+    if (key > 0)
+        return key;
+    // Rarely more than one swimmer holds an ID; the column has no index.
+    Statement &other = db().prepare(withNamesAgree(
+        "SELECT SwimmerKey FROM Swimmer WHERE ID = ?1 AND SwimmerKey > ?2 AND NAMES_AGREE "
+        "ORDER BY SwimmerKey LIMIT 1",
+        3));
+    other.bindAll(QVariantList { id, lowest } + names.values());
+    key = other.step() ? other.intValue(0) : 0;
+    other.reset();
+    return key;
+}
+
 int Swimmers::findSwimmerbyID(const QString &id)
 {
     if (id.trimmed().isEmpty())
@@ -543,15 +621,16 @@ int Swimmers::findSwimmerbyID(const QString &id)
     return key;
 }
 
-int Swimmers::findClubSwimmer(
-    const QString &id, const QString &firstName, const QString &lastName, int clubKey)
+int Swimmers::findClubSwimmer(const QString &id, const QString &firstName, const QString &lastName,
+    int clubKey, const QString &preferredName)
 {
     const QString trimmedId = id.trimmed();
     const QString storedId = asStored(trimmedId);
     const QString first = asStored(firstName);
     const QString last = asStored(lastName);
-    if (const QList<ClubRow> *rows = clubRows(clubKey);
-        rows && comparesInMemory(storedId) && comparesInMemory(first) && comparesInMemory(last)) {
+    const FileNames names(lastName, firstName, preferredName);
+    if (const QList<ClubRow> *rows = clubRows(clubKey); rows && comparesInMemory(storedId)
+        && comparesInMemory(first) && comparesInMemory(last) && names.inMemory()) {
         // As the query orders them: a swimmer of the ID first, then one of the first name,
         // then the lowest key.
         int found = 0;
@@ -559,7 +638,8 @@ int Swimmers::findClubSwimmer(
         for (const ClubRow &row : *rows) {
             if (!row.notRelay)
                 continue;
-            const bool byId = !storedId.isEmpty() && sameNoCase(row.id, storedId);
+            const bool byId = !storedId.isEmpty() && sameNoCase(row.id, storedId)
+                && names.agreeWith(row.last, row.first, row.legal);
             const bool byFirst = sameNoCase(row.first, first);
             if (!byId && !(sameNoCase(row.last, last) && (byFirst || sameNoCase(row.legal, first))))
                 continue;
@@ -571,14 +651,51 @@ int Swimmers::findClubSwimmer(
         }
         return found;
     }
-    Statement &find = db().prepare(QStringLiteral(
+    Statement &find = db().prepare(withNamesAgree(
         "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND ((?2 <> '' AND "
-        "ID = ?2) OR (Lname = ?3 AND (Frname = ?4 OR LegalName = ?4))) "
-        "ORDER BY (?2 <> '' AND ID = ?2) DESC, Frname = ?4 DESC, SwimmerKey LIMIT 1"));
-    find.bindAll({ clubKey, trimmedId, lastName, firstName });
+        "ID = ?2 AND NAMES_AGREE) OR (Lname = ?3 AND (Frname = ?4 OR LegalName = ?4))) "
+        "ORDER BY (?2 <> '' AND ID = ?2 AND NAMES_AGREE) DESC, Frname = ?4 DESC, SwimmerKey "
+        "LIMIT 1",
+        5));
+    find.bindAll(QVariantList { clubKey, trimmedId, lastName, firstName } + names.values());
     const int key = find.step() ? find.intValue(0) : 0;
     find.reset();
     return key;
+}
+
+bool Swimmers::namesOtherSwimmer(int swimmerKey, const QString &id, const QString &firstName,
+    const QString &lastName, int clubKey)
+{
+    const QString storedId = asStored(id.trimmed());
+    const QString first = asStored(firstName);
+    const QString last = asStored(lastName);
+    // Whether the row is one the ID and names may stand for: its last name, its first or
+    // legal name, and no ID other than the given one.
+    const auto named = [&](const ClubRow &row) {
+        return row.notRelay && sameNoCase(row.last, last)
+            && (sameNoCase(row.first, first) || sameNoCase(row.legal, first))
+            && (storedId.isEmpty() || row.id.isEmpty() || sameNoCase(row.id, storedId));
+    };
+    if (const QList<ClubRow> *rows = clubRows(clubKey);
+        rows && comparesInMemory(storedId) && comparesInMemory(first) && comparesInMemory(last)) {
+        bool other = false;
+        for (const ClubRow &row : *rows) {
+            if (!named(row))
+                continue;
+            if (row.key == swimmerKey)
+                return false;
+            other = true;
+        }
+        return other;
+    }
+    Statement &find = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND Lname = ?2 AND "
+        "(Frname = ?3 OR LegalName = ?3) AND (?4 = '' OR IFNULL(ID, '') = '' OR ID = ?4) "
+        "ORDER BY SwimmerKey = ?5 DESC, SwimmerKey LIMIT 1"));
+    find.bindAll({ clubKey, lastName, firstName, id.trimmed(), swimmerKey });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    return key > 0 && key != swimmerKey;
 }
 
 void Swimmers::DeleteSwimmer(int swimmerKey)

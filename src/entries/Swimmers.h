@@ -76,22 +76,36 @@ public:
     void setRelayTeam();
     int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
     int findSwimmerbyID(const QString &id);
+    // The lowest-keyed swimmer of any club who holds the ID and whose names do not contradict
+    // the file's (see findClubSwimmer); 0 when none. Twins born the same day share an ID.
+    int findSwimmerbyID(const QString &id, const QString &firstName, const QString &lastName);
     // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
     // IDs read once at the start (the ID column has no index, and a results file asks for
-    // every relay leg by ID); findClubSwimmer, findSwimmer and findRelayTeam from the club's
-    // rows, read at its first look-up (the table walks the club's rows for every new
-    // swimmer). Both are kept current with the swimmers this object adds, renames, makes relay
-    // teams or deletes, and compare as the table does: case folded for ASCII letters only, a
-    // text with a character the comparison in memory cannot vouch for (a NUL, U+FFFD) and a
-    // club with a row that is not plain text are asked of the table. Only for a stretch in
-    // which no other writer changes table Swimmer: one import in its transaction.
+    // every relay leg by ID); findClubSwimmer, namesOtherSwimmer, findSwimmer and findRelayTeam
+    // from the club's rows, read at its first look-up (the table walks the club's rows for
+    // every new swimmer). Both are kept current with the swimmers this object adds, renames,
+    // makes relay teams or deletes, and compare as the table does: case folded for ASCII
+    // letters only, a text with a character the comparison in memory cannot vouch for (a NUL,
+    // U+FFFD) and a club with a row that is not plain text are asked of the table. Only for a
+    // stretch in which no other writer changes table Swimmer: one import in its transaction.
     void beginImportLookups();
     void endImportLookups();
     // A swimmer (not a relay team) of the club known by a file's ID, else by last name and a
     // first name that is its stored first name or its legal one (a swimmer renamed by a
-    // preferred name is still found by the name the file gives); 0 when none.
-    int findClubSwimmer(
-        const QString &id, const QString &firstName, const QString &lastName, int clubKey);
+    // preferred name is still found by the name the file gives); 0 when none. An ID alone
+    // never decides, since twins born the same day get one ID: it counts only where the names
+    // do not contradict it, that is, where the last name is the swimmer's and the file's first
+    // name or its preferred one (a D3's) is the swimmer's first or legal name. A name the file
+    // leaves blank contradicts nothing.
+    int findClubSwimmer(const QString &id, const QString &firstName, const QString &lastName,
+        int clubKey, const QString &preferredName = {});
+    // Whether a file's ID and (non-blank) first name, read with the last name of the record
+    // they follow, name a swimmer of the club other than `swimmerKey`: another swimmer (not a
+    // relay team) has that last name, that first or legal name and no other ID, and
+    // `swimmerKey` has not. A D3 that follows another swimmer's D0 in a damaged file is known
+    // so.
+    bool namesOtherSwimmer(int swimmerKey, const QString &id, const QString &firstName,
+        const QString &lastName, int clubKey);
     // Deletes the Swimmer row only (the caller removes the entries first).
     void DeleteSwimmer(int swimmerKey);
     // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.

@@ -253,8 +253,10 @@ void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitA
     const QDate date = QDate::fromString(birthday, QStringLiteral("MMddyyyy"));
     if (date.isValid() && date.year() >= FirstBirthdayYear)
         record.put(56, 8, birthday);
+    // No age known (0) leaves the columns blank, not "00".
     const int age = swimmer.getAge();
-    record.put(64, 2, twoDigitAge ? Sdi::twoDigits(age) : Sdi::padNumber(age, 2));
+    if (age > 0)
+        record.put(64, 2, twoDigitAge ? Sdi::twoDigits(age) : Sdi::padNumber(age, 2));
     record.put(66, 1, swimmer.sex());
 }
 
@@ -591,7 +593,8 @@ SdiRecord SDIFile::legRecord(const Recordset &legs, int k, const QString &letter
     f0.put(66, 8,
         legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id,
             legs.getText(QStringLiteral("LegalName")), legs.getText(QStringLiteral("Frname"))));
-    f0.put(74, 2, Sdi::twoDigits(legs.getInt(QStringLiteral("AgeClass"))));
+    if (const int age = legs.getInt(QStringLiteral("AgeClass")); age > 0)
+        f0.put(74, 2, Sdi::twoDigits(age));
     f0.put(76, 1, legs.getText(QStringLiteral("Sex")));
     f0.put(77, 1, order);
     f0.put(78, 1, QStringLiteral("0"));

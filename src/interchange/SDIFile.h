@@ -78,8 +78,10 @@ private:
 // transaction, so the meet gets all of the file or nothing of it. Events the meet lacks are
 // written to "error.log" in the current folder after the commit. When not one entry of the
 // file finds an event, the prompter asks whether to keep the clubs and swimmers it added. A
-// swimmer is the club's swimmer of the ID its D3 carries, else of its name as stored first or
-// legal name, so a swimmer a D3 renamed is found again.
+// swimmer is the club's swimmer of the ID its D3 carries where the names do not contradict it
+// (twins born the same day share an ID), else of its name as stored first or legal name, so a
+// swimmer a D3 renamed is found again; a D3 that names another swimmer of the club than its
+// D0's changes no swimmer. Names keep no control characters.
 //
 // Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
 // writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file

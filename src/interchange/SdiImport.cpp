@@ -4,6 +4,7 @@
 #include "interchange/SdiReadState.h"
 
 #include "entries/Entry.h"
+#include "entries/EntryDesk.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
 #include "foundation/AgeGroup.h"
@@ -37,6 +38,9 @@ constexpr int IdSize = 20;
 constexpr int TeamCodeSize = 10;
 
 const float NoTime = 10000.0f;
+
+// A birth date before this one stands for none (the zero date).
+const QDate FirstBirthday(1901, 1, 1);
 
 // A number of an error.log line: one blank (or the minus sign) before it, one blank after.
 QString logNumber(int n)
@@ -446,7 +450,7 @@ void SDIFile::readA0Record()
 {
     ReadState &rs = *m_read;
     rs.relayFlag = false;
-    rs.contactName = rs.rec->stored(74, 20);
+    rs.contactName = rs.rec->storedName(74, 20);
     rs.ownFile = rs.rec->stored(64, 10).contains(QLatin1String("QVR"));
 }
 
@@ -456,16 +460,17 @@ void SDIFile::readC1Record()
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
     // A swimmer of this club with the name of the last swimmer of the club before is a
-    // swimmer of its own.
+    // swimmer of its own, and a D3 before this club's first D0 belongs to none of its swimmers.
     rs.previousName.clear();
+    rs.swimmerKey = 0;
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
-    rs.c1ShortName = rec.text(48, 16);
+    rs.c1ShortName = rec.name(48, 16);
     rs.c2ShortName.clear();
     if (m_prompter)
         m_prompter->status(rs.clubCode, 1);
-    rs.clubKey = m_team->AddTeam(rs.clubCode, rec.text(18, 30), rs.c1ShortName, lsc);
+    rs.clubKey = m_team->AddTeam(rs.clubCode, rec.name(18, 30), rs.c1ShortName, lsc);
     m_team->setAddress(
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
     m_team->setContact({}, {}, {}, {}, {});
@@ -477,8 +482,8 @@ void SDIFile::readC2Record()
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
     if (rs.clubKey > 0)
-        m_team->setContact(rs.contactName, rec.text(18, 30), rec.text(48, 12), {}, {});
-    rs.c2ShortName = rec.text(89, 16);
+        m_team->setContact(rs.contactName, rec.name(18, 30), rec.text(48, 12), {}, {});
+    rs.c2ShortName = rec.name(89, 16);
 }
 
 void SDIFile::readD3Record()
@@ -486,11 +491,18 @@ void SDIFile::readD3Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    const QString preferred = rec.text(17, 15);
+    if (rs.swimmerKey <= 0)
+        return;
+    const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
+    const QString id = rec.text(3, 14);
+    // A D3 that names another swimmer of the club follows the wrong D0 (a damaged file): it
+    // changes neither of them.
+    if (!preferred.isEmpty()
+        && m_swimmers->namesOtherSwimmer(rs.swimmerKey, id, preferred, rs.lastName, rs.clubKey))
+        return;
     if (!preferred.isEmpty())
-        rs.firstName = Characters::left(preferred, FirstNameSize);
-    if (rs.swimmerKey > 0)
-        m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
+        rs.firstName = preferred;
+    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, id);
 }
 
 void SDIFile::readD0Swimmer(bool create)
@@ -498,7 +510,7 @@ void SDIFile::readD0Swimmer(bool create)
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    const QString name = rec.text(12, 28);
+    const QString name = rec.name(12, 28);
     if (name != rs.previousName) {
         rs.previousName = name;
         rs.initial.clear();
@@ -525,12 +537,19 @@ void SDIFile::readD0Swimmer(bool create)
         QDate birthday = Sdi::readDate(rec.text(56, 8));
         if (!birthday.isValid())
             birthday = Meet::zeroDate();
-        const int age = rec.number(64, 2);
+        // A school class ("Sr") or nothing where the age goes gives no age, unless the birth
+        // date gives it.
+        int age = rec.number(64, 2);
+        if (age == 0 && birthday >= FirstBirthday)
+            age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
-        // The swimmer's D3, when it follows, carries the ID; a swimmer a D3 renamed before is
-        // found by it, or by its legal name.
-        const QString id = rs.next && rs.next->type() == "D3" ? rs.next->text(3, 14) : QString();
-        rs.swimmerKey = m_swimmers->findClubSwimmer(id, rs.firstName, rs.lastName, rs.clubKey);
+        // The swimmer's D3, when it follows, carries the ID and the preferred first name; a
+        // swimmer a D3 renamed before is found by them, or by its legal name.
+        const bool d3 = rs.next && rs.next->type() == "D3";
+        const QString id = d3 ? rs.next->text(3, 14) : QString();
+        const QString preferred = d3 ? rs.next->name(17, 15) : QString();
+        rs.swimmerKey = m_swimmers->findClubSwimmer(
+            id, rs.firstName, rs.lastName, rs.clubKey, Characters::left(preferred, FirstNameSize));
         if (rs.swimmerKey == 0)
             rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
                 birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
@@ -630,7 +649,7 @@ void SDIFile::readE0Entry()
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
-    const QString letter = rec.stored(12, 1);
+    const QString letter = rec.storedName(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
     const QString sex = relaySex(rec);
     // The swimmer of the last D0 stays the one a D3 rewrites: a relay team is never renamed
@@ -690,22 +709,22 @@ void SDIFile::readF0Record()
     }
     // IDs are stored without the blanks that fill the column.
     const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    int key = m_swimmers->findSwimmerbyID(id);
-    if (key == 0) {
-        const QString name = rec.stored(23, 28);
-        const qsizetype comma = name.indexOf(QLatin1Char(','));
-        QString first = QStringLiteral(" ");
-        QString last = QStringLiteral(" ");
-        QString initial;
-        if (comma >= 0) {
-            last = Characters::left(name.left(comma), LastNameSize);
-            first = name.mid(comma + 1).trimmed();
-            if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
-                initial = first.right(1);
-                first.chop(2);
-            }
-            first = Characters::left(first, FirstNameSize);
+    const QString name = rec.storedName(23, 28);
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    QString first = QStringLiteral(" ");
+    QString last = QStringLiteral(" ");
+    QString initial;
+    if (comma >= 0) {
+        last = Characters::left(name.left(comma), LastNameSize);
+        first = name.mid(comma + 1).trimmed();
+        if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
+            initial = first.right(1);
+            first.chop(2);
         }
+        first = Characters::left(first, FirstNameSize);
+    }
+    int key = m_swimmers->findSwimmerbyID(id, first, last);
+    if (key == 0) {
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);
         if (key == 0) {
             // Only an ID of the dated form gives the leg a birth date and an age.

@@ -2,6 +2,7 @@
 
 #include "foundation/course.h"
 #include "foundation/times.h"
+#include "platform/text/Characters.h"
 #include "platform/text/CodePage.h"
 
 #include <limits>
@@ -42,6 +43,11 @@ QString SdiRecord::stored(int first, int width) const
 QString SdiRecord::text(int first, int width) const
 {
     return stored(first, width).trimmed();
+}
+
+QString SdiRecord::storedName(int first, int width) const
+{
+    return Characters::blankControls(stored(first, width));
 }
 
 int SdiRecord::number(int first, int width) const

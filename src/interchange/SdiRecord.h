@@ -32,6 +32,10 @@ public:
     QString stored(int first, int width) const;
     // The field's text without leading and trailing blanks.
     QString text(int first, int width) const;
+    // A name field (a swimmer's, a club's, a contact's) as stored, and as text: every control
+    // character shown as a blank, as the writer puts names, so that none reaches the meet.
+    QString storedName(int first, int width) const;
+    QString name(int first, int width) const { return storedName(first, width).trimmed(); }
     // The bytes of a field within the record as they stand, for comparing with ASCII codes
     // ("UN", "H") without decoding the field.
     QByteArrayView field(int first, int width) const

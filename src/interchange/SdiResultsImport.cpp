@@ -236,7 +236,7 @@ void SDIFile::readE0Result()
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
-    const QString letter = rec.stored(12, 1);
+    const QString letter = rec.storedName(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
     const QString sex = relaySex(rec);
     if (teamName != rs.relayNameHeld || sex != rs.relaySexHeld) {
@@ -267,16 +267,16 @@ void SDIFile::readF0Result()
     const SdiRecord &rec = *rs.rec;
     // IDs are stored without the blanks that fill the column.
     const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    int key = id.isEmpty() ? 0 : m_swimmers->findSwimmerbyID(id);
+    const QString name = rec.storedName(23, 28);
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    QString first;
+    QString last;
+    if (comma >= 0) {
+        last = Characters::left(name.left(comma).trimmed(), LastNameSize);
+        first = Characters::left(name.mid(comma + 1).trimmed(), FirstNameSize);
+    }
+    int key = id.isEmpty() ? 0 : m_swimmers->findSwimmerbyID(id, first, last);
     if (key == 0) {
-        const QString name = rec.stored(23, 28);
-        const qsizetype comma = name.indexOf(QLatin1Char(','));
-        QString first;
-        QString last;
-        if (comma >= 0) {
-            last = Characters::left(name.left(comma).trimmed(), LastNameSize);
-            first = Characters::left(name.mid(comma + 1).trimmed(), FirstNameSize);
-        }
         QString sex = rec.stored(76, 1);
         key = m_swimmers->findSwimmer(first, last, rs.clubKey);
         if (key == 0)

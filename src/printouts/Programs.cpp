@@ -4,6 +4,7 @@
 #include "entries/RESULTS.h"
 
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
 #include "meet/Events.h"
@@ -43,7 +44,7 @@ const char *const HeatAlternatesSql
 
 QString ageText(const Recordset &row)
 {
-    return QString::number(row.getInt(QStringLiteral("AgeClass")));
+    return SwimmerAge::digits(row.getInt(QStringLiteral("AgeClass")));
 }
 
 // One line of the finals programs: number at 1, name at 5, age at 25 (not for relays), club

@@ -6,6 +6,7 @@
 
 #include "foundation/AgeGroup.h"
 #include "foundation/AgeGroupList.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "meet/Comments.h"
@@ -105,7 +106,7 @@ void printEventResults(
         page.put(page.recordMark(t), 4);
         page.put(page.nameText(rows), 5);
         if (!page.isRelay())
-            page.put(QString::number(rows.getInt(QStringLiteral("AgeClass"))), 24);
+            page.put(SwimmerAge::digits(rows.getInt(QStringLiteral("AgeClass"))), 24);
         page.put(ProgramPage::teamCodeText(rows), 27);
         if (finals) {
             page.put(page.timeText(rows.getSingle(QStringLiteral("Prelims.Result"))), 35);
@@ -171,7 +172,7 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
                 page.put(Str(n), 1);
                 page.put(page.nameText(r.frname, r.lname), 5);
                 if (!page.isRelay())
-                    page.put(QString::number(r.age), 25);
+                    page.put(SwimmerAge::digits(r.age), 25);
                 page.put(r.teamCode, 28);
                 page.endLine(page.dqTimeText(r.result, r.dq), 35);
                 if (withSplits && !r.dq)

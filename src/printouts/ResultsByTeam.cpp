@@ -1,6 +1,7 @@
 #include "printouts/ResultsByTeam.h"
 
 #include "foundation/Dates.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
@@ -115,7 +116,7 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
                 printer.setBold();
                 printer.lPrintcr(rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
                     + rows.getText(QStringLiteral("Lname"))
-                    + Str(rows.getInt(QStringLiteral("AgeClass"))));
+                    + SwimmerAge::str(rows.getInt(QStringLiteral("AgeClass"))));
                 printer.setPlain();
                 lastSwimmer = swimmer;
                 firstSwimmer = false;

@@ -1,5 +1,6 @@
 #include "reports/OverEntries.h"
 
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "print/clsPrinters.h"
@@ -82,7 +83,7 @@ void print(clsPrinters &p, const QList<OvSwimr> &swimmers)
     p.setPageFont();
     p.newLine();
     for (const OvSwimr &s : swimmers) {
-        p.lPrint(s.getName() + Str(s.getAge()));
+        p.lPrint(s.getName() + SwimmerAge::str(s.getAge()));
         p.Tabbit(25);
         p.lPrint(s.getClub());
         p.Tabbit(32);

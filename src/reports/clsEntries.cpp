@@ -1,6 +1,7 @@
 #include "reports/clsEntries.h"
 
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
 #include "foundation/times.h"
@@ -527,7 +528,7 @@ void clsEntries::printSwimmerGrid()
         }
         p.setXinch(m_nameWidth);
         p.vBar();
-        p.lPrint(Str(swimmer->age));
+        p.lPrint(SwimmerAge::str(swimmer->age));
         p.setXinch(m_eventEdge);
         p.vBar();
         for (printEvent &column : m_columns) {
@@ -605,7 +606,7 @@ void clsEntries::printRelayOnlySwimmers()
             continue;
         p.lPrint(s.id);
         p.Tabbit(15);
-        p.lPrintcr(s.frname + QLatin1Char(' ') + s.lname + QLatin1Char(' ') + Str(s.age)
+        p.lPrintcr(s.frname + QLatin1Char(' ') + s.lname + QLatin1Char(' ') + SwimmerAge::str(s.age)
             + QLatin1Char(' ') + s.sex + QLatin1Char(' ') + s.id);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/HtmlText.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "scoring/ScoreTotals.h"
 
@@ -132,7 +133,7 @@ QByteArray ScorePages::writeIndivPage(
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 const ScoreKid &k = lines.at(i);
                 page.line(Str(places.at(i)) + ' ' + escape(k.Frname()) + ' ' + escape(k.Lname())
-                    + Str(k.age()) + ' ' + escape(k.team()) + Str(k.sum()));
+                    + SwimmerAge::str(k.age()) + ' ' + escape(k.team()) + Str(k.sum()));
             }
             page.line(QStringLiteral("</pre>"));
             page.line(QStringLiteral("</td>"));

@@ -8,6 +8,7 @@
 #include "foundation/AgeGroupList.h"
 #include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
 #include "meet/RelayNames.h"
@@ -122,7 +123,7 @@ void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlac
         pr.Tabbit(5);
         QString name = row.frname + QLatin1Char(' ') + row.lname + QLatin1Char(' ');
         if (!relay)
-            name += Str(row.ageClass);
+            name += SwimmerAge::str(row.ageClass);
         pr.lPrint(name);
         pr.Tabbit(33);
         pr.lPrint(teamText(row));

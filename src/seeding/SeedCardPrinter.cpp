@@ -150,7 +150,7 @@ void SeedCardPrinter::printCanadianCards(int eventKey, bool preseeded, float xOf
         put(0.5, 1.125, cardNumber(distance));
         put(0.5, 2.0, strokeName);
         put(0.5, 3.25, courseText);
-        put(0.5, 3.75, cardNumber(row.ageClass));
+        put(0.5, 3.75, row.ageClass == 0 ? QString() : cardNumber(row.ageClass));
         put(0.5, 4.25, formatted(row.seedTime));
         put(0.875, 0.5, row.frname + QLatin1Char(' ') + row.lname);
         put(1.35, 0.5, row.teamCode);

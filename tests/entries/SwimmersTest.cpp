@@ -220,8 +220,9 @@ TEST_F(SwimmersTest, Update657AddsSwimUpOnceAndOlderRowsReadZero)
 } // namespace
 
 // During an import the look-ups answer from memory; they must answer as the table does, also
-// after the import's own writes: case folded for ASCII letters only, an ID before a first
-// name before a legal name before the lowest key, relay teams kept apart, accented names
+// after the import's own writes: case folded for ASCII letters only, an ID (where the names do
+// not contradict it) before a first name before a legal name before the lowest key, a D3's
+// names told from its D0's swimmer's, relay teams kept apart, accented names
 // compared letter by letter, and texts memory cannot vouch for (a lone surrogate stored as
 // U+FFFD, a club with a value that is not text) left to the table. Each look-up is made
 // through an object in an import and through one that asks the table.
@@ -269,9 +270,14 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         const char *what;
         std::function<int(Swimmers &)> lookUp;
     };
-    const auto club = [](const QString &id, const QString &first, const QString &last, int c) {
-        return [=](Swimmers &s) { return s.findClubSwimmer(id, first, last, c); };
+    const auto club = [](const QString &id, const QString &first, const QString &last, int c,
+                          const QString &preferred = {}) {
+        return [=](Swimmers &s) { return s.findClubSwimmer(id, first, last, c, preferred); };
     };
+    const auto other
+        = [c = clubA](int own, const QString &id, const QString &first, const QString &last) {
+              return [=](Swimmers &s) { return int(s.namesOtherSwimmer(own, id, first, last, c)); };
+          };
     const auto named = [](const QString &first, const QString &last, int c) {
         return [=](Swimmers &s) { return s.findSwimmer(first, last, c); };
     };
@@ -279,7 +285,10 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         return [=](Swimmers &s) { return s.findRelayTeam(letter, sex, c); };
     };
     const QList<Case> cases {
-        { "ID, case folded", club(QStringLiteral(" id1 "), "X", "Y", clubA) },
+        { "ID, case folded", club(QStringLiteral(" id1 "), {}, {}, clubA) },
+        { "ID, names contradict", club(QStringLiteral("ID1"), "Bo", "Lee", clubA) },
+        { "ID and preferred name",
+            club(QStringLiteral("ID3"), "Rob", "Hill", clubA, QStringLiteral("Bobby")) },
         { "ID before names", club(QStringLiteral("ID2"), "Ann", "Lee", clubA) },
         { "names, lowest key", club({}, QStringLiteral("ann"), QStringLiteral("LEE"), clubA) },
         { "legal name", club({}, QStringLiteral("robert"), QStringLiteral("Hill"), clubA) },
@@ -304,6 +313,9 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         { "new swimmer", club({}, QStringLiteral("Cy"), QStringLiteral("Lee"), clubA) },
         { "renamed ID", club(QStringLiteral("ID9"), {}, {}, clubA) },
         { "relay B", relay(QStringLiteral("B"), QStringLiteral("F"), clubA) },
+        { "names another by ID", other(ann, QStringLiteral("ID2"), "ann", "LEE") },
+        { "names another", other(samuel, {}, "Sam", "Ray") },
+        { "names its own legal name", other(sam, {}, "Samuel", "Ray") },
     };
     Swimmers table;
     table.setDB(db());
@@ -324,8 +336,8 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     };
 
     swimmers.beginImportLookups();
-    compare({ ann, ann2, ann, bo, bo, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth, 0,
-        nul, relayA, 0, 0, 0, 0 });
+    compare({ ann, 0, bo, ann2, ann, bo, bo, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd,
+        beth, 0, nul, relayA, 0, 0, 0, 0, 1, 1, 0 });
 
     // The import's own writes: a new swimmer, Ann renamed (her first name now her legal one,
     // so ANN of the same name comes first), Bobby made a relay team, a second relay team.
@@ -335,8 +347,8 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     swimmers.setRelayTeam();
     const int relayB
         = swimmers.addRelayTeam(QStringLiteral("Alpha"), QStringLiteral("B"), 0, female, clubA);
-    compare({ 0, ann2, ann2, 0, 0, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth, 0, nul,
-        relayA, 0, cy, ann, relayB });
+    compare({ 0, 0, 0, ann2, ann2, 0, 0, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth,
+        0, nul, relayA, 0, cy, ann, relayB, 1, 1, 0 });
 
     // Deleted, ANN leaves Ann to be found by her legal name.
     swimmers.DeleteSwimmer(ann2);

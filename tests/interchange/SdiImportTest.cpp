@@ -744,3 +744,175 @@ TEST_F(SdiImportTest, AllFilesAreOneCommandInWhichAFileIsTakenBackAlone)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
     EXPECT_EQ(errorLog(), QByteArray(" 11 - 12  200 Free\r\n"));
 }
+
+namespace {
+
+// Twins born the same day, Jacob A and Jackson A Miller: the program's ID rule gives both the
+// ID below.
+const QByteArray TwinsId = "030714JACAMILL";
+
+D0 twin(const QByteArray &first, const QByteArray &seed)
+{
+    D0 record;
+    record.name = "Miller, " + first + " A";
+    record.sex = "M";
+    record.eventSex = "M";
+    record.seed = seed;
+    return record;
+}
+
+QByteArray d3(const QByteArray &id, const QByteArray &preferred)
+{
+    return columns({ { 1, "D3" }, { 3, id }, { 17, preferred } });
+}
+
+} // namespace
+
+// One ID never makes one swimmer of two: each twin keeps his names, his own seed and his own
+// relay leg, read once and read again; a D3 without a preferred name gives the ID alone.
+TEST_F(SdiImportTest, TwinsWithOneIdStayTwoSwimmers)
+{
+    event("1", "M", 11, 12, 50, 1);
+    event("20", "M", 11, 12, 200, 6);
+    for (const QByteArray &preferred : { QByteArray("given"), QByteArray() }) {
+        SCOPED_TRACE(preferred.constData());
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const auto named
+            = [&](const QByteArray &first) { return preferred.isEmpty() ? QByteArray() : first; };
+        const QByteArray bytes = file({ A0, C1, C2, d0(twin("Jacob", "30.15")),
+            d3(TwinsId, named("Jacob")), d0(twin("Jackson", "31.20")),
+            d3(TwinsId, named("Jackson")), e0("A", "M", "200", "6", "1112"),
+            f0("Miller, Jacob A", TwinsId), f0("Miller, Jackson A", TwinsId), Z0 });
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            ASSERT_TRUE(import(bytes).imported);
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || '/' || LegalName || '/' || ID || "
+                                  "'/' || printf('%.2f', SeedTime), ',') FROM (SELECT * FROM "
+                                  "Swimmer INNER JOIN Entry ON Entry.SwimmerKey = "
+                                  "Swimmer.SwimmerKey WHERE RelayTeam = 0 ORDER BY "
+                                  "Swimmer.SwimmerKey)")
+                          .toString(),
+                "Jacob/Jacob/030714JACAMILL/30.15,Jackson/Jackson/030714JACAMILL/31.20");
+            EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Frname || ':' || "
+                                  "RelayNames.\"Order\", ',') FROM RelayNames INNER JOIN Swimmer "
+                                  "ON RelayNames.SwimmerKey = Swimmer.SwimmerKey")
+                          .toString(),
+                "Jacob:1,Jackson:2");
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 3);
+        }
+    }
+}
+
+// A D3 that stands after another swimmer's D0 (a damaged file), or after a club record, renames
+// and gives an ID to nobody: every swimmer keeps the names and ID it had.
+TEST_F(SdiImportTest, AMisplacedD3TurnsNoSwimmerIntoAnother)
+{
+    event("1", "M", 11, 12, 50, 1);
+    event("2", "F", 11, 12, 50, 1);
+    const QByteArray twins = file({ A0, C1, d0(twin("Jacob", "30.15")), d3(TwinsId, "Jacob"),
+        d0(twin("Jackson", "31.20")), d3(TwinsId, "Jackson"), Z0 });
+    QByteArray otherClub = C1;
+    otherClub.replace(11, 6, "PCOTHR");
+    struct Case
+    {
+        const char *what;
+        QByteArray before; // a file read first
+        QByteArray damaged;
+        QString swimmers; // Frname/LegalName/ID of every swimmer, by key
+    };
+    const Case cases[] = {
+        { "Jacob's D3 after Jackson's D0", {},
+            file({ A0, C1, d0(twin("Jacob", "30.15")), d0(twin("Jackson", "31.20")),
+                d3(TwinsId, "Jacob"), Z0 }),
+            "Jacob//,Jackson//" },
+        { "Jackson's D3 after Jacob's D0, the twins known", twins,
+            file({ A0, C1, d0(twin("Jacob", "30.15")), d3(TwinsId, "Jackson"),
+                d0(twin("Jackson", "31.20")), Z0 }),
+            "Jacob/Jacob/030714JACAMILL,Jackson/Jackson/030714JACAMILL" },
+        { "a D3 after the next club's C1", {},
+            file({ A0, C1, d0(D0()), otherClub, d3("030714ANNBHARP", "Annie"), Z0 }), "Ann//" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        if (!c.before.isEmpty()) {
+            ASSERT_TRUE(import(c.before).imported);
+        }
+        ASSERT_TRUE(import(c.damaged).imported);
+        EXPECT_EQ(db().scalar("SELECT group_concat(Frname || '/' || LegalName || '/' || ID, ',') "
+                              "FROM (SELECT * FROM Swimmer ORDER BY SwimmerKey)")
+                      .toString(),
+            c.swimmers);
+    }
+}
+
+// Control characters in the names a file gives (a tab, an escape, a bell) are blanks in the
+// meet, as the writer blanks them; names keep no blank at either end.
+TEST_F(SdiImportTest, NamesKeepNoControlCharacters)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    QByteArray c1 = C1;
+    c1.replace(17, 13, "Sea\tSwim Club");
+    c1.replace(47, 7, "Sea\x01SC\x1b");
+    QByteArray c2 = C2;
+    c2.replace(17, 12, "Coach\aCarter");
+    D0 ann;
+    ann.name = "\x7fHarper, Ann B\x1b";
+    const QByteArray bytes = file({ A0, c1, c2, d0(ann), d3("030714ANNBHARP", "\tAnnie"),
+        e0("A", "F", "200", "6", "1112"), f0("Lee, Bo\x07", ""), Z0 });
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        ASSERT_TRUE(import(bytes).imported);
+        EXPECT_EQ(db().scalar("SELECT TeamName || '/' || TeamShort || '/' || Coach FROM Teams")
+                      .toString(),
+            "Sea Swim Club/Sea SC/Coach Carter");
+        EXPECT_EQ(db().scalar("SELECT group_concat(Frname || '/' || LegalName || '/' || Lname "
+                              "|| '/' || Initial, ',') FROM (SELECT * FROM Swimmer ORDER BY "
+                              "SwimmerKey)")
+                      .toString(),
+            "Annie/Ann/Harper/B,Sea SC//A/,Bo/Bo/Lee/");
+    }
+}
+
+// The age of a D0: its number; a school class or nothing gives none (0), unless the birth date
+// gives the age on the meet date.
+TEST_F(SdiImportTest, TheAgeOfASwimmerFromTheFile)
+{
+    event("1", "F", 0, 99, 50, 1);
+    db().exec("UPDATE Meet SET MeetDate = ?", { QDate(2026, 6, 12) });
+    m_sdi.setDB(db());
+    struct Case
+    {
+        QByteArray name, age, birth;
+        int stored;
+    };
+    const Case cases[] = {
+        { "Aged, Ann", "11", "", 11 },
+        { "Class, Bea", "JR", "", 0 },
+        { "Blank, Cy", "", "", 0 },
+        { "Born, Di", "SR", "03152004", 22 },
+        { "Late, Eve", "", "07012015", 10 },
+        { "Both, Flo", "12", "03152004", 12 },
+        { "Later, Gil", "", "07012030", 0 },
+    };
+    QList<QByteArray> records { A0, C1 };
+    for (const Case &c : cases) {
+        D0 record;
+        record.name = c.name;
+        record.age = c.age;
+        record.birth = c.birth;
+        record.ages = "UNOV";
+        records << d0(record);
+    }
+    ASSERT_TRUE(import(file(records << Z0)).imported);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.constData());
+        EXPECT_EQ(count("SELECT AgeClass FROM Swimmer WHERE Lname = ?",
+                      { QString::fromLatin1(c.name.left(c.name.indexOf(','))) }),
+            c.stored);
+    }
+}

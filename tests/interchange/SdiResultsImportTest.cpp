@@ -807,7 +807,8 @@ TEST_F(SdiResultsImportTest, TheImportCountsWhatItDid)
 }
 
 // A leg's ID finds the swimmer that holds it when the leg is read, though the file gave that
-// swimmer another ID after the import began looking legs up.
+// swimmer another ID after the import began looking legs up. The legs of the second relay give
+// no name (no comma), which contradicts nothing: their IDs alone speak.
 TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
 {
     ASSERT_TRUE(
@@ -820,9 +821,9 @@ TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
     hill.final = "30.00";
     const QByteArray d3 = columns({ { 1, "D3" }, { 3, "AMYNEW" } });
     // The first relay's leg has the IDs looked up before the D3 renames Amy's.
-    const SdiImportResult result = import(file({ A0, C1, e0("A", "F", "2:01.50"),
-        f0("Hope, Bea", "BEAHOPE"), d0(hill), d3, e0("B", "F", "2:02.50"),
-        f0("Other, Zed", "AMYOLD"), f0("Another, Yan", "amynew"), Z0 }));
+    const SdiImportResult result
+        = import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hope, Bea", "BEAHOPE"), d0(hill), d3,
+            e0("B", "F", "2:02.50"), f0("Zed Other", "AMYOLD"), f0("Yan Another", "amynew"), Z0 }));
     ASSERT_TRUE(result.imported) << result.refused.toStdString();
     EXPECT_EQ(
         count("SELECT ID = 'AMYNEW' FROM Swimmer WHERE SwimmerKey = " + QString::number(amy)), 1);
@@ -835,8 +836,8 @@ TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
     QStringList got;
     while (legs.step())
         got << legs.textValue(0) + legs.textValue(1);
-    EXPECT_EQ(got, QStringList({ "Other1", "Hill2" }));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Other' AND ID = 'AMYOLD'"), 1);
+    EXPECT_EQ(got, QStringList({ "1", "Hill2" }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = '' AND ID = 'AMYOLD'"), 1);
 }
 
 // A relay a file lists twice keeps the legs of its last listing only, in a meet that had
@@ -856,4 +857,42 @@ TEST_F(SdiResultsImportTest, ARelayListedTwiceKeepsItsLastLegs)
     while (legs.step())
         got << legs.textValue(0);
     EXPECT_EQ(got, QStringList({ "Holt", "Hall" }));
+}
+
+// Twins born the same day, Jacob A and Jackson A Miller, get one ID from the program's rule; a
+// results file names each by his own names, and each keeps his own swim and relay leg, read
+// once and read again.
+TEST_F(SdiResultsImportTest, TwinsWithOneIdStayTwoSwimmers)
+{
+    addEvent(1, false, "M", false, 100, 12);
+    addEvent(6, false, "M", false, 200, 12);
+    const QByteArray id = "030714JACAMILL";
+    QList<QByteArray> records { A0, B1, C1 };
+    for (const auto &[first, time] :
+        { std::pair { "Jacob", "1:01.00" }, std::pair { "Jackson", "1:02.00" } }) {
+        D0 twin;
+        twin.name = QByteArray("Miller, ") + first + " A";
+        twin.sex = "M";
+        twin.final = time;
+        records << d0(twin) << columns({ { 1, "D3" }, { 3, id }, { 17, first } });
+    }
+    records << e0("A", "M", "4:00.00") << f0("Miller, Jacob", id) << f0("Miller, Jackson", id)
+            << Z0;
+    const QByteArray bytes = file(records);
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        ASSERT_TRUE(import(bytes).imported);
+        EXPECT_EQ(db().scalar("SELECT group_concat(Frname || '/' || ID || '/' || printf('%.2f', "
+                              "Result), ',') FROM (SELECT * FROM Swimmer INNER JOIN Entry ON "
+                              "Entry.SwimmerKey = Swimmer.SwimmerKey INNER JOIN Results ON "
+                              "Results.Entrykey = Entry.Entrykey WHERE RelayTeam = 0 ORDER BY "
+                              "Swimmer.SwimmerKey)")
+                      .toString(),
+            "Jacob/030714JACAMILL/101.00,Jackson/030714JACAMILL/102.00");
+        EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Frname || ':' || RelayNames.\"Order\", "
+                              "',') FROM RelayNames INNER JOIN Swimmer ON RelayNames.SwimmerKey = "
+                              "Swimmer.SwimmerKey")
+                      .toString(),
+            "Jacob:1,Jackson:2");
+    }
 }

@@ -12,6 +12,7 @@
 #include "entries/team.h"
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "meet/Meet.h"
@@ -522,7 +523,7 @@ void EnterKids::showKid(int swimmerKey)
             m_init->setText(q.textValue(2));
             m_legalName->setText(q.textValue(3));
         }
-        m_age->setText(QString::number(q.intValue(4)));
+        m_age->setText(SwimmerAge::digits(q.intValue(4)));
         if (!relayMode()) {
             // A swimmer without a birthday shows an empty box, not the one shown before.
             const QDate birthday = q.value(5).toDate();

@@ -1,5 +1,6 @@
 #include "mainwindow/dialogs/SetRelayNames.h"
 
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
 #include "meet/RelayNames.h"
@@ -153,7 +154,7 @@ void SetRelayNames::chooseRelay(int row)
         for (; !eligible.eof(); eligible.moveNext()) {
             auto *item = new QListWidgetItem(eligible.value(QStringLiteral("Lname")).toString()
                 + QStringLiteral(", ") + eligible.value(QStringLiteral("Frname")).toString()
-                + Str(eligible.value(QStringLiteral("AgeClass")).toInt()));
+                + SwimmerAge::str(eligible.value(QStringLiteral("AgeClass")).toInt()));
             item->setData(Qt::UserRole, eligible.value(QStringLiteral("SwimmerKey")).toInt());
             m_eligible->addItem(item);
         }

@@ -1,6 +1,7 @@
 #include "scoring/dialogs/ScoreWholemeet.h"
 
 #include "foundation/SetupData.h"
+#include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -260,7 +261,7 @@ void ScoreWholemeet::listIndivScores()
     for (const char *sex : { "F", "M" }) {
         const QList<ScoreKid> lines = ScoreIndivSex(QLatin1String(sex), true);
         for (const ScoreKid &k : lines) {
-            QString text = k.Frname() + QLatin1Char(' ') + k.Lname() + Str(k.age());
+            QString text = k.Frname() + QLatin1Char(' ') + k.Lname() + SwimmerAge::str(k.age());
             if (m_printer.textWidth(sample) > m_printer.textWidth(text))
                 text += QLatin1Char('\t');
             text += QLatin1Char('\t') + k.team() + QLatin1Char('\t') + number(k.sum());
@@ -322,7 +323,7 @@ void ScoreWholemeet::printIndivScores()
             m_printer.leftSide();
             m_printer.lPrint(Str(places.at(i)));
             m_printer.Tabbit(5);
-            m_printer.lPrint(k.Frname() + QLatin1Char(' ') + k.Lname() + Str(k.age()));
+            m_printer.lPrint(k.Frname() + QLatin1Char(' ') + k.Lname() + SwimmerAge::str(k.age()));
             m_printer.Tabbit(30);
             m_printer.lPrint(k.team());
             m_printer.Tabbit(37);

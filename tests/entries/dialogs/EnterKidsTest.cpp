@@ -327,6 +327,28 @@ TEST_F(EnterKidsTest, AddsAndSavesSwimmers)
     EXPECT_EQ(desk->swimmerKey(), john);
 }
 
+// A swimmer without an age (0 stored, as from a file that gave a school class) shows none in
+// the club's list and in the age box, and keeps none when her other changes are saved.
+TEST_F(EnterKidsTest, ASwimmerWithoutAnAgeShowsNone)
+{
+    const int none = addSwimmer("Ann", "F", 0);
+    const int aged = addSwimmer("Bea", "F", 11);
+    open();
+    pickClub();
+    EXPECT_EQ(listed("lsKids"), QStringList({ "Ann Smith", "Bea Smith 11" }));
+    for (const auto &[key, box] : { std::pair { none, "" }, std::pair { aged, "11" } }) {
+        SCOPED_TRACE(box);
+        pick("lsKids", key);
+        EXPECT_EQ(text("txAge"), box);
+    }
+    pick("lsKids", none);
+    type("txLegalname", "Anna");
+    click("saveChanges");
+    EXPECT_EQ(swimmerField(none, "LegalName").toString(), "Anna");
+    EXPECT_EQ(swimmerField(none, "AgeClass").toInt(), 0);
+    EXPECT_EQ(listed("lsKids"), QStringList({ "Ann Smith", "Bea Smith 11" }));
+}
+
 TEST_F(EnterKidsTest, RelayTeamsAreAddedAndSeeEveryRelay)
 {
     const int girlsFree = addEvent({});
