@@ -274,6 +274,10 @@ private:
     void putSeed(SdiRecord &record, int heatColumn, int resultKey);
     // A place of 0 (not placed) leaves the field blank.
     static void putPlace(SdiRecord &record, int column, int place);
+    // Moves the swimmer's final swims (Swimmer::getFinal) to the first one seeded in a final
+    // lane, 1 to 10; false when there is none. An alternate's swim in lanes 11 to 15 of the
+    // fastest final is no final swim: the alternate did not swim the final.
+    bool toFinalSwim(Recordset &finals);
     void writeRelayEntry(Swimmer &swimmer, const Recordset &row);
     void writeRelayResult(Swimmer &swimmer, const Recordset &row);
     void writeG0Records(const QString &name, const QString &id, const QString &letter,
