@@ -17,9 +17,13 @@ public:
     virtual ~times() = default;
 
     float NT() const { return 10000.0f; }
-    // Whether a swim can take a place in a results list: it is not disqualified and its
-    // result lies below the codes (10000 no time, 20000 disqualified, 30000 scratched).
-    static bool takesPlace(float result, bool dq) { return !dq && result < 10000.0f; }
+    // Whether a swim can take a place in a results list: it is not disqualified and holds a
+    // time, above 0 (not swum yet) and below the codes (10000 no time, 20000 disqualified,
+    // 30000 scratched).
+    static bool takesPlace(float result, bool dq)
+    {
+        return !dq && result > 0.0f && result < 10000.0f;
+    }
     // While the flag is set, every formatting call first stores 20000 as the value; clearing
     // the flag later does not bring the overwritten value back.
     virtual void setDQ(bool dq);

@@ -443,8 +443,7 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
             if (scratched)
                 d0.put(98, 8, QStringLiteral("SCR"));
             Recordset final = swimmer.getFinal(row.getInt(QStringLiteral("SwimmerKey")), eventKey);
-            if (!final.eof()) {
-                final.moveFirst();
+            if (toFinalSwim(final)) {
                 finalKey = final.getInt(QStringLiteral("ResultKey"));
                 const float finalTime = final.getSingle(QStringLiteral("Result"));
                 if (finalTime >= LowestTime)
@@ -498,6 +497,19 @@ void SDIFile::putSeed(SdiRecord &record, int heatColumn, int resultKey)
     record.put(heatColumn + 2, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
 }
 
+bool SDIFile::toFinalSwim(Recordset &finals)
+{
+    for (finals.moveFirst(); !finals.eof(); finals.moveNext()) {
+        Recordset seed = m_seeding->getSeed(finals.getInt(QStringLiteral("ResultKey")));
+        if (seed.noMatch() || seed.eof())
+            continue;
+        const int lane = seed.getInt(QStringLiteral("Lane"));
+        if (lane >= 1 && lane <= 10)
+            return true;
+    }
+    return false;
+}
+
 void SDIFile::putPlace(SdiRecord &record, int column, int place)
 {
     if (place > 0)
@@ -538,8 +550,7 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
         if (scratched)
             e0.put(55, 8, QStringLiteral("SCR"));
         Recordset final = swimmer.getFinal(row.getInt(QStringLiteral("SwimmerKey")), eventKey);
-        if (!final.eof()) {
-            final.moveFirst();
+        if (toFinalSwim(final)) {
             e0.put(73, 8, Sdi::timeText(final.getSingle(QStringLiteral("Result"))));
             e0.put(81, 1, meetCourse);
             putSeed(e0, 86, final.getInt(QStringLiteral("ResultKey")));

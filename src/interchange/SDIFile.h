@@ -280,6 +280,11 @@ private:
     void putSeed(SdiRecord &record, int heatColumn, int resultKey);
     // A place of 0 (not placed) leaves the field blank.
     static void putPlace(SdiRecord &record, int column, int place);
+    // Moves the swimmer's final swims (Swimmer::getFinal) to the first one seeded in a final
+    // lane, 1 to 10; false when there is none. An alternate's swim in lanes 11 to 15 of the
+    // fastest final, or the heat 0 row of a swimmer who did not make the final, is no final
+    // swim: the swimmer did not swim the final.
+    bool toFinalSwim(Recordset &finals);
     void writeRelayEntry(Swimmer &swimmer, const Recordset &row);
     void writeRelayResult(Swimmer &swimmer, const Recordset &row);
     // One split of a swim and its slot (1 for the first split distance).

@@ -6,6 +6,7 @@
 #include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "foundation/stroke.h"
 #include "meet/Events.h"
 #include "meet/RelayNames.h"
@@ -61,7 +62,11 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
     const int lanes = SetupData().getLanes();
     int shared = 1;
     float previous = 0;
-    for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext(), ++n) {
+    for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
+        // A swim-off is no result of the event: it would list its swimmers a second time.
+        if (rows.hasField(QStringLiteral("raceType"))
+            && rows.getInt(QStringLiteral("raceType")) == racetype::SwimOff)
+            continue;
         const float t = rows.getSingle(QStringLiteral("Result"));
         if (t != previous)
             shared = n;
@@ -92,6 +97,7 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
             out.counts << 1;
         }
         out.entries << text;
+        ++n;
     }
     rows.close();
     return out;

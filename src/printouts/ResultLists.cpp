@@ -1,6 +1,6 @@
 // The printed results of RESULTS: each event's results in stored order, and the timed-final
 // results by sex and age group. They neither place nor score; the place column counts the
-// lines as printed.
+// placed swims as printed.
 
 #include "entries/RESULTS.h"
 
@@ -8,6 +8,7 @@
 #include "foundation/AgeGroupList.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "foundation/times.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
@@ -18,6 +19,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -87,21 +89,30 @@ void printSplits(ProgramPage &page, const EventSplits &splits, int resultKey)
         page.endLine();
 }
 
-// One list of results: with `finals` the final swims with their prelim times, else the swims
-// with their one time.
-void printEventResults(
-    ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
+// The running number of one list: the placed swims are numbered 1, 2, 3 ... in the order
+// printed, a swim with the time of the one before it showing "Tie" (1, Tie, 3).
+struct Numbering
 {
     int n = 1;
     float previous = 0;
-    for (; !rows.eof(); rows.moveNext(), ++n) {
+};
+
+// One line per row of `rows` that `pick` selects, in the cursor's order: with `finals` the
+// final swims with their prelim times, else the swims with their one time. `placed` picks
+// the swims that take a place (numbered), else the others (listed without a number).
+void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
+    bool withSplits, Numbering &numbering, bool placed,
+    const std::function<bool(const Recordset &)> &pick)
+{
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const float t = rows.getSingle(QStringLiteral("Result"));
         const bool dq = rows.getBool(QStringLiteral("DQ"));
-        // A disqualified swim or one without a time is listed after the placed swims,
-        // without a place.
-        if (times::takesPlace(t, dq)) {
-            page.put(t != previous ? Str(n) : QStringLiteral("Tie"), 1);
-            previous = t;
+        if (times::takesPlace(t, dq) != placed || !pick(rows))
+            continue;
+        if (placed) {
+            page.put(t != numbering.previous ? Str(numbering.n) : QStringLiteral("Tie"), 1);
+            numbering.previous = t;
+            ++numbering.n;
         }
         page.put(page.recordMark(t), 4);
         page.put(page.nameText(rows), 5);
@@ -122,6 +133,54 @@ void printEventResults(
             printSplits(page, splits, resultKey);
         if (page.isRelay())
             page.relayLegLines(resultKey);
+    }
+}
+
+// The rows that `pick` selects: the placed swims numbered first, then the disqualified, the
+// unswum and the coded ones without a number, which use up none.
+void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
+    bool withSplits, Numbering &numbering, const std::function<bool(const Recordset &)> &pick)
+{
+    printRows(page, splits, rows, finals, withSplits, numbering, true, pick);
+    printRows(page, splits, rows, finals, withSplits, numbering, false, pick);
+}
+
+int raceTypeOf(const Recordset &row)
+{
+    return row.hasField(QStringLiteral("raceType")) ? row.getInt(QStringLiteral("raceType"))
+                                                    : racetype::Final;
+}
+
+// One list of results: with `finals` the final swims, final heat by final heat (the highest
+// first), numbered on through the heats; else the event's first swims. A swim-off is no
+// result of the event: its swims follow under "Swimoff", numbered on their own.
+void printEventResults(
+    ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
+{
+    Numbering numbering;
+    if (finals) {
+        QList<int> heats;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int heat = rows.getInt(QStringLiteral("Heat"));
+            if (!heats.contains(heat))
+                heats << heat;
+        }
+        for (int heat : heats)
+            printList(page, splits, rows, true, withSplits, numbering,
+                [heat](const Recordset &r) { return r.getInt(QStringLiteral("Heat")) == heat; });
+        rows.close();
+        return;
+    }
+    printList(page, splits, rows, false, withSplits, numbering, [](const Recordset &r) {
+        const int raceType = raceTypeOf(r);
+        return raceType == racetype::TimedFinal || raceType == racetype::Prelim;
+    });
+    const auto swimOff = [](const Recordset &r) { return raceTypeOf(r) == racetype::SwimOff; };
+    if (rows.findFirst(swimOff)) {
+        page.endLine();
+        page.endLine(QStringLiteral("Swimoff"), 0);
+        Numbering swimOffNumbering;
+        printList(page, splits, rows, false, withSplits, swimOffNumbering, swimOff);
     }
     rows.close();
 }

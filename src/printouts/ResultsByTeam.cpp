@@ -15,7 +15,9 @@
 namespace {
 
 // The swims of one club in individual events (strokes 1 to 5), not scratched, with a Result
-// below the no-time code (a final not yet swum holds 0 and is listed).
+// below the no-time code (a final not yet swum holds 0 and is listed). A final swim seeded
+// outside lanes 1 to 10 (an alternate in lanes 11 to 15, or a swimmer left at heat 0 who did
+// not make the final) is no final swim: the swimmer did not swim it.
 QString clubRows(const char *raceTypes)
 {
     return QStringLiteral(
@@ -32,6 +34,9 @@ QString clubRows(const char *raceTypes)
         "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
         "WHERE Teams.TeamCode = ? AND Results.Result < 10000 AND Events.strokeKey <= 5 "
         "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
+        "AND (Results.raceType <> 3 OR NOT EXISTS (SELECT 1 FROM Seeding "
+        "WHERE Seeding.ResultKey = Results.ResultKey "
+        "AND (Seeding.Lane < 1 OR Seeding.Lane > 10))) "
         "ORDER BY Swimmer.Lname, Swimmer.Frname, Entry.EventKey, Swimmer.AgeClass, "
         "Swimmer.Sex, Swimmer.SwimmerKey, Results.ResultKey")
         .arg(QLatin1String(raceTypes));

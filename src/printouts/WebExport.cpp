@@ -384,8 +384,8 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e)
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
     if (e.diving())
         return;
-    // A final not swum yet (result 0) comes after the swum ones of its heat: it takes a place
-    // number without being listed, and never the winner's.
+    // A final not swum yet (result 0) comes after the swum ones of its heat and is not listed;
+    // like a disqualified final it takes no place number.
     const QList<Row> rows
         = query(rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
                     QStringLiteral(
@@ -416,7 +416,8 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e)
             compared = r.result;
             listed = true;
         }
-        ++place;
+        if (times::takesPlace(r.result, r.dq))
+            ++place;
         if (i + 1 < rows.size() && rows.at(i + 1).heat != r.heat)
             w.end();
     }
@@ -428,7 +429,7 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e)
     w.raw(e.final ? QStringLiteral("<b><i>Prelims</i></b>")
                   : QStringLiteral("<b><i>Timed Finals</i></b>"))
         .end();
-    const QList<Row> rows = query(
+    QList<Row> rows = query(
         rowSql(QStringLiteral("0, 0"),
             QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                            "WHERE Results.Result < 10000 AND Results.raceType = ? "
@@ -438,6 +439,9 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e)
                               : QStringLiteral("Results.Result"))
                 + QStringLiteral(", Results.ResultKey")),
         { e.final ? 2 : 1, e.key });
+    // A swim not swum yet (result 0) is listed after the placed swims, without a place.
+    std::stable_partition(
+        rows.begin(), rows.end(), [](const Row &r) { return times::takesPlace(r.result, r.dq); });
     int place = 1;
     bool listed = false;
     float compared = 0;
@@ -451,7 +455,8 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e)
         w.end();
         compared = r.result;
         listed = true;
-        ++place;
+        if (times::takesPlace(r.result, r.dq))
+            ++place;
         if (m_options.includeSplits && !r.dq)
             writeSplits(w, r.resultKey);
         if (e.relay())
@@ -510,7 +515,9 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
                     if (e.relay())
                         writeLegs(w, r.resultKey, true);
                 }
-                ++place;
+                // A swim not listed (not swum yet) takes no place number.
+                if (times::takesPlace(r.result, r.dq))
+                    ++place;
             }
             w.raw(QStringLiteral("</pre>")).end();
             page += w.result();

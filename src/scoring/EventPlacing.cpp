@@ -1,6 +1,7 @@
 #include "scoring/EventPlacing.h"
 
 #include "foundation/DTimes.h"
+#include "foundation/racetype.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -120,9 +121,14 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
     for (Scoring::PlaceGroup &g : groups) {
         sortRows(g, facts.diving, facts.final);
         m_scoring->scoreRec(g, list, eventKey, true);
+        Scoring::numberPlaces(g, facts.diving);
         for (const Scoring::PlaceRow &r : g)
             update.run({ double(r.points), r.entryKey });
     }
+    if (facts.final)
+        Scoring::storePlaces(*m_db, eventKey, groups, racetype::Final, racetype::Final);
+    else
+        Scoring::storePlaces(*m_db, eventKey, groups, racetype::TimedFinal, racetype::Prelim);
     tx.commit();
     return groups;
 }

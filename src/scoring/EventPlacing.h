@@ -19,7 +19,8 @@ class Database;
 // entries are left out. Groups split at the event's cuts, by seed time or by result time, so
 // that each swim is in exactly one group; each group is placed from first place through
 // Scoring::scoreRec with the event's list (the relay list for a relay). A placing writes the
-// entries' points in one transaction, 0 for every entry of the event that no group holds.
+// entries' points and the swims' places in one transaction, 0 for every entry of the event
+// that no group holds and for every swim of the group's race types that it leaves unplaced.
 class EventPlacing
 {
 public:

@@ -57,7 +57,8 @@ public:
 
     // ---- Placing and scoring -------------------------------------------------------------
     // One swim of the event being placed, with what the printouts show. Result is the packed
-    // time (or a diver's score); 10000 no time. Points are what the placing gives the entry.
+    // time (or a diver's score); 10000 no time. Points are what the placing gives the entry,
+    // place the place it gives the swim (0: none), which the placing stores in Results.Place.
     struct PlaceRow
     {
         int resultKey = 0;
@@ -76,13 +77,25 @@ public:
         int heat = 0;
         int lane = 0;
         float points = 0.0f;
+        int place = 0;
     };
     using PlaceGroup = std::vector<PlaceRow>;
 
     // Whether the swim can take a place: it is not disqualified and holds a time (or, in a
-    // diving event, a score), not a code (10000 no time, 20000 disqualified, 30000 scratched).
-    // The swims that cannot are listed after the placed ones, without a place and points.
+    // diving event, a score), neither 0 (not swum yet) nor a code (10000 no time, 20000
+    // disqualified, 30000 scratched). The swims that cannot are listed after the placed ones,
+    // without a place and points.
     static bool takesPlace(const PlaceRow &row, bool diving);
+    // Numbers a group in place order as its printout shows it: 1, 2, 3 ... for the swims that
+    // take a place, a tie taking the place of the first swim of its run (1, 2, 2, 4); 0 for
+    // the others, which use up no number.
+    static void numberPlaces(PlaceGroup &rows, bool diving);
+    // Stores the rows' places in Results.Place, and 0 for every other swim of the event of a
+    // race type from firstRaceType to lastRaceType that still holds one (scratched or moved
+    // out of the group since an earlier placing). Writes only the rows whose place changes.
+    // Runs in the caller's transaction.
+    static void storePlaces(Database &db, int eventKey, const std::vector<PlaceGroup> &groups,
+        int firstRaceType, int lastRaceType);
     // Sets to 0 the points of every entry of the event, so a placing that follows leaves none
     // on the entries it no longer holds. Runs in the caller's transaction.
     static void clearEventPoints(Database &db, int eventKey);
@@ -101,14 +114,15 @@ public:
     // (takesPlace) earn nothing.
     void scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);
     // The level operations work on the current event (set by doScoring or a printout), write
-    // the points and keep their groups open (openGroups) for the printouts. When they award
-    // points, every entry of the event that no group holds (scratched since an earlier
-    // placing, moved out of the final heats) is set to 0 points.
+    // the points and the places (storePlaces) and keep their groups open (openGroups) for the
+    // printouts. When they award points, every entry of the event that no group holds
+    // (scratched since an earlier placing, moved out of the final heats) is set to 0 points.
     void placeSingleLevel(bool doScore);
     void placeTwoLevels();
     void placeThreeLevels();
     // Final heats: heat F (the fastest) holds places 1..Lanes, heat F-1 the next Lanes, ...;
-    // F is the highest final heat seeded. Diving finals are one list by score.
+    // F is the highest final heat seeded. Within a heat a disqualified, unswum or scratched
+    // final takes no place and uses up no number. Diving finals are one list by score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).
@@ -135,12 +149,12 @@ public:
     // Each prints `copies` copies as one print job through the object's own printer wrapper
     // (made on first use). The places and points they write, together, go in one
     // transaction per print.
-    // First swims of an event at the meet's level, placed and scored as they print; stores
-    // the printed places in Results.Place. byAge: timed-final swims by sex and age group,
-    // nothing placed, scored or stored.
+    // First swims of an event at the meet's level, placed and scored as they print the places
+    // the placing stores. byAge: timed-final swims by sex and age group, nothing placed,
+    // scored or stored.
     void printPrelimResults(int eventKey, int copies, bool splits, bool byAge);
     // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
-    // by score), placed by final heats first. Results.Place is not touched.
+    // by score), placed by final heats first.
     void printFinalResults(int eventKey, int copies, bool splits);
     // The event's swim-off swims with their places (stored in Results.Place) and splits; no
     // points change.
@@ -165,15 +179,16 @@ private:
     PlaceGroup loadRows(bool joinSeeding, const QString &condition);
     void placeGroups(const std::vector<PlaceGroup> &groups);
     void writePoints(const PlaceGroup &rows);
+    void writePlaces(int firstRaceType, int lastRaceType);
     void clearEventPoints();
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     static void sortPlaceOrder(PlaceGroup &rows, bool diving);
     void printPrelimByAge(int eventKey, int copies, bool splits);
     void printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits);
-    void printAgeGroupPlaces(const PlaceGroup &rows, bool splits, int minAge, int maxAge);
-    void printGroupRows(const PlaceGroup &rows, bool splits, bool storePlaces, int splitColumn,
-        int legColumn, bool legAges);
+    void printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int maxAge);
+    void printGroupRows(
+        const PlaceGroup &rows, bool splits, int splitColumn, int legColumn, bool legAges);
     void printSplitLines(int resultKey, int column);
     void printLegNames(const QStringList &names, int column);
     static QString teamText(const PlaceRow &row);

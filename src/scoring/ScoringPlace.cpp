@@ -46,21 +46,28 @@ void sortGroup(Scoring::PlaceGroup &rows, bool diving)
         });
 }
 
-// Final heats: fastest heat first; within a heat the swum rows by time, then the rows not
-// yet swum (result 0), the scratched rows and the rows that cannot take a place.
+// Whether a final swim takes a place in its heat: a scratched finalist does not, whatever
+// its result.
+bool placedInFinal(const Scoring::PlaceRow &row)
+{
+    return !row.scratch && Scoring::takesPlace(row, false);
+}
+
+// Final heats: fastest heat first; within a heat the placed rows by time, then the others:
+// disqualified and coded rows, the rows not yet swum (result 0), the scratched rows.
 void sortFinalHeats(Scoring::PlaceGroup &rows)
 {
     std::stable_sort(
         rows.begin(), rows.end(), [](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
             if (a.heat != b.heat)
                 return a.heat > b.heat;
-            const bool aPlaced = Scoring::takesPlace(a, false);
-            if (aPlaced != Scoring::takesPlace(b, false))
+            const bool aPlaced = placedInFinal(a);
+            if (aPlaced != placedInFinal(b))
                 return aPlaced;
             if (a.scratch != b.scratch)
                 return !a.scratch;
-            const bool aUnswum = a.result == 0.0f;
-            const bool bUnswum = b.result == 0.0f;
+            const bool aUnswum = a.result <= 0.0f;
+            const bool bUnswum = b.result <= 0.0f;
             if (aUnswum != bUnswum)
                 return !aUnswum;
             return a.result < b.result;
@@ -69,12 +76,56 @@ void sortFinalHeats(Scoring::PlaceGroup &rows)
 
 } // namespace
 
-bool Scoring::takesPlace(const PlaceRow &row, bool diving)
+// A diver's score sits in the result field, so one rule serves both: 0 is a swim not swum
+// or a dive not scored.
+bool Scoring::takesPlace(const PlaceRow &row, bool /*diving*/)
 {
-    if (!times::takesPlace(row.result, row.dq))
-        return false;
-    // A diver without a score (0) has nothing to be ranked by.
-    return !(diving && row.result == 0.0f);
+    return times::takesPlace(row.result, row.dq);
+}
+
+void Scoring::numberPlaces(PlaceGroup &rows, bool diving)
+{
+    int next = 1;
+    int runPlace = 0;
+    bool hasPrevious = false;
+    float previous = 0.0f;
+    for (PlaceRow &r : rows) {
+        r.place = 0;
+        if (!takesPlace(r, diving))
+            continue;
+        if (!hasPrevious || r.result != previous)
+            runPlace = next;
+        r.place = runPlace;
+        ++next;
+        previous = r.result;
+        hasPrevious = true;
+    }
+}
+
+void Scoring::storePlaces(Database &db, int eventKey, const std::vector<PlaceGroup> &groups,
+    int firstRaceType, int lastRaceType)
+{
+    // The swims that hold a place now: usually those of the last placing, so this reads few
+    // rows and lets a placing that changes nothing write nothing.
+    QHash<int, int> held;
+    Statement &q = db.prepare(QStringLiteral(
+        "SELECT Results.ResultKey, Results.Place FROM Results "
+        "INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ? AND Results.raceType BETWEEN ? AND ? AND Results.Place <> 0"));
+    q.bindAll({ eventKey, firstRaceType, lastRaceType });
+    while (q.step())
+        held.insert(q.intValue(0), q.intValue(1));
+    q.reset();
+    Statement &update
+        = db.prepare(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"));
+    for (const PlaceGroup &g : groups) {
+        for (const PlaceRow &r : g) {
+            if (held.take(r.resultKey) != r.place)
+                update.run({ r.place, r.resultKey });
+        }
+    }
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        update.run({ 0, it.key() });
 }
 
 void Scoring::sortPlaceOrder(PlaceGroup &rows, bool diving)
@@ -165,6 +216,11 @@ void Scoring::writePoints(const PlaceGroup &rows)
         update.run({ double(r.points), r.entryKey });
 }
 
+void Scoring::writePlaces(int firstRaceType, int lastRaceType)
+{
+    storePlaces(db(), m_event.eventKey, m_groups, firstRaceType, lastRaceType);
+}
+
 void Scoring::loadPointsList(int eventKey)
 {
     if (m_event.eventKey != eventKey)
@@ -250,8 +306,10 @@ void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
     for (PlaceGroup &g : m_groups) {
         sortGroup(g, m_event.diving);
         scoreRec(g, m_list, m_event.eventKey, true);
+        numberPlaces(g, m_event.diving);
         writePoints(g);
     }
+    writePlaces(racetype::TimedFinal, racetype::Prelim);
     tx.commit();
 }
 
@@ -272,10 +330,12 @@ void Scoring::placeSingleLevel(bool doScore)
     if (doScore)
         clearEventPoints();
     scoreRec(rows, m_list, m_event.eventKey, doScore);
+    numberPlaces(rows, m_event.diving);
     writePoints(rows);
-    tx.commit();
     m_groups.clear();
     m_groups.push_back(std::move(rows));
+    writePlaces(racetype::TimedFinal, racetype::Prelim);
+    tx.commit();
 }
 
 // The level groups take the event's first swims only: a final or swim-off of the same entry
@@ -328,10 +388,12 @@ void Scoring::placeFinalHeats()
             = loadRows(true, QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"));
         sortGroup(rows, true);
         scoreRec(rows, m_list, m_event.eventKey, true);
+        numberPlaces(rows, true);
         writePoints(rows);
-        tx.commit();
         m_groups.clear();
         m_groups.push_back(std::move(rows));
+        writePlaces(racetype::Final, racetype::Final);
+        tx.commit();
         return;
     }
 
@@ -356,25 +418,38 @@ void Scoring::placeFinalHeats()
                                    .arg(setting));
     }
 
+    // Each heat numbers its placed rows from its first place on; equal results share the
+    // place of the first of them, as the finals printout shows them.
     int heat = finalHeats;
-    qsizetype place = 1;
+    qsizetype next = 1;
+    int runPlace = 0;
+    bool hasPrevious = false;
+    float previous = 0.0f;
     for (PlaceRow &r : rows) {
         r.points = 0.0f;
+        r.place = 0;
         if (r.heat != heat) {
             heat = r.heat;
-            place = qsizetype(lanes) * (finalHeats - heat) + 1;
+            next = qsizetype(lanes) * (finalHeats - heat) + 1;
+            hasPrevious = false;
         }
-        // A final not yet swum (result 0) keeps its place in the heat but earns nothing.
-        if (!r.scratch && takesPlace(r, false) && r.result != 0.0f && place >= 1
-            && place <= m_list.size())
-            r.points = m_list.at(place - 1);
-        ++place;
+        if (!placedInFinal(r))
+            continue;
+        if (!hasPrevious || r.result != previous)
+            runPlace = int(std::max<qsizetype>(next, 0));
+        r.place = runPlace;
+        if (next >= 1 && next <= m_list.size())
+            r.points = m_list.at(next - 1);
+        ++next;
+        previous = r.result;
+        hasPrevious = true;
     }
     m_groups.clear();
     m_groups.push_back(std::move(rows));
     m_event.finalHeats = finalHeats;
     shareFinalHeatTies(m_event.eventKey);
     writePoints(m_groups.front());
+    writePlaces(racetype::Final, racetype::Final);
     tx.commit();
 }
 

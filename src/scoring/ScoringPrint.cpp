@@ -10,6 +10,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "meet/Events.h"
 #include "meet/RelayNames.h"
 #include "meet/records.h"
@@ -18,6 +19,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "print/clsPrinters.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -88,8 +91,10 @@ void Scoring::printLegNames(const QStringList &names, int column)
     }
 }
 
-void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlaces, int splitColumn,
-    int legColumn, bool legAges)
+// Rows numbered by numberPlaces (or by the placing): the place each row prints is the one
+// it holds, "Tie " for the rows after the first of a shared place, nothing for place 0.
+void Scoring::printGroupRows(
+    const PlaceGroup &rows, bool splits, int splitColumn, int legColumn, bool legAges)
 {
     clsPrinters &pr = printer();
     const SetupData setup;
@@ -97,25 +102,17 @@ void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlac
     const bool finalEvent = m_event.final;
     const bool relay = m_event.relay;
     const int eventHeats = m_events->Finalheats();
-    Statement *storePlace = storePlaces
-        ? &db().prepare(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"))
-        : nullptr;
 
     int counter = 1;
     bool hasPrevious = false;
     float previous = 0.0f;
-    int runPlace = 0;
+    int previousPlace = 0;
     for (const PlaceRow &row : rows) {
-        // A swim that cannot take a place prints none and stores 0.
-        const bool placed = takesPlace(row, m_event.diving);
-        const bool tie = placed && hasPrevious && row.result == previous;
-        if (!tie)
-            runPlace = placed ? counter : 0;
+        const bool placed = row.place > 0;
+        const bool tie = placed && row.place == previousPlace;
         pr.leftSide();
         if (placed)
-            pr.lPrint(tie ? QStringLiteral("Tie ") : placeText(counter));
-        if (storePlace)
-            storePlace->run({ runPlace, row.resultKey });
+            pr.lPrint(tie ? QStringLiteral("Tie ") : placeText(row.place));
         if (!row.dq) {
             pr.Tabbit(4);
             pr.lPrint(m_records->getThisRecChar(row.result));
@@ -155,6 +152,7 @@ void Scoring::printGroupRows(const PlaceGroup &rows, bool splits, bool storePlac
         if (placed) {
             previous = row.result;
             hasPrevious = true;
+            previousPlace = row.place;
         }
     }
 }
@@ -166,7 +164,7 @@ void Scoring::printPlaceGroup(const PlaceGroup &group, const QString &title, boo
     pr.newLine();
     pr.lPrintcr(title);
     pr.setPageFont();
-    printGroupRows(group, splits, true, 7, 8, true);
+    printGroupRows(group, splits, 7, 8, true);
     pr.newLine();
 }
 
@@ -217,14 +215,19 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     pr.endDoc();
 }
 
-void Scoring::printAgeGroupPlaces(const PlaceGroup &rows, bool splits, int minAge, int maxAge)
+// Numbered here, not stored: a swim not swum or disqualified is listed after the others.
+void Scoring::printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int maxAge)
 {
     if (rows.empty())
         return;
+    const bool diving = m_event.diving;
+    std::stable_partition(
+        rows.begin(), rows.end(), [diving](const PlaceRow &r) { return takesPlace(r, diving); });
+    numberPlaces(rows, diving);
     clsPrinters &pr = printer();
     pr.setPageFont();
     pr.lPrintcr(Str(minAge) + QStringLiteral(" - ") + Str(maxAge));
-    printGroupRows(rows, splits, false, 3, 4, false);
+    printGroupRows(rows, splits, 3, 4, false);
     pr.newLine();
 }
 
@@ -298,7 +301,6 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     tx.commit();
     const PlaceGroup rows = m_groups.empty() ? PlaceGroup() : m_groups.front();
     const SetupData setup;
-    const int lanes = setup.getLanes();
     const int finalHeats = m_event.diving ? 0 : m_event.finalHeats;
     // Name, club, time (or DQ) and points of one final swim, after its place.
     auto printFinalLine = [&](const PlaceRow &row) {
@@ -328,41 +330,34 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
         printRecordLines(eventKey);
         pr.setPageFont();
         if (m_event.diving) {
-            int counter = 1;
-            bool hasPrevious = false;
-            float previous = 0.0f;
+            int previousPlace = 0;
             for (const PlaceRow &row : rows) {
                 pr.leftSide();
-                if (takesPlace(row, true))
-                    pr.lPrint(hasPrevious && row.result == previous ? QStringLiteral("Tie")
-                                                                    : placeText(counter));
-                previous = row.result;
-                hasPrevious = true;
+                if (row.place > 0)
+                    pr.lPrint(
+                        row.place == previousPlace ? QStringLiteral("Tie") : placeText(row.place));
+                previousPlace = row.place;
                 printFinalLine(row);
-                ++counter;
             }
             pr.newPage();
             continue;
         }
         std::size_t i = 0;
         for (int heat = finalHeats; heat >= 1; --heat) {
-            int place = lanes * (finalHeats - heat) + 1;
-            bool hasPrevious = false;
-            float previous = 0.0f;
+            int previousPlace = 0;
             pr.setSubHeadFont();
             pr.newLine();
             pr.lPrintcr(setup.getFinalHeatName(heat));
             pr.setPageFont();
-            for (; i < rows.size() && rows[i].heat == heat; ++i, ++place) {
+            for (; i < rows.size() && rows[i].heat == heat; ++i) {
                 const PlaceRow &row = rows[i];
                 if (row.scratch)
                     continue;
                 pr.leftSide();
-                if (takesPlace(row, false))
-                    pr.lPrint(hasPrevious && row.result == previous ? QStringLiteral("Tie")
-                                                                    : placeText(place));
-                previous = row.result;
-                hasPrevious = true;
+                if (row.place > 0)
+                    pr.lPrint(
+                        row.place == previousPlace ? QStringLiteral("Tie") : placeText(row.place));
+                previousPlace = row.place;
                 printFinalLine(row);
                 if (splits && !row.dq)
                     printSplitLines(row.resultKey, 7);
@@ -384,7 +379,11 @@ void Scoring::printSwimoff(int eventKey, int copies)
     PlaceGroup rows = loadRows(false,
         QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"));
     sortPlaceOrder(rows, m_event.diving);
+    numberPlaces(rows, m_event.diving);
+    // The swim-off's own places, in its own rows: the places of the event's other swims stay.
     Transaction tx(db());
+    storePlaces(db(), eventKey, { rows }, racetype::SwimOff, racetype::SwimOff);
+    tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
@@ -398,6 +397,5 @@ void Scoring::printSwimoff(int eventKey, int copies)
         printPlaceGroup(rows, QString(), true);
         pr.newPage();
     }
-    tx.commit();
     pr.endDoc();
 }

@@ -6,7 +6,10 @@
 #include "Scenario.h"
 
 #include "entries/Swimmer.h"
+#include "foundation/HtmlText.h"
+#include "interchange/SDIFile.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/RaceResults.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/PdfPrinter.h"
 #include "platform/printer/Printers.h"
@@ -15,6 +18,8 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/Labels.h"
 #include "print/clsPrinters.h"
+#include "printouts/ResultsByTeam.h"
+#include "printouts/WebExport.h"
 #include "support/MeetFixture.h"
 
 #include <QDir>
@@ -22,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Scenario;
 
@@ -274,6 +281,87 @@ protected:
         rows(QStringLiteral("SELECT SeedKey, ResultKey, Heat, Lane FROM Seeding ORDER BY SeedKey"));
         rows(QStringLiteral("SELECT EventKey, EventNumber, Final FROM Events ORDER BY EventKey"));
         return out;
+    }
+
+    // What the Results tab is given for one lane: a time (0: none typed) and the DQ mark.
+    struct Typed
+    {
+        float time = 0;
+        bool dq = false;
+    };
+    // Types one round of the event heat by heat into the Results tab's heats (the lanes that
+    // hold a swim, `typed` given the lane and the swim's key) and saves them as "Save times"
+    // does.
+    void typeRound(int eventKey, SwimEvent::Mode mode, bool finals, bool swimOff,
+        const std::function<Typed(int lane, int resultKey)> &typed)
+    {
+        SwimEvent cursor;
+        cursor.setDB(db());
+        cursor.getEvent(eventKey, mode);
+        RaceResults race;
+        race.setDB(db());
+        race.setSwmrEvents(cursor);
+        for (int heat = 1; heat <= race.maxHeats(); ++heat) {
+            race.setHeat(heat);
+            for (int lane = 1; lane <= race.totalLanes(); ++lane) {
+                const int key = race.getResultKey(lane);
+                if (key <= 0)
+                    continue;
+                const Typed t = typed(lane, key);
+                if (t.time > 0)
+                    race.SaveTimes(lane, t.time, 0, {});
+                if (t.dq)
+                    race.setDQ(lane - 1, true);
+            }
+        }
+        race.saveAllTimes(finals, swimOff);
+    }
+
+    RecordingPrinter *installRecorder()
+    {
+        auto recorder = std::make_unique<RecordingPrinter>();
+        RecordingPrinter *paper = recorder.get();
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::move(recorder));
+        Printers::install(std::move(list), 0);
+        return paper;
+    }
+
+    // The D0 records of every club's results file, written as the results export writes it.
+    QList<QByteArray> resultsFileD0s()
+    {
+        SDIFile writer;
+        writer.setDB(db());
+        writer.setSwimOrg(1);
+        writer.setPrelimCourse(1);
+        writer.setFinalCourse(1);
+        writer.setSplitDist(50, QStringLiteral("C"));
+        writer.createFile(QDir(dir.path()).filePath(QStringLiteral("results")));
+        writer.writeHeader(QStringLiteral("Contact"), QStringLiteral("555-1212"), true,
+            QStringLiteral("1"), {}, {}, {}, {}, {});
+        for (int club : clubKeys) {
+            writer.writeTeamHeader(club, {});
+            writer.writeTeamResults(club);
+        }
+        EXPECT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
+        const QByteArray bytes = fileBytes(writer.fileName());
+        QList<QByteArray> out;
+        for (qsizetype at = 0; at + 160 <= bytes.size(); at += 162) {
+            if (bytes.mid(at, 2) == "D0")
+                out << bytes.mid(at, 160);
+        }
+        return out;
+    }
+    // Heat and lane of a swim as a results file writes them ("1 4 ").
+    QByteArray heatLane(int resultKey)
+    {
+        auto stmt = db().prepareFresh(
+            QStringLiteral("SELECT Heat, Lane FROM Seeding WHERE ResultKey = ?"));
+        stmt->bindAll({ resultKey });
+        if (!stmt->step())
+            return {};
+        return QByteArray::number(stmt->intValue(0)).leftJustified(2)
+            + QByteArray::number(stmt->intValue(1)).leftJustified(2);
     }
 
     QTemporaryDir dir;
@@ -843,4 +931,217 @@ TEST(MeetDayPrinting, PdfAndRecordedHeatSheetsHaveTheSamePages)
     ASSERT_EQ(lastLines.size(), qsizetype(recordedPages));
     for (const QString &line : lastLines)
         EXPECT_TRUE(pdfText.contains(line)) << line;
+}
+
+namespace {
+
+QByteArray columns(const QByteArray &record, int first, int width)
+{
+    return record.mid(first - 1, width);
+}
+
+QByteArray placeColumns(int place)
+{
+    return (place > 0 ? QByteArray::number(place) : QByteArray()).leftJustified(3);
+}
+
+} // namespace
+
+// The boys' 100 back run to its final as the Results tab runs it: the prelim times saved and
+// placed by their printout (one swimmer disqualified), the final seeded in one heat of eight
+// with alternates in lanes 11 to 15, its times saved (one finalist disqualified, one without
+// a time) and placed by the finals printout. The results file then carries each swimmer's
+// prelim place in 133-135 and each finalist's heat, lane and final place in 129-138; the
+// disqualified and untimed finals have no place, and an alternate, or a swimmer who did not
+// make the final, carries nothing of a final.
+TEST_F(MeetDay, AFinalRunThroughTheResultsTabReachesTheResultsFile)
+{
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+    installRecorder();
+    clsPrinters printer;
+    seedPrintAndWrite(printer);
+    ASSERT_TRUE(SetupData().setFinalheats(1));
+    m().scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+
+    // Prelims: the n-th swim met swims 40 + n/4 seconds; the first is disqualified.
+    QList<int> prelimOrder; // the prelim swims by time, the disqualified one first
+    typeRound(backEvent, SwimEvent::ESeeding, false, false, [&](int, int key) {
+        prelimOrder << key;
+        return Typed { 40.0f + 0.25f * float(prelimOrder.size()), prelimOrder.size() == 1 };
+    });
+    ASSERT_EQ(prelimOrder.size(), 19);
+    m().scoring.printPrelimResults(backEvent, 1, false, false);
+
+    m().seeding.seedLaterRound(backEvent, Seeding::LaterRound::Finals, 1);
+    ASSERT_EQ(count(db(),
+                  QStringLiteral("SELECT COUNT(*) FROM (Results INNER JOIN Entry ON "
+                                 "Entry.Entrykey = Results.Entrykey) INNER JOIN Seeding ON "
+                                 "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? "
+                                 "AND Results.raceType = 3 AND Seeding.Lane > 10"),
+                  { backEvent }),
+        5)
+        << "five alternates";
+
+    // Finals: lane n swims 38 + n/2 seconds; lane 2 is disqualified, lane 8 has no time.
+    QMap<int, int> finalLane; // final swim -> lane
+    typeRound(backEvent, SwimEvent::FSeeding, true, false, [&](int lane, int key) {
+        finalLane[key] = lane;
+        return Typed { lane == 8 ? 0.0f : 38.0f + 0.5f * float(lane), lane == 2 };
+    });
+    ASSERT_EQ(finalLane.size(), 8);
+    m().scoring.printFinalResults(backEvent, 1, false);
+    const QMap<int, int> finalPlace { { 1, 1 }, { 2, 0 }, { 3, 2 }, { 4, 3 }, { 5, 4 }, { 6, 5 },
+        { 7, 6 }, { 8, 0 } };
+
+    const QList<QByteArray> records = resultsFileD0s();
+    int finalists = 0;
+    for (qsizetype i = 0; i < prelimOrder.size(); ++i) {
+        const int prelim = prelimOrder.at(i);
+        SCOPED_TRACE(prelim);
+        const QByteArray prelimSeat = heatLane(prelim);
+        QByteArray record;
+        for (const QByteArray &r : records) {
+            if (columns(r, 68, 5) == "100 2" && columns(r, 125, 4) == prelimSeat)
+                record = r;
+        }
+        ASSERT_FALSE(record.isEmpty());
+        const int finalSwim = count(db(),
+            QStringLiteral("SELECT MAX(ResultKey) FROM Results WHERE raceType = 3 AND Entrykey "
+                           "= (SELECT Entrykey FROM Results WHERE ResultKey = ?)"),
+            { prelim });
+        QByteArray expected = prelimSeat;
+        if (finalLane.contains(finalSwim)) {
+            ++finalists;
+            expected += "1 " + QByteArray::number(finalLane.value(finalSwim)).leftJustified(2)
+                + placeColumns(int(i)) + placeColumns(finalPlace.value(finalLane.value(finalSwim)));
+        } else {
+            expected += "    " + placeColumns(int(i)) + "   ";
+            EXPECT_EQ(columns(record, 116, 9), QByteArray(9, ' ')) << "no final time";
+        }
+        EXPECT_EQ(columns(record, 125, 14), expected);
+    }
+    EXPECT_EQ(finalists, 8);
+}
+
+// A tie for first broken by a swim-off, as the Results tab runs it: the girls' 50 free saved
+// and placed by its printout, a swim-off of the two tied swimmers created, swum and saved.
+// Every printout and file that lists the event's results lists each swimmer once with the
+// event's own place (1, Tie, 3): the final results (the swim-off shown under "Swimoff"), the
+// results by team, the web page and the results file.
+TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
+{
+    buildMeet();
+    if (HasFatalFailure())
+        return;
+    RecordingPrinter *paper = installRecorder();
+    clsPrinters printer;
+    seedPrintAndWrite(printer);
+    m().scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+
+    // The first two swims met tie at 26.50; the others swim 27, 28, ...
+    QList<int> swims;
+    typeRound(freeEvent, SwimEvent::ESeeding, false, false, [&](int, int key) {
+        swims << key;
+        return Typed { swims.size() <= 2 ? 26.50f : 25.0f + float(swims.size()) };
+    });
+    ASSERT_GE(swims.size(), 5);
+    m().scoring.printPrelimResults(freeEvent, 1, false, false);
+
+    // "Create swimoff" for the two, then their swim-off swum and saved.
+    for (int i = 0; i < 2; ++i) {
+        const int entry = count(db(),
+            QStringLiteral("SELECT Entrykey FROM Results WHERE ResultKey = ?"), { swims.at(i) });
+        const int swimOff = m().results.addRecord(4, entry, 26.50f, 1);
+        m().seeding.addSeed(swimOff, 1, 4 + i);
+    }
+    typeRound(freeEvent, SwimEvent::ESwimOff, false, true,
+        [&](int lane, int) { return Typed { lane == 4 ? 26.40f : 26.20f }; });
+    m().scoring.printSwimoff(freeEvent, 1);
+
+    auto nameOfSwim = [&](int resultKey) {
+        auto stmt = db().prepareFresh(
+            QStringLiteral("SELECT Swimmer.Frname || ' ' || Swimmer.Lname FROM Swimmer JOIN "
+                           "Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey JOIN Results ON "
+                           "Results.Entrykey = Entry.Entrykey WHERE Results.ResultKey = ?"));
+        stmt->bindAll({ resultKey });
+        return stmt->step() ? stmt->textValue(0) : QString();
+    };
+    const QString first = nameOfSwim(swims.at(0));
+    const QString second = nameOfSwim(swims.at(1));
+    const QString third = nameOfSwim(swims.at(2));
+    for (int i : { 0, 1, 2 })
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
+                      { swims.at(i) }),
+            i < 2 ? 1 : 3);
+
+    {
+        SCOPED_TRACE("final results");
+        paper->clear();
+        m().results.printResults(printer, { freeEvent }, {}, {}, 1, false);
+        const QStringList texts = printedTexts(*paper);
+        const qsizetype swimoff = texts.indexOf(QStringLiteral("Swimoff"));
+        ASSERT_GT(swimoff, 0);
+        const QStringList event = texts.mid(0, swimoff);
+        const QStringList off = texts.mid(swimoff);
+        // Each line: place, record mark, name, age, club, time.
+        auto placeOf = [](const QStringList &lines, const QString &name) {
+            const qsizetype at = lines.indexOf(name);
+            return at >= 2 ? lines.at(at - 2) : QString();
+        };
+        EXPECT_EQ(event.count(first), 1);
+        EXPECT_EQ(event.count(second), 1);
+        EXPECT_EQ((QSet<QString> { placeOf(event, first), placeOf(event, second) }),
+            (QSet<QString> { QStringLiteral(" 1"), QStringLiteral("Tie") }));
+        EXPECT_EQ(placeOf(event, third), QStringLiteral(" 3"));
+        EXPECT_EQ(placeOf(off, second), QStringLiteral(" 1"));
+        EXPECT_EQ(placeOf(off, first), QStringLiteral(" 2"));
+        EXPECT_EQ(off.count(third), 0);
+    }
+    {
+        SCOPED_TRACE("results by team");
+        paper->clear();
+        QStringList codes;
+        for (const char *code : { "SEAL", "OBR", "ZUR" })
+            codes << QString::fromLatin1(code);
+        ResultsByTeam::print(db(), printer, codes);
+        const QStringList texts = printedTexts(*paper);
+        // Each swimmer: the name line, then the event, the time, the seed and the place.
+        for (const auto &[name, place] :
+            { std::pair { first, " 1" }, std::pair { second, " 1" }, std::pair { third, " 3" } }) {
+            const qsizetype at = texts.indexOf(name + QStringLiteral(" 12"));
+            ASSERT_GE(at, 0) << name;
+            EXPECT_EQ(texts.value(at + 4), QLatin1String(place)) << name;
+        }
+    }
+    {
+        SCOPED_TRACE("web page");
+        WebExport web;
+        web.setDB(db());
+        const QStringList lines
+            = QString::fromLatin1(web.resultPage(freeEvent)).split(QStringLiteral("\r\n"));
+        QStringList places;
+        for (const QString &name : { first, second, third }) {
+            const QStringList found = lines.filter(HtmlText::escape(name));
+            ASSERT_EQ(found.size(), 1) << name << lines.join('\n');
+            places << found.first().section(QLatin1Char(' '), 0, 0);
+        }
+        EXPECT_EQ((QSet<QString> { places.at(0), places.at(1) }), (QSet<QString> { "1", "Tie" }));
+        EXPECT_EQ(places.at(2), QStringLiteral("3"));
+    }
+    {
+        SCOPED_TRACE("results file");
+        const QList<QByteArray> records = resultsFileD0s();
+        for (const auto &[swim, place] : { std::pair { swims.at(0), "1  " },
+                 std::pair { swims.at(1), "1  " }, std::pair { swims.at(2), "3  " } }) {
+            QList<QByteArray> found;
+            for (const QByteArray &r : records) {
+                if (columns(r, 68, 5) == "50  1" && columns(r, 129, 4) == heatLane(swim))
+                    found << r;
+            }
+            ASSERT_EQ(found.size(), 1) << swim;
+            EXPECT_EQ(columns(found.first(), 136, 3), QByteArray(place)) << swim;
+        }
+    }
 }

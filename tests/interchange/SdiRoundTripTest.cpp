@@ -1,7 +1,10 @@
 #include "entries/Swimmer.h"
+#include "foundation/SetupData.h"
+#include "foundation/VbText.h"
 #include "interchange/SDIFile.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
+#include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 
 #include <QDir>
@@ -229,9 +232,9 @@ namespace {
 
 // The swims a results file carries, as sorted lines: per swimmer (club, last name, ID) or
 // relay team (club, letter, sex), event number and race type, the time (or "DQ"), the
-// points, heat, lane and place; the splits the file carries (those above 11.00) with their
-// sequence numbers; the relay legs by name. Scratched swims and relays without a time are not
-// written and not listed.
+// whole points, heat, lane and place; the splits the file carries (those above 11.00) with
+// their sequence numbers; the relay legs by name. Scratched swims and relays without a time are
+// not written and not listed.
 QStringList swimsCarried(Database &db)
 {
     QStringList out;
@@ -260,8 +263,9 @@ QStringList swimsCarried(Database &db)
         QString line = rows.textValue(1) + "|" + rows.textValue(2) + "|"
             + (relay ? QString() : rows.textValue(3)) + "|" + rows.textValue(5) + "|"
             + QString::number(raceType) + "|" + time;
-        line += "|" + QString::number(qRound(rows.doubleValue(9))) + "|h" + rows.textValue(11)
-            + "l" + rows.textValue(12) + "|p" + rows.textValue(10);
+        // Points go into the file whole, a shared half to the even number.
+        line += "|" + QString::number(roundHalfEven(rows.doubleValue(9))) + "|h"
+            + rows.textValue(11) + "l" + rows.textValue(12) + "|p" + rows.textValue(10);
         found.append({ rows.intValue(0), line });
     }
     rows.reset();
@@ -333,8 +337,10 @@ namespace {
 
 // A generated meet: clubs with swimmers, girls' and boys' relays swum by their club's
 // swimmers, prelims/finals and timed-final events whose numbers are not their keys, all swum
-// with places, heats, lanes, points and splits (finals swims' too). Every third swimmer has
-// a newer ID of letters and digits (which holds no birth date), every fourth no stored
+// with heats, lanes and splits (finals swims' too), and placed and scored by the program's
+// own placing as the results printouts place them: the first swims, then each event at the
+// single level (an event with finals by its two final heats of eight). Every third swimmer
+// has a newer ID of letters and digits (which holds no birth date), every fourth no stored
 // birthday (the dated IDs among them give theirs).
 MeetFixture::Contents generatedMeet(Database &db, unsigned seed)
 {
@@ -371,8 +377,18 @@ MeetFixture::Contents generatedMeet(Database &db, unsigned seed)
                 "WHERE TeamKey = ? AND RelayTeam = 0 ORDER BY SwimmerKey LIMIT 4 OFFSET ?)",
             { resultKey, club, resultKey % 5 });
     }
-    db.exec("UPDATE Results SET Place = ResultKey % 8 + 1");
-    db.exec("UPDATE Entry SET Points = Entrykey % 7");
+    SetupData setup;
+    setup.setLanes(8);
+    setup.setFinalheats(2);
+    Scoring scoring;
+    scoring.setDB(db);
+    scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
+    scoring.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
+    for (int ev : contents.eventKeys) {
+        scoring.setCurrentEvent(ev);
+        scoring.placeSingleLevel(false);
+        scoring.doScoring(ev, true);
+    }
     // Splits that are swim times (no seconds part past 59.99), on finals swims as well.
     db.exec("UPDATE Splits SET Time = Sequence * 10 + 15");
     db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) SELECT ResultKey, 20 + n, n FROM "
@@ -427,6 +443,13 @@ TEST(SdiRoundTrip, WrittenFilesReadBackWhole)
         const QStringList swims = swimsCarried(*source);
         const QString rows = rowsOf(*source);
         ASSERT_GT(swims.filter("|p").size(), 100);
+        // The placing gave the finals their places, and the prelims theirs.
+        ASSERT_GT(
+            source->scalar("SELECT COUNT(*) FROM Results WHERE raceType = 3 AND Place > 0").toInt(),
+            10);
+        ASSERT_GT(
+            source->scalar("SELECT COUNT(*) FROM Results WHERE raceType = 2 AND Place > 0").toInt(),
+            10);
         ASSERT_GT(swims.filter(QRegularExpression("\\|splits [0-9]")).size(), 10);
         ASSERT_GT(swims.filter(QRegularExpression("\\|legs [A-Z]")).size(), 10);
         ASSERT_GT(source->scalar("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0 AND "

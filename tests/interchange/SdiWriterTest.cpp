@@ -4,6 +4,7 @@
 #include "interchange/SDIFile.h"
 #include "interchange/SdiText.h"
 #include "meet/RelayNames.h"
+#include "scoring/Scoring.h"
 #include "support/TestMeetDb.h"
 
 #include <QDir>
@@ -668,5 +669,56 @@ TEST_F(SdiWriterTest, PlacesHeatsLanesAndPointsOfEverySwim)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(field(records[c.record], c.first, int(c.columns.size())), c.columns);
+    }
+}
+
+// A prelims/finals event placed by the program's own placing (the prelims as their printout
+// places them, then the final heats) before the file is written: each swimmer's prelim place
+// goes into 133-135 and the final's heat, lane, time and place into 116-138. A disqualified
+// finalist writes "DQ" and no place, a final not swum yet no time and no place, and an
+// alternate (lane 11 of the final, not swum) nothing of a final at all.
+TEST_F(SdiWriterTest, FinalsColumnsOfAPlacedEvent)
+{
+    const int back = event("4", "F", 11, 12, 100, 2, true);
+    const struct
+    {
+        const char *last;
+        float prelim;
+        float final;
+        bool dq;
+        int finalLane;
+        QByteArray columns; // 116-138
+    } cases[] = {
+        { "Winner", 70.0f, 69.0f, false, 4, "69.00   L1 1 1 4 1  1  " },
+        { "Disqualified", 71.0f, 68.0f, true, 5, "DQ      L1 2 1 5 2     " },
+        { "Second", 72.0f, 70.0f, false, 3, "70.00   L1 3 1 3 3  2  " },
+        { "Notswum", 73.0f, 0.0f, false, 6, "        L1 4 1 6 4     " },
+        { "Alternate", 74.0f, 0.0f, false, 11, "         1 5     5     " },
+    };
+    int lane = 0;
+    for (const auto &c : cases) {
+        const int kid = swimmer("Kim", "", QString::fromLatin1(c.last), 12, QDate(2014, 1, 1), "F",
+            QStringLiteral("ID") + QString::fromLatin1(c.last));
+        const int prelim = m_entry.AddSwimmer(kid, back, 1, 75.0f, 1, ++lane);
+        setResult(prelim, c.prelim);
+        const int final = addFinal(prelim, c.final, 0, 1, c.finalLane);
+        setResult(final, c.final, c.dq);
+    }
+    Scoring scoring;
+    scoring.setDB(db());
+    scoring.setCurrentEvent(back);
+    scoring.placeSingleLevel(false);
+    scoring.doScoring(back, true);
+
+    SDIFile sdi;
+    const QList<QByteArray> records = recordsOf(resultsFile(sdi));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.last);
+        QByteArray columns;
+        for (const QByteArray &record : records) {
+            if (record.startsWith("D0") && record.contains(c.last))
+                columns = field(record, 116, 23);
+        }
+        EXPECT_EQ(columns, c.columns);
     }
 }

@@ -92,9 +92,10 @@ TEST_F(PressResults, NineClubsOnPaperAndInTheFile)
     EXPECT_TRUE(file.at(3).startsWith(QStringLiteral("Team Scores:  1. C0, 90;"))) << file.at(3);
 }
 
-// The lane count limits the places; two tied for second print 2 and 2, the next 4; a
-// disqualified timed-final swim shows "DQ"; an unattached swimmer's club is "UN", a club
-// without a short name shows its code; two places a printed line.
+// The lane count limits the places; two tied for second print 2 and 2, the next 4, and the
+// swim-off that broke their tie lists nobody again; a disqualified timed-final swim shows
+// "DQ"; an unattached swimmer's club is "UN", a club without a short name shows its code; two
+// places a printed line.
 TEST_F(PressResults, PlacesOfAnEvent)
 {
     SetupData().setLanes(4);
@@ -104,8 +105,11 @@ TEST_F(PressResults, PlacesOfAnEvent)
     const int x = addSwimmer(QStringLiteral("Xia"), QStringLiteral("X"), other);
     db->exec(QStringLiteral("UPDATE Swimmer SET Attached = -1 WHERE SwimmerKey = ?"), { x });
     enter(swimmer(QStringLiteral("Ann"), QStringLiteral("A")), event, 0, 1, 1, 30);
-    enter(swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 31);
-    enter(x, event, 0, 1, 3, 31);
+    const int bea
+        = enter(swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 31);
+    const int xia = enter(x, event, 0, 1, 3, 31);
+    addSwim(entryOf(bea), 4, 30.5f, 1, 1);
+    addSwim(entryOf(xia), 4, 30.6f, 1, 2);
     setDq(enter(swimmer(QStringLiteral("Dee"), QStringLiteral("D")), event, 0, 1, 4, 29));
     enter(swimmer(QStringLiteral("Eve"), QStringLiteral("E")), event, 0, 1, 5, 32);
     results.printPressResults(*printer, { event }, {}, {});

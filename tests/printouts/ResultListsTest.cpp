@@ -64,8 +64,9 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
 }
 
 // Prelims and finals: the higher final heat first, numbered on through the lower one; a
-// disqualified finalist shows no place, the prelim time at 35 and "DQ" at 44; then "Prelims"
-// from 1.
+// disqualified finalist shows no place and uses up no number, the prelim time at 35 and "DQ"
+// at 44; a final not swum yet is listed after the placed swims of its heat, without a place;
+// then "Prelims" from 1.
 TEST_F(ResultLists, FinalsThenPrelims)
 {
     const int event = addEvent(1, true);
@@ -78,7 +79,7 @@ TEST_F(ResultLists, FinalsThenPrelims)
         bool dq;
     };
     for (const Swim &s : { Swim { "A", 30, 2, 29, false }, Swim { "B", 31, 2, 30, true },
-             Swim { "C", 32, 1, 28, false } }) {
+             Swim { "C", 32, 1, 28, false }, Swim { "D", 33, 2, 0, false } }) {
         const int r = enter(
             swimmer(QStringLiteral("Fin"), QString::fromLatin1(s.name)), event, 0, 1, 1, s.prelim);
         const int f = addSwim(entryOf(r), 3, s.final, s.heat, 4);
@@ -89,12 +90,39 @@ TEST_F(ResultLists, FinalsThenPrelims)
     EXPECT_EQ(lines(),
         (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00 @43 29.00"),
+            QStringLiteral("@4   @5 Fin D @24 12 @27 ABC @35 33.00 @43 NT"),
             QStringLiteral("@4   @5 Fin B @24 12 @27 ABC @35 31.00 @44 DQ"),
-            QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
+            QStringLiteral("@1  2 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
             QStringLiteral("@0 Prelims"),
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00"),
             QStringLiteral("@1  2 @4   @5 Fin B @24 12 @27 ABC @35 31.00"),
-            QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00") }));
+            QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00"),
+            QStringLiteral("@1  4 @4   @5 Fin D @24 12 @27 ABC @35 33.00") }));
+}
+
+// A tie broken by a swim-off: the event's own results list each swimmer once, tied as placed,
+// a swim not swum yet after them without a place; the swim-off swims follow under "Swimoff",
+// numbered on their own, and move nobody's place in the event.
+TEST_F(ResultLists, SwimoffIsListedAsTheSwimoff)
+{
+    const int event = addEvent();
+    const int chan
+        = enter(swimmer(QStringLiteral("Mei"), QStringLiteral("Chan")), event, 0, 1, 1, 26.50f);
+    const int ly
+        = enter(swimmer(QStringLiteral("Kim"), QStringLiteral("Ly")), event, 0, 1, 2, 26.50f);
+    enter(swimmer(QStringLiteral("Una"), QStringLiteral("Swum")), event, 0, 1, 3, 0);
+    enter(swimmer(QStringLiteral("Rae"), QStringLiteral("Third")), event, 0, 1, 4, 27.00f);
+    addSwim(entryOf(ly), 4, 26.20f, 1, 4);
+    addSwim(entryOf(chan), 4, 26.40f, 1, 5);
+    results.printResults(*printer, { event }, {}, {}, 1, false);
+    EXPECT_EQ(lines(),
+        (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
+            QStringLiteral("@1  1 @4   @5 Mei Chan @24 12 @27 ABC @35 26.50"),
+            QStringLiteral("@1 Tie @4   @5 Kim Ly @24 12 @27 ABC @35 26.50"),
+            QStringLiteral("@1  3 @4   @5 Rae Third @24 12 @27 ABC @35 27.00"),
+            QStringLiteral("@4   @5 Una Swum @24 12 @27 ABC @35 NT"), QStringLiteral("@0 Swimoff"),
+            QStringLiteral("@1  1 @4   @5 Kim Ly @24 12 @27 ABC @35 26.20"),
+            QStringLiteral("@1  2 @4   @5 Mei Chan @24 12 @27 ABC @35 26.40") }));
 }
 
 // A relay's legs follow every relay line, whatever the flags; three legs print the third.

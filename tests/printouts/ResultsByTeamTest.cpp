@@ -29,8 +29,10 @@ protected:
 
 } // namespace
 
-// Prelim and final, timed final, unswum final, NT seed, DQ prelim; relays, diving, scratched
-// and untimed swims left out. The code holds a quote, which reaches the query bound.
+// Prelim and final, timed final, unswum final, NT seed, DQ prelim, an alternate of the final
+// and a swimmer left at heat 0 of it (their prelim places: they swam no final); relays,
+// diving, scratched and untimed swims left out.
+// The code holds a quote, which reaches the query bound.
 TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
 {
     const int club = addTeam(QStringLiteral("O'K"));
@@ -52,6 +54,14 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     swim(cy, timed, 30.0f, 10000, 1); // no time yet
     swim(cy, diving, 200.0f, 150.0f, 1);
     swim(cy, timed + 0, 30.0f, 28.0f, 1, -1, 0, 0, false, true); // scratched
+    const int dot = addSwimmer(QStringLiteral("Dot"), QStringLiteral("Dale"), club);
+    const int alternate = addEntry(dot, finals, 30.0f).entryKey;
+    addSwim(alternate, 2, 31.0f, 1, 3, false, false, 9);
+    addSwim(alternate, 3, 0.0f, 1, 11); // lane 11 of the final: an alternate
+    const int eve = addSwimmer(QStringLiteral("Eve"), QStringLiteral("Eady"), club);
+    const int left = addEntry(eve, finals, 30.0f).entryKey;
+    addSwim(left, 2, 32.0f, 1, 4, false, false, 10);
+    addSwim(left, 3, 0.0f, 0, 0); // not in the final
     swim(team, relay, 120.0f, 119.0f, 1);
     swim(zed, timed, 40.0f, 41.0f, 1, -1, 1);
 
@@ -66,7 +76,8 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
         (QStringList { "Results for O'K", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Ann Able 12", h1, "29.50", "28.90", "(30.00)", " 2", "*Best*", h2, "31.00",
             "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", " 0", h2, "33.00", "(NT)", " 0",
-            "*Best*", "Cy Cole 12", h1, "DQ", "(30.00)", " 0" }));
+            "*Best*", "Cy Cole 12", h1, "DQ", "(30.00)", " 0", "Dot Dale 12", h1, "31.00",
+            "(30.00)", " 9", "Eve Eady 12", h1, "32.00", "(30.00)", " 10" }));
     EXPECT_EQ(textsOf(pages[1]),
         (QStringList { "Results for ZZ", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Zed Zane 14", h2, "41.00", "(40.00)", " 1" }));

@@ -98,24 +98,31 @@ TEST_F(WebExportTest, EntryPageLines)
     EXPECT_EQ(first.indexOf("31.50"), 64);
 }
 
-// A disqualified swim is listed after the placed ones without a place, in the finals and in
-// the first swims.
+// A disqualified swim, and a swim not swum yet, are listed after the placed ones without a
+// place and use up no number, in the finals (numbered on through the heats) and in the first
+// swims.
 TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
 {
     const int team = addTeam("AAA");
     const int e = addEvent(1, true);
     const int a = addEntry(addSwimmer("Ann", "A", team), e, 30.0f).entryKey;
     const int b = addEntry(addSwimmer("Ann", "B", team), e, 30.0f).entryKey;
+    const int c = addEntry(addSwimmer("Ann", "C", team), e, 30.0f).entryKey;
+    const int d = addEntry(addSwimmer("Ann", "D", team), e, 30.0f).entryKey;
     addSwim(a, 2, 31.0f, 1, 1);
     addSwim(b, 2, 30.0f, 1, 2, true);
-    addSwim(a, 3, 29.5f, 1, 1);
-    addSwim(b, 3, 29.0f, 1, 2, true);
+    addSwim(c, 2, 32.0f, 1, 3);
+    addSwim(d, 2, 0.0f, 1, 4); // seeded, not swum
+    addSwim(a, 3, 29.5f, 2, 1);
+    addSwim(b, 3, 29.0f, 2, 2, true);
+    addSwim(c, 3, 28.0f, 1, 1);
     QStringList rows;
     for (const QString &l : linesOf(web.resultPage(e))) {
         if (l.contains("Ann"))
             rows << l.left(10).trimmed();
     }
-    EXPECT_EQ(rows, (QStringList { "1 Ann A", "Ann B", "1 Ann A", "Ann B" }));
+    EXPECT_EQ(rows,
+        (QStringList { "1 Ann A", "Ann B", "2 Ann C", "1 Ann A", "2 Ann C", "Ann D", "Ann B" }));
 }
 
 TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
@@ -140,7 +147,7 @@ TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
     o.includeSplits = true;
     web.setOptions(o);
     const QStringList lines = linesOf(web.resultPage(e));
-    // The unswum final (result 0) is listed after the swum ones of its heat and takes place 4.
+    // The unswum final (result 0) is not listed and takes no place: the next swim is third.
     QStringList places;
     for (const QString &l : lines) {
         if (l.contains("Ann") && places.size() < 3)
@@ -340,6 +347,8 @@ TEST_F(WebExportTest, ResultPageByAgeGroup)
     const int boy = addSwimmer("Cal", "Boy", team, 12);
     db->exec("UPDATE Swimmer SET Sex = 'M', Attached = -1 WHERE SwimmerKey = ?", { boy });
     db->exec("UPDATE Swimmer SET Attached = -1");
+    // Seeded and not swum yet: not listed, and the next swimmer of the group is still first.
+    addSwim(addEntry(addSwimmer("Uma", "Unswum", team, 10), e, 40.0f).entryKey, 1, 0.0f, 1, 4);
     addSwim(addEntry(young, e, 40.0f).entryKey, 1, 35.0f, 1, 1);
     addSwim(addEntry(old, e, 40.0f).entryKey, 1, 33.0f, 1, 2);
     addSwim(addEntry(boy, e, 40.0f).entryKey, 1, 32.0f, 1, 3);

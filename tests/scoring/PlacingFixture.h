@@ -86,6 +86,7 @@ protected:
                                 "VALUES (?, ?, ?, ?, ?)"),
             { entry, s.result, s.dq, s.scratch, s.raceType });
         const int result = int(db->lastInsertRowId());
+        lastResult = result;
         db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
             { result, s.heat, lane > 0 ? lane : ++lanes });
         return result;
@@ -109,4 +110,5 @@ protected:
     Scoring scoring;
     int swimmers = 0;
     int lanes = 0;
+    int lastResult = 0; // the key of the swim addSwim added last
 };

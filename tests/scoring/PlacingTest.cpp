@@ -1,6 +1,7 @@
 #include "PlacingFixture.h"
 
 #include "platform/db/DbError.h"
+#include "scoring/EventPlacing.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ TEST_F(PlacingTest, SingleLevelCases)
             { { "A", 59, true }, { "B", 60 }, { "C", 61 } }, { 0, 20, 17 } },
         { "NT swims take no place and do not share",
             { { "A", 60 }, { "B", NT }, { "C", NT }, { "D", 61 } }, { 20, 0, 0, 17 } },
+        { "a swim not swum yet (0) takes no place", { { "A", 0 }, { "B", 60 }, { "C", 61 } },
+            { 0, 20, 17 } },
         { "a DQ with the last scorer's time shares nothing",
             { { "A", 60 }, { "B", 61 }, { "C", 61, true } }, { 20, 17, 0 } },
         { "doScore false gives nobody points", { { "A", 60 }, { "B", 61 } }, { 0, 0 }, 0, "Single",
@@ -66,6 +69,98 @@ TEST_F(PlacingTest, SingleLevelCases)
             entries.push_back(swim(ev, s));
         scoring.doScoring(ev, c.doScore);
         EXPECT_EQ(pointsOf(entries), c.expected);
+    }
+}
+
+// Every way of placing stores the place it gives each swim in Results.Place and clears the
+// place of every swim of the same round that it leaves unplaced: each swim holds a stale
+// place 9 before. The places are those the printouts show: a disqualified swim, one not swum
+// yet, a scratched swim and an alternate (final lane 11) take none and use up no number.
+TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
+{
+    enum class Way { DoScoring, PrelimsWithoutScore, PlaceAndScoreWindow, WindowTwoLevels };
+    struct Case
+    {
+        const char *name;
+        const char *level;
+        int stroke;
+        bool final;
+        Way way = Way::DoScoring;
+        float fastCut = 0;
+        float slowCut = 0;
+    };
+    const Case cases[] = {
+        { "single level", "Single", 1, false },
+        { "two levels", "TwoLevel", 1, false, Way::DoScoring, 0, 200 },
+        { "three levels", "ThreeLevel", 1, false, Way::DoScoring, 40, 200 },
+        { "final heats", "Single", 1, true },
+        { "prelims of an event with finals", "Single", 1, true, Way::PrelimsWithoutScore },
+        { "diving", "Single", 8, false },
+        { "diving final", "Single", 8, true },
+        { "relay", "Single", 6, false },
+        { "relay final", "Single", 6, true },
+        { "place and score window", "TwoFlights", 1, false, Way::PlaceAndScoreWindow },
+        { "place and score window, finals", "TwoFlights", 1, true, Way::PlaceAndScoreWindow },
+        { "place and score window, two levels", "TwoFlights", 1, false, Way::WindowTwoLevels, 0,
+            200 },
+    };
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    SetupData().setFinalheats(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupData().putScoreLevel(QLatin1String(c.level));
+        const int ev = addEvent(c.stroke, c.final, c.fastCut, c.slowCut);
+        const bool diving = c.stroke == 8;
+        const bool finals = c.final && c.way != Way::PrelimsWithoutScore;
+        const int raceType = finals ? 3 : (c.final ? 2 : 1);
+        const float best = diving ? 300 : 50;
+        const float next = diving ? 250 : 55;
+        struct Row
+        {
+            const char *name;
+            Swim swim;
+            int lane;
+            int expected;
+        };
+        std::vector<Row> rows = {
+            { "second", { "B", next, false, raceType, 1, 100 }, 2, 2 },
+            { "disqualified", { "C", best + (diving ? 10 : -5), true, raceType, 1, 100 }, 3, 0 },
+            { "not swum", { "D", 0, false, raceType, 1, 100 }, 4, 0 },
+            { "winner", { "A", best, false, raceType, 1, 100 }, 5, 1 },
+            { "scratched", { "E", best, false, raceType, 1, 100, true }, 6, 0 },
+        };
+        if (finals)
+            rows.push_back({ "alternate", { "F", 0, false, raceType, 1, 100 }, 11, 0 });
+        std::vector<int> swims;
+        for (const Row &r : rows) {
+            swim(ev, r.swim, r.lane);
+            swims.push_back(lastResult);
+        }
+        db->exec(QStringLiteral("UPDATE Results SET Place = 9 WHERE Entrykey IN (SELECT Entrykey "
+                                "FROM Entry WHERE EventKey = ?)"),
+            { ev });
+        switch (c.way) {
+        case Way::DoScoring:
+            scoring.doScoring(ev, true);
+            break;
+        case Way::PrelimsWithoutScore:
+            scoring.doScoring(ev, false);
+            break;
+        case Way::PlaceAndScoreWindow:
+            window.placeSingle(ev);
+            break;
+        case Way::WindowTwoLevels:
+            window.placeTwoLevel(ev, EventPlacing::Basis::Seed);
+            break;
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].name);
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
+                            { swims[i] })
+                          .toInt(),
+                rows[i].expected);
+        }
     }
 }
 
@@ -149,6 +244,7 @@ TEST_F(PlacingTest, FinalHeatCases)
         std::vector<FinalSwim> swims;
         std::vector<float> expected;
         int stroke = 1;
+        std::vector<int> places = {}; // stored in the final swims; not checked when empty
     };
     std::vector<FinalSwim> sixteen;
     std::vector<float> sixteenPoints;
@@ -164,19 +260,21 @@ TEST_F(PlacingTest, FinalHeatCases)
 
     const std::vector<Case> cases = {
         { "two heats of eight", 8, 2, sixteen, sixteenPoints },
-        { "a scratch in heat 2 moves nobody in heat 1", 8, 2, scratched, scratchedPoints },
+        { "a scratch in heat 2 moves nobody in heat 1", 8, 2, scratched, scratchedPoints, 1,
+            { 1, 2, 0, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16 } },
         { "heats of five and six with six lanes", 6, 2,
             { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 1, 49 }, { 1, 55 },
                 { 1, 56 }, { 1, 57 }, { 1, 58 }, { 1, 59 } },
-            { 16, 15, 14, 13, 12, 10, 9, 8, 7, 6, 5 } },
+            { 16, 15, 14, 13, 12, 10, 9, 8, 7, 6, 5 }, 1, { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12 } },
         { "FinalHeats set to 1 after seeding two heats", 8, 1, sixteen, sixteenPoints },
-        { "an unswum final earns nothing", 8, 1, { { 1, 0 }, { 1, 51 }, { 1, 52 } },
-            { 0, 16, 15 } },
+        { "an unswum final earns nothing", 8, 1, { { 1, 0 }, { 1, 51 }, { 1, 52 } }, { 0, 16, 15 },
+            1, { 0, 1, 2 } },
         { "a tie within a heat shares, across heats not", 8, 2, { { 2, 50 }, { 2, 50 }, { 1, 50 } },
-            { 15.5f, 15.5f, 8 } },
-        { "a DQ keeps its place and earns nothing", 8, 1, { { 1, 49, false, true }, { 1, 51 } },
-            { 0, 16 } },
-        { "a relay final takes the relay list", 8, 1, { { 1, 50 }, { 1, 51 } }, { 40, 34 }, 6 },
+            { 15.5f, 15.5f, 8 }, 1, { 1, 1, 9 } },
+        { "a DQ takes no place and earns nothing", 8, 1, { { 1, 49, false, true }, { 1, 51 } },
+            { 0, 16 }, 1, { 0, 1 } },
+        { "a relay final takes the relay list", 8, 1, { { 1, 50 }, { 1, 51 } }, { 40, 34 }, 6,
+            { 1, 2 } },
     };
     scoring.putIndividualScores({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }, 1);
     for (const Case &c : cases) {
@@ -186,16 +284,26 @@ TEST_F(PlacingTest, FinalHeatCases)
         setup.setFinalheats(c.finalHeats);
         const int ev = addEvent(c.stroke, true);
         std::vector<int> entries;
+        std::vector<int> finals;
         int lane = 0;
         for (const FinalSwim &s : c.swims) {
             const int entry = swim(ev, { "A", 60, false, 2, 1, 60 });
             Swim final { "A", s.result, s.dq, 3, s.heat, 60, s.scratch };
-            addSwim(entry, final, lane % 8 + 1);
+            finals.push_back(addSwim(entry, final, lane % 8 + 1));
             ++lane;
             entries.push_back(entry);
         }
         scoring.doScoring(ev, true);
         EXPECT_EQ(pointsOf(entries), c.expected);
+        if (!c.places.empty()) {
+            std::vector<int> places;
+            for (int result : finals)
+                places.push_back(
+                    db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
+                          { result })
+                        .toInt());
+            EXPECT_EQ(places, c.places);
+        }
     }
 }
 

@@ -266,9 +266,10 @@ TEST_F(ResultPrintoutsTest, SwimoffStoresItsPlacesAndPrintsSplits)
     EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 2, 2 }));
 }
 
-// A swim whose result is a code, or that is disqualified, takes no place and earns nothing at
-// every level, in final heats, in diving and in relays: it prints without a place, after the
-// placed swims, with its code, and the swim behind it takes second place.
+// A swim whose result is a code, that is disqualified or not swum yet, takes no place and earns
+// nothing at every level, in final heats, in diving and in relays: it prints without a place,
+// after the placed swims, with its code, and the swim behind it takes second place. The places
+// printed are the places stored.
 TEST_F(ResultPrintoutsTest, CodesAndDqTakeNoPlace)
 {
     struct Arrangement
@@ -303,6 +304,7 @@ TEST_F(ResultPrintoutsTest, CodesAndDqTakeNoPlace)
         { "scratched code", 30000, false, "SCR" },
         { "typed NS", typed.getSingle(), false, "SCR" },
         { "disqualified with a fast time", 30, true, "DQ" },
+        { "not swum yet", 0, false, "NT" },
     };
     const QRegularExpression placeText(QStringLiteral("^(\\d+ |Tie ?)$"));
     for (const Arrangement &a : arrangements) {
@@ -334,9 +336,9 @@ TEST_F(ResultPrintoutsTest, CodesAndDqTakeNoPlace)
             EXPECT_EQ(lineOf(QStringLiteral("CC")).value(0), QStringLiteral("2 "));
             const QStringList all = texts();
             EXPECT_GT(all.indexOf(QStringLiteral("XX")), all.indexOf(QStringLiteral("CC")));
-            if (!a.final) {
-                EXPECT_EQ(place(firstSwim(coded)), 0);
-            }
+            EXPECT_EQ((std::vector<int> { place(firstSwim(first)), place(firstSwim(coded)),
+                          place(firstSwim(third)) }),
+                (std::vector<int> { 1, 0, 2 }));
         }
     }
 }

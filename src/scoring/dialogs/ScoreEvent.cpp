@@ -332,28 +332,22 @@ void ScoreEvent::printPlaces(
     m_printer.setPageFont();
     RelayNames legs;
     legs.setDB(m_db);
-    int counter = 1;
-    bool havePrevious = false;
-    float previous = 0;
+    int previousPlace = 0;
     for (const Scoring::PlaceRow &r : rows) {
-        // Disqualified swims and swims without a time are listed after the placed ones,
-        // without a place.
-        const bool placed = Scoring::takesPlace(r, diving);
+        // The place the placing stored; disqualified swims and swims without a time are listed
+        // after the placed ones, without a place.
         m_printer.leftSide();
-        if (placed)
-            m_printer.lPrint(havePrevious && r.result == previous
+        if (r.place > 0) {
+            m_printer.lPrint(r.place == previousPlace
                     ? QStringLiteral("Tie ")
-                    : QString::number(counter) + QLatin1Char(' '));
-        ++counter;
+                    : QString::number(r.place) + QLatin1Char(' '));
+            previousPlace = r.place;
+        }
         m_printer.lPrint(r.frname + QLatin1Char(' ') + r.lname);
         m_printer.Tabbit(30);
         m_printer.lPrint(r.teamCode);
         m_printer.Tabbit(40);
         m_printer.lPrint(r.dq ? QStringLiteral("DQ") : EventPlacing::resultText(r.result, diving));
-        if (placed) {
-            previous = r.result;
-            havePrevious = true;
-        }
         if (r.points > 0) {
             m_printer.Tabbit(50);
             m_printer.lPrint(Str(r.points));

@@ -311,7 +311,8 @@ TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
 }
 
 // Typed as on meet day: a time, "NS", a time, "DQ"; the other heats are left without times.
-// Saving scores the event, and only the two timed swims earn points.
+// Saving places and scores the event: only the two timed swims earn points and take places,
+// which are stored.
 TEST_F(ResultsTabTest, SavedCodesEarnNoPoints)
 {
     Scoring &scoring = window->workspace().context()->scoring;
@@ -337,6 +338,13 @@ TEST_F(ResultsTabTest, SavedCodesEarnNoPoints)
     EXPECT_EQ(of(1, 3), 17.0);
     EXPECT_EQ(of(1, 4), 0.0);
     EXPECT_EQ(stored(QStringLiteral("SELECT SUM(Points) FROM Entry")).toDouble(), 37.0);
+    const QString place = QStringLiteral(
+        "SELECT Results.Place FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Swimmer.Lname = ?");
+    QList<int> places;
+    for (int lane = 1; lane <= 4; ++lane)
+        places << stored(place, { QStringLiteral("E%1H1L%2").arg(timedFinal).arg(lane) }).toInt();
+    EXPECT_EQ(places, (QList<int> { 1, 0, 2, 0 }));
 }
 
 TEST_F(ResultsTabTest, SavingWarnsOfMissingTimesAndAFailureStopsBeforePrinting)

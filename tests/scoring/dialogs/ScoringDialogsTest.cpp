@@ -204,6 +204,7 @@ TEST_F(ScoringDialogs, ScoreMeetWindow)
 
     window.findChild<QAction *>("mnu_REscorit")->trigger();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Entry WHERE Points = 10").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Results WHERE Place = 1").toInt(), 3);
     EXPECT_EQ(db->scalar("SELECT MAX(EventKey) FROM Events").toInt(), fourth);
 
     child<QCheckBox>(window, "ckAllages")->setChecked(true);
