@@ -7,6 +7,7 @@
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/db/MeetFileLock.h"
+#include "platform/files/Scratch.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QDir>
@@ -96,6 +97,9 @@ void MeetWorkspace::open(const QString &path)
         AppPaths::setCurrentFolder(previousFolder);
         throw;
     }
+    // A run killed while it wrote the meet's settings file left its temporary file beside it;
+    // one that another running program is writing now is held, and stays.
+    Scratch::sweep(QFileInfo(path).absolutePath());
 }
 
 std::shared_ptr<MeetFileLock> MeetWorkspace::heldClaim(const QString &path) const

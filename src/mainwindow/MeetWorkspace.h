@@ -51,7 +51,8 @@ public:
     // DbError(MeetInUse); the file opened is held (claimed) until the meet is closed, and a
     // write after it was moved or deleted is refused. A file that is not a meet database (another
     // program's, one without the meet's tables, one cut short) throws DbError(NotADatabase)
-    // naming the file before anything is written to it.
+    // naming the file before anything is written to it. Once open, the meet's folder is swept
+    // of the temporary files of killed runs (Scratch::sweep), whatever opened it.
     void open(const QString &path);
     // Closes the open meet, if any.
     void close();

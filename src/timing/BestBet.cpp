@@ -54,13 +54,18 @@ QString BestBet::setCom(SerialPort *port)
     m_loss.reset();
     if (!m_port)
         return {};
-    if (wasSetUp && m_port->isOpen())
+    const bool wasOpen = m_port->isOpen();
+    if (wasSetUp && wasOpen)
         m_port->close();
     // One more try when the set-up fails; then the commands fail quietly.
     if (!setUpPort()) {
         m_port->close();
-        if (!setUpPort())
+        if (!setUpPort()) {
             m_portFailed = true;
+            // Open a moment ago and now gone: the device went away while the window was idle.
+            if (wasOpen && !m_port->isOpen())
+                m_loss.lose(m_port, m_prompter);
+        }
     }
     return {};
 }
@@ -87,51 +92,81 @@ bool BestBet::sendText(const QByteArray &text)
     return true;
 }
 
-bool BestBet::readReply()
+std::optional<BestBet::Reply> BestBet::readReply()
 {
     // The pause does not process window events: only this port's input is read meanwhile.
     const QDeadlineTimer deadline(m_replyWaitMs);
     while (!deadline.hasExpired() && m_port->isOpen())
         m_port->waitForBytesBlocking(MaxReplyBytes, int(qMax<qint64>(1, deadline.remainingTime())));
     if (m_loss.check(m_port, m_prompter))
-        return false;
+        return std::nullopt;
     QByteArray text = m_port->read(MaxReplyBytes);
-    // Three number fields at the least; anything shorter changes nothing.
-    if (text.size() < 9)
-        return false;
-    const int race = ValInt(QString::fromLatin1(takeField(text, 3)));
-    const int event = ValInt(QString::fromLatin1(takeField(text, 3)));
-    const int heat = ValInt(QString::fromLatin1(takeField(text, 3)));
-    if (race > 0)
-        m_race = race;
-    if (event > 0)
-        m_event = event;
-    if (heat > 0)
-        m_heat = heat;
-    m_dateText = QString::fromLatin1(takeField(text, 17));
-    m_times.fill(0.0f);
+    if (!isReply(text)) {
+        // Nothing at all, or what no BestBET console sends: the console is off, unplugged or
+        // on another line setting. Its numbers would be noise, so none is taken.
+        m_loss.lose(m_port, m_prompter);
+        return std::nullopt;
+    }
+    Reply reply;
+    reply.race = ValInt(QString::fromLatin1(takeField(text, 3)));
+    reply.event = ValInt(QString::fromLatin1(takeField(text, 3)));
+    reply.heat = ValInt(QString::fromLatin1(takeField(text, 3)));
+    reply.dateText = QString::fromLatin1(takeField(text, 17));
     text = text.trimmed();
     for (int lane = 1; lane <= MaxLanes && !text.isEmpty(); ++lane)
-        m_times[lane - 1] = takeTime(text);
+        reply.times[lane - 1] = takeTime(text);
+    return reply;
+}
+
+bool BestBet::isReply(const QByteArray &text)
+{
+    if (text.size() < NumberFieldsLength)
+        return false;
+    for (qsizetype i = 0; i < NumberFieldsLength; ++i) {
+        const char c = text[i];
+        if (c != ' ' && (c < '0' || c > '9'))
+            return false;
+    }
     return true;
 }
 
-bool BestBet::raceCommand(const QByteArray &command)
+void BestBet::take(const Reply &reply)
+{
+    // A number field of 000 (or blanks) carries no number: the one before stays.
+    if (reply.race > 0)
+        m_race = reply.race;
+    if (reply.event > 0)
+        m_event = reply.event;
+    if (reply.heat > 0)
+        m_heat = reply.heat;
+    m_dateText = reply.dateText;
+    m_times = reply.times;
+}
+
+std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
 {
     if (m_loss.lost())
-        return false;
+        return std::nullopt;
     if (m_port && !m_portFailed)
         m_port->clearFailure();
     if (!sendText(command)) {
         m_loss.check(m_port, m_prompter);
-        return false;
+        return std::nullopt;
     }
     return readReply();
 }
 
 bool BestBet::GetRace(int event, int heat)
 {
-    return raceCommand("SEH" + twoDigits(event) + twoDigits(heat));
+    const std::optional<Reply> reply = raceCommand("SEH" + twoDigits(event) + twoDigits(heat));
+    // The console's answer when it has no such race names another race, or none: it is not
+    // taken for the race asked for, and the race held stays. A field of 000 names nothing.
+    if (!reply || (reply->event == 0 && reply->heat == 0)
+        || (reply->event != 0 && reply->event != event)
+        || (reply->heat != 0 && reply->heat != heat))
+        return false;
+    take(*reply);
+    return true;
 }
 
 float BestBet::getTimes(int lane)
@@ -141,25 +176,29 @@ float BestBet::getTimes(int lane)
 
 int BestBet::getThisRace()
 {
-    raceCommand("SC");
+    if (const std::optional<Reply> reply = raceCommand("SC"))
+        take(*reply);
     return 0;
 }
 
 int BestBet::GetNextRace()
 {
-    raceCommand("SN");
+    if (const std::optional<Reply> reply = raceCommand("SN"))
+        take(*reply);
     return 0;
 }
 
 int BestBet::GetPreviousRace()
 {
-    raceCommand("SL");
+    if (const std::optional<Reply> reply = raceCommand("SL"))
+        take(*reply);
     return 0;
 }
 
 int BestBet::GetRaceByNumber(int raceNumber)
 {
-    raceCommand("SR" + twoDigits(raceNumber));
+    if (const std::optional<Reply> reply = raceCommand("SR" + twoDigits(raceNumber)))
+        take(*reply);
     return 0;
 }
 

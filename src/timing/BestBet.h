@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class Events;
 class Prompter;
@@ -18,11 +19,16 @@ class Prompter;
 // without processing window events): race, event and heat numbers (3 characters each), a date
 // text (17), then up to ten lane times in seconds, 8 characters each.
 //
-// A reply too short for its three number fields (silence among them) is a failed read: the
-// race held stays as it was. The console gives no splits or backups: the backup of a lane is
-// its time. A port set-up that fails is tried once more; after a second failure every command
-// fails quietly until the next setCom. A console whose device went away is reported once
-// through the prompter (when one is given) and then asked nothing until the next setCom.
+// A reply starts with its three number fields, digits and blanks. Nothing after the pause, or
+// anything that does not start so, is no reply: the console is lost (gone, off, or on another
+// line setting), which is reported once through the prompter (when one is given), as is a
+// device that went away; the race held stays, and the console is asked nothing until the next
+// setCom. GetRace finds a race only in a reply that names it: one naming another event or heat,
+// or neither (000), is the console's answer that it has no such race.
+//
+// The console gives no splits or backups: the backup of a lane is its time. A port set-up that
+// fails is tried once more; after a second failure every command fails quietly until the next
+// setCom.
 class BestBet : public TimingSys
 {
 public:
@@ -63,11 +69,28 @@ public:
     bool portSetUp() const { return m_portSetUp; }
 
 private:
+    // The race, event and heat number fields, 3 characters each.
+    static constexpr int NumberFieldsLength = 9;
+
+    struct Reply
+    {
+        int race = 0;
+        int event = 0;
+        int heat = 0;
+        QString dateText;
+        std::array<float, MaxLanes> times {};
+    };
+
     bool setUpPort();
     bool sendText(const QByteArray &text);
-    // Waits, takes the reply and parses it; false when it was too short to be one.
-    bool readReply();
-    bool raceCommand(const QByteArray &command);
+    // Waits and parses what came; none when there was no reply (the loss is reported).
+    std::optional<Reply> readReply();
+    static bool isReply(const QByteArray &text);
+    // Makes the reply the race held.
+    void take(const Reply &reply);
+    // Sends a race command and reads its reply; none when the console could not be asked or
+    // gave no reply.
+    std::optional<Reply> raceCommand(const QByteArray &command);
 
     SerialPort *m_port = nullptr;
     bool m_portSetUp = false;

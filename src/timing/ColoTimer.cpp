@@ -84,15 +84,22 @@ QString ColoTimer::setCom(SerialPort *port)
     m_port = port;
     if (!m_port)
         return QStringLiteral("Error");
-    if (m_port->isOpen() && wasSet)
+    const bool wasOpen = m_port->isOpen();
+    if (wasOpen && wasSet)
         m_port->close();
     m_portSet = true;
     if (!m_port->setSettings(QStringLiteral("9600,O,8,1")))
         return QStringLiteral("Error");
-    if (!m_port->isOpen() && !m_port->open())
+    if (!m_port->isOpen() && !m_port->open()) {
+        // Open a moment ago and now gone: the device went away while the window was idle.
+        if (wasOpen)
+            m_loss.lose(m_port, &m_prompter);
         return QStringLiteral("Error");
-    if (!m_port->write(ColoFrame::make("W")))
+    }
+    if (!m_port->write(ColoFrame::make("W"))) {
+        m_loss.check(m_port, &m_prompter);
         return QStringLiteral("Error");
+    }
     int length = 0;
     return QString::fromLatin1(getColComd(length));
 }
@@ -224,7 +231,7 @@ void ColoTimer::readSplits()
 {
     sendColComd("SSC");
     int length = 0;
-    QByteArray reply = getColComd(length);
+    QByteArray reply = readReply(length);
     Dbgr::printLn(Str(length) + QLatin1Char(':') + QString::fromLatin1(reply));
     if (reply.size() < HeaderLength + 1)
         return;
@@ -279,6 +286,7 @@ void ColoTimer::sendColComd(const QByteArray &command)
 
 QByteArray ColoTimer::getColComd(int &length)
 {
+    m_lastRead = Read::NoExchange;
     if (m_busy)
         return {};
     length = 0;
@@ -295,6 +303,7 @@ QByteArray ColoTimer::getColComd(int &length)
     m_busy = true;
     port->clearFailure();
     QByteArray result;
+    Read outcome = Read::Silence;
     if (port->waitForBytes(2, m_replyWaitMs)) {
         ColoFrame::Reader reader;
         const QDeadlineTimer deadline(m_replyWaitMs);
@@ -309,15 +318,18 @@ QByteArray ColoTimer::getColComd(int &length)
         switch (reader.state()) {
         case ColoFrame::Reader::State::Done:
             result = reader.payload();
+            outcome = Read::Frame;
             break;
         case ColoFrame::Reader::State::Rejected:
             Dbgr::printLn(QStringLiteral("Colorado reply refused: ") + reader.reason());
             port->read(port->bytesWaiting()); // what follows a refused length is no frame
+            outcome = Read::Garbage;
             break;
         case ColoFrame::Reader::State::NeedMore:
             if (port->failure() == SerialPort::Failure::None)
                 Dbgr::printLn(QStringLiteral("Colorado reply cut short: %1 bytes missing")
                                   .arg(reader.missing()));
+            outcome = Read::Garbage;
             break;
         }
     }
@@ -329,14 +341,27 @@ QByteArray ColoTimer::getColComd(int &length)
             + QStringLiteral(" in Get ColComd"));
         return {};
     }
+    // A wait ended by the window (cancelled, or the port closed under it) heard no console.
+    if (outcome == Read::Frame || (!m_cancelled && port->isOpen()))
+        m_lastRead = outcome;
     length = int(result.size());
     return result;
+}
+
+QByteArray ColoTimer::readReply(int &length)
+{
+    QByteArray reply = getColComd(length);
+    // A driver operation that heard no frame has lost the console (the raw exchanges judge
+    // their replies themselves).
+    if (m_lastRead == Read::Silence || m_lastRead == Read::Garbage)
+        m_loss.lose(m_port, &m_prompter);
+    return reply;
 }
 
 int ColoTimer::readRace(QString *dateText)
 {
     int n = 0;
-    QByteArray reply = getColComd(n);
+    QByteArray reply = readReply(n);
     if (reply.size() < HeaderLength)
         return n;
     parseHeader(reply);
@@ -359,7 +384,7 @@ void ColoTimer::readHeaderOnly(const QByteArray &command)
 {
     sendColComd(command);
     int length = 0;
-    QByteArray reply = getColComd(length);
+    QByteArray reply = readReply(length);
     // A header replaces the event, heat and race numbers too, not the date of the last race.
     if (parseHeader(reply))
         buildDateText();

@@ -18,6 +18,13 @@ class Prompter;
 // events are processed. A race reply is a 47-byte header (event, heat, race number, time of
 // day, date, lane-record count, split count) and up to 10 lane records of time and backup.
 //
+// A console that sends no frame within the wait, or bytes that make none (a length out of
+// bounds, a frame cut short), is lost for the driver's own exchanges (races, sessions, splits):
+// reported once, then asked nothing until the next setCom. A whole frame too short for a race
+// header is the console's answer that it has no such race. The set-up's "W", whose reply is
+// dropped, and the raw exchanges of the programming dialogs (sendColComd, getColComd), which
+// judge their replies themselves, report only a device that went away.
+//
 // Times are held as packed swim times for lanes 1-10; a lane that the last race read did not
 // carry reads 0. Messages go through the prompter; the event-programming dialog opens through
 // Forms. The serial control is lent by the timing window and must outlive this driver's use
@@ -85,6 +92,16 @@ public:
     QByteArray getColComd(int &length);
 
 private:
+    // How the last getColComd ended.
+    enum class Read {
+        NoExchange, // nothing was awaited: busy, cancelled, lost, no line or a failed port
+        Frame,
+        Silence, // not even the two length bytes within the wait
+        Garbage, // a length out of bounds, or a frame cut short
+    };
+
+    // getColComd for the driver's own exchanges: no frame reports the console lost.
+    QByteArray readReply(int &length);
     int readRace(QString *dateText);
     void readHeaderOnly(const QByteArray &command);
     bool parseHeader(QByteArray &payload);
@@ -108,6 +125,7 @@ private:
     int m_heat = 0;
     bool m_busy = false;
     bool m_cancelled = false; // from cancelWait until the next setCom: every read is empty
+    Read m_lastRead = Read::NoExchange;
     ConsoleLoss m_loss;
     QList<QList<float>> m_splits; // lane record k at index k - 1
     Database *m_db = nullptr;

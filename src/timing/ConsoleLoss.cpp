@@ -20,7 +20,8 @@ void ConsoleLoss::lose(SerialPort *port, Prompter *prompter)
     if (m_lost)
         return;
     m_lost = true;
-    // The handle of a vanished device is dead; choosing the system again opens it afresh.
+    // The handle of a vanished device is dead, and what a silent one sends late is no reply to
+    // anything; choosing the system again opens it afresh.
     if (port) {
         port->close();
         port->clearFailure();

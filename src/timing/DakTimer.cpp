@@ -156,7 +156,12 @@ int DakTimer::GetDakRace(const QByteArray &command)
         return NoReply;
     for (int replies = 0;; ++replies) {
         QByteArray reply;
-        if (replies >= MaxReplies || !readPacket(&reply))
+        if (replies >= MaxReplies) {
+            // Reply after reply and never the race: no console of this kind.
+            noPacket(true);
+            return NoReply;
+        }
+        if (!readPacket(&reply))
             return NoReply;
         const int error = replyError(reply);
         if (error > 0)
@@ -189,7 +194,12 @@ int DakTimer::GetDakRace(const QByteArray &command)
         return NoReply;
     for (int replies = 0;; ++replies) {
         QByteArray reply;
-        if (replies >= MaxReplies || !readPacket(&reply))
+        if (replies >= MaxReplies) {
+            // Reply after reply and never the race: no console of this kind.
+            noPacket(true);
+            return NoReply;
+        }
+        if (!readPacket(&reply))
             return NoReply;
         if (reply.mid(10, 2) != "16")
             continue;
@@ -240,23 +250,31 @@ bool DakTimer::readPacket(QByteArray *reply)
                 break;
             }
         }
-        if (m_rest.size() > MaxReplyBytes || m_cancelled || deadline.hasExpired()
-            || !m_port->isOpen()) {
-            m_loss.check(m_port, &m_prompter);
-            return false;
-        }
+        if (m_cancelled || !m_port->isOpen())
+            return noPacket(false);
+        if (m_rest.size() > MaxReplyBytes || deadline.hasExpired())
+            return noPacket(true);
         if (m_port->bytesWaiting() == 0
-            && !m_port->waitForBytes(1, int(qMax<qint64>(1, deadline.remainingTime())))) {
-            m_loss.check(m_port, &m_prompter);
-            return false;
-        }
+            && !m_port->waitForBytes(1, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return noPacket(!m_cancelled && m_port->isOpen());
         m_rest.append(m_port->read(MaxReplyBytes + 1 - m_rest.size()));
     }
     // SYN, address, SOH, text, EOT, check sum, ETB. The sum is not checked: consoles differ
     // in how they compute it, and the frame's shape is what the fields are read by.
     const QByteArray &p = *reply;
     const qsizetype n = p.size();
-    return n >= 14 && p[0] == SYN && p[n - 4] == EOT;
+    if (n >= 14 && p[0] == SYN && p[n - 4] == EOT)
+        return true;
+    return noPacket(true);
+}
+
+bool DakTimer::noPacket(bool listened)
+{
+    // Silence or bytes that frame no packet: the console is off, unplugged or on another line
+    // setting. A wait the window ended heard nothing of the console.
+    if (!m_loss.check(m_port, &m_prompter) && listened)
+        m_loss.lose(m_port, &m_prompter);
+    return false;
 }
 
 int DakTimer::replyError(const QByteArray &reply)

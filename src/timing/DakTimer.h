@@ -23,10 +23,11 @@ class Prompter;
 //
 // Positions in a reply count from its SYN as 1: the code stands in 11-13, its data from 14.
 //
-// Every wait for the console has a bound (setReplyWait) and processes window events; a wait
-// that runs out, a reply that is not framed as a packet, or an error reply ends the exchange
-// as failed, and the driver keeps the race it held before, its numbers included. At most 10
-// lanes are read.
+// Every wait for the console has a bound (setReplyWait) and processes window events. A wait
+// that runs out, or bytes that frame no packet, lose the console: reported once, then asked
+// nothing until the next setCom. An error reply ("900" and a number other than 00) is the
+// console's answer that it has no such race. Either ends the exchange as failed, and the
+// driver keeps the race it held before, its numbers included. At most 10 lanes are read.
 class DakTimer : public TimingSys
 {
 public:
@@ -94,8 +95,12 @@ private:
     };
 
     bool sendPacket(const QByteArray &text);
-    // The next reply packet, within the bound; false on silence or a reply not framed as a packet.
+    // The next reply packet, within the bound; false on silence or a reply not framed as a packet
+    // (the console is then lost) and when the wait was ended by the window.
     bool readPacket(QByteArray *reply);
+    // No packet came: reports the loss when the console was listened to (not when the window
+    // ended the wait). False.
+    bool noPacket(bool listened);
     static int replyError(const QByteArray &reply);
     void sendAck();
     float laneTime(const QByteArray &reply, int lane, int secondsWidth) const;

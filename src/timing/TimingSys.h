@@ -95,7 +95,8 @@ public:
     // setCom (the window closes meanwhile; the operation that waited finishes without the
     // console).
     virtual void cancelWait() { }
-    // True once the console's device went away during an exchange (the driver has said so
-    // once); until the next setCom the driver asks the console nothing.
+    // True once the console was lost during an exchange: its device went away, or it sent no
+    // reply or none of its protocol (the driver has said so once). Until the next setCom the
+    // driver asks the console nothing.
     virtual bool consoleLost() { return false; }
 };

@@ -3,6 +3,7 @@
 #include "foundation/SetupData.h"
 #include "meet/RelayNames.h"
 #include "platform/db/Database.h"
+#include "platform/files/Scratch.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -54,6 +55,58 @@ QString meetName(const QString &path)
     Recordset rs = Recordset::openTable(*db, QStringLiteral("Meet"));
     return rs.eof() ? QString() : rs.getText(QStringLiteral("MeetName"));
 }
+
+// A program writing the meet folder's settings file, caught in the middle of the write: the
+// new text is half in the temporary file that would be renamed over rivo6.ini. It holds that
+// file as every settings write does, until kill() ends it as a user or a crash would.
+class SettingsWriter
+{
+public:
+    explicit SettingsWriter(const QString &folder)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            Scratch::File file(QFile::encodeName(folder));
+            const QByteArray half("[Meet]\nLanes=8\n[Seed");
+            QByteArray report = "failed";
+            if (file.isValid() && ::write(file.fd(), half.constData(), size_t(half.size())) > 0)
+                report = file.path();
+            if (::write(fds[1], report.constData(), size_t(report.size())) < 0)
+                ::_exit(1);
+            ::close(fds[1]);
+            for (;;)
+                ::pause();
+        }
+        ::close(fds[1]);
+        QByteArray report;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, n);
+        ::close(fds[0]);
+        if (report != "failed")
+            m_file = QFile::decodeName(report);
+    }
+    ~SettingsWriter() { kill(); }
+
+    bool ready() const { return !m_file.isEmpty(); }
+    QString file() const { return m_file; }
+    void kill()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    QString m_file;
+};
 
 class MeetWorkspaceTest : public ::testing::Test
 {
@@ -340,6 +393,43 @@ TEST_F(MeetWorkspaceTest, LeftoversOfAnInterruptedBuildAreCleared)
     EXPECT_FALSE(QFile::exists(meetPath(".Heat [B].0badf00d.building")));
     EXPECT_TRUE(QFile::exists(meetPath(".Fast1.0badf00d.building")))
         << "another meet's build is left alone";
+}
+
+// A program killed while it wrote the meet folder's settings file leaves its temporary file
+// there. Opening a meet in that folder sweeps it, however the meet is opened (at start and from
+// File > Open alike, or once a new or imported meet is built), and leaves the file of a write
+// that another running program is making now.
+TEST_F(MeetWorkspaceTest, OpeningAMeetSweepsWhatAKilledSettingsWriteLeft)
+{
+    const QString spring = meetPath("Spring.sqlite");
+    ASSERT_TRUE(create(spring, "Spring Open"));
+    workspace.close();
+    int built = 0;
+    const struct
+    {
+        const char *how;
+        std::function<bool()> open;
+    } ways[] = {
+        { "opened",
+            [&] {
+                workspace.open(spring);
+                return workspace.isOpen();
+            } },
+        { "built",
+            [&] { return create(meetPath(QStringLiteral("New%1.sqlite").arg(++built)), "New"); } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        SettingsWriter writer(dir.path());
+        ASSERT_TRUE(writer.ready());
+        ASSERT_TRUE(way.open());
+        EXPECT_TRUE(QFile::exists(writer.file())) << "a write still in progress is left alone";
+        writer.kill();
+        EXPECT_TRUE(QFile::exists(writer.file()));
+        ASSERT_TRUE(way.open());
+        EXPECT_FALSE(QFile::exists(writer.file()));
+        workspace.close();
+    }
 }
 
 // Opening a meet hands the database to every object of the meet context, the combined-events

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QSocketNotifier>
 
+#include <utility>
+
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,7 +37,45 @@ ConsoleSimulator::ConsoleSimulator(int port)
 
 ConsoleSimulator::~ConsoleSimulator()
 {
+    stopWatcher();
     vanish();
+}
+
+void ConsoleSimulator::vanishOnNextBytes()
+{
+    if (m_master < 0 || m_watcher.joinable())
+        return;
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    int stop[2];
+    if (::pipe2(stop, O_CLOEXEC) != 0)
+        return;
+    m_stopWatcher[0] = stop[0];
+    m_stopWatcher[1] = stop[1];
+    // The watcher owns the console's descriptors from here on.
+    const int master = std::exchange(m_master, -1);
+    const int slave = std::exchange(m_slave, -1);
+    m_watcher = std::thread([master, slave, stopRead = stop[0]] {
+        pollfd fds[2] = { { master, POLLIN, 0 }, { stopRead, POLLIN, 0 } };
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) { }
+        ::close(master);
+        ::close(slave);
+    });
+}
+
+void ConsoleSimulator::stopWatcher()
+{
+    if (!m_watcher.joinable())
+        return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(m_stopWatcher[1], &byte, 1);
+    m_watcher.join();
+    ::close(m_stopWatcher[0]);
+    ::close(m_stopWatcher[1]);
+    m_stopWatcher[0] = m_stopWatcher[1] = -1;
 }
 
 void ConsoleSimulator::vanish()

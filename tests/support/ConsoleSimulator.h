@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -38,12 +39,19 @@ public:
     // The device goes away, as an unplugged console does: the program's end is hung up and
     // its device name no longer opens.
     void vanish();
+    // The device goes away as soon as the program's next bytes reach it, from a thread of its
+    // own: also while the program waits without serving window events. Nothing more is
+    // received or answered.
+    void vanishOnNextBytes();
 
 private:
     void onReadable();
+    void stopWatcher();
 
     int m_master = -1;
     int m_slave = -1;
+    std::thread m_watcher;
+    int m_stopWatcher[2] = { -1, -1 }; // a pipe: written to end the watcher early
     QString m_slaveName;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_pending;

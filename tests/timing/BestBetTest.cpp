@@ -106,7 +106,8 @@ TEST_F(BestBetFixture, CommandsAndTheirReplies)
     }
 }
 
-// Numbers of 000 keep the ones before; a reply too short for its numbers changes nothing.
+// Numbers of 000 keep the ones before; a reply too short for its numbers changes nothing (and
+// loses the console until it is lent the port again).
 TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
 {
     bool found = false;
@@ -129,6 +130,9 @@ TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
         EXPECT_EQ(driver.getRaceNumber(), 7);
         EXPECT_FLOAT_EQ(driver.getTimes(1), 31.0f);
         EXPECT_EQ(driver.getDateString(), QStringLiteral("12/13/26 10:15:02"));
+        EXPECT_TRUE(driver.consoleLost());
+        driver.setCom(&port);
+        settle();
     }
     // Numbers only: no date, no lanes.
     sent("  9 14  1", [&] { found = driver.GetRace(14, 1); });
@@ -136,6 +140,39 @@ TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
     EXPECT_EQ(driver.getRaceNumber(), 9);
     EXPECT_TRUE(driver.getDateString().isEmpty());
     EXPECT_EQ(driver.getTimes(1), 0.0f);
+}
+
+// A console that has no such race answers with a reply naming another race, or none: not
+// found, and the race held stays. Anything that is no reply loses the console.
+TEST_F(BestBetFixture, OnlyAReplyNamingTheRaceFindsIt)
+{
+    bool found = false;
+    sent(reply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
+    ASSERT_TRUE(found);
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        bool lost;
+    } cases[] = {
+        { "another heat", reply("  8", " 12", "  4", { "31.00" }), false },
+        { "another event", reply("  8", " 13", "  3", { "31.00" }), false },
+        { "no race", reply("000", "000", "000", {}, ""), false },
+        { "letters", "no such race, sorry", true },
+        { "bytes", QByteArray("\x00\x81\xfe\xff", 4) + "  7 12  3 12/13/26 10:15:02   31.00",
+            true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sent(c.reply, [&] { found = driver.GetRace(12, 3); });
+        EXPECT_FALSE(found);
+        EXPECT_EQ(driver.consoleLost(), c.lost);
+        EXPECT_EQ(driver.getRaceNumber(), 7);
+        EXPECT_EQ(driver.getHeatNumber(), 3);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
+        driver.setCom(&port);
+        settle();
+    }
 }
 
 TEST_F(BestBetFixture, PortThatCannotBeSetUpFailsQuietly)

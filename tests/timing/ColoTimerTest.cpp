@@ -202,6 +202,7 @@ TEST_F(ColoFixture, RaceIsReadWithDateTextAndLanes)
 
 TEST_F(ColoFixture, RaceByNumberSendsLowByteFirst)
 {
+    onCommand = [](const QByteArray &) { return coloFrame(QByteArray("\x06\x00", 2)); };
     connectPort();
     driver.GetRaceByNumber(300);
     EXPECT_EQ(console.commands.last(), QByteArray("SBR") + hex("2C01"));
@@ -210,29 +211,34 @@ TEST_F(ColoFixture, RaceByNumberSendsLowByteFirst)
     EXPECT_EQ(console.commands.mid(2), (QList<QByteArray> { "SBN", "SBL" }));
 }
 
-// GetRace is true only when a race header answered.
+// GetRace is true only when a race header answered. A whole frame too short for one is the
+// console's answer that it has no such race; silence is a lost console.
 TEST_F(ColoFixture, MissesAreFalse)
 {
     const struct
     {
         const char *name;
         QByteArray reply;
+        bool lost;
     } cases[] = {
-        { "silent", {} },
-        { "3 bytes", coloFrame("abc") },
-        { "46 bytes", coloFrame(QByteArray(46, '\x01')) },
-        { "ack", coloFrame("\x06\x00") },
+        { "silent", {}, true },
+        { "3 bytes", coloFrame("abc"), false },
+        { "46 bytes", coloFrame(QByteArray(46, '\x01')), false },
+        { "ack", coloFrame("\x06\x00"), false },
     };
-    connectPort();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        onCommand
-            = [&](const QByteArray &p) { return p == "M-" || p == "M+" ? QByteArray() : c.reply; };
+        // Every session the search steps to answers, and never with the race.
+        onCommand = [&](const QByteArray &p) {
+            return p == "M-" || p == "M+" ? coloFrame(ColoRace().header()) : c.reply;
+        };
+        connectPort();
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(driver.GetRace(3, 1));
         EXPECT_LT(clock.elapsed(), 40 * WaitMs);
         EXPECT_EQ(driver.getTimes(1), 0.0f);
+        EXPECT_EQ(driver.consoleLost(), c.lost);
     }
     ScriptedPrompter quiet;
     ColoTimer unset(quiet, nullptr);

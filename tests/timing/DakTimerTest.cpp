@@ -178,7 +178,8 @@ TEST_F(DakFixture, RaceOfThreeRowsWithItsBackups)
 }
 
 // Replies the exchange passes over or fails on; a failed read keeps the race held, its number
-// included.
+// included. An error reply says the console has no such race; silence, or bytes that frame no
+// packet, lose the console until it is lent the port again.
 TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
 {
     onText = [this](const QByteArray &text) { return threeRows(12, text); };
@@ -188,16 +189,17 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
         const char *name;
         std::function<QByteArray(const QByteArray &)> console;
         bool found;
+        bool lost = false;
     } cases[] = {
         { "error 05", [](const QByteArray &) { return DakTimer::packet("90005"); }, false },
-        { "silence", [](const QByteArray &) { return QByteArray(); }, false },
+        { "silence", [](const QByteArray &) { return QByteArray(); }, false, true },
         { "no frame",
             [](const QByteArray &) {
                 QByteArray p = row(1, 1, 40, 8, 1, { laneField(0, 20.0) });
                 p[0] = 'x';
                 return p;
             },
-            false },
+            false, true },
         // A console that sums differently from us: its replies are read all the same.
         { "check sums that differ from ours",
             [](const QByteArray &text) {
@@ -214,7 +216,7 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
                 return text.startsWith("202") ? row(1, 1, 40, 8, 1, { laneField(0, 20.0) })
                                               : QByteArray();
             },
-            false },
+            false, true },
         { "90000 passed over, then a one-row race",
             [](const QByteArray &text) {
                 if (text.startsWith("202"))
@@ -233,14 +235,18 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
         EXPECT_EQ(driver.getRaceNumber(), c.found ? 40 : 12);
         EXPECT_FLOAT_EQ(driver.getTimes(1), c.found ? 20.0f : 105.32f);
         EXPECT_EQ(driver.getSplits(1).size(), c.found ? 1 : 3);
+        EXPECT_EQ(driver.consoleLost(), c.lost);
+        driver.setCom(&port);
         onText = [this](const QByteArray &text) { return threeRows(12, text); };
         acks = 0;
         ASSERT_TRUE(driver.GetRace(7, 2));
     }
+    EXPECT_EQ(prompter.messages.size(), 3u);
     // Stepping from a race whose next one does not answer: the number is put back.
     onText = [](const QByteArray &) { return QByteArray(); };
     EXPECT_EQ(driver.GetNextRace(), DakTimer::NoReply);
     EXPECT_EQ(driver.getRaceNumber(), 12);
+    driver.setCom(&port);
     onText = [](const QByteArray &) { return DakTimer::packet("90007"); };
     EXPECT_EQ(driver.GetPreviousRace(), 7);
     EXPECT_EQ(driver.getRaceNumber(), 12);
@@ -276,8 +282,10 @@ TEST_F(DakFixture, ExtraRowsAndLanesAreIgnored)
 
 TEST_F(DakFixture, StoredFilesAreListedAndChosen)
 {
+    // The files' races are not there: a race request is answered with an error.
     onText = [](const QByteArray &text) {
-        return text == "207" ? DakTimer::packet("20703MEET0001MEET0002MEET0003") : QByteArray();
+        return text == "207" ? DakTimer::packet("20703MEET0001MEET0002MEET0003")
+                             : DakTimer::packet("90003");
     };
     QStringList listed;
     forms.onSelectStored = [&](const QStringList &files, QString &chosen) {
