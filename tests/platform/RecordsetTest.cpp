@@ -1,6 +1,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Database.h"
+#include "platform/db/MeetFileLock.h"
+#include "support/FullDisk.h"
 
+#include <sqlite3.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -745,5 +750,129 @@ TEST_F(RecordsetTest, ANewTableCursorSeesEveryChangeSinceTheLastOne)
         auto byName = Recordset::openTable(*db, QStringLiteral("Swimmer"));
         byName.setIndex(QStringLiteral("Lname"));
         EXPECT_EQ(lastNames(byName), c.names);
+    }
+}
+
+// A change that ends without its commit takes back what it did, however it ends: the engine
+// rolls back on its own after a full disk (a page limit; a real one on a small tmpfs when the
+// test may mount one) and when the commit hook refuses to commit to a meet file that was
+// moved; a savepoint is rolled back by a statement. The change is begun and ended by
+// statements, no Transaction guard, so the engine's own rollbacks reach the cursors through
+// the connection alone. Inside the change a row goes, a row comes and cursors read the table
+// in both orders; a cursor opened afterwards walks the table as it is, and still does once as
+// many rows have changed again (counters that only happened to match would hand it the list
+// read inside).
+TEST_F(RecordsetTest, ACursorOpenedAfterAChangeThatDidNotCommitWalksTheTableAsItIs)
+{
+    FullDisk disk;
+    const auto failsWith = [](int code, const std::function<void()> &step) {
+        try {
+            step();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(code < 256 ? e.code() & 0xff : e.code(), code) << e.detail().toStdString();
+        }
+    };
+    const struct
+    {
+        const char *what;
+        bool onFullDisk;
+        QStringList begin;
+        // Ends the change without its commit, and leaves the meet writable again.
+        std::function<void()> end;
+    } kinds[] = {
+        { "a full disk the engine rolled back (a page limit)", false,
+            { QStringLiteral("BEGIN IMMEDIATE") },
+            [&] {
+                db->exec(QStringLiteral("PRAGMA max_page_count = 1")); // no page beyond the file
+                failsWith(SQLITE_FULL, [&] {
+                    for (;;)
+                        db->exec(QStringLiteral("INSERT INTO Results (Place) VALUES (1)"));
+                });
+                EXPECT_FALSE(db->inTransaction());
+                db->exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            } },
+        { "a full disk the engine rolled back (a full tmpfs at the commit)", true,
+            { QStringLiteral("BEGIN IMMEDIATE") },
+            [&] {
+                disk.fill();
+                failsWith(SQLITE_FULL, [&] { db->exec(QStringLiteral("COMMIT")); });
+                disk.release();
+                EXPECT_FALSE(db->inTransaction());
+            } },
+        { "a commit refused: the meet file was moved", false, { QStringLiteral("BEGIN IMMEDIATE") },
+            [&] {
+                const QString aside = db->path() + QStringLiteral(".aside");
+                ASSERT_TRUE(QFile::rename(db->path(), aside));
+                failsWith(DbError::MeetFileMoved, [&] { db->exec(QStringLiteral("COMMIT")); });
+                ASSERT_TRUE(QFile::rename(aside, db->path()));
+                EXPECT_FALSE(db->inTransaction());
+            } },
+        { "a savepoint rolled back", false,
+            { QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("SAVEPOINT change") },
+            [&] {
+                db->exec(QStringLiteral("ROLLBACK TO change"));
+                db->exec(QStringLiteral("RELEASE change"));
+            } },
+    };
+    // A row a stale key list still holds cannot be read.
+    const auto walk = [](Recordset &rs) {
+        QStringList names;
+        for (; !rs.eof(); rs.moveNext()) {
+            try {
+                names << rs.getText(QStringLiteral("Lname"));
+            } catch (const DbError &) {
+                names << QStringLiteral("(a row that is gone)");
+            }
+        }
+        return names;
+    };
+    // A new table cursor's walk in stored order (sorted) and in index order.
+    const auto cursorWalks = [&] {
+        auto stored = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        QStringList inStoredOrder = walk(stored);
+        inStoredOrder.sort();
+        auto byName = Recordset::openTable(*db, QStringLiteral("Swimmer"));
+        byName.setIndex(QStringLiteral("Lname"));
+        return (inStoredOrder.join(", ") + " | " + walk(byName).join(", ")).toStdString();
+    };
+    const auto tableWalks = [&] {
+        QStringList names;
+        auto all = db->prepareFresh(QStringLiteral("SELECT Lname FROM Swimmer ORDER BY Lname"));
+        while (all->step())
+            names << all->textValue(0);
+        return (names.join(", ") + " | " + names.join(", ")).toStdString();
+    };
+    int made = 0;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.what);
+        if (k.onFullDisk && !disk.isOwnFileSystem())
+            continue; // mounting a tmpfs needs root
+        const QString path = k.onFullDisk
+            ? disk.filePath(QStringLiteral("meet.sqlite"))
+            : dir.filePath(QStringLiteral("meet %1.sqlite").arg(++made));
+        db.reset();
+        db = Database::create(path);
+        db->execScript(QString::fromLatin1(kSchema));
+        db->holdFile(MeetFileLock::take(path));
+        for (const char *name : { "Ames", "Bell", "Cobb" })
+            addSwimmer(QString::fromLatin1(name));
+
+        for (const QString &sql : k.begin)
+            db->exec(sql);
+        db->exec(QStringLiteral("DELETE FROM Swimmer WHERE Lname = 'Bell'"));
+        addSwimmer(QStringLiteral("Dunn"));
+        // The second cursor finds the table as the first left it, and the list is kept.
+        for (int cursor = 0; cursor < 2; ++cursor)
+            EXPECT_EQ(cursorWalks(), "Ames, Cobb, Dunn | Ames, Cobb, Dunn");
+        k.end();
+        EXPECT_EQ(tableWalks(), "Ames, Bell, Cobb | Ames, Bell, Cobb");
+        EXPECT_EQ(cursorWalks(), tableWalks());
+
+        db->exec(QStringLiteral("DELETE FROM Swimmer WHERE Lname = 'Ames'"));
+        addSwimmer(QStringLiteral("Eddy"));
+        EXPECT_EQ(cursorWalks(), tableWalks());
+        if (db->inTransaction())
+            db->exec(QStringLiteral("COMMIT"));
     }
 }

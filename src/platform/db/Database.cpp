@@ -160,17 +160,27 @@ void updateHook(void *arg, int operation, const char *, const char *table, sqlit
 
 } // namespace
 
+// The engine ends a transaction without a ROLLBACK statement of ours after a full disk, an I/O
+// error or a commit the commit hook refused; it says so only here. The work it took back was
+// counted as it was written, so no counter goes back: only the epoch tells what was read.
+void Database::rollbackHook(void *arg)
+{
+    static_cast<Database *>(arg)->forgetWhatWasRead();
+}
+
 Database::Database(sqlite3 *db, const QString &path)
     : m_db(db)
     , m_path(path)
     , m_cache(std::make_unique<Cache>())
 {
     sqlite3_update_hook(m_db, updateHook, static_cast<ChangeTracking *>(m_cache.get()));
+    sqlite3_rollback_hook(m_db, rollbackHook, this);
 }
 
 Database::~Database()
 {
     sqlite3_update_hook(m_db, nullptr, nullptr);
+    sqlite3_rollback_hook(m_db, nullptr, nullptr);
     sqlite3_commit_hook(m_db, nullptr, nullptr);
     m_cache.reset(); // finalizes the cached statements before the connection goes
     sqlite3_close_v2(m_db);
@@ -586,6 +596,12 @@ QString Database::indexFor(const QString &table, const QString &field) const
 
 void Database::schemaChanged()
 {
+    forgetWhatWasRead();
+}
+
+void Database::forgetWhatWasRead()
+{
+    // No call into the engine: this runs inside it, from the rollback hook.
     m_cache->layouts.clear();
     m_cache->recent.clear();
     ++m_cache->epoch;

@@ -71,10 +71,12 @@ public:
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
     // While a Transaction guard is open: a number that changes whenever rows of the table may
-    // have changed since it was taken (a row written through this connection, a rollback, a
-    // schema change); no other connection can commit while the guard holds the file. A command
-    // may keep a few values read from the table while the stamp stays the same. 0 outside a
-    // guard, and for a guard begun later a stamp never matches one taken in an earlier one.
+    // have changed since it was taken (a row written through this connection, a rollback of
+    // any kind: a savepoint's, the engine's own after a full disk or an I/O error, a refused
+    // commit; a schema change); no other connection can commit while the guard holds the
+    // file. A command may keep a few values read from the table while the stamp stays the
+    // same. 0 outside a guard, and for a guard begun later a stamp never matches one taken in
+    // an earlier one.
     quint64 tableStamp(const QString &table);
 
     bool tableExists(const QString &table) const;
@@ -97,6 +99,10 @@ private:
     friend struct DbAccess;
     Database(sqlite3 *db, const QString &path);
     [[noreturn]] void fail(int rc, const QString &context) const;
+    // Whatever is kept of what was read (table layouts, the cursors' key lists and rows, the
+    // values kept by tableStamp) is read again when next asked for.
+    void forgetWhatWasRead();
+    static void rollbackHook(void *arg);
 
     struct Cache;
     sqlite3 *m_db = nullptr;

@@ -41,6 +41,9 @@ Transaction::~Transaction()
     } catch (const DbError &) {
         // Nothing more can be done while unwinding; SQLite has dropped the work anyway.
     }
+    // However the work ended (the statements above, or the engine on its own before them: a
+    // full disk, an I/O error, a refused commit), rows read inside it may be gone or back.
+    m_db.forgetWhatWasRead();
 }
 
 void Transaction::commit()

@@ -4,7 +4,9 @@ class Database;
 
 // RAII transaction guard. The outermost guard begins a transaction; inner guards join it
 // through savepoints, so an inner failure rolls back only its own work. Leaving the scope
-// without commit() rolls back.
+// without commit() rolls back, also when commit() failed (the engine may have rolled back
+// already: a full disk, a refused commit), and whatever the connection kept of what was read
+// inside (cursors' key lists, values kept by tableStamp) is read again.
 class Transaction
 {
 public:
