@@ -229,6 +229,9 @@ void ColoTimer::DownLoadEvents(Meet &meet)
 
 void ColoTimer::readSplits()
 {
+    // The splits of the race read before must not pass for this one's when the console
+    // gives none: a lane without a reply has no splits.
+    m_splits.clear();
     sendColComd("SSC");
     int length = 0;
     QByteArray reply = readReply(length);
@@ -236,7 +239,6 @@ void ColoTimer::readSplits()
     if (reply.size() < HeaderLength + 1)
         return;
     parseHeader(reply);
-    m_splits.clear();
     const int lanes = qMin<int>(m_header[14], MaxLanes);
     const int perLane = m_header[15];
     for (int k = 1; k <= lanes; ++k) {

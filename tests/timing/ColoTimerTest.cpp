@@ -293,6 +293,13 @@ TEST_F(ColoFixture, SplitsAreKeptPerLaneAndLogged)
     EXPECT_TRUE(driver.getSplits(3).isEmpty());
     const QString line = QStringLiteral(" %1:").arg(race.splitPayload().size());
     EXPECT_TRUE(debugLog().startsWith(line)) << debugLog().toStdString();
+
+    // A splits request that gets no reply leaves no lane with the splits read before:
+    // saving the next race must not store the last race's splits in its lanes.
+    onCommand = [&](const QByteArray &) { return QByteArray(); };
+    driver.readSplits();
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
+    EXPECT_TRUE(driver.getSplits(2).isEmpty());
 }
 
 TEST_F(ColoFixture, CutFrameEndsWithinItsBound)
