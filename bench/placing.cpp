@@ -2,7 +2,8 @@
 // in two final heats) through Scoring::doScoring, one transaction per event as the program
 // does, then the same reads and writes bare through sqlite3 prepared statements with the same
 // synchronous setting: per event one BEGIN, the event's rows read, one UPDATE of the entry's
-// points per row (a changed value), COMMIT. Last line: "ratio: X" (the first placing of
+// points and one of the swim's place per row (changed values, as a first placing writes
+// both), COMMIT. Last line: "ratio: X" (the first placing of
 // every event / bare); the target is under 1 s for the placing and a ratio within 2.
 
 #include "foundation/SetupData.h"
@@ -63,11 +64,12 @@ int main(int argc, char **argv)
     sqlite3_stmt *first = nullptr;
     sqlite3_stmt *finals = nullptr;
     sqlite3_stmt *update = nullptr;
+    sqlite3_stmt *place = nullptr;
     const char *rows
         = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
           "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
           "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
-          "Seeding.Lane, Entry.Points FROM Results INNER JOIN Entry ON Entry.Entrykey = "
+          "Seeding.Lane, Entry.Points, Results.Place FROM Results INNER JOIN Entry ON Entry.Entrykey = "
           "Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
           "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey INNER JOIN Seeding ON "
           "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? AND %s "
@@ -81,6 +83,8 @@ int main(int argc, char **argv)
         sql, sizeof sql, rows, "Seeding.Heat > 0 AND Seeding.Lane <= 10 AND Results.raceType = 3");
     sqlite3_prepare_v2(raw, sql, -1, &finals, nullptr);
     sqlite3_prepare_v2(raw, "UPDATE Entry SET Points = ? WHERE Entrykey = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(
+        raw, "UPDATE Results SET Place = ? WHERE ResultKey = ?", -1, &place, nullptr);
     QSet<int> finalsEvents(meet.finalsEventKeys.begin(), meet.finalsEventKeys.end());
     clock.restart();
     for (int ev : meet.eventKeys) {
@@ -89,7 +93,7 @@ int main(int argc, char **argv)
         sqlite3_bind_int(q, 1, ev);
         while (sqlite3_step(q) == SQLITE_ROW) {
             const int entry = sqlite3_column_int(q, 1);
-            for (int c = 0; c < 16; ++c)
+            for (int c = 0; c < 17; ++c)
                 sqlite3_column_value(q, c);
             // A changed value, so every commit writes and syncs its pages as a first placing
             // does.
@@ -97,6 +101,10 @@ int main(int argc, char **argv)
             sqlite3_bind_int(update, 2, entry);
             sqlite3_step(update);
             sqlite3_reset(update);
+            sqlite3_bind_int(place, 1, sqlite3_column_int(q, 16) + 1);
+            sqlite3_bind_int(place, 2, sqlite3_column_int(q, 0));
+            sqlite3_step(place);
+            sqlite3_reset(place);
         }
         sqlite3_reset(q);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
@@ -105,6 +113,7 @@ int main(int argc, char **argv)
     sqlite3_finalize(first);
     sqlite3_finalize(finals);
     sqlite3_finalize(update);
+    sqlite3_finalize(place);
     sqlite3_close(raw);
 
     std::printf("events placed: %lld\n", static_cast<long long>(meet.eventKeys.size()));
