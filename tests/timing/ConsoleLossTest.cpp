@@ -131,8 +131,11 @@ TEST(ConsoleLossTest, GoneConsoleIsReportedOnceAsLost)
             const qsizetype before = console.commands.size();
             if (c.gone == Gone::MidWait)
                 console.vanishOnNextBytes();
-            if (c.gone == Gone::WhileIdle || c.gone == Gone::BeforeLending)
+            if (c.gone == Gone::WhileIdle || c.gone == Gone::BeforeLending) {
                 console.vanish();
+                // The window goes on serving events until the user asks again.
+                settle();
+            }
             if (c.gone == Gone::BeforeLending)
                 driver->setCom(&port);
 

@@ -16,10 +16,13 @@ namespace {
 constexpr int WriteBoundMs = 2000;
 
 // The failure kind of a QSerialPort error: a device that went away is the "check cables" case.
+// A read error is one too: the port said there was input and none could be read, which on a
+// terminal line is its hang-up (an unplugged adapter, a console's end closed), and it stays so.
 SerialPort::Failure kindOf(QSerialPort::SerialPortError error)
 {
-    return error == QSerialPort::ResourceError ? SerialPort::Failure::DeviceLost
-                                               : SerialPort::Failure::Other;
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+        ? SerialPort::Failure::DeviceLost
+        : SerialPort::Failure::Other;
 }
 } // namespace
 
@@ -126,6 +129,9 @@ bool SerialPort::setSettings(const QString &text)
 
 bool SerialPort::open()
 {
+    // A handle on a device that went away is dropped and the device opened afresh.
+    if (m_gone)
+        close();
     if (m_port->isOpen())
         return true;
     if (m_portNumber < 1) {
@@ -147,6 +153,7 @@ bool SerialPort::open()
 void SerialPort::close()
 {
     abortWaits();
+    m_gone = false;
     if (m_port->isOpen())
         m_port->close();
     m_port->clearError();
@@ -154,7 +161,7 @@ void SerialPort::close()
 
 bool SerialPort::isOpen() const
 {
-    return m_port->isOpen();
+    return m_port->isOpen() || m_gone;
 }
 
 qint64 SerialPort::bytesWaiting() const
@@ -164,6 +171,10 @@ qint64 SerialPort::bytesWaiting() const
 
 QByteArray SerialPort::read(qint64 maxBytes)
 {
+    if (m_gone && !m_port->isOpen()) {
+        failGone();
+        return {};
+    }
     if (!m_port->isOpen()) {
         fail(Failure::Other, QSerialPort::NotOpenError, QStringLiteral("The port is not open"));
         return {};
@@ -173,6 +184,10 @@ QByteArray SerialPort::read(qint64 maxBytes)
 
 bool SerialPort::write(const QByteArray &bytes)
 {
+    if (m_gone) {
+        failGone();
+        return false;
+    }
     if (!m_port->isOpen()) {
         fail(Failure::Other, QSerialPort::NotOpenError, QStringLiteral("The port is not open"));
         return false;
@@ -207,6 +222,10 @@ qint64 SerialPort::outputWaiting() const
 
 bool SerialPort::waitForBytes(qint64 count, int msecs)
 {
+    if (m_gone && bytesWaiting() < count) {
+        failGone();
+        return false;
+    }
     if (!m_port->isOpen())
         return false;
     if (m_port->bytesAvailable() >= count)
@@ -240,8 +259,13 @@ bool SerialPort::waitForBytes(qint64 count, int msecs)
 
 bool SerialPort::waitForBytesBlocking(qint64 count, int msecs)
 {
+    if (m_gone && bytesWaiting() < count) {
+        failGone();
+        return false;
+    }
     QDeadlineTimer deadline(msecs);
-    while (m_port->isOpen() && m_port->bytesAvailable() < count && !deadline.hasExpired()) {
+    while (m_port->isOpen() && !m_gone && m_port->bytesAvailable() < count
+        && !deadline.hasExpired()) {
         if (!m_port->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             if (m_port->error() != QSerialPort::NoError
                 && m_port->error() != QSerialPort::TimeoutError)
@@ -285,6 +309,27 @@ void SerialPort::checkPortError()
         break;
     }
     m_port->clearError();
+    if (m_failure == Failure::DeviceLost && m_port->isOpen() && !m_gone) {
+        // The handle of a hung-up line reads as ready for ever: kept open, the port would read
+        // and fail in a busy loop while the window waits for the user. It is closed once the
+        // port's own signal has returned; the port still counts as open (on a device that is
+        // gone) until its owner closes or reopens it, so the driver tells the loss as before.
+        m_gone = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_gone && m_port->isOpen())
+                    m_port->close();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void SerialPort::failGone()
+{
+    // The failure that made the port give up its handle, said again to whoever asks next.
+    fail(Failure::DeviceLost, QSerialPort::ResourceError,
+        QStringLiteral("The device of port %1 is gone").arg(m_portNumber));
 }
 
 void SerialPort::dropFlood()

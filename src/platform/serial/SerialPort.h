@@ -18,7 +18,9 @@ class QSerialPort;
 //
 // Failures are typed: DeviceLost (the device went away or timed out: the caller's "check
 // cables" case) and Other (not open, refused settings, write failure). The last failure and
-// its text stay until the next operation that fails or `clearFailure`.
+// its text stay until the next operation that fails or `clearFailure`. A port whose device
+// went away while it was open gives up its handle at once but still counts as open: every
+// read, write and wait fails as DeviceLost until its owner closes or reopens it.
 //
 // Every wait has a bound. `waitForBytes` runs a local event loop, so window events are
 // processed meanwhile; `abortWaits` (also called when the port is closed or destroyed and
@@ -83,6 +85,7 @@ signals:
 private:
     void fail(Failure failure, int code, const QString &text);
     void checkPortError();
+    void failGone();
     void dropFlood();
 
     std::unique_ptr<QSerialPort> m_port;
@@ -92,6 +95,7 @@ private:
     QString m_failureText;
     int m_failureCode = 0;
     quint64 m_failureCount = 0; // failures recorded so far, to tell a new one from an old one
+    bool m_gone = false; // open on a device that went away; its handle already given up
     int m_waitDepth = 0;
     quint64 m_abortGeneration = 0;
 };

@@ -4,7 +4,9 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/profile/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTimer>
@@ -146,6 +148,50 @@ TEST(SerialPortTest, MissingDeviceAndClosedPortFail)
     EXPECT_TRUE(port.read(1).isEmpty());
     EXPECT_FALSE(port.waitForBytes(1, 10));
     IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM4"), {});
+}
+
+// The handles this process holds on a device, by the names /proc gives them.
+int handlesOn(const QString &device)
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(device))
+            ++n;
+    }
+    return n;
+}
+
+// A device that goes away while the port idles (the console's end of the line closed, as an
+// unplugged adapter's is): its handle reads as ready for ever, so the port gives it up at once
+// rather than read and fail in a busy loop until somebody asks it something; it still counts
+// as open, and everything asked of it fails as a lost device until it is opened again.
+TEST_F(PtyPair, DeviceGoneWhileIdleIsGivenUpAndReportedAsLost)
+{
+    SerialPort port;
+    port.setPortNumber(2);
+    ASSERT_TRUE(port.open());
+    ASSERT_EQ(handlesOn(device), 2); // the port's and the fixture's own
+    ::close(master);
+    ::close(slave);
+    master = slave = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    EXPECT_EQ(handlesOn(device), 0);
+    EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
+    EXPECT_TRUE(port.isOpen());
+    port.clearFailure();
+    EXPECT_FALSE(port.write("SEH0101"));
+    EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
+    port.clearFailure();
+    EXPECT_FALSE(port.waitForBytesBlocking(1, 50));
+    EXPECT_FALSE(port.waitForBytes(1, 50));
+    EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.isOpen());
 }
 
 // A device that streams while nobody reads: what waits to be read stays within the bound,
