@@ -88,8 +88,11 @@ public:
     static bool takesPlace(const PlaceRow &row, bool diving);
     // Numbers a group in place order as its printout shows it: 1, 2, 3 ... for the swims that
     // take a place, a tie taking the place of the first swim of its run (1, 2, 2, 4); 0 for
-    // the others, which use up no number.
+    // the others (scratched ones too), which use up no number. The second form numbers a run
+    // of rows from firstPlace on (a final heat below the fastest).
     static void numberPlaces(PlaceGroup &rows, bool diving);
+    static void numberPlaces(
+        PlaceGroup::iterator first, PlaceGroup::iterator last, int firstPlace, bool diving);
     // Stores the rows' places in Results.Place, and 0 for every other swim of the event of a
     // race type from firstRaceType to lastRaceType that still holds one (scratched or moved
     // out of the group since an earlier placing). Writes only the rows whose place changes.

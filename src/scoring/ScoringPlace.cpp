@@ -85,19 +85,25 @@ bool Scoring::takesPlace(const PlaceRow &row, bool /*diving*/)
 
 void Scoring::numberPlaces(PlaceGroup &rows, bool diving)
 {
-    int next = 1;
+    numberPlaces(rows.begin(), rows.end(), 1, diving);
+}
+
+void Scoring::numberPlaces(
+    PlaceGroup::iterator first, PlaceGroup::iterator last, int firstPlace, bool diving)
+{
+    int next = firstPlace;
     int runPlace = 0;
     bool hasPrevious = false;
     float previous = 0.0f;
-    for (PlaceRow &r : rows) {
-        r.place = 0;
-        if (!takesPlace(r, diving))
+    for (auto r = first; r != last; ++r) {
+        r->place = 0;
+        if (r->scratch || !takesPlace(*r, diving))
             continue;
-        if (!hasPrevious || r.result != previous)
+        if (!hasPrevious || r->result != previous)
             runPlace = next;
-        r.place = runPlace;
+        r->place = runPlace;
         ++next;
-        previous = r.result;
+        previous = r->result;
         hasPrevious = true;
     }
 }
@@ -418,31 +424,25 @@ void Scoring::placeFinalHeats()
                                    .arg(setting));
     }
 
-    // Each heat numbers its placed rows from its first place on; equal results share the
-    // place of the first of them, as the finals printout shows them.
-    int heat = finalHeats;
-    qsizetype next = 1;
-    int runPlace = 0;
-    bool hasPrevious = false;
-    float previous = 0.0f;
-    for (PlaceRow &r : rows) {
-        r.points = 0.0f;
-        r.place = 0;
-        if (r.heat != heat) {
-            heat = r.heat;
-            next = qsizetype(lanes) * (finalHeats - heat) + 1;
-            hasPrevious = false;
+    // Each heat numbers its placed rows from its first place on (heat F-1 from Lanes + 1, ...);
+    // equal results share the place of the first of them, as the finals printout shows them.
+    // Points go by position, and shareFinalHeatTies shares them between equal results.
+    for (auto heatStart = rows.begin(); heatStart != rows.end();) {
+        const int heat = heatStart->heat;
+        const auto heatEnd = std::find_if(
+            heatStart, rows.end(), [heat](const PlaceRow &r) { return r.heat != heat; });
+        const int firstPlace = lanes * (finalHeats - heat) + 1;
+        numberPlaces(heatStart, heatEnd, firstPlace, false);
+        qsizetype next = firstPlace;
+        for (auto r = heatStart; r != heatEnd; ++r) {
+            r->points = 0.0f;
+            if (r->place == 0)
+                continue;
+            if (next >= 1 && next <= m_list.size())
+                r->points = m_list.at(next - 1);
+            ++next;
         }
-        if (!placedInFinal(r))
-            continue;
-        if (!hasPrevious || r.result != previous)
-            runPlace = int(std::max<qsizetype>(next, 0));
-        r.place = runPlace;
-        if (next >= 1 && next <= m_list.size())
-            r.points = m_list.at(next - 1);
-        ++next;
-        previous = r.result;
-        hasPrevious = true;
+        heatStart = heatEnd;
     }
     m_groups.clear();
     m_groups.push_back(std::move(rows));
