@@ -7,6 +7,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "support/ChildAtWork.h"
 #include "support/MeetFixture.h"
 #include "support/OtherProgram.h"
 
@@ -63,49 +64,20 @@ class SettingsWriter
 {
 public:
     explicit SettingsWriter(const QString &folder)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
+        : m_child([&folder](const ChildAtWork::Hold &hold) {
             Scratch::File file(QFile::encodeName(folder));
             const QByteArray half("[Meet]\nLanes=8\n[Seed");
-            QByteArray report = "failed";
             if (file.isValid() && ::write(file.fd(), half.constData(), size_t(half.size())) > 0)
-                report = file.path();
-            if (::write(fds[1], report.constData(), size_t(report.size())) < 0)
-                ::_exit(1);
-            ::close(fds[1]);
-            for (;;)
-                ::pause();
-        }
-        ::close(fds[1]);
-        QByteArray report;
-        char buffer[256];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            report.append(buffer, n);
-        ::close(fds[0]);
-        if (report != "failed")
-            m_file = QFile::decodeName(report);
-    }
-    ~SettingsWriter() { kill(); }
+                hold(file.path());
+        })
+    { }
 
-    bool ready() const { return !m_file.isEmpty(); }
-    QString file() const { return m_file; }
-    void kill()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
+    bool ready() const { return !file().isEmpty(); }
+    QString file() const { return QFile::decodeName(m_child.report()); }
+    void kill() { m_child.kill(); }
 
 private:
-    pid_t m_pid = -1;
-    QString m_file;
+    ChildAtWork m_child;
 };
 
 class MeetWorkspaceTest : public ::testing::Test

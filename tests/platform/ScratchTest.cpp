@@ -1,4 +1,5 @@
 #include "platform/files/Scratch.h"
+#include "support/ChildAtWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,49 +22,22 @@ class OtherProgram
 {
 public:
     explicit OtherProgram(const QString &folder)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
+        : m_child([&folder](const ChildAtWork::Hold &hold) {
             const Scratch::File file(QFile::encodeName(folder));
             const Scratch::Folder work(folder);
             QFile copy(work.filePath(QStringLiteral("Spring Open.sqlite")));
             const bool made = file.isValid() && work.isValid()
                 && copy.open(QIODevice::WriteOnly) && copy.write("a meet") == 6;
             copy.close();
-            const QByteArray report = made ? QByteArray("ready") : QByteArray("failed");
-            if (::write(fds[1], report.constData(), size_t(report.size())) < 0)
-                ::_exit(1);
-            ::close(fds[1]);
-            for (;;)
-                ::pause();
-        }
-        ::close(fds[1]);
-        QByteArray report;
-        char buffer[16];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            report.append(buffer, n);
-        ::close(fds[0]);
-        m_ready = report == "ready";
-    }
-    ~OtherProgram() { kill(); }
+            hold(made ? QByteArray("ready") : QByteArray());
+        })
+    { }
 
-    bool ready() const { return m_ready; }
-    void kill()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
+    bool ready() const { return m_child.report() == "ready"; }
+    void kill() { m_child.kill(); }
 
 private:
-    pid_t m_pid = -1;
-    bool m_ready = false;
+    ChildAtWork m_child;
 };
 
 } // namespace
