@@ -39,6 +39,8 @@ struct SdiImportResult
     // Why nothing of the file was imported: a file refused before a row was written, or a
     // database failure that rolled the whole file back. Empty when imported.
     QString refused;
+    // True when the user answered No to keeping what the file added: nothing of it stays.
+    bool declined = false;
     // One "No such event: ..." line per individual entry with a seed time whose event the
     // meet lacks, in file order: the list the "Error importing entry" dialog shows.
     QStringList messages;

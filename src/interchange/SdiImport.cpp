@@ -201,6 +201,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
             m_command->eventsStale = true;
         // The list of entries without an event still says why.
         SdiImportResult result;
+        result.declined = true;
         result.messages = std::move(rs.result.messages);
         m_read.reset();
         setDB(db(), m_printer);

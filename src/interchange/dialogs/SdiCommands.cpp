@@ -21,6 +21,19 @@ QString importSummary(const QString &path, const SdiImportResult &result)
     return QFileInfo(path).fileName() + QStringLiteral(": ") + result.summary();
 }
 
+// What a file read left in the meet, for the status bar: what it added, or that nothing of
+// it is there, so the bar never shows a club the file added and took back, or another file's
+// summary, as if it were this file's.
+QString fileOutcome(const QString &path, const SdiImportResult &result)
+{
+    if (result.imported)
+        return importSummary(path, result);
+    const QString name = QFileInfo(path).fileName();
+    if (result.declined)
+        return QStringLiteral("\"%1\" was not kept: nothing of it is in the meet.").arg(name);
+    return QStringLiteral("\"%1\" was not imported: nothing of it is in the meet.").arg(name);
+}
+
 // What the user must know of a file read: why it was refused, further notes, and the entries
 // whose event the meet lacks, with what the file did when it was imported.
 void report(SDIFile &sdi, const QString &path, const SdiImportResult &result, Prompter &prompter,
@@ -76,8 +89,7 @@ bool importEntryFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter 
             BusyPointer busy(prompter);
             result = sdi.readteamsd3(path);
         }
-        if (result.imported)
-            prompter.status(importSummary(path, result), 2);
+        prompter.status(fileOutcome(path, result), 2);
         report(sdi, path, result, prompter, showErrors);
         return result.imported;
     });
@@ -102,9 +114,8 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
                 [&](const QString &path, const SdiImportResult &result) {
                     // A file kept shows its progress; what is to be said of it waits for the
                     // commit. A file not kept is told of at once.
-                    if (result.imported)
-                        prompter.status(importSummary(path, result), 2);
-                    else
+                    prompter.status(fileOutcome(path, result), 2);
+                    if (!result.imported)
                         report(sdi, path, result, prompter, showErrors);
                 });
         } catch (...) {

@@ -11,9 +11,10 @@ class SDIFile;
 class clsPrinters;
 
 // The Entries menu's two interchange imports. Each reads through the main window's SDIFile,
-// reports through the prompter (a refused file, skipped lines), shows what an imported file
-// added in status panel 2 and lists the entries whose event the meet lacks, with those counts,
-// in "Error importing entry". Errors never pass out of them.
+// reports through the prompter (a refused file, skipped lines), shows in status panel 2 what
+// each file read added, or that it was not kept or not imported, and lists the entries whose
+// event the meet lacks, with those counts, in "Error importing entry". Errors never pass out
+// of them.
 namespace SdiCommands {
 
 // Shows the "Error importing entry" list; the program's shows ImportError modal.

@@ -15,6 +15,7 @@
 #include "mainwindow/ui/ResultsTab.h"
 #include "mainwindow/ui/ScoringCommands.h"
 #include "mainwindow/ui/SeedingCommands.h"
+#include "mainwindow/ui/StatusPanel.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/TextMeasure.h"
 #include "meet/dialogs/CreateMeet.h"
@@ -112,10 +113,11 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("sBar"));
     bar->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(bar);
+    // The meet's name takes what it needs, up to a third of the bar; the message has the rest.
+    m_panel1 = new StatusPanel(bar);
     m_panel1->setObjectName(QStringLiteral("Meet Name"));
-    m_panel1->setMinimumWidth(320);
-    m_panel2 = new QLabel(bar);
+    m_panel1->setMaximumWidth(300);
+    m_panel2 = new StatusPanel(bar);
     m_panel2->setObjectName(QStringLiteral("status"));
     bar->addWidget(m_panel1);
     bar->addWidget(m_panel2, 1);
@@ -442,7 +444,7 @@ void Rivo6::openMeetDatabase(const QString &file)
     // current folder).
     m_setup->setDataPath(path);
     takeMeetSettings();
-    setStatus1(m_workspace.context()->meet.Meetname());
+    showMeetName(m_workspace.context()->meet.Meetname());
     // The lane count is a setting of the meet just opened.
     showLaneMarkers();
     // Every list, not only the ones refilled below: an entry left from the meet before carries
@@ -507,12 +509,12 @@ void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &mo
         // was the file being replaced and could not be reopened).
         if (m_workspace.path() != previous) {
             clearLists();
-            setStatus1({});
+            showMeetName({});
             if (!m_workspace.isOpen())
                 AppPaths::setCurrentFolder({});
         } else if (readFile) {
             // A meet file that was not read may have shown its meet name already.
-            setStatus1(m_workspace.isOpen() ? m_workspace.context()->meet.Meetname() : QString());
+            showMeetName(m_workspace.isOpen() ? m_workspace.context()->meet.Meetname() : QString());
         }
         return;
     }
@@ -520,7 +522,7 @@ void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &mo
     m_setup->setDataPath(path);
     takeMeetSettings();
     clearLists();
-    setStatus1(m_workspace.context()->meet.Meetname());
+    showMeetName(m_workspace.context()->meet.Meetname());
     showLaneMarkers();
     fillEventLists();
 }
@@ -716,14 +718,19 @@ void Rivo6::onEditClicked()
 
 void Rivo6::setStatus1(const QString &text)
 {
-    m_panel1->setText(text);
-    m_panel1->repaint();
+    m_panel2->setPanelText(text);
 }
 
 void Rivo6::setStatus2(const QString &text)
 {
-    m_panel2->setText(text);
-    m_panel2->repaint();
+    m_panel2->setPanelText(text);
+}
+
+void Rivo6::showMeetName(const QString &name)
+{
+    m_panel1->setPanelText(name);
+    // Whatever was said belonged to the meet before, or to the building of this one.
+    m_panel2->setPanelText({});
 }
 
 // ---- Commands --------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ class QTimer;
 class QTableView;
 class SerialPort;
 class SetupData;
+class StatusPanel;
 class TextMeasure;
 
 // The main window: the program's only entry. It owns the one open meet database (through
@@ -57,6 +58,10 @@ public:
     void openMeetDatabase(const QString &file) override;
     void fillEventLists() override;
     void fillTeamList() override;
+    // The status bar holds the open meet's name ("Meet Name", set by the window alone) and
+    // one message ("status"). A text for either panel of the callers is that message: it
+    // replaces the one before, whatever panel that was given to, so nothing said long ago
+    // stays beside what was said last. Opening or creating a meet clears it.
     void setStatus1(const QString &text) override;
     void setStatus2(const QString &text) override;
     QWidget *dialogParent() override { return this; }
@@ -106,6 +111,8 @@ private:
     // createMeetDatabase, with a step run on the new meet right after its file is read.
     void buildMeet(bool readFile, const QString &fileName, const MeetStep &more);
     void clearLists();
+    // The meet-name panel, with the message cleared.
+    void showMeetName(const QString &name);
     // Hands the settings and folder of the meet just opened to what the window keeps across
     // meets: the printer wrapper, and a running Omega capture (which follows that meet's
     // timing setting and writes into its folder).
@@ -165,8 +172,8 @@ private:
     int m_eventView = 0;
     int m_eventKey = 0;
     ResultsTab *m_resultsTab = nullptr;
-    QLabel *m_panel1 = nullptr;
-    QLabel *m_panel2 = nullptr;
+    StatusPanel *m_panel1 = nullptr;
+    StatusPanel *m_panel2 = nullptr;
     // The Omega capture's timer ("Timer1"); stopped until TurnOnOmega. The capture that
     // ticks on it belongs to the timing consoles.
     QTimer *m_timer1 = nullptr;

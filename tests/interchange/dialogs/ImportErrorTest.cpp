@@ -185,12 +185,13 @@ TEST_F(ImportErrorTest, ImportAllFilesReadsTheFolder)
     prompter.fileNames.push_back(chosen);
     EXPECT_TRUE(SdiCommands::importAllFiles(sdi, *m_db, nullptr, prompter, {}));
 
-    // Panel 2 names each file before it is read and says what it added after; panel 1 the
-    // club being read.
+    // Panel 2 names each file before it is read and says what it added after, or that it was
+    // not imported; panel 1 the club being read.
     const QString oneClub = QStringLiteral(": 1 club and 0 swimmers added, 0 entries made.");
     EXPECT_EQ(prompter.statusTexts,
-        (QStringList { "a.sd3", "b.SD3", "BBB", "b.SD3" + oneClub, "B.CL2", "DDD",
-            "B.CL2" + oneClub, "c.cl2", "CCC", "c.cl2" + oneClub }));
+        (QStringList { "a.sd3", "\"a.sd3\" was not imported: nothing of it is in the meet.",
+            "b.SD3", "BBB", "b.SD3" + oneClub, "B.CL2", "DDD", "B.CL2" + oneClub, "c.cl2", "CCC",
+            "c.cl2" + oneClub }));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages.at(0).text.contains("a.sd3"));
     EXPECT_EQ(m_db->scalar("SELECT group_concat(TeamCode) FROM (SELECT TeamCode FROM Teams "

@@ -106,6 +106,10 @@ protected:
         return widget;
     }
     static QString status1(Rivo6 &window) { return control<QLabel>(window, "Meet Name")->text(); }
+    static QString statusMessage(Rivo6 &window)
+    {
+        return control<QLabel>(window, "status")->text();
+    }
 
     void createThroughDialog(Rivo6 &window, const QString &path, const QString &title)
     {
@@ -523,7 +527,8 @@ TEST_F(Rivo6Test, AMeetOpenInAnotherProgramIsNotOpenedHere)
     prompter.messages.clear();
     window = startWindow();
     EXPECT_FALSE(window->workspace().isOpen());
-    EXPECT_EQ(status1(*window),
+    EXPECT_EQ(status1(*window), QString());
+    EXPECT_EQ(statusMessage(*window),
         QDir::toNativeSeparators(theirs)
             + " is open in another Poolwick window; close it there first.");
     EXPECT_TRUE(prompter.messages.empty());
@@ -533,6 +538,7 @@ TEST_F(Rivo6Test, AMeetOpenInAnotherProgramIsNotOpenedHere)
     control<QAction>(*window, "mnuopen")->trigger();
     EXPECT_EQ(window->workspace().path(), theirs);
     EXPECT_EQ(status1(*window), "Their meet");
+    EXPECT_EQ(statusMessage(*window), QString()) << "the message belonged to no meet";
 }
 
 TEST_F(Rivo6Test, AMissingMeetFileIsReportedAndTheOpenMeetStays)
