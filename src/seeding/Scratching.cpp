@@ -1,5 +1,6 @@
 #include "seeding/Scratching.h"
 
+#include "foundation/DTimes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -34,7 +35,7 @@ QList<SwimRow> swimmerSwims(Database &db, int sessionKey, int swimmerKey)
 {
     Statement &stmt = db.prepare(QStringLiteral(
         "SELECT Results.ResultKey, Events.EventKey, Events.Distance, Strokes.strokeName, "
-        "Entry.SeedTime, Results.Scratch "
+        "Events.strokeKey, Entry.SeedTime, Results.Scratch "
         "FROM ((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
         "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey) "
         "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
@@ -45,7 +46,7 @@ QList<SwimRow> swimmerSwims(Database &db, int sessionKey, int swimmerKey)
     QList<SwimRow> rows;
     while (stmt.step()) {
         rows.append({ stmt.intValue(0), stmt.intValue(1), stmt.intValue(2), stmt.textValue(3),
-            float(stmt.doubleValue(4)), stmt.intValue(5) != 0 });
+            stmt.intValue(4), float(stmt.doubleValue(5)), stmt.intValue(6) != 0 });
     }
     return rows;
 }
@@ -55,10 +56,11 @@ QList<EntryRow> eventEntries(Database &db, int eventKey)
     // The stored true (-1) sorts below false: DESC puts the unscratched swims first.
     Statement &stmt = db.prepare(
         QStringLiteral("SELECT Results.ResultKey, Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, "
-                       "Entry.SeedTime, Results.Scratch "
+                       "Events.strokeKey, Entry.SeedTime, Results.Scratch "
                        "FROM ((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
                        "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
                        "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
+                       "INNER JOIN Events ON Events.EventKey = Entry.EventKey "
                        "WHERE Entry.SeedTime > 0 AND Entry.EventKey = ? "
                        "AND (Results.raceType = 1 OR Results.raceType = 2) "
                        "ORDER BY Results.Scratch DESC, Entry.SeedTime, Results.ResultKey"));
@@ -66,9 +68,17 @@ QList<EntryRow> eventEntries(Database &db, int eventKey)
     QList<EntryRow> rows;
     while (stmt.step()) {
         rows.append({ stmt.intValue(0), stmt.textValue(1), stmt.textValue(2), stmt.textValue(3),
-            float(stmt.doubleValue(4)), stmt.intValue(5) != 0 });
+            stmt.intValue(4), float(stmt.doubleValue(5)), stmt.intValue(6) != 0 });
     }
     return rows;
+}
+
+QString seedText(float seedTime, int strokeKey)
+{
+    DTimes time;
+    time.setStrokeKey(strokeKey);
+    time.setSingle(seedTime);
+    return time.getFormatted();
 }
 
 void setScratch(Database &db, int resultKey, bool scratch)

@@ -17,6 +17,7 @@ struct SwimRow
     int eventKey = 0;
     int distance = 0;
     QString strokeName;
+    int strokeKey = 0;
     float seedTime = 0;
     bool scratch = false;
 };
@@ -28,9 +29,14 @@ struct EntryRow
     QString frname;
     QString lname;
     QString teamCode;
+    int strokeKey = 0;
     float seedTime = 0;
     bool scratch = false;
 };
+
+// A seed time as the grids show it: a time in the program's time form ("30.00", "1:02.34",
+// "NT"), a diving seed as points.
+QString seedText(float seedTime, int strokeKey);
 
 struct Kid
 {

@@ -77,7 +77,8 @@ void EventScratch::eventChosen()
         QList<ScratchGrid::Row> rows;
         for (const Scratching::EntryRow &entry :
             Scratching::eventEntries(m_db, event->data(Qt::UserRole).toInt())) {
-            rows.append({ { entry.frname, entry.lname, entry.teamCode, entry.seedTime },
+            rows.append({ { entry.frname, entry.lname, entry.teamCode,
+                              Scratching::seedText(entry.seedTime, entry.strokeKey) },
                 entry.resultKey, entry.scratch });
         }
         m_grid->setRows(rows);

@@ -176,7 +176,8 @@ void Scratcher::swimmerChosen()
         QList<ScratchGrid::Row> rows;
         for (const Scratching::SwimRow &swim :
             Scratching::swimmerSwims(m_db, m_sessionKey, kid->data(Qt::UserRole).toInt())) {
-            rows.append({ { swim.eventKey, swim.distance, swim.strokeName, swim.seedTime },
+            rows.append({ { swim.eventKey, swim.distance, swim.strokeName,
+                              Scratching::seedText(swim.seedTime, swim.strokeKey) },
                 swim.resultKey, swim.scratch });
         }
         m_grid->setRows(rows);

@@ -111,6 +111,35 @@ TEST_F(SeedingDialogs, EventScratchToggles)
     EXPECT_FALSE(scratched(fast.resultKey));
 }
 
+// The seed column shows times as the program writes them everywhere, a diving seed as points.
+TEST_F(SeedingDialogs, EventScratchShowsSeedTimesAsTimes)
+{
+    const int swim = addEvent();
+    const int diving = addEvent();
+    db->exec(QStringLiteral("UPDATE Events SET strokeKey = 8 WHERE EventKey = ?"), { diving });
+    for (float seed : { 30.0f, 29.49f, 102.34f, 10000.0f })
+        addSwimmerEntry(swim, seed);
+    addSwimmerEntry(diving, 245.5f);
+    addSession(QStringLiteral("Morning"), { swim, diving });
+
+    EventScratch dialog(*db, prompter);
+    choose(dialog, "lsSessions", QStringLiteral("Morning"));
+    auto *grid = control<QTableView>(dialog, "evGrid");
+    const struct
+    {
+        const char *event;
+        QStringList seeds;
+    } cases[] = {
+        { "1 ", { "29.49", "30.00", "1:02.34", "NT" } },
+        { "2 ", { "245.50" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event);
+        choose(dialog, "lsEvents", QLatin1String(c.event));
+        EXPECT_EQ(column(grid, 3), c.seeds);
+    }
+}
+
 // The team dialog: a swimmer with several swims is listed once; a club click empties the
 // grid while "F"/"M"/"Both" leave it; "Scratch all" clears swims scratched one by one before
 // and keeps its state for the next swimmer; with no rows it changes nothing.
@@ -139,6 +168,7 @@ TEST_F(SeedingDialogs, ScratcherByTeam)
     choose(dialog, "lsKids", QStringLiteral("Zed"));
     auto *grid = control<QTableView>(dialog, "eventGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(column(grid, 3), (QStringList { "1:00.00", "1:00.00" }));
     clickCell(grid, 0, 4);
     EXPECT_TRUE(scratched(s1));
 
