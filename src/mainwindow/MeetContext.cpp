@@ -8,7 +8,10 @@ MeetContext::MeetContext(Database &db, Prompter &prompter, Forms &forms)
     : m_db(db)
     , m_prompter(prompter)
     , m_forms(forms)
-{ }
+{
+    // Placing tells the meet director of a score plan without points and the like.
+    scoring.setPrompter(&prompter);
+}
 
 template<class Visit>
 void MeetContext::forEachTable(Visit &&visit)

@@ -113,6 +113,7 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
     const EventFacts facts = readFacts(*m_db, eventKey);
     const QList<float> list = facts.relay ? m_scoring->getRelayScores(facts.plan)
                                           : m_scoring->getIndividualScores(facts.plan);
+    m_scoring->tellOfPlanWithoutPoints(eventKey);
     Transaction tx(*m_db);
     // An entry that no group holds (scratched since an earlier placing) keeps no points.
     Scoring::clearEventPoints(*m_db, eventKey);

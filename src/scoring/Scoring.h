@@ -104,8 +104,16 @@ public:
     static void clearEventPoints(Database &db, int eventKey);
 
     // Optional: where placing reports what the meet director should know (a FinalHeats
-    // setting that differs from the seeded final heats). Not owned.
+    // setting that differs from the seeded final heats, a score plan without points). Not
+    // owned.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // When the event's score plan gives no points to any place of its kind of event (a new
+    // meet's plan "Default" is empty until a list is filled in), says so and where the points
+    // are set, in a box: once per meet and plan in the program's run, not for every event.
+    // The placings that award points call it before they open their transaction; so does a
+    // caller that places many events in one transaction of its own. Without a prompter it
+    // does nothing.
+    void tellOfPlanWithoutPoints(int eventKey);
 
     // Places and scores the event at the meet's [Scoring] Level ("Single", "TwoLevel",
     // "ThreeLevel"; exact case; any other value changes nothing). The entries' Points are

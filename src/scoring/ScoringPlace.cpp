@@ -13,6 +13,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -165,6 +167,46 @@ Scoring::EventInfo Scoring::readEvent(int eventKey)
 void Scoring::setCurrentEvent(int eventKey)
 {
     m_event = readEvent(eventKey);
+}
+
+void Scoring::tellOfPlanWithoutPoints(int eventKey)
+{
+    if (!m_prompter || !m_db)
+        return;
+    // Told once per meet and plan for the program's run, whichever Scoring object places:
+    // the results tab, the place-and-score window and the meet score window each have one.
+    static QSet<QString> told;
+    const EventInfo event = readEvent(eventKey);
+    const QString key = db().path() + QLatin1Char('|') + QString::number(event.plan);
+    if (told.contains(key))
+        return;
+    auto givesPoints = [](const QList<float> &list) {
+        return std::any_of(list.cbegin(), list.cend(), [](float points) { return points > 0; });
+    };
+    const bool individual = givesPoints(getIndividualScores(event.plan));
+    const bool relay = givesPoints(getRelayScores(event.plan));
+    if (event.relay ? relay : individual)
+        return;
+    told.insert(key);
+    QString name = db().scalar(QStringLiteral("SELECT ScoreName FROM ScoreNames WHERE "
+                                              "ScoreNameKey = ?"),
+                           { event.plan })
+                       .toString()
+                       .trimmed();
+    if (name.isEmpty())
+        name = QString::number(event.plan);
+    QLatin1String kinds("individual or relay");
+    if (individual)
+        kinds = QLatin1String("relay");
+    else if (relay)
+        kinds = QLatin1String("individual");
+    m_prompter->message(QStringLiteral("The score plan \"%1\" gives no points to any place in %2 "
+                                       "events, so every swimmer of them scores 0. Set the "
+                                       "points under Setup, Meet parameters, Scoring (the "
+                                       "buttons Default USS, Default NCAA and Default HS fill "
+                                       "in a list).")
+                            .arg(name, kinds),
+        Prompter::OkOnly | Prompter::Information, QStringLiteral("Score plan"));
 }
 
 Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition)
@@ -484,6 +526,9 @@ void Scoring::doScoring(int eventKey, bool doScore)
 {
     const QString level = SetupData().getScoreLevel();
     setCurrentEvent(eventKey);
+    if ((level == QLatin1String("Single") && doScore) || level == QLatin1String("TwoLevel")
+        || level == QLatin1String("ThreeLevel"))
+        tellOfPlanWithoutPoints(eventKey);
     Transaction tx(db());
     if (level == QLatin1String("Single"))
         placeSingleLevel(doScore);

@@ -179,6 +179,9 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     const QString titles[3]
         = { setup.getScoreGroupName(1), setup.getScoreGroupName(2), setup.getScoreGroupName(3) };
     setCurrentEvent(eventKey);
+    if ((level == QLatin1String("Single") && m_event.scoring && !m_event.final)
+        || level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel"))
+        tellOfPlanWithoutPoints(eventKey);
     if (!m_time)
         m_time = std::make_unique<DTimes>();
     clsPrinters &pr = printer();
@@ -295,6 +298,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     if (!m_time)
         m_time = std::make_unique<DTimes>();
     m_time->setStrokeKey(m_event.strokeKey);
+    tellOfPlanWithoutPoints(eventKey);
     clsPrinters &pr = printer();
     Transaction tx(db());
     placeFinalHeats();

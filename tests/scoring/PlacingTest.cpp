@@ -1,7 +1,10 @@
 #include "PlacingFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/EventPlacing.h"
+
+#include <functional>
 
 namespace {
 
@@ -399,6 +402,79 @@ TEST_F(PlacingTest, FailureHalfwayChangesNoPoints)
                  .arg(entries[4]));
     EXPECT_THROW(scoring.doScoring(ev, true), DbError);
     EXPECT_EQ(pointsOf(entries), (std::vector<float>(6, 3.0f)));
+}
+
+// A plan without points is told of once per meet and plan, by whichever placing that awards
+// points meets it first, and never by one that awards none; a plan with points says nothing.
+TEST_F(PlacingTest, APlanWithoutPointsIsToldOnce)
+{
+    ScriptedPrompter prompter;
+    scoring.setPrompter(&prompter);
+    scoring.putIndividualScores({}, 1);
+    scoring.putRelayScores({}, 1);
+    const int dual = scoring.AddScoreName(QStringLiteral("Dual"));
+    scoring.putIndividualScores({ 5, 3, 1 }, dual);
+    const int solo = addEvent();
+    const int relay = addEvent(6);
+    const int dualFree = addEvent();
+    const int dualRelay = addEvent(7);
+    db->exec(QStringLiteral("UPDATE Events SET ScoreNameKey = ? WHERE EventKey IN (?, ?)"),
+        { dual, dualFree, dualRelay });
+    for (int ev : { solo, relay, dualFree, dualRelay })
+        swim(ev, { "A", 60 });
+
+    Scoring another; // the meet score window's own
+    another.setDB(*db);
+    another.setPrompter(&prompter);
+    EventPlacing window;
+    window.setDB(*db, another);
+    const struct
+    {
+        const char *what;
+        std::function<void()> place;
+        const char *told; // the kinds of events named; empty: nothing said
+    } steps[] = {
+        { "prelims without score", [&] { scoring.doScoring(solo, false); }, "" },
+        { "first event scored", [&] { scoring.doScoring(solo, true); }, "individual or relay" },
+        { "relay of the same plan", [&] { scoring.doScoring(relay, true); }, "" },
+        { "another Scoring object", [&] { another.doScoring(solo, true); }, "" },
+        { "place-and-score window", [&] { window.placeSingle(solo); }, "" },
+        { "plan with individual points", [&] { scoring.doScoring(dualFree, true); }, "" },
+        { "its relay list is empty", [&] { window.placeSingle(dualRelay); }, "relay" },
+        { "and told once", [&] { scoring.doScoring(dualRelay, true); }, "" },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        prompter.messages.clear();
+        step.place();
+        if (*step.told == 0) {
+            EXPECT_TRUE(prompter.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const QString plan = QLatin1String(step.told) == QLatin1String("relay")
+            ? QStringLiteral("Dual")
+            : QStringLiteral("Default");
+        EXPECT_EQ(prompter.messages[0].text,
+            QStringLiteral("The score plan \"%1\" gives no points to any place in %2 events, so "
+                           "every swimmer of them scores 0. Set the points under Setup, Meet "
+                           "parameters, Scoring (the buttons Default USS, Default NCAA and "
+                           "Default HS fill in a list).")
+                .arg(plan, QLatin1String(step.told)));
+        EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Score plan"));
+    }
+
+    // Another meet is told of its own plan.
+    auto other = MeetFixture::createMeet(dir.filePath(QStringLiteral("other.sqlite")));
+    Scoring otherScoring;
+    otherScoring.setDB(*other);
+    otherScoring.setPrompter(&prompter);
+    other->exec(QStringLiteral("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, "
+                               "Maxage, Sex, Final, Scoring) VALUES ('1', 1, 100, 0, 100, 'F', 0, "
+                               "-1)"));
+    prompter.messages.clear();
+    otherScoring.doScoring(int(other->lastInsertRowId()), true);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 TEST_F(PlacingTest, TeamTotals)

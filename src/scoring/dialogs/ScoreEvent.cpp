@@ -83,6 +83,7 @@ ScoreEvent::ScoreEvent(Database &db, clsPrinters &printer, Prompter &prompter,
     setObjectName(QStringLiteral("ScoreEvent"));
     setWindowTitle(QStringLiteral("Place and Score Event"));
     m_scoring->setDB(db);
+    m_scoring->setPrompter(&prompter);
     m_placing.setDB(db, *m_scoring);
 
     auto *typeFrame = new QGroupBox(QStringLiteral("Type of places"), this);

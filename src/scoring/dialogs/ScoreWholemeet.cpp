@@ -436,6 +436,9 @@ void ScoreWholemeet::rescoreMeet()
         while (q.step())
             keys << q.intValue(0);
         q.reset();
+        // Before the transaction: a box in the middle of it would hold the meet locked.
+        for (int key : keys)
+            m_scoring->tellOfPlanWithoutPoints(key);
         Transaction tx(m_db);
         for (int key : keys)
             m_scoring->doScoring(key, true);

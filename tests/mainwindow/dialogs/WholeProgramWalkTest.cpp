@@ -13,6 +13,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
+#include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,12 @@ protected:
         options.finalsEvery = 2;
         contents = MeetFixture::build(*db, options);
         MeetFixture::swim(*db, contents, 1);
+        // Points by place, as a director sets them before the meet: the placings then have
+        // nothing to tell of.
+        Scoring scoring;
+        scoring.setDB(*db);
+        scoring.putIndividualScores({ 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
+        scoring.putRelayScores({ 18, 14, 12, 10, 8, 6, 4, 2 }, 1);
         for (int key : contents.eventKeys) {
             if (!contents.finalsEventKeys.contains(key) && !contents.relayEventKeys.contains(key)) {
                 resultsEvent = key;
