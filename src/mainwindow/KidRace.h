@@ -45,6 +45,10 @@ public:
     // corrected) and has not been saved yet.
     bool timeEntered() const { return m_entered; }
     void setTimeEntered(bool entered) { m_entered = entered; }
+    // "NT" was typed as the lane's time since it was loaded: no time on purpose, as a typed
+    // DQ or SCR is a code on purpose, so the save does not count the swimmer as missing one.
+    bool noTimeTyped() const { return m_noTimeTyped; }
+    void setNoTimeTyped(bool typed) { m_noTimeTyped = typed; }
 
 private:
     int m_kidKey = 0;
@@ -62,6 +66,7 @@ private:
     int m_place = 0;
     int m_judgesDecision = 0;
     bool m_entered = false;
+    bool m_noTimeTyped = false;
 };
 
 // The lanes of one heat: position p (1-based) is lane p, at list index p - 1.

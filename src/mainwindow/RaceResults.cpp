@@ -86,6 +86,7 @@ void RaceResults::setSwmrEvents(SwimEvent &cursor)
     m_totalLanes = std::max(setup.getTotalLanes(), m_lanes);
     m_maxHeats = 0;
     m_notSaved.clear();
+    m_withoutTime.clear();
 
     cursor.moveFirst();
     m_eventKey = cursor.getEventNumber();
@@ -207,9 +208,11 @@ RaceResults::Written RaceResults::writeData(int row, int column, const QString &
     typed.setStrokeKey(m_times.strokeKey());
     if (!typed.setTypedText(text))
         return Written::Refused;
-    if (column == 3)
+    if (column == 3) {
         kid->setTime(typed.getSingle());
-    else
+        // Only the code word gives exactly NT: a typed number of 10000 or more is refused.
+        kid->setNoTimeTyped(typed.getSingle() == NoTime);
+    } else
         kid->setBACKUP(typed.getSingle());
     kid->setTimeEntered(true);
     return Written::Stored;
@@ -242,6 +245,7 @@ void RaceResults::SaveTimes(int lane, float time, float backup, const QList<floa
     kid->setBACKUP(backup);
     kid->setSplits(splitTimes);
     kid->setTimeEntered(true);
+    kid->setNoTimeTyped(false);
 }
 
 void RaceResults::saveNewTime(int lane, float time, float backup)
@@ -252,6 +256,7 @@ void RaceResults::saveNewTime(int lane, float time, float backup)
     kid->setTime(time);
     kid->setBACKUP(backup);
     kid->setTimeEntered(true);
+    kid->setNoTimeTyped(false);
 }
 
 void RaceResults::changeHeat(int swimmerKey, int heat, int lane)
@@ -384,7 +389,7 @@ bool RaceResults::saveRows(Round round)
     Statement &dropSplits = database.prepare(QString::fromLatin1(DeleteSplitsSql));
     Statement &addSplit = database.prepare(QString::fromLatin1(AddSplitSql));
 
-    bool complete = true;
+    QList<Lane> withoutTime;
     QStringList missed;
     QList<KidRace *> saved;
     for (HeatList &list : m_heats) {
@@ -407,8 +412,8 @@ bool RaceResults::saveRows(Round round)
                 for (float split : kid.splits())
                     addSplit.run({ key, split, ++sequence });
             }
-            if (time == NoTime && !kid.DQ() && !kid.SCRATCH())
-                complete = false;
+            if (time == NoTime && !kid.DQ() && !kid.SCRATCH() && !kid.noTimeTyped())
+                withoutTime.append({ kid.heat(), kid.lane() });
             saved << &kid;
         }
     }
@@ -416,7 +421,8 @@ bool RaceResults::saveRows(Round round)
     for (KidRace *kid : std::as_const(saved))
         kid->setTimeEntered(false);
     m_notSaved = missed;
-    return complete;
+    m_withoutTime = withoutTime;
+    return withoutTime.isEmpty();
 }
 
 void RaceResults::saveSemiFinalTimes()

@@ -81,10 +81,20 @@ public:
     void changeHeat(int swimmerKey, int heat, int lane);
 
     void saveSemiFinalTimes();
-    // True unless a saved swimmer has no time and is neither disqualified nor scratched.
+    // True unless a saved swimmer has no time and is neither disqualified nor scratched, nor
+    // had "NT" typed for the lane (lanesWithoutTime).
     bool saveAllTimes(bool finals, bool swimOff);
     // The save of one round; the semifinals count as complete.
     bool saveRound(Round round);
+    // The lanes of the last save whose swimmer has no time that the user meant: a lane left
+    // empty, not typed "NT" and neither disqualified nor scratched. By heat, then lane, as
+    // saved.
+    struct Lane
+    {
+        int heat = 0;
+        int lane = 0;
+    };
+    const QList<Lane> &lanesWithoutTime() const { return m_withoutTime; }
     // Swimmers ("Name (club)") of lanes with a time entered since the load whose swim the
     // last save could not find in the round.
     const QStringList &notSaved() const { return m_notSaved; }
@@ -130,4 +140,5 @@ private:
     int m_totalLanes = 0;
     DTimes m_times;
     QStringList m_notSaved;
+    QList<Lane> m_withoutTime;
 };

@@ -202,6 +202,33 @@ QListWidget *makeList(QWidget *parent, const char *name)
     return list;
 }
 
+// The warning after a save that left swimmers without a time: which lanes, heat by heat, so
+// the user can tell a lane forgotten from a heat not swum yet, and how to mark a lane that has
+// no time on purpose. At most MaxHeatLines heats are named, so the box stays on the screen.
+QString missingTimesText(const QList<RaceResults::Lane> &lanes)
+{
+    constexpr int MaxHeatLines = 12;
+    QStringList lines;
+    int heats = 0;
+    for (qsizetype i = 0; i < lanes.size();) {
+        const int heat = lanes.at(i).heat;
+        QStringList numbers;
+        for (; i < lanes.size() && lanes.at(i).heat == heat; ++i)
+            numbers << QString::number(lanes.at(i).lane);
+        if (++heats <= MaxHeatLines)
+            lines << QStringLiteral("Heat %1: %2 %3")
+                         .arg(heat)
+                         .arg(QLatin1String(numbers.size() == 1 ? "lane" : "lanes"),
+                             numbers.join(QStringLiteral(", ")));
+    }
+    if (heats > MaxHeatLines)
+        lines << QStringLiteral("and %1 more heats").arg(heats - MaxHeatLines);
+    return QStringLiteral("Some swimmers do not have legal times:\n")
+        + lines.join(QLatin1Char('\n'))
+        + QStringLiteral("\n\nThese lanes were saved as NT. Type NT, DQ or SCR for a swimmer "
+                         "who has no time on purpose.");
+}
+
 } // namespace
 
 ResultsTab::ResultsTab(MeetWorkspace &workspace, Prompter &prompter, Forms &forms, int &eventKey,
@@ -275,9 +302,10 @@ void ResultsTab::build()
 
     m_lbHeat = new QLabel(this);
     m_lbHeat->setObjectName(QStringLiteral("lbHeat"));
+    // Heats run down the page: the down arrow, like PageDown, goes on to the next heat.
     const UpDownArrows upDown = makeUpDownArrows(this);
-    connect(upDown.up, &QToolButton::clicked, this, &ResultsTab::showNextHeat);
-    connect(upDown.down, &QToolButton::clicked, this, &ResultsTab::showPreviousHeat);
+    connect(upDown.down, &QToolButton::clicked, this, &ResultsTab::showNextHeat);
+    connect(upDown.up, &QToolButton::clicked, this, &ResultsTab::showPreviousHeat);
 
     auto *view = new QGroupBox(QStringLiteral("View"), this);
     m_view = view;
@@ -567,8 +595,8 @@ void ResultsTab::saveAndPlace(bool print)
 {
     const bool complete = saveEvent();
     if (!complete)
-        m_prompter.message(QStringLiteral("Some swimmers do not have legal times"),
-            Prompter::OkOnly | Prompter::Exclamation);
+        m_prompter.message(
+            missingTimesText(m_race.lanesWithoutTime()), Prompter::OkOnly | Prompter::Exclamation);
     unlockEventLists();
 
     const Copies copies = print ? m_outputs.askCopies() : Copies {};

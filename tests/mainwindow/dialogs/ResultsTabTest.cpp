@@ -188,24 +188,37 @@ protected:
 
 } // namespace
 
+// Heats run down the page: the down arrow and PageDown step to the next heat, the up arrow and
+// PageUp to the one before, each one heat, wrapping round at the ends.
 TEST_F(ResultsTabTest, HeatLabelAndSteppingWrapRound)
 {
     choose(timedFinal);
     EXPECT_EQ(window->currentEventKey(), timedFinal);
     EXPECT_EQ(heatLabel(), QStringLiteral("Heat 1 of  3"));
-    arrow("up")->click();
-    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  2 of  3"));
-    arrow("up")->click();
-    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  3 Last Heat"));
-    EXPECT_EQ(grid()->index(0, 1).data().toString(), QStringLiteral("Kim E1H3L1"));
-    arrow("up")->click();
-    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  1 of  3"));
-    arrow("down")->click();
-    EXPECT_EQ(window->getHeat(), 3);
-    QTest::keyClick(control<QTableView>("resultGrid"), Qt::Key_PageDown);
-    EXPECT_EQ(window->getHeat(), 1);
-    QTest::keyClick(control<QTableView>("resultGrid"), Qt::Key_PageUp);
-    EXPECT_EQ(window->getHeat(), 3);
+    auto pageKey = [this](Qt::Key key) {
+        return [this, key] { QTest::keyClick(control<QTableView>("resultGrid"), key); };
+    };
+    const struct
+    {
+        const char *step;
+        std::function<void()> press;
+        const char *label;
+    } steps[] = {
+        { "down", [this] { arrow("down")->click(); }, "Heat  2 of  3" },
+        { "down", [this] { arrow("down")->click(); }, "Heat  3 Last Heat" },
+        { "down past the last", [this] { arrow("down")->click(); }, "Heat  1 of  3" },
+        { "up before the first", [this] { arrow("up")->click(); }, "Heat  3 Last Heat" },
+        { "up", [this] { arrow("up")->click(); }, "Heat  2 of  3" },
+        { "PageDown", pageKey(Qt::Key_PageDown), "Heat  3 Last Heat" },
+        { "PageUp", pageKey(Qt::Key_PageUp), "Heat  2 of  3" },
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.press();
+        EXPECT_EQ(heatLabel(), QLatin1String(s.label));
+    }
+    EXPECT_EQ(window->getHeat(), 2);
+    EXPECT_EQ(grid()->index(0, 1).data().toString(), QStringLiteral("Kim E1H2L1"));
 
     choose(empty);
     EXPECT_EQ(heatLabel(), QStringLiteral("Heat 1 of  0"));
@@ -347,13 +360,84 @@ TEST_F(ResultsTabTest, SavedCodesEarnNoPoints)
     EXPECT_EQ(places, (QList<int> { 1, 0, 2, 0 }));
 }
 
+// The warning names the lanes it means, heat by heat; a code typed on purpose (NT, DQ, SCR)
+// is no missing time, a lane left empty is.
+TEST_F(ResultsTabTest, TheMissingTimesWarningNamesItsLanes)
+{
+    const QString after = QStringLiteral(
+        "\n\nThese lanes were saved as NT. Type NT, DQ or SCR for a swimmer who has no time on "
+        "purpose.");
+    const QStringList timed { "31.00", "32.00", "33.00", "34.00" };
+    const struct
+    {
+        const char *what;
+        QList<QStringList> heats; // typed in lanes 1 to 4 of heats 1, 2, 3; none: not typed
+        const char *lanes; // the warning's lines; empty: no warning
+    } cases[] = {
+        { "codes typed", { { "30.00", "NT", "DQ", "SCR" }, timed, timed }, "" },
+        { "an empty lane", { { "30.00", "", "dq", "S" }, timed, timed }, "Heat 1: lane 2" },
+        { "heats not swum yet", { timed }, "Heat 2: lanes 1, 2, 3, 4\nHeat 3: lanes 1, 2, 3, 4" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        stored(QStringLiteral("UPDATE Results SET Result = 0"));
+        choose(timedFinal);
+        for (const QStringList &heat : c.heats) {
+            for (int lane = 0; lane < heat.size(); ++lane)
+                ASSERT_TRUE(type(lane, 3, heat.at(lane))) << heat.at(lane).toStdString();
+            arrow("down")->click();
+        }
+        prompter.messages.clear();
+        control<QPushButton>("SaveTimes")->click();
+        QStringList warnings;
+        for (const ScriptedPrompter::Shown &shown : prompter.messages)
+            warnings << shown.text;
+        if (*c.lanes == 0)
+            EXPECT_EQ(warnings, QStringList());
+        else
+            EXPECT_EQ(warnings,
+                QStringList { QStringLiteral("Some swimmers do not have legal times:\n")
+                    + QLatin1String(c.lanes) + after });
+    }
+}
+
+// The fixture's meet is new: its score plan "Default" gives no points. The first event saved
+// and scored says so, with where the points are set; the next says nothing more.
+TEST_F(ResultsTabTest, ScoringWithAnEmptyPlanSaysSoOnce)
+{
+    ResultsTab::Outputs outputs = recordingOutputs();
+    Scoring &scoring = window->workspace().context()->scoring;
+    outputs.doScoring = [&scoring](int key, bool score) { scoring.doScoring(key, score); };
+    tab->setOutputs(outputs);
+    auto planNotes = [this] {
+        QStringList notes;
+        for (const ScriptedPrompter::Shown &shown : prompter.messages) {
+            if (shown.title == QLatin1String("Score plan"))
+                notes << shown.text;
+        }
+        return notes;
+    };
+    choose(timedFinal);
+    control<QPushButton>("SaveTimes")->click();
+    ASSERT_EQ(planNotes().size(), 1);
+    EXPECT_TRUE(planNotes().front().startsWith(
+        QStringLiteral("The score plan \"Default\" gives no points to any place in individual "
+                       "or relay events")));
+    EXPECT_TRUE(planNotes().front().contains(QStringLiteral("Setup, Meet parameters, Scoring")));
+
+    control<QRadioButton>("opFinals")->click();
+    choose(withFinals);
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_EQ(planNotes().size(), 1);
+}
+
 TEST_F(ResultsTabTest, SavingWarnsOfMissingTimesAndAFailureStopsBeforePrinting)
 {
     choose(timedFinal);
     control<QPushButton>("SaveTimes")->click();
     ASSERT_FALSE(prompter.messages.empty());
-    EXPECT_EQ(
-        prompter.messages.back().text, QStringLiteral("Some swimmers do not have legal times"));
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(
+        QStringLiteral("Some swimmers do not have legal times:\nHeat 1: lanes 1, 2, 3, 4\n")));
     EXPECT_EQ(
         stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Result = 10000")).toInt(), 12);
 
@@ -467,7 +551,7 @@ TEST_F(ResultsTabTest, AFreeLaneIsTheCurrentRowOrTheLowestEmptyUpToLanes)
 TEST_F(ResultsTabTest, InsertingAHeatKeepsTypedTimesAndTheNewNumbers)
 {
     choose(timedFinal);
-    arrow("up")->click();
+    arrow("down")->click();
     type(0, 3, QStringLiteral("58.00"));
     const int moved = window->getResultKey(1);
     control<QAction>("mnuInserHeat")->trigger();
@@ -478,7 +562,7 @@ TEST_F(ResultsTabTest, InsertingAHeatKeepsTypedTimesAndTheNewNumbers)
         stored(QStringLiteral("SELECT Result FROM Results WHERE ResultKey = ?"), { moved })
             .toFloat(),
         58.0f);
-    arrow("up")->click();
+    arrow("down")->click();
     type(1, 3, QStringLiteral("57.00"));
     control<QPushButton>("SaveTimes")->click();
     EXPECT_EQ(
@@ -498,7 +582,7 @@ TEST_F(ResultsTabTest, InsertingAHeatKeepsTypedTimesAndTheNewNumbers)
 TEST_F(ResultsTabTest, AfterTheListsAreRefilledTheCommandsWorkOnTheEventShown)
 {
     choose(timedFinal);
-    arrow("up")->click();
+    arrow("down")->click();
     const int moved = window->getResultKey(1);
     window->fillEventLists();
     ASSERT_EQ(control<QListWidget>("lsResEvents")->currentItem(), nullptr);
@@ -592,7 +676,7 @@ TEST_F(ResultsTabTest, UnsavedTimesAreAskedAboutBeforeTheMeetGoes)
             window->openMeetDatabase(path);
             tab->setOutputs(recordingOutputs());
             choose(timedFinal);
-            arrow("up")->click();
+            arrow("down")->click();
             ASSERT_TRUE(type(0, 3, QStringLiteral("1:00.00")));
             prompter.messages.clear();
             prompter.answers.clear();
