@@ -9,6 +9,9 @@ StatusPanel::StatusPanel(QWidget *parent)
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    // Two panels side by side read as two texts, not one line.
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setMargin(1);
 }
 
 void StatusPanel::setPanelText(const QString &text)
