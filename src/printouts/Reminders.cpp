@@ -5,6 +5,7 @@
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/text/Characters.h"
 #include "print/Labels.h"
 #include "print/clsPrinters.h"
 
@@ -60,6 +61,18 @@ QList<Swim> laneMapRows(Database &db, int sessionKey, const QString *teamCode)
     return out;
 }
 
+// A name cut, a whole character at a time, to fit its lane's column and leave a gap before
+// the next lane's: long names side by side would otherwise run into one.
+QString fittedToLane(const clsPrinters &printer, const QString &text)
+{
+    const int room
+        = int((Reminders::laneColumn(2) - Reminders::laneColumn(1) - Reminders::LaneGap) * 1440.0);
+    qsizetype units = text.size();
+    while (units > 0 && printer.textWidth(Characters::left(text, units)) > room)
+        --units;
+    return Characters::left(text, units);
+}
+
 QString headingOf(Events &events, int eventKey)
 {
     events.setEventKey(eventKey);
@@ -113,7 +126,8 @@ void printLanes(Database &db, clsPrinters &printer, int sessionKey, const QStrin
             for (qsizetype i = at; i < end; ++i) {
                 const Swim &swim = rows.at(i);
                 printer.setXinch(float(Reminders::laneColumn(swim.lane)));
-                printer.lPrint(pass == 0 ? swim.first : pass == 1 ? swim.last : swim.code);
+                const QString text = pass == 0 ? swim.first : pass == 1 ? swim.last : swim.code;
+                printer.lPrint(fittedToLane(printer, text));
             }
             if (pass == passes - 1) {
                 printer.setXinch(0);

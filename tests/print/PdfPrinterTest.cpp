@@ -264,3 +264,59 @@ TEST_F(PdfPrinterTest, AJobGathersItsDocumentsIntoOneFile)
     EXPECT_TRUE(pages[3].contains("Timer sheet"));
     EXPECT_FALSE(pages[3].contains("Page 4")) << "the timer sheet numbers its own pages";
 }
+
+// A window that stays open while its command's job lives (a seeding dialog, the entry desk)
+// prints each press as a job of its own: the press's file is written, and named on the status
+// bar, when the press ends, not when the window closes. What the command printed before the
+// press goes out as it was, what it prints after goes into a further file, and a document a
+// press leaves open goes out with the press.
+TEST_F(PdfPrinterTest, EachPressIsAFileOfItsOwnInsideItsCommand)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext not installed";
+    clsPrinters pr;
+    const auto print = [&](const char *text, bool end) {
+        pr.lPrintcr(QString::fromLatin1(text));
+        if (end)
+            pr.endDoc();
+    };
+    const QString command = QStringLiteral("Spring Open - Seed prelims and timed finals");
+    struct Written
+    {
+        QString file;
+        QString name; // the file name starts with it
+        const char *text; // the one printout the file holds
+    };
+    std::vector<Written> written;
+    {
+        const PrintJob job(command);
+        print("Before the window", true);
+        {
+            const PrintJob press({}, PrintJob::OwnFile);
+            written.push_back({ printer->lastFile(), command, "Before the window" });
+            print("First press", true);
+        }
+        written.push_back({ printer->lastFile(), command, "First press" });
+        EXPECT_EQ(prompter.status1, "Printout saved as " + written.back().file);
+        {
+            const PrintJob press(QStringLiteral("Spring Open - Team scores"), PrintJob::OwnFile);
+            print("Second press", false);
+        }
+        EXPECT_FALSE(printer->documentOpen());
+        written.push_back({ printer->lastFile(), "Spring Open - Team scores", "Second press" });
+        print("After the window", true);
+        EXPECT_EQ(printer->lastFile(), written.back().file) << "not before the command ends";
+    }
+    written.push_back({ printer->lastFile(), command, "After the window" });
+
+    EXPECT_EQ(printouts().size(), 4);
+    const QStringList texts { "Before the window", "First press", "Second press",
+        "After the window" };
+    for (const Written &w : written) {
+        SCOPED_TRACE(w.text);
+        EXPECT_TRUE(QFileInfo(w.file).fileName().startsWith(w.name + ' '));
+        const QString text = runTool("pdftotext", { "-layout", w.file, "-" });
+        for (const QString &t : texts)
+            EXPECT_EQ(text.contains(t), t == QLatin1String(w.text)) << text.toStdString();
+    }
+}

@@ -114,6 +114,54 @@ TEST_F(RemindersTest, LaneMapOfAnEvent)
     EXPECT_NEAR(lastPage.find(QStringLiteral(" 9"))->x, margin, 1);
 }
 
+// A name or code too long for its lane's column is cut to it, a whole character at a time,
+// with a gap before the next lane: neighbours never run into one ("Downey-ChikoWu"). What fits
+// prints whole.
+TEST_F(RemindersTest, LaneMapNamesStayInTheirColumns)
+{
+    const int club = addTeam(QStringLiteral("WMWMWMWMWM"));
+    const int event = addEvent(1);
+    const int session = addSession(QStringLiteral("Sat"), { event });
+    struct Swimmer
+    {
+        QString first;
+        QString last;
+    };
+    const Swimmer lanes[] = { { QStringLiteral("Maximiliana"), QStringLiteral("Downey-Chikowski") },
+        { QStringLiteral("Bo"), QStringLiteral("Wu") },
+        { QStringLiteral("Wolfgang-Amadeus"), QStringLiteral("Vandenberghe-Oakley") } };
+    for (int lane = 1; lane <= 3; ++lane)
+        swimIn(addSwimmer(lanes[lane - 1].first, lanes[lane - 1].last, club), event, 1, lane);
+
+    clsPrinters printer;
+    Reminders::printLaneMap(*db, printer, session, QStringLiteral("Sat"));
+    ASSERT_EQ(paper->documents().size(), 1u);
+    const RecordingPrinter::Page &page = paper->documents()[0].pages.at(0);
+    const double column = (Reminders::laneColumn(2) - Reminders::laneColumn(1)) * 1440;
+    const double room = column - Reminders::LaneGap * 1440;
+    const double margin = page.find(QStringLiteral(" 1"))->x - Reminders::laneColumn(1) * 1440;
+    for (int lane = 1; lane <= 3; ++lane) {
+        for (const QString &name :
+            { lanes[lane - 1].first, lanes[lane - 1].last, QStringLiteral("WMWMWMWMWM") }) {
+            SCOPED_TRACE(name.toStdString());
+            const double x = margin + Reminders::laneColumn(lane) * 1440;
+            const RecordingPrinter::Text *printed = nullptr;
+            for (const RecordingPrinter::Text &t : page.texts) {
+                if (std::abs(t.x - x) < 1 && !t.text.isEmpty() && name.startsWith(t.text)
+                    && (!printed || t.text.size() > printed->text.size()))
+                    printed = &t;
+            }
+            ASSERT_NE(printed, nullptr);
+            EXPECT_LE(printed->width, room);
+            // Whole when it fits, else as much of it as fits: one more character would not.
+            EXPECT_EQ(printed->text == name, printer.textWidth(name) <= room);
+            if (printed->text != name) {
+                EXPECT_GT(printer.textWidth(name.left(printed->text.size() + 1)), room);
+            }
+        }
+    }
+}
+
 // By team: only the club's swims, heats 2 and 4, two lines a block (no codes).
 TEST_F(RemindersTest, LaneMapByTeam)
 {

@@ -18,6 +18,7 @@
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QAction>
@@ -1013,11 +1014,14 @@ void EnterKids::printTeamEntry()
     if (club <= 0)
         return;
     m_clubKey = club;
+    // One choice of the menu, one job, out before the desk closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     deskGuarded(m_prompter, [this, club] { m_output.printTeamEntry(m_db, m_printer, club); });
 }
 
 void EnterKids::printAllTeamEntries()
 {
+    const PrintJob press({}, PrintJob::OwnFile);
     deskGuarded(m_prompter, [this] {
         for (int row = 0; row < m_lsTeams->count(); ++row) {
             const int club = keyOf(m_lsTeams->item(row));

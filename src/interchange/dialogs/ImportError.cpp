@@ -1,5 +1,6 @@
 #include "interchange/dialogs/ImportError.h"
 
+#include "platform/printer/Printers.h"
 #include "print/clsPrinters.h"
 
 #include <QFontDatabase>
@@ -49,6 +50,8 @@ void ImportError::printList()
 {
     if (!m_printer)
         return;
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     for (const QString &message : m_messages)
         m_printer->lPrintcr(message);
     m_printer->endDoc();

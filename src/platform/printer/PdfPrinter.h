@@ -41,9 +41,10 @@ public:
 
     // The name may be empty: the file is then named after its first document. A job begun
     // while one is open goes on as the open one.
-    void beginJob(const QString &name);
-    // A document still open then ends the file when it ends.
-    void endJob();
+    void beginJob(const QString &name) override;
+    // Finishes the job's file. A document still open (PrintJob ends those first) ends the file
+    // when it ends.
+    void endJob() override;
 
 protected:
     QSizeF portraitSize() const override;

@@ -92,6 +92,15 @@ public:
     QString documentTitle() const { return m_title; }
     bool documentOpen() const { return m_open; }
 
+    // The bounds of one print job (one command's printing, or one press of a print button;
+    // see PrintJob, which calls these on every printer): the documents ended in between
+    // belong to it. A printer that gathers a job's documents into one output (the built-in
+    // "PDF file" printer) finishes that output at endJob; installed printers send each
+    // document as it ends and ignore both. A job begun while one is open goes on as the open
+    // one.
+    virtual void beginJob(const QString &name) { Q_UNUSED(name); }
+    virtual void endJob() { }
+
 protected:
     // The printable area in portrait, twips.
     virtual QSizeF portraitSize() const = 0;

@@ -15,8 +15,13 @@ struct Registry
     std::vector<std::unique_ptr<PrinterSurface>> owned;
     std::vector<PrinterSurface *> list;
     PrinterSurface *current = nullptr;
-    int jobDepth = 0; // PrintJob scopes open
-    QString jobName;
+    // The PrintJob scopes open, outermost first.
+    struct Job
+    {
+        QString name;
+        bool ownFile = false; // the outermost, or an OwnFile job
+    };
+    std::vector<Job> jobs;
 };
 
 Registry &registry()
@@ -27,15 +32,37 @@ Registry &registry()
 
 void endOfProgram();
 
-// A "PDF file" printer that joins the list while a command prints joins its job.
+// The name of the innermost job that has a file of its own.
+QString openFileName()
+{
+    const Registry &r = registry();
+    for (auto job = r.jobs.rbegin(); job != r.jobs.rend(); ++job) {
+        if (job->ownFile)
+            return job->name;
+    }
+    return {};
+}
+
+// The printers take up the job open now: those that join the list while a command prints as
+// well, and all of them again when an inner job with a file of its own has ended.
 void joinOpenJob()
 {
     Registry &r = registry();
-    if (r.jobDepth == 0)
+    if (r.jobs.empty())
         return;
-    for (PrinterSurface *p : r.list) {
-        if (auto *pdf = dynamic_cast<PdfPrinter *>(p))
-            pdf->beginJob(r.jobName);
+    const QString name = openFileName();
+    for (PrinterSurface *p : r.list)
+        p->beginJob(name);
+}
+
+// The job's documents go out: one still open is ended first (it belongs to this job, not to
+// whatever prints next), then every printer finishes the job.
+void endOpenJob()
+{
+    for (PrinterSurface *p : registry().list) {
+        if (p->documentOpen())
+            p->endDoc();
+        p->endJob();
     }
 }
 
@@ -164,23 +191,30 @@ void Printers::reset()
     r.built = false;
 }
 
-PrintJob::PrintJob(const QString &name)
+PrintJob::PrintJob(const QString &name, Nesting nesting)
 {
     Registry &r = registry();
-    if (r.jobDepth++ > 0)
-        return;
-    r.jobName = name;
-    joinOpenJob();
+    const bool ownFile = r.jobs.empty() || nesting == OwnFile;
+    QString jobName = name;
+    if (ownFile && !r.jobs.empty()) {
+        if (jobName.isEmpty())
+            jobName = openFileName();
+        endOpenJob();
+    }
+    r.jobs.push_back({ jobName, ownFile });
+    if (ownFile)
+        joinOpenJob();
 }
 
 PrintJob::~PrintJob()
 {
     Registry &r = registry();
-    if (--r.jobDepth > 0)
+    if (r.jobs.empty())
         return;
-    r.jobName.clear();
-    for (PrinterSurface *p : r.list) {
-        if (auto *pdf = dynamic_cast<PdfPrinter *>(p))
-            pdf->endJob();
-    }
+    const bool ownFile = r.jobs.back().ownFile;
+    r.jobs.pop_back();
+    if (!ownFile)
+        return;
+    endOpenJob();
+    joinOpenJob();
 }

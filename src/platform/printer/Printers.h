@@ -53,15 +53,26 @@ public:
     static void reset();
 };
 
-// One command's printing. While a PrintJob lives, the built-in "PDF file" printer puts every
-// document ended on it into one file named after `name` (say the meet's and the printout's
-// names) and the time; the file is finished, and the user told where it is, when the
-// outermost PrintJob ends. Installed printers are not touched: each document stays a job of
-// its own there. Scopes nest; the name of the outermost one counts.
+// One print job: a command's printing, or one press of a print button. While a PrintJob
+// lives, the built-in "PDF file" printer puts every document ended on it into one file named
+// after `name` (say the meet's and the printout's names) and the time; the file is finished,
+// and the user told where it is, when the job ends. Installed printers are not touched: each
+// document stays a job of its own there. A document still open when a job ends belongs to it
+// and is ended with it, on every printer.
+//
+// Jobs nest. A Joined job (a printout that is part of a larger one) adds its documents to the
+// job around it; its name does not count. An OwnFile job is one press of a print button in a
+// window that stays open while its command's job lives: what the job around it has gathered
+// so far is finished first, this job's documents make a file of their own, finished when it
+// ends, and the job around it then goes on (into a further file, should it print more).
+// Without a name an OwnFile job takes the name of the job around it. Outside any job both
+// kinds are the same.
 class PrintJob
 {
 public:
-    explicit PrintJob(const QString &name = QString());
+    enum Nesting { Joined, OwnFile };
+
+    explicit PrintJob(const QString &name = QString(), Nesting nesting = Joined);
     ~PrintJob();
     PrintJob(const PrintJob &) = delete;
     PrintJob &operator=(const PrintJob &) = delete;

@@ -40,6 +40,27 @@ void RecordingPrinter::clear()
 {
     m_documents.clear();
     m_open = {};
+    m_jobs.clear();
+    m_job = { m_job.name, 0 };
+}
+
+void RecordingPrinter::beginJob(const QString &name)
+{
+    if (m_inJob)
+        return;
+    m_inJob = true;
+    m_job = { name, 0 };
+}
+
+void RecordingPrinter::endJob()
+{
+    if (!m_inJob)
+        return;
+    m_inJob = false;
+    // As on the PDF printer, a job that printed nothing leaves nothing behind.
+    if (m_job.documents > 0)
+        m_jobs.push_back(m_job);
+    m_job = {};
 }
 
 void RecordingPrinter::beginDocument()
@@ -66,6 +87,10 @@ void RecordingPrinter::drawLine(double x1, double y1, double x2, double y2)
 
 void RecordingPrinter::finishDocument()
 {
+    if (m_inJob) {
+        m_open.job = int(m_jobs.size());
+        ++m_job.documents;
+    }
     m_documents.push_back(std::move(m_open));
     m_open = {};
 }

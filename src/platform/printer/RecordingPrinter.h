@@ -40,6 +40,12 @@ public:
     {
         QString title;
         std::vector<Page> pages;
+        int job = -1; // index in jobs() of the job it was ended in; -1 outside any job
+    };
+    struct Job
+    {
+        QString name;
+        int documents = 0; // ended while the job was open
     };
 
     // Letter paper, printable 11440 x 15040 twips, as the PDF printer has; bin 1 only unless
@@ -58,11 +64,16 @@ public:
 
     // Documents ended with endDoc, oldest first.
     const std::vector<Document> &documents() const { return m_documents; }
+    // Jobs ended that held a document, oldest first; the one open now is not among them.
+    const std::vector<Job> &jobs() const { return m_jobs; }
     // The document being drawn (empty when none is open).
     const Document &openDocument() const { return m_open; }
     // The pages of every ended document, then of the open one, in order.
     std::vector<Page> allPages() const;
     void clear();
+
+    void beginJob(const QString &name) override;
+    void endJob() override;
 
 protected:
     QSizeF portraitSize() const override { return m_size; }
@@ -80,4 +91,7 @@ private:
     QStringList m_fontNames;
     std::vector<Document> m_documents;
     Document m_open;
+    std::vector<Job> m_jobs;
+    bool m_inJob = false;
+    Job m_job; // the open one
 };

@@ -1,7 +1,9 @@
 #include "printouts/dialogs/PrintReminders.h"
 
 #include "entries/team.h"
+#include "meet/Meet.h"
 #include "meet/Sessions.h"
+#include "platform/printer/Printers.h"
 #include "print/Labels.h"
 #include "printouts/Reminders.h"
 #include "printouts/dialogs/Guarded.h"
@@ -101,6 +103,12 @@ void PrintReminders::print()
     const int sessionKey = session->data(Qt::UserRole).toInt();
     guardedPrintout(m_prompter, Caption, [&] {
         BusyPointer busy(m_prompter);
+        // Each press is one print job of its own, named after the printout chosen, and out
+        // before the next press: the dialog stays open for several printouts in a row.
+        const QAbstractButton *chosen = opRlabels->isChecked() ? opRlabels
+            : opLanemap->isChecked()                           ? opLanemap
+                                                               : opLaneMapByTeam;
+        const PrintJob press(Meet::printJobName(m_db, chosen->text()), PrintJob::OwnFile);
         if (opRlabels->isChecked()) {
             if (!m_labels)
                 m_labels = std::make_unique<Labels>();

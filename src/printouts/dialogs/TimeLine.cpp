@@ -3,6 +3,7 @@
 #include "foundation/EventListFile.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/printer/Printers.h"
 #include "printouts/dialogs/Guarded.h"
 
 #include <QCheckBox>
@@ -178,6 +179,8 @@ void TimeLine::print()
 {
     QListWidgetItem *session = lsSessions->currentItem();
     const QString sessionText = session && session->isSelected() ? session->text() : QString();
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     guardedPrintout(m_prompter, Caption, [&] {
         BusyPointer busy(m_prompter);
         TimeLineCalc::print(m_printer, m_events, sessionText, m_rows);

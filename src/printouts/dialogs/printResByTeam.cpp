@@ -1,6 +1,7 @@
 #include "printouts/dialogs/printResByTeam.h"
 
 #include "entries/team.h"
+#include "platform/printer/Printers.h"
 #include "printouts/ResultsByTeam.h"
 #include "printouts/dialogs/Guarded.h"
 
@@ -72,6 +73,8 @@ void printResByTeam::print()
         if (lsTeams->item(i)->isSelected())
             codes << lsTeams->item(i)->text();
     }
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     guardedPrintout(m_prompter, Caption, [&] {
         BusyPointer busy(m_prompter);
         ResultsByTeam::print(m_db, m_printer, codes);

@@ -8,6 +8,8 @@
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/files/WholeFile.h"
+#include "platform/printer/Printers.h"
+#include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "printouts/dialogs/Guarded.h"
 
@@ -132,8 +134,18 @@ printSheets::printSheets(Database &db, clsPrinters &printer, Prompter &prompter,
     connect(lsSessions, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { listSession(item->data(Qt::UserRole).toInt()); });
     connect(printAll, &QCheckBox::toggled, this, [this](bool ticked) {
-        for (int i = 0; i < lsEvents->count(); ++i)
-            lsEvents->item(i)->setSelected(ticked);
+        if (ticked)
+            lsEvents->selectAll();
+        else
+            lsEvents->clearSelection();
+    });
+    // The box says what will print: an event deselected by hand unticks it, and the rest of
+    // the selection stays as it is.
+    connect(lsEvents, &QListWidget::itemSelectionChanged, this, [this] {
+        if (printAll->isChecked() && selectedEvents().size() < lsEvents->count()) {
+            const QSignalBlocker quiet(printAll);
+            printAll->setChecked(false);
+        }
     });
     connect(btFile, &QPushButton::clicked, this, [this] { readListFile(); });
     connect(Printit, &QPushButton::clicked, this, [this] { print(); });
@@ -174,11 +186,15 @@ void printSheets::addEventEntry(int eventKey)
 {
     auto *item = new QListWidgetItem(m_events->getShortEventString(), lsEvents);
     item->setData(Qt::UserRole, eventKey);
+    // "Print all events" stays ticked for a list filled anew, and means all of it.
+    item->setSelected(printAll->isChecked());
 }
 
 void printSheets::listSession(int sessionKey)
 {
     guardedPrintout(m_prompter, Caption, [&] {
+        // A list filled anew is no deselection by hand.
+        const QSignalBlocker filling(lsEvents);
         lsEvents->clear();
         m_events->openTable();
         for (m_events->getSession(sessionKey, 1); !m_events->eof(); m_events->moveNext())
@@ -206,6 +222,7 @@ void printSheets::readListFile()
                 break;
             m_listFileKeys << EventListFile::eventKey(Val(lines.at(i)));
         }
+        const QSignalBlocker filling(lsEvents);
         lsEvents->clear();
         m_events->openTable();
         for (int key : std::as_const(m_listFileKeys)) {
@@ -244,6 +261,16 @@ QList<int> printSheets::selectedEvents() const
     return keys;
 }
 
+QRadioButton *printSheets::chosenPrintout() const
+{
+    for (QRadioButton *b : { opHeatsheets, opPreseeded, opFinalsProgram, opFinalResults,
+             tfFinalsProg, opPress, opPressFile }) {
+        if (b->isChecked())
+            return b;
+    }
+    return opHeatsheets;
+}
+
 void printSheets::print()
 {
     guardedPrintout(m_prompter, Caption, [&] {
@@ -255,12 +282,26 @@ void printSheets::print()
                                               "settings file %1.")
                                    .arg(setup.meetFile()),
                 Prompter::OkOnly | Prompter::Exclamation, Caption);
-        BusyPointer busy(m_prompter);
         RESULTS &results = *m_results;
+        // "Rulebook order" takes the place of the selection for the result lists.
+        const bool rulebook = ckRulebook->isChecked()
+            && (opFinalResults->isChecked() || opPress->isChecked() || opPressFile->isChecked());
+        QList<int> keys = rulebook ? results.getRulebookOrder(false) : selectedEvents();
+        // Nothing chosen prints nothing: a printout of no events is pages of headings alone.
+        if (keys.isEmpty()) {
+            m_prompter.message(rulebook
+                    ? QStringLiteral("The meet has no events to print in rulebook order.")
+                    : QStringLiteral("No event is chosen. Select the events to print in the "
+                                     "list, or tick \"Print all events\"."),
+                Prompter::OkOnly | Prompter::Exclamation, Caption);
+            return;
+        }
+        BusyPointer busy(m_prompter);
+        // Each press is one print job of its own, named after the printout, and out at once.
+        const PrintJob press(
+            m_results->meet().printJobName(chosenPrintout()->text()), PrintJob::OwnFile);
         results.setColumns(ckTwoCols->isChecked() ? 2 : 1);
         const int page = std::clamp(roundHalfEven(Val(txPageNum->text())), 0, 32767);
-        const bool rulebook = ckRulebook->isChecked();
-        QList<int> keys = selectedEvents();
 
         if (opHeatsheets->isChecked()) {
             results.printHeatSheets(
@@ -271,8 +312,6 @@ void printSheets::print()
                 m_printer, keys, header, subhead, page, ckRelaynames->isChecked());
             showPageNumber();
         } else if (opFinalResults->isChecked()) {
-            if (rulebook)
-                keys = results.getRulebookOrder(false);
             if (ckbyAge->isChecked())
                 results.printResultsByAge(
                     m_printer, keys, header, subhead, page, ckAllSplits->isChecked());
@@ -291,12 +330,8 @@ void printSheets::print()
             results.printFinalsProgram(m_printer, keys, header, subhead, page);
             showPageNumber();
         } else if (opPress->isChecked()) {
-            if (rulebook)
-                keys = results.getRulebookOrder(false);
             results.printPressResults(m_printer, keys, header, subhead);
         } else if (opPressFile->isChecked()) {
-            if (rulebook)
-                keys = results.getRulebookOrder(false);
             const QString folder = QFileInfo(setup.getDataPath()).absolutePath();
             const QString proposed
                 = QDir(folder).filePath(proposedFileName(results.meet().Meetname()));
@@ -313,5 +348,4 @@ void printSheets::print()
             }
         }
     });
-    printAll->setChecked(false);
 }

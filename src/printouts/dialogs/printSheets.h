@@ -44,6 +44,7 @@ private:
     void choosePrintout();
     void print();
     QList<int> selectedEvents() const;
+    QRadioButton *chosenPrintout() const;
     void addEventEntry(int eventKey);
     void showPageNumber();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/EventListFile.h"
 #include "platform/db/Database.h"
+#include "platform/printer/Printers.h"
 #include "reports/dialogs/ReportGuard.h"
 
 #include <QAction>
@@ -100,6 +101,8 @@ void Jobs::printReport()
     const QString name = chosen->text();
     const int key = chosen->data(Qt::UserRole).toInt();
     const bool firstSwims = opTF->isChecked();
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     reportGuarded(m_prompter, Caption, [&] {
         if (m_eventList.isEmpty())
             m_swimmers.countSwimmers(name, key, m_printer, firstSwims);

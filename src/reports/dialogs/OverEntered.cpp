@@ -2,6 +2,7 @@
 
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
+#include "platform/printer/Printers.h"
 #include "reports/OverEntries.h"
 #include "reports/dialogs/ReportGuard.h"
 
@@ -118,5 +119,7 @@ void OverEntered::findOverEntered()
 
 void OverEntered::printReport()
 {
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     reportGuarded(m_prompter, Caption, [&] { OverEntries::print(m_printer, m_found); });
 }

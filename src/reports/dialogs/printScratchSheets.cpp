@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "print/printPage.h"
@@ -133,6 +134,8 @@ int printScratchSheets::chosenSession() const
 void printScratchSheets::print()
 {
     BusyPointer busy(m_prompter);
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     try {
         const int session = chosenSession();
         if (session == 0)

@@ -394,9 +394,10 @@ void ScoreEvent::printPlacesClicked()
         QListWidgetItem *item = m_lsEvents->currentItem();
         if (m_lsEvents->count() == 0 || !item)
             return;
-        // One press prints into one PDF on the built-in printer, as a menu command does: this
-        // window stays open after its command has ended.
-        const PrintJob job(Meet::printJobName(m_db, QStringLiteral("Event results")));
+        // One press is one print job (one PDF on the built-in printer), out at once, whether
+        // the window outlives its command or its command waits for it to close.
+        const PrintJob job(
+            Meet::printJobName(m_db, QStringLiteral("Event results")), PrintJob::OwnFile);
         printResults(item->data(Qt::UserRole).toInt());
     });
 }
@@ -442,7 +443,8 @@ void ScoreEvent::printLabelsClicked()
             return;
         }
         m_printed.clear();
-        const PrintJob job(Meet::printJobName(m_db, QStringLiteral("Award labels")));
+        const PrintJob job(
+            Meet::printJobName(m_db, QStringLiteral("Award labels")), PrintJob::OwnFile);
         std::unique_ptr<Labels> labels;
         m_labelSink = [this, &labels](const QStringList &label) {
             if (!labels)

@@ -375,10 +375,14 @@ void ScoreWholemeet::printit()
         if (!checkAges())
             return;
         takeLimit();
-        // One press prints into one PDF on the built-in printer, as a menu command does: this
+        // One press is one print job (one PDF on the built-in printer), out at once: this
         // window stays open after its command has ended.
-        const PrintJob job(Meet::printJobName(m_db, QStringLiteral("Scores")));
-        if (m_opIndiv->isChecked())
+        const bool indiv = m_opIndiv->isChecked();
+        const PrintJob job(
+            Meet::printJobName(
+                m_db, indiv ? QStringLiteral("Individual scores") : QStringLiteral("Team scores")),
+            PrintJob::OwnFile);
+        if (indiv)
             printIndivScores();
         else
             printTeamScores();

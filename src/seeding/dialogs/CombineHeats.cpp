@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
@@ -194,6 +195,8 @@ void CombineHeats::printIt()
     if (m_shownGroup.isEmpty())
         return;
     const int copies = int(std::nearbyint(Val(m_txCopies->text())));
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     guarded([&] {
         const QList<int> listed = groupKeys();
         for (int copy = 1; copy <= copies; ++copy)

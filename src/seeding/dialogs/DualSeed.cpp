@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
@@ -261,6 +262,8 @@ void DualSeed::printIt()
 {
     if (m_eventKey == 0)
         return;
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     guarded([&] { m_seeding.printSeeding(m_eventKey, m_printer); });
 }
 
@@ -269,5 +272,6 @@ void DualSeed::printTimers()
     if (m_eventKey == 0)
         return;
     BusyPointer busy(m_prompter);
+    const PrintJob press({}, PrintJob::OwnFile);
     guarded([&] { m_seeding.printTimers(m_eventKey, Seeding::TimerRound::FirstSwims, m_printer); });
 }

@@ -2,6 +2,7 @@
 
 #include "meet/dialogs/SessionLists.h"
 #include "platform/db/DbError.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "seeding/SeedCardPrinter.h"
 
@@ -125,6 +126,8 @@ void SeedCards::printIt()
             eventKeys << m_lsEvents->item(i)->data(Qt::UserRole).toInt();
     }
     BusyPointer busy(m_prompter);
+    // One press, one job, out before the window closes.
+    const PrintJob press({}, PrintJob::OwnFile);
     try {
         SeedCardPrinter(m_db).print(eventKeys, m_opPreseed->isChecked(), m_ckCanada->isChecked(),
             SeedCardPrinter::offsetTwips(m_txXoff->text()),

@@ -4,6 +4,7 @@
 #include "foundation/times.h"
 #include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
@@ -269,6 +270,8 @@ void seedFinals::seedIt()
             Prompter::OkOnly | Prompter::Critical);
         return;
     }
+    // What one press prints is one job, out before the next press and not at the close.
+    const PrintJob press({}, PrintJob::OwnFile);
     guarded([&] {
         m_model->load(m_seeding.laterRoundSeeding(eventKey, m_round));
         if (m_ckPrintsheets->isChecked() && m_printProgram) {

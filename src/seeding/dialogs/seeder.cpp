@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
@@ -288,6 +289,8 @@ void seeder::seedIt()
         rows << m_lsEvents->currentRow();
     }
     BusyPointer busy(m_prompter);
+    // What one press prints is one job, out before the next press and not at the close.
+    const PrintJob press({}, PrintJob::OwnFile);
     // The events are seeded in one transaction, each in a savepoint of its own: one commit for
     // the command, and an event that fails is rolled back alone. Sheets and scoreboard files
     // are made only once the seeding is committed, so none shows a seeding that was not kept.
@@ -337,6 +340,7 @@ void seeder::seedIt()
 
 void seeder::reprintIt()
 {
+    const PrintJob press({}, PrintJob::OwnFile);
     guarded([this] {
         for (int i = 0; i < m_lsEvents->count(); ++i) {
             QListWidgetItem *item = m_lsEvents->item(i);

@@ -73,7 +73,9 @@ protected:
         ASSERT_EQ(events->count(), 3);
         child<QCheckBox>(dialog, "printAll")->click();
         EXPECT_EQ(listed(events, true).size(), 3);
+        // Deselected by hand: the box no longer says all, and the rest stays selected.
         events->item(0)->setSelected(false);
+        EXPECT_FALSE(child<QCheckBox>(dialog, "printAll")->isChecked());
         child<QRadioButton>(dialog, "opFinalResults")->click();
         EXPECT_FALSE(child<QCheckBox>(dialog, "ckbyAge")->isHidden());
         child<QCheckBox>(dialog, "ckRulebook")->setChecked(true);
@@ -81,8 +83,7 @@ protected:
         print(dialog);
         EXPECT_EQ(child<QLineEdit>(dialog, "txPageNum")->text(), Str(printer.getPageNum()));
         EXPECT_EQ(printer.getPageNum(), 5);
-        EXPECT_FALSE(child<QCheckBox>(dialog, "printAll")->isChecked());
-        EXPECT_TRUE(listed(events, true).isEmpty());
+        EXPECT_EQ(listed(events, true), (QStringList { "2", "3" }));
         EXPECT_TRUE(prompter.messages.empty());
     }
 
@@ -125,8 +126,7 @@ TEST_F(PrintSheets, ListFileNamesEventKeys)
 
 // "Rulebook order" with "Final results" prints every event that is not a time trial whatever
 // is selected, and leaves a page pending only when the meet has time trials; the page box then
-// holds the page reached with a blank in front, and "Print all events" is unticked with the
-// selection it made cleared.
+// holds the page reached with a blank in front, and the selection stays as it was.
 TEST_F(PrintSheets, RulebookFinalResultsWithoutTimeTrials)
 {
     meet(false);
@@ -176,6 +176,78 @@ TEST_F(PrintSheets, PageNumberReadBack)
         EXPECT_EQ(listed(events, true), QStringList { "2" });
         EXPECT_EQ(SetupData().getHeader(), QStringLiteral("Summer Open"));
         EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// Choices stay as chosen: "Print all events" stays ticked through a Print and through picking
+// another printout type, and it takes in the whole list of the next session clicked.
+TEST_F(PrintSheets, PrintAllEventsStaysTickedAndMeansEveryEvent)
+{
+    meet(false);
+    db->exec(QStringLiteral("INSERT INTO Sessions (SessionName, RaceTypeKey) VALUES ('Sun', 1)"));
+    db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (2, ?)"),
+        { db->lastInsertRowId() });
+    clsPrinters printer;
+    printSheets dialog(*db, printer, prompter);
+    auto *events = child<QListWidget>(dialog, "lsEvents");
+    auto *sessions = child<QListWidget>(dialog, "lsSessions");
+    auto *all = child<QCheckBox>(dialog, "printAll");
+    emit sessions->itemClicked(sessions->item(1));
+    all->click();
+    print(dialog);
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_EQ(listed(events, true), QStringList { "2" });
+
+    emit sessions->itemClicked(sessions->item(0));
+    child<QRadioButton>(dialog, "opFinalResults")->click();
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_EQ(listed(events, true).size(), 3);
+    paper->clear();
+    print(dialog);
+    EXPECT_EQ(printedEvents(), (QStringList { "1", "2", "3" }));
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A Print with no event chosen says so and prints nothing (no pages of headings alone), for
+// every printout type; with "Rulebook order" the result lists need an event that is not a
+// time trial.
+TEST_F(PrintSheets, NothingChosenSaysSoAndPrintsNothing)
+{
+    meet(false);
+    const QString noEvent = QStringLiteral("No event is chosen. Select the events to print in the "
+                                           "list, or tick \"Print all events\".");
+    struct Case
+    {
+        const char *option;
+        bool rulebookOfTimeTrialsOnly;
+    };
+    for (const Case &c : { Case { "opHeatsheets", false }, Case { "opPreseeded", false },
+             Case { "opFinalsProgram", false }, Case { "opFinalResults", false },
+             Case { "tfFinalsProg", false }, Case { "opPress", false },
+             Case { "opPressFile", false }, Case { "opFinalResults", true },
+             Case { "opPressFile", true } }) {
+        SCOPED_TRACE(c.option);
+        SCOPED_TRACE(c.rulebookOfTimeTrialsOnly);
+        db->exec(QStringLiteral("UPDATE Events SET TimeTrial = ?"),
+            { c.rulebookOfTimeTrialsOnly ? -1 : 0 });
+        prompter.messages.clear();
+        prompter.prompts.clear();
+        clsPrinters printer;
+        printSheets dialog(*db, printer, prompter);
+        auto *sessions = child<QListWidget>(dialog, "lsSessions");
+        emit sessions->itemClicked(sessions->item(0));
+        child<QRadioButton>(dialog, c.option)->click();
+        child<QCheckBox>(dialog, "ckRulebook")->setChecked(c.rulebookOfTimeTrialsOnly);
+        print(dialog);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text,
+            c.rulebookOfTimeTrialsOnly
+                ? QStringLiteral("The meet has no events to print in rulebook order.")
+                : noEvent);
+        EXPECT_TRUE(paper->allPages().empty());
+        EXPECT_TRUE(prompter.prompts.isEmpty()); // no file asked for
+        EXPECT_FALSE(printer.isPagePending());
     }
 }
 

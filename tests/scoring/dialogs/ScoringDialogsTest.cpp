@@ -229,6 +229,42 @@ TEST_F(ScoringDialogs, ScoreMeetWindow)
     EXPECT_TRUE(page.readAll().startsWith("<html><Title>Team Scoring</title>\r\n"));
 }
 
+// Team scores, then individual scores, from the window that stays open: two print jobs, each
+// out as its press ends and named after what it holds; the second leaves the first whole.
+TEST_F(ScoringDialogs, ScoreMeetPrintsTeamThenIndividualScoresAsTwoJobs)
+{
+    const int team = addTeam("AAA");
+    addSwim(addEntry(addSwimmer("Ann", "Lee", team), addEvent(), 40.0f).entryKey, 1, 30.0f, 1, 1);
+    tenPointsAWin();
+    clsPrinters printer;
+    ScoreWholemeet window(*db, printer, prompter);
+    window.findChild<QAction *>("mnu_REscorit")->trigger();
+    child<QCheckBox>(window, "ckAllages")->setChecked(true);
+    struct Press
+    {
+        const char *option;
+        const char *job;
+        const char *heading;
+    };
+    const Press presses[] = { { "opTeams", "Team scores", "Scores for all events" },
+        { "opIndiv", "Individual scores", "Scoring for all Events" } };
+    for (const Press &p : presses) {
+        child<QRadioButton>(window, p.option)->setChecked(true);
+        child<QPushButton>(window, "Printit")->click();
+    }
+    ASSERT_EQ(paper->jobs().size(), 2u);
+    ASSERT_EQ(paper->documents().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(presses[i].job);
+        EXPECT_TRUE(paper->jobs()[size_t(i)].name.endsWith(
+            QStringLiteral(" - ") + QLatin1String(presses[i].job)));
+        EXPECT_EQ(paper->jobs()[size_t(i)].documents, 1);
+        const RecordingPrinter::Document &document = paper->documents()[size_t(i)];
+        EXPECT_EQ(document.job, i);
+        EXPECT_EQ(textsOf(document.pages.front()).value(0), QLatin1String(presses[i].heading));
+    }
+}
+
 // At the window's first size the individual scores show whole lines (name and age, club and
 // points, spread by tabs) without scrolling sideways.
 TEST_F(ScoringDialogs, IndividualScoresShowWholeLinesAtTheFirstSize)

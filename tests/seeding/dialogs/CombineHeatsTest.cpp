@@ -79,6 +79,8 @@ TEST_F(CombineHeatsTest, SeedShowAndPrintCopiesAndTimerSheets)
     control<QCheckBox>(dialog, "ckTimers")->setChecked(true);
     control<QPushButton>(dialog, "Printit")->click();
     ASSERT_EQ(recording->documents().size(), 3u); // two copies, then the timer sheets
+    ASSERT_EQ(recording->jobs().size(), 1u); // one press, one job, ended with the press
+    EXPECT_EQ(recording->jobs()[0].documents, 3);
     for (int i = 0; i < 2; ++i) {
         const QStringList sheet = texts(recording->documents()[i]);
         EXPECT_TRUE(sheet.contains(QStringLiteral("Seeding Combined Heats")));

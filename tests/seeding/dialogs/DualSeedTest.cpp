@@ -86,6 +86,7 @@ TEST_F(DualSeedTest, SeedKeepsTheHomeTeamAndTheGridFlagsWrite)
     control<QPushButton>(dialog, "Printit")->click();
     control<QPushButton>(dialog, "prTimers")->click();
     EXPECT_EQ(recording->documents().size(), 2u);
+    EXPECT_EQ(recording->jobs().size(), 2u); // each press a job of its own
 }
 
 TEST_F(DualSeedTest, AOneLanePoolIsRefused)

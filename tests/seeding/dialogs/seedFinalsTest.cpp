@@ -206,6 +206,7 @@ TEST_F(SeedFinalsTest, SemifinalTimerSheetsAndAFailureShown)
     control<QPushButton>(*dialog, "Seedit")->click();
     EXPECT_EQ(roundSeat(swims[event][1], racetype::Semifinal).heat, 1);
     EXPECT_EQ(recording->documents().size(), 1u);
+    EXPECT_EQ(recording->jobs().size(), 1u); // ended with the press
     EXPECT_TRUE(programs.isEmpty());
 
     db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Seeding "

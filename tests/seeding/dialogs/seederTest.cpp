@@ -169,6 +169,31 @@ TEST_F(SeederTest, EntireSessionPrintsAJobPerEventAndTimerSheetsOfEach)
     EXPECT_TRUE(printer->openDocument().pages.empty());
 }
 
+// Seed/Print inside its command's job, as the menu runs it: each press is one job, ended as
+// the press ends, so its sheets are out while the window is still open, and the next press is
+// a job of its own under the command's name.
+TEST_F(SeederTest, EachSeedPrintIsAJobOutBeforeTheWindowCloses)
+{
+    const QString name = QStringLiteral("Spring Open - Seed prelims and timed finals");
+    addSession({ eventWith(4), eventWith(5) });
+    {
+        const PrintJob command(name);
+        seeder dialog(*db, prompter);
+        chooseSession(dialog);
+        control<QCheckBox>(dialog, "ckSeeding")->setChecked(true);
+        control<QCheckBox>(dialog, "ckTimerSheets")->setChecked(true);
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            control<QPushButton>(dialog, "Seedit")->click();
+            ASSERT_EQ(printer->jobs().size(), size_t(press));
+            EXPECT_EQ(printer->jobs().back().name, name);
+            EXPECT_EQ(printer->jobs().back().documents, 4); // two heat sheets, two timer sheets
+            EXPECT_FALSE(printer->documentOpen());
+        }
+    }
+    EXPECT_EQ(printer->jobs().size(), 2u);
+}
+
 TEST_F(SeederTest, CopiesArrowsAndOptions)
 {
     addSession({ eventWith(2) });
