@@ -1,10 +1,19 @@
-// Places and scores every event of the championship meet (swum by MeetFixture::swim, finals
-// in two final heats) through Scoring::doScoring, one transaction per event as the program
-// does, then the same reads and writes bare through sqlite3 prepared statements with the same
-// synchronous setting: per event one BEGIN, the event's rows read, one UPDATE of the entry's
-// points and one of the swim's place per row (changed values, as a first placing writes
-// both), COMMIT. Last line: "ratio: X" (the first placing of
-// every event / bare); the target is under 1 s for the placing and a ratio within 2.
+// Times the placing of one event as Save times does it when the results print is cancelled:
+// Scoring::doScoring(event, true) at level Single, the event placed and scored in a
+// transaction of its own. Every event of the championship meet (swum by MeetFixture::swim,
+// finals in two final heats) is placed that way in turn, twice: the first placing, which
+// writes the points of the entries that score and the places of the swims that take one,
+// and the same placing of the unchanged meet again, which writes nothing.
+//
+// The baseline does the same work bare through sqlite3 prepared statements on a copy of the
+// meet as it was before the first placing, on a connection with the program's pragmas
+// (WAL, synchronous=FULL, cache_size, temp_store, busy timeout): per event the event's row
+// read, then one BEGIN IMMEDIATE, the program's reads (the points list, the swims, the
+// points and places they hold), an UPDATE of exactly the rows the program changed (their
+// values taken from the placed meet), COMMIT. Both report the rows they wrote, which must
+// agree, and must leave the same points and places.
+// Last line: "ratio: X" (the first placing of every event / bare); the target is under 1 s
+// for the placing and a ratio within 2.
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
@@ -13,11 +22,191 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const char *what, sqlite3 *db)
+{
+    std::fprintf(stderr, "%s failed: %s\n", what, db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        fail(sql, db);
+    return stmt;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sql, db);
+}
+
+void step(sqlite3 *db, sqlite3_stmt *stmt)
+{
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        fail("an update", db);
+    sqlite3_reset(stmt);
+}
+
+// What the program left in the meet after its first placing: the values the baseline writes.
+struct Placed
+{
+    QHash<int, double> points; // by entry
+    QHash<int, int> places; // by swim
+};
+
+Placed readPlaced(sqlite3 *db)
+{
+    Placed p;
+    sqlite3_stmt *q = prepare(db, "SELECT Entrykey, Points FROM Entry");
+    while (sqlite3_step(q) == SQLITE_ROW)
+        p.points.insert(sqlite3_column_int(q, 0), sqlite3_column_double(q, 1));
+    sqlite3_finalize(q);
+    q = prepare(db, "SELECT ResultKey, Place FROM Results");
+    while (sqlite3_step(q) == SQLITE_ROW)
+        p.places.insert(sqlite3_column_int(q, 0), sqlite3_column_int(q, 1));
+    sqlite3_finalize(q);
+    return p;
+}
+
+// The bare connection, opened and set up as Database::open sets up the program's.
+sqlite3 *openBare(const QString &path)
+{
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
+        fail("opening the bare copy", raw);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 5000);
+    exec(raw,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
+        "PRAGMA temp_store=MEMORY;");
+    return raw;
+}
+
+// Every event placed bare, each in its own transaction, writing the values of `placed` where
+// they differ from what the meet holds; an empty `placed` writes nothing (the warm pass).
+qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
+{
+    const char *rows
+        = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
+          "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
+          "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
+          "Seeding.Lane, Entry.Points FROM Results INNER JOIN Entry ON Entry.Entrykey = "
+          "Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+          "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey INNER JOIN Seeding ON "
+          "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? AND %s "
+          "ORDER BY Results.ResultKey";
+    char sql[2048];
+    std::snprintf(sql, sizeof sql, rows,
+        "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0 AND "
+        "Seeding.Heat > 0 AND Seeding.Lane > 0");
+    sqlite3_stmt *first = prepare(raw, sql);
+    std::snprintf(
+        sql, sizeof sql, rows, "Seeding.Heat > 0 AND Seeding.Lane <= 10 AND Results.raceType = 3");
+    sqlite3_stmt *finals = prepare(raw, sql);
+    std::snprintf(sql, sizeof sql, rows, "Results.Scratch = 0 AND Results.raceType = 3");
+    sqlite3_stmt *divingFinal = prepare(raw, sql);
+    sqlite3_stmt *event = prepare(raw,
+        "SELECT StrokeKey, Final, ScoreNameKey, FastCut, SlowCut, Scoring, HeatsAtNight FROM "
+        "Events WHERE EventKey = ?");
+    sqlite3_stmt *list = prepare(raw,
+        "SELECT Points FROM Scoring WHERE ScoreType = ? AND ScoreNameKey = ? ORDER BY "
+        "ScoringKey");
+    sqlite3_stmt *heldPoints
+        = prepare(raw, "SELECT Entrykey, Points FROM Entry WHERE EventKey = ? AND Points IS NOT 0");
+    sqlite3_stmt *heldPlaces = prepare(raw,
+        "SELECT Results.ResultKey, Results.Place FROM Results INNER JOIN Entry ON "
+        "Entry.Entrykey = Results.Entrykey WHERE Entry.EventKey = ? AND Results.raceType "
+        "BETWEEN ? AND ? AND Results.Place <> 0");
+    sqlite3_stmt *points = prepare(raw, "UPDATE Entry SET Points = ? WHERE Entrykey = ?");
+    sqlite3_stmt *place = prepare(raw, "UPDATE Results SET Place = ? WHERE ResultKey = ?");
+
+    QElapsedTimer clock;
+    clock.start();
+    QHash<int, double> entries;
+    QHash<int, int> swims;
+    for (int ev : events) {
+        sqlite3_bind_int(event, 1, ev);
+        if (sqlite3_step(event) != SQLITE_ROW)
+            fail("reading an event", raw);
+        const int stroke = sqlite3_column_int(event, 0);
+        const bool final = sqlite3_column_int(event, 1) != 0;
+        const int plan = sqlite3_column_int(event, 2) == 0 ? 1 : sqlite3_column_int(event, 2);
+        sqlite3_reset(event);
+        exec(raw, "BEGIN IMMEDIATE");
+        sqlite3_bind_int(list, 1, stroke == 6 || stroke == 7 ? 2 : 1);
+        sqlite3_bind_int(list, 2, plan);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            sqlite3_column_double(list, 0);
+        sqlite3_reset(list);
+
+        // The swims with what they hold now; the entries and swims that are not among them
+        // but hold points or a place.
+        entries.clear();
+        swims.clear();
+        sqlite3_stmt *q = !final ? first : stroke == 8 ? divingFinal : finals;
+        sqlite3_bind_int(q, 1, ev);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            for (int c = 0; c < 16; ++c)
+                sqlite3_column_value(q, c);
+            swims.insert(sqlite3_column_int(q, 0), 0);
+            entries.insert(sqlite3_column_int(q, 1), 0.0);
+        }
+        sqlite3_reset(q);
+        sqlite3_bind_int(heldPoints, 1, ev);
+        while (sqlite3_step(heldPoints) == SQLITE_ROW)
+            entries.insert(sqlite3_column_int(heldPoints, 0), sqlite3_column_double(heldPoints, 1));
+        sqlite3_reset(heldPoints);
+        const int raceType = final ? 3 : 1;
+        sqlite3_bind_int(heldPlaces, 1, ev);
+        sqlite3_bind_int(heldPlaces, 2, raceType);
+        sqlite3_bind_int(heldPlaces, 3, final ? 3 : 2);
+        while (sqlite3_step(heldPlaces) == SQLITE_ROW)
+            swims.insert(sqlite3_column_int(heldPlaces, 0), sqlite3_column_int(heldPlaces, 1));
+        sqlite3_reset(heldPlaces);
+
+        if (placed) {
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+                const double value = placed->points.value(it.key());
+                if (value != it.value()) {
+                    sqlite3_bind_double(points, 1, value);
+                    sqlite3_bind_int(points, 2, it.key());
+                    step(raw, points);
+                }
+            }
+            for (auto it = swims.cbegin(); it != swims.cend(); ++it) {
+                const int value = placed->places.value(it.key());
+                if (value != it.value()) {
+                    sqlite3_bind_int(place, 1, value);
+                    sqlite3_bind_int(place, 2, it.key());
+                    step(raw, place);
+                }
+            }
+        }
+        exec(raw, "COMMIT");
+    }
+    const qint64 elapsed = clock.nsecsElapsed();
+    for (sqlite3_stmt *s :
+        { first, finals, divingFinal, event, list, heldPoints, heldPlaces, points, place })
+        sqlite3_finalize(s);
+    return elapsed;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,6 +214,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("POOLWICK_HOME", dir.path().toLocal8Bit());
     const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+    const QString barePath = dir.filePath(QStringLiteral("bare.sqlite"));
     MeetFixture::Contents meet;
     {
         auto db = MeetFixture::createMeet(path);
@@ -35,6 +225,9 @@ int main(int argc, char **argv)
         plans.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
         plans.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
     }
+    // The connection is closed, its log folded into the file: the copy is the whole meet.
+    if (QFile::exists(path + QStringLiteral("-wal")) || !QFile::copy(path, barePath))
+        fail("copying the meet", nullptr);
     SetupData setup;
     setup.putScoreLevel(QStringLiteral("Single"));
     setup.setFinalheats(2);
@@ -45,81 +238,44 @@ int main(int argc, char **argv)
     Scoring scoring;
     scoring.setDB(*db);
     QElapsedTimer clock;
+    const int before = sqlite3_total_changes(db->handle());
     clock.start();
     for (int ev : meet.eventKeys)
         scoring.doScoring(ev, true);
     const qint64 firstPass = clock.nsecsElapsed();
-    // A second pass writes the same points again: the engine finds no page changed.
+    const int firstWrites = sqlite3_total_changes(db->handle()) - before;
     clock.restart();
     for (int ev : meet.eventKeys)
         scoring.doScoring(ev, true);
-    const qint64 model = clock.nsecsElapsed();
-    std::printf("first pass after opening: %.1f ms\n", double(firstPass) / 1e6);
+    const qint64 warmPass = clock.nsecsElapsed();
+    const int warmWrites = sqlite3_total_changes(db->handle()) - before - firstWrites;
+    const Placed placed = readPlaced(db->handle());
     db.reset();
 
-    sqlite3 *raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
-    sqlite3_exec(
-        raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    sqlite3_stmt *first = nullptr;
-    sqlite3_stmt *finals = nullptr;
-    sqlite3_stmt *update = nullptr;
-    sqlite3_stmt *place = nullptr;
-    const char *rows
-        = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
-          "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
-          "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
-          "Seeding.Lane, Entry.Points, Results.Place FROM Results INNER JOIN Entry ON Entry.Entrykey = "
-          "Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
-          "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey INNER JOIN Seeding ON "
-          "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? AND %s "
-          "ORDER BY Results.ResultKey";
-    char sql[2048];
-    std::snprintf(sql, sizeof sql, rows,
-        "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0 AND "
-        "Seeding.Heat > 0 AND Seeding.Lane > 0");
-    sqlite3_prepare_v2(raw, sql, -1, &first, nullptr);
-    std::snprintf(
-        sql, sizeof sql, rows, "Seeding.Heat > 0 AND Seeding.Lane <= 10 AND Results.raceType = 3");
-    sqlite3_prepare_v2(raw, sql, -1, &finals, nullptr);
-    sqlite3_prepare_v2(raw, "UPDATE Entry SET Points = ? WHERE Entrykey = ?", -1, &update, nullptr);
-    sqlite3_prepare_v2(
-        raw, "UPDATE Results SET Place = ? WHERE ResultKey = ?", -1, &place, nullptr);
-    QSet<int> finalsEvents(meet.finalsEventKeys.begin(), meet.finalsEventKeys.end());
-    clock.restart();
-    for (int ev : meet.eventKeys) {
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *q = finalsEvents.contains(ev) ? finals : first;
-        sqlite3_bind_int(q, 1, ev);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            const int entry = sqlite3_column_int(q, 1);
-            for (int c = 0; c < 17; ++c)
-                sqlite3_column_value(q, c);
-            // A changed value, so every commit writes and syncs its pages as a first placing
-            // does.
-            sqlite3_bind_double(update, 1, sqlite3_column_double(q, 15) + 1.0);
-            sqlite3_bind_int(update, 2, entry);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-            sqlite3_bind_int(place, 1, sqlite3_column_int(q, 16) + 1);
-            sqlite3_bind_int(place, 2, sqlite3_column_int(q, 0));
-            sqlite3_step(place);
-            sqlite3_reset(place);
-        }
-        sqlite3_reset(q);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    const qint64 bare = clock.nsecsElapsed();
-    sqlite3_finalize(first);
-    sqlite3_finalize(finals);
-    sqlite3_finalize(update);
-    sqlite3_finalize(place);
+    sqlite3 *raw = openBare(barePath);
+    const int bareBefore = sqlite3_total_changes(raw);
+    const qint64 bare = placeBare(raw, meet.eventKeys, &placed);
+    const int bareWrites = sqlite3_total_changes(raw) - bareBefore;
+    const qint64 bareWarm = placeBare(raw, meet.eventKeys, nullptr);
+    const Placed barePlaced = readPlaced(raw);
+    if (barePlaced.points != placed.points || barePlaced.places != placed.places)
+        fail("the bare placing (its points or places differ)", raw);
     sqlite3_close(raw);
+    if (bareWrites != firstWrites) {
+        std::fprintf(
+            stderr, "the bare placing wrote %d rows, the program %d\n", bareWrites, firstWrites);
+        return 1;
+    }
 
     std::printf("events placed: %lld\n", static_cast<long long>(meet.eventKeys.size()));
-    std::printf("Scoring::doScoring, every event: %.1f ms\n", double(model) / 1e6);
-    std::printf("bare sqlite3, same reads and writes: %.1f ms\n", double(bare) / 1e6);
-    std::printf("ratio of the warm pass: %.2f\n", double(model) / double(bare));
+    std::printf("Scoring::doScoring, first placing of every event: %.1f ms, %d rows written\n",
+        double(firstPass) / 1e6, firstWrites);
+    std::printf("bare sqlite3, same reads and writes: %.1f ms, %d rows written\n",
+        double(bare) / 1e6, bareWrites);
+    std::printf("placing an unchanged meet again: %.1f ms, %d rows written (bare reads: %.1f "
+                "ms, ratio %.2f)\n",
+        double(warmPass) / 1e6, warmWrites, double(bareWarm) / 1e6,
+        double(warmPass) / double(bareWarm));
     std::printf("ratio: %.2f\n", double(firstPass) / double(bare));
-    return 0;
+    return warmWrites == 0 ? 0 : 1;
 }

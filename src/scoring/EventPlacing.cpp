@@ -115,17 +115,13 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
                                           : m_scoring->getIndividualScores(facts.plan);
     m_scoring->tellOfPlanWithoutPoints(eventKey);
     Transaction tx(*m_db);
-    // An entry that no group holds (scratched since an earlier placing) keeps no points.
-    Scoring::clearEventPoints(*m_db, eventKey);
-    Statement &update
-        = m_db->prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"));
     for (Scoring::PlaceGroup &g : groups) {
         sortRows(g, facts.diving, facts.final);
         m_scoring->scoreRec(g, list, eventKey, true);
         Scoring::numberPlaces(g, facts.diving);
-        for (const Scoring::PlaceRow &r : g)
-            update.run({ double(r.points), r.entryKey });
     }
+    // An entry that no group holds (scratched since an earlier placing) keeps no points.
+    Scoring::storePoints(*m_db, eventKey, groups, true);
     if (facts.final)
         Scoring::storePlaces(*m_db, eventKey, groups, racetype::Final, racetype::Final);
     else

@@ -20,7 +20,8 @@ class Database;
 // that each swim is in exactly one group; each group is placed from first place through
 // Scoring::scoreRec with the event's list (the relay list for a relay). A placing writes the
 // entries' points and the swims' places in one transaction, 0 for every entry of the event
-// that no group holds and for every swim of the group's race types that it leaves unplaced.
+// that no group holds and for every swim of the group's race types that it leaves unplaced;
+// it writes only the values that change.
 class EventPlacing
 {
 public:

@@ -99,9 +99,14 @@ public:
     // Runs in the caller's transaction.
     static void storePlaces(Database &db, int eventKey, const std::vector<PlaceGroup> &groups,
         int firstRaceType, int lastRaceType);
-    // Sets to 0 the points of every entry of the event, so a placing that follows leaves none
-    // on the entries it no longer holds. Runs in the caller's transaction.
-    static void clearEventPoints(Database &db, int eventKey);
+    // Stores the rows' points in their entries (an entry with more than one row takes the
+    // last row's) and, with clearOthers, 0 in every other entry of the event that still holds
+    // points (scratched or moved out of the groups since an earlier placing), so no entry
+    // keeps points the placing no longer gives it. Writes only the entries whose points
+    // change: placing an unchanged event again writes nothing. Runs in the caller's
+    // transaction.
+    static void storePoints(
+        Database &db, int eventKey, const std::vector<PlaceGroup> &groups, bool clearOthers);
 
     // Optional: where placing reports what the meet director should know (a FinalHeats
     // setting that differs from the seeded final heats, a score plan without points). Not
@@ -189,9 +194,8 @@ private:
     EventInfo readEvent(int eventKey);
     PlaceGroup loadRows(bool joinSeeding, const QString &condition);
     void placeGroups(const std::vector<PlaceGroup> &groups);
-    void writePoints(const PlaceGroup &rows);
+    void writePoints(bool clearOthers);
     void writePlaces(int firstRaceType, int lastRaceType);
-    void clearEventPoints();
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     static void sortPlaceOrder(PlaceGroup &rows, bool diving);

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -245,23 +246,55 @@ Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition
     return rows;
 }
 
-void Scoring::clearEventPoints(Database &db, int eventKey)
+void Scoring::storePoints(
+    Database &db, int eventKey, const std::vector<PlaceGroup> &groups, bool clearOthers)
 {
-    db.prepare(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Points <> 0"))
-        .run({ eventKey });
-}
-
-void Scoring::clearEventPoints()
-{
-    clearEventPoints(db(), m_event.eventKey);
-}
-
-void Scoring::writePoints(const PlaceGroup &rows)
-{
+    // What the event's entries hold now, but for the many at 0 (an empty value for NULL):
+    // compared with the new points, so a placing that changes nothing writes nothing.
+    QHash<int, std::optional<double>> held;
+    Statement &q = db.prepare(QStringLiteral(
+        "SELECT Entrykey, Points FROM Entry WHERE EventKey = ? AND Points IS NOT 0"));
+    q.bind(1, eventKey);
+    while (q.step()) {
+        held.insert(
+            q.intValue(0), q.isNull(1) ? std::nullopt : std::optional<double>(q.doubleValue(1)));
+    }
+    q.reset();
+    // An entry with more than one row (a prelim and a timed final) ends with its last row's
+    // points, as when every row was written in turn.
+    QHash<int, float> points;
+    for (const PlaceGroup &g : groups) {
+        for (const PlaceRow &r : g)
+            points.insert(r.entryKey, r.points);
+    }
     Statement &update
-        = db().prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"));
-    for (const PlaceRow &r : rows)
-        update.run({ double(r.points), r.entryKey });
+        = db.prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"));
+    for (const PlaceGroup &g : groups) {
+        for (const PlaceRow &r : g) {
+            const auto it = points.constFind(r.entryKey);
+            if (it == points.cend())
+                continue; // written at its first row already
+            const double value = double(it.value());
+            points.erase(it);
+            const auto was = held.constFind(r.entryKey);
+            const bool same = was == held.cend() ? value == 0.0 : was.value() == value;
+            if (was != held.cend())
+                held.erase(was);
+            if (!same)
+                update.run({ value, r.entryKey });
+        }
+    }
+    if (!clearOthers)
+        return;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (it.value())
+            update.run({ 0.0, it.key() });
+    }
+}
+
+void Scoring::writePoints(bool clearOthers)
+{
+    storePoints(db(), m_event.eventKey, m_groups, clearOthers);
 }
 
 void Scoring::writePlaces(int firstRaceType, int lastRaceType)
@@ -346,19 +379,17 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
     shareTies(rows, 0, rows.size());
 }
 
+// Runs in the caller's transaction, which read the groups' rows.
 void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
 {
     m_groups = groups;
-    Transaction tx(db());
-    clearEventPoints();
     for (PlaceGroup &g : m_groups) {
         sortGroup(g, m_event.diving);
         scoreRec(g, m_list, m_event.eventKey, true);
         numberPlaces(g, m_event.diving);
-        writePoints(g);
     }
+    writePoints(true);
     writePlaces(racetype::TimedFinal, racetype::Prelim);
-    tx.commit();
 }
 
 void Scoring::placeSingleLevel(bool doScore)
@@ -367,21 +398,20 @@ void Scoring::placeSingleLevel(bool doScore)
         placeFinalHeats();
         return;
     }
+    // The rows are read in the transaction that writes what they earn.
+    Transaction tx(db());
     PlaceGroup rows = loadRows(true,
         QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
                        "Entry.Unofficial = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0"));
     sortGroup(rows, m_event.diving);
     loadPointsList(m_event.eventKey);
-    Transaction tx(db());
-    // Without scoring (the prelims of an event with finals) only the first swims are reset:
-    // the points of the finals stay.
-    if (doScore)
-        clearEventPoints();
     scoreRec(rows, m_list, m_event.eventKey, doScore);
     numberPlaces(rows, m_event.diving);
-    writePoints(rows);
     m_groups.clear();
     m_groups.push_back(std::move(rows));
+    // Without scoring (the prelims of an event with finals) only the first swims are reset:
+    // the points of the finals stay.
+    writePoints(doScore);
     writePlaces(racetype::TimedFinal, racetype::Prelim);
     tx.commit();
 }
@@ -390,6 +420,7 @@ void Scoring::placeSingleLevel(bool doScore)
 // would otherwise take a second place and overwrite the entry's points.
 void Scoring::placeTwoLevels()
 {
+    Transaction tx(db());
     const PlaceGroup rows = loadRows(false,
         QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
                        "Entry.Unofficial = 0"));
@@ -398,10 +429,12 @@ void Scoring::placeTwoLevels()
         groups[r.seedTime < m_event.slowCut ? 0 : 1].push_back(r);
     loadPointsList(m_event.eventKey);
     placeGroups(groups);
+    tx.commit();
 }
 
 void Scoring::placeThreeLevels()
 {
+    Transaction tx(db());
     const PlaceGroup rows = loadRows(false,
         QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
                        "Entry.Unofficial = 0"));
@@ -416,6 +449,7 @@ void Scoring::placeThreeLevels()
     }
     loadPointsList(m_event.eventKey);
     placeGroups(groups);
+    tx.commit();
 }
 
 int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
@@ -430,16 +464,15 @@ void Scoring::placeFinalHeats()
 {
     loadPointsList(m_event.eventKey);
     Transaction tx(db());
-    clearEventPoints();
     if (m_event.diving) {
         PlaceGroup rows
             = loadRows(true, QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"));
         sortGroup(rows, true);
         scoreRec(rows, m_list, m_event.eventKey, true);
         numberPlaces(rows, true);
-        writePoints(rows);
         m_groups.clear();
         m_groups.push_back(std::move(rows));
+        writePoints(true);
         writePlaces(racetype::Final, racetype::Final);
         tx.commit();
         return;
@@ -490,7 +523,7 @@ void Scoring::placeFinalHeats()
     m_groups.push_back(std::move(rows));
     m_event.finalHeats = finalHeats;
     shareFinalHeatTies(m_event.eventKey);
-    writePoints(m_groups.front());
+    writePoints(true);
     writePlaces(racetype::Final, racetype::Final);
     tx.commit();
 }
@@ -529,14 +562,14 @@ void Scoring::doScoring(int eventKey, bool doScore)
     if ((level == QLatin1String("Single") && doScore) || level == QLatin1String("TwoLevel")
         || level == QLatin1String("ThreeLevel"))
         tellOfPlanWithoutPoints(eventKey);
-    Transaction tx(db());
+    // Each level reads and writes the event in one transaction of its own. Wrapped in
+    // another one here it would be a savepoint, which keeps a copy of every page it changes.
     if (level == QLatin1String("Single"))
         placeSingleLevel(doScore);
     else if (level == QLatin1String("TwoLevel"))
         placeTwoLevels();
     else if (level == QLatin1String("ThreeLevel"))
         placeThreeLevels();
-    tx.commit();
 }
 
 QList<ScoreKid> Scoring::TeamScore(int minAge, int maxAge, int lastEventKey)

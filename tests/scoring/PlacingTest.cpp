@@ -4,7 +4,10 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/EventPlacing.h"
 
+#include <sqlite3.h>
+
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -164,6 +167,143 @@ TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
                           .toInt(),
                 rows[i].expected);
         }
+    }
+}
+
+// Every way of placing writes only the entries' points and the swims' places that change
+// (each change is one row): placing an unchanged event again writes no row at all, and
+// after a time changes only the rows it moves are written, leaving the event as a placing
+// from cleared points and places leaves it. Before the first placing a disqualified and a
+// scratched swim hold stale points and places.
+TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
+{
+    enum class Way { DoScoring, PrelimsWithoutScore, PlaceAndScoreWindow, WindowTwoLevels };
+    struct Case
+    {
+        const char *name;
+        const char *level;
+        int stroke;
+        bool final;
+        Way way = Way::DoScoring;
+        float fastCut = 0;
+        float slowCut = 0;
+    };
+    const Case cases[] = {
+        { "single level", "Single", 1, false },
+        { "two levels", "TwoLevel", 1, false, Way::DoScoring, 0, 200 },
+        { "three levels", "ThreeLevel", 1, false, Way::DoScoring, 40, 200 },
+        { "final heats", "Single", 1, true },
+        { "prelims of an event with finals", "Single", 1, true, Way::PrelimsWithoutScore },
+        { "diving", "Single", 8, false },
+        { "diving final", "Single", 8, true },
+        { "relay", "Single", 6, false },
+        { "place and score window", "TwoFlights", 1, false, Way::PlaceAndScoreWindow },
+        { "place and score window, finals", "TwoFlights", 1, true, Way::PlaceAndScoreWindow },
+        { "place and score window, two levels", "TwoFlights", 1, false, Way::WindowTwoLevels, 0,
+            200 },
+    };
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    SetupData().setFinalheats(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupData().putScoreLevel(QLatin1String(c.level));
+        const int ev = addEvent(c.stroke, c.final, c.fastCut, c.slowCut);
+        const bool diving = c.stroke == 8;
+        const int raceType = c.final && c.way != Way::PrelimsWithoutScore ? 3 : (c.final ? 2 : 1);
+        // A diver's score ranks the other way round.
+        auto result = [diving](float time) { return diving && time > 0 ? 400 - time : time; };
+        // Each swim, and whether it holds stale points and a stale place.
+        const std::vector<std::pair<Swim, bool>> swims = {
+            { { "A", result(50), false, raceType, 1, 100 }, false },
+            { { "B", result(55), false, raceType, 1, 100 }, false },
+            { { "C", result(55), false, raceType, 1, 100 }, false },
+            { { "D", result(45), true, raceType, 1, 100 }, true },
+            { { "E", 0, false, raceType, 1, 100 }, false },
+            { { "F", result(40), false, raceType, 1, 100, true }, true },
+            { { "G", result(65), false, raceType, 1, 100 }, false },
+        };
+        int lane = 0;
+        int tied = 0;
+        int scratched = 0;
+        for (const auto &[s, stale] : swims) {
+            const int entry = swim(ev, s, ++lane);
+            if (s.scratch)
+                scratched = entry;
+            if (stale) {
+                db->exec(
+                    QStringLiteral("UPDATE Entry SET Points = 9 WHERE Entrykey = ?"), { entry });
+                db->exec(QStringLiteral("UPDATE Results SET Place = 9 WHERE ResultKey = ?"),
+                    { lastResult });
+            }
+            if (s.team == QLatin1String("C"))
+                tied = lastResult;
+        }
+
+        // The event's points by entry ({0, key}) and places by swim ({1, key}).
+        using State = std::map<std::pair<int, int>, double>;
+        auto state = [&] {
+            State out;
+            Statement &q = db->prepare(QStringLiteral(
+                "SELECT Entry.Entrykey, Entry.Points, Results.ResultKey, Results.Place "
+                "FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+                "WHERE Entry.EventKey = ?"));
+            q.bind(1, ev);
+            while (q.step()) {
+                out[{ 0, q.intValue(0) }] = q.doubleValue(1);
+                out[{ 1, q.intValue(2) }] = q.intValue(3);
+            }
+            q.reset();
+            return out;
+        };
+        auto changedRows = [](const State &before, const State &after) {
+            int n = 0;
+            for (const auto &[key, value] : after)
+                n += before.at(key) != value ? 1 : 0;
+            return n;
+        };
+        // Places the event; returns the rows written and checks that each was a change.
+        auto place = [&] {
+            const State before = state();
+            const int changes = sqlite3_total_changes(db->handle());
+            switch (c.way) {
+            case Way::DoScoring:
+                scoring.doScoring(ev, true);
+                break;
+            case Way::PrelimsWithoutScore:
+                scoring.doScoring(ev, false);
+                break;
+            case Way::PlaceAndScoreWindow:
+                window.placeSingle(ev);
+                break;
+            case Way::WindowTwoLevels:
+                window.placeTwoLevel(ev, EventPlacing::Basis::Seed);
+                break;
+            }
+            const int written = sqlite3_total_changes(db->handle()) - changes;
+            EXPECT_EQ(written, changedRows(before, state()));
+            return written;
+        };
+
+        EXPECT_GT(place(), 0);
+        EXPECT_EQ(place(), 0) << "an unchanged event placed again";
+
+        // The tie of B and C is broken: C drops one place.
+        db->exec(QStringLiteral("UPDATE Results SET Result = ? WHERE ResultKey = ?"),
+            { result(56), tied });
+        const int written = place();
+        EXPECT_GT(written, 0);
+        EXPECT_LE(written, 3) << "only B's and C's rows move";
+        const State placed = state();
+        // A placing without score leaves alone the points of the entries it does not hold (the
+        // scratched swim's).
+        db->exec(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Entrykey <> ?"),
+            { ev, c.way == Way::PrelimsWithoutScore ? scratched : 0 });
+        db->exec(QStringLiteral("UPDATE Results SET Place = 0 WHERE Entrykey IN (SELECT Entrykey "
+                                "FROM Entry WHERE EventKey = ?)"),
+            { ev });
+        place();
+        EXPECT_EQ(state(), placed) << "the same as a placing from cleared points and places";
     }
 }
 
