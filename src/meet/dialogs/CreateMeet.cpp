@@ -2,10 +2,12 @@
 
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -193,17 +195,36 @@ QString CreateMeet::getSanction() const
 
 namespace {
 
-// The meet title as one file-name component: its first 12 characters, separators made "-"
-// and leading dots and blanks dropped, so it can neither climb out of the meets folder nor
-// name a hidden file.
-QString meetFileBase(const QString &title)
+// What the program names beside a meet database after the database's own name: the hidden
+// copy a build writes, ".<name>.<8 hex digits>.building-journal", is the longest.
+constexpr int addedToMeetName = 27;
+
+// The meet title, whole as typed, as one file-name component. Only what a file system
+// refuses is changed: "/" and the characters the file systems of USB sticks and shared
+// folders refuse (\ : * ? " < > | and control characters) become "-"; leading dots and
+// blanks go (a hidden file, a climb out of the meets folder) and so do trailing ones (refused
+// there too); and a title longer than the meets folder's file system takes is cut, by whole
+// characters, so that every file of the meet still fits.
+QString meetFileBase(const QString &title, const QString &meetsFolder)
 {
-    QString base = Characters::left(title, 12);
-    base.replace(QLatin1Char('/'), QLatin1Char('-'));
-    base.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    while (!base.isEmpty() && (base.front() == QLatin1Char('.') || base.front().isSpace()))
-        base.remove(0, 1);
-    base = base.trimmed();
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString base = Characters::wellFormed(title);
+    for (QChar &c : base) {
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    const auto trim = [](QString &text) {
+        const auto dropped = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
+        while (!text.isEmpty() && dropped(text.front()))
+            text.remove(0, 1);
+        while (!text.isEmpty() && dropped(text.back()))
+            text.chop(1);
+    };
+    trim(base);
+    const int room = AppPaths::maxFileNameBytes(meetsFolder) - addedToMeetName;
+    while (QFile::encodeName(base).size() > room)
+        base = Characters::left(base, base.size() - 1);
+    trim(base);
     return base.isEmpty() ? QStringLiteral("Meet") : base;
 }
 
@@ -228,8 +249,8 @@ void CreateMeet::pickFile()
     // A meet's settings file lives in the meet's folder, so each new meet is proposed a
     // folder of its own in the meets folder. It is made now so the save box can open in it,
     // and taken away again when it is left empty.
-    const QString base = meetFileBase(m_meetName->text());
     const QDir meets(SetupData().getMeetsPath());
+    const QString base = meetFileBase(m_meetName->text(), meets.absolutePath());
     const QString proposedFolder = meets.filePath(base);
     const bool madeFolder = !QFileInfo::exists(proposedFolder) && meets.mkpath(base);
     const QString chosen = m_prompter.saveFileName(QStringLiteral("Create new meet database"),

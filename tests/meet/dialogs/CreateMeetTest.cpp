@@ -132,24 +132,51 @@ TEST_F(CreateMeetTest, SaveHandsOverTheEntries)
     EXPECT_TRUE(dialog.getFinals());
 }
 
-TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesItsFirstTwelveCharacters)
+// The proposal is the meet's name as typed, in a folder of the same name: changed only where a
+// file system refuses it (separators and the characters shared folders and USB sticks refuse,
+// dots and blanks at either end) and cut only past what the file system takes, by whole
+// characters, leaving room for the names the program makes beside the database.
+TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesTheWholeName)
 {
+    const QDir meets(SetupData().getMeetsPath());
+    const QString longest(228, QLatin1Char('x')); // 255 bytes less room for the build's name
+    struct Case
+    {
+        const char *what;
+        QString title;
+        QString proposed;
+    };
+    const Case cases[] = {
+        { "forty characters", "Sierra Championships Long Course Finals!",
+            "Sierra Championships Long Course Finals!" },
+        { "separators", "U/12 \\ 13-14 Open", "U-12 - 13-14 Open" },
+        { "refused by shared folders", "Finals: A*B? \"C\" <D>|E", "Finals- A-B- -C- -D--E" },
+        { "control characters", "Spring\tOpen\n", "Spring-Open-" },
+        { "dots and blanks at the ends", " ..Hidden Meet. . ", "Hidden Meet" },
+        { "nothing left", " ../ ", "-" },
+        { "only dots", "...", "Meet" },
+        { "too long", QString(300, QLatin1Char('x')), longest },
+        { "too long, two bytes a character", QString(200, QChar(0xE9)), QString(114, QChar(0xE9)) },
+        { "too long, cut before a pair",
+            QString(226, QLatin1Char('x')) + QString::fromUtf8("\U0001F3CA"),
+            QString(226, QLatin1Char('x')) },
+    };
     runOpening([&] {
         press("pickfile");
         EXPECT_EQ(statusText(), "Must enter meet name first");
         EXPECT_TRUE(prompter.saveBoxPaths.isEmpty());
 
-        type("txMeetname", "Regional Championships"); // 22 characters
-        press("pickfile");
-        ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
-        EXPECT_TRUE(prompter.saveBoxPaths[0].endsWith("/Regional Cha.sqlite"))
-            << prompter.saveBoxPaths[0].toStdString();
-
-        // A separator in the title must not turn the proposal into a path.
-        type("txMeetname", "U/12 Open");
-        press("pickfile");
-        EXPECT_TRUE(prompter.saveBoxPaths[1].endsWith("/U-12 Open.sqlite"))
-            << prompter.saveBoxPaths[1].toStdString();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            prompter.saveBoxPaths.clear();
+            type("txMeetname", c.title);
+            press("pickfile");
+            ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
+            EXPECT_EQ(prompter.saveBoxPaths[0],
+                meets.filePath(c.proposed + "/" + c.proposed + ".sqlite"));
+            // The save box opened in the folder it proposes; a cancel takes it away again.
+            EXPECT_FALSE(meets.exists(c.proposed));
+        }
     });
     EXPECT_EQ(prompter.beeps, 1);
 }
