@@ -851,7 +851,10 @@ TEST_F(Rivo6Test, HelpOpensTheShippedPageAsAFileUrl)
 {
     auto window = startWindow();
     QList<QUrl> opened;
-    window->setUrlOpener([&](const QUrl &url) { opened << url; });
+    window->setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     const QString page = QDir(AppPaths::programDataDir()).filePath("Help/index.htm");
     ASSERT_FALSE(QFile::exists(page));
     const QString shipped = AppPaths::shippedFile("Help/index.htm");
@@ -870,6 +873,34 @@ TEST_F(Rivo6Test, HelpOpensTheShippedPageAsAFileUrl)
     EXPECT_EQ(opened[1], QUrl::fromLocalFile(page));
     EXPECT_TRUE(prompter.messages.empty());
     QDir(QFileInfo(page).absolutePath()).removeRecursively();
+}
+
+// Without a browser to start, the program's own opener (the desktop's URL handler) fails:
+// the search path holds no launcher or browser and BROWSER is unset, as on a bare machine
+// (and the offscreen platform has no URL handler at all). The command then says so and names
+// the guide's file instead of doing nothing.
+TEST_F(Rivo6Test, HelpWithoutABrowserNamesTheGuidesFile)
+{
+    QTemporaryDir emptyBin;
+    ASSERT_TRUE(emptyBin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const bool hadBrowser = qEnvironmentVariableIsSet("BROWSER");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    qunsetenv("BROWSER");
+    auto window = startWindow();
+
+    control<QAction>(*window, "mnuBrowseHelp")->trigger();
+
+    qputenv("PATH", path);
+    if (hadBrowser)
+        qputenv("BROWSER", browser);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const QString shipped = AppPaths::shippedFile("Help/index.htm");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("No web browser could be started"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains("\n" + QDir::toNativeSeparators(shipped) + "\n"))
+        << prompter.messages[0].text.toStdString();
 }
 
 namespace {
