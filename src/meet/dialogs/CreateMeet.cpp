@@ -2,6 +2,7 @@
 
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
+#include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &tip)
@@ -195,16 +198,17 @@ QString CreateMeet::getSanction() const
 
 namespace {
 
-// What the program names beside a meet database after the database's own name: the hidden
-// copy a build writes, ".<name>.<8 hex digits>.building-journal", is the longest.
-constexpr int addedToMeetName = 27;
-
 // The meet title, whole as typed, as one file-name component. Only what a file system
 // refuses is changed: "/" and the characters the file systems of USB sticks and shared
 // folders refuse (\ : * ? " < > | and control characters) become "-"; leading dots and
 // blanks go (a hidden file, a climb out of the meets folder) and so do trailing ones (refused
-// there too); and a title longer than the meets folder's file system takes is cut, by whole
-// characters, so that every file of the meet still fits.
+// there too); and a title too long for a file name is cut, by whole characters.
+//
+// How long is too long is set by the longest name the program writes for the meet: the
+// hidden copy a build makes first, "<meets>/<name>/.<name>.<8 hex digits>.building", and
+// its "-journal". That name must fit the folder's file system (27 bytes more than the name),
+// and its full path the database engine's limit, which keeps room for the "-journal" too (the
+// meets folder, the name twice and 29 bytes more).
 QString meetFileBase(const QString &title, const QString &meetsFolder)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
@@ -221,8 +225,10 @@ QString meetFileBase(const QString &title, const QString &meetsFolder)
             text.chop(1);
     };
     trim(base);
-    const int room = AppPaths::maxFileNameBytes(meetsFolder) - addedToMeetName;
-    while (QFile::encodeName(base).size() > room)
+    const qsizetype folderBytes = QFile::encodeName(QDir::cleanPath(meetsFolder)).size();
+    const qsizetype room = std::min<qsizetype>(AppPaths::maxFileNameBytes(meetsFolder) - 27,
+        (Database::longestPath() - folderBytes - 29 - 2) / 2);
+    while (!base.isEmpty() && QFile::encodeName(base).size() > room)
         base = Characters::left(base, base.size() - 1);
     trim(base);
     return base.isEmpty() ? QStringLiteral("Meet") : base;

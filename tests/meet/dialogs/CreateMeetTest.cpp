@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,17 +135,18 @@ TEST_F(CreateMeetTest, SaveHandsOverTheEntries)
 
 // The proposal is the meet's name as typed, in a folder of the same name: changed only where a
 // file system refuses it (separators and the characters shared folders and USB sticks refuse,
-// dots and blanks at either end) and cut only past what the file system takes, by whole
-// characters, leaving room for the names the program makes beside the database.
+// dots and blanks at either end) and cut only where the name would grow too long for a file
+// name, by whole characters. (That the longest name proposed still makes a meet is the main
+// window's test.)
 TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesTheWholeName)
 {
     const QDir meets(SetupData().getMeetsPath());
-    const QString longest(228, QLatin1Char('x')); // 255 bytes less room for the build's name
+    const QString swimmer = QString::fromUtf8("\U0001F3CA"); // two UTF-16 units, four bytes
     struct Case
     {
         const char *what;
         QString title;
-        QString proposed;
+        QString proposed; // empty: a leading part of the title, cut
     };
     const Case cases[] = {
         { "forty characters", "Sierra Championships Long Course Finals!",
@@ -155,11 +157,9 @@ TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesTheWholeName)
         { "dots and blanks at the ends", " ..Hidden Meet. . ", "Hidden Meet" },
         { "nothing left", " ../ ", "-" },
         { "only dots", "...", "Meet" },
-        { "too long", QString(300, QLatin1Char('x')), longest },
-        { "too long, two bytes a character", QString(200, QChar(0xE9)), QString(114, QChar(0xE9)) },
-        { "too long, cut before a pair",
-            QString(226, QLatin1Char('x')) + QString::fromUtf8("\U0001F3CA"),
-            QString(226, QLatin1Char('x')) },
+        { "too long", QString(600, QLatin1Char('x')), {} },
+        { "too long, two bytes a character", QString(600, QChar(0xE9)), {} },
+        { "too long, characters of two units", swimmer.repeated(300), {} },
     };
     runOpening([&] {
         press("pickfile");
@@ -172,10 +172,19 @@ TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesTheWholeName)
             type("txMeetname", c.title);
             press("pickfile");
             ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
-            EXPECT_EQ(prompter.saveBoxPaths[0],
-                meets.filePath(c.proposed + "/" + c.proposed + ".sqlite"));
+            const QFileInfo proposal(prompter.saveBoxPaths[0]);
+            const QString base = proposal.completeBaseName();
+            EXPECT_EQ(proposal.absoluteFilePath(), meets.filePath(base + "/" + base + ".sqlite"));
+            if (!c.proposed.isEmpty()) {
+                EXPECT_EQ(base, c.proposed);
+            } else {
+                EXPECT_TRUE(c.title.startsWith(base));
+                EXPECT_FALSE(base.back().isHighSurrogate()) << "a character cut in two";
+                // Far longer than any title a meet has: cut for the file system only.
+                EXPECT_GE(QFile::encodeName(base).size(), 150) << base.size();
+            }
             // The save box opened in the folder it proposes; a cancel takes it away again.
-            EXPECT_FALSE(meets.exists(c.proposed));
+            EXPECT_FALSE(meets.exists(base));
         }
     });
     EXPECT_EQ(prompter.beeps, 1);
