@@ -58,9 +58,14 @@ public:
     // without the timer (a test's) does nothing.
     virtual void TurnOnOmega() { }
     virtual void stopOmega() { }
-    // Opens a page (the help page, as a file URL) in the desktop's browser. A host without a
-    // desktop (a test's) does nothing.
-    virtual void openUrl(const QUrl &url) { (void)url; }
+    // Opens a page (the help page, as a file URL) in the desktop's browser; false when no
+    // browser could be started. A host without a desktop (a test's) does nothing and says it
+    // was opened.
+    virtual bool openUrl(const QUrl &url)
+    {
+        (void)url;
+        return true;
+    }
 
     // The results tab's heats, for the timing window and the dialogs of the Results menu; they
     // act on the event and heat the tab shows. A host without the tab (a test's) has no heats:

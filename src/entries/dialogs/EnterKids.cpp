@@ -143,14 +143,14 @@ void EnterKids::buildForm()
     tabs->setObjectName(QStringLiteral("SSTab1"));
     const std::pair<const char *, const char *> help[] = {
         { "Entering a new team",
-            "To enter a new team first click on \"New Team\" to enter that team. " },
+            "To enter a new team first click on \"New/Edit team info\" to enter that team. " },
         { "Entering swimmers",
             "To enter swimmers, click on the team, fill in the swimmer name, sex, age, etc., and "
-            "click on\" Add this kid" },
+            "click on \"Add this swmr\"." },
         { "Entering events",
             "To enter events, either enter event number and time and press Enter, or double "
             "click on eligible events and fill in the seed times. For each new swimmer, click on "
-            "\"New Kid.\"" },
+            "\"New kid\"." },
     };
     for (const auto &[caption, text] : help) {
         auto *label = new QLabel(QString::fromLatin1(text), tabs);

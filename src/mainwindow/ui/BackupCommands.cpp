@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstring>
 #include <stdexcept>
@@ -47,6 +48,18 @@ QString zipErrorText(const ZipWriter::Result &result)
         + QString::number(result.code) + QLatin1Char(' ') + result.text;
 }
 
+// Where the backup went and how it is used again: the program opens a meet from its database
+// file only, so the user is told what to take out of the archive and where to put it. A new
+// folder, because a folder's settings file belongs to every meet in it and the meet open now
+// must not be written over.
+QString savedText(const QString &target, const QStringList &held)
+{
+    return QStringLiteral("Zip backup saved as %1; it holds %2. To use it again, unzip it into "
+                          "a new, empty folder and open the .sqlite file there with File > Open "
+                          "meet database.")
+        .arg(QDir::toNativeSeparators(target), held.join(QStringLiteral(" and ")));
+}
+
 // The archive holds a copy of the meet database taken through the open connection (rows
 // still in the write-ahead log included) and the settings file of the meet's folder; the meet
 // is never closed. A meet without a settings file (every setting at its default) is archived
@@ -74,6 +87,7 @@ void makeZipBackup(CommandEnvironment &env)
     }
 
     ZipWriter::Result result;
+    QStringList held;
     {
         BusyPointer busy(prompter);
         // What a killed backup left: a copy of the meet, a part of an archive.
@@ -95,14 +109,17 @@ void makeZipBackup(CommandEnvironment &env)
         }
         ZipWriter zip;
         zip.addFile(snapshot);
-        if (QFileInfo::exists(settings))
+        held << meet.fileName();
+        if (QFileInfo::exists(settings)) {
             zip.addFile(settings);
+            held << QFileInfo(settings).fileName();
+        }
         result = zip.write(target);
     }
     if (!result.ok())
         prompter.message(zipErrorText(result), Prompter::OkOnly);
     else
-        tellSavedAs(prompter, QStringLiteral("Zip backup"), target);
+        prompter.status(savedText(target, held));
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -32,7 +34,15 @@ void registerMaintenanceCommands(CommandRegistry &registry)
         [](CommandEnvironment &env) { env.window.printer().setFonts(); });
     registry.attach(QStringLiteral("mnuBrowseHelp"), [](CommandEnvironment &env) {
         const QString page = AppPaths::shippedFile(QStringLiteral("Help/index.htm"));
-        if (QFileInfo(page).isFile())
-            env.window.openUrl(QUrl::fromLocalFile(page));
+        if (!QFileInfo(page).isFile())
+            return;
+        // Without a desktop's launcher or a browser nothing would show; the user is given the
+        // guide's file to open by other means.
+        if (!env.window.openUrl(QUrl::fromLocalFile(page)))
+            env.prompter.message(QStringLiteral("No web browser could be started to show the "
+                                                "help. The user guide is the file\n%1\n"
+                                                "Open it in a web browser.")
+                                     .arg(QDir::toNativeSeparators(page)),
+                Prompter::OkOnly | Prompter::Exclamation);
     });
 }

@@ -97,7 +97,7 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     , m_workspace(prompter, forms)
     , m_setup(std::make_unique<SetupData>())
     , m_exitHandler([] { QCoreApplication::exit(0); })
-    , m_urlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
     , m_commandEnv { prompter, m_workspace, *this }
 {
     setObjectName(QStringLiteral("Rivo6"));
@@ -422,10 +422,9 @@ void Rivo6::exitCommand()
         m_exitHandler();
 }
 
-void Rivo6::openUrl(const QUrl &url)
+bool Rivo6::openUrl(const QUrl &url)
 {
-    if (m_urlOpener)
-        m_urlOpener(url);
+    return m_urlOpener && m_urlOpener(url);
 }
 
 // ---- The meet database ----------------------------------------------------------------------

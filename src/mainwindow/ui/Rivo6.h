@@ -91,10 +91,10 @@ public:
 
     // What ends the program for the Exit command; QCoreApplication::exit unless replaced.
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
-    // What opens a page for openUrl ("Show help in browser"); QDesktopServices::openUrl unless
-    // replaced.
-    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
-    void openUrl(const QUrl &url) override;
+    // What opens a page for openUrl ("Show help in browser"), true when a browser was started;
+    // QDesktopServices::openUrl unless replaced.
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_urlOpener = std::move(opener); }
+    bool openUrl(const QUrl &url) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<CreateMeet> m_createMeet;
     QStringList m_clubNames;
     std::function<void()> m_exitHandler;
-    std::function<void(const QUrl &)> m_urlOpener;
+    std::function<bool(const QUrl &)> m_urlOpener;
     CommandRegistry m_commands;
     CommandEnvironment m_commandEnv;
     QHash<QString, QAction *> m_actions;

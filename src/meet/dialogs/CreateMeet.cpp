@@ -2,10 +2,13 @@
 
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,6 +19,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &tip)
@@ -193,17 +198,39 @@ QString CreateMeet::getSanction() const
 
 namespace {
 
-// The meet title as one file-name component: its first 12 characters, separators made "-"
-// and leading dots and blanks dropped, so it can neither climb out of the meets folder nor
-// name a hidden file.
-QString meetFileBase(const QString &title)
+// The meet title, whole as typed, as one file-name component. Only what a file system
+// refuses is changed: "/" and the characters the file systems of USB sticks and shared
+// folders refuse (\ : * ? " < > | and control characters) become "-"; leading dots and
+// blanks go (a hidden file, a climb out of the meets folder) and so do trailing ones (refused
+// there too); and a title too long for a file name is cut, by whole characters.
+//
+// How long is too long is set by the longest name the program writes for the meet: the
+// hidden copy a build makes first, "<meets>/<name>/.<name>.<8 hex digits>.building", and
+// its "-journal". That name must fit the folder's file system (27 bytes more than the name),
+// and its full path the database engine's limit, which keeps room for the "-journal" too (the
+// meets folder, the name twice and 29 bytes more).
+QString meetFileBase(const QString &title, const QString &meetsFolder)
 {
-    QString base = Characters::left(title, 12);
-    base.replace(QLatin1Char('/'), QLatin1Char('-'));
-    base.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    while (!base.isEmpty() && (base.front() == QLatin1Char('.') || base.front().isSpace()))
-        base.remove(0, 1);
-    base = base.trimmed();
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString base = Characters::wellFormed(title);
+    for (QChar &c : base) {
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    const auto trim = [](QString &text) {
+        const auto dropped = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
+        while (!text.isEmpty() && dropped(text.front()))
+            text.remove(0, 1);
+        while (!text.isEmpty() && dropped(text.back()))
+            text.chop(1);
+    };
+    trim(base);
+    const qsizetype folderBytes = QFile::encodeName(QDir::cleanPath(meetsFolder)).size();
+    const qsizetype room = std::min<qsizetype>(AppPaths::maxFileNameBytes(meetsFolder) - 27,
+        (Database::longestPath() - folderBytes - 29 - 2) / 2);
+    while (!base.isEmpty() && QFile::encodeName(base).size() > room)
+        base = Characters::left(base, base.size() - 1);
+    trim(base);
     return base.isEmpty() ? QStringLiteral("Meet") : base;
 }
 
@@ -228,8 +255,8 @@ void CreateMeet::pickFile()
     // A meet's settings file lives in the meet's folder, so each new meet is proposed a
     // folder of its own in the meets folder. It is made now so the save box can open in it,
     // and taken away again when it is left empty.
-    const QString base = meetFileBase(m_meetName->text());
     const QDir meets(SetupData().getMeetsPath());
+    const QString base = meetFileBase(m_meetName->text(), meets.absolutePath());
     const QString proposedFolder = meets.filePath(base);
     const bool madeFolder = !QFileInfo::exists(proposedFolder) && meets.mkpath(base);
     const QString chosen = m_prompter.saveFileName(QStringLiteral("Create new meet database"),

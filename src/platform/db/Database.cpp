@@ -381,6 +381,12 @@ std::unique_ptr<Database> Database::create(const QString &path)
     return db;
 }
 
+int Database::longestPath()
+{
+    const sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    return vfs ? vfs->mxPathname : 512;
+}
+
 void Database::fail(int rc, const QString &context) const
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -29,6 +29,9 @@ public:
     static std::unique_ptr<Database> open(const QString &path);
     // Creates a new, empty meet database; fails when the file exists.
     static std::unique_ptr<Database> create(const QString &path);
+    // The longest full path, in bytes of its encoded form, that the engine opens a database
+    // file at: much shorter than the file system's limit.
+    static int longestPath();
 
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }

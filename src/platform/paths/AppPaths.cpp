@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 QString g_currentFolder;
@@ -74,6 +79,12 @@ QString fileInFolder(const QString &folder, const QString &name)
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base + name;
+}
+
+int maxFileNameBytes(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(std::min<long>(limit, 4096)) : 255;
 }
 
 } // namespace AppPaths

@@ -25,4 +25,8 @@ QString inCurrentFolder(const QString &fileName);
 // name is never read as a path of its own, so a leading ":" (Qt's resource prefix) or "/"
 // keeps the file in the folder.
 QString fileInFolder(const QString &folder, const QString &name);
+// The longest name a file of `folder` may have, in bytes of its encoded form: what the
+// folder's file system says, else 255 (the limit of the common ones) when it cannot tell,
+// as for a folder not made yet.
+int maxFileNameBytes(const QString &folder);
 } // namespace AppPaths

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -240,12 +241,25 @@ TEST_F(EnterKidsTest, OpensWithItsControlsInTheStartState)
     for (const auto &m : menus)
         EXPECT_EQ(control<QAction>(m.name)->text(), m.caption) << m.name;
 
+    // Each help line sends the user to a button by its caption: that button must be there.
     auto *tabs = control<QTabWidget>("SSTab1");
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(2), "Entering events");
-    EXPECT_EQ(qobject_cast<QLabel *>(tabs->widget(1))->text(),
-        "To enter swimmers, click on the team, fill in the swimmer name, sex, age, etc., and "
-        "click on\" Add this kid");
+    QStringList captions;
+    for (const QPushButton *button : desk->findChildren<QPushButton *>())
+        captions << button->text();
+    const QStringList named[] = { { "New/Edit team info" }, { "Add this swmr" }, { "New kid" } };
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        QStringList buttonsNamed;
+        const QString help = qobject_cast<QLabel *>(tabs->widget(tab))->text();
+        for (auto it = quoted.globalMatch(help); it.hasNext();)
+            buttonsNamed << it.next().captured(1);
+        EXPECT_EQ(buttonsNamed, named[tab]) << help.toStdString();
+        for (const QString &caption : buttonsNamed)
+            EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
+    }
 
     EXPECT_TRUE(control<QRadioButton>("opIndiv")->isChecked());
     EXPECT_TRUE(control<QRadioButton>("FSex")->isChecked());

@@ -127,7 +127,13 @@ TEST_F(BackupCommandsTest, ArchiveHoldsTheMeetAsCommittedAndItsSettings)
         prompter.maxBusyDepth = 0;
         backUp(target);
         EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
-        EXPECT_EQ(prompter.status1, "Zip backup saved as " + target);
+        // The status bar says where the archive is, what it holds and how the meet is opened
+        // from it: the program restores nothing itself.
+        EXPECT_EQ(prompter.status1,
+            "Zip backup saved as " + target + "; it holds Spring Open.sqlite"
+                + (withSettings ? " and rivo6.ini" : "")
+                + ". To use it again, unzip it into a new, empty folder and open the .sqlite "
+                  "file there with File > Open meet database.");
         EXPECT_EQ(prompter.initialPaths.last(), target);
         EXPECT_EQ(prompter.filters.last(), "Zip files (*.zip)");
         EXPECT_GE(prompter.maxBusyDepth, 1);

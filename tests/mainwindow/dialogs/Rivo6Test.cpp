@@ -1,5 +1,6 @@
 #include "mainwindow/ui/Rivo6.h"
 
+#include "foundation/Profile.h"
 #include "foundation/SetupData.h"
 #include "interchange/SdiText.h"
 #include "mainwindow/MainMenuTable.h"
@@ -48,6 +49,13 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // One row of the window's menus as a user sees them: the captions of the menus that hold it,
@@ -340,6 +348,61 @@ TEST_F(Rivo6Test, CreatedMeetBecomesTheOpenMeetAndIsReopenedAtTheNextStart)
     EXPECT_EQ(status1(*restarted), "Spring Open 2026");
 }
 
+namespace {
+
+// Takes the file the save box proposes, whatever was queued.
+class ProposalTaker : public ScriptedPrompter
+{
+public:
+    QString saveFileName(
+        const QString &title, const QString &filter, const QString &initialPath) override
+    {
+        ScriptedPrompter::saveFileName(title, filter, initialPath);
+        return initialPath;
+    }
+};
+
+} // namespace
+
+// A meet's name is cut only where it would grow too long for the meet's files: the longest
+// name the new-meet dialog proposes must still give a meet, in the folder and file proposed,
+// from a meets folder of a short path (where the file system's name length binds) and of a
+// long one (where the database engine's path length does).
+TEST_F(Rivo6Test, TheLongestProposedNameStillMakesTheMeet)
+{
+    // A path of a dozen bytes, and one of some 180.
+    QTemporaryDir shortFolder(QDir::tempPath() + "/m-XXXXXX");
+    ASSERT_TRUE(shortFolder.isValid());
+    const QString deep = QDir(meets.path()).filePath(QString(150, QLatin1Char('d')));
+    // The meets folder is a setting of the program-wide file the test program shares.
+    const QString sharedFile = QDir(AppPaths::programDataDir()).filePath(SetupData::SharedFileName);
+    const QByteArray sharedBefore = fileBytes(sharedFile);
+    Profile shared;
+    shared.setFilename(sharedFile);
+    for (const QString &folder : { shortFolder.path(), deep }) {
+        SCOPED_TRACE(folder.size());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(shared.putProfile("Meets", "Path", folder));
+        ProposalTaker taker;
+        auto window = std::make_unique<Rivo6>(taker, forms);
+
+        createMeetThroughDialog(*window, taker, "the proposal", QString(600, QLatin1Char('x')));
+
+        ASSERT_EQ(taker.initialPaths.size(), 1);
+        const QString proposed = taker.initialPaths[0];
+        EXPECT_TRUE(taker.messages.empty()) << taker.messages.front().text.toStdString();
+        EXPECT_EQ(window->workspace().path(), proposed);
+        EXPECT_TRUE(QFileInfo(proposed).isFile());
+        EXPECT_EQ(QFileInfo(proposed).absolutePath(),
+            QDir(folder).filePath(QFileInfo(proposed).completeBaseName()));
+        window.reset();
+        forgetMeetToReopen();
+    }
+    QFile::remove(sharedFile);
+    if (!sharedBefore.isEmpty())
+        putFile(sharedFile, sharedBefore);
+}
+
 TEST_F(Rivo6Test, OpeningAMeetRecordsItAndListsTheFirstSessionsEvents)
 {
     const QString path = QDir(meets.path()).filePath("Open Me.sqlite");
@@ -582,13 +645,6 @@ TEST_F(Rivo6Test, OpeningAnotherMeetLeavesNothingListedFromTheMeetBefore)
 }
 
 namespace {
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Hidden files of a meet build that did not finish.
 QStringList buildLeftovers(const QString &folder)
@@ -857,7 +913,10 @@ TEST_F(Rivo6Test, HelpOpensTheShippedPageAsAFileUrl)
 {
     auto window = startWindow();
     QList<QUrl> opened;
-    window->setUrlOpener([&](const QUrl &url) { opened << url; });
+    window->setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     const QString page = QDir(AppPaths::programDataDir()).filePath("Help/index.htm");
     ASSERT_FALSE(QFile::exists(page));
     const QString shipped = AppPaths::shippedFile("Help/index.htm");
@@ -876,6 +935,34 @@ TEST_F(Rivo6Test, HelpOpensTheShippedPageAsAFileUrl)
     EXPECT_EQ(opened[1], QUrl::fromLocalFile(page));
     EXPECT_TRUE(prompter.messages.empty());
     QDir(QFileInfo(page).absolutePath()).removeRecursively();
+}
+
+// Without a browser to start, the program's own opener (the desktop's URL handler) fails:
+// the search path holds no launcher or browser and BROWSER is unset, as on a bare machine
+// (and the offscreen platform has no URL handler at all). The command then says so and names
+// the guide's file instead of doing nothing.
+TEST_F(Rivo6Test, HelpWithoutABrowserNamesTheGuidesFile)
+{
+    QTemporaryDir emptyBin;
+    ASSERT_TRUE(emptyBin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const bool hadBrowser = qEnvironmentVariableIsSet("BROWSER");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    qunsetenv("BROWSER");
+    auto window = startWindow();
+
+    control<QAction>(*window, "mnuBrowseHelp")->trigger();
+
+    qputenv("PATH", path);
+    if (hadBrowser)
+        qputenv("BROWSER", browser);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const QString shipped = AppPaths::shippedFile("Help/index.htm");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("No web browser could be started"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains("\n" + QDir::toNativeSeparators(shipped) + "\n"))
+        << prompter.messages[0].text.toStdString();
 }
 
 namespace {

@@ -196,7 +196,10 @@ protected:
         forms.onEditRecordNames = [this](Database &db) { formDatabase = &db; };
         forms.onEditRecords = [this](Database &db) { formDatabase = &db; };
         forms.onPrinterFonts = [this](clsPrinters &printer) { fontsOf = &printer; };
-        window->setUrlOpener([this](const QUrl &url) { urls << url; });
+        window->setUrlOpener([this](const QUrl &url) {
+            urls << url;
+            return true;
+        });
         window->show();
     }
 
@@ -787,7 +790,10 @@ TEST_F(WholeProgramWalk, WithoutAMeetEveryEntryRunsOrAsksForOne)
     window = std::make_unique<Rivo6>(prompter, forms);
     ASSERT_FALSE(window->workspace().isOpen());
     window->setExitHandler([this] { ++exits; });
-    window->setUrlOpener([this](const QUrl &url) { urls << url; });
+    window->setUrlOpener([this](const QUrl &url) {
+        urls << url;
+        return true;
+    });
     window->show();
 
     const QString needsMeet

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,24 +133,59 @@ TEST_F(CreateMeetTest, SaveHandsOverTheEntries)
     EXPECT_TRUE(dialog.getFinals());
 }
 
-TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesItsFirstTwelveCharacters)
+// The proposal is the meet's name as typed, in a folder of the same name: changed only where a
+// file system refuses it (separators and the characters shared folders and USB sticks refuse,
+// dots and blanks at either end) and cut only where the name would grow too long for a file
+// name, by whole characters. (That the longest name proposed still makes a meet is the main
+// window's test.)
+TEST_F(CreateMeetTest, FileChoiceNeedsATitleAndProposesTheWholeName)
 {
+    const QDir meets(SetupData().getMeetsPath());
+    const QString swimmer = QString::fromUtf8("\U0001F3CA"); // two UTF-16 units, four bytes
+    struct Case
+    {
+        const char *what;
+        QString title;
+        QString proposed; // empty: a leading part of the title, cut
+    };
+    const Case cases[] = {
+        { "forty characters", "Sierra Championships Long Course Finals!",
+            "Sierra Championships Long Course Finals!" },
+        { "separators", "U/12 \\ 13-14 Open", "U-12 - 13-14 Open" },
+        { "refused by shared folders", "Finals: A*B? \"C\" <D>|E", "Finals- A-B- -C- -D--E" },
+        { "control characters", "Spring\tOpen\n", "Spring-Open-" },
+        { "dots and blanks at the ends", " ..Hidden Meet. . ", "Hidden Meet" },
+        { "nothing left", " ../ ", "-" },
+        { "only dots", "...", "Meet" },
+        { "too long", QString(600, QLatin1Char('x')), {} },
+        { "too long, two bytes a character", QString(600, QChar(0xE9)), {} },
+        { "too long, characters of two units", swimmer.repeated(300), {} },
+    };
     runOpening([&] {
         press("pickfile");
         EXPECT_EQ(statusText(), "Must enter meet name first");
         EXPECT_TRUE(prompter.saveBoxPaths.isEmpty());
 
-        type("txMeetname", "Regional Championships"); // 22 characters
-        press("pickfile");
-        ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
-        EXPECT_TRUE(prompter.saveBoxPaths[0].endsWith("/Regional Cha.sqlite"))
-            << prompter.saveBoxPaths[0].toStdString();
-
-        // A separator in the title must not turn the proposal into a path.
-        type("txMeetname", "U/12 Open");
-        press("pickfile");
-        EXPECT_TRUE(prompter.saveBoxPaths[1].endsWith("/U-12 Open.sqlite"))
-            << prompter.saveBoxPaths[1].toStdString();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            prompter.saveBoxPaths.clear();
+            type("txMeetname", c.title);
+            press("pickfile");
+            ASSERT_EQ(prompter.saveBoxPaths.size(), 1);
+            const QFileInfo proposal(prompter.saveBoxPaths[0]);
+            const QString base = proposal.completeBaseName();
+            EXPECT_EQ(proposal.absoluteFilePath(), meets.filePath(base + "/" + base + ".sqlite"));
+            if (!c.proposed.isEmpty()) {
+                EXPECT_EQ(base, c.proposed);
+            } else {
+                EXPECT_TRUE(c.title.startsWith(base));
+                EXPECT_FALSE(base.back().isHighSurrogate()) << "a character cut in two";
+                // Far longer than any title a meet has: cut for the file system only.
+                EXPECT_GE(QFile::encodeName(base).size(), 150) << base.size();
+            }
+            // The save box opened in the folder it proposes; a cancel takes it away again.
+            EXPECT_FALSE(meets.exists(base));
+        }
     });
     EXPECT_EQ(prompter.beeps, 1);
 }
