@@ -84,8 +84,8 @@ protected:
 
     // A later swim of the first swim's entry (race type 3 final, 4 swim-off) in that heat
     // and lane.
-    int laterSwim(int resultKey, int raceType, float result, int place, int heat, int lane,
-        bool dq = false)
+    int laterSwim(
+        int resultKey, int raceType, float result, int place, int heat, int lane, bool dq = false)
     {
         db().exec("INSERT INTO Results (Entrykey, Result, Backup, raceType, Place, DQ, Scratch, "
                   "CourseKey) SELECT Entrykey, ?, 10000, ?, ?, ?, 0, 1 FROM Results "
@@ -150,8 +150,7 @@ protected:
         const int ann
             = athlete(sea, "Ann", "B", "Harper", "", 12, QDate(2014, 3, 7), "F", "030714ANNBHARP");
         const int bea = athlete(sea, "Bea", "", "Cole", "", 11, none, "F", "051214BEACOLE");
-        const int cal
-            = athlete(sea, "Cal", "", "Dunn", "", 14, QDate(2012, 1, 2), "M", "", false);
+        const int cal = athlete(sea, "Cal", "", "Dunn", "", 14, QDate(2012, 1, 2), "M", "", false);
         const int dee = athlete(
             sea, "Dee", "", "O'Brien", "Deirdre", 13, QDate(2013, 5, 6), "F", "050613DEIRDREO");
         const int eve = athlete(sea, "Eve", "", "Fox", "", 0, none, "F", "");
@@ -343,8 +342,8 @@ TEST_F(SdiWrittenBytesTest, ResultsFiles)
         sdi.setSwimOrg(1);
         sdi.setSplitDist(c.splitDistance, c.splitCode);
         sdi.createFile(QDir(folder()).filePath(c.name));
-        sdi.writeHeader("Jane Contact", "555-1212", true, "3", "1 Pool Road", "", "Bay Town",
-            "CA", "94000");
+        sdi.writeHeader(
+            "Jane Contact", "555-1212", true, "3", "1 Pool Road", "", "Bay Town", "CA", "94000");
         for (int club : m_clubs) {
             sdi.writeTeamHeader(club, {});
             sdi.writeTeamResults(club);
