@@ -16,7 +16,6 @@
 #include "meet/RelayNames.h"
 #include "platform/db/Database.h"
 #include "platform/files/WholeFile.h"
-#include "seeding/Seeding.h"
 
 #include <QDate>
 
@@ -66,7 +65,6 @@ SDIFile::SDIFile()
     , m_swimmers(std::make_unique<Swimmers>())
     , m_relayNames(std::make_unique<RelayNames>())
     , m_meet(std::make_unique<Meet>())
-    , m_seeding(std::make_unique<Seeding>())
     , m_swimmer(std::make_unique<Swimmer>())
     , m_settings(std::make_unique<SetupData>())
     , m_writer(&WholeFile::write)
@@ -89,19 +87,26 @@ void SDIFile::setDB(Database &database, clsPrinters *printer)
     m_idYear = 0;
     m_team->setDB(database);
     m_team->openTable();
-    m_entry->setDB(database);
+    m_entryReady = false;
     m_events->setDB(database);
     m_swimmers->setDB(database);
     m_relayNames->setDB(database);
     m_meet->setDB(database);
     m_meet->openTable();
-    m_seeding->setDB(database);
-    m_seeding->openTable();
     // The object lives as long as the window, across meets: the settings (the meet's address,
     // default sex, LSC) are those of the meet open now.
     m_settings = std::make_unique<SetupData>();
     m_settings->setDB(database);
     m_swimmer->setDB(database);
+}
+
+Entry &SDIFile::entries()
+{
+    if (!m_entryReady) {
+        m_entry->setDB(db());
+        m_entryReady = true;
+    }
+    return *m_entry;
 }
 
 // ---- Settings of the writer ---------------------------------------------------------------

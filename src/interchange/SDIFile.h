@@ -21,7 +21,6 @@ class Events;
 class Meet;
 class Prompter;
 class RelayNames;
-class Seeding;
 class SetupData;
 class Swimmer;
 class Swimmers;
@@ -216,6 +215,10 @@ private:
     struct ReadState;
 
     Database &db() const;
+    // The entries companion on the meet of the last setDB, handed the database when the
+    // reading side first needs it: that empties the seeding's working table and rewrites a
+    // meet setting, which the writer, that writes nothing, does not do.
+    Entry &entries();
     // Reading.
     SdiImportResult importRecords(const QString &path, const Sdi::Lines &lines);
     // After the database failed at `line` of the file `name` and the import rolled back: drops
@@ -362,12 +365,12 @@ private:
     clsPrinters *m_printer = nullptr;
     Prompter *m_prompter = nullptr;
     std::unique_ptr<team> m_team;
-    std::unique_ptr<Entry> m_entry;
+    std::unique_ptr<Entry> m_entry; // through entries()
+    bool m_entryReady = false;
     std::unique_ptr<Events> m_events;
     std::unique_ptr<Swimmers> m_swimmers;
     std::unique_ptr<RelayNames> m_relayNames;
     std::unique_ptr<Meet> m_meet;
-    std::unique_ptr<Seeding> m_seeding;
     std::unique_ptr<Swimmer> m_swimmer; // the writer's, positioned on each swimmer in turn
     std::unique_ptr<SetupData> m_settings;
 

@@ -76,6 +76,7 @@ QString clubsAndSwimmers(int clubs, int swimmers)
 
 SdiImportResult SDIFile::readteamsd3(const QString &path)
 {
+    entries();
     SdiImportResult result;
     const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
     if (!file.ok()) {
@@ -245,6 +246,7 @@ QList<SDIFile::FileRead> SDIFile::readEntryFiles(const QStringList &paths,
     QList<QStringList> errorLogs; // of the kept files
     try {
         Transaction tx(db());
+        entries();
         m_command = std::make_unique<FileCommand>();
         loadEvents();
         for (const QString &path : paths) {
@@ -628,8 +630,8 @@ int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTi
     }
     *existed = entryKey > 0;
     if (!*existed) {
-        resultKey = m_entry->AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
-        rs.entered.insert(pair, { m_entry->lastEntryKey(), resultKey });
+        resultKey = entries().AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
+        rs.entered.insert(pair, { entries().lastEntryKey(), resultKey });
         return resultKey;
     }
     // A file read again, or an entry sent twice, changes the seed of the entry already held.
