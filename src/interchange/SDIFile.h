@@ -117,7 +117,8 @@ public:
     // transaction with a savepoint per file, so a file refused, failed or whose additions the
     // user declines (see readteamsd3) is taken back alone and the others stay. The meet's
     // events are indexed once for the command. `starting` is called before each file is read,
-    // `read` after it with its result. The transaction is committed once, after the last file;
+    // `read` after it with its result. The swimmers' look-ups from memory (IDs, clubs' rows)
+    // also hold for the whole command. The transaction is committed once, after the last file;
     // only then are the events the kept files lack appended to error.log. Returns the kept
     // files with their results, in order. A failed commit (a full disk), or a failure that
     // takes the whole transaction back, throws DbError: no file of the command is then in the
@@ -379,12 +380,15 @@ private:
     QList<EventRow> m_eventRows;
     QHash<EventIndexKey, QList<int>> m_eventIndex;
     std::unique_ptr<ReadState> m_read;
-    // While readEntryFiles runs. The events were indexed at its start: an entry file adds
-    // none, but the index is read again after a file was taken back, whatever it held. The
-    // error.log lines of the file read last wait here for the command's commit.
+    // While readEntryFiles runs. The events were indexed at its start and the swimmers'
+    // look-ups (Swimmers::beginImportLookups) begun for the whole command: an entry file adds
+    // no event, and the look-ups follow the swimmers each file adds or changes, so a file
+    // does not read the meet's swimmers again. Both are read again after a file was taken
+    // back, whatever it held (stale). The error.log lines of the file read last wait here for
+    // the command's commit.
     struct FileCommand
     {
-        bool eventsStale = false;
+        bool stale = false;
         QStringList errorLog;
     };
     std::unique_ptr<FileCommand> m_command;

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -151,12 +152,17 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     try {
         // Within "Import all files", the file's savepoint in the command's transaction.
         Transaction tx(db());
-        if (!m_command || m_command->eventsStale) {
+        if (!m_command || m_command->stale) {
             loadEvents();
-            if (m_command)
-                m_command->eventsStale = false;
+            if (m_command) {
+                m_swimmers->beginImportLookups();
+                m_command->stale = false;
+            }
         }
-        const SwimmerLookupScope lookups(*m_swimmers);
+        // Within "Import all files" the command holds the look-ups for all its files.
+        std::optional<SwimmerLookupScope> lookups;
+        if (!m_command)
+            lookups.emplace(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
@@ -186,7 +192,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
             tx.commit();
     } catch (const DbError &e) {
         if (m_command) {
-            m_command->eventsStale = true;
+            m_command->stale = true;
             // Some failures (a full disk) make the engine drop the whole transaction: the files
             // read before this one went with it, so the command fails as a whole.
             if (!db().inTransaction()) {
@@ -199,7 +205,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     }
     if (!kept) {
         if (m_command)
-            m_command->eventsStale = true;
+            m_command->stale = true;
         // The list of entries without an event still says why.
         SdiImportResult result;
         result.messages = std::move(rs.result.messages);
@@ -249,6 +255,7 @@ QList<SDIFile::FileRead> SDIFile::readEntryFiles(const QStringList &paths,
         entries();
         m_command = std::make_unique<FileCommand>();
         loadEvents();
+        const SwimmerLookupScope lookups(*m_swimmers);
         for (const QString &path : paths) {
             if (starting)
                 starting(path);
