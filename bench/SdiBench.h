@@ -178,9 +178,9 @@ inline const char *const ClubSwims
     = "FROM (Results INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer "
       "ON Entry.SwimmerKey = Swimmer.SwimmerKey WHERE Swimmer.TeamKey = ?1";
 
-// The statements the writer reads a club's rows with: its first swims with swimmer and event,
-// the legs of its relays, and for a results file the seeding rows, final swims and splits of
-// its swims. The club, its meet row and its header come from a few more.
+// What a file reads of each of its clubs, as the writer reads it: the club's row, its first
+// swims with swimmer and event, the legs of its relays, and for a results file the seeding
+// rows, final swims and splits of its swims. (The meet's row is read once per file.)
 inline std::vector<std::string> clubStatements(bool results)
 {
     const std::string swims = ClubSwims;
