@@ -1,8 +1,11 @@
-// Writes the championship meet's 60 club entry files, then imports them into an empty meet
-// with the same events as "Import all files" does (one command: one transaction, a savepoint
-// per file), and inserts the same Teams, Swimmer, Entry, Results and Seeding rows
-// into another such meet with bare prepared statements in one transaction. Last line:
-// "ratio: X" (import / bare inserts).
+// The championship meet's 60 club entry files, written as the entry desk's "Save team as SDI
+// file" writes each (a fresh SDIFile per file, SDIFile::writeTeamEntry), then read into an
+// empty meet with the same events by "Import all files" (SDIFile::readEntryFiles on the
+// folder's entry files: one transaction, a savepoint per file, the status panel told of each
+// file). Baselines (SdiBench.h): the writing against the same rows read with bare statements
+// and the same bytes written as durably; the import against the same row changes applied with
+// bare prepared statements in one transaction with a savepoint per file, on a connection with
+// the program's settings. Last line: "ratio: X" (import / its bare baseline).
 
 #include "platform/paths/AppPaths.h"
 
@@ -16,40 +19,42 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("POOLWICK_HOME", dir.path().toUtf8());
     AppPaths::setCurrentFolder(dir.path());
+    const QString entries = dir.filePath(QStringLiteral("entries"));
+    QDir().mkpath(entries);
 
     auto source = MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite")));
     const MeetFixture::Contents meet = MeetFixture::build(*source, MeetFixture::championship());
 
     QElapsedTimer timer;
     timer.start();
-    SDIFile writer;
-    writer.setDB(*source);
-    writer.setSwimOrg(1);
     QStringList files;
-    if (!SdiBench::writeClubEntryFiles(writer, meet.clubKeys, dir, &files))
+    if (!SdiBench::writeClubEntryFiles(*source, meet.clubKeys, entries, &files))
         return 1;
     const double writeMs = timer.nsecsElapsed() / 1e6;
-    std::printf("%d club entry files written in %.1f ms\n", int(files.size()), writeMs);
 
     auto target = MeetFixture::createMeet(dir.filePath(QStringLiteral("target.sqlite")));
     BareTables::copyEvents(source->handle(), target->handle());
-    SDIFile reader;
-    reader.setDB(*target);
+    const SdiBench::Snapshot empty = SdiBench::snapshot(*target);
+    SDIFile window; // the main window's object
+    ScriptedPrompter prompter;
     timer.restart();
-    // As "Import all files" reads them: the entry files in one command.
-    const QList<SDIFile::FileRead> kept
-        = reader.readEntryFiles(files, {}, [](const QString &, const SdiImportResult &result) {
-              if (!result.imported)
-                  std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
-          });
-    if (kept.size() != files.size())
+    if (!SdiBench::importAllFiles(window, *target, prompter, entries, int(files.size())))
         return 1;
     const double importMs = timer.nsecsElapsed() / 1e6;
-    std::printf("imported in %.1f ms\n", importMs);
+    const SdiBench::Snapshot entered = SdiBench::snapshot(*target);
+    const auto byFile = SdiBench::clubOfRows(*target);
 
-    const double bareMs = SdiBench::bareInsertMs(
-        *source, *target, dir, { "Teams", "Swimmer", "Entry", "Results", "Seeding" });
-    std::printf("target: import within 2x of the bare inserts\n");
-    std::printf("ratio: %.2f\n", importMs / bareMs);
+    std::vector<QList<int>> eachClub;
+    for (int club : meet.clubKeys)
+        eachClub.push_back({ club });
+    const double bareWriteMs = SdiBench::bareWriteMs(*source, files, eachClub, false);
+    const double bareImportMs = SdiBench::bareImportMs(
+        empty, entered, dir.filePath(QStringLiteral("bare.sqlite")), &byFile);
+    std::printf("%d club entry files written in %.1f ms (bare reads and durable writes %.1f ms, "
+                "%.2fx)\n",
+        int(files.size()), writeMs, bareWriteMs, writeMs / bareWriteMs);
+    std::printf("imported in %.1f ms (bare row changes %.1f ms)\n", importMs, bareImportMs);
+    std::printf("target: import within 2x of its bare baseline\n");
+    std::printf("ratio: %.2f\n", importMs / bareImportMs);
     return 0;
 }

@@ -1,10 +1,16 @@
-// The championship meet's whole round trip through interchange files: swims the meet, writes
-// its 60 club entry files and its results file, then imports the entry files into an empty
-// meet with the same events (as "Import all files" does) and the results file over them, as a
-// meet that receives the clubs' entries and later another meet's results does. The same
-// Teams, Swimmer, Entry, Results, Seeding, Splits and RelayNames rows the imports leave are
-// then inserted into another such meet with bare prepared statements in one transaction. Last
-// line: "ratio: X" (writing and importing / bare inserts).
+// The championship meet's round trip through interchange files, timed as the program's
+// commands run it. The meet is swum; then its 60 club entry files are written as the entry
+// desk's "Save team as SDI file" writes each (a fresh SDIFile per file, SDIFile::writeTeamEntry)
+// and its results file as the export dialog writes it (SDIFile::writeTeamResults for every
+// club); then, into an empty meet with the same events, "Import all files" reads the entry
+// files (SDIFile::readEntryFiles: one transaction, a savepoint per file) and "Import results
+// file" reads the results file over them (SDIFile::importResults, the session "All" added in
+// its transaction), as a meet does that receives the clubs' entries and later another meet's
+// results. Writing and importing are printed side by side, each against its bare baseline
+// (SdiBench.h): the same rows read with bare statements and the same bytes written as
+// durably; the same row changes applied with bare statements in the same transactions.
+// Targets: the round trip under 2 s, and writing no slower than importing. Last line:
+// "ratio: X" (writing and importing / their bare baselines).
 
 #include "platform/paths/AppPaths.h"
 
@@ -18,6 +24,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("POOLWICK_HOME", dir.path().toUtf8());
     AppPaths::setCurrentFolder(dir.path());
+    const QString entries = dir.filePath(QStringLiteral("entries"));
+    QDir().mkpath(entries);
 
     auto source = MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite")));
     const MeetFixture::Contents meet = MeetFixture::build(*source, MeetFixture::championship());
@@ -26,46 +34,55 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    SDIFile writer;
-    writer.setDB(*source);
-    writer.setSwimOrg(1);
     QStringList entryFiles;
-    QString resultsFile;
-    if (!SdiBench::writeClubEntryFiles(writer, meet.clubKeys, dir, &entryFiles)
-        || !SdiBench::writeResultsFile(writer, meet.clubKeys, dir, &resultsFile))
+    if (!SdiBench::writeClubEntryFiles(*source, meet.clubKeys, entries, &entryFiles))
         return 1;
-    const double writeMs = timer.nsecsElapsed() / 1e6;
-    std::printf("%d club entry files and the results file written in %.1f ms\n",
-        int(entryFiles.size()), writeMs);
+    const double writeEntriesMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    SDIFile window; // the main window's object, used by the export and the imports
+    QString resultsFile;
+    if (!SdiBench::writeResultsFile(window, *source, meet.clubKeys,
+            dir.filePath(QStringLiteral("results.sd3")), &resultsFile))
+        return 1;
+    const double writeResultsMs = timer.nsecsElapsed() / 1e6;
 
     auto target = MeetFixture::createMeet(dir.filePath(QStringLiteral("target.sqlite")));
     BareTables::copyEvents(source->handle(), target->handle());
-    SDIFile reader;
-    reader.setDB(*target);
+    const SdiBench::Snapshot empty = SdiBench::snapshot(*target);
+    ScriptedPrompter prompter;
     timer.restart();
-    // As "Import all files" reads them: the entry files in one command.
-    const QList<SDIFile::FileRead> kept
-        = reader.readEntryFiles(entryFiles, {}, [](const QString &, const SdiImportResult &result) {
-              if (!result.imported)
-                  std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
-          });
-    if (kept.size() != entryFiles.size())
+    if (!SdiBench::importAllFiles(window, *target, prompter, entries, int(entryFiles.size())))
         return 1;
-    const double entriesMs = timer.nsecsElapsed() / 1e6;
+    const double importEntriesMs = timer.nsecsElapsed() / 1e6;
+    const SdiBench::Snapshot entered = SdiBench::snapshot(*target);
+    const auto files = SdiBench::clubOfRows(*target);
     timer.restart();
-    const SdiImportResult result = reader.importResults(resultsFile, false);
-    if (!result.imported) {
-        std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));
+    if (!SdiBench::importResultsFile(window, *target, prompter, resultsFile))
         return 1;
-    }
-    const double resultsMs = timer.nsecsElapsed() / 1e6;
-    std::printf("entry files imported in %.1f ms, the results file over them in %.1f ms\n",
-        entriesMs, resultsMs);
-    const double roundTripMs = writeMs + entriesMs + resultsMs;
-    std::printf("round trip: %.1f ms (target: under 2000 ms)\n", roundTripMs);
+    const double importResultsMs = timer.nsecsElapsed() / 1e6;
+    const SdiBench::Snapshot swum = SdiBench::snapshot(*target);
 
-    const double bareMs = SdiBench::bareInsertMs(*source, *target, dir,
-        { "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" });
-    std::printf("ratio: %.2f\n", roundTripMs / bareMs);
+    std::vector<QList<int>> eachClub;
+    for (int club : meet.clubKeys)
+        eachClub.push_back({ club });
+    const double bareWriteMs = SdiBench::bareWriteMs(*source, entryFiles, eachClub, false)
+        + SdiBench::bareWriteMs(*source, { resultsFile }, { meet.clubKeys }, true);
+    const double bareImportMs = SdiBench::bareImportMs(empty, entered,
+                                    dir.filePath(QStringLiteral("bare1.sqlite")), &files)
+        + SdiBench::bareImportMs(entered, swum, dir.filePath(QStringLiteral("bare2.sqlite")));
+
+    const double writeMs = writeEntriesMs + writeResultsMs;
+    const double importMs = importEntriesMs + importResultsMs;
+    std::printf("writing: %d club entry files %.1f ms, the results file %.1f ms: %.1f ms "
+                "(bare reads and durable writes %.1f ms, %.2fx)\n",
+        int(entryFiles.size()), writeEntriesMs, writeResultsMs, writeMs, bareWriteMs,
+        writeMs / bareWriteMs);
+    std::printf("importing: the entry files %.1f ms, the results file over them %.1f ms: %.1f ms "
+                "(bare row changes %.1f ms, %.2fx)\n",
+        importEntriesMs, importResultsMs, importMs, bareImportMs, importMs / bareImportMs);
+    std::printf("round trip: %.1f ms (target: under 2000 ms); writing takes %.2f times the "
+                "importing (target: 1 or less)\n",
+        writeMs + importMs, writeMs / importMs);
+    std::printf("ratio: %.2f\n", (writeMs + importMs) / (bareWriteMs + bareImportMs));
     return 0;
 }

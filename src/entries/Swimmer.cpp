@@ -39,8 +39,7 @@ Swimmer::~Swimmer() = default;
 Database &Swimmer::db() const
 {
     if (!m_db)
-        throw DbError(
-            DbError::NoDatabase, QStringLiteral("The swimmer has no meet database."));
+        throw DbError(DbError::NoDatabase, QStringLiteral("The swimmer has no meet database."));
     return *m_db;
 }
 
@@ -141,31 +140,37 @@ void Swimmer::setTeamKey(int clubKey)
 
 QString Swimmer::fBirthday() const
 {
+    return fBirthday(
+        m_row.birthday, m_row.id, m_row.legalName, m_row.frname, [this] { return idYear(db()); });
+}
+
+QString Swimmer::fBirthday(const QDate &birthday, const QString &id, const QString &legalName,
+    const QString &firstName, const std::function<int()> &yearLimit)
+{
     // A Birthday that holds no date at all (an older or imported meet's NULL) has nothing to
     // give; only the zero date a swimmer is stored with stands for "take it from the ID".
-    if (!m_row.birthday.isValid())
+    if (!birthday.isValid())
         return {};
-    const QDate birthday = m_row.birthday;
     if (birthday >= FirstBirthday)
         return mmddyyyy(birthday);
-    const QString id = m_row.id;
-    if (!USSID::isDated(id, m_row.legalName, m_row.frname))
+    if (!USSID::isDated(id, legalName, firstName))
         return mmddyyyy(birthday);
     const int month = ValInt(id.mid(0, 2));
     const int day = ValInt(id.mid(2, 2));
     const int yy = ValInt(id.mid(4, 2));
     // The ID holds a two-digit year: take the latest year that is not after the meet's year,
     // so a swimmer born in 2021 stays born in 2021 and one born in 1995 in 1995.
-    int meetYear = QDate::currentDate().year();
-    const QVariant meetDate = db().scalar(QStringLiteral("SELECT MeetDate FROM Meet LIMIT 1"));
-    const QDate md = toDate(meetDate);
-    if (md.isValid() && md > ZeroDate)
-        meetYear = md.year();
     int year = 2000 + yy;
-    if (year > meetYear)
+    if (year > yearLimit())
         year = 1900 + yy;
     const QDate fromId(year, month, day);
     return fromId.isValid() ? mmddyyyy(fromId) : mmddyyyy(birthday);
+}
+
+int Swimmer::idYear(Database &db)
+{
+    const QDate md = toDate(db.scalar(QStringLiteral("SELECT MeetDate FROM Meet LIMIT 1")));
+    return md.isValid() && md > ZeroDate ? md.year() : QDate::currentDate().year();
 }
 
 void Swimmer::closeRec()

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -42,6 +43,13 @@ public:
     // two-digit year never after the meet's year.
     // A Birthday that holds no date (NULL) gives empty text.
     QString fBirthday() const;
+    // fBirthday of a swimmer row's stored Birthday, ID, LegalName and Frname, for callers that
+    // read many rows at once; yearLimit (idYear, say) is called only when the date comes from
+    // the ID.
+    static QString fBirthday(const QDate &birthday, const QString &id, const QString &legalName,
+        const QString &firstName, const std::function<int()> &yearLimit);
+    // The year a dated ID's two-digit year may not pass: the meet's, else this year's.
+    static int idYear(Database &db);
     void closeRec();
     // The swimmer's first swims (race type 1 or 2), scratched ones included, by event key.
     // Handed out again from its first row until setSwimmerKey, closeRec or getSessionEntries.

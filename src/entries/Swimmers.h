@@ -87,7 +87,8 @@ public:
     // makes relay teams or deletes, and compare as the table does: case folded for ASCII
     // letters only, a text with a character the comparison in memory cannot vouch for (a NUL,
     // U+FFFD) and a club with a row that is not plain text are asked of the table. Only for a
-    // stretch in which no other writer changes table Swimmer: one import in its transaction.
+    // stretch in which no other writer changes table Swimmer: one import command in its
+    // transaction (all the files of "Import all files" together).
     void beginImportLookups();
     void endImportLookups();
     // A swimmer (not a relay team) of the club known by a file's ID, else by last name and a

@@ -16,7 +16,6 @@
 #include "meet/RelayNames.h"
 #include "platform/db/Database.h"
 #include "platform/files/WholeFile.h"
-#include "seeding/Seeding.h"
 
 #include <QDate>
 
@@ -37,6 +36,26 @@ QString swimmerName(Swimmer &swimmer)
         + swimmer.getInitial();
 }
 
+// A birthday the swimmer lacks (the zero date, and no date in its ID) stays blank.
+QString shownBirthday(const QString &fBirthday)
+{
+    const QDate date = QDate::fromString(fBirthday, QStringLiteral("MMddyyyy"));
+    return date.isValid() && date.year() >= FirstBirthdayYear ? fBirthday : QString();
+}
+
+// The date of a Birthday read raw (BirthdayStored: the field's value as stored, not typed as a
+// date) where it is the meet's date text, "yyyy-MM-dd HH:mm:ss": its date part, as the
+// field's typed value would give it. Typing the value makes a date and time in the local time
+// zone, which asks the system for the zone's rules each time: a file's thousands of birthdays
+// paid a file-system call each. *stored is false for a value that is no text.
+QDate storedBirthday(const Recordset &row, bool *stored)
+{
+    const QVariant raw = row.value(QStringLiteral("BirthdayStored"));
+    *stored = raw.typeId() == QMetaType::QString;
+    return *stored ? QDate::fromString(raw.toString().left(10), QStringLiteral("yyyy-MM-dd"))
+                   : QDate();
+}
+
 } // namespace
 
 SDIFile::SDIFile()
@@ -46,7 +65,6 @@ SDIFile::SDIFile()
     , m_swimmers(std::make_unique<Swimmers>())
     , m_relayNames(std::make_unique<RelayNames>())
     , m_meet(std::make_unique<Meet>())
-    , m_seeding(std::make_unique<Seeding>())
     , m_swimmer(std::make_unique<Swimmer>())
     , m_settings(std::make_unique<SetupData>())
     , m_writer(&WholeFile::write)
@@ -66,22 +84,29 @@ void SDIFile::setDB(Database &database, clsPrinters *printer)
     m_db = &database;
     m_printer = printer;
     m_eventParts.clear();
-    m_eventPartKnown = false;
+    m_idYear = 0;
     m_team->setDB(database);
     m_team->openTable();
-    m_entry->setDB(database);
+    m_entryReady = false;
     m_events->setDB(database);
     m_swimmers->setDB(database);
     m_relayNames->setDB(database);
     m_meet->setDB(database);
     m_meet->openTable();
-    m_seeding->setDB(database);
-    m_seeding->openTable();
     // The object lives as long as the window, across meets: the settings (the meet's address,
     // default sex, LSC) are those of the meet open now.
     m_settings = std::make_unique<SetupData>();
     m_settings->setDB(database);
     m_swimmer->setDB(database);
+}
+
+Entry &SDIFile::entries()
+{
+    if (!m_entryReady) {
+        m_entry->setDB(db());
+        m_entryReady = true;
+    }
+    return *m_entry;
 }
 
 // ---- Settings of the writer ---------------------------------------------------------------
@@ -113,7 +138,7 @@ QString SDIFile::createFile(const QString &fileName)
     m_lastD3Id.clear();
     m_lastError.clear();
     m_eventParts.clear();
-    m_eventPartKnown = false;
+    m_idYear = 0;
     return m_outPath;
 }
 
@@ -229,12 +254,12 @@ void SDIFile::checkEventKey(int eventKey) const
                                 .arg(eventKey));
 }
 
-QString SDIFile::eventNumberText(int eventKey) const
+QString SDIFile::eventNumberText(int eventKey, const QString &eventNumber) const
 {
     // The readers find an event by its number, so a file read back into the meet it came from
     // lands in the events it was written from; the key stands in only for a number that is
     // not a whole number of the column's four digits.
-    const QString number = m_events->EventNumber().trimmed();
+    const QString number = eventNumber.trimmed();
     const bool digits = !number.isEmpty() && number.size() <= EventKeyWidth
         && std::all_of(number.begin(), number.end(),
             [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
@@ -244,64 +269,85 @@ QString SDIFile::eventNumberText(int eventKey) const
     return Sdi::padNumber(eventKey, EventKeyWidth);
 }
 
-void SDIFile::putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge)
+SDIFile::SwimmerPart SDIFile::swimmerPart(Swimmer &swimmer)
 {
-    record.put(12, 28, swimmerName(swimmer));
-    record.put(52, 1, swimmer.isAttached() ? QStringLiteral("A") : QStringLiteral("U"));
-    // A birthday the swimmer lacks (the zero date, and no date in its ID) stays blank.
-    const QString birthday = swimmer.fBirthday();
-    const QDate date = QDate::fromString(birthday, QStringLiteral("MMddyyyy"));
-    if (date.isValid() && date.year() >= FirstBirthdayYear)
-        record.put(56, 8, birthday);
-    // No age known (0) leaves the columns blank, not "00".
-    const int age = swimmer.getAge();
-    if (age > 0)
-        record.put(64, 2, twoDigitAge ? Sdi::twoDigits(age) : Sdi::padNumber(age, 2));
-    record.put(66, 1, swimmer.sex());
+    return { swimmerName(swimmer), swimmer.isAttached(), shownBirthday(swimmer.fBirthday()),
+        swimmer.getAge(), swimmer.sex(), swimmer.getID(), swimmer.Nickname() };
 }
 
-bool SDIFile::putEventPart(SdiRecord &record, int eventKey, int column)
+SDIFile::SwimmerPart SDIFile::swimmerPart(const Recordset &row)
 {
-    // column: where the event sex goes (67 in D0, 21 in E0); the other fields follow it.
-    // An event is read once per file: its swims name the same events again and again, and
+    const QString first = row.getText(QStringLiteral("Frname"));
+    const QString legal = row.getText(QStringLiteral("LegalName"));
+    const QString id = row.getText(QStringLiteral("ID"));
+    SwimmerPart part;
+    // As swimmerName makes it of a Swimmer.
+    part.name = row.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
+        + (legal.isEmpty() ? first : legal) + QLatin1Char(' ')
+        + row.getText(QStringLiteral("Initial"));
+    part.attached = row.getInt(QStringLiteral("Attached")) != 0;
+    // Stored otherwise than as text (a number, NULL), the Swimmer gives no date.
+    bool text = false;
+    const QDate birthday = storedBirthday(row, &text);
+    part.birthday = shownBirthday(Swimmer::fBirthday(birthday, id, legal, first, [this] {
+        if (m_idYear == 0)
+            m_idYear = Swimmer::idYear(db());
+        return m_idYear;
+    }));
+    part.age = row.getInt(QStringLiteral("AgeClass"));
+    part.sex = row.getText(QStringLiteral("Sex"));
+    part.id = id.toUpper();
+    part.firstName = first;
+    return part;
+}
+
+void SDIFile::putSwimmerPart(SdiRecord &record, const SwimmerPart &swimmer, bool twoDigitAge)
+{
+    record.put(12, 28, swimmer.name);
+    record.put(52, 1, swimmer.attached ? QStringLiteral("A") : QStringLiteral("U"));
+    record.put(56, 8, swimmer.birthday);
+    // No age known (0) leaves the columns blank, not "00".
+    if (swimmer.age > 0)
+        record.put(
+            64, 2, twoDigitAge ? Sdi::twoDigits(swimmer.age) : Sdi::padNumber(swimmer.age, 2));
+    record.put(66, 1, swimmer.sex);
+}
+
+const SDIFile::EventPart &SDIFile::eventPart(const Recordset &row)
+{
+    // An event is made once per file: its swims name the same events again and again, and
     // nothing is written to the meet while the file is.
+    const int eventKey = row.getInt(QStringLiteral("EventKey"));
     auto part = m_eventParts.constFind(eventKey);
     if (part == m_eventParts.constEnd()) {
-        m_eventPartKnown = false;
-        m_events->setEventKey(eventKey);
-        if (m_events->cursor().noMatch() || m_events->eof())
-            return false;
-        EventPart read;
-        read.sex = m_events->sex();
-        read.distance = Sdi::padNumber(m_events->Distance(), 4);
-        read.stroke = QString::number(m_events->strokeKey());
-        read.number = eventNumberText(eventKey);
-        read.ages = m_events->SdiAgeString();
-        read.final = m_events->final();
-        part = m_eventParts.insert(eventKey, read);
+        EventPart made;
+        made.sex = row.getText(QStringLiteral("EventSex"));
+        made.distance = Sdi::padNumber(row.getInt(QStringLiteral("Distance")), 4);
+        made.stroke = QString::number(row.getInt(QStringLiteral("strokeKey")));
+        made.number = eventNumberText(eventKey, row.getText(QStringLiteral("EventNumber")));
+        made.ages = Events::SdiAgeString(
+            row.getInt(QStringLiteral("Minage")), row.getInt(QStringLiteral("Maxage")));
+        made.final = row.getBool(QStringLiteral("Final"));
+        part = m_eventParts.insert(eventKey, made);
     }
-    m_eventPartKnown = true;
-    m_eventPartFinal = part->final;
+    return *part;
+}
+
+void SDIFile::putEventPart(SdiRecord &record, const EventPart &event, int column)
+{
+    // column: where the event sex goes (67 in D0, 21 in E0); the other fields follow it.
     const bool d0 = column == 67;
-    QString sex = part->sex;
+    QString sex = event.sex;
     if (d0 && sex == QLatin1String("N"))
         sex = QStringLiteral("X");
     record.put(column, 1, sex);
-    record.put(column + 1, 4, part->distance);
-    record.put(column + 5, 1, part->stroke);
-    record.put(column + 6, 4, part->number);
-    record.put(column + 10, 4, part->ages);
-    return true;
+    record.put(column + 1, 4, event.distance);
+    record.put(column + 5, 1, event.stroke);
+    record.put(column + 6, 4, event.number);
+    record.put(column + 10, 4, event.ages);
 }
 
-bool SDIFile::eventHasFinals()
-{
-    // The event of the last putEventPart; one it did not find is asked of the events' cursor,
-    // as before.
-    return m_eventPartKnown ? m_eventPartFinal : m_events->final();
-}
-
-void SDIFile::emitD0WithD3(const SdiRecord &record, Swimmer &swimmer)
+void SDIFile::emitD0WithD3(const SdiRecord &record, const SwimmerPart &swimmer)
 {
     writeRecord(record);
     const QString name = record.stored(12, 28);
@@ -310,19 +356,20 @@ void SDIFile::emitD0WithD3(const SdiRecord &record, Swimmer &swimmer)
     m_lastD0Name = name;
     SdiRecord d3;
     d3.put(1, 2, QStringLiteral("D3"));
-    d3.put(3, 14, swimmer.getID());
-    d3.put(17, 15, swimmer.Nickname());
+    d3.put(3, 14, swimmer.id);
+    d3.put(17, 15, swimmer.firstName);
     m_lastD3Id = d3.stored(3, 14);
     writeRecord(d3);
 }
 
 void SDIFile::writeD0Swimmer(Swimmer &swimmer)
 {
+    const SwimmerPart part = swimmerPart(swimmer);
     SdiRecord d0;
     d0.put(1, 2, QStringLiteral("D0"));
     d0.put(3, 1, m_org);
-    putSwimmerPart(d0, swimmer, false);
-    emitD0WithD3(d0, swimmer);
+    putSwimmerPart(d0, part, false);
+    emitD0WithD3(d0, part);
 }
 
 QString SDIFile::relayLetter(const QString &lastName, bool results, bool *defaulted) const
@@ -351,89 +398,251 @@ QString SDIFile::legBirthDate(const QDate &birthday, const QString &id, const QS
     return Sdi::dateText(fromId);
 }
 
+// ---- The rows of a club's file --------------------------------------------------------------
+
+// Everything one club's records are made of, read with a few statements for the whole club
+// rather than a query per swimmer, swim, final, seeding row, split list and relay: the club's
+// first swims (race type 1 or 2) with their swimmer and event, in the order the records go
+// out; the legs of its relays; for a results file also its swims' seeding rows, final swims
+// and splits.
+struct SDIFile::ClubRows
+{
+    Recordset swims;
+    struct Seed
+    {
+        int heat = 0;
+        int lane = 0;
+    };
+    // The seeding row of each swim (the first stored where a swim has more than one).
+    QHash<int, Seed> seeds;
+    // The first final swim of a swimmer in an event seeded in a final lane, 1 to 10, by
+    // swimmer and event (finalKey). An alternate's swim in lanes 11 to 15 of the fastest
+    // final, or the heat 0 row of a swimmer who did not make the final, is no final swim:
+    // the swimmer did not swim the final.
+    QHash<qint64, FinalSwim> finals;
+    // Each swim's splits by slot, in slot order.
+    QHash<int, QList<SplitSlot>> splits;
+    // Each relay swim's legs in leg order (legs whose swimmer is gone drop out).
+    QHash<int, QList<Leg>> legs;
+
+    static qint64 finalKey(int swimmerKey, int eventKey)
+    {
+        return (qint64(swimmerKey) << 32) | quint32(eventKey);
+    }
+};
+
+namespace {
+
+// The rows of the club's swims (Results) reached through their entries and swimmers; the
+// statements below put their own columns before it and their order after it.
+const char *const ClubSwimsJoin
+    = "FROM (Results INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer "
+      "ON Entry.SwimmerKey = Swimmer.SwimmerKey WHERE Swimmer.TeamKey = ? ";
+
+} // namespace
+
+std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withResults)
+{
+    auto club = std::make_unique<ClubRows>();
+    // Relay teams come after the athletes: a relay's legs are then swimmers its reader has
+    // already met with their D0 and D3, not swimmers the legs' records would add with less.
+    club->swims = Recordset::openQuery(db(),
+        QStringLiteral(
+            "SELECT Swimmer.SwimmerKey, Swimmer.Frname, Swimmer.Lname, Swimmer.LegalName, "
+            "Swimmer.Initial, Swimmer.Sex, Swimmer.ID, IFNULL(Swimmer.Birthday, NULL) AS "
+            "BirthdayStored, Swimmer.AgeClass, Swimmer.Attached, Events.Sex AS EventSex, "
+            "Events.Distance, Events.strokeKey, Events.EventNumber, Events.Minage, "
+            "Events.Maxage, Events.Final, Entry.EventKey, "
+            "Entry.SeedTime, Entry.SeedCourse, Entry.Points, Results.ResultKey, Results.Result, "
+            "Results.DQ, Results.Scratch, Results.Place "
+            "FROM ((Events INNER JOIN (Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey) ON Events.EventKey = Entry.EventKey) INNER JOIN Results ON "
+            "Entry.Entrykey = Results.Entrykey) INNER JOIN Teams ON Swimmer.TeamKey = "
+            "Teams.TeamKey "
+            "WHERE Swimmer.TeamKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
+            "ORDER BY IFNULL(Swimmer.RelayTeam, 0) <> 0, Swimmer.SwimmerKey, Entry.EventKey, "
+            "Results.ResultKey"),
+        { clubKey });
+
+    Recordset legs = Recordset::openQuery(db(),
+        QStringLiteral("SELECT RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, Swimmer.ID, "
+                       "Swimmer.Sex, Swimmer.Birthday, IFNULL(Swimmer.Birthday, NULL) AS "
+                       "BirthdayStored, Swimmer.AgeClass, Swimmer.LegalName "
+                       "FROM RelayNames INNER JOIN Swimmer ON RelayNames.swimmerKey = "
+                       "Swimmer.SwimmerKey WHERE RelayNames.ResultKey IN (SELECT "
+                       "Results.ResultKey ")
+            + QLatin1String(ClubSwimsJoin)
+            + QStringLiteral(") ORDER BY RelayNames.ResultKey, RelayNames.\"Order\", "
+                             "RelayNames.relayNameKey"),
+        { clubKey });
+    for (; !legs.eof(); legs.moveNext()) {
+        Leg leg;
+        leg.lastName = legs.getText(QStringLiteral("Lname"));
+        leg.firstName = legs.getText(QStringLiteral("Frname"));
+        leg.legalName = legs.getText(QStringLiteral("LegalName"));
+        leg.id = legs.getText(QStringLiteral("ID")).toUpper();
+        leg.sex = legs.getText(QStringLiteral("Sex"));
+        bool text = false;
+        leg.birthday = storedBirthday(legs, &text);
+        if (!text)
+            leg.birthday = legs.getDate(QStringLiteral("Birthday")).date();
+        leg.age = legs.getInt(QStringLiteral("AgeClass"));
+        club->legs[legs.getInt(QStringLiteral("ResultKey"))].append(leg);
+    }
+    if (!withResults)
+        return club;
+
+    Recordset seeds = Recordset::openQuery(db(),
+        QStringLiteral("SELECT Seeding.ResultKey, Seeding.Heat, Seeding.Lane FROM Seeding "
+                       "WHERE Seeding.ResultKey IN (SELECT Results.ResultKey ")
+            + QLatin1String(ClubSwimsJoin)
+            + QStringLiteral(") ORDER BY Seeding.ResultKey, Seeding.rowid"),
+        { clubKey });
+    for (; !seeds.eof(); seeds.moveNext()) {
+        const int resultKey = seeds.getInt(QStringLiteral("ResultKey"));
+        if (!club->seeds.contains(resultKey))
+            club->seeds.insert(resultKey,
+                { seeds.getInt(QStringLiteral("Heat")), seeds.getInt(QStringLiteral("Lane")) });
+    }
+
+    Recordset finals = Recordset::openQuery(db(),
+        QStringLiteral("SELECT Entry.SwimmerKey, Entry.EventKey, Results.ResultKey, "
+                       "Results.Result, Results.DQ, Results.Place ")
+            + QLatin1String(ClubSwimsJoin)
+            + QStringLiteral("AND Results.raceType = 3 "
+                             "ORDER BY Entry.SwimmerKey, Entry.EventKey, Results.ResultKey"),
+        { clubKey });
+    for (; !finals.eof(); finals.moveNext()) {
+        const int resultKey = finals.getInt(QStringLiteral("ResultKey"));
+        const auto seed = club->seeds.constFind(resultKey);
+        if (seed == club->seeds.constEnd() || seed->lane < 1 || seed->lane > 10)
+            continue;
+        const qint64 key = ClubRows::finalKey(
+            finals.getInt(QStringLiteral("SwimmerKey")), finals.getInt(QStringLiteral("EventKey")));
+        if (!club->finals.contains(key))
+            club->finals.insert(key,
+                { resultKey, finals.getSingle(QStringLiteral("Result")),
+                    finals.getInt(QStringLiteral("Place")), finals.getBool(QStringLiteral("DQ")) });
+    }
+
+    // A split's sequence number is its slot: the split at that many times the split distance.
+    // Slots a swim has no split for stay out of the list. A sequence that does not follow the
+    // one before it (0, or taken twice) takes the next slot, so no split is lost.
+    Statement &splits = db().prepare(
+        QStringLiteral("SELECT Splits.ResultKey, Splits.Sequence, Splits.Time FROM Splits WHERE "
+                       "Splits.ResultKey IN (SELECT Results.ResultKey ")
+        + QLatin1String(ClubSwimsJoin)
+        + QStringLiteral(") ORDER BY Splits.ResultKey, Splits.Sequence, Splits.SplitKey"));
+    splits.bindAll({ clubKey });
+    QList<SplitSlot> *bySlot = nullptr;
+    int swim = 0;
+    int last = 0;
+    while (splits.step()) {
+        if (!bySlot || splits.intValue(0) != swim) {
+            swim = splits.intValue(0);
+            bySlot = &club->splits[swim];
+            last = 0;
+        }
+        last = qMax(splits.intValue(1), last + 1);
+        bySlot->append({ last, float(splits.doubleValue(2)) });
+    }
+    return club;
+}
+
+void SDIFile::forEachEntryOfClub(
+    int clubKey, bool withResults, EntryWriter relay, EntryWriter individual)
+{
+    m_team->setTeamkey(clubKey);
+    const std::unique_ptr<ClubRows> club = readClubRows(clubKey, withResults);
+    Recordset &rows = club->swims;
+    int swimmerKey = 0;
+    SwimmerPart swimmer;
+    EntryWriter writer = individual;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const int key = rows.getInt(QStringLiteral("SwimmerKey"));
+        if (key != swimmerKey || swimmerKey == 0) {
+            swimmerKey = key;
+            swimmer = swimmerPart(rows);
+            // A swimmer's entries are all written as the kind of its first entry's event.
+            writer
+                = stroke().isRelay(rows.getInt(QStringLiteral("strokeKey"))) ? relay : individual;
+        }
+        (this->*writer)(*club, swimmer, rows);
+    }
+}
+
 // ---- Club entry file ------------------------------------------------------------------------
 
 void SDIFile::writeTeamEntry(int clubKey)
 {
-    forEachEntryOfClub(clubKey, &SDIFile::writeRelayEntry, &SDIFile::writeD0Entry);
+    forEachEntryOfClub(clubKey, false, &SDIFile::writeRelayEntry, &SDIFile::writeD0Entry);
 }
 
-void SDIFile::forEachEntryOfClub(int clubKey, EntryWriter relay, EntryWriter individual)
-{
-    m_team->setTeamkey(clubKey);
-    for (int key : swimmerKeysOfClub(clubKey)) {
-        m_swimmer->setSwimmerKey(key);
-        Recordset rows = m_swimmer->getEntries();
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-            (this->*(m_swimmer->isRelay() ? relay : individual))(*m_swimmer, rows);
-    }
-}
-
-void SDIFile::writeD0Entry(Swimmer &swimmer, const Recordset &row)
+void SDIFile::writeD0Entry(const ClubRows &, const SwimmerPart &swimmer, const Recordset &row)
 {
     SdiRecord d0;
     d0.put(1, 2, QStringLiteral("D0"));
     d0.put(3, 1, m_org);
     putSwimmerPart(d0, swimmer, false);
-    putEventPart(d0, row.getInt(QStringLiteral("EventKey")), 67);
+    putEventPart(d0, eventPart(row), 67);
     d0.put(89, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
     d0.put(97, 1, Sdi::courseLetter(row.getInt(QStringLiteral("SeedCourse"))));
     emitD0WithD3(d0, swimmer);
 }
 
-void SDIFile::writeRelayEntry(Swimmer &swimmer, const Recordset &row)
+void SDIFile::writeRelayEntry(const ClubRows &club, const SwimmerPart &, const Recordset &row)
 {
     bool defaulted = false;
     SdiRecord e0;
     e0.put(1, 2, QStringLiteral("E0"));
     e0.put(3, 1, m_org);
-    e0.put(12, 1, relayLetter(swimmer.LastName(), false, &defaulted));
+    e0.put(12, 1, relayLetter(row.getText(QStringLiteral("Lname")), false, &defaulted));
     e0.put(13, 6, sdifTeamCode());
-    putEventPart(e0, row.getInt(QStringLiteral("EventKey")), 21);
+    putEventPart(e0, eventPart(row), 21);
     e0.put(46, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
     e0.put(54, 1, Sdi::courseLetter(m_meet->coursekey()));
     writeRecord(e0);
     // The legs named for the relay travel with it, as the entries import reads them.
-    Recordset legs = m_relayNames->getRelayNameRecord(row.getInt(QStringLiteral("ResultKey")));
+    const QList<Leg> legs = club.legs.value(row.getInt(QStringLiteral("ResultKey")));
     int k = 0;
-    for (legs.moveFirst(); !legs.eof(); legs.moveNext())
-        writeRecord(legRecord(legs, ++k, defaulted ? QString() : e0.stored(12, 1)));
+    for (const Leg &leg : legs)
+        writeRecord(legRecord(leg, ++k, defaulted ? QString() : e0.stored(12, 1)));
 }
 
 // ---- Results file ---------------------------------------------------------------------------
 
 void SDIFile::writeTeamResults(int clubKey)
 {
-    forEachEntryOfClub(clubKey, &SDIFile::writeRelayResult, &SDIFile::writeD0Result);
+    forEachEntryOfClub(clubKey, true, &SDIFile::writeRelayResult, &SDIFile::writeD0Result);
 }
 
-void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
+void SDIFile::writeD0Result(const ClubRows &club, const SwimmerPart &swimmer, const Recordset &row)
 {
-    const int eventKey = row.getInt(QStringLiteral("EventKey"));
     if (row.getInt(QStringLiteral("strokeKey")) == stroke().getDiving())
         return;
     const float result = row.getSingle(QStringLiteral("Result"));
     if (result == NoTime && !m_allowNT)
         return;
+    const int eventKey = row.getInt(QStringLiteral("EventKey"));
     const int resultKey = row.getInt(QStringLiteral("ResultKey"));
     const QString meetCourse = Sdi::courseLetter(m_meet->coursekey());
+    const EventPart event = eventPart(row);
 
     SdiRecord d0;
     d0.put(1, 2, QStringLiteral("D0"));
     d0.put(3, 1, m_org);
     putSwimmerPart(d0, swimmer, true);
-    putEventPart(d0, eventKey, 67);
+    putEventPart(d0, event, 67);
     d0.put(89, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
     d0.put(97, 1, meetCourse);
 
     int finalKey = 0;
-    const bool hasFinals = eventHasFinals();
     if (result != 0) {
         d0.put(139, 4, Sdi::padNumber(roundHalfEven(row.getSingle(QStringLiteral("Points"))), 4));
         const bool dq = row.getBool(QStringLiteral("DQ"));
         const bool scratched = row.getBool(QStringLiteral("Scratch"));
-        if (hasFinals) {
-            putSeed(d0, 125, resultKey);
+        if (event.final) {
+            putSeed(club, d0, 125, resultKey);
             putPlace(d0, 133, row.getInt(QStringLiteral("Place")));
             if (result > LowestTime)
                 d0.put(98, 8, Sdi::timeText(result));
@@ -442,23 +651,23 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
                 d0.put(98, 8, QStringLiteral("DQ"));
             if (scratched)
                 d0.put(98, 8, QStringLiteral("SCR"));
-            Recordset final = swimmer.getFinal(row.getInt(QStringLiteral("SwimmerKey")), eventKey);
-            if (toFinalSwim(final)) {
-                finalKey = final.getInt(QStringLiteral("ResultKey"));
-                const float finalTime = final.getSingle(QStringLiteral("Result"));
-                if (finalTime >= LowestTime)
-                    d0.put(116, 8, Sdi::timeText(finalTime));
+            const auto final = club.finals.constFind(
+                ClubRows::finalKey(row.getInt(QStringLiteral("SwimmerKey")), eventKey));
+            if (final != club.finals.constEnd()) {
+                finalKey = final->resultKey;
+                if (final->result >= LowestTime)
+                    d0.put(116, 8, Sdi::timeText(final->result));
                 d0.put(124, 1, Sdi::courseLetter(m_finalCourse));
-                putSeed(d0, 129, finalKey);
-                putPlace(d0, 136, final.getInt(QStringLiteral("Place")));
-                if (final.getBool(QStringLiteral("DQ")))
+                putSeed(club, d0, 129, finalKey);
+                putPlace(d0, 136, final->place);
+                if (final->dq)
                     d0.put(116, 8, QStringLiteral("DQ"));
             }
         } else {
             if (result > LowestTime)
                 d0.put(116, 8, Sdi::timeText(result));
             d0.put(124, 1, d0.stored(97, 1));
-            putSeed(d0, 129, resultKey);
+            putSeed(club, d0, 129, resultKey);
             // Where other programs look for a timed final's place too: the finals place.
             putPlace(d0, 136, row.getInt(QStringLiteral("Place")));
             if (dq)
@@ -471,43 +680,30 @@ void SDIFile::writeD0Result(Swimmer &swimmer, const Recordset &row)
 
     const QString name = d0.stored(12, 28);
     const QString id = m_lastD3Id.left(12);
-    if (hasFinals) {
-        writeResultSplits(name, id, QStringLiteral("P"), resultKey);
+    if (event.final) {
+        writeResultSplits(club, name, id, QStringLiteral("P"), resultKey);
         if (finalKey > 0)
-            writeResultSplits(name, id, QStringLiteral("F"), finalKey);
+            writeResultSplits(club, name, id, QStringLiteral("F"), finalKey);
     } else {
-        writeResultSplits(name, id, QStringLiteral("F"), resultKey);
+        writeResultSplits(club, name, id, QStringLiteral("F"), resultKey);
     }
 }
 
-void SDIFile::writeResultSplits(
-    const QString &name, const QString &id, const QString &letter, int resultKey)
+void SDIFile::writeResultSplits(const ClubRows &club, const QString &name, const QString &id,
+    const QString &letter, int resultKey)
 {
-    const QList<SplitSlot> bySlot = splitSlots(resultKey);
-    if (!bySlot.isEmpty())
-        writeG0Records(name, id, letter, bySlot, 1, bySlot.last().slot);
+    const auto bySlot = club.splits.constFind(resultKey);
+    if (bySlot != club.splits.constEnd() && !bySlot->isEmpty())
+        writeG0Records(name, id, letter, *bySlot, 1, bySlot->last().slot);
 }
 
-void SDIFile::putSeed(SdiRecord &record, int heatColumn, int resultKey)
+void SDIFile::putSeed(const ClubRows &club, SdiRecord &record, int heatColumn, int resultKey)
 {
-    Recordset seed = m_seeding->getSeed(resultKey);
-    if (seed.noMatch() || seed.eof())
+    const auto seed = club.seeds.constFind(resultKey);
+    if (seed == club.seeds.constEnd())
         return;
-    record.put(heatColumn, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Heat")), 2));
-    record.put(heatColumn + 2, 2, Sdi::padNumber(seed.getInt(QStringLiteral("Lane")), 2));
-}
-
-bool SDIFile::toFinalSwim(Recordset &finals)
-{
-    for (finals.moveFirst(); !finals.eof(); finals.moveNext()) {
-        Recordset seed = m_seeding->getSeed(finals.getInt(QStringLiteral("ResultKey")));
-        if (seed.noMatch() || seed.eof())
-            continue;
-        const int lane = seed.getInt(QStringLiteral("Lane"));
-        if (lane >= 1 && lane <= 10)
-            return true;
-    }
-    return false;
+    record.put(heatColumn, 2, Sdi::padNumber(seed->heat, 2));
+    record.put(heatColumn + 2, 2, Sdi::padNumber(seed->lane, 2));
 }
 
 void SDIFile::putPlace(SdiRecord &record, int column, int place)
@@ -516,7 +712,7 @@ void SDIFile::putPlace(SdiRecord &record, int column, int place)
         record.put(column, 3, Sdi::padNumber(place, 3));
 }
 
-void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
+void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const Recordset &row)
 {
     const float result = row.getSingle(QStringLiteral("Result"));
     if (!(result > 0) || result == NoTime)
@@ -526,22 +722,23 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
     const QString meetCourse = Sdi::courseLetter(m_meet->coursekey());
     const QString code = sdifTeamCode();
     bool defaulted = false;
-    const QString letter = relayLetter(swimmer.LastName(), true, &defaulted);
+    const QString letter = relayLetter(row.getText(QStringLiteral("Lname")), true, &defaulted);
+    const EventPart event = eventPart(row);
 
     SdiRecord e0;
     e0.put(1, 2, QStringLiteral("E0"));
     e0.put(3, 1, m_org);
     e0.put(12, 1, letter);
     e0.put(13, 6, code);
-    putEventPart(e0, eventKey, 21);
+    putEventPart(e0, event, 21);
     e0.put(46, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
     e0.put(54, 1, meetCourse);
     e0.put(96, 4, Sdi::padNumber(roundHalfEven(row.getSingle(QStringLiteral("Points"))), 4));
     const bool dq = row.getBool(QStringLiteral("DQ"));
     const bool scratched = row.getBool(QStringLiteral("Scratch"));
     const int place = row.getInt(QStringLiteral("Place"));
-    if (eventHasFinals()) {
-        putSeed(e0, 82, resultKey);
+    if (event.final) {
+        putSeed(club, e0, 82, resultKey);
         putPlace(e0, 90, place);
         e0.put(55, 8, Sdi::timeText(result));
         e0.put(63, 1, meetCourse);
@@ -549,38 +746,38 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
             e0.put(55, 8, QStringLiteral("DQ"));
         if (scratched)
             e0.put(55, 8, QStringLiteral("SCR"));
-        Recordset final = swimmer.getFinal(row.getInt(QStringLiteral("SwimmerKey")), eventKey);
-        if (toFinalSwim(final)) {
-            e0.put(73, 8, Sdi::timeText(final.getSingle(QStringLiteral("Result"))));
+        const auto final = club.finals.constFind(
+            ClubRows::finalKey(row.getInt(QStringLiteral("SwimmerKey")), eventKey));
+        if (final != club.finals.constEnd()) {
+            e0.put(73, 8, Sdi::timeText(final->result));
             e0.put(81, 1, meetCourse);
-            putSeed(e0, 86, final.getInt(QStringLiteral("ResultKey")));
-            putPlace(e0, 93, final.getInt(QStringLiteral("Place")));
-            if (final.getBool(QStringLiteral("DQ")))
+            putSeed(club, e0, 86, final->resultKey);
+            putPlace(e0, 93, final->place);
+            if (final->dq)
                 e0.put(73, 8, QStringLiteral("DQ"));
         }
     } else {
         e0.put(73, 8, Sdi::timeText(result));
         e0.put(81, 1, meetCourse);
-        putSeed(e0, 86, resultKey);
+        putSeed(club, e0, 86, resultKey);
         putPlace(e0, 93, place);
         if (dq)
             e0.put(73, 8, QStringLiteral("DQ"));
         if (scratched)
             e0.put(73, 8, QStringLiteral("SCR"));
     }
-    // The legs are read once: their count goes into the relay's record, then each its own.
-    Recordset legs = m_relayNames->getRelayNameRecord(resultKey);
-    e0.put(19, 2, Sdi::padNumber(legs.recordCount(), 2));
+    const QList<Leg> legs = club.legs.value(resultKey);
+    e0.put(19, 2, Sdi::padNumber(int(legs.size()), 2));
     writeRecord(e0);
 
     // Each of the first four legs takes its quarter of the relay's split slots, a slot left
     // blank where no split was stored; a fifth or later leg takes none.
-    const QList<SplitSlot> bySlot = splitSlots(resultKey);
+    const QList<SplitSlot> bySlot = club.splits.value(resultKey);
     const int perLeg = bySlot.isEmpty() ? 0 : (bySlot.last().slot + 3) / 4;
     int k = 0;
-    for (legs.moveFirst(); !legs.eof(); legs.moveNext()) {
+    for (const Leg &leg : legs) {
         ++k;
-        const SdiRecord f0 = legRecord(legs, k, defaulted ? QString() : letter);
+        const SdiRecord f0 = legRecord(leg, k, defaulted ? QString() : letter);
         writeRecord(f0);
         if (k <= 4)
             writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), bySlot,
@@ -588,48 +785,26 @@ void SDIFile::writeRelayResult(Swimmer &swimmer, const Recordset &row)
     }
 }
 
-SdiRecord SDIFile::legRecord(const Recordset &legs, int k, const QString &letter)
+SdiRecord SDIFile::legRecord(const Leg &leg, int k, const QString &letter)
 {
-    const QString id = legs.getText(QStringLiteral("ID")).toUpper();
     const QString order = k <= 4 ? QString::number(k) : QStringLiteral("A");
     SdiRecord f0;
     f0.put(1, 2, QStringLiteral("F0"));
     f0.put(3, 1, m_org);
     f0.put(16, 6, sdifTeamCode());
     f0.put(22, 1, letter);
-    f0.put(23, 28,
-        legs.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
-            + legs.getText(QStringLiteral("Frname")));
-    f0.put(51, 12, id.left(12));
-    f0.put(66, 8,
-        legBirthDate(legs.getDate(QStringLiteral("Birthday")).date(), id,
-            legs.getText(QStringLiteral("LegalName")), legs.getText(QStringLiteral("Frname"))));
-    if (const int age = legs.getInt(QStringLiteral("AgeClass")); age > 0)
-        f0.put(74, 2, Sdi::twoDigits(age));
-    f0.put(76, 1, legs.getText(QStringLiteral("Sex")));
+    f0.put(23, 28, leg.lastName + QStringLiteral(", ") + leg.firstName);
+    f0.put(51, 12, leg.id.left(12));
+    f0.put(66, 8, legBirthDate(leg.birthday, leg.id, leg.legalName, leg.firstName));
+    if (leg.age > 0)
+        f0.put(74, 2, Sdi::twoDigits(leg.age));
+    f0.put(76, 1, leg.sex);
     f0.put(77, 1, order);
     f0.put(78, 1, QStringLiteral("0"));
     f0.put(79, 1, order);
     f0.put(88, 1, Sdi::courseLetter(m_meet->coursekey()));
-    f0.put(93, 14, id);
+    f0.put(93, 14, leg.id);
     return f0;
-}
-
-QList<SDIFile::SplitSlot> SDIFile::splitSlots(int resultKey)
-{
-    // A split's sequence number is its slot: the split at that many times the split distance.
-    // Slots a swim has no split for stay out of the list. A sequence that does not follow the
-    // one before it (0, or taken twice) takes the next slot, so no split is lost.
-    QList<SplitSlot> bySlot;
-    Statement &rows = db().prepare(QStringLiteral(
-        "SELECT Sequence, Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey"));
-    rows.bindAll({ resultKey });
-    int last = 0;
-    while (rows.step()) {
-        last = qMax(rows.intValue(0), last + 1);
-        bySlot.append({ last, float(rows.doubleValue(1)) });
-    }
-    return bySlot;
 }
 
 void SDIFile::writeG0Records(const QString &name, const QString &id, const QString &letter,

@@ -21,7 +21,6 @@ class Events;
 class Meet;
 class Prompter;
 class RelayNames;
-class Seeding;
 class SetupData;
 class Swimmer;
 class Swimmers;
@@ -87,8 +86,10 @@ private:
 //
 // Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
 // writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file
-// and a rename, so a failed write leaves the target as it was. The writer reads the meet
-// through the model classes and writes nothing into it.
+// and a rename, so a failed write leaves the target as it was. The writer reads a club's rows
+// with a few statements for the whole club (its first swims with their swimmers and events,
+// the legs of its relays, and for a results file the seeding rows, final swims and splits of
+// its swims), not a query per swim, and writes nothing into the meet.
 //
 // The main window keeps one object for the program's life; the state of a read (club,
 // swimmer, previous name) starts afresh with each file.
@@ -118,7 +119,8 @@ public:
     // transaction with a savepoint per file, so a file refused, failed or whose additions the
     // user declines (see readteamsd3) is taken back alone and the others stay. The meet's
     // events are indexed once for the command. `starting` is called before each file is read,
-    // `read` after it with its result. The transaction is committed once, after the last file;
+    // `read` after it with its result. The swimmers' look-ups from memory (IDs, clubs' rows)
+    // also hold for the whole command. The transaction is committed once, after the last file;
     // only then are the events the kept files lack appended to error.log. Returns the kept
     // files with their results, in order. A failed commit (a full disk), or a failure that
     // takes the whole transaction back, throws DbError: no file of the command is then in the
@@ -216,6 +218,10 @@ private:
     struct ReadState;
 
     Database &db() const;
+    // The entries companion on the meet of the last setDB, handed the database when the
+    // reading side first needs it: that empties the seeding's working table and rewrites a
+    // meet setting, which the writer, that writes nothing, does not do.
+    Entry &entries();
     // Reading.
     SdiImportResult importRecords(const QString &path, const Sdi::Lines &lines);
     // After the database failed at `line` of the file `name` and the import rolled back: drops
@@ -268,90 +274,18 @@ private:
     int enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed);
 
     // Writing.
-    void writeRecord(const SdiRecord &record) { m_out += record.line(); }
-    void writeB1Record(const QString &meetType, const QString &address1, const QString &address2,
-        const QString &town, const QString &state, const QString &zip);
-    void putSwimmerPart(SdiRecord &record, Swimmer &swimmer, bool twoDigitAge);
-    bool putEventPart(SdiRecord &record, int eventKey, int column);
-    // Whether the event of the last putEventPart has finals.
-    bool eventHasFinals();
-    void emitD0WithD3(const SdiRecord &record, Swimmer &swimmer);
-    void writeD0Entry(Swimmer &swimmer, const Recordset &row);
-    void writeD0Result(Swimmer &swimmer, const Recordset &row);
-    // Heat and lane of the swim's seeding row, when it has one, at heatColumn and two on.
-    void putSeed(SdiRecord &record, int heatColumn, int resultKey);
-    // A place of 0 (not placed) leaves the field blank.
-    static void putPlace(SdiRecord &record, int column, int place);
-    // Moves the swimmer's final swims (Swimmer::getFinal) to the first one seeded in a final
-    // lane, 1 to 10; false when there is none. An alternate's swim in lanes 11 to 15 of the
-    // fastest final, or the heat 0 row of a swimmer who did not make the final, is no final
-    // swim: the swimmer did not swim the final.
-    bool toFinalSwim(Recordset &finals);
-    void writeRelayEntry(Swimmer &swimmer, const Recordset &row);
-    void writeRelayResult(Swimmer &swimmer, const Recordset &row);
-    // One split of a swim and its slot (1 for the first split distance).
-    struct SplitSlot
+    // The D0 and D3 columns of one swimmer (or relay team), as the swimmer's row gives them.
+    struct SwimmerPart
     {
-        int slot = 0;
-        float time = 0;
+        QString name; // "Last, Legal I" (the first name where no legal one is stored)
+        bool attached = false;
+        QString birthday; // Swimmer::fBirthday, empty where it is no date from 1901 on
+        int age = 0;
+        QString sex;
+        QString id; // in upper case
+        QString firstName; // as stored, the D3's preferred name
     };
-    // The swim's splits by slot, in slot order.
-    QList<SplitSlot> splitSlots(int resultKey);
-    // The G0 records of slots firstSlot to firstSlot + slotCount - 1, ten to a record, a slot
-    // without a split (or with one of 11.00 or less) left blank; none when no split lies in
-    // the range.
-    void writeG0Records(const QString &name, const QString &id, const QString &letter,
-        const QList<SplitSlot> &bySlot, int firstSlot, int slotCount);
-    // All of an individual swim's splits, up to its last slot.
-    void writeResultSplits(
-        const QString &name, const QString &id, const QString &letter, int resultKey);
-    // The F0 of the k-th leg of the legs cursor's current row; letter blank where the relay's
-    // letter was defaulted.
-    SdiRecord legRecord(const Recordset &legs, int k, const QString &letter);
-    QList<int> swimmerKeysOfClub(int clubKey, bool athletesOnly = false);
-    // Walks the entries of every swimmer and relay team of the club, handing each to the
-    // writer for its kind.
-    using EntryWriter = void (SDIFile::*)(Swimmer &, const Recordset &);
-    void forEachEntryOfClub(int clubKey, EntryWriter relay, EntryWriter individual);
-    QString sdifTeamCode();
-    QString legBirthDate(const QDate &birthday, const QString &id, const QString &legalName,
-        const QString &firstName) const;
-    // The relay letter of a relay team's last name; *defaulted when it had none and is "A".
-    QString relayLetter(const QString &lastName, bool results, bool *defaulted) const;
-    void checkEventKey(int eventKey) const;
-    // Columns 73-76 of a D0, 27-30 of an E0, for the event the event cursor stands on.
-    QString eventNumberText(int eventKey) const;
-
-    Database *m_db = nullptr;
-    clsPrinters *m_printer = nullptr;
-    Prompter *m_prompter = nullptr;
-    std::unique_ptr<team> m_team;
-    std::unique_ptr<Entry> m_entry;
-    std::unique_ptr<Events> m_events;
-    std::unique_ptr<Swimmers> m_swimmers;
-    std::unique_ptr<RelayNames> m_relayNames;
-    std::unique_ptr<Meet> m_meet;
-    std::unique_ptr<Seeding> m_seeding;
-    std::unique_ptr<Swimmer> m_swimmer; // the writer's, positioned on each swimmer in turn
-    std::unique_ptr<SetupData> m_settings;
-
-    // Reading: the meet's events in table order, and an index by sex, distance, stroke and
-    // highest age into it.
-    QList<EventRow> m_eventRows;
-    QHash<EventIndexKey, QList<int>> m_eventIndex;
-    std::unique_ptr<ReadState> m_read;
-    // While readEntryFiles runs. The events were indexed at its start: an entry file adds
-    // none, but the index is read again after a file was taken back, whatever it held. The
-    // error.log lines of the file read last wait here for the command's commit.
-    struct FileCommand
-    {
-        bool eventsStale = false;
-        QStringList errorLog;
-    };
-    std::unique_ptr<FileCommand> m_command;
-
-    // Writing.
-    // The event fields of the file being written, by event key, as putEventPart writes them.
+    // The event columns of a D0 or an E0, and whether the event has finals.
     struct EventPart
     {
         QString sex;
@@ -361,9 +295,111 @@ private:
         QString ages;
         bool final = false;
     };
+    // One split of a swim and its slot (1 for the first split distance).
+    struct SplitSlot
+    {
+        int slot = 0;
+        float time = 0;
+    };
+    // A relay leg's columns of its F0.
+    struct Leg
+    {
+        QString lastName, firstName, legalName, id, sex;
+        QDate birthday;
+        int age = 0;
+    };
+    // A swimmer's final swim (race type 3) in an event.
+    struct FinalSwim
+    {
+        int resultKey = 0;
+        float result = 0;
+        int place = 0;
+        bool dq = false;
+    };
+    struct ClubRows;
+
+    void writeRecord(const SdiRecord &record) { m_out += record.line(); }
+    void writeB1Record(const QString &meetType, const QString &address1, const QString &address2,
+        const QString &town, const QString &state, const QString &zip);
+    static SwimmerPart swimmerPart(Swimmer &swimmer);
+    SwimmerPart swimmerPart(const Recordset &row);
+    void putSwimmerPart(SdiRecord &record, const SwimmerPart &swimmer, bool twoDigitAge);
+    // The event of a row of the club's swims, read once per file.
+    const EventPart &eventPart(const Recordset &row);
+    static void putEventPart(SdiRecord &record, const EventPart &event, int column);
+    void emitD0WithD3(const SdiRecord &record, const SwimmerPart &swimmer);
+    // The club's rows for a club entry file (withResults false: swims and relay legs) or a
+    // results file (also the swims' seeding, final swims and splits).
+    std::unique_ptr<ClubRows> readClubRows(int clubKey, bool withResults);
+    void writeD0Entry(const ClubRows &club, const SwimmerPart &swimmer, const Recordset &row);
+    void writeD0Result(const ClubRows &club, const SwimmerPart &swimmer, const Recordset &row);
+    // Heat and lane of the swim's seeding row, when it has one, at heatColumn and two on.
+    static void putSeed(const ClubRows &club, SdiRecord &record, int heatColumn, int resultKey);
+    // A place of 0 (not placed) leaves the field blank.
+    static void putPlace(SdiRecord &record, int column, int place);
+    void writeRelayEntry(const ClubRows &club, const SwimmerPart &team, const Recordset &row);
+    void writeRelayResult(const ClubRows &club, const SwimmerPart &team, const Recordset &row);
+    // The G0 records of slots firstSlot to firstSlot + slotCount - 1, ten to a record, a slot
+    // without a split (or with one of 11.00 or less) left blank; none when no split lies in
+    // the range.
+    void writeG0Records(const QString &name, const QString &id, const QString &letter,
+        const QList<SplitSlot> &bySlot, int firstSlot, int slotCount);
+    // All of an individual swim's splits, up to its last slot.
+    void writeResultSplits(const ClubRows &club, const QString &name, const QString &id,
+        const QString &letter, int resultKey);
+    // The F0 of the k-th leg; letter blank where the relay's letter was defaulted.
+    SdiRecord legRecord(const Leg &leg, int k, const QString &letter);
+    QList<int> swimmerKeysOfClub(int clubKey, bool athletesOnly = false);
+    // Walks the club's first swims, swimmer by swimmer (athletes first, then relay teams),
+    // handing each to the writer for its swimmer's kind.
+    using EntryWriter = void (SDIFile::*)(const ClubRows &, const SwimmerPart &, const Recordset &);
+    void forEachEntryOfClub(
+        int clubKey, bool withResults, EntryWriter relay, EntryWriter individual);
+    QString sdifTeamCode();
+    QString legBirthDate(const QDate &birthday, const QString &id, const QString &legalName,
+        const QString &firstName) const;
+    // The relay letter of a relay team's last name; *defaulted when it had none and is "A".
+    QString relayLetter(const QString &lastName, bool results, bool *defaulted) const;
+    void checkEventKey(int eventKey) const;
+    // Columns 73-76 of a D0, 27-30 of an E0: the event's number, else its key.
+    QString eventNumberText(int eventKey, const QString &eventNumber) const;
+
+    Database *m_db = nullptr;
+    clsPrinters *m_printer = nullptr;
+    Prompter *m_prompter = nullptr;
+    std::unique_ptr<team> m_team;
+    std::unique_ptr<Entry> m_entry; // through entries()
+    bool m_entryReady = false;
+    std::unique_ptr<Events> m_events;
+    std::unique_ptr<Swimmers> m_swimmers;
+    std::unique_ptr<RelayNames> m_relayNames;
+    std::unique_ptr<Meet> m_meet;
+    std::unique_ptr<Swimmer> m_swimmer; // the writer's, positioned on each swimmer in turn
+    std::unique_ptr<SetupData> m_settings;
+
+    // Reading: the meet's events in table order, and an index by sex, distance, stroke and
+    // highest age into it.
+    QList<EventRow> m_eventRows;
+    QHash<EventIndexKey, QList<int>> m_eventIndex;
+    std::unique_ptr<ReadState> m_read;
+    // While readEntryFiles runs. The events were indexed at its start and the swimmers'
+    // look-ups (Swimmers::beginImportLookups) begun for the whole command: an entry file adds
+    // no event, and the look-ups follow the swimmers each file adds or changes, so a file
+    // does not read the meet's swimmers again. Both are read again after a file was taken
+    // back, whatever it held (stale). The error.log lines of the file read last wait here for
+    // the command's commit.
+    struct FileCommand
+    {
+        bool stale = false;
+        QStringList errorLog;
+    };
+    std::unique_ptr<FileCommand> m_command;
+
+    // Writing.
+    // The event fields of the file being written, by event key.
     QHash<int, EventPart> m_eventParts;
-    bool m_eventPartKnown = false;
-    bool m_eventPartFinal = false;
+    // The year dated IDs are read against, once per file (0 until asked).
+    int m_idYear = 0;
     QByteArray m_out;
     QString m_outPath;
     QString m_lastError;

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -76,6 +77,7 @@ QString clubsAndSwimmers(int clubs, int swimmers)
 
 SdiImportResult SDIFile::readteamsd3(const QString &path)
 {
+    entries();
     SdiImportResult result;
     const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
     if (!file.ok()) {
@@ -150,12 +152,17 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     try {
         // Within "Import all files", the file's savepoint in the command's transaction.
         Transaction tx(db());
-        if (!m_command || m_command->eventsStale) {
+        if (!m_command || m_command->stale) {
             loadEvents();
-            if (m_command)
-                m_command->eventsStale = false;
+            if (m_command) {
+                m_swimmers->beginImportLookups();
+                m_command->stale = false;
+            }
         }
-        const SwimmerLookupScope lookups(*m_swimmers);
+        // Within "Import all files" the command holds the look-ups for all its files.
+        std::optional<SwimmerLookupScope> lookups;
+        if (!m_command)
+            lookups.emplace(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
             rs.rec = &lines.records.at(i);
@@ -185,7 +192,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
             tx.commit();
     } catch (const DbError &e) {
         if (m_command) {
-            m_command->eventsStale = true;
+            m_command->stale = true;
             // Some failures (a full disk) make the engine drop the whole transaction: the files
             // read before this one went with it, so the command fails as a whole.
             if (!db().inTransaction()) {
@@ -198,7 +205,7 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
     }
     if (!kept) {
         if (m_command)
-            m_command->eventsStale = true;
+            m_command->stale = true;
         // The list of entries without an event still says why.
         SdiImportResult result;
         result.declined = true;
@@ -246,8 +253,10 @@ QList<SDIFile::FileRead> SDIFile::readEntryFiles(const QStringList &paths,
     QList<QStringList> errorLogs; // of the kept files
     try {
         Transaction tx(db());
+        entries();
         m_command = std::make_unique<FileCommand>();
         loadEvents();
+        const SwimmerLookupScope lookups(*m_swimmers);
         for (const QString &path : paths) {
             if (starting)
                 starting(path);
@@ -629,8 +638,8 @@ int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTi
     }
     *existed = entryKey > 0;
     if (!*existed) {
-        resultKey = m_entry->AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
-        rs.entered.insert(pair, { m_entry->lastEntryKey(), resultKey });
+        resultKey = entries().AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
+        rs.entered.insert(pair, { entries().lastEntryKey(), resultKey });
         return resultKey;
     }
     // A file read again, or an entry sent twice, changes the seed of the entry already held.

@@ -75,6 +75,7 @@ QSet<QByteArray> eventsWithFinals(const Sdi::Lines &lines)
 SdiImportResult SDIFile::importResults(
     const QString &path, bool asEntries, const std::function<void()> &inTransaction)
 {
+    entries();
     SdiImportResult result;
     const QString name = QFileInfo(path).fileName();
     const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
@@ -99,7 +100,7 @@ SdiImportResult SDIFile::importResults(
     try {
         Transaction tx(db());
         loadEvents();
-        const ResultsImportScope entries(*m_entry);
+        const ResultsImportScope entryScope(entries());
         const SwimmerLookupScope lookups(*m_swimmers);
         noteKeysBefore();
         for (qsizetype i = 0; i < lines.records.size(); ++i) {
@@ -219,10 +220,10 @@ void SDIFile::readD0Result()
     const int courseKey
         = Sdi::readCourse(rec.text(106, 1).isEmpty() ? rec.stored(124, 1) : rec.stored(106, 1));
     if (rs.finalsEvents.contains(eventColumns(rec)))
-        m_entry->setEventFinals(rs.eventKey);
-    rs.firstResultKey = m_entry->addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
+        entries().setEventFinals(rs.eventKey);
+    rs.firstResultKey = entries().addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
         rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
-    rs.eventHasFinals = m_entry->lastEventHasFinals();
+    rs.eventHasFinals = entries().lastEventHasFinals();
     ++rs.result.entriesMade;
 }
 
@@ -249,12 +250,12 @@ void SDIFile::readE0Result()
     rs.finalsResultKey = 0;
     if (rs.relayEventKey > 0 && rs.relayTeamKey > 0) {
         if (rs.finalsEvents.contains(eventColumns(rec)))
-            m_entry->setEventFinals(rs.relayEventKey);
+            entries().setEventFinals(rs.relayEventKey);
         ++rs.result.entriesMade;
-        rs.firstResultKey = m_entry->addRelayResult(rs.relayTeamKey, rs.relayEventKey,
+        rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey,
             Sdi::readCourse(rec.stored(63, 1)), rec.stored(1, SdiRecord::Width), rs.finalsResultKey,
             rs.asEntries);
-        rs.eventHasFinals = m_entry->lastEventHasFinals();
+        rs.eventHasFinals = entries().lastEventHasFinals();
     } else {
         ++rs.result.entriesWithoutEvent;
     }

@@ -609,8 +609,11 @@ QString Events::getEventLabel() const
 
 QString Events::SdiAgeString() const
 {
-    const int low = minage();
-    const int high = maxage();
+    return SdiAgeString(minage(), maxage());
+}
+
+QString Events::SdiAgeString(int low, int high)
+{
     // Varsity, junior varsity and open (0-100, 0-110, 0-120) and "n and over" groups above 99
     // have no two-digit upper age; the code's four characters take "OV" for them, as for
     // senior.

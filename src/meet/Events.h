@@ -125,6 +125,8 @@ public:
     QString getEventName() const;
     QString getEventLabel() const;
     QString SdiAgeString() const;
+    // The same four characters for an event's lowest and highest age as stored.
+    static QString SdiAgeString(int minage, int maxage);
 
     // The meet's event list, two events to a line, in key order; events whose stroke has no
     // Strokes row are left out. Neither moves the object's cursor.

@@ -745,6 +745,64 @@ TEST_F(SdiImportTest, AllFilesAreOneCommandInWhichAFileIsTakenBackAlone)
     EXPECT_EQ(errorLog(), QByteArray(" 11 - 12  200 Free\r\n"));
 }
 
+// "Import all files" reads the meet's swimmers once for the whole command: a later file finds
+// by ID a swimmer an earlier file added and then named by its D3, and a file taken back leaves
+// nothing a later file could find. The first file reads the IDs before its D3, so what the D3
+// sets must be followed in memory; the taken-back file added Bo Bell with his ID.
+TEST_F(SdiImportTest, TheFilesOfOneCommandFindEachOthersSwimmers)
+{
+    event("1", "F", 11, 12, 50, 1);
+    event("20", "F", 11, 12, 200, 6);
+    const auto club = [](const QByteArray &code) {
+        QByteArray c1 = C1;
+        c1.replace(11, 6, "PC" + code + " ");
+        return c1;
+    };
+    const auto swimmer = [](const QByteArray &name) {
+        D0 d;
+        d.name = name;
+        return d0(d);
+    };
+    const auto d3 = [](const QByteArray &id) { return columns({ { 1, "D3" }, { 3, id } }); };
+    const auto relay = [](const QByteArray &name, const QByteArray &id) {
+        return QList<QByteArray> { e0("A", "F", "200", "6", "1112"), f0(name, id) };
+    };
+    const QByteArray ann = "030714ANNBHARP";
+    const QByteArray bo = "020214BOBELL";
+    const QByteArray files[] = {
+        file(QList<QByteArray> { A0, club("AAA") } + relay("Lee, Cy", "010114CYLEE")
+            + QList<QByteArray> { swimmer("Harper, Ann B"), d3(ann), Z0 }),
+        file(QList<QByteArray> { A0, club("BBB") } + relay("Harper, Ann B", ann)
+            + QList<QByteArray> { Z0 }),
+        file({ A0, club("CCC"), swimmer("Bell, Bo"), d3(bo), swimmer("Fail, Amy"), Z0 }),
+        file(QList<QByteArray> { A0, club("DDD") } + relay("Bell, Bo", bo)
+            + QList<QByteArray> { Z0 }),
+    };
+    QStringList paths;
+    for (int i = 0; i < 4; ++i) {
+        paths << QDir(folder()).filePath(QString("%1.sd3").arg(QChar('a' + i)));
+        ASSERT_TRUE(writeBytes(paths.last(), files[i]));
+    }
+    db().exec("CREATE TRIGGER refuse BEFORE INSERT ON Swimmer WHEN NEW.Lname = 'Fail' "
+              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    const QList<SDIFile::FileRead> kept = m_sdi.readEntryFiles(paths, {}, {});
+    ASSERT_EQ(kept.size(), 3);
+
+    // Each relay's leg with the club of the relay and the club of the leg's swimmer.
+    EXPECT_EQ(db().scalar("SELECT group_concat(leg, ',') FROM (SELECT Club.TeamCode || ':' || "
+                          "Swimmer.Lname || '/' || Teams.TeamCode AS leg FROM RelayNames JOIN "
+                          "Swimmer ON Swimmer.SwimmerKey = RelayNames.swimmerKey JOIN Teams ON "
+                          "Teams.TeamKey = Swimmer.TeamKey JOIN Results ON Results.ResultKey = "
+                          "RelayNames.ResultKey JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+                          "JOIN Swimmer Team ON Team.SwimmerKey = Entry.SwimmerKey JOIN Teams "
+                          "Club ON Club.TeamKey = Team.TeamKey ORDER BY RelayNames.ResultKey)")
+                  .toString()
+                  .toStdString(),
+        "AAA:Lee/AAA,BBB:Harper/AAA,DDD:Bell/DDD");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Harper'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Bell'"), 1);
+}
+
 namespace {
 
 // Twins born the same day, Jacob A and Jackson A Miller: the program's ID rule gives both the
