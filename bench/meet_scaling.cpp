@@ -3,11 +3,12 @@
 // event), and prints each command's time at every size and its growth. The program paths
 // timed, one line each:
 //   build          - MeetFixture::build, the meet made through the program's own classes;
-//   seeding        - the seed dialog's "Seed/Print" of an entire session (seeder::seedIt), the
-//                    whole meet taken as one session: one transaction; for every event its
-//                    row (Events::getEvent), Seeding::reseedEvent in a savepoint of its own
-//                    (circle seeding for events with finals, straight fill otherwise) and the
-//                    seed order read back for the grid;
+//   seeding        - the seed dialog's "Seed/Print" of an entire session (seeder::seedIt),
+//                    session after session of 15 events: one transaction per session; for
+//                    every event its row in the session (Events::getEvent), Seeding::
+//                    reseedEvent in a savepoint of its own (circle seeding for events with
+//                    finals, straight fill otherwise) and the seed order read back for the
+//                    grid (SeedDialogBench.h);
 //   printing       - Seeding::printSeeding of every event to the PDF printer, one file per
 //                    heat sheet;
 //   placing        - the score window's "Rescore entire meet": Scoring::doScoring of every
@@ -21,6 +22,7 @@
 
 #include "BareTables.h"
 #include "SdiBench.h"
+#include "SeedDialogBench.h"
 #include "foundation/SetupData.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -95,34 +97,21 @@ Times run(const QString &folder, int factor, int round)
     const MeetFixture::Contents meet = MeetFixture::build(*db, scaled(factor));
     t.ms[Build] = timer.nsecsElapsed() / 1e6;
 
-    const QSet<int> finals(meet.finalsEventKeys.begin(), meet.finalsEventKeys.end());
+    // As the seed dialog seeds: session after session, each listed as the dialog lists it,
+    // then seeded by one command.
+    const QList<int> sessions = SeedDialogBench::makeSessions(*db, meet.eventKeys);
     Seeding seeding;
     seeding.setDB(*db);
-    timer.restart();
     {
-        // As the seed dialog seeds a session: one transaction; for each event its row and
-        // status line, the reseed in a savepoint of its own, and the seed order read back for
-        // the grid.
         Events eventRows;
         eventRows.setDB(*db);
-        eventRows.openTable();
-        Transaction tx(*db);
-        for (int event : meet.eventKeys) {
-            eventRows.getEvent(event);
-            const QString status = eventRows.geteventstringNoTabs();
-            seeding.reseedEvent(event, { .circle = finals.contains(event) });
-            Statement &grid = db->prepare(
-                QStringLiteral("SELECT rowid, Frname, Lname, TeamCode, seedTime, Heat, Lane, "
-                               "Scratch FROM tmpSeed ORDER BY rowid"));
-            while (grid.step()) {
-                for (int c = 0; c < 8; ++c)
-                    (void)grid.value(c);
-            }
-            grid.reset();
+        for (int session : sessions) {
+            const QList<int> listed = SeedDialogBench::listSession(eventRows, session);
+            timer.restart();
+            SeedDialogBench::seedSession(*db, eventRows, seeding, listed);
+            t.ms[Seed] += timer.nsecsElapsed() / 1e6;
         }
-        tx.commit();
     }
-    t.ms[Seed] = timer.nsecsElapsed() / 1e6;
 
     // One PDF file per heat sheet, as the program writes them.
     {

@@ -1,15 +1,19 @@
-// Times the seed dialog's "Seed/Print" of an entire session (seeder::seedIt), on the whole
-// championship meet taken as one session: one transaction for the command, and for each event
-// in it, as seeder::seedOneEvent does, the event read (Events::getEvent and its status line),
-// Seeding::reseedEvent in a savepoint of its own (the event leaves its combined group, its
-// first-swim seeding starts afresh and is placed: circle seeding for events with finals,
-// straight fill for timed finals), and the seed order read back for the grid.
+// Times the seed dialog's "Seed/Print" of an entire session (seeder::seedIt) on the
+// championship meet, cut into ten sessions of 15 events: one transaction per session, and for
+// each event in it, as seeder::seedOneEvent does, the event found in the session's rows with
+// its status line, Seeding::reseedEvent in a savepoint of its own (the event leaves its
+// combined group, its first-swim seeding starts afresh and is placed: circle seeding for events
+// with finals, straight fill for timed finals), and the seed order read back for the grid
+// (SeedDialogBench.h). Every session is seeded in turn; listing a session is not timed.
 //
 // The baseline does the same work through bare sqlite3 prepared statements, on a connection
 // with the program's settings (WAL, synchronous FULL, 64 MiB page cache, temp_store MEMORY)
-// and in the same transaction shape (BEGIN IMMEDIATE, a SAVEPOINT and RELEASE per event, one
-// COMMIT): the same reads and writes with the same fill in between. Each side seeds its own
-// copy of the meet, so each keeps its page cache between rounds as the program does.
+// and in the same transaction shape (BEGIN IMMEDIATE per session, a SAVEPOINT and RELEASE per
+// event, COMMIT): the same reads and writes with the same fill in between. Each side seeds its
+// own copy of the meet, so each keeps its page cache between rounds as the program does, and
+// the two must end with the same seats.
+
+#include "SeedDialogBench.h"
 
 #include "foundation/SetupData.h"
 #include "meet/Events.h"
@@ -40,10 +44,6 @@ const char *const SwimJoin
     = " FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey)"
       " INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey)"
       " INNER JOIN Results ON Entry.Entrykey = Results.Entrykey)";
-
-// The seed grid's read of the seed order (the seed dialog's model).
-const char *const GridSql = "SELECT rowid, Frname, Lname, TeamCode, seedTime, Heat, Lane, Scratch "
-                            "FROM tmpSeed ORDER BY rowid";
 
 struct Bare
 {
@@ -112,7 +112,7 @@ struct Bare
         copyBack = prepare("UPDATE Seeding SET Heat = tmpSeed.Heat, Lane = tmpSeed.Lane FROM "
                            "tmpSeed WHERE Seeding.SeedKey = tmpSeed.SeedKey");
         cursorKeys = prepare("SELECT rowid FROM tmpSeed ORDER BY rowid");
-        grid = prepare(GridSql);
+        grid = prepare(SeedDialogBench::GridSql);
     }
     ~Bare()
     {
@@ -225,39 +225,51 @@ int main(int argc, char **argv)
     setup.setLaneOrder(Seeding::defaultSeedOrder(8));
     const QList<int> laneOrder = HeatFill::laneOrderFor(setup.getLaneOrder(), 8);
 
+    QList<int> sessionKeys;
+    QList<QList<int>> sessions;
+    {
+        auto db = Database::open(programPath);
+        Events eventRows;
+        eventRows.setDB(*db);
+        sessionKeys = SeedDialogBench::makeSessions(*db, events);
+        for (int session : std::as_const(sessionKeys))
+            sessions << SeedDialogBench::listSession(eventRows, session);
+        db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    {
+        // The baseline's copy gets the same sessions, so both files are alike.
+        auto db = Database::open(barePath);
+        SeedDialogBench::makeSessions(*db, events);
+        db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+
     auto db = Database::open(programPath);
     Events eventRows;
     eventRows.setDB(*db);
-    eventRows.openTable();
     Seeding seeding;
     seeding.setDB(*db);
     Bare bare(barePath);
 
     auto seedAll = [&] {
+        qint64 ns = 0;
         QElapsedTimer t;
-        t.start();
-        Transaction tx(*db);
-        for (int event : std::as_const(events)) {
-            eventRows.getEvent(event);
-            const QString status = eventRows.geteventstringNoTabs();
-            seeding.reseedEvent(event, { .circle = finals.contains(event) });
-            Statement &grid = db->prepare(QString::fromLatin1(GridSql));
-            while (grid.step()) {
-                for (int c = 0; c < 8; ++c)
-                    (void)grid.value(c);
-            }
-            grid.reset();
+        for (qsizetype s = 0; s < sessions.size(); ++s) {
+            SeedDialogBench::listSession(eventRows, sessionKeys.at(s));
+            t.start();
+            SeedDialogBench::seedSession(*db, eventRows, seeding, sessions.at(s));
+            ns += t.nsecsElapsed();
         }
-        tx.commit();
-        return t.nsecsElapsed() / 1e6;
+        return ns / 1e6;
     };
     auto bareAll = [&] {
         QElapsedTimer t;
         t.start();
-        bare.run(bare.begin);
-        for (int event : std::as_const(events))
-            bare.seed(event, finals.contains(event), laneOrder);
-        bare.run(bare.commit);
+        for (const QList<int> &session : std::as_const(sessions)) {
+            bare.run(bare.begin);
+            for (int event : session)
+                bare.seed(event, finals.contains(event), laneOrder);
+            bare.run(bare.commit);
+        }
         return t.nsecsElapsed() / 1e6;
     };
 
@@ -299,8 +311,8 @@ int main(int argc, char **argv)
         static_cast<long long>(events.size()), entries, seated);
     std::printf("first seeding after the entries: program %.1f ms, bare %.1f ms\n", firstProgram,
         firstBare);
-    std::printf("seed dialog, entire session (best of 5): %.1f ms\n", program);
-    std::printf("bare sqlite3, same statements:           %.1f ms\n", baseline);
+    std::printf("seed dialog, session by session (best of 5): %.1f ms\n", program);
+    std::printf("bare sqlite3, same statements:               %.1f ms\n", baseline);
     std::printf("ratio: %.2f\n", program / baseline);
     return 0;
 }
