@@ -30,6 +30,17 @@ constexpr int EventsPerSession = 15;
 inline const char *const GridSql = "SELECT rowid, Frname, Lname, TeamCode, seedTime, Heat, Lane, "
                                    "Scratch FROM tmpSeed ORDER BY rowid";
 
+// The seed grid's rows read back, every value as the dialog's model keeps it.
+inline void readGrid(Database &db)
+{
+    Statement &grid = db.prepare(QString::fromLatin1(GridSql));
+    while (grid.step()) {
+        for (int c = 0; c < 8; ++c)
+            (void)grid.value(c);
+    }
+    grid.reset();
+}
+
 // Sessions of prelims and timed finals, each of EventsPerSession consecutive events; returns
 // their keys. Not timed.
 inline QList<int> makeSessions(Database &db, const QList<int> &eventKeys)
@@ -71,12 +82,7 @@ inline void seedSession(Database &db, Events &events, Seeding &seeding, const QL
         events.getEvent(eventKey);
         const QString status = events.geteventstringNoTabs();
         seeding.reseedEvent(eventKey, { .circle = events.final() });
-        Statement &grid = db.prepare(QString::fromLatin1(GridSql));
-        while (grid.step()) {
-            for (int c = 0; c < 8; ++c)
-                (void)grid.value(c);
-        }
-        grid.reset();
+        readGrid(db);
     }
     tx.commit();
 }
