@@ -1,15 +1,28 @@
-// Runs the bulk commands on the championship meet at its own size and at four times its size
-// (four times the clubs, swimmers, events and entries; the same entries per event), and prints
-// each command's time at both sizes and its growth: the build, seeding every event (as the
-// seed dialog does), the heat sheets of every event to the PDF printer, placing and scoring
-// the whole meet once swum (the score window's "Rescore entire meet"), the web site (entry and
-// result runs), and importing every club's entry file into an empty meet with the same events.
-// Every bulk path should grow linearly: at 4x no command may take more than about 4.4 times
-// its 1x time. Last line: "ratio: X" = (4x time) / (4 x 1x time) of build and seeding
-// together; the target is 1.1 or less.
+// Runs the bulk commands on the championship meet at its own size and at four and eight times
+// its size (four or eight times the clubs, swimmers, events and entries; the same entries per
+// event), and prints each command's time at every size and its growth. The program paths
+// timed, one line each:
+//   build          - MeetFixture::build, the meet made through the program's own classes;
+//   seeding        - the seed dialog's "Seed/Print" of an entire session (seeder::seedIt),
+//                    the whole meet taken as one session: one transaction, Seeding::
+//                    reseedEvent of every event in a savepoint of its own (circle seeding for
+//                    events with finals, straight fill otherwise) and the seed order read back
+//                    for the grid; the event's row and status line, whose cost is that of the
+//                    session's list, are left out;
+//   printing       - Seeding::printSeeding of every event to the PDF printer, one file per
+//                    heat sheet;
+//   placing        - the score window's "Rescore entire meet": Scoring::doScoring of every
+//                    event of the swum meet in one transaction;
+//   web export     - WebExport::makeEntryPages and makeResultPages (entry and result runs);
+//   entries import - "Import all files": SDIFile::readEntryFiles of every club's entry file
+//                    into an empty meet with the same events, in one command.
+// Every bulk path should grow linearly: no command may take more than about 4.4 times its 1x
+// time at 4x, nor 8.8 times at 8x. Last line: "ratio: X" = (4x time) / (4 x 1x time) of build
+// and seeding together; the target is 1.1 or less.
 
 #include "BareTables.h"
 #include "SdiBench.h"
+#include "SeedDialogBench.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -34,6 +47,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -81,16 +95,20 @@ Times run(const QString &folder, int factor, int round)
     const MeetFixture::Contents meet = MeetFixture::build(*db, scaled(factor));
     t.ms[Build] = timer.nsecsElapsed() / 1e6;
 
+    // As the seed dialog seeds a session, the whole meet taken as one session: one
+    // transaction, each event reseeded in a savepoint of its own and its seed order read back
+    // for the grid. (Seeded session after session, each session's commit writes every page
+    // its events touched: with the Seeding rows and their ResultKey index in the order the
+    // entries came, that is most of both, so that shape grows faster than the meet.)
     const QSet<int> finals(meet.finalsEventKeys.begin(), meet.finalsEventKeys.end());
     Seeding seeding;
     seeding.setDB(*db);
     timer.restart();
     {
-        // One transaction, each event reseeded in a savepoint, as the seed dialog seeds a session.
         Transaction tx(*db);
         for (int event : meet.eventKeys) {
-            const bool circle = finals.contains(event);
-            seeding.reseedEvent(event, { .circle = circle });
+            seeding.reseedEvent(event, { .circle = finals.contains(event) });
+            SeedDialogBench::readGrid(*db);
         }
         tx.commit();
     }
@@ -193,24 +211,28 @@ int main(int argc, char **argv)
     // Alternating rounds, the fastest of each size counting: the machine's other work then
     // disturbs the comparison least.
     QTemporaryDir dir;
-    Times one, four;
-    std::fill(std::begin(one.ms), std::end(one.ms), 1e300);
-    std::fill(std::begin(four.ms), std::end(four.ms), 1e300);
+    const int factors[] = { 1, 4, 8 };
+    constexpr int Sizes = int(std::size(factors));
+    Times best[Sizes];
+    for (Times &t : best)
+        std::fill(std::begin(t.ms), std::end(t.ms), 1e300);
     for (int round = 0; round < 3; ++round) {
-        const Times a = run(dir.path(), 1, round);
-        const Times b = run(dir.path(), 4, round);
-        for (int c = 0; c < Commands; ++c) {
-            one.ms[c] = std::min(one.ms[c], a.ms[c]);
-            four.ms[c] = std::min(four.ms[c], b.ms[c]);
+        for (int size = 0; size < Sizes; ++size) {
+            const Times t = run(dir.path(), factors[size], round);
+            for (int c = 0; c < Commands; ++c)
+                best[size].ms[c] = std::min(best[size].ms[c], t.ms[c]);
         }
     }
+    const Times &one = best[0], &four = best[1], &eight = best[2];
     for (int c = 0; c < Commands; ++c) {
-        std::printf("%-15s 1x %8.1f ms, 4x %8.1f ms (%.2f times)\n",
+        std::printf("%-15s 1x %8.1f ms, 4x %8.1f ms (%.2f times), 8x %8.1f ms (%.2f times)\n",
             (QByteArray(CommandNames[c]) + ':').constData(), one.ms[c], four.ms[c],
-            four.ms[c] / one.ms[c]);
+            four.ms[c] / one.ms[c], eight.ms[c], eight.ms[c] / one.ms[c]);
     }
-    std::printf("build and seeding: 1x %.1f ms, 4x %.1f ms (%.2f times; linear is 4)\n",
-        one.buildAndSeed(), four.buildAndSeed(), four.buildAndSeed() / one.buildAndSeed());
+    std::printf("build and seeding: 1x %.1f ms, 4x %.1f ms (%.2f times; linear is 4), 8x %.1f ms "
+                "(%.2f times; linear is 8)\n",
+        one.buildAndSeed(), four.buildAndSeed(), four.buildAndSeed() / one.buildAndSeed(),
+        eight.buildAndSeed(), eight.buildAndSeed() / one.buildAndSeed());
     std::printf("ratio: %.2f\n", four.buildAndSeed() / (4.0 * one.buildAndSeed()));
     return 0;
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-// Deletes the seeding of the event's first swims (race type 1 or 2), scratched ones included.
+// Deletes the seeding of the event's first swims (race type 1 or 2), scratched ones included:
+// the rows are found through the Seeding index on ResultKey, each swim's once.
 const char *const DeleteFirstSwimSeedingSql
-    = "DELETE FROM Seeding WHERE SeedKey IN ("
-      "SELECT Seeding.SeedKey FROM (Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
-      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+    = "DELETE FROM Seeding WHERE ResultKey IN ("
+      "SELECT Results.ResultKey FROM Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
       "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2))";
 
 // Every swim of the event, every race type.
@@ -55,13 +55,16 @@ const char *const DeleteExtraSeedRowsSql
 // seedings. A query of one row, not a Meet cursor, whose event list is as long as the meet.
 const char *const MeetCourseSql = "SELECT CourseKey FROM Meet ORDER BY rowid LIMIT 1";
 
-const char *const SeedOrderRowsSql = "SELECT rowid, SeedKey FROM tmpSeed ORDER BY rowid";
-
-// Rows left outside a heat limit are marked scratched in tmpSeed only, for the seed grid.
-const char *const WriteTmpRowSql
-    = "UPDATE tmpSeed SET Heat = ?, Lane = ?, Scratch = ? WHERE rowid = ?";
-
-const char *const WriteSeedRowSql = "UPDATE Seeding SET Heat = ?, Lane = ? WHERE SeedKey = ?";
+// The fill of the whole seed order in one statement: ?1 holds the heats and ?2 the lanes, as
+// JSON arrays in seed order. tmpSeed holds the seed order alone, written by one statement into
+// the emptied table, so its rowids run on without a gap from the first. Rows left outside a
+// heat limit (heat 0 or below) are marked scratched in tmpSeed only, for the seed grid. The
+// heats and lanes then go to the Seeding rows by SeedKey (tmpSeed::copyTempSeeding).
+const char *const WriteFillSql
+    = "UPDATE tmpSeed SET Heat = Heats.value, Lane = json_extract(?2, Heats.fullkey), "
+      "Scratch = (CASE WHEN Heats.value <= 0 THEN -1 ELSE 0 END) "
+      "FROM json_each(?1) AS Heats "
+      "WHERE tmpSeed.rowid = (SELECT MIN(rowid) FROM tmpSeed) + Heats.key";
 
 const char *const GetRecordSql
     = "SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Swimmer.AgeClass, Teams.TeamCode, "
@@ -246,33 +249,30 @@ int Seeding::addMissingSeedRows(int eventKey)
     return added;
 }
 
-void Seeding::fillSeedOrder(const SeedOptions &options)
+void Seeding::fillSeedOrder(int rows, const SeedOptions &options)
 {
-    QList<qint64> rowIds;
-    QList<int> seedKeys;
-    {
-        Statement &read = db().prepare(QString::fromLatin1(SeedOrderRowsSql));
-        read.reset();
-        while (read.step()) {
-            rowIds << read.int64Value(0);
-            seedKeys << read.intValue(1);
-        }
-        read.reset();
-    }
-
     loadLaneOrder();
-    QList<HeatLane> fill(rowIds.size());
+    QList<HeatLane> fill(rows);
     m_counts = options.circle
         ? HeatFill::circle(fill, m_laneOrder)
         : HeatFill::straight(fill, m_laneOrder, options.fastestFirst, options.heatLimit);
+    if (fill.isEmpty())
+        return;
 
-    Statement &writeTmp = db().prepare(QString::fromLatin1(WriteTmpRowSql));
-    Statement &writeSeed = db().prepare(QString::fromLatin1(WriteSeedRowSql));
-    for (qsizetype i = 0; i < fill.size(); ++i) {
-        const HeatLane &hl = fill.at(i);
-        writeTmp.run({ hl.heat, hl.lane, hl.heat <= 0 ? -1 : 0, rowIds.at(i) });
-        writeSeed.run({ hl.heat, hl.lane, seedKeys.at(i) });
+    QByteArray heats = "[", lanes = "[";
+    for (const HeatLane &seat : std::as_const(fill)) {
+        if (heats.size() > 1) {
+            heats += ',';
+            lanes += ',';
+        }
+        heats += QByteArray::number(seat.heat);
+        lanes += QByteArray::number(seat.lane);
     }
+    heats += ']';
+    lanes += ']';
+    db().prepare(QString::fromLatin1(WriteFillSql))
+        .run({ QString::fromLatin1(heats), QString::fromLatin1(lanes) });
+    m_tmp->copyTempSeeding();
 }
 
 // The steps, all in one transaction: with ExistingSeeding::Delete, the event's first-swim
@@ -312,7 +312,7 @@ void Seeding::placeEvent(int eventKey, const SeedOptions &options, ExistingSeedi
     if (added > 0 && ordered > 0)
         ordered = writeSeedOrder(eventKey, courses);
     if (ordered > 0)
-        fillSeedOrder(options);
+        fillSeedOrder(ordered, options);
     m_tableStale = true;
 }
 
@@ -343,8 +343,8 @@ Recordset Seeding::reseedEvent(int eventKey, const SeedOptions &options)
         const std::array<int, 3> courses = courseOrder(meetCourse());
         deleteFirstSwimSeeding(eventKey);
         addMissingSeedRows(eventKey);
-        if (writeSeedOrder(eventKey, courses) > 0)
-            fillSeedOrder(options);
+        if (const int ordered = writeSeedOrder(eventKey, courses); ordered > 0)
+            fillSeedOrder(ordered, options);
         tx.commit();
     }
     return seedOrderCursor();

@@ -196,7 +196,7 @@ private:
     int meetCourse();
     int writeSeedOrder(int eventKey, const std::array<int, 3> &courses);
     int addMissingSeedRows(int eventKey);
-    void fillSeedOrder(const SeedOptions &options);
+    void fillSeedOrder(int rows, const SeedOptions &options);
     bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);
 
     Database *m_db = nullptr;

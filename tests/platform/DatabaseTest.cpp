@@ -417,6 +417,27 @@ TEST_F(DatabaseTest, DropStatementsTakeEffect)
     EXPECT_FALSE(db->tableExists(QStringLiteral("Gone")));
 }
 
+// A statement the connection keeps reads each value by its column's declared kind. When the
+// table is made anew with other kinds, the same SQL reads by the kinds declared now.
+TEST_F(DatabaseTest, KeptStatementsReadValuesByTheKindsDeclaredNow)
+{
+    auto db = makeClubs();
+    const QString sql = QStringLiteral("SELECT X FROM Kinds");
+    db->execScript(QStringLiteral("CREATE TABLE Kinds (X BOOLEAN); INSERT INTO Kinds VALUES (-1);"));
+    {
+        Statement &read = db->prepare(sql);
+        ASSERT_TRUE(read.step());
+        EXPECT_EQ(read.value(0).typeId(), QMetaType::Bool);
+        read.reset();
+    }
+    db->execScript(QStringLiteral("DROP TABLE Kinds; CREATE TABLE Kinds (X INTEGER);"
+                                  "INSERT INTO Kinds VALUES (-1);"));
+    Statement &read = db->prepare(sql);
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.value(0), QVariant(-1));
+    read.reset();
+}
+
 TEST_F(DatabaseTest, KilledProcessLeavesNoRowOfItsOpenTransaction)
 {
     {

@@ -205,5 +205,5 @@ struct DbAccess
     static qint64 dataVersion(Database &db);
     // The result columns of a statement that has been stepped at least once since it was
     // bound (so that a schema change has re-prepared it already).
-    static std::shared_ptr<const DbDetail::QueryShape> shape(Statement &stmt);
+    static std::shared_ptr<const DbDetail::QueryShape> shape(const Statement &stmt);
 };

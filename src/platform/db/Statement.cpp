@@ -125,9 +125,12 @@ bool Statement::isNull(int column) const
 
 QVariant Statement::value(int column) const
 {
-    const char *decl = sqlite3_column_decltype(m_stmt, column);
-    const FieldKind kind
-        = decl ? parseDeclaredType({}, QString::fromUtf8(decl)).kind : FieldKind::Other;
+    // The declared kinds come from the query's shape, read once per preparation of the SQL:
+    // a grid that reads every value of its rows does not parse a declared type per value.
+    const std::shared_ptr<const QueryShape> shape = DbAccess::shape(*this);
+    const FieldKind kind = column >= 0 && size_t(column) < shape->columns.size()
+        ? shape->columns[size_t(column)].field.kind
+        : FieldKind::Other;
     return readColumn(m_stmt, column, kind);
 }
 
@@ -158,7 +161,7 @@ QString Statement::textValue(int column) const
     return columnText(m_stmt, column);
 }
 
-std::shared_ptr<const QueryShape> DbAccess::shape(Statement &stmt)
+std::shared_ptr<const QueryShape> DbAccess::shape(const Statement &stmt)
 {
     sqlite3_stmt *h = stmt.m_stmt;
     const int preparation = sqlite3_stmt_status(h, SQLITE_STMTSTATUS_REPREPARE, 0);

@@ -58,7 +58,8 @@ private:
     bool m_done = false;
     int m_sqlKind = 0; // schema change or rollback: the connection's caches must know
     quint64 m_handedOut = 0; // when prepare() last gave it out, to pick one to take back
-    // The result columns as query cursors read them, built once per preparation of the SQL.
-    std::shared_ptr<const DbDetail::QueryShape> m_shape;
-    int m_shapePreparation = -1;
+    // The result columns as query cursors and value() read them, built once per preparation
+    // of the SQL.
+    mutable std::shared_ptr<const DbDetail::QueryShape> m_shape;
+    mutable int m_shapePreparation = -1;
 };
