@@ -39,6 +39,8 @@ public:
     // Markup or text of the program's own (digits, "Tie  ", "DQ"): written as it stands and
     // counted in full.
     PreLine &raw(const QString &ownText);
+    // A whole number, written as raw() writes its digits.
+    PreLine &number(qint64 n);
     // The next text starts at column n: blanks up to n - 1 characters, or, when the line
     // already holds n or more, a line end and n - 1 blanks.
     PreLine &column(int n);
