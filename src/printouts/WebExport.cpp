@@ -189,14 +189,17 @@ QList<WebExport::Row> WebExport::query(const QString &sql, const QVariantList &v
     QList<Row> rows;
     const int columns = q.columnCount();
     while (q.step()) {
-        Row r;
+        Row &r = rows.emplace_back();
         r.frname = q.textValue(0);
         r.lname = q.textValue(1);
         r.age = q.intValue(2);
         r.attached = q.intValue(3) != 0;
         r.teamCode = q.textValue(4);
-        r.teamShort = q.textValue(5);
-        r.lsc = q.textValue(6);
+        // The long name and the LSC show only when chosen.
+        if (m_options.longNames)
+            r.teamShort = q.textValue(5);
+        if (m_options.useLSC)
+            r.lsc = q.textValue(6);
         r.seedTime = float(q.doubleValue(7));
         r.seedCourse = q.intValue(8);
         r.bonus = q.intValue(9) != 0;
@@ -207,7 +210,6 @@ QList<WebExport::Row> WebExport::query(const QString &sql, const QVariantList &v
             r.prelimResult = float(q.doubleValue(13));
             r.heat = q.intValue(14);
         }
-        rows << r;
     }
     q.reset();
     return rows;
@@ -257,14 +259,17 @@ void WebExport::writePlace(Writer &w, const Row &r, int place, bool tie)
 {
     if (!times::takesPlace(r.result, r.dq))
         return;
-    w.raw(tie ? QStringLiteral("Tie  ") : QString::number(place) + QLatin1Char(' '));
+    if (tie)
+        w.raw(QStringLiteral("Tie  "));
+    else
+        w.number(place).raw(QStringLiteral(" "));
 }
 
 void WebExport::rowStart(Writer &w, const Row &r, const EventInfo &e)
 {
-    w.text(r.frname + QLatin1Char(' ') + r.lname).column(30);
+    w.text(r.frname).raw(QStringLiteral(" ")).text(r.lname).column(30);
     if (r.age > 0 && !e.relay())
-        w.raw(Str(r.age) + QLatin1Char(' '));
+        w.raw(QStringLiteral(" ")).number(r.age).raw(QStringLiteral(" ")); // Str(age) and a blank
     w.column(35);
     if (m_options.useLSC)
         w.text(r.lsc).raw(QStringLiteral("-"));
@@ -279,7 +284,7 @@ void WebExport::rowStart(Writer &w, const Row &r, const EventInfo &e)
 void WebExport::entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number)
 {
     for (const Row &r : rows) {
-        w.raw(QString::number(*number) + QLatin1Char(' '));
+        w.number(*number).raw(QStringLiteral(" "));
         rowStart(w, r, e);
         if (!e.diving())
             w.raw(timeText(r.seedTime));
@@ -350,15 +355,21 @@ void WebExport::writeSplits(Writer &w, int resultKey)
     w.end();
 }
 
-// Legs at column 4, two to a line. The last line always ends, so the next line of the page
-// never runs on after a relay with an odd number of legs.
-void WebExport::writeLegs(Writer &w, int resultKey, bool allNames)
+// The legs of every relay swim of the event, read at once, by result key.
+QHash<int, QStringList> WebExport::legsOf(const EventInfo &e)
 {
+    if (!e.relay())
+        return {};
     RelayNames legs;
     legs.setDB(*m_db);
-    QStringList names = legs.getRelayNameAges(resultKey);
-    if (!allNames)
-        names = names.mid(0, 4);
+    return legs.relayNameAgesOfEvent(e.key);
+}
+
+// Legs at column 4, two to a line (the first four unless allNames). The last line always
+// ends, so the next line of the page never runs on after a relay with an odd number of legs.
+void WebExport::writeLegs(Writer &w, const QStringList &legs, bool allNames)
+{
+    const QStringList names = allNames ? legs : legs.mid(0, 4);
     if (names.isEmpty())
         return;
     w.column(4);
@@ -379,7 +390,7 @@ void WebExport::writeLegs(Writer &w, int resultKey, bool allNames)
         w.end();
 }
 
-void WebExport::finalsSection(Writer &w, const EventInfo &e)
+void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
     if (e.diving())
@@ -412,7 +423,7 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e)
             if (m_options.includeSplits && !r.dq)
                 writeSplits(w, r.resultKey);
             if (e.relay())
-                writeLegs(w, r.resultKey, true);
+                writeLegs(w, legs.value(r.resultKey), true);
             compared = r.result;
             listed = true;
         }
@@ -423,7 +434,7 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e)
     }
 }
 
-void WebExport::prelimSection(Writer &w, const EventInfo &e)
+void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.end();
     w.raw(e.final ? QStringLiteral("<b><i>Prelims</i></b>")
@@ -460,7 +471,7 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e)
         if (m_options.includeSplits && !r.dq)
             writeSplits(w, r.resultKey);
         if (e.relay())
-            writeLegs(w, r.resultKey, false);
+            writeLegs(w, legs.value(r.resultKey), false);
     }
 }
 
@@ -469,9 +480,10 @@ QByteArray WebExport::resultPage(int eventKey)
     const EventInfo &e = event(eventKey);
     QString page = pageHead(e, false) + QStringLiteral("<pre>") + CrLf;
     Writer w;
+    const QHash<int, QStringList> legs = legsOf(e);
     if (e.final)
-        finalsSection(w, e);
-    prelimSection(w, e);
+        finalsSection(w, e, legs);
+    prelimSection(w, e, legs);
     page += w.result() + pageFoot(true);
     return HtmlText::toPageBytes(page);
 }
@@ -483,6 +495,7 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
     AgeGroupList lists;
     lists.init();
     const QList<AgeGroup> groups = e.relay() ? lists.getRelayAges() : lists.getIndivAges();
+    const QHash<int, QStringList> legs = legsOf(e);
     const QString sql = rowSql(QStringLiteral("0, 0"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass >= ? "
@@ -513,7 +526,7 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
                     if (m_options.includeSplits && !r.dq)
                         writeSplits(w, r.resultKey);
                     if (e.relay())
-                        writeLegs(w, r.resultKey, true);
+                        writeLegs(w, legs.value(r.resultKey), true);
                 }
                 // A swim not listed (not swum yet) takes no place number.
                 if (times::takesPlace(r.result, r.dq))

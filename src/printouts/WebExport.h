@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -81,12 +83,13 @@ private:
     QString pageHead(const EventInfo &e, bool entries);
     QString pageFoot(bool withPre);
     void entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number);
-    void finalsSection(Writer &w, const EventInfo &e);
-    void prelimSection(Writer &w, const EventInfo &e);
+    void finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
+    void prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
     void writePlace(Writer &w, const Row &r, int place, bool tie);
     void rowStart(Writer &w, const Row &r, const EventInfo &e);
     void writeSplits(Writer &w, int resultKey);
-    void writeLegs(Writer &w, int resultKey, bool allNames);
+    void writeLegs(Writer &w, const QStringList &legs, bool allNames);
+    QHash<int, QStringList> legsOf(const EventInfo &e);
     QList<Row> query(const QString &sql, const QVariantList &values);
     QString logoName(const QString &folder);
     void writeSessionIndex(const QString &folder, int kind);
