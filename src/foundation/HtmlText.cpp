@@ -19,8 +19,8 @@ namespace {
 // category Cc is exactly U+0000..U+001F and U+007F..U+009F).
 bool changedByEscape(char16_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'&' || c == u'<' || c == u'>'
-        || c == u'"' || c == u'\'';
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'&' || c == u'<' || c == u'>' || c == u'"'
+        || c == u'\'';
 }
 
 } // namespace

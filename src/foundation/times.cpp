@@ -96,8 +96,8 @@ char *digitsEndingAt(char *end, quint64 n, int width)
 // hours and forms as formatTime's own steps.
 QString timeFromHundredths(bool negative, double minutes, double rest, qint64 restHundredths)
 {
-    const bool carry = (rest < 60.0 && restHundredths == 6000)
-        || (rest < 100.0 && restHundredths == 10000);
+    const bool carry
+        = (rest < 60.0 && restHundredths == 6000) || (rest < 100.0 && restHundredths == 10000);
     quint64 m = quint64(minutes) + (carry ? 1 : 0);
     const quint64 h = m / 60;
     m -= 60 * h;

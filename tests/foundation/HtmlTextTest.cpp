@@ -18,7 +18,8 @@ TEST(HtmlTextTest, MeetTextIsEscapedAndWrittenInTheCodePage)
         const char *utf8;
         QByteArray bytes;
     } cases[] = {
-        { "plain", "plain" }, { "Caf\xC3\xA9", "Caf\xE9" },
+        { "plain", "plain" },
+        { "Caf\xC3\xA9", "Caf\xE9" },
         { "\xE2\x82\xAC 5", "\x80 5" }, // the euro sign is in the code page
         { "\xD0\x96", "&#1046;" }, // Cyrillic is not
         { "\xF0\x9F\x8F\x8A", "&#127946;" }, // one reference for a character beyond 16 bits
