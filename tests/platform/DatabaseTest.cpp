@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 
 #include <sqlite3.h>
 
@@ -519,6 +520,21 @@ TEST_F(DatabaseTest, InvalidDatesAreStoredAsNoDate)
         1);
     auto rs = Recordset::openTable(*db, QStringLiteral("Meet"));
     EXPECT_FALSE(rs.getDate(QStringLiteral("MeetDate")).isValid());
+}
+
+// A column's text as the file holds it, read without a QString: UTF-8 as stored, a number as
+// its digits, NULL as nothing.
+TEST_F(DatabaseTest, TextBytesAreTheStoredText)
+{
+    auto db = Database::create(path());
+    Statement &q = db->prepare(QStringLiteral("SELECT 'Zo\u00EB', 12, NULL, ''"));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.textBytes(0), QByteArrayView("Zo\xC3\xAB"));
+    EXPECT_EQ(q.textBytes(1), QByteArrayView("12"));
+    EXPECT_TRUE(q.textBytes(2).isEmpty());
+    EXPECT_TRUE(q.textBytes(3).isEmpty());
+    EXPECT_EQ(QString::fromUtf8(q.textBytes(0)), q.textValue(0));
+    q.reset();
 }
 
 // Dates are stored as the text "yyyy-MM-dd HH:mm:ss" of their fields; a day is its midnight,
