@@ -113,16 +113,72 @@ QString hexColour(qint64 colour)
     return out;
 }
 
+void PreLine::append(const QString &text, bool meetText)
+{
+    // ASCII, nearly every text of a page, goes straight to its bytes (escaped for meet text);
+    // a text with anything else is escaped and converted as a whole page is.
+    const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    bool plain = true;
+    for (const char16_t *p = begin; p != end; ++p) {
+        if (*p >= 0x80) {
+            m_out += toPageBytes(meetText ? escape(text) : text);
+            return;
+        }
+        plain = plain && !(meetText && changedByEscape(*p));
+    }
+    if (plain) {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + text.size());
+        char *o = m_out.data() + at;
+        for (const char16_t *p = begin; p != end; ++p)
+            *o++ = char(*p);
+        return;
+    }
+    for (const char16_t *p = begin; p != end; ++p) {
+        switch (*p) {
+        case u'&':
+            m_out += "&amp;";
+            break;
+        case u'<':
+            m_out += "&lt;";
+            break;
+        case u'>':
+            m_out += "&gt;";
+            break;
+        case u'"':
+            m_out += "&quot;";
+            break;
+        case u'\'':
+            m_out += "&#39;";
+            break;
+        default:
+            m_out += changedByEscape(*p) ? ' ' : char(*p);
+        }
+    }
+}
+
 PreLine &PreLine::text(const QString &meetText)
 {
-    m_out += escape(meetText);
+    append(meetText, true);
+    m_width += int(meetText.size());
+    return *this;
+}
+
+PreLine &PreLine::text(QLatin1String meetText)
+{
+    for (const char c : meetText) {
+        if (uchar(c) >= 0x80 || changedByEscape(char16_t(uchar(c))))
+            return text(QString(meetText));
+    }
+    m_out.append(meetText.data(), meetText.size());
     m_width += int(meetText.size());
     return *this;
 }
 
 PreLine &PreLine::raw(const QString &ownText)
 {
-    m_out += ownText;
+    append(ownText, false);
     m_width += int(ownText.size());
     return *this;
 }
@@ -140,7 +196,7 @@ PreLine &PreLine::number(qint64 n)
     } while (magnitude > 0);
     if (n < 0)
         *--p = '-';
-    m_out.append(QLatin1String(p, end - p));
+    m_out.append(p, end - p);
     m_width += int(end - p);
     return *this;
 }
@@ -150,7 +206,7 @@ PreLine &PreLine::column(int n)
     if (m_width >= n)
         end();
     if (m_width < n - 1) {
-        m_out.resize(m_out.size() + (n - 1 - m_width), QLatin1Char(' '));
+        m_out.resize(m_out.size() + (n - 1 - m_width), ' ');
         m_width = n - 1;
     }
     return *this;
@@ -158,7 +214,7 @@ PreLine &PreLine::column(int n)
 
 PreLine &PreLine::end()
 {
-    m_out += QLatin1String("\r\n");
+    m_out += "\r\n";
     m_width = 0;
     return *this;
 }

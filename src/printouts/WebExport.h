@@ -75,6 +75,7 @@ public:
 
 private:
     struct EventInfo;
+    struct Text;
     struct Row;
     class Writer;
 
@@ -82,7 +83,7 @@ private:
     const EventInfo &event(int eventKey);
     QString pageHead(const EventInfo &e, bool entries);
     QString pageFoot(bool withPre);
-    void entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number);
+    void entryLine(Writer &w, const Row &r, const EventInfo &e, int number);
     void finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
     void prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
     void writePlace(Writer &w, const Row &r, int place, bool tie);
@@ -90,7 +91,8 @@ private:
     void writeSplits(Writer &w, int resultKey);
     void writeLegs(Writer &w, const QStringList &legs, bool allNames);
     QHash<int, QStringList> legsOf(const EventInfo &e);
-    QList<Row> query(const QString &sql, const QVariantList &values);
+    void forEachRow(
+        const QString &sql, const QVariantList &values, const std::function<void(Row &)> &write);
     QString logoName(const QString &folder);
     void writeSessionIndex(const QString &folder, int kind);
     void writeRulebookIndex(const QString &folder);

@@ -43,6 +43,10 @@ TEST(HtmlTextTest, PreformattedColumnsCountTheTextAsShown)
     full.raw("12345").column(6).raw("x").column(6).raw("y");
     // Exactly n - 1 characters: the text follows at once; n or more: a new line.
     EXPECT_EQ(full.result(), "12345x\r\n     y");
+    // Text handed over as Latin-1 (a name read as the file holds it) reads as the same text.
+    HtmlText::PreLine latin;
+    latin.text(QLatin1String("A&B")).column(6).text(QLatin1String("Caf\xE9")).raw("|");
+    EXPECT_EQ(latin.result(), "A&amp;B  Caf\xE9|");
     HtmlText::PreLine numbers;
     numbers.number(7).raw(" ").number(-42).raw(" ").number(0).column(12).raw("|");
     EXPECT_EQ(numbers.result(), "7 -42 0    |");
