@@ -70,8 +70,9 @@ inline bool writeResultsFile(
 }
 
 // The baseline: the rows of `tables` that the import left in `imported`, inserted into a new
-// meet holding the source's events with bare prepared statements in one transaction. Prints
-// the row count and the time, and returns the time in milliseconds.
+// meet holding the source's events (made as the program makes a meet, so with its pragmas)
+// with bare prepared statements in one transaction, begun as the program begins its own
+// (BEGIN IMMEDIATE). Prints the row count and the time, and returns the time in milliseconds.
 inline double bareInsertMs(Database &source, Database &imported, const QTemporaryDir &dir,
     std::initializer_list<const char *> tables)
 {
@@ -84,7 +85,7 @@ inline double bareInsertMs(Database &source, Database &imported, const QTemporar
     sqlite3 *raw = bare->handle();
     QElapsedTimer timer;
     timer.start();
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     size_t count = 0;
     for (const auto &t : rows) {
         insertTable(raw, t);
