@@ -2,10 +2,13 @@
 
 // Bare SQLite copies of whole tables, the baseline the loading benchmarks compare against:
 // read every row of a table as plain values, then insert them into another database with
-// one prepared statement, outside the program's classes.
+// one prepared statement, outside the program's classes. The databases are opened by the
+// callers as the program opens a meet (MeetFixture::createMeet, Database::open), so the bare
+// statements run with the program's pragmas.
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,11 +90,12 @@ inline void insertTable(sqlite3 *db, const TableRows &t)
     sqlite3_finalize(stmt);
 }
 
-// Copies the Events rows of one meet into another, keys and all, in one transaction.
+// Copies the Events rows of one meet into another, keys and all, in one transaction (begun
+// as the program begins its own, BEGIN IMMEDIATE).
 inline void copyEvents(sqlite3 *from, sqlite3 *to)
 {
     const TableRows events = readTable(from, "Events");
-    sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(to, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     insertTable(to, events);
     sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
 }

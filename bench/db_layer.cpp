@@ -1,7 +1,10 @@
-// Adds 100,000 rows of a Results-like table through the database layer's table cursor
-// (addNew / setValue / update in one transaction) and the same rows through a bare sqlite3
-// prepared-insert loop, each into a fresh file with the same schema and settings, and prints
-// both rates. Last line: "ratio: X", layer time over bare time.
+// Times the program's path of adding rows through the database layer's table cursor
+// (Recordset::openTable, addNew / setValue / update, in one Transaction), as the program's
+// classes add rows one by one: 100,000 rows of a Results-like table. Its baseline adds the
+// same rows through a bare sqlite3 prepared-insert loop in one BEGIN IMMEDIATE transaction, on
+// a connection opened as the program opens a meet (Database::open, its pragmas). Each side
+// writes a fresh file with the same schema; best of three runs each, alternating. Prints both
+// rates; last line: "ratio: X", layer time over bare time.
 
 #include "foundation/Indexer.h"
 #include "platform/db/Database.h"
@@ -107,11 +110,9 @@ double viaBareSqlite(const QString &path)
     rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i)
         rows.push_back(rowFor(i));
-    sqlite3 *db = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &db), db);
-    check(sqlite3_exec(
-              db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr),
-        db);
+    // The program's connection settings; the statements below go to it bare.
+    auto connection = Database::open(path);
+    sqlite3 *db = connection->handle();
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt *stmt = nullptr;
@@ -139,9 +140,7 @@ double viaBareSqlite(const QString &path)
     }
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(stmt);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    sqlite3_close(db);
-    return seconds;
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace

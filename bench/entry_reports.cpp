@@ -1,9 +1,11 @@
-// "Print all team entries" for the championship meet: the whole-meet entry report of every
-// club, landscape, to the built-in "PDF file" printer, one file per club as the program writes
-// them. Against it: the same rows read bare through the sqlite3 C API (each club's swimmers,
-// first swims and entries) plus the recorded texts and lines drawn straight onto a QPdfWriter.
-// Last line: "ratio: X" (program / bare).
+// Times the program's path of "Print all team entries" for the championship meet:
+// clsEntries::printEntry for every club, landscape, to the built-in "PDF file" printer, one
+// file per club as the program writes them. Its baseline does the same work bare: the queries
+// the program ran for the reports, caught from the connection and run again on it
+// (SqlReplay), and the recorded texts and lines drawn straight onto a QPdfWriter. Best of
+// three rounds each, alternating. Last line: "ratio: X" (program / baseline).
 
+#include "SqlReplay.h"
 #include "StraightPdf.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
@@ -49,7 +51,8 @@ void printAll(Database &db, const QList<int> &clubs)
     }
 }
 
-Documents record(Database &db, const QList<int> &clubs)
+// The reports as recorded, and, from a second run (as the timed ones run), their queries.
+Documents record(Database &db, const QList<int> &clubs, std::vector<std::string> *queries)
 {
     auto owned = std::make_unique<RecordingPrinter>();
     RecordingPrinter *recorder = owned.get();
@@ -58,6 +61,11 @@ Documents record(Database &db, const QList<int> &clubs)
     Printers::install(std::move(list), 0);
     printAll(db, clubs);
     Documents documents = recorder->documents();
+    {
+        SqlReplay::Capture capture(db.handle());
+        printAll(db, clubs);
+        *queries = capture.queries();
+    }
     Printers::reset();
     return documents;
 }
@@ -73,43 +81,6 @@ double throughThePdfPrinter(Database &db, const QList<int> &clubs)
     const double ms = timer.nsecsElapsed() / 1e6;
     Printers::reset();
     return ms;
-}
-
-// The rows the report stands on, read with nothing in between.
-double bareRows(const QString &path, const QList<int> &clubs)
-{
-    sqlite3 *handle = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    const char *sql[] = {
-        "SELECT SwimmerKey, Frname, Lname, ID, Sex, AgeClass, Attached, RelayOnly FROM Swimmer "
-        "WHERE TeamKey = ?1 ORDER BY SwimmerKey",
-        "SELECT Entry.SwimmerKey, Entry.EventKey, Entry.SeedTime, Entry.SeedCourse, Entry.Bonus, "
-        "Results.Scratch FROM ((Events INNER JOIN (Swimmer INNER JOIN Entry ON "
-        "Swimmer.SwimmerKey = Entry.SwimmerKey) ON Events.EventKey = Entry.EventKey) INNER JOIN "
-        "Results ON Entry.Entrykey = Results.Entrykey) INNER JOIN Teams ON Swimmer.TeamKey = "
-        "Teams.TeamKey WHERE Swimmer.TeamKey = ?1 AND (Results.raceType = 1 OR "
-        "Results.raceType = 2) ORDER BY Entry.SwimmerKey, Entry.EventKey, Results.ResultKey",
-        "SELECT Entry.SwimmerKey, Entry.EventKey FROM (Entry INNER JOIN Swimmer ON "
-        "Entry.SwimmerKey = Swimmer.SwimmerKey) INNER JOIN Events ON Entry.EventKey = "
-        "Events.EventKey WHERE Swimmer.TeamKey = ?1 ORDER BY Entry.Entrykey",
-        "SELECT * FROM Events",
-    };
-    QElapsedTimer timer;
-    timer.start();
-    qint64 sum = 0;
-    for (int club : clubs) {
-        for (const char *text : sql) {
-            sqlite3_stmt *stmt = nullptr;
-            sqlite3_prepare_v2(handle, text, -1, &stmt, nullptr);
-            sqlite3_bind_int(stmt, 1, club);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                sum += sqlite3_column_int(stmt, 0);
-            sqlite3_finalize(stmt);
-        }
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    sqlite3_close(handle);
-    return sum >= 0 ? ms : ms + 1;
 }
 
 } // namespace
@@ -136,7 +107,9 @@ int main(int argc, char **argv)
                             "1 + (EventKey % 2) FROM Events"));
     AppPaths::setCurrentFolder(dir.path());
 
-    const Documents docs = record(*db, meet.clubKeys);
+    std::vector<std::string> queries;
+    const Documents docs = record(*db, meet.clubKeys, &queries);
+    SqlReplay::Replay reads(db->handle(), queries);
     size_t pages = 0;
     for (const auto &d : docs)
         pages += d.pages.size();
@@ -144,9 +117,9 @@ int main(int argc, char **argv)
     double program = 1e300, bare = 1e300;
     for (int round = 0; round < 3; ++round) {
         program = std::min(program, throughThePdfPrinter(*db, meet.clubKeys));
-        const double rows = bareRows(path, meet.clubKeys);
         bare = std::min(bare,
-            rows + straight(docs, dir.filePath(QStringLiteral("bare")), QPageLayout::Landscape));
+            reads.run()
+                + straight(docs, dir.filePath(QStringLiteral("bare")), QPageLayout::Landscape));
         QDir(dir.filePath(QStringLiteral("printouts"))).removeRecursively();
         QDir(dir.filePath(QStringLiteral("bare"))).removeRecursively();
     }
@@ -154,8 +127,9 @@ int main(int argc, char **argv)
 
     std::printf("championship meet: %d clubs, %zu files, %zu pages\n", int(meet.clubKeys.size()),
         docs.size(), pages);
-    std::printf("all team entries to PDF: %.1f ms (bare rows + straight on QPdfWriter %.1f ms)\n",
-        program, bare);
+    std::printf("all team entries to PDF: %.1f ms (its %zu queries bare and straight on "
+                "QPdfWriter %.1f ms)\n",
+        program, reads.queries(), bare);
     std::printf("ratio: %.2f\n", program / bare);
     return 0;
 }

@@ -1,7 +1,11 @@
-// Builds the championship meet (60 clubs, 1,500 swimmers, 150 events, 8,000 individual and 600
-// relay entries) through the program's classes, then inserts the same rows into an empty meet
-// with bare prepared statements, and prints both times (the best of five rounds each). Last line:
-// "ratio: X" (classes / bare); the target is 1.5 or less.
+// Times the program's path of building the championship meet (60 clubs, 1,500 swimmers, 150
+// events, 8,000 individual and 600 relay entries) through its classes: MeetFixture::build,
+// which adds every club (team::AddTeam, setAddress), event (Events::AddNew, update), swimmer
+// (Swimmers::AddSwimmer) and entry with its first swim and seeding row (Entry::AddSwimmer) in
+// one Transaction, as the entry desk adds them one by one. Its baseline inserts the same rows
+// into an empty meet made the same way (the program's pragmas) with bare prepared statements,
+// table by table, in one BEGIN IMMEDIATE transaction. Best of five rounds each, alternating.
+// Last line: "ratio: X" (classes / bare); the target is 1.5 or less.
 
 #include "platform/db/Database.h"
 #include "support/MeetFixture.h"
@@ -53,7 +57,7 @@ int main(int argc, char **argv)
             = MeetFixture::createMeet(dir.filePath(QStringLiteral("bare%1.sqlite").arg(round)));
         sqlite3 *raw = bare->handle();
         timer.restart();
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         rows = 0;
         for (const auto &t : tables) {
             insertTable(raw, t);

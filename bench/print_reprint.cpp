@@ -1,9 +1,13 @@
-// "Reprint existing seeding" of the seed dialog for every event of the seeded championship
-// meet: one copy of each event's sheet as one print job, to the built-in "PDF file" printer,
-// on one printer wrapper and page layout as the dialog keeps them. Then the same texts and
-// lines (recorded from the same printouts) drawn straight on a QPdfWriter, one file per job.
-// Last line: "ratio: X" (program / straight drawing).
+// Times the program's path of "Reprint existing seeding" of the seed dialog for every event of
+// the seeded championship meet: Seeding::printSeedSheets, one copy of each event's sheet as one
+// print job to the built-in "PDF file" printer, on one printer wrapper and page layout as the
+// dialog keeps them. Its baseline does the same work bare: the queries the program ran for the
+// sheets, caught from the connection and run again on it (SqlReplay), and the texts and lines
+// of the same sheets (recorded from the same printouts) drawn straight on a QPdfWriter, one
+// file per job. Best of three rounds each, alternating. Last line: "ratio: X" (program /
+// baseline).
 
+#include "SqlReplay.h"
 #include "StraightPdf.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
@@ -78,6 +82,18 @@ int main(int argc, char **argv)
     size_t pages = 0;
     for (const auto &d : documents)
         pages += d.pages.size();
+    // The queries of a reprint as the timed ones run them (after a first run).
+    std::vector<std::string> queries;
+    {
+        std::vector<std::unique_ptr<PrinterSurface>> list;
+        list.push_back(std::make_unique<RecordingPrinter>());
+        Printers::install(std::move(list), 0);
+        SqlReplay::Capture capture(db->handle());
+        reprintAll(seeding, meet.eventKeys);
+        queries = capture.queries();
+        Printers::reset();
+    }
+    SqlReplay::Replay reads(db->handle(), queries);
 
     double program = 1e300, bare = 1e300;
     for (int round = 0; round < 3; ++round) {
@@ -89,7 +105,8 @@ int main(int argc, char **argv)
         reprintAll(seeding, meet.eventKeys);
         program = std::min(program, clock.nsecsElapsed() / 1e6);
         Printers::reset();
-        bare = std::min(bare, straight(documents, dir.filePath(QStringLiteral("bare"))));
+        bare = std::min(
+            bare, reads.run() + straight(documents, dir.filePath(QStringLiteral("bare"))));
         QDir(dir.filePath(QStringLiteral("printouts"))).removeRecursively();
         QDir(dir.filePath(QStringLiteral("bare"))).removeRecursively();
     }
@@ -97,8 +114,9 @@ int main(int argc, char **argv)
 
     std::printf("championship meet: %d events reprinted, %zu files, %zu pages\n",
         int(meet.eventKeys.size()), documents.size(), pages);
-    std::printf("reprint to PDF: %.1f ms (target under 3 s); straight on QPdfWriter %.1f ms\n",
-        program, bare);
+    std::printf("reprint to PDF: %.1f ms (target under 3 s); its %zu queries (%ld rows) bare "
+                "and straight on QPdfWriter %.1f ms\n",
+        program, reads.queries(), reads.rows(), bare);
     std::printf("ratio: %.2f\n", program / bare);
     return 0;
 }

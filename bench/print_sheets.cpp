@@ -1,9 +1,13 @@
-// Prints the heat sheet and the timer sheets of every event of the seeded championship meet to
+// Times the program's path of printing the heat sheet (Seeding::printSeeding) and the timer
+// sheets (Seeding::printTimers, first swims) of every event of the seeded championship meet to
 // the built-in "PDF file" printer, one file per print job as the program writes them, and
-// prints the time of each kind. Then draws the same texts and lines (recorded from the same
-// printouts) straight on a QPdfWriter, again one file per job, with every font resolved once.
-// Last line: "ratio: X" (program / straight drawing).
+// prints the time of each kind. Its baseline does the same work bare: the queries the program
+// ran for the sheets, caught from the connection and run again on it (SqlReplay), and the same
+// texts and lines (recorded from the same printouts) drawn straight on a QPdfWriter, again one
+// file per job, with every font resolved once. Best of three rounds each, alternating. Last
+// line: "ratio: X" (program / baseline).
 
+#include "SqlReplay.h"
 #include "StraightPdf.h"
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
@@ -63,6 +67,25 @@ Documents record(const QList<int> &events, Print print)
     return documents;
 }
 
+// The queries of one kind of sheet for every event, as a run after the first makes them.
+template<typename Print>
+std::vector<std::string> queriesOf(sqlite3 *db, const QList<int> &events, Print print)
+{
+    std::vector<std::unique_ptr<PrinterSurface>> list;
+    list.push_back(std::make_unique<RecordingPrinter>());
+    Printers::install(std::move(list), 0);
+    std::vector<std::string> queries;
+    {
+        SqlReplay::Capture capture(db);
+        clsPrinters printer;
+        for (int event : events)
+            print(event, printer);
+        queries = capture.queries();
+    }
+    Printers::reset();
+    return queries;
+}
+
 template<typename Print>
 double throughThePdfPrinter(const QList<int> &events, Print print)
 {
@@ -81,8 +104,6 @@ double throughThePdfPrinter(const QList<int> &events, Print print)
     return ms;
 }
 
-// The recorded documents drawn with nothing in between: the PDF printer's page set-up, one
-// QPdfWriter and painter per document, fonts resolved and measured once.
 size_t pageCount(const Documents &documents)
 {
     size_t pages = 0;
@@ -129,15 +150,18 @@ int main(int argc, char **argv)
     };
     const Documents heatDocs = record(meet.eventKeys, heat);
     const Documents timerDocs = record(meet.eventKeys, timers);
+    SqlReplay::Replay heatReads(db->handle(), queriesOf(db->handle(), meet.eventKeys, heat));
+    SqlReplay::Replay timerReads(db->handle(), queriesOf(db->handle(), meet.eventKeys, timers));
 
     // Alternating rounds, the fastest of each counting.
     Sheets program { 1e300, 1e300 }, bare { 1e300, 1e300 };
     for (int round = 0; round < 3; ++round) {
         program.heat = std::min(program.heat, throughThePdfPrinter(meet.eventKeys, heat));
         program.timer = std::min(program.timer, throughThePdfPrinter(meet.eventKeys, timers));
-        bare.heat = std::min(bare.heat, straight(heatDocs, dir.filePath(QStringLiteral("bare"))));
-        bare.timer
-            = std::min(bare.timer, straight(timerDocs, dir.filePath(QStringLiteral("bare"))));
+        bare.heat = std::min(
+            bare.heat, heatReads.run() + straight(heatDocs, dir.filePath(QStringLiteral("bare"))));
+        bare.timer = std::min(bare.timer,
+            timerReads.run() + straight(timerDocs, dir.filePath(QStringLiteral("bare"))));
         QDir(dir.filePath(QStringLiteral("printouts"))).removeRecursively();
         QDir(dir.filePath(QStringLiteral("bare"))).removeRecursively();
     }
@@ -147,10 +171,12 @@ int main(int argc, char **argv)
                 "%zu files, %zu pages\n",
         int(meet.eventKeys.size()), heatDocs.size(), pageCount(heatDocs), timerDocs.size(),
         pageCount(timerDocs));
-    std::printf("heat sheets to PDF:  %.1f ms (straight on QPdfWriter %.1f ms, %.2f)\n",
-        program.heat, bare.heat, program.heat / bare.heat);
-    std::printf("timer sheets to PDF: %.1f ms (straight on QPdfWriter %.1f ms, %.2f)\n",
-        program.timer, bare.timer, program.timer / bare.timer);
+    std::printf("heat sheets to PDF:  %.1f ms (%zu queries bare and straight on QPdfWriter "
+                "%.1f ms, %.2f)\n",
+        program.heat, heatReads.queries(), bare.heat, program.heat / bare.heat);
+    std::printf("timer sheets to PDF: %.1f ms (%zu queries bare and straight on QPdfWriter "
+                "%.1f ms, %.2f)\n",
+        program.timer, timerReads.queries(), bare.timer, program.timer / bare.timer);
     std::printf("ratio: %.2f\n", program.total() / bare.total());
     return 0;
 }

@@ -1,7 +1,11 @@
-// Prints the time line, results by team, award labels, club labels, reminder labels and lane
-// maps of the championship meet (every event in one session, every swim seeded and timed) to
-// recording printers and times each report. Then reads the same rows bare through SQLite: the
-// reports' own queries, stepped once each. Last line: "ratio: X" (reports / bare reads).
+// Times the program's path of printing the time line (TimeLineCalc), results by team
+// (ResultsByTeam), award labels (LabelPrint::printLabelsAllHeats of every event), club labels
+// (LabelPrint::printTeamAddresses), reminder labels and the lane map (Reminders) of the
+// championship meet (every event in one session, every swim seeded and timed) to recording
+// printers, each report as the program makes it. Its baseline reads the same rows bare: the
+// queries the reports ran, caught from the connection and run again on it (SqlReplay). Best
+// of three rounds each, alternating; each report's best time is printed. Last line:
+// "ratio: X" (reports / bare reads).
 
 #include "entries/RESULTS.h"
 #include "foundation/SetupData.h"
@@ -18,36 +22,25 @@
 #include "printouts/TimeLineCalc.h"
 #include "support/MeetFixture.h"
 
+#include "SqlReplay.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
-namespace {
-
-double seconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-int stepAll(Database &db, const char *sql, const QVariantList &values = {})
-{
-    auto stmt = db.prepareFresh(QString::fromLatin1(sql));
-    for (int i = 0; i < values.size(); ++i)
-        stmt->bind(i + 1, values[i]);
-    int rows = 0;
-    while (stmt->step())
-        ++rows;
-    return rows;
-}
-
-} // namespace
+namespace { } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
     qputenv("POOLWICK_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     QTemporaryDir dir;
@@ -85,72 +78,86 @@ int main(int argc, char **argv)
     Printers::install(std::move(list), 0);
     SetupData().putProfile("Labels", "Printername", "Labeller");
 
-    QElapsedTimer timer;
-    double total = 0;
-    auto report = [&](const char *name, auto work) {
-        timer.start();
-        work();
-        const double t = seconds(timer);
-        total += t;
-        std::printf("%-22s %8.3f s\n", name, t);
+    using Report = std::function<void()>;
+    const std::vector<std::pair<const char *, Report>> reports = {
+        { "time line",
+            [&] {
+                RESULTS results;
+                results.setDB(*db);
+                Events events;
+                events.setDB(*db);
+                events.openTable();
+                QList<TimeLineCalc::Event> list;
+                for (int e : meet.eventKeys)
+                    list.append({ e, QString::number(e) });
+                clsPrinters printer;
+                TimeLineCalc::print(printer, events, QStringLiteral("All"),
+                    TimeLineCalc::compute(*db, results, list, {}));
+            } },
+        { "results by team",
+            [&] {
+                clsPrinters printer;
+                ResultsByTeam::print(*db, printer, codes);
+            } },
+        { "award labels",
+            [&] {
+                for (int e : meet.eventKeys) {
+                    LabelPrint print;
+                    print.setDB(*db);
+                    print.printLabelsAllHeats(e);
+                }
+            } },
+        { "club labels",
+            [&] {
+                LabelPrint print;
+                print.setDB(*db);
+                print.printTeamAddresses();
+            } },
+        { "reminder labels",
+            [&] {
+                Labels labels;
+                Reminders::printReminderLabels(*db, labels, session);
+            } },
+        { "lane map",
+            [&] {
+                clsPrinters printer;
+                Reminders::printLaneMap(*db, printer, session, QStringLiteral("All"));
+            } },
     };
-    report("time line", [&] {
-        RESULTS results;
-        results.setDB(*db);
-        Events events;
-        events.setDB(*db);
-        events.openTable();
-        QList<TimeLineCalc::Event> list;
-        for (int e : meet.eventKeys)
-            list.append({ e, QString::number(e) });
-        clsPrinters printer;
-        TimeLineCalc::print(
-            printer, events, QStringLiteral("All"), TimeLineCalc::compute(*db, results, list, {}));
-    });
-    report("results by team", [&] {
-        clsPrinters printer;
-        ResultsByTeam::print(*db, printer, codes);
-    });
-    report("award labels", [&] {
-        for (int e : meet.eventKeys) {
-            LabelPrint print;
-            print.setDB(*db);
-            print.printLabelsAllHeats(e);
-        }
-    });
-    report("club labels", [&] {
-        LabelPrint print;
-        print.setDB(*db);
-        print.printTeamAddresses();
-    });
-    report("reminder labels", [&] {
-        Labels labels;
-        Reminders::printReminderLabels(*db, labels, session);
-    });
-    report("lane map", [&] {
-        clsPrinters printer;
-        Reminders::printLaneMap(*db, printer, session, QStringLiteral("All"));
-    });
 
-    timer.start();
-    int rows = 0;
-    const char *swims = "SELECT Teams.TeamCode, Swimmer.Frname, Swimmer.Lname, Entry.EventKey, "
-                        "Seeding.Heat, Seeding.Lane, Results.Result FROM EvSessions JOIN Entry ON "
-                        "Entry.EventKey = EvSessions.EventKey JOIN Swimmer ON Swimmer.SwimmerKey = "
-                        "Entry.SwimmerKey JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey JOIN "
-                        "Results ON Results.Entrykey = Entry.Entrykey JOIN Seeding ON "
-                        "Seeding.ResultKey = Results.ResultKey WHERE EvSessions.SessionKey = ? "
-                        "ORDER BY Entry.EventKey, Seeding.Heat, Seeding.Lane";
-    for (int pass = 0; pass < 4; ++pass) // the time line, awards, reminders, lane map
-        rows += stepAll(*db, swims, { session });
-    rows += stepAll(*db,
-        "SELECT Swimmer.Lname, Results.Result FROM Swimmer JOIN Teams ON "
-        "Teams.TeamKey = Swimmer.TeamKey JOIN Entry ON Entry.SwimmerKey = "
-        "Swimmer.SwimmerKey JOIN Results ON Results.Entrykey = Entry.Entrykey "
-        "ORDER BY Teams.TeamCode, Swimmer.Lname");
-    const double bare = seconds(timer);
-    std::printf("%-22s %8.3f s (%d rows)\n", "bare reads", bare, rows);
-    std::printf("%-22s %8.3f s\n", "reports", total);
-    std::printf("ratio: %.2f\n", bare > 0 ? total / bare : 0.0);
+    // A first run of every report, then a second one whose queries are caught: as the timed
+    // runs make them.
+    for (const auto &report : reports)
+        report.second();
+    std::vector<std::string> queries;
+    {
+        SqlReplay::Capture capture(db->handle());
+        for (const auto &report : reports)
+            report.second();
+        queries = capture.queries();
+    }
+    SqlReplay::Replay reads(db->handle(), queries);
+
+    std::vector<double> best(reports.size(), 1e300);
+    double total = 1e300, bare = 1e300;
+    QElapsedTimer timer;
+    for (int round = 0; round < 3; ++round) {
+        double sum = 0;
+        for (size_t r = 0; r < reports.size(); ++r) {
+            timer.start();
+            reports[r].second();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            best[r] = std::min(best[r], ms);
+            sum += ms;
+        }
+        total = std::min(total, sum);
+        bare = std::min(bare, reads.run());
+    }
+    for (size_t r = 0; r < reports.size(); ++r)
+        std::printf("%-22s %8.1f ms\n", reports[r].first, best[r]);
+    std::printf("%-22s %8.1f ms (%zu queries, %ld rows)\n", "bare reads", bare, reads.queries(),
+        reads.rows());
+    std::printf("%-22s %8.1f ms\n", "reports", total);
+    std::printf("ratio: %.2f\n", total / bare);
     return 0;
 }

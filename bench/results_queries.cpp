@@ -1,9 +1,12 @@
-// Runs every query of the results family for every event of the championship meet through
-// RESULTS (opening each cursor and walking it to the end), then the same SQL with the same
-// values bare through sqlite3 (step every row, read every column). Finals events get their
-// prelims swum and a final seeded first, so the finals queries have rows. Last line:
-// "ratio: X" (RESULTS / bare); the target is 1.5 or less, for the total and for each query
-// (its own ratio is printed on its line).
+// Times the program's path of the results family of queries: every query of RESULTS for every
+// event of the championship meet, each call opening its cursor (Recordset::openQuery, with the
+// event's row read as RESULTS reads it) and walking it to the end reading a field by name, as
+// the printouts do; then the same SQL with the same values bare through sqlite3 on the same
+// connection, so with the program's pragmas (each text prepared once, bound, every row stepped,
+// every column read). Each call and each bare statement is timed on its own. Finals events get
+// their prelims swum and a final seeded first, so the finals queries have rows. Five rounds
+// each, alternating, the fastest counting. Last line: "ratio: X" (RESULTS / bare); the target
+// is 1.5 or less, for the total and for each query (its own ratio is printed on its line).
 
 #include "entries/RESULTS.h"
 #include "foundation/racetype.h"
@@ -120,14 +123,20 @@ int main(int argc, char **argv)
         rowsRead = 0;
         timer.start();
         for (size_t q = 0; q < family.size(); ++q) {
-            one.start();
+            // Each call timed on its own, as the bare side times each statement: the capture
+            // of its SQL for the bare side stays out of the time.
+            double ms = 0;
             for (int ev : meet.eventKeys) {
-                Recordset rs = family[q].second(ev);
-                for (; !rs.eof(); rs.moveNext())
-                    rowsRead += rs.getInt(QStringLiteral("ResultKey")) > 0;
+                one.start();
+                {
+                    Recordset rs = family[q].second(ev);
+                    for (; !rs.eof(); rs.moveNext())
+                        rowsRead += rs.getInt(QStringLiteral("ResultKey")) > 0;
+                }
+                ms += one.nsecsElapsed() / 1e6;
                 captured.push_back({ results.lastQuerySql(), results.lastQueryValues(), int(q) });
             }
-            perQuery[q] = std::min(perQuery[q], one.nsecsElapsed() / 1e6);
+            perQuery[q] = std::min(perQuery[q], ms);
         }
         order = results.getRulebookOrder(false);
         captured.push_back({ results.lastQuerySql(), results.lastQueryValues(), -1 });

@@ -1,8 +1,10 @@
-// Saving the results tab's event after one heat's times have been typed into the largest
-// event of the swum championship meet, every lane of that heat with four splits: the heat
-// model's save (every lane of every heat to Results, Seeding, Entry, the heat's splits to
-// Splits, one transaction) against the same updates run bare through sqlite3 prepared
-// statements in one transaction. Prints the time of each; last line: "ratio: X".
+// Times the program's path of saving the results tab's event after one heat's times have been
+// typed into the largest event of the swum championship meet, every lane of that heat with
+// four splits: RaceResults::saveAllTimes (the round's swims read, then every lane of every heat
+// to Results, Seeding and Entry, the typed heat's splits to Splits, in one transaction). Its
+// baseline runs the same statements bare through sqlite3 prepared statements in one BEGIN
+// IMMEDIATE transaction, on a connection opened as the program opens a meet (Database::open,
+// its pragmas). Best of seven rounds each. Prints the time of each; last line: "ratio: X".
 
 #include "foundation/SetupData.h"
 #include "mainwindow/RaceResults.h"
@@ -113,12 +115,20 @@ int main(int argc, char **argv)
     }
     db.reset();
 
-    sqlite3 *raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
-    sqlite3_exec(
-        raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    sqlite3_stmt *result = nullptr, *seeding = nullptr, *entry = nullptr, *drop = nullptr,
-                 *add = nullptr;
+    // The program's connection settings; the statements below go to it bare.
+    auto connection = Database::open(path);
+    sqlite3 *raw = connection->handle();
+    sqlite3_stmt *round = nullptr, *result = nullptr, *seeding = nullptr, *entry = nullptr,
+                 *drop = nullptr, *add = nullptr;
+    // The swims of the round, which the save reads first to know the lanes it may write.
+    sqlite3_prepare_v2(raw,
+        "SELECT Results.ResultKey FROM ((Swimmer INNER JOIN (Results INNER JOIN Entry "
+        "ON Results.Entrykey = Entry.Entrykey) ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+        "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+        "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+        "WHERE Results.Scratch = 0 AND (Results.raceType = ? OR Results.raceType = ?) "
+        "AND Entry.EventKey = ?",
+        -1, &round, nullptr);
     sqlite3_prepare_v2(raw,
         "UPDATE Results SET Result = ?, Backup = ?, DQ = ?, Scratch = ? WHERE ResultKey = ?", -1,
         &result, nullptr);
@@ -138,12 +148,20 @@ int main(int argc, char **argv)
         sqlite3_reset(stmt);
     };
     double bare = 1e300;
-    for (int round = 0; round < 7; ++round) {
+    int roundSwims = 0;
+    for (int pass = 0; pass < 7; ++pass) {
         QElapsedTimer clock;
         clock.start();
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int(round, 1, 1);
+        sqlite3_bind_int(round, 2, 2);
+        sqlite3_bind_int(round, 3, largest);
+        roundSwims = 0;
+        while (sqlite3_step(round) == SQLITE_ROW)
+            roundSwims += sqlite3_column_int(round, 0) > 0;
+        sqlite3_reset(round);
         for (const Lane &l : lanes) {
-            const float time = l.time + (l.splits.empty() ? 0.0f : 0.02f * float(round + 1));
+            const float time = l.time + (l.splits.empty() ? 0.0f : 0.02f * float(pass + 1));
             sqlite3_bind_double(result, 1, time);
             sqlite3_bind_double(result, 2, l.backup);
             sqlite3_bind_int(result, 3, l.dq ? -1 : 0);
@@ -172,13 +190,14 @@ int main(int argc, char **argv)
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         bare = std::min(bare, clock.nsecsElapsed() / 1e6);
     }
-    for (sqlite3_stmt *stmt : { result, seeding, entry, drop, add })
+    for (sqlite3_stmt *stmt : { round, result, seeding, entry, drop, add })
         sqlite3_finalize(stmt);
-    sqlite3_close(raw);
+    connection.reset();
     AppPaths::setCurrentFolder({});
 
-    std::printf("largest event: %d swims in %d heats; heat %d typed with splits\n", most,
-        race.maxHeats(), heat);
+    std::printf("largest event: %d swims in %d heats (%d read as the round); heat %d typed "
+                "with splits\n",
+        most, race.maxHeats(), roundSwims, heat);
     std::printf("RaceResults::saveAllTimes: %.2f ms (target under 10 ms)\n", model);
     std::printf("bare sqlite3, same updates, one transaction: %.2f ms\n", bare);
     std::printf("ratio: %.2f\n", model / bare);

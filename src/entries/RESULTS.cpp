@@ -11,6 +11,7 @@
 #include "meet/records.h"
 #include "meet/splits.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "print/printPage.h"
 #include "scoring/Scoring.h"
 
@@ -135,11 +136,18 @@ void RESULTS::setColumns(int columns)
 
 void RESULTS::readEvent(int eventKey, int *strokeKey, bool *final)
 {
-    m_events->setEventKey(eventKey);
+    // Straight from the event's row: moving the events cursor opens it again over the whole
+    // table, which costs more than many a query's rows. A missing event reads as the cursor
+    // reads it then: stroke 0, no finals.
+    Statement &q
+        = db().prepare(QStringLiteral("SELECT strokeKey, Final FROM Events WHERE EventKey = ?"));
+    q.bindAll({ eventKey });
+    const bool found = q.step();
     if (strokeKey)
-        *strokeKey = m_events->strokeKey();
+        *strokeKey = found ? q.intValue(0) : 0;
     if (final)
-        *final = m_events->final();
+        *final = found && q.value(1).toBool();
+    q.reset();
 }
 
 int RESULTS::meetCourse()

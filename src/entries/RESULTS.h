@@ -142,7 +142,8 @@ public:
 private:
     Recordset run(const QString &sql, const QVariantList &values);
     Database &db() const;
-    // The event's stroke key and Final flag as the events companion reads them.
+    // The event's stroke key and Final flag as the events companion reads them, read from its
+    // row without moving the events cursor.
     void readEvent(int eventKey, int *strokeKey, bool *final);
     int meetCourse();
     // Whether the event is a diving event, read from its row without moving the events cursor.

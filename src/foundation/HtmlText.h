@@ -28,27 +28,33 @@ QByteArray toPageBytes(const QString &page);
 // lowest byte, green in the second, blue in the third; the highest byte is not used).
 QString hexColour(qint64 colour);
 
-// One line of a preformatted block, put together text by text. Columns count from 1 on the
-// text as a browser shows it, so an escaped name takes the width of its letters, not of its
-// entity references.
+// One line of a preformatted block, put together text by text, as the bytes the page holds
+// (what toPageBytes makes of the escaped texts). Columns count from 1 on the text as a browser
+// shows it, so an escaped name takes the width of its letters, not of its entity references.
 class PreLine
 {
 public:
     // Meet text: escaped.
     PreLine &text(const QString &meetText);
+    PreLine &text(QLatin1String meetText);
     // Markup or text of the program's own (digits, "Tie  ", "DQ"): written as it stands and
     // counted in full.
     PreLine &raw(const QString &ownText);
+    // A whole number, written as raw() writes its digits.
+    PreLine &number(qint64 n);
     // The next text starts at column n: blanks up to n - 1 characters, or, when the line
     // already holds n or more, a line end and n - 1 blanks.
     PreLine &column(int n);
     // Ends the line (CR LF) and starts the next; the width counts from 0 again.
     PreLine &end();
     int width() const { return m_width; }
-    const QString &result() const { return m_out; }
+    // The lines so far, in the page's code page.
+    const QByteArray &result() const { return m_out; }
 
 private:
-    QString m_out;
+    void append(const QString &text, bool meetText);
+
+    QByteArray m_out;
     int m_width = 0;
 };
 

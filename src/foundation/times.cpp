@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -52,6 +53,75 @@ QString twoDecimalsTwoDigits(double v)
     if (point == 1)
         text.prepend(QLatin1Char('0'));
     return text;
+}
+
+// The hundredths of v as QString::number(v, 'f', 2) rounds them: to the nearest, an exact
+// half up (0.125 is "0.13"), worked out on the exact binary value as that formatter does.
+// False for values this does not cover (below 0, -0, from 2^31 on, not a number).
+bool roundedHundredths(double v, qint64 *hundredths)
+{
+    if (!(v >= 0.0) || std::signbit(v) || v >= 2147483648.0)
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(v, &exponent); // v = fraction * 2^exponent
+    const auto mantissa = std::uint64_t(std::ldexp(fraction, 53)); // exact: 53 bits
+    const int shift = 53 - exponent; // v = mantissa / 2^shift; at least 22 here
+    if (shift >= 62) { // v * 100 is below a quarter
+        *hundredths = 0;
+        return true;
+    }
+    const std::uint64_t scaled = mantissa * 100u; // below 2^60: exact
+    const std::uint64_t whole = scaled >> shift;
+    const std::uint64_t left = scaled - (whole << shift);
+    *hundredths = qint64(whole + (left >= (std::uint64_t(1) << (shift - 1)) ? 1 : 0));
+    return true;
+}
+
+// The decimal digits of n, at least `width` of them, written backwards to end at `end`;
+// returns where they start.
+char *digitsEndingAt(char *end, quint64 n, int width)
+{
+    int written = 0;
+    do {
+        *--end = char('0' + n % 10);
+        n /= 10;
+        ++written;
+    } while (n > 0 || written < width);
+    return end;
+}
+
+// What formatTime makes of whole minutes and a seconds part `rest` that rounds to
+// `restHundredths`, worked out on whole numbers: every time on every printout and web page
+// is formatted, and a text per number costs more than the rest of a line. The same carry,
+// hours and forms as formatTime's own steps.
+QString timeFromHundredths(bool negative, double minutes, double rest, qint64 restHundredths)
+{
+    const bool carry
+        = (rest < 60.0 && restHundredths == 6000) || (rest < 100.0 && restHundredths == 10000);
+    quint64 m = quint64(minutes) + (carry ? 1 : 0);
+    const quint64 h = m / 60;
+    m -= 60 * h;
+    const quint64 s = carry ? 0 : quint64(restHundredths);
+    char buffer[64];
+    char *const end = buffer + sizeof buffer;
+    char *p = digitsEndingAt(end, s % 100, 2);
+    *--p = '.';
+    if (h > 0 || m > 0) {
+        p = digitsEndingAt(p, s / 100, 2);
+        *--p = ':';
+        if (h > 0) {
+            p = digitsEndingAt(p, m, 2);
+            *--p = ':';
+            p = digitsEndingAt(p, h, 1);
+        } else {
+            p = digitsEndingAt(p, m, 1);
+        }
+    } else if (s >= 100) {
+        p = digitsEndingAt(p, s / 100, 1); // seconds only; under a second ".45"
+    }
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString padLeft(const QString &text, int width)
@@ -117,6 +187,9 @@ QString times::formatTime()
     // value a hair below a whole hundred (199.99994 is 2:00.00, never "1:100.00"). A stored
     // seconds part of 60 or more (a refused "1:75") is shown as it stands.
     const double rest = value - m * 100.0;
+    qint64 restHundredths = 0;
+    if (value < 1e12 && roundedHundredths(rest, &restHundredths))
+        return timeFromHundredths(m_value < 0, m, rest, restHundredths);
     const QString restText = QString::number(rest, 'f', 2);
     const bool carry = (rest < 60.0 && restText == QLatin1String("60.00"))
         || (rest < 100.0 && restText == QLatin1String("100.00"));

@@ -3,6 +3,7 @@
 #include "foundation/Indexer.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 
 Database &RelayNames::db() const
 {
@@ -86,6 +87,22 @@ QStringList RelayNames::getShortRelayNames(int resultKey)
     return legNames(resultKey, true);
 }
 
+namespace {
+
+QString nameAge(const QString &first, const QString &last, int age)
+{
+    QString name;
+    name.reserve(first.size() + last.size() + 5);
+    name += first;
+    name += QLatin1Char(' ');
+    name += last;
+    if (age > 0)
+        name += Str(age);
+    return name;
+}
+
+} // namespace
+
 QStringList RelayNames::getRelayNameAges(int resultKey)
 {
     QStringList names;
@@ -93,14 +110,28 @@ QStringList RelayNames::getRelayNameAges(int resultKey)
                                             "Swimmer.AgeClass, Swimmer.ID, RelayNames.\"Order\""),
         resultKey);
     for (; !rs.eof(); rs.moveNext()) {
-        QString name = rs.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
-            + rs.getText(QStringLiteral("Lname"));
-        const int age = rs.getInt(QStringLiteral("AgeClass"));
-        if (age > 0)
-            name += Str(age);
-        names.append(name);
+        names.append(nameAge(rs.getText(QStringLiteral("Frname")),
+            rs.getText(QStringLiteral("Lname")), rs.getInt(QStringLiteral("AgeClass"))));
     }
     return names;
+}
+
+QHash<int, QStringList> RelayNames::relayNameAgesOfEvent(int eventKey)
+{
+    // The same legs as getRelayNameAges reads swim by swim (the swimmer joined, in leg order).
+    Statement &q = db().prepare(QStringLiteral(
+        "SELECT RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass "
+        "FROM ((Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey) "
+        "INNER JOIN RelayNames ON RelayNames.ResultKey = Results.ResultKey) "
+        "INNER JOIN Swimmer ON RelayNames.swimmerKey = Swimmer.SwimmerKey "
+        "WHERE Entry.EventKey = ? "
+        "ORDER BY RelayNames.ResultKey, RelayNames.\"Order\", RelayNames.relayNameKey"));
+    q.bindAll({ eventKey });
+    QHash<int, QStringList> legs;
+    while (q.step())
+        legs[q.intValue(0)].append(nameAge(q.textValue(1), q.textValue(2), q.intValue(3)));
+    q.reset();
+    return legs;
 }
 
 Recordset RelayNames::getRelayNameRecord(int resultKey)

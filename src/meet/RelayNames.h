@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ public:
     QStringList getShortRelayNames(int resultKey);
     // "Frname Lname" and, when the swimmer's AgeClass is above 0, a blank and the age.
     QStringList getRelayNameAges(int resultKey);
+    // getRelayNameAges of every swim of an event that has legs, by result key, read with one
+    // query for the whole event (for pages that list many relays).
+    QHash<int, QStringList> relayNameAgesOfEvent(int eventKey);
     // The legs with ResultKey, Frname, Lname, ID, Order, Sex, Birthday and AgeClass.
     Recordset getRelayNameRecord(int resultKey);
 

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -84,15 +85,44 @@ struct WebExport::EventInfo
     bool diving() const { return stroke == DivingStroke; }
 };
 
+// A text of a row: an ASCII one straight from the query's current row (no copy made; valid
+// while that row is), any other as the database layer reads it.
+struct WebExport::Text
+{
+    QLatin1String ascii;
+    QString other;
+    bool isAscii = true;
+
+    // The text of a column of the query's current row.
+    static Text of(const Statement &q, int column)
+    {
+        const QByteArrayView bytes = q.textBytes(column);
+        for (const char c : bytes) {
+            if (uchar(c) >= 0x80)
+                return { {}, q.textValue(column), false };
+        }
+        return { QLatin1String(bytes.data(), bytes.size()), {}, true };
+    }
+
+    // A copy that outlives the row.
+    void hold()
+    {
+        if (isAscii) {
+            other = QString(ascii);
+            isAscii = false;
+        }
+    }
+};
+
 struct WebExport::Row
 {
-    QString frname;
-    QString lname;
+    Text frname;
+    Text lname;
     int age = 0;
     bool attached = true;
-    QString teamCode;
-    QString teamShort;
-    QString lsc;
+    Text teamCode;
+    Text teamShort;
+    Text lsc;
     float seedTime = 0;
     int seedCourse = 0;
     bool bonus = false;
@@ -102,10 +132,25 @@ struct WebExport::Row
     // Finals rows: the prelim swim; by-age rows: unused.
     float prelimResult = 0;
     int heat = 0;
+
+    void hold()
+    {
+        for (Text *t : { &frname, &lname, &teamCode, &teamShort, &lsc })
+            t->hold();
+    }
 };
 
 class WebExport::Writer : public HtmlText::PreLine
 {
+public:
+    using PreLine::text;
+    void text(const Text &t)
+    {
+        if (t.isAscii)
+            PreLine::text(t.ascii);
+        else
+            PreLine::text(t.other);
+    }
 };
 
 WebExport::WebExport() = default;
@@ -182,21 +227,26 @@ const WebExport::EventInfo &WebExport::event(int eventKey)
     return **it;
 }
 
-QList<WebExport::Row> WebExport::query(const QString &sql, const QVariantList &values)
+// Each row of the query in turn, its texts read where the query holds them: a page's lines
+// are written as the rows come, without a copy of every name.
+void WebExport::forEachRow(
+    const QString &sql, const QVariantList &values, const std::function<void(Row &)> &write)
 {
     Statement &q = m_db->prepare(sql);
     q.bindAll(values);
-    QList<Row> rows;
     const int columns = q.columnCount();
+    Row r;
     while (q.step()) {
-        Row r;
-        r.frname = q.textValue(0);
-        r.lname = q.textValue(1);
+        r.frname = Text::of(q, 0);
+        r.lname = Text::of(q, 1);
         r.age = q.intValue(2);
         r.attached = q.intValue(3) != 0;
-        r.teamCode = q.textValue(4);
-        r.teamShort = q.textValue(5);
-        r.lsc = q.textValue(6);
+        r.teamCode = Text::of(q, 4);
+        // The long name and the LSC show only when chosen.
+        if (m_options.longNames)
+            r.teamShort = Text::of(q, 5);
+        if (m_options.useLSC)
+            r.lsc = Text::of(q, 6);
         r.seedTime = float(q.doubleValue(7));
         r.seedCourse = q.intValue(8);
         r.bonus = q.intValue(9) != 0;
@@ -207,10 +257,9 @@ QList<WebExport::Row> WebExport::query(const QString &sql, const QVariantList &v
             r.prelimResult = float(q.doubleValue(13));
             r.heat = q.intValue(14);
         }
-        rows << r;
+        write(r);
     }
     q.reset();
-    return rows;
 }
 
 QString WebExport::timeText(float value)
@@ -257,81 +306,94 @@ void WebExport::writePlace(Writer &w, const Row &r, int place, bool tie)
 {
     if (!times::takesPlace(r.result, r.dq))
         return;
-    w.raw(tie ? QStringLiteral("Tie  ") : QString::number(place) + QLatin1Char(' '));
+    if (tie)
+        w.raw(QStringLiteral("Tie  "));
+    else
+        w.number(place).raw(QStringLiteral(" "));
 }
 
 void WebExport::rowStart(Writer &w, const Row &r, const EventInfo &e)
 {
-    w.text(r.frname + QLatin1Char(' ') + r.lname).column(30);
+    w.text(r.frname);
+    w.raw(QStringLiteral(" "));
+    w.text(r.lname);
+    w.column(30);
     if (r.age > 0 && !e.relay())
-        w.raw(Str(r.age) + QLatin1Char(' '));
+        w.raw(QStringLiteral(" ")).number(r.age).raw(QStringLiteral(" ")); // Str(age) and a blank
     w.column(35);
-    if (m_options.useLSC)
-        w.text(r.lsc).raw(QStringLiteral("-"));
+    if (m_options.useLSC) {
+        w.text(r.lsc);
+        w.raw(QStringLiteral("-"));
+    }
     if (!r.attached)
         w.raw(QStringLiteral("un"));
-    if (m_options.longNames)
-        w.text(r.teamShort).column(65);
-    else
-        w.text(r.teamCode).column(45);
+    if (m_options.longNames) {
+        w.text(r.teamShort);
+        w.column(65);
+    } else {
+        w.text(r.teamCode);
+        w.column(45);
+    }
 }
 
-void WebExport::entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number)
+void WebExport::entryLine(Writer &w, const Row &r, const EventInfo &e, int number)
 {
-    for (const Row &r : rows) {
-        w.raw(QString::number(*number) + QLatin1Char(' '));
-        rowStart(w, r, e);
-        if (!e.diving())
-            w.raw(timeText(r.seedTime));
-        if (r.bonus)
-            w.raw(QStringLiteral("B"));
-        if (r.seedCourse != m_meetCourse)
-            w.raw(course().getShortCourseString(r.seedCourse));
-        w.end();
-        ++*number;
-    }
+    w.number(number).raw(QStringLiteral(" "));
+    rowStart(w, r, e);
+    if (!e.diving())
+        w.raw(timeText(r.seedTime));
+    if (r.bonus)
+        w.raw(QStringLiteral("B"));
+    if (r.seedCourse != m_meetCourse)
+        w.raw(course().getShortCourseString(r.seedCourse));
+    w.end();
 }
 
 QByteArray WebExport::entryPage(int eventKey)
 {
     const EventInfo &e = event(eventKey);
-    const QString extra = QStringLiteral("0, 0");
-    const QString order
-        = e.diving() ? divingDescending("Entry.SeedTime") : QStringLiteral("Entry.SeedTime");
     // The psych sheet's three lists: seeded in the meet's course, seeded in another course,
-    // bonus entries. Long names and LSC come from the club row.
-    const QList<Row> conforming
-        = query(rowSql(extra,
-                    QStringLiteral(
-                        "WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
-                        "AND Entry.Bonus = 0 AND (Results.raceType = 1 OR Results.raceType = 2) "
-                        "ORDER BY ")
-                        + order + QStringLiteral(", Results.ResultKey")),
-            { eventKey, m_meetCourse });
-    const QList<Row> other = query(
-        rowSql(extra,
-            QStringLiteral("WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? "
-                           "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
-                           "ORDER BY ")
-                + order + QStringLiteral(", Entry.SeedCourse, Results.ResultKey")),
-        { m_meetCourse, eventKey });
-    const QList<Row> bonus = query(
-        rowSql(extra,
-            QStringLiteral(
-                "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
-                "AND Entry.Bonus <> 0 ORDER BY ")
-                + order
-                + QStringLiteral(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey")),
-        { eventKey });
+    // bonus entries. Long names and LSC come from the club row. Each text in its two orders,
+    // made once: seed times up, or a diving event's scores down.
+    const auto texts = [](bool diving) {
+        const QString order
+            = diving ? divingDescending("Entry.SeedTime") : QStringLiteral("Entry.SeedTime");
+        const QString extra = QStringLiteral("0, 0");
+        return std::array<QString, 3> {
+            rowSql(extra,
+                QStringLiteral(
+                    "WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
+                    "AND Entry.Bonus = 0 AND (Results.raceType = 1 OR Results.raceType = 2) "
+                    "ORDER BY ")
+                    + order + QStringLiteral(", Results.ResultKey")),
+            rowSql(extra,
+                QStringLiteral(
+                    "WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? "
+                    "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
+                    "ORDER BY ")
+                    + order + QStringLiteral(", Entry.SeedCourse, Results.ResultKey")),
+            rowSql(extra,
+                QStringLiteral(
+                    "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
+                    "AND Entry.Bonus <> 0 ORDER BY ")
+                    + order
+                    + QStringLiteral(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey")),
+        };
+    };
+    static const std::array<QString, 3> plain = texts(false);
+    static const std::array<QString, 3> diving = texts(true);
+    const std::array<QString, 3> &sql = e.diving() ? diving : plain;
 
-    QString page = pageHead(e, true) + QStringLiteral("<pre>") + CrLf;
+    QByteArray page = HtmlText::toPageBytes(pageHead(e, true) + QStringLiteral("<pre>") + CrLf);
     Writer w;
     int number = 1;
-    entryLines(w, conforming, e, &number);
-    entryLines(w, other, e, &number);
-    entryLines(w, bonus, e, &number);
-    page += w.result() + pageFoot(true);
-    return HtmlText::toPageBytes(page);
+    const auto line = [&](const Row &r) { entryLine(w, r, e, number++); };
+    forEachRow(sql[0], { eventKey, m_meetCourse }, line);
+    forEachRow(sql[1], { m_meetCourse, eventKey }, line);
+    forEachRow(sql[2], { eventKey }, line);
+    page += w.result();
+    page += HtmlText::toPageBytes(pageFoot(true));
+    return page;
 }
 
 void WebExport::writeSplits(Writer &w, int resultKey)
@@ -350,15 +412,21 @@ void WebExport::writeSplits(Writer &w, int resultKey)
     w.end();
 }
 
-// Legs at column 4, two to a line. The last line always ends, so the next line of the page
-// never runs on after a relay with an odd number of legs.
-void WebExport::writeLegs(Writer &w, int resultKey, bool allNames)
+// The legs of every relay swim of the event, read at once, by result key.
+QHash<int, QStringList> WebExport::legsOf(const EventInfo &e)
 {
+    if (!e.relay())
+        return {};
     RelayNames legs;
     legs.setDB(*m_db);
-    QStringList names = legs.getRelayNameAges(resultKey);
-    if (!allNames)
-        names = names.mid(0, 4);
+    return legs.relayNameAgesOfEvent(e.key);
+}
+
+// Legs at column 4, two to a line (the first four unless allNames). The last line always
+// ends, so the next line of the page never runs on after a relay with an odd number of legs.
+void WebExport::writeLegs(Writer &w, const QStringList &legs, bool allNames)
+{
+    const QStringList names = allNames ? legs : legs.mid(0, 4);
     if (names.isEmpty())
         return;
     w.column(4);
@@ -379,29 +447,32 @@ void WebExport::writeLegs(Writer &w, int resultKey, bool allNames)
         w.end();
 }
 
-void WebExport::finalsSection(Writer &w, const EventInfo &e)
+void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
     if (e.diving())
         return;
     // A final not swum yet (result 0) comes after the swum ones of its heat and is not listed;
     // like a disqualified final it takes no place number.
-    const QList<Row> rows
-        = query(rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
-                    QStringLiteral(
-                        "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
-                        "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
-                        "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
-                        "AND Results.raceType = 3 AND Entry.EventKey = ? AND Prelims.raceType = 2 "
-                        "AND Results.Scratch = 0 ORDER BY Seeding.Heat DESC, Results.DQ DESC, "
-                        "Results.Result = 0, Results.Result, Results.ResultKey, "
-                        "Prelims.ResultKey")),
-            { e.key });
+    static const QString sql = rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
+        QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+                       "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
+                       "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
+                       "AND Results.raceType = 3 AND Entry.EventKey = ? AND Prelims.raceType = 2 "
+                       "AND Results.Scratch = 0 ORDER BY Seeding.Heat DESC, Results.DQ DESC, "
+                       "Results.Result = 0, Results.Result, Results.ResultKey, "
+                       "Prelims.ResultKey"));
     int place = 1;
     bool listed = false;
     float compared = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Row &r = rows.at(i);
+    bool first = true;
+    int heat = 0;
+    forEachRow(sql, { e.key }, [&](const Row &r) {
+        // A blank line between heats.
+        if (!first && r.heat != heat)
+            w.end();
+        first = false;
+        heat = r.heat;
         if (r.result != 0.0f) {
             writePlace(w, r, place, listed && r.result == compared);
             rowStart(w, r, e);
@@ -412,40 +483,37 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e)
             if (m_options.includeSplits && !r.dq)
                 writeSplits(w, r.resultKey);
             if (e.relay())
-                writeLegs(w, r.resultKey, true);
+                writeLegs(w, legs.value(r.resultKey), true);
             compared = r.result;
             listed = true;
         }
         if (times::takesPlace(r.result, r.dq))
             ++place;
-        if (i + 1 < rows.size() && rows.at(i + 1).heat != r.heat)
-            w.end();
-    }
+    });
 }
 
-void WebExport::prelimSection(Writer &w, const EventInfo &e)
+void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.end();
     w.raw(e.final ? QStringLiteral("<b><i>Prelims</i></b>")
                   : QStringLiteral("<b><i>Timed Finals</i></b>"))
         .end();
-    QList<Row> rows = query(
-        rowSql(QStringLiteral("0, 0"),
+    const auto text = [](bool diving) {
+        return rowSql(QStringLiteral("0, 0"),
             QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                            "WHERE Results.Result < 10000 AND Results.raceType = ? "
                            "AND Entry.EventKey = ? AND Results.Scratch = 0 "
                            "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ORDER BY Results.DQ DESC, ")
-                + (e.diving() ? QStringLiteral("Results.Result DESC")
-                              : QStringLiteral("Results.Result"))
-                + QStringLiteral(", Results.ResultKey")),
-        { e.final ? 2 : 1, e.key });
-    // A swim not swum yet (result 0) is listed after the placed swims, without a place.
-    std::stable_partition(
-        rows.begin(), rows.end(), [](const Row &r) { return times::takesPlace(r.result, r.dq); });
+                + (diving ? QStringLiteral("Results.Result DESC")
+                          : QStringLiteral("Results.Result"))
+                + QStringLiteral(", Results.ResultKey"));
+    };
+    static const QString plain = text(false);
+    static const QString diving = text(true);
     int place = 1;
     bool listed = false;
     float compared = 0;
-    for (const Row &r : rows) {
+    const auto line = [&](const Row &r) {
         writePlace(w, r, place, listed && r.result == compared);
         rowStart(w, r, e);
         if (e.diving())
@@ -460,71 +528,94 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e)
         if (m_options.includeSplits && !r.dq)
             writeSplits(w, r.resultKey);
         if (e.relay())
-            writeLegs(w, r.resultKey, false);
-    }
+            writeLegs(w, legs.value(r.resultKey), false);
+    };
+    // A swim without a place (disqualified, or not swum yet: result 0) is listed after the
+    // placed swims, in the query's order.
+    QList<Row> unplaced;
+    forEachRow(e.diving() ? diving : plain, { e.final ? 2 : 1, e.key }, [&](Row &r) {
+        if (times::takesPlace(r.result, r.dq)) {
+            line(r);
+        } else {
+            r.hold();
+            unplaced.append(r);
+        }
+    });
+    for (const Row &r : std::as_const(unplaced))
+        line(r);
 }
 
 QByteArray WebExport::resultPage(int eventKey)
 {
     const EventInfo &e = event(eventKey);
-    QString page = pageHead(e, false) + QStringLiteral("<pre>") + CrLf;
+    QByteArray page = HtmlText::toPageBytes(pageHead(e, false) + QStringLiteral("<pre>") + CrLf);
     Writer w;
+    const QHash<int, QStringList> legs = legsOf(e);
     if (e.final)
-        finalsSection(w, e);
-    prelimSection(w, e);
-    page += w.result() + pageFoot(true);
-    return HtmlText::toPageBytes(page);
+        finalsSection(w, e, legs);
+    prelimSection(w, e, legs);
+    page += w.result();
+    page += HtmlText::toPageBytes(pageFoot(true));
+    return page;
 }
 
 QByteArray WebExport::ageGroupResultPage(int eventKey)
 {
     const EventInfo &e = event(eventKey);
-    QString page = pageHead(e, false);
+    QByteArray page = HtmlText::toPageBytes(pageHead(e, false));
     AgeGroupList lists;
     lists.init();
     const QList<AgeGroup> groups = e.relay() ? lists.getRelayAges() : lists.getIndivAges();
-    const QString sql = rowSql(QStringLiteral("0, 0"),
+    const QHash<int, QStringList> legs = legsOf(e);
+    static const QString sql = rowSql(QStringLiteral("0, 0"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass >= ? "
                        "AND Swimmer.AgeClass <= ? AND Results.Scratch = 0 AND Results.raceType = 1 "
                        "ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, Results.ResultKey"));
     for (const char *sex : { "F", "M" }) {
         for (const AgeGroup &g : groups) {
-            const QList<Row> rows
-                = query(sql, { eventKey, QLatin1String(sex), g.minage(), g.maxage() });
-            if (rows.isEmpty())
-                continue;
+            // A group without a swim has no part on the page.
             Writer w;
-            w.raw(QStringLiteral("<B>")).text(g.AgeString()).raw(QStringLiteral("</b><br>")).end();
-            w.raw(QStringLiteral("<pre>")).end();
+            bool any = false;
             int place = 1;
             bool listed = false;
             float compared = 0;
-            for (const Row &r : rows) {
-                if (r.result != 0.0f) {
-                    writePlace(w, r, place, listed && r.result == compared);
-                    rowStart(w, r, e);
-                    w.raw(timeText(r.result));
-                    w.column(m_options.longNames ? 75 : 55);
-                    w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
-                    w.end();
-                    compared = r.result;
-                    listed = true;
-                    if (m_options.includeSplits && !r.dq)
-                        writeSplits(w, r.resultKey);
-                    if (e.relay())
-                        writeLegs(w, r.resultKey, true);
-                }
-                // A swim not listed (not swum yet) takes no place number.
-                if (times::takesPlace(r.result, r.dq))
-                    ++place;
-            }
+            forEachRow(
+                sql, { eventKey, QLatin1String(sex), g.minage(), g.maxage() }, [&](const Row &r) {
+                    if (!any) {
+                        w.raw(QStringLiteral("<B>"))
+                            .text(g.AgeString())
+                            .raw(QStringLiteral("</b><br>"))
+                            .end();
+                        w.raw(QStringLiteral("<pre>")).end();
+                        any = true;
+                    }
+                    if (r.result != 0.0f) {
+                        writePlace(w, r, place, listed && r.result == compared);
+                        rowStart(w, r, e);
+                        w.raw(timeText(r.result));
+                        w.column(m_options.longNames ? 75 : 55);
+                        w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+                        w.end();
+                        compared = r.result;
+                        listed = true;
+                        if (m_options.includeSplits && !r.dq)
+                            writeSplits(w, r.resultKey);
+                        if (e.relay())
+                            writeLegs(w, legs.value(r.resultKey), true);
+                    }
+                    // A swim not listed (not swum yet) takes no place number.
+                    if (times::takesPlace(r.result, r.dq))
+                        ++place;
+                });
+            if (!any)
+                continue;
             w.raw(QStringLiteral("</pre>")).end();
             page += w.result();
         }
     }
-    page += pageFoot(false);
-    return HtmlText::toPageBytes(page);
+    page += HtmlText::toPageBytes(pageFoot(false));
+    return page;
 }
 
 // ---- Index pages ----------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -73,6 +75,7 @@ public:
 
 private:
     struct EventInfo;
+    struct Text;
     struct Row;
     class Writer;
 
@@ -80,14 +83,16 @@ private:
     const EventInfo &event(int eventKey);
     QString pageHead(const EventInfo &e, bool entries);
     QString pageFoot(bool withPre);
-    void entryLines(Writer &w, const QList<Row> &rows, const EventInfo &e, int *number);
-    void finalsSection(Writer &w, const EventInfo &e);
-    void prelimSection(Writer &w, const EventInfo &e);
+    void entryLine(Writer &w, const Row &r, const EventInfo &e, int number);
+    void finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
+    void prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
     void writePlace(Writer &w, const Row &r, int place, bool tie);
     void rowStart(Writer &w, const Row &r, const EventInfo &e);
     void writeSplits(Writer &w, int resultKey);
-    void writeLegs(Writer &w, int resultKey, bool allNames);
-    QList<Row> query(const QString &sql, const QVariantList &values);
+    void writeLegs(Writer &w, const QStringList &legs, bool allNames);
+    QHash<int, QStringList> legsOf(const EventInfo &e);
+    void forEachRow(
+        const QString &sql, const QVariantList &values, const std::function<void(Row &)> &write);
     QString logoName(const QString &folder);
     void writeSessionIndex(const QString &folder, int kind);
     void writeRulebookIndex(const QString &folder);

@@ -28,6 +28,10 @@ TEST(times, TextFormsOfValuesAndCodes)
         { 5959.99f, "59:59.99", "59:59", "59:59.99", "   59:59" },
         { 6203.45f, "1:02:03.45", "1:02:03", "1:02:03.45", " 1:02:03" },
         { 15000.0f, "2:30:00.00", "2:30:00", "2:30:00.00", " 2:30:00" }, // between codes: a time
+        // Hundredths round to the nearest on the stored binary value, an exact half up.
+        { 0.125f, ".13", "", "     .13", "        " },
+        { 100.625f, "1:00.63", "1:00", " 1:00.63", "    1:00" },
+        { 1.005f, "1.00", "1", "    1.00", "       1" }, // stored a hair below 1.005
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.formatted);

@@ -62,4 +62,15 @@ TEST_F(SplitsRelayTest, RelayLegNamesInTheirThreeForms)
     EXPECT_EQ(record.getInt("AgeClass"), 12);
     record.moveNext();
     EXPECT_TRUE(record.eof());
+
+    // A whole event's legs at once: per swim the same names as one swim's, a swim of another
+    // event left out.
+    db().exec("INSERT INTO Entry (Entrykey, EventKey) VALUES (1, 5), (2, 6)");
+    db().exec("INSERT INTO Results (ResultKey, Entrykey) VALUES (40, 1), (41, 1), (43, 2)");
+    legs.addRelayKid(43, lou, 1);
+    const QHash<int, QStringList> event = legs.relayNameAgesOfEvent(5);
+    EXPECT_EQ(event.size(), 2);
+    EXPECT_EQ(event.value(40), legs.getRelayNameAges(40));
+    EXPECT_EQ(event.value(41), legs.getRelayNameAges(41));
+    EXPECT_EQ(legs.relayNameAgesOfEvent(6).value(43), QStringList { "Lou Ng" });
 }

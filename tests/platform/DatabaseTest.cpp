@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <chrono>
 #include <csignal>
@@ -538,6 +541,56 @@ TEST_F(DatabaseTest, InvalidDatesAreStoredAsNoDate)
         1);
     auto rs = Recordset::openTable(*db, QStringLiteral("Meet"));
     EXPECT_FALSE(rs.getDate(QStringLiteral("MeetDate")).isValid());
+}
+
+// A column's text as the file holds it, read without a QString: UTF-8 as stored, a number as
+// its digits, NULL as nothing.
+TEST_F(DatabaseTest, TextBytesAreTheStoredText)
+{
+    auto db = Database::create(path());
+    Statement &q = db->prepare(QStringLiteral("SELECT 'Zo\u00EB', 12, NULL, ''"));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.textBytes(0), QByteArrayView("Zo\xC3\xAB"));
+    EXPECT_EQ(q.textBytes(1), QByteArrayView("12"));
+    EXPECT_TRUE(q.textBytes(2).isEmpty());
+    EXPECT_TRUE(q.textBytes(3).isEmpty());
+    EXPECT_EQ(QString::fromUtf8(q.textBytes(0)), q.textValue(0));
+    q.reset();
+}
+
+// Dates are stored as the text "yyyy-MM-dd HH:mm:ss" of their fields; a day is its midnight,
+// also a day whose midnight the local clocks skip (Brazil's summer time began at midnight).
+TEST_F(DatabaseTest, DatesAreStoredAsTheTextOfTheirFields)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    ::tzset();
+    auto db = Database::create(path());
+    db->execScript(
+        QStringLiteral("CREATE TABLE Meet (MeetKey INTEGER PRIMARY KEY, MeetDate DATETIME);"));
+    const struct
+    {
+        QVariant value;
+        const char *stored;
+    } cases[] = {
+        { QDate(2026, 6, 12), "2026-06-12 00:00:00" },
+        { QDateTime(QDate(2026, 6, 12), QTime(7, 8, 9, 500)), "2026-06-12 07:08:09" },
+        { QDate(999, 1, 2), "0999-01-02 00:00:00" },
+        { QDate(12345, 1, 1), "12345-01-01 00:00:00" },
+        { QDate(2018, 11, 4), "2018-11-04 00:00:00" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db->exec(QStringLiteral("DELETE FROM Meet"));
+        db->exec(QStringLiteral("INSERT INTO Meet (MeetDate) VALUES (?)"), { c.value });
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT MeetDate || '' FROM Meet")).toString(),
+            QString::fromLatin1(c.stored));
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    ::tzset();
 }
 
 // Another program's SQLite file chosen by mistake is looked at (no meet record in it) and

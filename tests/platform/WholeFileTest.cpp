@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,36 @@ TEST(WholeFileWrite, MakesAndReplacesWholeFiles)
         EXPECT_EQ(contents(path), QByteArray());
 
         EXPECT_EQ(namesIn(dir.path()), QStringList { QStringLiteral("page.htm") });
+    }
+}
+
+// A link is written through: the file it names gets the bytes and keeps its permissions, and
+// the link stays a link. A link that names nothing is replaced by the file.
+TEST(WholeFileWrite, WritesThroughALink)
+{
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString real = writeFile(dir, QStringLiteral("real/page.htm"), "old");
+        ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+        const QString link = dir.filePath(QStringLiteral("page.htm"));
+        ASSERT_TRUE(QFile::link(real, link));
+        QString error;
+        ASSERT_TRUE(w.write(link, "new", &error)) << error.toStdString();
+        EXPECT_EQ(contents(real), QByteArray("new"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+        EXPECT_EQ(namesIn(dir.filePath(QStringLiteral("real"))),
+            QStringList { QStringLiteral("page.htm") });
+
+        const QString dangling = dir.filePath(QStringLiteral("gone.htm"));
+        ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nothing.htm")), dangling));
+        ASSERT_TRUE(w.write(dangling, "made", &error)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(dangling).isSymLink());
+        EXPECT_EQ(contents(dangling), QByteArray("made"));
     }
 }
 

@@ -161,6 +161,14 @@ QString Statement::textValue(int column) const
     return columnText(m_stmt, column);
 }
 
+QByteArrayView Statement::textBytes(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!text)
+        return {};
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
 std::shared_ptr<const QueryShape> DbAccess::shape(const Statement &stmt)
 {
     sqlite3_stmt *h = stmt.m_stmt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -47,6 +48,9 @@ public:
     qint64 int64Value(int column) const;
     double doubleValue(int column) const;
     QString textValue(int column) const;
+    // The column's text as the file holds it (UTF-8; empty for NULL), without making a QString
+    // of it. Valid until the statement steps again or is reset.
+    QByteArrayView textBytes(int column) const;
 
     sqlite3_stmt *handle() const { return m_stmt; }
 

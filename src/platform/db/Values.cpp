@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -302,13 +303,25 @@ void bindStorage(sqlite3_stmt *stmt, int index, const QVariant &v)
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
         // An invalid date is no date: stored as NULL, so it never reads back as the zero date.
-        const QDateTime dt
-            = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-        if (!dt.isValid()) {
+        // A day is its midnight as written, whatever the local time zone does at midnight that
+        // day (a day whose midnight the clocks skip is still that day), and is written from its
+        // fields: a date and time made in the local time zone costs more than the row.
+        const bool day = v.typeId() == QMetaType::QDate;
+        const QDateTime dt = day ? QDateTime() : v.toDateTime();
+        const QDate date = day ? v.toDate() : dt.date();
+        const QTime time = day ? QTime(0, 0) : dt.time();
+        if (!date.isValid() || !time.isValid() || (!day && !dt.isValid())) {
             rc = sqlite3_bind_null(stmt, index);
             break;
         }
-        const QString s = dt.toString(kDateFormat);
+        if (date.year() >= 1 && date.year() <= 9999) {
+            char text[24];
+            const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d",
+                date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+            rc = sqlite3_bind_text(stmt, index, text, size, SQLITE_TRANSIENT);
+            break;
+        }
+        const QString s = QDateTime(date, time, Qt::UTC).toString(kDateFormat);
         rc = sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         break;
     }

@@ -40,12 +40,19 @@ bool replace(const QString &path, const QByteArray &bytes, bool sync, QString *e
             *error = systemReason(reason);
         return false;
     };
-    // A link is written through: the file it names gets the bytes and the link stays.
-    const QFileInfo info(path);
-    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
-    const QByteArray target = QFile::encodeName(resolved.isEmpty() ? path : resolved);
+    QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return fail(ENOENT);
+    // A link is written through: the file it names gets the bytes and the link stays. One
+    // look at the name tells a link from the file it replaces (whose permissions it keeps).
+    struct stat old = {};
+    bool replaced = ::lstat(target.constData(), &old) == 0;
+    if (replaced && S_ISLNK(old.st_mode)) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = QFile::encodeName(resolved);
+        replaced = ::stat(target.constData(), &old) == 0;
+    }
 
     // Beside the target, so that the rename stays on one file system.
     const qsizetype slash = target.lastIndexOf('/');
@@ -54,9 +61,11 @@ bool replace(const QString &path, const QByteArray &bytes, bool sync, QString *e
     if (!temporary.isValid())
         return fail(temporary.error());
 
-    // A file that is replaced keeps its permissions.
-    struct stat old = {};
-    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+    // A file that is replaced keeps its permissions; they are changed only when the new file
+    // was not made with them (changing them is a write to the disk's journal of its own).
+    struct stat made = {};
+    if (replaced && S_ISREG(old.st_mode)
+        && (::fstat(temporary.fd(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
         ::fchmod(temporary.fd(), old.st_mode & 07777);
 
     int err = 0;
