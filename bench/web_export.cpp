@@ -6,12 +6,12 @@
 //
 // The bare baseline does the same work with nothing in between, on a connection opened the
 // same way: per run the meet row and the events, the same SQL per event as the program runs
-// it (prepared once, bound, every row stepped and every column read; a relay event's legs
-// with the one query per event), the rows of the index pages, and the same bytes per page
-// written whole the bare way (a new file beside the page, one write, renamed into place).
-// Each round makes the site in a new folder on both sides. Five rounds each, alternating, the
-// fastest counting. Last line: "ratio: X" (both runs / bare); the target is 1.5 or less, and both
-// runs under 2 s.
+// it (prepared once, bound, every row stepped and every column read; the entry lists and a
+// relay event's legs with one query each per event), the rows of the index pages, and the
+// same bytes per page written whole the bare way (a new file beside the page, one write,
+// renamed into place). Each round makes the site in a new folder on both sides. Five rounds
+// each, alternating, the fastest counting. Last line: "ratio: X" (both runs / bare); the
+// target is 1.5 or less, and both runs under 2 s.
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -131,20 +131,12 @@ public:
             const std::string seed = diving ? "CASE WHEN Entry.SeedTime > 0 AND Entry.SeedTime "
                                               "< 10000 THEN -Entry.SeedTime ELSE Entry.SeedTime END"
                                             : "Entry.SeedTime";
-            m_conforming[diving] = prepareRows(raw, "0, 0",
-                ("WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
-                 "AND Entry.Bonus = 0 AND (Results.raceType = 1 OR Results.raceType = 2) "
-                 "ORDER BY "
-                    + seed + ", Results.ResultKey")
-                    .c_str());
-            m_other[diving] = prepareRows(raw, "0, 0",
-                ("WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? AND (Results.raceType = 1 "
-                 "OR Results.raceType = 2) AND Entry.Bonus = 0 ORDER BY "
-                    + seed + ", Entry.SeedCourse, Results.ResultKey")
-                    .c_str());
-            m_bonus[diving] = prepareRows(raw, "0, 0",
-                ("WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
-                 "AND Entry.Bonus <> 0 ORDER BY "
+            m_entries[diving] = prepareRows(raw, "0, 0",
+                ("WHERE Entry.EventKey = ?1 AND (Results.raceType = 1 OR Results.raceType = 2) "
+                 "AND ((Entry.Bonus = 0 AND Entry.SeedCourse = ?2 AND Results.Scratch = 0) OR "
+                 "(Entry.Bonus = 0 AND Entry.SeedCourse <> ?2) OR Entry.Bonus <> 0) "
+                 "ORDER BY CASE WHEN Entry.Bonus <> 0 THEN 2 WHEN Entry.SeedCourse <> ?2 THEN 1 "
+                 "ELSE 0 END, "
                     + seed + ", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey")
                     .c_str());
             m_prelims[diving] = prepareRows(raw, "0, 0",
@@ -178,8 +170,7 @@ public:
     ~Bare()
     {
         for (sqlite3_stmt *q : { m_meetRow, m_events, m_sessions, m_finalsRows, m_legs, m_ageGroups,
-                 m_conforming[0], m_other[0], m_bonus[0], m_prelims[0], m_conforming[1], m_other[1],
-                 m_bonus[1], m_prelims[1] })
+                 m_entries[0], m_prelims[0], m_entries[1], m_prelims[1] })
             sqlite3_finalize(q);
     }
 
@@ -188,14 +179,10 @@ public:
     {
         int rows = drain(m_meetRow, &m_checksum) + drain(m_events, &m_checksum);
         for (int ev : m_meet.eventKeys) {
-            const int d = m_diving.contains(ev) ? 1 : 0;
-            sqlite3_bind_int(m_conforming[d], 1, ev);
-            sqlite3_bind_int(m_conforming[d], 2, m_course);
-            sqlite3_bind_int(m_other[d], 1, m_course);
-            sqlite3_bind_int(m_other[d], 2, ev);
-            sqlite3_bind_int(m_bonus[d], 1, ev);
-            for (sqlite3_stmt *q : { m_conforming[d], m_other[d], m_bonus[d] })
-                rows += drain(q, &m_checksum);
+            sqlite3_stmt *entries = m_entries[m_diving.contains(ev) ? 1 : 0];
+            sqlite3_bind_int(entries, 1, ev);
+            sqlite3_bind_int(entries, 2, m_course);
+            rows += drain(entries, &m_checksum);
         }
         return rows + drain(m_sessions, &m_checksum);
     }
@@ -231,7 +218,7 @@ private:
     int m_course = 1;
     double m_checksum = 0;
     sqlite3_stmt *m_meetRow, *m_events, *m_sessions, *m_finalsRows, *m_legs, *m_ageGroups;
-    sqlite3_stmt *m_conforming[2], *m_other[2], *m_bonus[2], *m_prelims[2];
+    sqlite3_stmt *m_entries[2], *m_prelims[2];
 };
 
 // The pages a run wrote, to be written again bare.

@@ -352,45 +352,30 @@ void WebExport::entryLine(Writer &w, const Row &r, const EventInfo &e, int numbe
 QByteArray WebExport::entryPage(int eventKey)
 {
     const EventInfo &e = event(eventKey);
-    // The psych sheet's three lists: seeded in the meet's course, seeded in another course,
-    // bonus entries. Long names and LSC come from the club row. Each text in its two orders,
+    // The psych sheet's three lists, read with one query: seeded in the meet's course (not
+    // scratched), seeded in another course, bonus entries; each by seed, then by the order
+    // that settles it. Long names and LSC come from the club row. The text in its two orders,
     // made once: seed times up, or a diving event's scores down.
-    const auto texts = [](bool diving) {
-        const QString order
-            = diving ? divingDescending("Entry.SeedTime") : QStringLiteral("Entry.SeedTime");
-        const QString extra = QStringLiteral("0, 0");
-        return std::array<QString, 3> {
-            rowSql(extra,
-                QStringLiteral(
-                    "WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? AND Results.Scratch = 0 "
-                    "AND Entry.Bonus = 0 AND (Results.raceType = 1 OR Results.raceType = 2) "
-                    "ORDER BY ")
-                    + order + QStringLiteral(", Results.ResultKey")),
-            rowSql(extra,
-                QStringLiteral(
-                    "WHERE Entry.SeedCourse <> ? AND Entry.EventKey = ? "
-                    "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
-                    "ORDER BY ")
-                    + order + QStringLiteral(", Entry.SeedCourse, Results.ResultKey")),
-            rowSql(extra,
-                QStringLiteral(
-                    "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
-                    "AND Entry.Bonus <> 0 ORDER BY ")
-                    + order
-                    + QStringLiteral(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey")),
-        };
+    const auto text = [](bool diving) {
+        return rowSql(QStringLiteral("0, 0"),
+            QStringLiteral("WHERE Entry.EventKey = ?1 "
+                           "AND (Results.raceType = 1 OR Results.raceType = 2) "
+                           "AND ((Entry.Bonus = 0 AND Entry.SeedCourse = ?2 "
+                           "AND Results.Scratch = 0) OR (Entry.Bonus = 0 "
+                           "AND Entry.SeedCourse <> ?2) OR Entry.Bonus <> 0) "
+                           "ORDER BY CASE WHEN Entry.Bonus <> 0 THEN 2 "
+                           "WHEN Entry.SeedCourse <> ?2 THEN 1 ELSE 0 END, ")
+                + (diving ? divingDescending("Entry.SeedTime") : QStringLiteral("Entry.SeedTime"))
+                + QStringLiteral(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey"));
     };
-    static const std::array<QString, 3> plain = texts(false);
-    static const std::array<QString, 3> diving = texts(true);
-    const std::array<QString, 3> &sql = e.diving() ? diving : plain;
+    static const QString plain = text(false);
+    static const QString diving = text(true);
 
     QByteArray page = HtmlText::toPageBytes(pageHead(e, true) + QStringLiteral("<pre>") + CrLf);
     Writer w;
     int number = 1;
-    const auto line = [&](const Row &r) { entryLine(w, r, e, number++); };
-    forEachRow(sql[0], { eventKey, m_meetCourse }, line);
-    forEachRow(sql[1], { m_meetCourse, eventKey }, line);
-    forEachRow(sql[2], { eventKey }, line);
+    forEachRow(e.diving() ? diving : plain, { eventKey, m_meetCourse },
+        [&](const Row &r) { entryLine(w, r, e, number++); });
     page += w.result();
     page += HtmlText::toPageBytes(pageFoot(true));
     return page;
