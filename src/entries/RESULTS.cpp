@@ -157,10 +157,9 @@ int RESULTS::meetCourse()
 
 bool RESULTS::isDivingEvent(int eventKey)
 {
-    return db().scalar(
-                   QStringLiteral("SELECT strokeKey FROM Events WHERE EventKey = ?"), { eventKey })
-               .toInt()
-        == DivingStroke;
+    int stroke = 0;
+    readEvent(eventKey, &stroke, nullptr);
+    return stroke == DivingStroke;
 }
 
 Recordset RESULTS::run(const QString &text, const QVariantList &values)

@@ -62,7 +62,9 @@ public:
     // a printout has given the page buffer its printer.
     int getPageNum() const;
 
-    // The query family; each takes an event key and returns a query cursor.
+    // The query family; each takes an event key and returns a query cursor. What a query needs
+    // of the event (its stroke, its finals flag) is read from the event's row: none of them
+    // moves the events companion's cursor, which a printout places itself.
     Recordset getEntryOrder(int eventKey);
     Recordset getPrelimTF(int eventKey);
     Recordset getNonConformPrelimTF(int eventKey);
