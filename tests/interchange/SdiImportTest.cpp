@@ -1,6 +1,7 @@
 #include "interchange/SDIFile.h"
 #include "interchange/SdiTestMeet.h"
 #include "interchange/SdiText.h"
+#include "interchange/TestEvents.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
 
@@ -73,20 +74,7 @@ protected:
     int event(const QString &number, const QString &sex, int minage, int maxage, int distance,
         int strokeKey, bool final = false)
     {
-        Events events;
-        events.setDB(db());
-        events.openTable();
-        events.AddNew();
-        events.setEventNumber(number);
-        events.setSex(sex);
-        events.setMinage(minage);
-        events.setMaxage(maxage);
-        events.setDistance(distance);
-        events.setStrokeKey(strokeKey);
-        events.setSeedCourseKey(1);
-        events.setFinal(final);
-        events.update();
-        return events.eventkey();
+        return addTestEvent(db(), number, sex, minage, maxage, distance, strokeKey, final);
     }
 
     SdiImportResult import(const QByteArray &bytes, const QString &name = "club.sd3")

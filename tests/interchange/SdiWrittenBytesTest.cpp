@@ -3,6 +3,7 @@
 #include "entries/team.h"
 #include "interchange/SDIFile.h"
 #include "interchange/SdiText.h"
+#include "interchange/TestEvents.h"
 #include "meet/RelayNames.h"
 #include "support/TestMeetDb.h"
 
@@ -40,20 +41,7 @@ protected:
     int event(const QString &number, const QString &sex, int minage, int maxage, int distance,
         int strokeKey, bool final)
     {
-        Events events;
-        events.setDB(db());
-        events.openTable();
-        events.AddNew();
-        events.setEventNumber(number);
-        events.setSex(sex);
-        events.setMinage(minage);
-        events.setMaxage(maxage);
-        events.setDistance(distance);
-        events.setStrokeKey(strokeKey);
-        events.setSeedCourseKey(1);
-        events.setFinal(final);
-        events.update();
-        return events.eventkey();
+        return addTestEvent(db(), number, sex, minage, maxage, distance, strokeKey, final);
     }
 
     int athlete(int club, const QString &first, const QString &initial, const QString &last,
