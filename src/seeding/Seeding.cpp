@@ -12,12 +12,66 @@
 
 namespace {
 
-// Deletes the seeding of the event's first swims (race type 1 or 2), scratched ones included:
-// the rows are found through the Seeding index on ResultKey, each swim's once.
-const char *const DeleteFirstSwimSeedingSql
-    = "DELETE FROM Seeding WHERE ResultKey IN ("
-      "SELECT Results.ResultKey FROM Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
-      "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2))";
+// The fresh start walks the event's first swims once: their rows of Entry, Results, Swimmer and
+// Teams are copied into this connection's own table (TEMP, so never part of the meet file, and
+// kept in memory), from which the old seeding is deleted, the new rows added and the seed order
+// written. The columns keep the kinds of the columns they copy, so every comparison and order
+// is the one the meet's own rows give. TeamKey is null for a swim without a swimmer or club
+// row. The table is made at first use on the connection (again after a rollback took it): a
+// schema change makes the connection forget every table layout it has read, so it is not
+// made again while it is there.
+const char *const HasFirstSwimsSql
+    = "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'seedFirstSwims'";
+
+const char *const CreateFirstSwimsSql
+    = "CREATE TEMP TABLE IF NOT EXISTS seedFirstSwims (ResultKey INTEGER, Scratch BOOLEAN, "
+      "raceType SMALLINT, EventKey INTEGER, Entrykey INTEGER, SeedTime FLOAT, Bonus BOOLEAN, "
+      "SeedCourse SMALLINT, Frname VARCHAR(25) COLLATE NOCASE, Lname VARCHAR(30) COLLATE NOCASE, "
+      "AgeClass SMALLINT, TeamCode VARCHAR(10) COLLATE NOCASE, TeamKey INTEGER)";
+
+const char *const ClearFirstSwimsSql = "DELETE FROM temp.seedFirstSwims";
+
+// Every first swim of the event (race type 1 or 2), scratched ones and those without a club
+// row included, in the order of the entries' key and, within an entry, of the swims' key: the
+// order in which the statements below used to meet them, so equal sort keys keep their order.
+const char *const WalkFirstSwimsSql
+    = "INSERT INTO temp.seedFirstSwims SELECT Results.ResultKey, Results.Scratch, "
+      "Results.raceType, Entry.EventKey, Entry.Entrykey, Entry.SeedTime, Entry.Bonus, "
+      "Entry.SeedCourse, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Teams.TeamCode, "
+      "Teams.TeamKey "
+      "FROM (Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+      "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+      "LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+      "WHERE Entry.EventKey = ? AND (Results.raceType = 1 OR Results.raceType = 2)";
+
+// The seeding of the walked swims, scratched ones included, found through the Seeding index on
+// ResultKey.
+const char *const DeleteWalkedSeedingSql
+    = "DELETE FROM Seeding WHERE ResultKey IN (SELECT ResultKey FROM temp.seedFirstSwims)";
+
+// Right after their seeding was deleted, every walked swim that is not scratched and has a club
+// row gets a row at heat 0, lane 0, numbered in seed-time order (as AddMissingSeedRowsSql
+// numbers the rows it adds).
+const char *const AddWalkedSeedRowsSql
+    = "INSERT INTO Seeding (ResultKey, Heat, Lane) SELECT ResultKey, 0, 0 "
+      "FROM temp.seedFirstSwims WHERE Scratch = 0 AND TeamKey IS NOT NULL "
+      "ORDER BY SeedTime, Bonus DESC, Entrykey";
+
+// The seed order (tmpSeed's AddSeedOrderSql) of the walked swims with their new Seeding rows:
+// the same rows in the same order.
+const char *const AddWalkedSeedOrderSql
+    = "INSERT INTO tmpSeed (EventKey, Frname, Lname, AgeClass, TeamCode, seedTime, SeedCourse, "
+      "Bonus, Scratch, raceType, Heat, Lane, SeedKey) "
+      "SELECT Swims.EventKey, Swims.Frname, Swims.Lname, Swims.AgeClass, Swims.TeamCode, "
+      "Swims.SeedTime, Swims.SeedCourse, Swims.Bonus, Swims.Scratch, Swims.raceType, "
+      "Seeding.Heat, Seeding.Lane, Seeding.SeedKey "
+      "FROM temp.seedFirstSwims AS Swims "
+      "INNER JOIN Seeding ON Swims.ResultKey = Seeding.ResultKey "
+      "WHERE Swims.SeedCourse IN (?1, ?2, ?3) AND Swims.Scratch = 0 "
+      "AND Swims.TeamKey IS NOT NULL "
+      "ORDER BY (CASE WHEN Swims.Bonus <> 0 THEN 1 ELSE 0 END), "
+      "(CASE Swims.SeedCourse WHEN ?1 THEN 0 WHEN ?2 THEN 1 ELSE 2 END), "
+      "Swims.SeedTime, Swims.Entrykey";
 
 // Every swim of the event, every race type.
 const char *const DeleteEventSeedingSql
@@ -210,12 +264,6 @@ void Seeding::loadLaneOrder()
     }
 }
 
-void Seeding::deleteFirstSwimSeeding(int eventKey)
-{
-    db().prepare(QString::fromLatin1(DeleteFirstSwimSeedingSql)).run({ eventKey });
-    m_tableStale = true;
-}
-
 void Seeding::deleteExtraSeedRows(int eventKey)
 {
     if (db().prepare(QString::fromLatin1(DeleteExtraSeedRowsSql)).run({ eventKey }) > 0)
@@ -233,6 +281,29 @@ int Seeding::meetCourse()
     if (!found)
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("No current record."));
     return course;
+}
+
+int Seeding::restartFirstSwims(int eventKey)
+{
+    Database &database = db();
+    Statement &has = database.prepare(QString::fromLatin1(HasFirstSwimsSql));
+    const bool made = has.step();
+    has.reset();
+    if (!made)
+        database.prepare(QString::fromLatin1(CreateFirstSwimsSql)).run();
+    database.prepare(QString::fromLatin1(ClearFirstSwimsSql)).run();
+    database.prepare(QString::fromLatin1(WalkFirstSwimsSql)).run({ eventKey });
+    database.prepare(QString::fromLatin1(DeleteWalkedSeedingSql)).run();
+    m_tableStale = true;
+    return database.prepare(QString::fromLatin1(AddWalkedSeedRowsSql)).run();
+}
+
+int Seeding::writeRestartedSeedOrder(const std::array<int, 3> &courses)
+{
+    m_tmp->clearTable();
+    return db()
+        .prepare(QString::fromLatin1(AddWalkedSeedOrderSql))
+        .run({ courses[0], courses[1], courses[2] });
 }
 
 int Seeding::writeSeedOrder(int eventKey, const std::array<int, 3> &courses)
@@ -296,19 +367,20 @@ Recordset Seeding::getEvent(int eventKey, const SeedOptions &options, ExistingSe
 void Seeding::placeEvent(int eventKey, const SeedOptions &options, ExistingSeeding existing)
 {
     const std::array<int, 3> courses = courseOrder(meetCourse());
-    int ordered = 0;
     if (existing == ExistingSeeding::Delete) {
-        deleteFirstSwimSeeding(eventKey);
+        restartFirstSwims(eventKey);
         // The seed order is made of the rows just deleted, so it is empty: only tmpSeed is
-        // emptied, without reading the seed order for nothing.
+        // emptied, without reading the seed order for nothing. The swims that only now got
+        // their row wait for the next call.
         m_tmp->clearTable();
-    } else {
-        deleteExtraSeedRows(eventKey);
-        ordered = writeSeedOrder(eventKey, courses);
+        m_tableStale = true;
+        return;
     }
+    deleteExtraSeedRows(eventKey);
+    int ordered = writeSeedOrder(eventKey, courses);
     const int added = addMissingSeedRows(eventKey);
     // Swims that only now got their row are placed at once when others of the event are
-    // being seeded; when none was ordered (a fresh start) they wait for the next call.
+    // being seeded; when none was ordered they wait for the next call.
     if (added > 0 && ordered > 0)
         ordered = writeSeedOrder(eventKey, courses);
     if (ordered > 0)
@@ -341,9 +413,8 @@ Recordset Seeding::reseedEvent(int eventKey, const SeedOptions &options)
         group.setDB(db());
         group.deleteGroup(eventKey);
         const std::array<int, 3> courses = courseOrder(meetCourse());
-        deleteFirstSwimSeeding(eventKey);
-        addMissingSeedRows(eventKey);
-        if (const int ordered = writeSeedOrder(eventKey, courses); ordered > 0)
+        restartFirstSwims(eventKey);
+        if (const int ordered = writeRestartedSeedOrder(courses); ordered > 0)
             fillSeedOrder(ordered, options);
         tx.commit();
     }

@@ -188,13 +188,18 @@ private:
     Database &db() const;
     void ensureTableCursor();
     void loadLaneOrder();
-    void deleteFirstSwimSeeding(int eventKey);
     void buildLaterRound(int eventKey, int targetType, int sourceType, int refreshType);
     void deleteExtraSeedRows(int eventKey);
     void placeEvent(int eventKey, const SeedOptions &options, ExistingSeeding existing);
     Recordset seedOrderCursor();
     int meetCourse();
     int writeSeedOrder(int eventKey, const std::array<int, 3> &courses);
+    // The fresh start from one walk of the event's first swims: their Seeding rows deleted and
+    // every unscratched one with a club row given a new one at heat 0, lane 0, numbered in
+    // seed-time order. Returns the rows added. writeRestartedSeedOrder then writes the seed
+    // order of the walked swims into the emptied tmpSeed, as writeSeedOrder would.
+    int restartFirstSwims(int eventKey);
+    int writeRestartedSeedOrder(const std::array<int, 3> &courses);
     int addMissingSeedRows(int eventKey);
     void fillSeedOrder(int rows, const SeedOptions &options);
     bool writeScoreboard(Recordset &rows, int eventKey, const QString &fileName);
