@@ -2,9 +2,11 @@
 // championship meet, cut into ten sessions of 15 events: one transaction per session, and for
 // each event in it, as seeder::seedOneEvent does, the event found in the session's rows with
 // its status line, Seeding::reseedEvent in a savepoint of its own (the event leaves its
-// combined group, its first-swim seeding starts afresh and is placed: circle seeding for events
-// with finals, straight fill for timed finals), and the seed order read back for the grid
-// (SeedDialogBench.h). Every session is seeded in turn; listing a session is not timed.
+// combined group, its first swims are walked once into the connection's TEMP table, from which
+// their seeding starts afresh and the seed order is written, which is then placed: circle
+// seeding for events with finals, straight fill for timed finals), and the seed order read back
+// for the grid (SeedDialogBench.h). Every session is seeded in turn; listing a session is not
+// timed.
 //
 // The baseline does the same work through bare sqlite3 prepared statements, on a connection
 // with the program's settings (WAL, synchronous FULL, 64 MiB page cache, temp_store MEMORY)
@@ -40,16 +42,12 @@
 
 namespace {
 
-const char *const SwimJoin
-    = " FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey)"
-      " INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey)"
-      " INNER JOIN Results ON Entry.Entrykey = Results.Entrykey)";
-
 struct Bare
 {
     sqlite3 *db = nullptr;
     sqlite3_stmt *begin = nullptr, *commit = nullptr, *savepoint = nullptr, *release = nullptr,
                  *readEvent = nullptr, *readGroup = nullptr, *readCourse = nullptr,
+                 *hasSwims = nullptr, *clearSwims = nullptr, *walkSwims = nullptr,
                  *deleteSeeding = nullptr, *addMissing = nullptr, *clearTmp = nullptr,
                  *addOrder = nullptr, *writeFill = nullptr, *copyBack = nullptr,
                  *cursorKeys = nullptr, *grid = nullptr;
@@ -80,31 +78,42 @@ struct Bare
         readEvent = prepare("SELECT * FROM Events WHERE EventKey = ?1");
         readGroup = prepare("SELECT * FROM Combined WHERE eventKey = ?1 ORDER BY combKey");
         readCourse = prepare("SELECT CourseKey FROM Meet ORDER BY rowid LIMIT 1");
-        deleteSeeding = prepare(
-            "DELETE FROM Seeding WHERE ResultKey IN (SELECT Results.ResultKey FROM Entry INNER "
-            "JOIN Results ON Entry.Entrykey = Results.Entrykey WHERE Entry.EventKey = ?1 AND "
-            "(Results.raceType = 1 OR Results.raceType = 2))");
+        // The program makes its table at its first reseed on the connection (the untimed
+        // first round), and looks for it at every reseed.
+        sqlite3_exec(db,
+            "CREATE TEMP TABLE seedFirstSwims (ResultKey INTEGER, Scratch BOOLEAN, raceType "
+            "SMALLINT, EventKey INTEGER, Entrykey INTEGER, SeedTime FLOAT, Bonus BOOLEAN, "
+            "SeedCourse SMALLINT, Frname VARCHAR(25) COLLATE NOCASE, Lname VARCHAR(30) COLLATE "
+            "NOCASE, AgeClass SMALLINT, TeamCode VARCHAR(10) COLLATE NOCASE, TeamKey INTEGER)",
+            nullptr, nullptr, nullptr);
+        hasSwims = prepare(
+            "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'seedFirstSwims'");
+        clearSwims = prepare("DELETE FROM temp.seedFirstSwims");
+        walkSwims = prepare(
+            "INSERT INTO temp.seedFirstSwims SELECT Results.ResultKey, Results.Scratch, "
+            "Results.raceType, Entry.EventKey, Entry.Entrykey, Entry.SeedTime, Entry.Bonus, "
+            "Entry.SeedCourse, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Teams.TeamCode, "
+            "Teams.TeamKey FROM (Entry INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+            "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey LEFT JOIN Teams ON "
+            "Teams.TeamKey = Swimmer.TeamKey WHERE Entry.EventKey = ?1 AND (Results.raceType = 1 "
+            "OR Results.raceType = 2)");
+        deleteSeeding = prepare("DELETE FROM Seeding WHERE ResultKey IN (SELECT ResultKey FROM "
+                                "temp.seedFirstSwims)");
         addMissing = prepare(
-            QByteArray("INSERT INTO Seeding (ResultKey, Heat, Lane) SELECT Results.ResultKey, 0, 0")
-            + SwimJoin
-            + " WHERE Entry.EventKey = ?1 AND Results.Scratch = 0 AND (Results.raceType = 1 OR "
-              "Results.raceType = 2) AND NOT EXISTS (SELECT 1 FROM Seeding WHERE "
-              "Seeding.ResultKey = Results.ResultKey) ORDER BY Entry.SeedTime, Entry.Bonus DESC, "
-              "Entry.Entrykey");
+            "INSERT INTO Seeding (ResultKey, Heat, Lane) SELECT ResultKey, 0, 0 FROM "
+            "temp.seedFirstSwims WHERE Scratch = 0 AND TeamKey IS NOT NULL ORDER BY SeedTime, "
+            "Bonus DESC, Entrykey");
         clearTmp = prepare("DELETE FROM tmpSeed");
         addOrder = prepare(
-            QByteArray("INSERT INTO tmpSeed (EventKey, Frname, Lname, AgeClass, TeamCode, "
-                       "seedTime, SeedCourse, Bonus, Scratch, raceType, Heat, Lane, SeedKey) "
-                       "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
-                       "Teams.TeamCode, Entry.SeedTime, Entry.SeedCourse, Entry.Bonus, "
-                       "Results.Scratch, Results.raceType, Seeding.Heat, Seeding.Lane, "
-                       "Seeding.SeedKey")
-            + SwimJoin
-            + " INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey WHERE Entry.EventKey "
-              "= ?1 AND Entry.SeedCourse IN (?2, ?3, ?4) AND Results.Scratch = 0 AND "
-              "(Results.raceType = 1 OR Results.raceType = 2) ORDER BY (CASE WHEN Entry.Bonus "
-              "<> 0 THEN 1 ELSE 0 END), (CASE Entry.SeedCourse WHEN ?2 THEN 0 WHEN ?3 THEN 1 "
-              "ELSE 2 END), Entry.SeedTime, Entry.Entrykey");
+            "INSERT INTO tmpSeed (EventKey, Frname, Lname, AgeClass, TeamCode, seedTime, "
+            "SeedCourse, Bonus, Scratch, raceType, Heat, Lane, SeedKey) SELECT Swims.EventKey, "
+            "Swims.Frname, Swims.Lname, Swims.AgeClass, Swims.TeamCode, Swims.SeedTime, "
+            "Swims.SeedCourse, Swims.Bonus, Swims.Scratch, Swims.raceType, Seeding.Heat, "
+            "Seeding.Lane, Seeding.SeedKey FROM temp.seedFirstSwims AS Swims INNER JOIN Seeding "
+            "ON Swims.ResultKey = Seeding.ResultKey WHERE Swims.SeedCourse IN (?1, ?2, ?3) AND "
+            "Swims.Scratch = 0 AND Swims.TeamKey IS NOT NULL ORDER BY (CASE WHEN Swims.Bonus <> 0 "
+            "THEN 1 ELSE 0 END), (CASE Swims.SeedCourse WHEN ?1 THEN 0 WHEN ?2 THEN 1 ELSE 2 "
+            "END), Swims.SeedTime, Swims.Entrykey");
         writeFill = prepare(
             "UPDATE tmpSeed SET Heat = Heats.value, Lane = json_extract(?2, Heats.fullkey), "
             "Scratch = (CASE WHEN Heats.value <= 0 THEN -1 ELSE 0 END) FROM json_each(?1) AS "
@@ -117,7 +126,8 @@ struct Bare
     ~Bare()
     {
         for (sqlite3_stmt *s : { begin, commit, savepoint, release, readEvent, readGroup,
-                 readCourse, deleteSeeding, addMissing, clearTmp, addOrder, writeFill, copyBack,
+                 readCourse, hasSwims, clearSwims, walkSwims, deleteSeeding, addMissing,
+                 clearTmp, addOrder, writeFill, copyBack,
                  cursorKeys, grid })
             sqlite3_finalize(s);
         sqlite3_close(db);
@@ -147,14 +157,15 @@ struct Bare
         sqlite3_bind_int(readGroup, 1, eventKey);
         run(readGroup);
         run(readCourse);
-        sqlite3_bind_int(deleteSeeding, 1, eventKey);
+        run(hasSwims);
+        run(clearSwims);
+        sqlite3_bind_int(walkSwims, 1, eventKey);
+        run(walkSwims);
         run(deleteSeeding);
-        sqlite3_bind_int(addMissing, 1, eventKey);
         run(addMissing);
         run(clearTmp);
-        sqlite3_bind_int(addOrder, 1, eventKey);
         for (int course : { 1, 2, 3 })
-            sqlite3_bind_int(addOrder, 1 + course, course);
+            sqlite3_bind_int(addOrder, course, course);
         run(addOrder);
         const int ordered = sqlite3_changes(db);
         if (ordered > 0) {
