@@ -75,6 +75,28 @@ TEST_F(ReseedEventTest, AnEngineErrorAfterTheFreshStartLeavesEverythingAsItWas)
     EXPECT_EQ(groupRows(), 2);
 }
 
+// The reseed's working table of the first swims belongs to the connection, not to the meet
+// file, and a rollback that takes it away does not keep the next reseed from seeding.
+TEST_F(ReseedEventTest, TheMeetFileGainsNoTableAndARefusedReseedDoesNotStopTheNext)
+{
+    const QString tablesSql = QStringLiteral(
+        "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master ORDER BY name)");
+    const QString tables = db->scalar(tablesSql).toString();
+    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tmpSeed BEGIN "
+                            "SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(seeding->reseedEvent(event, {}), DbError);
+    db->exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_EQ(seating(), before);
+
+    for (int round = 0; round < 2; ++round) {
+        seeding->reseedEvent(event, { .fastestFirst = false });
+        EXPECT_EQ(seatOf(swims[2].resultKey).count, 1);
+        EXPECT_EQ(seatOf(swims[2].resultKey).heat, 2) << "the fastest, in the last heat";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM tmpSeed")).toInt(), 7);
+    }
+    EXPECT_EQ(db->scalar(tablesSql).toString(), tables);
+}
+
 TEST_F(ReseedEventTest, AProcessKilledAfterTheFreshStartLeavesEverythingAsItWas)
 {
     const QString path = db->path();
