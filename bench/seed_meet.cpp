@@ -126,9 +126,8 @@ struct Bare
     ~Bare()
     {
         for (sqlite3_stmt *s : { begin, commit, savepoint, release, readEvent, readGroup,
-                 readCourse, hasSwims, clearSwims, walkSwims, deleteSeeding, addMissing,
-                 clearTmp, addOrder, writeFill, copyBack,
-                 cursorKeys, grid })
+                 readCourse, hasSwims, clearSwims, walkSwims, deleteSeeding, addMissing, clearTmp,
+                 addOrder, writeFill, copyBack, cursorKeys, grid })
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
