@@ -11,8 +11,9 @@
 //                    session's list, are left out;
 //   printing       - Seeding::printSeeding of every event to the PDF printer, one file per
 //                    heat sheet;
-//   placing        - the score window's "Rescore entire meet": Scoring::doScoring of every
-//                    event of the swum meet in one transaction;
+//   placing        - the score window's "Rescore entire meet": Scoring::rescoreEvents, every
+//                    event of the swum meet placed by doScoring in one transaction (no
+//                    savepoint per event);
 //   web export     - WebExport::makeEntryPages and makeResultPages (entry and result runs);
 //   entries import - "Import all files": SDIFile::readEntryFiles of every club's entry file
 //                    into an empty meet with the same events, in one command.
@@ -136,12 +137,7 @@ Times run(const QString &folder, int factor, int round)
     scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
     scoring.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
     timer.restart();
-    {
-        Transaction tx(*db);
-        for (int event : meet.eventKeys)
-            scoring.doScoring(event, true);
-        tx.commit();
-    }
+    scoring.rescoreEvents(meet.eventKeys);
     t.ms[Place] = timer.nsecsElapsed() / 1e6;
 
     {

@@ -8,10 +8,11 @@
 // The baseline does the same work bare through sqlite3 prepared statements on a copy of the
 // meet as it was before the first placing, on a connection with the program's pragmas
 // (WAL, synchronous=FULL, cache_size, temp_store, busy timeout): per event the event's row
-// read, then one BEGIN IMMEDIATE, the program's reads (the points list, the swims, the
-// points and places they hold), an UPDATE of exactly the rows the program changed (their
-// values taken from the placed meet), COMMIT. Both report the rows they wrote, which must
-// agree, and must leave the same points and places.
+// read, then one BEGIN IMMEDIATE, the program's reads (the points list, and the event's
+// swims in one walk that also gives the points and places the event holds), an UPDATE of
+// exactly the rows the program changed (their values taken from the placed meet), COMMIT.
+// Both report the rows they wrote, which must agree, and must leave the same points and
+// places.
 // Last line: "ratio: X" (the first placing of every event / bare); the target is under 1 s
 // for the placing and a ratio within 2.
 
@@ -101,24 +102,30 @@ sqlite3 *openBare(const QString &path)
 // they differ from what the meet holds; an empty `placed` writes nothing (the warm pass).
 qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
 {
+    // The program's one walk per event (Scoring::loadRows): every entry of the event with each
+    // of its swims, the swims placed getting their Seeding, Swimmer and Teams rows.
     const char *rows
         = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
           "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
           "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
-          "Seeding.Lane, Entry.Points FROM Results INNER JOIN Entry ON Entry.Entrykey = "
-          "Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
-          "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey INNER JOIN Seeding ON "
-          "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? AND %s "
-          "ORDER BY Results.ResultKey";
-    char sql[2048];
-    std::snprintf(sql, sizeof sql, rows,
-        "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0 AND "
-        "Seeding.Heat > 0 AND Seeding.Lane > 0");
-    sqlite3_stmt *first = prepare(raw, sql);
+          "Seeding.Lane, Entry.Points, Entry.Points IS NOT 0, Results.Place, "
+          "Results.raceType BETWEEN ?2 AND ?3 AND Results.Place <> 0, Teams.TeamKey IS NOT NULL "
+          "FROM Entry LEFT JOIN Results ON Results.Entrykey = Entry.Entrykey "
+          "LEFT JOIN Seeding ON Seeding.ResultKey = CASE WHEN %s THEN Results.ResultKey END "
+          "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = CASE WHEN %s AND %s THEN "
+          "Entry.SwimmerKey END LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+          "WHERE Entry.EventKey = ?1 ORDER BY Results.ResultKey";
+    char sql[4096];
+    const char *firstSwims
+        = "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0";
     std::snprintf(
-        sql, sizeof sql, rows, "Seeding.Heat > 0 AND Seeding.Lane <= 10 AND Results.raceType = 3");
+        sql, sizeof sql, rows, firstSwims, firstSwims, "Seeding.Heat > 0 AND Seeding.Lane > 0");
+    sqlite3_stmt *first = prepare(raw, sql);
+    std::snprintf(sql, sizeof sql, rows, "Results.raceType = 3", "Results.raceType = 3",
+        "Seeding.Heat > 0 AND Seeding.Lane <= 10");
     sqlite3_stmt *finals = prepare(raw, sql);
-    std::snprintf(sql, sizeof sql, rows, "Results.Scratch = 0 AND Results.raceType = 3");
+    const char *divingFinals = "Results.Scratch = 0 AND Results.raceType = 3";
+    std::snprintf(sql, sizeof sql, rows, divingFinals, divingFinals, "Seeding.SeedKey IS NOT NULL");
     sqlite3_stmt *divingFinal = prepare(raw, sql);
     sqlite3_stmt *event = prepare(raw,
         "SELECT StrokeKey, Final, ScoreNameKey, FastCut, SlowCut, Scoring, HeatsAtNight FROM "
@@ -126,12 +133,6 @@ qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
     sqlite3_stmt *list = prepare(raw,
         "SELECT Points FROM Scoring WHERE ScoreType = ? AND ScoreNameKey = ? ORDER BY "
         "ScoringKey");
-    sqlite3_stmt *heldPoints
-        = prepare(raw, "SELECT Entrykey, Points FROM Entry WHERE EventKey = ? AND Points IS NOT 0");
-    sqlite3_stmt *heldPlaces = prepare(raw,
-        "SELECT Results.ResultKey, Results.Place FROM Results INNER JOIN Entry ON "
-        "Entry.Entrykey = Results.Entrykey WHERE Entry.EventKey = ? AND Results.raceType "
-        "BETWEEN ? AND ? AND Results.Place <> 0");
     sqlite3_stmt *points = prepare(raw, "UPDATE Entry SET Points = ? WHERE Entrykey = ?");
     sqlite3_stmt *place = prepare(raw, "UPDATE Results SET Place = ? WHERE ResultKey = ?");
 
@@ -139,6 +140,8 @@ qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
     clock.start();
     QHash<int, double> entries;
     QHash<int, int> swims;
+    QHash<int, double> heldPoints;
+    QHash<int, int> heldPlaces;
     for (int ev : events) {
         sqlite3_bind_int(event, 1, ev);
         if (sqlite3_step(event) != SQLITE_ROW)
@@ -158,26 +161,27 @@ qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
         // but hold points or a place.
         entries.clear();
         swims.clear();
+        heldPoints.clear();
+        heldPlaces.clear();
         sqlite3_stmt *q = !final ? first : stroke == 8 ? divingFinal : finals;
         sqlite3_bind_int(q, 1, ev);
+        sqlite3_bind_int(q, 2, final ? 3 : 1);
+        sqlite3_bind_int(q, 3, final ? 3 : 2);
         while (sqlite3_step(q) == SQLITE_ROW) {
+            if (sqlite3_column_int(q, 16) != 0)
+                heldPoints.insert(sqlite3_column_int(q, 1), sqlite3_column_double(q, 15));
+            if (sqlite3_column_int(q, 18) != 0)
+                heldPlaces.insert(sqlite3_column_int(q, 0), sqlite3_column_int(q, 17));
+            if (sqlite3_column_int(q, 19) == 0)
+                continue;
             for (int c = 0; c < 16; ++c)
                 sqlite3_column_value(q, c);
             swims.insert(sqlite3_column_int(q, 0), 0);
             entries.insert(sqlite3_column_int(q, 1), 0.0);
         }
         sqlite3_reset(q);
-        sqlite3_bind_int(heldPoints, 1, ev);
-        while (sqlite3_step(heldPoints) == SQLITE_ROW)
-            entries.insert(sqlite3_column_int(heldPoints, 0), sqlite3_column_double(heldPoints, 1));
-        sqlite3_reset(heldPoints);
-        const int raceType = final ? 3 : 1;
-        sqlite3_bind_int(heldPlaces, 1, ev);
-        sqlite3_bind_int(heldPlaces, 2, raceType);
-        sqlite3_bind_int(heldPlaces, 3, final ? 3 : 2);
-        while (sqlite3_step(heldPlaces) == SQLITE_ROW)
-            swims.insert(sqlite3_column_int(heldPlaces, 0), sqlite3_column_int(heldPlaces, 1));
-        sqlite3_reset(heldPlaces);
+        entries.insert(heldPoints);
+        swims.insert(heldPlaces);
 
         if (placed) {
             for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
@@ -200,8 +204,7 @@ qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
         exec(raw, "COMMIT");
     }
     const qint64 elapsed = clock.nsecsElapsed();
-    for (sqlite3_stmt *s :
-        { first, finals, divingFinal, event, list, heldPoints, heldPlaces, points, place })
+    for (sqlite3_stmt *s : { first, finals, divingFinal, event, list, points, place })
         sqlite3_finalize(s);
     return elapsed;
 }

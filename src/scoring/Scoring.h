@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -107,6 +108,20 @@ public:
     // transaction.
     static void storePoints(
         Database &db, int eventKey, const std::vector<PlaceGroup> &groups, bool clearOthers);
+    // What an event holds before a placing writes: the points of its entries that are not 0
+    // (empty for NULL), by entry key, and the places that are not 0 of its swims of the race
+    // types placed, by result key.
+    struct StoredValues
+    {
+        QHash<int, std::optional<double>> points;
+        QHash<int, int> places;
+    };
+    // The same two writes, given what the event holds (read with the rows being placed, in
+    // the same transaction).
+    static void storePlaces(
+        Database &db, const std::vector<PlaceGroup> &groups, QHash<int, int> held);
+    static void storePoints(Database &db, const std::vector<PlaceGroup> &groups, bool clearOthers,
+        QHash<int, std::optional<double>> held);
 
     // Optional: where placing reports what the meet director should know (a FinalHeats
     // setting that differs from the seeded final heats, a score plan without points). Not
@@ -125,6 +140,10 @@ public:
     // written in one transaction: a failure leaves every entry as it was. doScore matters
     // only at the single level.
     void doScoring(int eventKey, bool doScore);
+    // "Rescore entire meet": doScoring(key, true) of every event given, in that order, in one
+    // transaction, each event placed in it directly (no savepoint of its own). A failure
+    // leaves every entry and swim as it was.
+    void rescoreEvents(const QList<int> &eventKeys);
     // The general rule over rows already in place order: points by place from the list,
     // the team maximum, shared ties. Computes in memory only; rows that cannot take a place
     // (takesPlace) earn nothing.
@@ -192,10 +211,15 @@ private:
         int finalHeats = 0;
     };
     EventInfo readEvent(int eventKey);
-    PlaceGroup loadRows(bool joinSeeding, const QString &condition);
-    void placeGroups(const std::vector<PlaceGroup> &groups);
-    void writePoints(bool clearOthers);
-    void writePlaces(int firstRaceType, int lastRaceType);
+    // The current event's swims that meet `swims` (a condition on Results and Entry) and, when
+    // `seats` is not empty, have a Seeding row that meets it (heat and lane are 0 without), in
+    // ResultKey order; `stored` gets what the event holds, the places of the race types from
+    // firstRaceType to lastRaceType. One walk over the event's entries and swims.
+    PlaceGroup loadRows(const QString &swims, const QString &seats, int firstRaceType,
+        int lastRaceType, StoredValues &stored);
+    void placeGroups(const std::vector<PlaceGroup> &groups, StoredValues &stored);
+    void writePoints(StoredValues &stored, bool clearOthers);
+    void writePlaces(StoredValues &stored);
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     static void sortPlaceOrder(PlaceGroup &rows, bool diving);
@@ -229,6 +253,8 @@ private:
     // per row than a small one.
     QHash<QString, int> m_teamCounts;
     std::vector<PlaceGroup> m_groups;
+    // Set while rescoreEvents places its events in its own transaction.
+    bool m_placingMany = false;
     QList<ScoreKid> m_teamScore;
     std::unique_ptr<clsPrinters> m_printer;
     std::unique_ptr<DTimes> m_time;

@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -24,16 +25,29 @@ constexpr float NoTime = 10000.0f;
 constexpr int UnlimitedTeamSwims = 5000;
 constexpr int DivingStroke = 8;
 
-// Every row set is one swim per Results row of the event, with its entry, swimmer and club.
-// The conditions below are fixed texts of this file; the event key is always bound.
+// A row set is read in one walk over the event's entries, each with every Results row it has,
+// so that each Entry and Results row is visited once per placing: the walk gives the swims
+// of the set (the rows for which the last column is 1: the swim's condition holds, and where
+// the set joins Seeding, a Seeding row of the swim meets the seat condition; the swim has a
+// Swimmer and Teams row) and, from every other row too, what the event holds before the
+// placing writes: the entries' points that are not 0 and the places of the swims of the race
+// types placed (bound as ?2 and ?3). A swim outside the set costs no Seeding, Swimmer or
+// Teams lookup: the key it would look up is NULL. The conditions are fixed texts of this
+// file; the event key is always bound.
 const char *const RowFields
     = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
       "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
-      "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, %1, Entry.Points "
-      "FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
-      "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
-      "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey %2"
-      "WHERE Entry.EventKey = ? AND %3 ORDER BY Results.ResultKey";
+      "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, %1, Entry.Points, "
+      "Entry.Points IS NOT 0, Results.Place, "
+      "Results.raceType BETWEEN ?2 AND ?3 AND Results.Place <> 0, Teams.TeamKey IS NOT NULL "
+      "FROM Entry LEFT JOIN Results ON Results.Entrykey = Entry.Entrykey %2"
+      "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = CASE WHEN %3 THEN Entry.SwimmerKey END "
+      "LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+      "WHERE Entry.EventKey = ?1 ORDER BY Results.ResultKey";
+
+// The first swims that a level places: neither scratched nor exhibition swims.
+const char *const FirstSwims
+    = "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0";
 
 // Place order of a group of first swims: the swims that can take a place first, then by
 // result (a diver's score from the highest down). Equal results keep ResultKey order, so a
@@ -76,6 +90,26 @@ void sortFinalHeats(Scoring::PlaceGroup &rows)
             return a.result < b.result;
         });
 }
+
+// The transaction of one event's placing: its own (a savepoint when the caller has one
+// open), or none when the event is one of many that rescoreEvents places in its transaction.
+class PlacingTransaction
+{
+public:
+    PlacingTransaction(Database &db, bool own)
+    {
+        if (own)
+            m_tx.emplace(db);
+    }
+    void commit()
+    {
+        if (m_tx)
+            m_tx->commit();
+    }
+
+private:
+    std::optional<Transaction> m_tx;
+};
 
 } // namespace
 
@@ -125,6 +159,11 @@ void Scoring::storePlaces(Database &db, int eventKey, const std::vector<PlaceGro
     while (q.step())
         held.insert(q.intValue(0), q.intValue(1));
     q.reset();
+    storePlaces(db, groups, std::move(held));
+}
+
+void Scoring::storePlaces(Database &db, const std::vector<PlaceGroup> &groups, QHash<int, int> held)
+{
     Statement &update
         = db.prepare(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"));
     for (const PlaceGroup &g : groups) {
@@ -210,19 +249,31 @@ void Scoring::tellOfPlanWithoutPoints(int eventKey)
         Prompter::OkOnly | Prompter::Information, QStringLiteral("Score plan"));
 }
 
-Scoring::PlaceGroup Scoring::loadRows(bool joinSeeding, const QString &condition)
+Scoring::PlaceGroup Scoring::loadRows(const QString &swims, const QString &seats, int firstRaceType,
+    int lastRaceType, StoredValues &stored)
 {
+    const bool joinSeeding = !seats.isEmpty();
     const QString sql = QString::fromLatin1(RowFields).arg(
         joinSeeding ? QStringLiteral("Seeding.Heat, Seeding.Lane") : QStringLiteral("0, 0"),
-        joinSeeding ? QStringLiteral("INNER JOIN Seeding ON "
-                                     "Seeding.ResultKey = "
-                                     "Results.ResultKey ")
+        joinSeeding ? QStringLiteral("LEFT JOIN Seeding ON Seeding.ResultKey = CASE WHEN %1 "
+                                     "THEN Results.ResultKey END ")
+                          .arg(swims)
                     : QString(),
-        condition);
+        joinSeeding ? QStringLiteral("%1 AND %2").arg(swims, seats) : swims);
     Statement &q = db().prepare(sql);
-    q.bind(1, m_event.eventKey);
+    q.bindAll({ m_event.eventKey, firstRaceType, lastRaceType });
+    stored.points.clear();
+    stored.places.clear();
     PlaceGroup rows;
     while (q.step()) {
+        if (q.intValue(16) != 0) {
+            stored.points.insert(q.intValue(1),
+                q.isNull(15) ? std::nullopt : std::optional<double>(q.doubleValue(15)));
+        }
+        if (q.intValue(18) != 0)
+            stored.places.insert(q.intValue(0), q.intValue(17));
+        if (q.intValue(19) == 0)
+            continue;
         PlaceRow r;
         r.resultKey = q.intValue(0);
         r.entryKey = q.intValue(1);
@@ -260,6 +311,12 @@ void Scoring::storePoints(
             q.intValue(0), q.isNull(1) ? std::nullopt : std::optional<double>(q.doubleValue(1)));
     }
     q.reset();
+    storePoints(db, groups, clearOthers, std::move(held));
+}
+
+void Scoring::storePoints(Database &db, const std::vector<PlaceGroup> &groups, bool clearOthers,
+    QHash<int, std::optional<double>> held)
+{
     // An entry with more than one row (a prelim and a timed final) ends with its last row's
     // points, as when every row was written in turn.
     QHash<int, float> points;
@@ -292,14 +349,14 @@ void Scoring::storePoints(
     }
 }
 
-void Scoring::writePoints(bool clearOthers)
+void Scoring::writePoints(StoredValues &stored, bool clearOthers)
 {
-    storePoints(db(), m_event.eventKey, m_groups, clearOthers);
+    storePoints(db(), m_groups, clearOthers, std::move(stored.points));
 }
 
-void Scoring::writePlaces(int firstRaceType, int lastRaceType)
+void Scoring::writePlaces(StoredValues &stored)
 {
-    storePlaces(db(), m_event.eventKey, m_groups, firstRaceType, lastRaceType);
+    storePlaces(db(), m_groups, std::move(stored.places));
 }
 
 void Scoring::loadPointsList(int eventKey)
@@ -380,7 +437,7 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
 }
 
 // Runs in the caller's transaction, which read the groups' rows.
-void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
+void Scoring::placeGroups(const std::vector<PlaceGroup> &groups, StoredValues &stored)
 {
     m_groups = groups;
     for (PlaceGroup &g : m_groups) {
@@ -388,8 +445,8 @@ void Scoring::placeGroups(const std::vector<PlaceGroup> &groups)
         scoreRec(g, m_list, m_event.eventKey, true);
         numberPlaces(g, m_event.diving);
     }
-    writePoints(true);
-    writePlaces(racetype::TimedFinal, racetype::Prelim);
+    writePoints(stored, true);
+    writePlaces(stored);
 }
 
 void Scoring::placeSingleLevel(bool doScore)
@@ -399,10 +456,11 @@ void Scoring::placeSingleLevel(bool doScore)
         return;
     }
     // The rows are read in the transaction that writes what they earn.
-    Transaction tx(db());
-    PlaceGroup rows = loadRows(true,
-        QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
-                       "Entry.Unofficial = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0"));
+    PlacingTransaction tx(db(), !m_placingMany);
+    StoredValues stored;
+    PlaceGroup rows = loadRows(QLatin1String(FirstSwims),
+        QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane > 0"), racetype::TimedFinal,
+        racetype::Prelim, stored);
     sortGroup(rows, m_event.diving);
     loadPointsList(m_event.eventKey);
     scoreRec(rows, m_list, m_event.eventKey, doScore);
@@ -411,8 +469,8 @@ void Scoring::placeSingleLevel(bool doScore)
     m_groups.push_back(std::move(rows));
     // Without scoring (the prelims of an event with finals) only the first swims are reset:
     // the points of the finals stay.
-    writePoints(doScore);
-    writePlaces(racetype::TimedFinal, racetype::Prelim);
+    writePoints(stored, doScore);
+    writePlaces(stored);
     tx.commit();
 }
 
@@ -420,24 +478,24 @@ void Scoring::placeSingleLevel(bool doScore)
 // would otherwise take a second place and overwrite the entry's points.
 void Scoring::placeTwoLevels()
 {
-    Transaction tx(db());
-    const PlaceGroup rows = loadRows(false,
-        QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
-                       "Entry.Unofficial = 0"));
+    PlacingTransaction tx(db(), !m_placingMany);
+    StoredValues stored;
+    const PlaceGroup rows = loadRows(
+        QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
     std::vector<PlaceGroup> groups(2);
     for (const PlaceRow &r : rows)
         groups[r.seedTime < m_event.slowCut ? 0 : 1].push_back(r);
     loadPointsList(m_event.eventKey);
-    placeGroups(groups);
+    placeGroups(groups, stored);
     tx.commit();
 }
 
 void Scoring::placeThreeLevels()
 {
-    Transaction tx(db());
-    const PlaceGroup rows = loadRows(false,
-        QStringLiteral("Results.Scratch = 0 AND Results.raceType IN (1, 2) AND "
-                       "Entry.Unofficial = 0"));
+    PlacingTransaction tx(db(), !m_placingMany);
+    StoredValues stored;
+    const PlaceGroup rows = loadRows(
+        QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
     std::vector<PlaceGroup> groups(3);
     for (const PlaceRow &r : rows) {
         if (r.seedTime < m_event.fastCut)
@@ -448,7 +506,7 @@ void Scoring::placeThreeLevels()
             groups[2].push_back(r);
     }
     loadPointsList(m_event.eventKey);
-    placeGroups(groups);
+    placeGroups(groups, stored);
     tx.commit();
 }
 
@@ -463,23 +521,26 @@ int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
 void Scoring::placeFinalHeats()
 {
     loadPointsList(m_event.eventKey);
-    Transaction tx(db());
+    PlacingTransaction tx(db(), !m_placingMany);
+    StoredValues stored;
     if (m_event.diving) {
-        PlaceGroup rows
-            = loadRows(true, QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"));
+        PlaceGroup rows = loadRows(QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"),
+            QStringLiteral("Seeding.SeedKey IS NOT NULL"), racetype::Final, racetype::Final,
+            stored);
         sortGroup(rows, true);
         scoreRec(rows, m_list, m_event.eventKey, true);
         numberPlaces(rows, true);
         m_groups.clear();
         m_groups.push_back(std::move(rows));
-        writePoints(true);
-        writePlaces(racetype::Final, racetype::Final);
+        writePoints(stored, true);
+        writePlaces(stored);
         tx.commit();
         return;
     }
 
-    PlaceGroup rows = loadRows(
-        true, QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane <= 10 AND Results.raceType = 3"));
+    PlaceGroup rows = loadRows(QStringLiteral("Results.raceType = 3"),
+        QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane <= 10"), racetype::Final, racetype::Final,
+        stored);
     sortFinalHeats(rows);
     const SetupData setup;
     const int lanes = setup.getLanes();
@@ -523,8 +584,8 @@ void Scoring::placeFinalHeats()
     m_groups.push_back(std::move(rows));
     m_event.finalHeats = finalHeats;
     shareFinalHeatTies(m_event.eventKey);
-    writePoints(true);
-    writePlaces(racetype::Final, racetype::Final);
+    writePoints(stored, true);
+    writePlaces(stored);
     tx.commit();
 }
 
@@ -570,6 +631,18 @@ void Scoring::doScoring(int eventKey, bool doScore)
         placeTwoLevels();
     else if (level == QLatin1String("ThreeLevel"))
         placeThreeLevels();
+}
+
+void Scoring::rescoreEvents(const QList<int> &eventKeys)
+{
+    Transaction tx(db());
+    // A savepoint per event would copy every page the event changes, to no end: a failure
+    // leaves the whole command undone all the same.
+    m_placingMany = true;
+    const auto done = qScopeGuard([this] { m_placingMany = false; });
+    for (int key : eventKeys)
+        doScoring(key, true);
+    tx.commit();
 }
 
 QList<ScoreKid> Scoring::TeamScore(int minAge, int maxAge, int lastEventKey)

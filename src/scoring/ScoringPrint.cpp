@@ -380,13 +380,16 @@ void Scoring::printSwimoff(int eventKey, int copies)
     if (!m_time)
         m_time = std::make_unique<DTimes>();
     clsPrinters &pr = printer();
-    PlaceGroup rows = loadRows(false,
-        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"));
+    // The swim-off's own places, in its own rows: the places of the event's other swims stay.
+    // The rows are read in the transaction that writes them.
+    Transaction tx(db());
+    StoredValues stored;
+    PlaceGroup rows = loadRows(
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"),
+        QString(), racetype::SwimOff, racetype::SwimOff, stored);
     sortPlaceOrder(rows, m_event.diving);
     numberPlaces(rows, m_event.diving);
-    // The swim-off's own places, in its own rows: the places of the event's other swims stay.
-    Transaction tx(db());
-    storePlaces(db(), eventKey, { rows }, racetype::SwimOff, racetype::SwimOff);
+    storePlaces(db(), { rows }, std::move(stored.places));
     tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();

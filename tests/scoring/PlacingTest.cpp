@@ -544,6 +544,36 @@ TEST_F(PlacingTest, FailureHalfwayChangesNoPoints)
     EXPECT_EQ(pointsOf(entries), (std::vector<float>(6, 3.0f)));
 }
 
+// "Rescore entire meet" places every event as doScoring does, and a failure in a later event
+// leaves the earlier ones as they were too.
+TEST_F(PlacingTest, RescoringTheMeetIsAllOrNothing)
+{
+    SetupData().setFinalheats(1);
+    const int timedFinal = addEvent();
+    const int final = addEvent(1, true);
+    const int diving = addEvent(8);
+    std::vector<int> entries;
+    for (int i = 0; i < 4; ++i) {
+        const QString team = QStringLiteral("T%1").arg(i % 2);
+        entries.push_back(swim(timedFinal, { team, 60.0f + float(i) }, i + 1));
+        entries.push_back(swim(final, { team, 70.0f - float(i), false, 3, 1, 100 }, i + 1));
+        entries.push_back(swim(diving, { team, 200.0f + float(i) }, i + 1));
+    }
+    const QList<int> events { timedFinal, final, diving };
+    for (int ev : events)
+        scoring.doScoring(ev, true);
+    const std::vector<float> placed = pointsOf(entries);
+    db->exec(QStringLiteral("UPDATE Entry SET Points = 3"));
+    db->exec(QStringLiteral("CREATE TRIGGER stop BEFORE UPDATE OF Points ON Entry WHEN "
+                            "NEW.Entrykey = %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                 .arg(entries.back()));
+    EXPECT_THROW(scoring.rescoreEvents(events), DbError);
+    EXPECT_EQ(pointsOf(entries), std::vector<float>(entries.size(), 3.0f));
+    db->exec(QStringLiteral("DROP TRIGGER stop"));
+    scoring.rescoreEvents(events);
+    EXPECT_EQ(pointsOf(entries), placed);
+}
+
 // A plan without points is told of once per meet and plan, by whichever placing that awards
 // points meets it first, and never by one that awards none; a plan with points says nothing.
 TEST_F(PlacingTest, APlanWithoutPointsIsToldOnce)

@@ -10,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/files/WholeFile.h"
 #include "platform/printer/Printers.h"
 #include "platform/prompts/Prompter.h"
@@ -443,10 +442,7 @@ void ScoreWholemeet::rescoreMeet()
         // Before the transaction: a box in the middle of it would hold the meet locked.
         for (int key : keys)
             m_scoring->tellOfPlanWithoutPoints(key);
-        Transaction tx(m_db);
-        for (int key : keys)
-            m_scoring->doScoring(key, true);
-        tx.commit();
+        m_scoring->rescoreEvents(keys);
         m_prompter.status(QStringLiteral("Every event of the meet rescored"));
     });
 }
