@@ -281,6 +281,48 @@ TEST_F(SdiImportTest, EventSearch)
     }
 }
 
+// Among events alike in sex, distance, stroke and highest age: the first in table order of the
+// lowest age and number, else the first of the number whatever its lowest age; a blank number
+// takes the first of the lowest age, else the first whose number reads as 0; then the same
+// event with open ages.
+TEST_F(SdiImportTest, EventSearchAmongEventsAlike)
+{
+    const int seven11 = event("7", "F", 11, 12, 50, 1);
+    const int eight9 = event("8", "F", 9, 12, 50, 1);
+    const int eight11 = event("8", "F", 11, 12, 50, 1);
+    event("8", "F", 11, 12, 50, 1); // a second alike, never found
+    const int lettered10 = event("X", "F", 10, 12, 50, 1);
+    const int nineOpen = event("9", "F", 0, 99, 50, 1);
+    struct Case
+    {
+        const char *number;
+        const char *ages;
+        int eventKey; // 0: no entry
+    };
+    const Case cases[] = {
+        { "8", "1112", eight11 },
+        { "8", "1012", eight9 },
+        { "7", "0912", seven11 },
+        { "", "1112", seven11 },
+        { "", "1012", lettered10 },
+        { "", "0812", lettered10 },
+        { "9", "1112", nineOpen },
+        { "5", "1112", 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.ages);
+        db().exec("DELETE FROM Entry");
+        D0 record;
+        record.number = c.number;
+        record.ages = c.ages;
+        ASSERT_TRUE(import(file({ A0, C1, d0(record), Z0 })).imported);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), c.eventKey ? 1 : 0);
+        if (c.eventKey) {
+            EXPECT_EQ(count("SELECT EventKey FROM Entry"), c.eventKey);
+        }
+    }
+}
+
 // Relay teams are named after the club's short name and their letter; legs found by neither
 // ID nor name are added to the club.
 TEST_F(SdiImportTest, RelayTeamsAndLegs)
