@@ -18,8 +18,12 @@
 //   entries import - "Import all files": SDIFile::readEntryFiles of every club's entry file
 //                    into an empty meet with the same events, in one command.
 // Every bulk path should grow linearly: no command may take more than about 4.4 times its 1x
-// time at 4x, nor 8.8 times at 8x. Last line: "ratio: X" = (4x time) / (4 x 1x time) of build
-// and seeding together; the target is 1.1 or less.
+// time at 4x, nor 8.8 times at 8x. For scale, one more line times bare SQLite alone reading the
+// same meet's rows the way the commands reach them: every event's swims through the Entry index
+// on EventKey, each with its Results, Swimmer, Teams and Seeding rows (the walk seeding, placing
+// and the web export make per event), on the meet's own connection right after seeding. Its
+// growth is what the memory hierarchy alone gives a per-event walk at that size. Last line: "ratio:
+// X" = (4x time) / (4 x 1x time) of build and seeding together; the target is 1.1 or less.
 
 #include "BareTables.h"
 #include "SdiBench.h"
@@ -43,6 +47,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <malloc.h>
 
 #include <algorithm>
@@ -53,9 +59,9 @@
 namespace {
 
 // The commands measured, in the order they run on one meet.
-enum Command { Build, Seed, Print, Place, Web, Import, Commands };
+enum Command { Build, Seed, Print, Place, Web, Import, Walk, Commands };
 const char *const CommandNames[Commands]
-    = { "build", "seeding", "printing", "placing", "web export", "entries import" };
+    = { "build", "seeding", "printing", "placing", "web export", "entries import", "bare walk" };
 
 struct Times
 {
@@ -80,6 +86,37 @@ MeetFixture::Options scaled(int factor)
 {
     std::fprintf(stderr, "%s failed\n", what);
     std::exit(1);
+}
+
+// Every event's swims with their rows, event by event through the Entry index on EventKey.
+const char *const BareWalkSql
+    = "SELECT Entry.SeedTime, Swimmer.Lname, Teams.TeamCode, Results.Result, Seeding.Heat "
+      "FROM Events CROSS JOIN Entry ON Entry.EventKey = Events.EventKey "
+      "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+      "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+      "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+      "LEFT JOIN Seeding ON Seeding.ResultKey = Results.ResultKey";
+
+// The bare walk's time: the fastest of three, every value read.
+double bareWalk(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, BareWalkSql, -1, &stmt, nullptr) != SQLITE_OK)
+        fail("preparing the bare walk");
+    double best = 1e300;
+    QElapsedTimer timer;
+    for (int pass = 0; pass < 3; ++pass) {
+        timer.start();
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < 5; ++c)
+                (void)sqlite3_column_value(stmt, c);
+            (void)sqlite3_column_text(stmt, 1);
+        }
+        sqlite3_reset(stmt);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    sqlite3_finalize(stmt);
+    return best;
 }
 
 // Builds, seeds, prints, swims, places, exports and imports one meet of the given size in a
@@ -114,6 +151,7 @@ Times run(const QString &folder, int factor, int round)
         tx.commit();
     }
     t.ms[Seed] = timer.nsecsElapsed() / 1e6;
+    t.ms[Walk] = bareWalk(db->handle());
 
     // One PDF file per heat sheet, as the program writes them.
     {
