@@ -432,6 +432,23 @@ void WebExport::writeLegs(Writer &w, const QStringList &legs, bool allNames)
         w.end();
 }
 
+// A listed line with two times (the first, then the swim's own or "DQ"), its splits and, for
+// a relay, every leg's name.
+void WebExport::writeTimesLine(Writer &w, const Row &r, const EventInfo &e, float firstTime,
+    const QHash<int, QStringList> &legs, int place, bool tie)
+{
+    writePlace(w, r, place, tie);
+    rowStart(w, r, e);
+    w.raw(timeText(firstTime));
+    w.column(m_options.longNames ? 75 : 55);
+    w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+    w.end();
+    if (m_options.includeSplits && !r.dq)
+        writeSplits(w, r.resultKey);
+    if (e.relay())
+        writeLegs(w, legs.value(r.resultKey), true);
+}
+
 void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
@@ -459,16 +476,7 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
         first = false;
         heat = r.heat;
         if (r.result != 0.0f) {
-            writePlace(w, r, place, listed && r.result == compared);
-            rowStart(w, r, e);
-            w.raw(timeText(r.prelimResult));
-            w.column(m_options.longNames ? 75 : 55);
-            w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
-            w.end();
-            if (m_options.includeSplits && !r.dq)
-                writeSplits(w, r.resultKey);
-            if (e.relay())
-                writeLegs(w, legs.value(r.resultKey), true);
+            writeTimesLine(w, r, e, r.prelimResult, legs, place, listed && r.result == compared);
             compared = r.result;
             listed = true;
         }
@@ -576,18 +584,10 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
                         any = true;
                     }
                     if (r.result != 0.0f) {
-                        writePlace(w, r, place, listed && r.result == compared);
-                        rowStart(w, r, e);
-                        w.raw(timeText(r.result));
-                        w.column(m_options.longNames ? 75 : 55);
-                        w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
-                        w.end();
+                        writeTimesLine(
+                            w, r, e, r.result, legs, place, listed && r.result == compared);
                         compared = r.result;
                         listed = true;
-                        if (m_options.includeSplits && !r.dq)
-                            writeSplits(w, r.resultKey);
-                        if (e.relay())
-                            writeLegs(w, legs.value(r.resultKey), true);
                     }
                     // A swim not listed (not swum yet) takes no place number.
                     if (times::takesPlace(r.result, r.dq))

@@ -88,6 +88,8 @@ private:
     void prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
     void writePlace(Writer &w, const Row &r, int place, bool tie);
     void rowStart(Writer &w, const Row &r, const EventInfo &e);
+    void writeTimesLine(Writer &w, const Row &r, const EventInfo &e, float firstTime,
+        const QHash<int, QStringList> &legs, int place, bool tie);
     void writeSplits(Writer &w, int resultKey);
     void writeLegs(Writer &w, const QStringList &legs, bool allNames);
     QHash<int, QStringList> legsOf(const EventInfo &e);
