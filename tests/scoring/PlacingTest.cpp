@@ -11,8 +11,57 @@
 
 namespace {
 
+// The ways an event is placed: Scoring::doScoring with and without points, and the place and
+// score window at one and at two levels.
+enum class Way { DoScoring, PrelimsWithoutScore, PlaceAndScoreWindow, WindowTwoLevels };
+
+// One way of placing, with the score level, the kind of event and the cuts it places under.
+struct WayCase
+{
+    const char *name;
+    const char *level;
+    int stroke;
+    bool final;
+    Way way = Way::DoScoring;
+    float fastCut = 0;
+    float slowCut = 0;
+};
+
+const WayCase EveryWay[] = {
+    { "single level", "Single", 1, false },
+    { "two levels", "TwoLevel", 1, false, Way::DoScoring, 0, 200 },
+    { "three levels", "ThreeLevel", 1, false, Way::DoScoring, 40, 200 },
+    { "final heats", "Single", 1, true },
+    { "prelims of an event with finals", "Single", 1, true, Way::PrelimsWithoutScore },
+    { "diving", "Single", 8, false },
+    { "diving final", "Single", 8, true },
+    { "relay", "Single", 6, false },
+    { "relay final", "Single", 6, true },
+    { "place and score window", "TwoFlights", 1, false, Way::PlaceAndScoreWindow },
+    { "place and score window, finals", "TwoFlights", 1, true, Way::PlaceAndScoreWindow },
+    { "place and score window, two levels", "TwoFlights", 1, false, Way::WindowTwoLevels, 0, 200 },
+};
+
 class PlacingTest : public PlacingFixture
 {
+protected:
+    void placeBy(Way way, int eventKey, EventPlacing &window)
+    {
+        switch (way) {
+        case Way::DoScoring:
+            scoring.doScoring(eventKey, true);
+            break;
+        case Way::PrelimsWithoutScore:
+            scoring.doScoring(eventKey, false);
+            break;
+        case Way::PlaceAndScoreWindow:
+            window.placeSingle(eventKey);
+            break;
+        case Way::WindowTwoLevels:
+            window.placeTwoLevel(eventKey, EventPlacing::Basis::Seed);
+            break;
+        }
+    }
 };
 
 // The worked cases of one event placed at the single level (list 20, 17, ... 11).
@@ -84,36 +133,10 @@ TEST_F(PlacingTest, SingleLevelCases)
 // yet, a scratched swim and an alternate (final lane 11) take none and use up no number.
 TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
 {
-    enum class Way { DoScoring, PrelimsWithoutScore, PlaceAndScoreWindow, WindowTwoLevels };
-    struct Case
-    {
-        const char *name;
-        const char *level;
-        int stroke;
-        bool final;
-        Way way = Way::DoScoring;
-        float fastCut = 0;
-        float slowCut = 0;
-    };
-    const Case cases[] = {
-        { "single level", "Single", 1, false },
-        { "two levels", "TwoLevel", 1, false, Way::DoScoring, 0, 200 },
-        { "three levels", "ThreeLevel", 1, false, Way::DoScoring, 40, 200 },
-        { "final heats", "Single", 1, true },
-        { "prelims of an event with finals", "Single", 1, true, Way::PrelimsWithoutScore },
-        { "diving", "Single", 8, false },
-        { "diving final", "Single", 8, true },
-        { "relay", "Single", 6, false },
-        { "relay final", "Single", 6, true },
-        { "place and score window", "TwoFlights", 1, false, Way::PlaceAndScoreWindow },
-        { "place and score window, finals", "TwoFlights", 1, true, Way::PlaceAndScoreWindow },
-        { "place and score window, two levels", "TwoFlights", 1, false, Way::WindowTwoLevels, 0,
-            200 },
-    };
     EventPlacing window;
     window.setDB(*db, scoring);
     SetupData().setFinalheats(1);
-    for (const Case &c : cases) {
+    for (const WayCase &c : EveryWay) {
         SCOPED_TRACE(c.name);
         SetupData().putScoreLevel(QLatin1String(c.level));
         const int ev = addEvent(c.stroke, c.final, c.fastCut, c.slowCut);
@@ -146,20 +169,7 @@ TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
         db->exec(QStringLiteral("UPDATE Results SET Place = 9 WHERE Entrykey IN (SELECT Entrykey "
                                 "FROM Entry WHERE EventKey = ?)"),
             { ev });
-        switch (c.way) {
-        case Way::DoScoring:
-            scoring.doScoring(ev, true);
-            break;
-        case Way::PrelimsWithoutScore:
-            scoring.doScoring(ev, false);
-            break;
-        case Way::PlaceAndScoreWindow:
-            window.placeSingle(ev);
-            break;
-        case Way::WindowTwoLevels:
-            window.placeTwoLevel(ev, EventPlacing::Basis::Seed);
-            break;
-        }
+        placeBy(c.way, ev, window);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i].name);
             EXPECT_EQ(db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
@@ -177,35 +187,10 @@ TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
 // scratched swim hold stale points and places.
 TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
 {
-    enum class Way { DoScoring, PrelimsWithoutScore, PlaceAndScoreWindow, WindowTwoLevels };
-    struct Case
-    {
-        const char *name;
-        const char *level;
-        int stroke;
-        bool final;
-        Way way = Way::DoScoring;
-        float fastCut = 0;
-        float slowCut = 0;
-    };
-    const Case cases[] = {
-        { "single level", "Single", 1, false },
-        { "two levels", "TwoLevel", 1, false, Way::DoScoring, 0, 200 },
-        { "three levels", "ThreeLevel", 1, false, Way::DoScoring, 40, 200 },
-        { "final heats", "Single", 1, true },
-        { "prelims of an event with finals", "Single", 1, true, Way::PrelimsWithoutScore },
-        { "diving", "Single", 8, false },
-        { "diving final", "Single", 8, true },
-        { "relay", "Single", 6, false },
-        { "place and score window", "TwoFlights", 1, false, Way::PlaceAndScoreWindow },
-        { "place and score window, finals", "TwoFlights", 1, true, Way::PlaceAndScoreWindow },
-        { "place and score window, two levels", "TwoFlights", 1, false, Way::WindowTwoLevels, 0,
-            200 },
-    };
     EventPlacing window;
     window.setDB(*db, scoring);
     SetupData().setFinalheats(1);
-    for (const Case &c : cases) {
+    for (const WayCase &c : EveryWay) {
         SCOPED_TRACE(c.name);
         SetupData().putScoreLevel(QLatin1String(c.level));
         const int ev = addEvent(c.stroke, c.final, c.fastCut, c.slowCut);
@@ -266,20 +251,7 @@ TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
         auto place = [&] {
             const State before = state();
             const int changes = sqlite3_total_changes(db->handle());
-            switch (c.way) {
-            case Way::DoScoring:
-                scoring.doScoring(ev, true);
-                break;
-            case Way::PrelimsWithoutScore:
-                scoring.doScoring(ev, false);
-                break;
-            case Way::PlaceAndScoreWindow:
-                window.placeSingle(ev);
-                break;
-            case Way::WindowTwoLevels:
-                window.placeTwoLevel(ev, EventPlacing::Basis::Seed);
-                break;
-            }
+            placeBy(c.way, ev, window);
             const int written = sqlite3_total_changes(db->handle()) - changes;
             EXPECT_EQ(written, changedRows(before, state()));
             return written;
