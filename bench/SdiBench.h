@@ -15,7 +15,6 @@
 #include "interchange/SDIFile.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/MeetFixture.h"
 
@@ -149,20 +148,9 @@ inline bool importResultsFile(
     reader.setDB(db);
     reader.setPrompter(&prompter);
     const SdiImportResult result = reader.importResults(path, false, [&db] {
-        QList<int> keys;
-        Statement &events
-            = db.prepare(QStringLiteral("SELECT EventKey FROM Events ORDER BY EventKey"));
-        while (events.step())
-            keys << events.intValue(0);
-        events.reset();
-        Transaction tx(db);
         Sessions sessions;
         sessions.setDB(db);
-        sessions.openTable();
-        const int session = sessions.add(QStringLiteral("All"), int(keys.size()), "N", 1);
-        for (int key : keys)
-            sessions.addEventToSession(key, session);
-        tx.commit();
+        sessions.addSessionAll();
     });
     if (!result.imported)
         std::fprintf(stderr, "import failed: %s\n", qPrintable(result.refused));

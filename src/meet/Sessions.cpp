@@ -5,6 +5,8 @@
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Characters.h"
 
 #include <QSet>
@@ -75,6 +77,26 @@ int Sessions::add(const QString &name, int lastEvent, const QString &sex, int ra
     m_rs.update();
     m_rs.moveToLastModified();
     return m_rs.getInt(QStringLiteral("SessionKey"));
+}
+
+int Sessions::addSessionAll()
+{
+    Database &database = db();
+    QList<int> keys;
+    Statement &events
+        = database.prepare(QStringLiteral("SELECT EventKey FROM Events ORDER BY EventKey"));
+    while (events.step())
+        keys << events.intValue(0);
+    events.reset();
+    Transaction tx(database);
+    openTable();
+    const int sessionKey = add(QStringLiteral("All"), int(keys.size()), QStringLiteral("N"), 1);
+    // Events are linked by their own keys: a meet whose events were deleted and added again
+    // has keys that do not run 1 to N.
+    for (int key : keys)
+        addEventToSession(key, sessionKey);
+    tx.commit();
+    return sessionKey;
 }
 
 QString Sessions::SessionName() const

@@ -25,6 +25,10 @@ public:
     // Adds a session row (name kept as given, cut to 25 characters) and lists it; returns
     // its key and leaves the cursor on it.
     int add(const QString &name, int lastEvent, const QString &sex, int raceType);
+    // The session "All" (sex "N", race type 1) that a results import adds: it links every
+    // event of the meet by its key, and its last event is the number of events. One
+    // transaction. Returns the session's key.
+    int addSessionAll();
     QString SessionName() const;
     int sessionKey() const;
     void nextSession();

@@ -4,7 +4,6 @@
 #include "interchange/dialogs/ImportError.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 
 #include <QFileInfo>
@@ -135,10 +134,15 @@ bool importResultsFile(
     const QString title = asEntries ? QStringLiteral("SDI Results to use as entries")
                                     : QStringLiteral("SDI Result file");
     const QString path = prompter.openFileName(title, QString::fromLatin1(ResultsFilter));
+    const auto addSessionAll = [&db] {
+        Sessions sessions;
+        sessions.setDB(db);
+        sessions.addSessionAll();
+    };
     return guarded(prompter, [&] {
         if (path.isEmpty()) {
             if (!asEntries)
-                addSessionAll(db);
+                addSessionAll();
             return false;
         }
         sdi.setDB(db, printer);
@@ -149,7 +153,7 @@ bool importResultsFile(
             // A file that is refused or fails leaves the meet as it was, the session too.
             std::function<void()> sessionAll;
             if (!asEntries)
-                sessionAll = [&db] { addSessionAll(db); };
+                sessionAll = addSessionAll;
             result = sdi.importResults(path, asEntries, sessionAll);
         }
         prompter.status(result.imported ? importSummary(path, result) : QString(), 2);
@@ -160,27 +164,6 @@ bool importResultsFile(
                 Prompter::OkOnly | Prompter::Information, title);
         return result.imported;
     });
-}
-
-int addSessionAll(Database &db)
-{
-    QList<int> keys;
-    Statement &events = db.prepare(QStringLiteral("SELECT EventKey FROM Events ORDER BY EventKey"));
-    while (events.step())
-        keys << events.intValue(0);
-    events.reset();
-    Transaction tx(db);
-    Sessions sessions;
-    sessions.setDB(db);
-    sessions.openTable();
-    const int sessionKey
-        = sessions.add(QStringLiteral("All"), int(keys.size()), QStringLiteral("N"), 1);
-    // Events are linked by their own keys: a meet whose events were deleted and added again
-    // has keys that do not run 1 to N.
-    for (int key : keys)
-        sessions.addEventToSession(key, sessionKey);
-    tx.commit();
-    return sessionKey;
 }
 
 } // namespace SdiCommands

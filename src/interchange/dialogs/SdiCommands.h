@@ -41,15 +41,10 @@ inline const char *const ResultsFilter = "SDI files (*.sd3 *.cl2)";
 // "SDI Result file" (asEntries false) and "SDI Results to use as entries" (true): the chosen
 // results file read through SDIFile::importResults under the busy pointer; a refused file and
 // anything else the user should know is shown, what the file added in status panel 2. Returns
-// true when a file was imported. "SDI Result file" adds the session "All" (addSessionAll) in
-// the import's transaction, or on its own when the dialog was cancelled; a file refused or
-// failed adds none.
+// true when a file was imported. "SDI Result file" adds the session "All"
+// (Sessions::addSessionAll) in the import's transaction, or on its own when the dialog was
+// cancelled; a file refused or failed adds none.
 bool importResultsFile(
     SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter, bool asEntries);
-
-// The session "All" (sex "N", race type 1) that "SDI Result file" adds with its import, also
-// when the dialog was cancelled: it links every event of the meet by its key, and its last
-// event is the number of events. One transaction. Returns the session's key.
-int addSessionAll(Database &db);
 
 } // namespace SdiCommands
