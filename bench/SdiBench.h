@@ -46,6 +46,23 @@ inline void addSplits(Database &db)
 
 // ---- The program's paths --------------------------------------------------------------------
 
+// One club's entry file at `path` (listed in `files`), written by `writer` after createFile:
+// writeHeader (entries), writeTeamHeader, writeTeamEntry, writeEndSDI. False (said on stderr)
+// when it could not be written.
+inline bool writeClubEntryFile(SDIFile &writer, int club, const QString &path, QStringList *files)
+{
+    *files << writer.createFile(path);
+    writer.writeHeader(
+        QStringLiteral("Contact"), QStringLiteral("555-1212"), false, {}, {}, {}, {}, {}, {});
+    writer.writeTeamHeader(club, {});
+    writer.writeTeamEntry(club);
+    if (!writer.writeEndSDI(false)) {
+        std::fprintf(stderr, "write failed: %s\n", qPrintable(writer.lastError()));
+        return false;
+    }
+    return true;
+}
+
 // Every club's entry file in `folder`, each written as the entry desk's "Save team as SDI
 // file" writes one: a fresh SDIFile, setDB, setSwimOrg, createFile, writeHeader (entries),
 // writeTeamHeader, writeTeamEntry, writeEndSDI. False (said on stderr) when a file could not
@@ -57,15 +74,9 @@ inline bool writeClubEntryFiles(
         SDIFile writer;
         writer.setDB(db);
         writer.setSwimOrg(1);
-        *files << writer.createFile(QDir(folder).filePath(QStringLiteral("club%1").arg(club)));
-        writer.writeHeader(
-            QStringLiteral("Contact"), QStringLiteral("555-1212"), false, {}, {}, {}, {}, {}, {});
-        writer.writeTeamHeader(club, {});
-        writer.writeTeamEntry(club);
-        if (!writer.writeEndSDI(false)) {
-            std::fprintf(stderr, "write failed: %s\n", qPrintable(writer.lastError()));
+        if (!writeClubEntryFile(
+                writer, club, QDir(folder).filePath(QStringLiteral("club%1").arg(club)), files))
             return false;
-        }
     }
     return true;
 }
@@ -76,15 +87,9 @@ inline bool writeClubEntryFiles(
     SDIFile &writer, const QList<int> &clubs, const QTemporaryDir &dir, QStringList *files)
 {
     for (int club : clubs) {
-        *files << writer.createFile(dir.filePath(QStringLiteral("club%1").arg(club)));
-        writer.writeHeader(
-            QStringLiteral("Contact"), QStringLiteral("555-1212"), false, {}, {}, {}, {}, {}, {});
-        writer.writeTeamHeader(club, {});
-        writer.writeTeamEntry(club);
-        if (!writer.writeEndSDI(false)) {
-            std::fprintf(stderr, "write failed: %s\n", qPrintable(writer.lastError()));
+        if (!writeClubEntryFile(
+                writer, club, dir.filePath(QStringLiteral("club%1").arg(club)), files))
             return false;
-        }
     }
     return true;
 }
