@@ -465,8 +465,9 @@ std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withR
         { clubKey });
 
     Recordset legs = Recordset::openQuery(db(),
-        QStringLiteral("SELECT RelayNames.ResultKey, Swimmer.Frname, Swimmer.Lname, Swimmer.ID, "
-                       "Swimmer.Sex, Swimmer.Birthday, IFNULL(Swimmer.Birthday, NULL) AS "
+        QStringLiteral("SELECT RelayNames.ResultKey, RelayNames.swimmerKey, Swimmer.Frname, "
+                       "Swimmer.Lname, Swimmer.ID, Swimmer.Sex, Swimmer.Birthday, "
+                       "IFNULL(Swimmer.Birthday, NULL) AS "
                        "BirthdayStored, Swimmer.AgeClass, Swimmer.LegalName "
                        "FROM RelayNames INNER JOIN Swimmer ON RelayNames.swimmerKey = "
                        "Swimmer.SwimmerKey WHERE RelayNames.ResultKey IN (SELECT "
@@ -477,6 +478,7 @@ std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withR
         { clubKey });
     for (; !legs.eof(); legs.moveNext()) {
         Leg leg;
+        leg.swimmerKey = legs.getInt(QStringLiteral("swimmerKey"));
         leg.lastName = legs.getText(QStringLiteral("Lname"));
         leg.firstName = legs.getText(QStringLiteral("Frname"));
         leg.legalName = legs.getText(QStringLiteral("LegalName"));
@@ -605,8 +607,10 @@ void SDIFile::writeRelayEntry(const ClubRows &club, const SwimmerPart &, const R
     // The legs named for the relay travel with it, as the entries import reads them.
     const QList<Leg> legs = club.legs.value(row.getInt(QStringLiteral("ResultKey")));
     int k = 0;
-    for (const Leg &leg : legs)
-        writeRecord(legRecord(leg, ++k, defaulted ? QString() : e0.stored(12, 1)));
+    for (const Leg &leg : legs) {
+        ++k;
+        writeRecord(legRecord(leg, k, k, defaulted ? QString() : e0.stored(12, 1)));
+    }
 }
 
 // ---- Results file ---------------------------------------------------------------------------
@@ -737,6 +741,7 @@ void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const 
     const bool dq = row.getBool(QStringLiteral("DQ"));
     const bool scratched = row.getBool(QStringLiteral("Scratch"));
     const int place = row.getInt(QStringLiteral("Place"));
+    int finalKey = 0;
     if (event.final) {
         putSeed(club, e0, 82, resultKey);
         putPlace(e0, 90, place);
@@ -749,6 +754,7 @@ void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const 
         const auto final = club.finals.constFind(
             ClubRows::finalKey(row.getInt(QStringLiteral("SwimmerKey")), eventKey));
         if (final != club.finals.constEnd()) {
+            finalKey = final->resultKey;
             e0.put(73, 8, Sdi::timeText(final->result));
             e0.put(81, 1, meetCourse);
             putSeed(club, e0, 86, final->resultKey);
@@ -766,28 +772,70 @@ void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const 
         if (scratched)
             e0.put(73, 8, QStringLiteral("SCR"));
     }
+    // The relay's swimmers: the first swim's legs in their order, then those of the final who
+    // did not swim the first swim; each F0 names the leg its swimmer swam in either swim.
+    struct Swum
+    {
+        const Leg *leg = nullptr;
+        int prelimOrder = 0;
+        int finalOrder = 0;
+    };
     const QList<Leg> legs = club.legs.value(resultKey);
-    e0.put(19, 2, Sdi::padNumber(int(legs.size()), 2));
+    const QList<Leg> finalLegs = finalKey > 0 ? club.legs.value(finalKey) : QList<Leg>();
+    QList<Swum> swum;
+    for (int k = 1; k <= legs.size(); ++k)
+        swum.append({ &legs.at(k - 1), k, finalKey > 0 ? 0 : k });
+    for (int k = 1; k <= finalLegs.size(); ++k) {
+        const Leg &leg = finalLegs.at(k - 1);
+        const auto same = std::find_if(swum.begin(), swum.end(), [&](const Swum &s) {
+            return s.finalOrder == 0 && s.leg->swimmerKey == leg.swimmerKey;
+        });
+        if (same != swum.end())
+            same->finalOrder = k;
+        else
+            swum.append({ &leg, 0, k });
+    }
+    e0.put(19, 2, Sdi::padNumber(int(swum.size()), 2));
     writeRecord(e0);
 
-    // Each of the first four legs takes its quarter of the relay's split slots, a slot left
-    // blank where no split was stored; a fifth or later leg takes none.
-    const QList<SplitSlot> bySlot = club.splits.value(resultKey);
-    const int perLeg = bySlot.isEmpty() ? 0 : (bySlot.last().slot + 3) / 4;
-    int k = 0;
-    for (const Leg &leg : legs) {
-        ++k;
-        const SdiRecord f0 = legRecord(leg, k, defaulted ? QString() : letter);
+    // Each of a swim's first four legs takes its own share of the swim's split slots, from the
+    // first slot of its own G0, whichever splits of it were stored. A swim whose legs cannot
+    // carry its splits (none stored, or legs of no whole number of split distances) carries
+    // them itself, after the E0.
+    const int share = legSlots(row.getInt(QStringLiteral("Distance")));
+    if (share == 0 || legs.isEmpty())
+        writeResultSplits(club, {}, {}, QStringLiteral("P"), resultKey);
+    if (finalKey > 0 && (share == 0 || finalLegs.isEmpty()))
+        writeResultSplits(club, {}, {}, QStringLiteral("F"), finalKey);
+    const QList<SplitSlot> prelimSplits = club.splits.value(resultKey);
+    const QList<SplitSlot> finalSplits
+        = finalKey > 0 ? club.splits.value(finalKey) : QList<SplitSlot>();
+    for (const Swum &s : swum) {
+        const SdiRecord f0
+            = legRecord(*s.leg, s.prelimOrder, s.finalOrder, defaulted ? QString() : letter);
         writeRecord(f0);
-        if (k <= 4)
-            writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), bySlot,
-                (k - 1) * perLeg + 1, perLeg);
+        if (share == 0)
+            continue;
+        if (s.prelimOrder >= 1 && s.prelimOrder <= 4)
+            writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), prelimSplits,
+                (s.prelimOrder - 1) * share + 1, share);
+        if (finalKey > 0 && s.finalOrder >= 1 && s.finalOrder <= 4)
+            writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("F"), finalSplits,
+                (s.finalOrder - 1) * share + 1, share);
     }
 }
 
-SdiRecord SDIFile::legRecord(const Leg &leg, int k, const QString &letter)
+int SDIFile::legSlots(int distance) const
 {
-    const QString order = k <= 4 ? QString::number(k) : QStringLiteral("A");
+    if (m_splitDist <= 0 || distance % 4 != 0)
+        return 0;
+    const int leg = distance / 4;
+    return leg % m_splitDist == 0 ? leg / m_splitDist : 0;
+}
+
+SdiRecord SDIFile::legRecord(const Leg &leg, int prelimOrder, int finalOrder, const QString &letter)
+{
+    auto order = [](int k) { return k <= 4 ? QString::number(k) : QStringLiteral("A"); };
     SdiRecord f0;
     f0.put(1, 2, QStringLiteral("F0"));
     f0.put(3, 1, m_org);
@@ -799,9 +847,9 @@ SdiRecord SDIFile::legRecord(const Leg &leg, int k, const QString &letter)
     if (leg.age > 0)
         f0.put(74, 2, Sdi::twoDigits(leg.age));
     f0.put(76, 1, leg.sex);
-    f0.put(77, 1, order);
+    f0.put(77, 1, order(prelimOrder));
     f0.put(78, 1, QStringLiteral("0"));
-    f0.put(79, 1, order);
+    f0.put(79, 1, order(finalOrder));
     f0.put(88, 1, Sdi::courseLetter(m_meet->coursekey()));
     f0.put(93, 14, leg.id);
     return f0;

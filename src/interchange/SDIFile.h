@@ -174,7 +174,9 @@ public:
     // than the four columns. The club's athletes come first, then its relay teams.
     // writeTeamEntry: a D0 (and D3) per individual entry, an E0 per relay entry followed by an
     // F0 per named leg. writeTeamResults: a D0 (with D3 and G0) per individual swim, an E0 per
-    // relay swim with an F0 per leg and each of the first four legs' share of the splits. A
+    // relay swim with an F0 per swimmer of its first swim and of its final, and after each F0
+    // the splits of the legs it swam: each of a swim's first four legs its share of the slots
+    // (a quarter of the distance in split distances), from the first slot of its own G0. A
     // split goes into the G0 slot of its sequence number; slots without one stay blank.
     void writeTeamEntry(int clubKey);
     void writeTeamResults(int clubKey);
@@ -304,6 +306,7 @@ private:
     // A relay leg's columns of its F0.
     struct Leg
     {
+        int swimmerKey = 0;
         QString lastName, firstName, legalName, id, sex;
         QDate birthday;
         int age = 0;
@@ -344,11 +347,16 @@ private:
     // the range.
     void writeG0Records(const QString &name, const QString &id, const QString &letter,
         const QList<SplitSlot> &bySlot, int firstSlot, int slotCount);
-    // All of an individual swim's splits, up to its last slot.
+    // All of a swim's splits, up to its last slot.
     void writeResultSplits(const ClubRows &club, const QString &name, const QString &id,
         const QString &letter, int resultKey);
-    // The F0 of the k-th leg; letter blank where the relay's letter was defaulted.
-    SdiRecord legRecord(const Leg &leg, int k, const QString &letter);
+    // The split slots of one relay leg: a quarter of the relay's distance in split distances;
+    // 0 when a quarter is no whole number of them.
+    int legSlots(int distance) const;
+    // The F0 of a relay's leg, with its leg order in the first swim and in the final (1 to 4,
+    // past the fourth "A", 0 for "0": not swum in it); letter blank where the relay's letter
+    // was defaulted.
+    SdiRecord legRecord(const Leg &leg, int prelimOrder, int finalOrder, const QString &letter);
     QList<int> swimmerKeysOfClub(int clubKey, bool athletesOnly = false);
     // Walks the club's first swims, swimmer by swimmer (athletes first, then relay teams),
     // handing each to the writer for its swimmer's kind.

@@ -548,6 +548,69 @@ TEST_F(SdiResultsImportTest, SplitsKeepTheirSlots)
     }
 }
 
+// A relay with a final read back from either layout this program has written: the older, whose
+// legs are the first swim's in both swims, with the first swim's splits a stride of slots to
+// each leg (three here, as it wrote a 400 by 50s with a short split stored after the eighth);
+// and the present one, where the final has its own legs (one who swam only the final) and
+// splits, each leg's from the first slot of its own G0, and a relay without legs carries its
+// splits after its E0.
+TEST_F(SdiResultsImportTest, RelayFinalsReadBackFromEitherLayout)
+{
+    const QByteArray relay = e0("A", "F", "4:06.00", "4:08.00");
+    auto leg = [](const QByteArray &name, const QByteArray &prelimLeg, const QByteArray &finalLeg) {
+        return f0(name + ", Kid", name.toUpper(), prelimLeg, finalLeg);
+    };
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> records;
+        QStringList stored; // per swim: race type, legs, sequence:time of each split
+    } cases[] = {
+        { "older layout",
+            { relay, leg("LegOne", "1", "1"), g0(3, { "30.00", "1:00.00", "1:30.00" }, "P"),
+                leg("LegTwo", "2", "2"), g0(3, { "2:00.00", "2:30.00", "3:00.00" }, "P"),
+                leg("LegThree", "3", "3"), g0(3, { "3:30.00", "4:00.00", "" }, "P"),
+                leg("LegFour", "4", "4") },
+            { "2 LegOne,LegTwo,LegThree,LegFour 1:30.00 2:100.00 3:130.00 4:200.00 5:230.00 "
+              "6:300.00 7:330.00 8:400.00",
+                "3 LegOne,LegTwo,LegThree,LegFour " } },
+        { "present layout",
+            { relay, leg("LegOne", "1", "2"), g0(2, { "30.00", "1:00.00" }, "P"),
+                g0(2, { "1:31.00", "" }, "F"), leg("LegTwo", "2", "1"),
+                g0(2, { "1:32.00", "2:03.00" }, "P"), g0(2, { "29.50", "1:00.00" }, "F"),
+                leg("LegThree", "3", "3"), g0(2, { "2:34.00", "3:05.00" }, "P"),
+                g0(2, { "2:32.00", "3:03.00" }, "F"), leg("LegFour", "4", "0"),
+                g0(2, { "3:36.00", "4:08.00" }, "P"), leg("LegFive", "0", "4"),
+                g0(2, { "3:34.00", "4:06.00" }, "F"), e0("B", "F", "4:10.00", "4:12.00"),
+                g0(2, { "31.00", "1:02.00" }, "P"), g0(2, { "30.00", "1:00.00" }, "F") },
+            { "2 LegOne,LegTwo,LegThree,LegFour 1:30.00 2:100.00 3:132.00 4:203.00 5:234.00 "
+              "6:305.00 7:336.00 8:408.00",
+                "3 LegTwo,LegOne,LegThree,LegFive 1:29.50 2:100.00 3:131.00 5:232.00 6:303.00 "
+                "7:334.00 8:406.00",
+                "2  1:31.00 2:102.00", "3  1:30.00 2:100.00" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Events", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        ASSERT_TRUE(
+            import(file(QList<QByteArray> { A0, C1 } + c.records + QList<QByteArray> { Z0 }))
+                .imported);
+        Statement &rows = db().prepare(
+            "SELECT Results.raceType, (SELECT group_concat(Lname, ',') FROM (SELECT Swimmer.Lname "
+            "FROM RelayNames INNER JOIN Swimmer ON Swimmer.SwimmerKey = RelayNames.swimmerKey "
+            "WHERE RelayNames.ResultKey = Results.ResultKey ORDER BY RelayNames.\"Order\")), "
+            "(SELECT group_concat(split, ' ') FROM (SELECT Sequence || ':' || printf('%.2f', "
+            "Time) AS split FROM Splits WHERE Splits.ResultKey = Results.ResultKey ORDER BY "
+            "Sequence)) FROM Results ORDER BY Results.ResultKey");
+        QStringList got;
+        while (rows.step())
+            got << rows.textValue(0) + ' ' + rows.textValue(1) + ' ' + rows.textValue(2);
+        EXPECT_EQ(got, c.stored);
+    }
+}
+
 // Girls' and boys' relays of one club are two teams; a results file read into a meet that
 // holds its events by number adds none, and a number the meet lacks never falls into another
 // event of the same kind.

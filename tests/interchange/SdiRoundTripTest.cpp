@@ -1,7 +1,12 @@
+#include "entries/Entry.h"
 #include "entries/Swimmer.h"
+#include "entries/Swimmers.h"
+#include "entries/team.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "interchange/SDIFile.h"
+#include "interchange/TestEvents.h"
+#include "meet/RelayNames.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "scoring/Scoring.h"
@@ -330,6 +335,72 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     EXPECT_GT(target->scalar("SELECT COUNT(*) FROM RelayNames").toInt(), 0);
     EXPECT_GT(target->scalar("SELECT COUNT(*) FROM Results WHERE raceType = 3").toInt(), 0);
     EXPECT_EQ(swimsCarried(*target).join('\n').toStdString(), expected.join('\n').toStdString());
+    AppPaths::setCurrentFolder({});
+}
+
+// A prelims/finals 400 relay whose final has a leg who did not swim the prelim (LegFive in
+// LegFour's place, LegOne and LegTwo changing legs), and splits in both swims, one of the
+// final's not taken; a second relay with splits but no legs stored. Through the results file
+// into a fresh meet, each swim comes back with its own legs and splits.
+TEST(SdiRoundTrip, RelayFinalComesBackWithItsOwnLegsAndSplits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setCurrentFolder(dir.path());
+    auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+    Database &db = *source;
+    const int relay = addTestEvent(db, "9", "F", 11, 12, 400, 6, true);
+    team clubs;
+    clubs.setDB(db);
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db);
+    QList<int> kids;
+    for (const char *name : { "LegOne", "LegTwo", "LegThree", "LegFour", "LegFive" }) {
+        QString sex = "F";
+        kids << swimmers.AddSwimmer("Kid", "", name, "Kid", 11, QDate(2014, 1, kids.size() + 1),
+            sex, QString("0101%1KID").arg(14 + kids.size()), club,
+            { .attached = true, .relayTeam = false });
+    }
+    Entry entry;
+    entry.setDB(db);
+    RelayNames legs;
+    legs.setDB(db);
+    auto relaySwims = [&](const QString &letter, const QList<int> &prelimLegs,
+                          const QList<int> &finalLegs, int missing) {
+        QString sex = "F";
+        const int team = swimmers.AddSwimmer("Sea SC", "", letter, "", 0, QDate(1899, 12, 30), sex,
+            "", club, { .attached = true, .relayTeam = true });
+        const int prelim = entry.AddSwimmer(team, relay, 1, 250.0f, 1, letter == "A" ? 4 : 5);
+        db.exec("UPDATE Results SET Result = 248 WHERE ResultKey = ?", { prelim });
+        db.exec("INSERT INTO Results (Entrykey, Result, Backup, raceType, Place, DQ, Scratch, "
+                "CourseKey) SELECT Entrykey, 246, 10000, 3, 1, 0, 0, 1 FROM Results WHERE "
+                "ResultKey = ?",
+            { prelim });
+        const int final = int(db.lastInsertRowId());
+        db.exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)",
+            { final, letter == "A" ? 4 : 5 });
+        for (int i = 0; i < prelimLegs.size(); ++i)
+            legs.addRelayKid(prelim, kids.at(prelimLegs.at(i)), i + 1);
+        for (int i = 0; i < finalLegs.size(); ++i)
+            legs.addRelayKid(final, kids.at(finalLegs.at(i)), i + 1);
+        for (int s = 1; s <= 8; ++s) {
+            db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+                { prelim, 100.0f * float(s) + 1.0f, s });
+            if (s != missing)
+                db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+                    { final, 100.0f * float(s) + 0.5f, s });
+        }
+    };
+    relaySwims("A", { 0, 1, 2, 3 }, { 1, 0, 2, 4 }, 4);
+    relaySwims("B", {}, {}, 8);
+
+    auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+    copyEvents(db, *fresh, true);
+    importResults(*fresh, resultsFileOf(db, { club }, dir.path()));
+    const QStringList expected = swimsCarried(db);
+    ASSERT_EQ(expected.filter("LegFive").size(), 1);
+    EXPECT_EQ(swimsCarried(*fresh).join('\n').toStdString(), expected.join('\n').toStdString());
     AppPaths::setCurrentFolder({});
 }
 

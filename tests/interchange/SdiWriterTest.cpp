@@ -121,14 +121,14 @@ protected:
         return readBytes(sdi.fileName());
     }
 
-    QByteArray resultsFile(SDIFile &sdi, bool allowNT = false)
+    QByteArray resultsFile(SDIFile &sdi, bool allowNT = false, int splitDistance = 50)
     {
         sdi.setDB(db());
         sdi.setAllowNTs(allowNT);
         sdi.setPrelimCourse(1);
         sdi.setFinalCourse(2);
         sdi.setSwimOrg(1);
-        sdi.setSplitDist(50, "C");
+        sdi.setSplitDist(splitDistance, "C");
         sdi.createFile(QDir(folder()).filePath("results.sd3"));
         sdi.writeHeader(
             "Jane Contact", "555-1212", true, "3", "1 Pool Road", "", "Bay Town", "CA", "94000");
@@ -411,7 +411,8 @@ TEST_F(SdiWriterTest, IndividualSplits)
     }
 }
 
-// Legs and their share of the relay's splits; relays without a time are left out.
+// Legs and their share of the relay's splits (25-yard splits of a 200: two a leg); relays
+// without a time are left out.
 TEST_F(SdiWriterTest, RelayResults)
 {
     QString sex = "F";
@@ -436,7 +437,7 @@ TEST_F(SdiWriterTest, RelayResults)
     addSplits(b, { 20, 40, 60, 80, 100, 112 });
 
     SDIFile sdi;
-    const QList<QByteArray> records = recordsOf(resultsFile(sdi));
+    const QList<QByteArray> records = recordsOf(resultsFile(sdi, false, 25));
     ASSERT_EQ(types(records), "A0 B1 C1 C2 E0 F0 G0 F0 G0 F0 G0 F0 G0 F0 E0 F0 G0 Z0");
     const QByteArray &e0 = records[4];
     EXPECT_EQ(field(e0, 12, 9), "APCSSC 5 ");
@@ -470,10 +471,13 @@ TEST_F(SdiWriterTest, RelayResults)
 
 // A split's sequence number is its G0 slot: one after a slot left blank keeps its own, for an
 // individual swim (all its slots, up to the last split) and for a relay (each of the first four
-// legs a quarter of the slots up to the last split, a leg without a split no G0). Blanks
-// first, in the middle and last.
+// legs its share of the slots, a quarter of the distance in split distances, from the first
+// slot of its own G0; a leg without a split no G0). Blanks first, in the middle and last; a
+// 400 whose last legs have no splits, or whose last split stored is a short one after the
+// eighth, still gives each leg its own two.
 TEST_F(SdiWriterTest, SplitsGoBackIntoTheirOwnSlots)
 {
+    const int relay400 = event("4", "F", 11, 12, 400, 6);
     QList<int> kids;
     for (int i = 1; i <= 4; ++i)
         kids << swimmer(QString("Kid%1").arg(i), "", "Lane", 11, QDate(2014, 1, i), "F", "");
@@ -485,46 +489,61 @@ TEST_F(SdiWriterTest, SplitsGoBackIntoTheirOwnSlots)
         return out;
     };
     const QByteArray ann = "Harper, Ann B";
+    const QList<std::pair<int, float>> eight = { { 1, 14.0f }, { 2, 28.0f }, { 3, 42.0f },
+        { 4, 56.0f }, { 5, 110.0f }, { 6, 124.0f }, { 7, 138.0f }, { 8, 150.0f } };
     const struct
     {
         const char *what;
-        bool relay;
+        int relayEvent; // 0: Ann's 50 free
         QList<std::pair<int, float>> splits;
         QList<QByteArray> g0s;
+        int splitDistance = 50;
     } cases[] = {
-        { "swim, first blank", false, { { 2, 31.0f }, { 3, 46.0f }, { 4, 101.0f } },
+        { "swim, first blank", 0, { { 2, 31.0f }, { 3, 46.0f }, { 4, 101.0f } },
             { g0(ann, 4, { "", "31.00", "46.00", "1:01.00" }) } },
-        { "swim, middle blank", false, { { 1, 15.0f }, { 2, 31.0f }, { 4, 101.0f } },
+        { "swim, middle blank", 0, { { 1, 15.0f }, { 2, 31.0f }, { 4, 101.0f } },
             { g0(ann, 4, { "15.00", "31.00", "", "1:01.00" }) } },
-        { "swim, last blank", false, { { 1, 15.0f }, { 2, 31.0f }, { 3, 46.0f } },
+        { "swim, last blank", 0, { { 1, 15.0f }, { 2, 31.0f }, { 3, 46.0f } },
             { g0(ann, 3, { "15.00", "31.00", "46.00" }) } },
-        { "swim, eleven slots, the tenth blank", false,
-            { { 1, 15.0f }, { 9, 55.0f }, { 11, 105.0f } },
+        { "swim, eleven slots, the tenth blank", 0, { { 1, 15.0f }, { 9, 55.0f }, { 11, 105.0f } },
             { g0(ann, 11, { "15.00", "", "", "", "", "", "", "", "55.00" }),
                 g0(ann, 11, { "1:05.00" }) } },
-        { "relay of 8, middle blank", true,
+        { "relay of 8, middle blank", m_relay,
             { { 1, 14.0f }, { 2, 28.0f }, { 3, 42.0f }, { 4, 56.0f }, { 6, 124.0f }, { 7, 138.0f },
                 { 8, 150.0f } },
             { g0("Lane, Kid1", 2, { "14.00", "28.00" }), g0("Lane, Kid2", 2, { "42.00", "56.00" }),
                 g0("Lane, Kid3", 2, { "", "1:24.00" }),
-                g0("Lane, Kid4", 2, { "1:38.00", "1:50.00" }) } },
-        { "relay of 8, last blank", true,
+                g0("Lane, Kid4", 2, { "1:38.00", "1:50.00" }) },
+            25 },
+        { "relay of 8, last blank", m_relay,
             { { 1, 14.0f }, { 2, 28.0f }, { 3, 42.0f }, { 4, 56.0f }, { 5, 110.0f }, { 6, 124.0f },
                 { 7, 138.0f } },
             { g0("Lane, Kid1", 2, { "14.00", "28.00" }), g0("Lane, Kid2", 2, { "42.00", "56.00" }),
-                g0("Lane, Kid3", 2, { "1:10.00", "1:24.00" }),
-                g0("Lane, Kid4", 2, { "1:38.00" }) } },
-        { "relay of 4, first blank", true, { { 2, 56.0f }, { 3, 124.0f }, { 4, 150.0f } },
+                g0("Lane, Kid3", 2, { "1:10.00", "1:24.00" }), g0("Lane, Kid4", 2, { "1:38.00" }) },
+            25 },
+        { "relay of 4, first blank", m_relay, { { 2, 56.0f }, { 3, 124.0f }, { 4, 150.0f } },
             { g0("Lane, Kid2", 1, { "56.00" }), g0("Lane, Kid3", 1, { "1:24.00" }),
                 g0("Lane, Kid4", 1, { "1:50.00" }) } },
+        { "400 by 50s, the last split missing", relay400, eight.first(7),
+            { g0("Lane, Kid1", 2, { "14.00", "28.00" }), g0("Lane, Kid2", 2, { "42.00", "56.00" }),
+                g0("Lane, Kid3", 2, { "1:10.00", "1:24.00" }),
+                g0("Lane, Kid4", 2, { "1:38.00" }) } },
+        { "400 by 50s, the last two legs without splits", relay400, eight.first(4),
+            { g0("Lane, Kid1", 2, { "14.00", "28.00" }),
+                g0("Lane, Kid2", 2, { "42.00", "56.00" }) } },
+        { "400 by 50s, a short split stored after the eighth", relay400,
+            eight + QList<std::pair<int, float>> { { 9, 0.0f } },
+            { g0("Lane, Kid1", 2, { "14.00", "28.00" }), g0("Lane, Kid2", 2, { "42.00", "56.00" }),
+                g0("Lane, Kid3", 2, { "1:10.00", "1:24.00" }),
+                g0("Lane, Kid4", 2, { "1:38.00", "1:50.00" }) } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         for (const char *table : { "Splits", "RelayNames", "Seeding", "Results", "Entry" })
             db().exec(QStringLiteral("DELETE FROM %1").arg(table));
         int key = 0;
-        if (c.relay) {
-            key = m_entry.AddSwimmer(m_teamA, m_relay, 1, 155.0f, 0, 0);
+        if (c.relayEvent) {
+            key = m_entry.AddSwimmer(m_teamA, c.relayEvent, 1, 155.0f, 0, 0);
             RelayNames legs;
             legs.setDB(db());
             for (int i = 0; i < kids.size(); ++i)
@@ -537,7 +556,7 @@ TEST_F(SdiWriterTest, SplitsGoBackIntoTheirOwnSlots)
 
         SDIFile sdi;
         QList<QByteArray> got;
-        for (const QByteArray &record : recordsOf(resultsFile(sdi))) {
+        for (const QByteArray &record : recordsOf(resultsFile(sdi, false, c.splitDistance))) {
             if (!record.startsWith("G0"))
                 continue;
             const int count = field(record, 57, 2).trimmed().toInt();
@@ -553,6 +572,69 @@ TEST_F(SdiWriterTest, SplitsGoBackIntoTheirOwnSlots)
         }
         EXPECT_EQ(got, c.g0s);
     }
+}
+
+// A relay final goes out with its own legs and splits: one F0 per swimmer of either swim, with
+// the leg swum in the prelim (column 77) and in the final (79), "0" for a swim not swum, and
+// after it that swimmer's share of each swim's splits ("P", "F"). A relay with no legs
+// carries its swims' splits itself, after its E0.
+TEST_F(SdiWriterTest, RelayFinalHasItsOwnLegsAndSplits)
+{
+    const int relay400 = event("4", "F", 11, 12, 400, 6, true);
+    QString sex = "F";
+    const int teamB = m_swimmers.AddSwimmer("Sea SC", "", "B", "", 0, QDate(1899, 12, 30), sex, "",
+        m_club, { .attached = true, .relayTeam = true });
+    QList<int> kids;
+    for (const char *name : { "One", "Two", "Three", "Four", "Five" })
+        kids << swimmer(QString("Leg%1").arg(name), "", "Kid", 11, QDate(2014, 1, 1), "F", "");
+    RelayNames legs;
+    legs.setDB(db());
+    auto swims = [&](int team, const QList<int> &prelimLegs, const QList<int> &finalLegs) {
+        const int prelim = m_entry.AddSwimmer(team, relay400, 1, 250.0f, 1, 4);
+        setResult(prelim, 248.0f);
+        const int final = addFinal(prelim, 246.0f, 1, 1, 4);
+        for (int i = 0; i < prelimLegs.size(); ++i)
+            legs.addRelayKid(prelim, kids.at(prelimLegs.at(i)), i + 1);
+        for (int i = 0; i < finalLegs.size(); ++i)
+            legs.addRelayKid(final, kids.at(finalLegs.at(i)), i + 1);
+        return std::make_pair(prelim, final);
+    };
+    // LegFive swims the final in LegFour's place; LegOne and LegTwo change legs; the final's
+    // fourth split was not taken.
+    const auto [prelimA, finalA] = swims(m_teamA, { 0, 1, 2, 3 }, { 1, 0, 2, 4 });
+    addSplits(prelimA, { 30, 101, 132, 203, 234, 305, 336, 408 });
+    addSplitsAt(finalA,
+        { { 1, 29.5f }, { 2, 100 }, { 3, 131 }, { 5, 232 }, { 6, 303 }, { 7, 334 }, { 8, 406 } });
+    const auto [prelimB, finalB] = swims(teamB, {}, {});
+    addSplits(prelimB, { 31, 102 });
+    addSplits(finalB, { 30, 100 });
+
+    SDIFile sdi;
+    QStringList got;
+    for (const QByteArray &record : recordsOf(resultsFile(sdi))) {
+        const QByteArray type = record.left(2);
+        if (type == "E0") {
+            got << "E0 " + field(record, 12, 1) + " " + field(record, 19, 2).trimmed();
+        } else if (type == "F0") {
+            got << "F0 " + field(record, 23, 28).trimmed() + " " + field(record, 77, 3);
+        } else if (type == "G0") {
+            QByteArrayList times;
+            for (int i = 0; i < field(record, 57, 2).trimmed().toInt(); ++i)
+                times << field(record, 64 + 8 * i, 8).trimmed();
+            got << "G0 " + field(record, 144, 1) + " " + field(record, 16, 28).trimmed() + " "
+                    + times.join(',');
+        }
+    }
+    EXPECT_EQ(got,
+        QStringList({ "E0 A 5", //
+            "F0 Kid, LegOne 102", "G0 P Kid, LegOne 30.00,1:01.00", "G0 F Kid, LegOne 1:31.00,",
+            "F0 Kid, LegTwo 201", "G0 P Kid, LegTwo 1:32.00,2:03.00",
+            "G0 F Kid, LegTwo 29.50,1:00.00", //
+            "F0 Kid, LegThree 303", "G0 P Kid, LegThree 2:34.00,3:05.00",
+            "G0 F Kid, LegThree 2:32.00,3:03.00", //
+            "F0 Kid, LegFour 400", "G0 P Kid, LegFour 3:36.00,4:08.00", //
+            "F0 Kid, LegFive 004", "G0 F Kid, LegFive 3:34.00,4:06.00", //
+            "E0 B 0", "G0 P  31.00,1:02.00", "G0 F  30.00,1:00.00" }));
 }
 
 TEST_F(SdiWriterTest, VerificationFile)

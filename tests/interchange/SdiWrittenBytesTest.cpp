@@ -14,7 +14,9 @@
 // byte for byte as they were written when the writer still read the meet swim by swim (one
 // query per swimmer, per swim's seeding, final, splits and legs): the files it writes from a
 // club's rows read all at once must not differ in one byte. The golden files are in
-// golden/; only the date of the A0 record (columns 106-113) is today's.
+// golden/; only the date of the A0 record (columns 106-113) is today's. Their relay records are
+// as the writer gives each leg its share of the slots by the relay's distance and the split
+// distance, and a relay final its own legs and splits.
 //
 // The meet: three clubs (one without swimmers, one without an LSC), athletes with a birthday,
 // with none but a dated ID, with none at all, with a legal name, unattached, without an age,
