@@ -211,21 +211,15 @@ TEST(times, TypedTextAtTheEdges)
         float stored;
     };
     const Case cases[] = {
-        { 1, "1:00.60", true, 100.6f },
-        { 1, "1.5:30.00", false, before },
-        { 1, "2.5:00.00", false, before },
-        { 1, "1.0:00:00", false, before },
-        { 1, "0.003", false, before },
-        { 1, "0:00.004", false, before },
-        { 1, "0.01", true, 0.01f },
+        // Times.
+        { 1, "1:00.60", true, 100.6f }, { 1, "1.5:30.00", false, before },
+        { 1, "2.5:00.00", false, before }, { 1, "1.0:00:00", false, before },
+        { 1, "0.003", false, before }, { 1, "0:00.004", false, before }, { 1, "0.01", true, 0.01f },
         { 1, "0", true, 0.0f },
-        { 8, "-12", false, before },
-        { 8, "10000", false, before },
-        { 8, "20000", false, before },
-        { 8, "30000", false, before },
-        { 8, "9999.996", false, before },
-        { 8, "0.003", false, before },
-        { 8, "9999.99", true, 9999.99f },
+        // Diving scores.
+        { 8, "-12", false, before }, { 8, "10000", false, before }, { 8, "20000", false, before },
+        { 8, "30000", false, before }, { 8, "9999.996", false, before },
+        { 8, "0.003", false, before }, { 8, "9999.99", true, 9999.99f },
         { 8, "7.125", true, 7.13f }, // kept to two decimals
         { 8, "-0", true, 0.0f },
         { 8, "n.t.", true, 10000.0f }, // as a cell without a score shows it
