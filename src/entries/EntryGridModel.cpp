@@ -1,7 +1,7 @@
 #include "entries/EntryGridModel.h"
 
 #include "entries/EntryDesk.h"
-#include "foundation/times.h"
+#include "foundation/DTimes.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,7 +15,7 @@ constexpr float NoTime = 10000.0f;
 const char *const GridSql
     = "SELECT Entry.EventKey, Entry.SwimmerKey, Events.Distance, Strokes.strokeName, "
       "Entry.SeedTime, Entry.Bonus, Results.Scratch, Results.raceType, Entry.SeedCourse, "
-      "Entry.Entrykey, Results.ResultKey, Events.EventNumber "
+      "Entry.Entrykey, Results.ResultKey, Events.EventNumber, Events.StrokeKey "
       "FROM (Course INNER JOIN ((Entry INNER JOIN Events ON Entry.EventKey = Events.EventKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
       "ON Course.CourseKey = Entry.SeedCourse) "
@@ -34,22 +34,8 @@ QList<BoundTableModel::Column> gridColumns()
         c.readOnly = readOnly;
         return c;
     };
+    // Shown and read by the model, as a time or, in a diving event, as points.
     BoundTableModel::Column time = column("SeedTime", "Time", false);
-    time.display = [](const QVariant &stored) -> QVariant {
-        times shown;
-        shown.setSingle(stored.toFloat());
-        return shown.getFormatted();
-    };
-    // A packed time or a code word, as the seed time box takes them; nothing typed, or a time
-    // that reads 0, is no time.
-    time.edit = [](const QVariant &typed) -> std::optional<QVariant> {
-        times parser;
-        if (!parser.setTypedText(typed.toString()))
-            return std::nullopt;
-        const float value = parser.getSingle();
-        return QVariant(value == 0 ? NoTime : value);
-    };
-    time.refusal = QStringLiteral("Illegal time");
     BoundTableModel::Column seedCourse = column("SeedCourse", "Course", false);
     seedCourse.display = [](const QVariant &stored) -> QVariant {
         const int key = stored.toInt();
@@ -107,11 +93,23 @@ QList<int> EntryGridModel::eventKeys() const
     return keys;
 }
 
+DTimes EntryGridModel::seedReader(int row) const
+{
+    DTimes reader;
+    reader.setStrokeKey(storedValue(row, QStringLiteral("StrokeKey")).toInt());
+    return reader;
+}
+
 QVariant EntryGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
     const int column = index.column();
+    if (column == Time && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        DTimes shown = seedReader(index.row());
+        shown.setSingle(storedValue(index.row(), QStringLiteral("SeedTime")).toFloat());
+        return shown.getFormatted();
+    }
     if (isCheckColumn(column)) {
         if (role == Qt::CheckStateRole)
             return BoundTableModel::data(index, Qt::EditRole).toInt() != 0 ? Qt::Checked
@@ -158,6 +156,16 @@ bool EntryGridModel::setData(const QModelIndex &index, const QVariant &value, in
             return false;
         emit dataChanged(index, index, { Qt::CheckStateRole });
         return true;
+    }
+    // As the seed time box reads it; nothing typed, or a value that reads 0, is no time.
+    if (index.isValid() && index.column() == Time && role == Qt::EditRole) {
+        DTimes reader = seedReader(index.row());
+        if (!reader.setTypedText(value.toString())) {
+            refuse(reader.typedRefusal());
+            return false;
+        }
+        const float seed = reader.getSingle();
+        return store(index, seed == 0 ? NoTime : seed);
     }
     return BoundTableModel::setData(index, value, role);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class DTimes;
 namespace EntryDesk {
 class DeskEvents;
 }
@@ -11,7 +12,8 @@ class DeskEvents;
 // The entry desk's grid of one swimmer's entries: one row per first swim (race type 1 or 2)
 // of each entry, in event key order, bound to the meet database. Columns "Ev" (the event's
 // number as the meet shows it), "Dist" and "Stroke" are read-only; "Time" shows the seed time
-// as a time ("2:21.30", "NT"), "Course" the course by name ("yds", "lcm", "scm"), "Bonues"
+// as a time ("2:21.30", "NT"), in a diving event as points ("281.35"), and takes what the seed
+// time box takes; "Course" the course by name ("yds", "lcm", "scm"), "Bonues"
 // and "Scr" are check boxes (Entry.Bonus, the first swim's Results.Scratch); "err" is
 // computed, red and bold: "?" when the seed time breaks a cut of the event. Edits go at once
 // to Entry and to the row's Results row.
@@ -37,6 +39,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
+    // Reads and shows the seed of the row's event.
+    DTimes seedReader(int row) const;
+
     const EntryDesk::DeskEvents &m_events;
     bool m_loaded = false;
 };

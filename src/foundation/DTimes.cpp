@@ -38,11 +38,25 @@ bool DTimes::setTypedText(const QString &text)
     if (!isDiving())
         return times::setTypedText(text);
     const QString trimmed = text.trimmed();
+    // "NT" is what a diving cell without a score shows; it reads back as no score.
+    const QString upper = trimmed.toUpper();
+    if (upper == QLatin1String("NT") || upper == QLatin1String("N.T.")) {
+        setSingle(NT());
+        return true;
+    }
     if (!trimmed.isEmpty() && !isWholeNumber(trimmed))
         return false;
-    const float before = getSingle();
-    if (DTimes::setText(trimmed))
-        return true;
-    setSingle(before);
-    return false;
+    const double typed = Val(trimmed);
+    const double points = std::round(typed * 100.0) / 100.0;
+    if (!(typed >= 0.0) || points >= 10000.0 || (typed > 0.0 && points == 0.0))
+        return false;
+    setSingle(points == 0.0 ? 0.0f : float(points)); // "-0" is no score, not a minus zero
+    return true;
+}
+
+QString DTimes::typedRefusal() const
+{
+    if (!isDiving())
+        return times::typedRefusal();
+    return QStringLiteral("A diving score is a number of points from 0 to 9999.99");
 }

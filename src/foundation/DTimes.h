@@ -16,8 +16,13 @@ public:
 
     QString getFormatted() override;
     bool setText(const QString &text) override;
-    // With stroke key 8 the typed text must be wholly a number of points (or nothing, 0).
+    // With stroke key 8 the typed text must be wholly a number of points from 0 to 9999.99
+    // (or nothing, 0; or "NT", no score), kept to two decimals: a negative score, a value the
+    // program keeps as a code (10000 and up) and a score above 0 that rounds to .00 are
+    // refused.
     bool setTypedText(const QString &text) override;
+    // For diving, what a score may be; for other strokes the time's message.
+    QString typedRefusal() const override;
 
 private:
     bool isDiving() const;

@@ -26,13 +26,15 @@ const QRegularExpression &wholeNumberForm()
 }
 
 // A packed number, "m:ss.hh", or "h:mm:ss.hh" with the minutes of the hour and the seconds in
-// two digits each, as getFormatted prints it ("1:2:3" is no time of any form).
+// two digits each, as getFormatted prints it ("1:2:3" is no time of any form). Minutes and
+// hours are whole: setText would round "1.5:30" to 2:30.
 const QRegularExpression &typedTimeForm()
 {
     static const QString hoursForm
         = QStringLiteral(":[ \\t]*[0-9]{2}[ \\t]*:[ \\t]*[0-9]{2}(?:\\.[0-9]*)?[ \\t]*");
+    static const QString wholeForm = QStringLiteral("[ \\t]*[0-9]+[ \\t]*");
     static const QRegularExpression form(
-        QStringLiteral("\\A%1(?::%1|%2)?\\z").arg(numberPattern(), hoursForm));
+        QStringLiteral("\\A(?:%1|%2(?::%1|%3))\\z").arg(numberPattern(), wholeForm, hoursForm));
     return form;
 }
 
@@ -134,6 +136,19 @@ QString padLeft(const QString &text, int width)
 bool secondsTooLarge(double seconds)
 {
     return seconds - 59.99 > 1e-7;
+}
+
+// A time above 0 whose text reads back as no time: under half a hundredth it shows ".00",
+// which reads 0.
+bool showsAsNoTime(float value)
+{
+    if (value <= 0.0f || value >= 10000.0f)
+        return false;
+    times shown;
+    shown.setSingle(value);
+    times back;
+    back.setText(shown.getFormatted());
+    return back.getSingle() == 0.0f || back.getSingle() >= 10000.0f;
 }
 
 } // namespace
@@ -300,11 +315,16 @@ bool times::setTypedText(const QString &text)
     const float before = m_value;
     const bool whole
         = trimmed.isEmpty() || isCodeWord(trimmed) || typedTimeForm().match(trimmed).hasMatch();
-    if (whole && times::setText(trimmed))
+    if (whole && times::setText(trimmed) && !showsAsNoTime(m_value))
         return true;
     m_value = before;
     m_refused = true;
     return false;
+}
+
+QString times::typedRefusal() const
+{
+    return QStringLiteral("Illegal time");
 }
 
 bool times::isWholeNumber(const QString &text)

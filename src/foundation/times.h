@@ -49,8 +49,12 @@ public:
     // Reads a time a person typed: the text must be wholly one of the forms setText accepts
     // (a packed number "105.32", "m:ss.hh", "h:mm:ss.hh" as printed, a code word, or nothing,
     // which is 0), and setText must accept it; text that only starts with one ("2:6x.1",
-    // "1:2:3", "abc") is refused. A refused text leaves the value as it was.
+    // "1:2:3", "abc"), minutes or hours with a point ("1.5:30.00") and a time that shows as no
+    // time ("0.003" shows ".00", which reads back as 0) are refused. A refused text leaves the
+    // value as it was.
     virtual bool setTypedText(const QString &text);
+    // What the person is told when setTypedText refuses a text.
+    virtual QString typedRefusal() const;
     // Packed value to seconds (pure conversion, the stored value is not used).
     virtual float getSeconds(float packed) const;
     // Stores the packed form of a number of seconds.

@@ -69,6 +69,9 @@ public:
     // A result (column 3) or backup (column 6) typed on a row: stored when the time object
     // takes the text; a refused text leaves the lane as it was. Other columns are ignored.
     Written writeData(int row, int column, const QString &text);
+    // What the user is told when writeData refuses a text: a time's message, or for a diving
+    // event what a score may be.
+    QString typedRefusal() const { return m_times.typedRefusal(); }
     void setDQ(int row, bool state);
     void setScratch(int row, bool state);
     void setUnoff(int row, bool state);

@@ -66,7 +66,7 @@ bool ResultGrid::setData(const QModelIndex &index, const QVariant &value, int ro
     case RaceResults::Written::Ignored:
         return false;
     case RaceResults::Written::Refused:
-        m_prompter.status(QStringLiteral("Illegal time"), 2);
+        m_prompter.status(m_results.typedRefusal(), 2);
         m_prompter.beep();
         return false;
     case RaceResults::Written::Stored:

@@ -1,7 +1,7 @@
 #include "mainwindow/SwimmerTimes.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/VbText.h"
-#include "foundation/times.h"
 #include "platform/db/Database.h"
 
 namespace SwimmerTimes {
@@ -13,7 +13,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
     case Show::SeedTimes:
         sql = QStringLiteral(
             "SELECT Events.EventNumber, Events.Distance, Strokes.strokeName, Entry.EntryKey, "
-            "Entry.SeedTime, 0, NULL, 0, NULL "
+            "Entry.SeedTime, 0, NULL, 0, NULL, Events.StrokeKey "
             "FROM (Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey "
             "WHERE Entry.SwimmerKey = ? ORDER BY Events.EventKey, Entry.EntryKey");
@@ -21,7 +21,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
     case Show::ResultTimes:
         sql = QStringLiteral(
             "SELECT Events.EventNumber, Events.Distance, Strokes.strokeName, Entry.EntryKey, "
-            "Entry.SeedTime, Results.ResultKey, Results.Result, 0, NULL "
+            "Entry.SeedTime, Results.ResultKey, Results.Result, 0, NULL, Events.StrokeKey "
             "FROM ((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey) "
             "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
@@ -32,7 +32,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
         sql = QStringLiteral(
             "SELECT Events.EventNumber, Events.Distance, Strokes.strokeName, Entry.EntryKey, "
             "Entry.SeedTime, Results.ResultKey, Results.Result, Results_1.ResultKey, "
-            "Results_1.Result "
+            "Results_1.Result, Events.StrokeKey "
             "FROM (((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey) "
             "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
@@ -56,6 +56,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
         row.result = float(stmt.doubleValue(6));
         row.finalKey = stmt.intValue(7);
         row.final = float(stmt.doubleValue(8));
+        row.strokeKey = stmt.intValue(9);
         out.append(row);
     }
     return out;
@@ -72,11 +73,14 @@ QString seedText(float seedTime)
     return QString::number(double(seedTime));
 }
 
-bool readTime(const QString &text, float *value)
+bool readTime(const QString &text, int strokeKey, float *value, QString *refusal)
 {
-    times t;
-    if (!t.setTypedText(text))
+    DTimes t;
+    t.setStrokeKey(strokeKey);
+    if (!t.setTypedText(text)) {
+        *refusal = t.typedRefusal();
         return false;
+    }
     *value = t.getSingle();
     return true;
 }

@@ -26,6 +26,7 @@ struct Row
     float result = 0;
     int finalKey = 0; // 0 when the view has no final
     float final = 0;
+    int strokeKey = 0; // the event's; 8 is diving, whose times are scores
 };
 
 QList<Row> rows(Database &db, int swimmerKey, Show show);
@@ -35,9 +36,9 @@ QList<Row> rows(Database &db, int swimmerKey, Show show);
 QString seedText(float seedTime);
 
 // Reads a typed time as the results grid reads it ("1:05.32", "105.32", NT, DQ and the
-// scratch words), wholly. False, with the value untouched, for text it refuses ("65.32",
-// "1:0x").
-bool readTime(const QString &text, float *value);
+// scratch words), wholly, or in a diving event a score ("281.35"). False, with the value
+// untouched and what to tell the user in `refusal`, for text it refuses ("65.32", "1:0x").
+bool readTime(const QString &text, int strokeKey, float *value, QString *refusal);
 
 void writeSeedTime(Database &db, int entryKey, float seedTime);
 void writeResult(Database &db, int resultKey, float result);

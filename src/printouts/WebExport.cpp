@@ -2,12 +2,12 @@
 
 #include "foundation/AgeGroup.h"
 #include "foundation/AgeGroupList.h"
+#include "foundation/DTimes.h"
 #include "foundation/Dates.h"
 #include "foundation/HtmlText.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
-#include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/RelayNames.h"
@@ -269,6 +269,16 @@ QString WebExport::timeText(float value)
     return t.getFormatted();
 }
 
+QString WebExport::resultText(float value, const EventInfo &e)
+{
+    if (!e.diving())
+        return timeText(value);
+    DTimes t;
+    t.setStrokeKey(e.stroke);
+    t.setSingle(value);
+    return t.getFormatted();
+}
+
 // ---- Event pages ----------------------------------------------------------------------------
 
 QString WebExport::pageHead(const EventInfo &e, bool entries)
@@ -439,9 +449,9 @@ void WebExport::writeTimesLine(Writer &w, const Row &r, const EventInfo &e, floa
 {
     writePlace(w, r, place, tie);
     rowStart(w, r, e);
-    w.raw(timeText(firstTime));
+    w.raw(resultText(firstTime, e));
     w.column(m_options.longNames ? 75 : 55);
-    w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+    w.raw(r.dq ? QStringLiteral("DQ") : resultText(r.result, e));
     w.end();
     if (m_options.includeSplits && !r.dq)
         writeSplits(w, r.resultKey);
@@ -509,10 +519,7 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
     const auto line = [&](const Row &r) {
         writePlace(w, r, place, listed && r.result == compared);
         rowStart(w, r, e);
-        if (e.diving())
-            w.raw(Str(r.result));
-        else
-            w.raw(r.dq ? QStringLiteral("DQ") : timeText(r.result));
+        w.raw(r.dq ? QStringLiteral("DQ") : resultText(r.result, e));
         w.end();
         compared = r.result;
         listed = true;

@@ -102,6 +102,8 @@ private:
     QString prepareFolder(Prompter &prompter, const QString &what,
         const std::function<void(const QString &)> &progress);
     QString timeText(float value);
+    // A result of the event: a time, or a diving event's points with two decimals.
+    QString resultText(float value, const EventInfo &e);
     QString frameIndexHead(const QString &logo, bool rulebook);
     QString indexFoot();
     QString frameset(const QString &frameIndex, const QString &frameName, const QString &first);

@@ -1,9 +1,9 @@
 #include "seeding/SeedCardPrinter.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
 #include "foundation/stroke.h"
-#include "foundation/times.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "platform/printer/PrinterSurface.h"
@@ -27,10 +27,12 @@ QString cardNumber(int value)
     return Str(value) + QLatin1Char(' ');
 }
 
-QString formatted(float time)
+// The seed time, or in a diving event the points.
+QString formatted(const SeedCardPrinter::Row &row)
 {
-    times t;
-    t.setSingle(time);
+    DTimes t;
+    t.setStrokeKey(row.strokeKey);
+    t.setSingle(row.seedTime);
     return t.getFormatted();
 }
 } // namespace
@@ -52,7 +54,7 @@ QList<SeedCardPrinter::Row> SeedCardPrinter::rows(int eventKey, bool preseeded)
     Statement &stmt = m_db.prepare(
         QStringLiteral(
             "SELECT Events.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
-            "Teams.TeamCode, Seeding.Heat, Seeding.Lane, Entry.SeedTime "
+            "Teams.TeamCode, Seeding.Heat, Seeding.Lane, Entry.SeedTime, Events.StrokeKey "
             "FROM (((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Swimmer ON Entry.SwimmerKey = Swimmer.SwimmerKey) "
             "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
@@ -72,6 +74,7 @@ QList<SeedCardPrinter::Row> SeedCardPrinter::rows(int eventKey, bool preseeded)
         row.heat = stmt.intValue(5);
         row.lane = stmt.intValue(6);
         row.seedTime = float(stmt.doubleValue(7));
+        row.strokeKey = stmt.intValue(8);
         rows.append(row);
     }
     return rows;
@@ -84,8 +87,7 @@ QStringList SeedCardPrinter::cardLines(const Row &row, const QString &eventHeadi
         lines << QStringLiteral("      Heat:") + Str(row.heat) + QStringLiteral("  Lane:")
                 + Str(row.lane);
     }
-    lines << row.frname + QLatin1Char(' ') + row.lname + QStringLiteral("    ")
-            + formatted(row.seedTime);
+    lines << row.frname + QLatin1Char(' ') + row.lname + QStringLiteral("    ") + formatted(row);
     lines << QStringLiteral("Event:") + Str(row.eventKey) + QLatin1Char(' ') + eventHeading;
     lines << row.teamCode;
     return lines;
@@ -151,7 +153,7 @@ void SeedCardPrinter::printCanadianCards(int eventKey, bool preseeded, float xOf
         put(0.5, 2.0, strokeName);
         put(0.5, 3.25, courseText);
         put(0.5, 3.75, row.ageClass == 0 ? QString() : cardNumber(row.ageClass));
-        put(0.5, 4.25, formatted(row.seedTime));
+        put(0.5, 4.25, formatted(row));
         put(0.875, 0.5, row.frname + QLatin1Char(' ') + row.lname);
         put(1.35, 0.5, row.teamCode);
         if (preseeded) {

@@ -28,6 +28,7 @@ public:
         int heat = 0;
         int lane = 0;
         float seedTime = 0;
+        int strokeKey = 0; // the event's: a diving seed (8) shows as points
     };
 
     explicit SeedCardPrinter(Database &db);

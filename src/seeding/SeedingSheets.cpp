@@ -2,11 +2,11 @@
 
 #include "seeding/Seeding.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
 #include "foundation/racetype.h"
-#include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
@@ -17,6 +17,7 @@
 #include "seeding/CombinedSheets.h"
 #include "seeding/ScoreboardFile.h"
 
+#include <QHash>
 #include <QTime>
 
 #include <climits>
@@ -64,9 +65,11 @@ const char *const TimerLaterRoundSql
 
 const QString WriteInRule = QStringLiteral("_______________   _____________  _____________");
 
-QString formatted(float value)
+// A time, or in a diving event (stroke key 8) the points.
+QString formatted(float value, int strokeKey)
 {
-    times t;
+    DTimes t;
+    t.setStrokeKey(strokeKey);
     t.setSingle(value);
     return t.getFormatted();
 }
@@ -77,6 +80,7 @@ struct TimerLine
     QString name; // "Frname Lname"
     QString teamCode;
     float time = 0;
+    int strokeKey = 0;
 };
 
 // One lane's page: the lines come by heat, as the query gives them.
@@ -106,7 +110,7 @@ void timerPage(clsPrinters &printer, const QString &title, const QList<TimerLine
         printer.Tabbit(25);
         printer.lPrint(line.teamCode);
         printer.Tabbit(32);
-        printer.lPrint(formatted(line.time));
+        printer.lPrint(formatted(line.time, line.strokeKey));
         printer.Tabbit(42);
         printer.lPrintcr(WriteInRule);
         printer.lPrintcr(QString());
@@ -135,6 +139,7 @@ void Seeding::addHeatSheet(
     page.setFont(printer, 0);
     const bool hasFinals = m_events->final();
     const int heatsAtNight = m_events->Finalheats();
+    const int strokeKey = m_events->strokeKey();
     const int meetCourseKey = meetCourse();
 
     Recordset rows = getRecord(eventKey);
@@ -166,7 +171,8 @@ void Seeding::addHeatSheet(
                 + rows.getText(QStringLiteral("Lname")),
             4);
         page.lPrint(rows.getText(QStringLiteral("TeamCode")), tabs.teamCode);
-        page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime"))), tabs.seedTime);
+        page.lPrint(
+            formatted(rows.getSingle(QStringLiteral("SeedTime")), strokeKey), tabs.seedTime);
         if (rows.getBool(QStringLiteral("Bonus")))
             page.lPrint(QStringLiteral("B"), tabs.bonus);
         const int seedCourse = rows.getInt(QStringLiteral("SeedCourse"));
@@ -215,6 +221,7 @@ void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
         lanes = 6;
 
     // One query for the event, split by lane here: a query per lane cost as much as the pages.
+    const int strokeKey = m_events->strokeKey();
     QList<QList<TimerLine>> byLane(lanes);
     {
         const bool laterRound = round != TimerRound::FirstSwims;
@@ -232,7 +239,7 @@ void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
                 rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
                     + rows.getText(QStringLiteral("Lname")),
                 rows.getText(QStringLiteral("TeamCode")),
-                rows.getSingle(QStringLiteral("TimerTime")) });
+                rows.getSingle(QStringLiteral("TimerTime")), strokeKey });
         }
         rows.close();
     }
@@ -315,8 +322,10 @@ void CombinedSheets::printHeatSheet(Database &db, Seeding &seeding, printPage &p
     page.setHeader(QString(), QString());
     page.setFont(printer, 2);
     page.lPrintcr(QStringLiteral("Seeding Combined Heats"), 0);
+    QHash<int, int> strokeKeys; // by event key
     for (int key : listed) {
         events.setEventKey(key);
+        strokeKeys.insert(key, events.strokeKey());
         page.setFont(printer, 1);
         page.lPrintcr(
             QStringLiteral("Event:") + Str(key) + QStringLiteral(" - ") + events.getEventString(0),
@@ -344,7 +353,9 @@ void CombinedSheets::printHeatSheet(Database &db, Seeding &seeding, printPage &p
                     + rows.getText(QStringLiteral("Lname")),
                 4);
             page.lPrint(rows.getText(QStringLiteral("TeamCode")), 30);
-            page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime"))), 37);
+            page.lPrint(formatted(rows.getSingle(QStringLiteral("SeedTime")),
+                            strokeKeys.value(rows.getInt(QStringLiteral("EventKey")))),
+                37);
             if (rows.getBool(QStringLiteral("Bonus")))
                 page.lPrint(QStringLiteral("B"), 45);
             const int seedCourse = rows.getInt(QStringLiteral("SeedCourse"));
@@ -364,7 +375,11 @@ void CombinedSheets::printTimerSheets(
     Events events;
     events.setDB(db);
     events.openTable();
-    events.setEventKey(listed.last());
+    QHash<int, int> strokeKeys; // by event key
+    for (int key : listed) {
+        events.setEventKey(key);
+        strokeKeys.insert(key, events.strokeKey());
+    }
     const QString eventText = events.getEventString(0);
     printer.setPageNum(1);
     int lanes = SetupData().getLanes();
@@ -379,7 +394,8 @@ void CombinedSheets::printTimerSheets(
         byLane[lane - 1].append({ rows.getInt(QStringLiteral("Heat")),
             rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
                 + rows.getText(QStringLiteral("Lname")),
-            rows.getText(QStringLiteral("TeamCode")), rows.getSingle(QStringLiteral("SeedTime")) });
+            rows.getText(QStringLiteral("TeamCode")), rows.getSingle(QStringLiteral("SeedTime")),
+            strokeKeys.value(rows.getInt(QStringLiteral("EventKey"))) });
     }
     QString keys;
     for (int key : listed)

@@ -134,7 +134,6 @@ TEST(times, TypedTextIsReadWholeOrRefused)
         { "105.32", true, 105.32f },
         { "59.99", true, 59.99f },
         { "  1:05.32\t", true, 105.32f },
-        { "2.5:10", true, 210.0f },
         { "1:02:03.45", true, 6203.45f },
         { "1:00:00", true, 6000.0f },
         { "", true, 0.0f },
@@ -157,6 +156,7 @@ TEST(times, TypedTextIsReadWholeOrRefused)
         { "1:", false, before },
         { ":30", false, before },
         { "N T", false, before },
+        { "2.5:10", false, before }, // minutes with a point
         // Whole, but refused as setText refuses them: seconds of 60 or more, 100 minutes and
         // more, below zero.
         { "99:99.99", false, before },
@@ -195,6 +195,47 @@ TEST(times, TypedTextIsReadWholeOrRefused)
     EXPECT_FALSE(d.setTypedText(QStringLiteral("2:6x.1")));
     EXPECT_TRUE(d.setTypedText(QStringLiteral("2:45.50")));
     EXPECT_FLOAT_EQ(d.getSingle(), 245.5f);
+}
+
+// The edges of reading typed text: a cut typed as a time, minutes with a point (setText would
+// round them), a time that shows as no time, and in a diving cell what is no score: below 0,
+// the codes, a score that rounds to no score. A refusal keeps the value and tells why.
+TEST(times, TypedTextAtTheEdges)
+{
+    constexpr float before = 1.0f;
+    struct Case
+    {
+        int strokeKey; // 8 is diving
+        const char *text;
+        bool accepted;
+        float stored;
+    };
+    const Case cases[] = {
+        // Times.
+        { 1, "1:00.60", true, 100.6f }, { 1, "1.5:30.00", false, before },
+        { 1, "2.5:00.00", false, before }, { 1, "1.0:00:00", false, before },
+        { 1, "0.003", false, before }, { 1, "0:00.004", false, before }, { 1, "0.01", true, 0.01f },
+        { 1, "0", true, 0.0f },
+        // Diving scores.
+        { 8, "-12", false, before }, { 8, "10000", false, before }, { 8, "20000", false, before },
+        { 8, "30000", false, before }, { 8, "9999.996", false, before },
+        { 8, "0.003", false, before }, { 8, "9999.99", true, 9999.99f },
+        { 8, "7.125", true, 7.13f }, // kept to two decimals
+        { 8, "-0", true, 0.0f },
+        { 8, "n.t.", true, 10000.0f }, // as a cell without a score shows it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.strokeKey) + " " + c.text);
+        DTimes t;
+        t.setStrokeKey(c.strokeKey);
+        t.setSingle(before);
+        EXPECT_EQ(t.setTypedText(QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_FLOAT_EQ(t.getSingle(), c.stored);
+        EXPECT_EQ(t.typedRefusal(),
+            c.strokeKey == 8
+                ? QStringLiteral("A diving score is a number of points from 0 to 9999.99")
+                : QStringLiteral("Illegal time"));
+    }
 }
 
 TEST(times, RefusalDoesNotStickToTheNextText)

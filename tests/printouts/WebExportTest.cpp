@@ -162,9 +162,12 @@ TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
     const int diving = addEvent(8);
     const int diver = addEntry(addSwimmer("Dee", "Ver", team), diving, 0).entryKey;
     addSwim(diver, 1, 245.5f, 1, 1);
+    addSwim(addEntry(addSwimmer("Dan", "Queue", team), diving, 0).entryKey, 1, 250.0f, 1, 2, true);
     const QStringList dive = linesOf(web.resultPage(diving));
     EXPECT_TRUE(dive.contains("<b><i>Timed Finals</i></b>"));
-    EXPECT_EQ(dive.filter("Dee Ver").first().mid(44), " 245.5");
+    // Points as the printed results show them, and a disqualified dive as "DQ".
+    EXPECT_EQ(dive.filter("Dee Ver").first().mid(44), "245.50");
+    EXPECT_EQ(dive.filter("Dan Queue").first().mid(44), "DQ");
 }
 
 // Hostile text from the meet shows as text on every page; nothing is written outside the web
@@ -218,8 +221,8 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
         }
         // Every link and frame leads to a page of this folder; the footer names the program
         // and links nowhere.
-        const QRegularExpression target(
-            QStringLiteral(R"((?:href|src)\s*=\s*"?([^"\s>]+))"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression target(QStringLiteral(R"((?:href|src)\s*=\s*"?([^"\s>]+))"),
+            QRegularExpression::CaseInsensitiveOption);
         for (auto it = target.globalMatch(QString::fromLatin1(bytes)); it.hasNext();) {
             const QString linked = it.next().captured(1);
             EXPECT_TRUE(names.contains(linked)) << linked.toStdString();
@@ -321,8 +324,8 @@ TEST_F(WebExportTest, TheNextRunRemovesThePartOfAPageAKilledRunLeft)
     const QStringList after = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : pages)
         EXPECT_TRUE(after.contains(name)) << name.toStdString();
-    EXPECT_TRUE(QDir(folder()).entryList({ prefix + "*" }, QDir::AllEntries | QDir::Hidden)
-                    .isEmpty());
+    EXPECT_TRUE(
+        QDir(folder()).entryList({ prefix + "*" }, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 // By age group: a block per age group with swimmers, girls before boys, each numbered from 1;
@@ -364,6 +367,12 @@ TEST_F(WebExportTest, ResultPageByAgeGroup)
     EXPECT_EQ(lines.count("<pre>"), 3);
     EXPECT_EQ(lines.count("</pre>"), 3);
     EXPECT_EQ(lines.last(), "</body></html>");
+    // A diving event's scores are points.
+    const int diving = addEvent(8);
+    addSwim(addEntry(young, diving, 0).entryKey, 1, 260.0f, 1, 1);
+    const QStringList dive = linesOf(web.ageGroupResultPage(diving)).filter("Amy Young");
+    ASSERT_EQ(dive.size(), 1);
+    EXPECT_EQ(dive.first().mid(44), "260.00    260.00");
 }
 
 } // namespace

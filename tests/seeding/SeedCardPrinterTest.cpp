@@ -129,6 +129,35 @@ TEST_F(SeedCards, LabelCardsBySeedTimeAndByHeatAndLane)
     EXPECT_EQ(got[5], QStringLiteral("Ann S01    1:20.00"));
 }
 
+// A diving event's seed is points on every card, never a time ("2:60.00").
+TEST_F(SeedCards, DivingSeedsArePoints)
+{
+    const int event = addEvent();
+    db->exec(QStringLiteral("UPDATE Events SET strokeKey = 8 WHERE EventKey = ?"), { event });
+    seat(addSwimmerEntry(event, 260).resultKey, 1, 3);
+    seat(addSwimmerEntry(event, 245.5f).resultKey, 1, 4);
+    const struct
+    {
+        bool preseeded;
+        bool canadian;
+        const char *first;
+        const char *second;
+    } styles[] = {
+        { false, false, "Ann S02    245.50", "Ann S01    260.00" },
+        { true, false, "Ann S01    260.00", "Ann S02    245.50" },
+        { true, true, "260.00", "245.50" },
+    };
+    for (const auto &style : styles) {
+        SCOPED_TRACE(std::to_string(style.preseeded) + std::to_string(style.canadian));
+        labeller->clear();
+        SeedCardPrinter(*db).print({ event }, style.preseeded, style.canadian, 0, 0);
+        const QStringList got = texts();
+        const qsizetype first = got.indexOf(QLatin1String(style.first));
+        EXPECT_GE(first, 0);
+        EXPECT_GT(got.indexOf(QLatin1String(style.second)), first);
+    }
+}
+
 // An event with finals: a finalist gets an unseeded card for the prelim and one for the final.
 TEST_F(SeedCards, FinalistGetsACardForEachSwim)
 {

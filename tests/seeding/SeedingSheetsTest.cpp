@@ -5,9 +5,13 @@
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "print/clsPrinters.h"
+#include "print/printPage.h"
+#include "seeding/CombinedSheets.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -168,6 +172,51 @@ TEST_F(SeedingSheets, HeatSheetSwimmerLines)
         if (qAbs(t.y - yards->y) < 1) {
             EXPECT_TRUE(t.text != QStringLiteral("Y") && t.text != QStringLiteral("B"));
         }
+    }
+}
+
+// A diving event's seeds are points on every sheet that prints them, never times ("2:60.00").
+TEST_F(SeedingSheets, DivingSeedsPrintAsPoints)
+{
+    const int event = addEvent();
+    db->exec(QStringLiteral("UPDATE Events SET strokeKey = 8 WHERE EventKey = ?"), { event });
+    addSwimmerEntry(event, 260.0f);
+    addSwimmerEntry(event, 245.5f);
+    seeding->getEvent(event, {});
+
+    const struct
+    {
+        const char *sheet;
+        std::function<void(clsPrinters &)> print;
+    } sheets[] = {
+        { "heat sheet", [&](clsPrinters &p) { seeding->printSeeding(event, p); } },
+        { "seed dialog's heat sheet",
+            [&](clsPrinters &p) {
+                printPage page;
+                seeding->printSeedSheets(page, p, event, 1);
+            } },
+        { "combined heat sheet",
+            [&](clsPrinters &p) {
+                printPage page;
+                CombinedSheets::printHeatSheet(*db, *seeding, page, p, { event }, { event });
+            } },
+        { "timer sheets",
+            [&](clsPrinters &p) {
+                seeding->printTimers(event, Seeding::TimerRound::FirstSwims, p);
+            } },
+        { "combined timer sheets",
+            [&](clsPrinters &p) {
+                CombinedSheets::printTimerSheets(*db, *seeding, p, { event });
+            } },
+    };
+    for (const auto &sheet : sheets) {
+        SCOPED_TRACE(sheet.sheet);
+        paper->clear();
+        clsPrinters printer;
+        sheet.print(printer);
+        const QStringList texts = allTexts(*paper);
+        EXPECT_TRUE(texts.contains(QStringLiteral("260.00")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("245.50")));
     }
 }
 

@@ -10,11 +10,11 @@
 #include "entries/dialogs/DeskFields.h"
 #include "entries/dialogs/DeskGuard.h"
 #include "entries/team.h"
+#include "foundation/DTimes.h"
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
-#include "foundation/times.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -953,12 +953,6 @@ void EnterKids::enterByNumber()
     deskGuarded(m_prompter, [this] {
         m_gridModel->setLoaded(false);
         m_error = false;
-        times parser;
-        const bool readable = parser.setTypedText(m_time->text());
-        float seed = parser.getSingle();
-        // Nothing typed reads 0: that is no time, not a time that would seed first.
-        if (seed == 0)
-            seed = NoTime;
 
         // The number typed is the one the meet shows on its lists and printouts; an imported
         // meet numbers its events apart from their keys.
@@ -976,10 +970,17 @@ void EnterKids::enterByNumber()
             showStatus(QStringLiteral("Wrong sex"));
         if (m_error)
             return;
-        if (!readable) {
-            showStatus(QStringLiteral("Illegal time"));
+        // A time, or in a diving event a score.
+        DTimes parser;
+        parser.setStrokeKey(event.strokeKey);
+        if (!parser.setTypedText(m_time->text())) {
+            showStatus(parser.typedRefusal());
             return;
         }
+        float seed = parser.getSingle();
+        // Nothing typed reads 0: that is no time, not a time that would seed first.
+        if (seed == 0)
+            seed = NoTime;
         if (event.slowcut > 0 && seed > event.slowcut)
             showStatus(QStringLiteral("Time too slow"));
         if (event.fastcut > 0 && seed < event.fastcut)

@@ -112,8 +112,9 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     const QString text = value.toString();
     float time = 0;
-    if (!SwimmerTimes::readTime(text, &time)) {
-        m_prompter.message(QStringLiteral("Illegal time"), Prompter::Exclamation);
+    QString refusal;
+    if (!SwimmerTimes::readTime(text, m_rows[index.row()].strokeKey, &time, &refusal)) {
+        m_prompter.message(refusal, Prompter::Exclamation);
         return false;
     }
     m_pending[index.row()][index.column()] = time;

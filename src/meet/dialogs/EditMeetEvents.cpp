@@ -4,6 +4,7 @@
 #include "foundation/AgeListFile.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
+#include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/dialogs/AgeListEditor.h"
@@ -89,21 +90,25 @@ BoundTableModel::Column whole(const char *field, const char *caption)
     return c;
 }
 
-// A cut in the packed swim-time form, shown and typed as the number it is.
+// A cut, shown and typed as every other time ("28.60", "1:00.60"). No cut is 0, shown "NT";
+// nothing typed or NT is no cut, and the other codes are no cut time at all.
 BoundTableModel::Column cut(const char *field, const char *caption)
 {
     BoundTableModel::Column c;
     c.field = QLatin1String(field);
     c.caption = QLatin1String(caption);
     c.display = [](const QVariant &stored) -> QVariant {
-        return Str(float(stored.toDouble())).trimmed();
+        times shown;
+        shown.setSingle(stored.toFloat());
+        return shown.getFormatted();
     };
     c.edit = [](const QVariant &typed) -> std::optional<QVariant> {
-        double value = 0;
-        if (!strictNumber(typed.toString(), &value))
+        times t;
+        if (!t.setTypedText(typed.toString()) || t.getSingle() > t.NT())
             return std::nullopt;
-        return QVariant(value);
+        return QVariant(t.getSingle() == t.NT() ? 0.0f : t.getSingle());
     };
+    c.refusal = times().typedRefusal();
     return c;
 }
 

@@ -1,8 +1,8 @@
 #include "meet/dialogs/EditRecords.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
-#include "foundation/times.h"
 #include "platform/db/BoundTableModel.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -54,15 +54,36 @@ QList<BoundTableModel::Column> recordColumns()
     time.display = [](const QVariant &stored) -> QVariant {
         return Str(float(stored.toDouble())).trimmed();
     };
-    time.edit = [](const QVariant &typed) -> std::optional<QVariant> {
-        times t;
-        if (!t.setTypedText(typed.toString()))
-            return std::nullopt;
-        return QVariant(double(t.getSingle()));
-    };
-    time.refusal = QStringLiteral("Illegal time");
     return { name, holder, time };
 }
+
+constexpr int TimeColumn = 2;
+
+// The records of the chosen event, whose time column reads what is typed as a time or, for a
+// diving event, as a score.
+class RecordTimes : public BoundTableModel
+{
+public:
+    RecordTimes(Database &db, QObject *parent)
+        : BoundTableModel(db, recordsQuery, recordColumns(), parent)
+    { }
+
+    void setStrokeKey(int strokeKey) { m_reader.setStrokeKey(strokeKey); }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.column() != TimeColumn || role != Qt::EditRole)
+            return BoundTableModel::setData(index, value, role);
+        if (!m_reader.setTypedText(value.toString())) {
+            refuse(m_reader.typedRefusal());
+            return false;
+        }
+        return store(index, double(m_reader.getSingle()));
+    }
+
+private:
+    DTimes m_reader;
+};
 
 } // namespace
 
@@ -86,7 +107,7 @@ EditRecords::EditRecords(Database &db, Prompter &prompter, QWidget *parent)
     m_namegrid->horizontalHeader()->setStretchLastSection(true);
 
     // No event is chosen yet: the query of key 0 lists nothing.
-    m_timeModel = new BoundTableModel(db, recordsQuery, recordColumns(), this);
+    m_timeModel = new RecordTimes(db, this);
     m_timeModel->setQuery(recordsQuery, { 0 });
     m_timeModel->setErrorHandler([this](const QString &text) { m_prompter.message(text); });
     m_timeGrid = new QTableView(this);
@@ -168,5 +189,7 @@ void EditRecords::eventChosen()
                              "ORDER BY RNameKey"),
         { eventKey, QStringLiteral(""), 0.0, eventKey });
     tx.commit();
+    m_events.setEventKey(eventKey);
+    static_cast<RecordTimes *>(m_timeModel)->setStrokeKey(m_events.strokeKey());
     m_timeModel->setQuery(recordsQuery, { eventKey });
 }

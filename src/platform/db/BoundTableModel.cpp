@@ -113,18 +113,30 @@ bool BoundTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (column.edit) {
         const std::optional<QVariant> converted = column.edit(value);
         if (!converted) {
-            const QString why = !column.refusal.isEmpty()
-                ? column.refusal
-                : QStringLiteral("\"%1\" is not a value the column %2 can take.")
-                      .arg(value.toString(), column.caption);
-            if (m_onRefusal)
-                m_onRefusal(why);
-            else if (m_onError)
-                m_onError(why);
+            refuse(!column.refusal.isEmpty()
+                    ? column.refusal
+                    : QStringLiteral("\"%1\" is not a value the column %2 can take.")
+                          .arg(value.toString(), column.caption));
             return false;
         }
         toStore = *converted;
     }
+    return store(index, toStore);
+}
+
+void BoundTableModel::refuse(const QString &why)
+{
+    if (m_onRefusal)
+        m_onRefusal(why);
+    else if (m_onError)
+        m_onError(why);
+}
+
+bool BoundTableModel::store(const QModelIndex &index, const QVariant &toStore)
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return false;
+    const Column &column = m_columns.at(index.column());
     try {
         moveTo(index.row());
         m_cursor.edit();

@@ -71,6 +71,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+protected:
+    // Writes a value, already converted, to the cell's field: what setData does once the
+    // column's edit converter has taken the typed value. False when the database refuses it.
+    bool store(const QModelIndex &index, const QVariant &value);
+    // Tells the refusal handler (else the error handler) why a typed value was refused.
+    void refuse(const QString &why);
+
 private:
     void moveTo(int row);
 

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
+#include "support/DivingScores.h"
 #include "support/MeetFixture.h"
 #include "support/UnreadableTimes.h"
 
@@ -674,6 +675,52 @@ TEST_F(EnterKidsTest, RefusesATimeThatIsNotWhollyATime)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(grid->setData(time, "59.5"));
     EXPECT_FLOAT_EQ(seedTime().toFloat(), 59.5f);
+}
+
+// In a diving event the time box and the grid's time cell take a score as points and show it
+// so; what is no score is refused with what a score may be.
+TEST_F(EnterKidsTest, ADiversScoreIsReadAsPointsInTheBoxAndTheGrid)
+{
+    EventSpec spec;
+    spec.stroke = 8;
+    const int diving = addEvent(spec);
+    const int kid = addSwimmer("Ann");
+    open();
+    pickClub();
+    pick("lsKids", kid);
+    const auto seed = [&] {
+        return db().scalar("SELECT SeedTime FROM Entry WHERE SwimmerKey = ?", { kid }).toFloat();
+    };
+    type("txEvnum", Str(diving));
+    for (const TypedScore &score : TypedScores) {
+        SCOPED_TRACE(score.text);
+        db().exec("DELETE FROM Entry");
+        control<QStatusBar>("status")->clearMessage();
+        type("txTime", QString::fromLatin1(score.text));
+        click("EnterTime");
+        EXPECT_EQ(status(), score.taken ? "" : DivingScoreRefusal);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), score.taken ? 1 : 0);
+        if (score.taken)
+            EXPECT_FLOAT_EQ(seed(), score.points);
+    }
+
+    type("txTime", "100");
+    click("EnterTime");
+    pick("lsKids", kid); // shows the grid loaded
+    QAbstractItemModel *grid = control<QTableView>("entryGrid")->model();
+    const QModelIndex time = grid->index(0, EntryGridModel::Time);
+    EXPECT_EQ(grid->data(time).toString(), "100.00");
+    for (const TypedScore &score : TypedScores) {
+        SCOPED_TRACE(score.text);
+        control<QStatusBar>("status")->clearMessage();
+        const float before = seed();
+        const QString shown = grid->data(time).toString();
+        EXPECT_EQ(grid->setData(time, QString::fromLatin1(score.text)), score.taken);
+        EXPECT_EQ(status(), score.taken ? "" : DivingScoreRefusal);
+        EXPECT_FLOAT_EQ(seed(), score.taken ? score.points : before);
+        EXPECT_EQ(
+            grid->data(time).toString(), score.taken ? QString::fromLatin1(score.shown) : shown);
+    }
 }
 
 // The time box shows the longest time a swim takes whole.

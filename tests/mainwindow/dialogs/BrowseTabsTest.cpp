@@ -7,6 +7,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "seeding/Seeding.h"
+#include "support/DivingScores.h"
 #include "support/MeetFixture.h"
 #include "support/UnreadableTimes.h"
 
@@ -269,4 +270,34 @@ TEST_F(BrowseTabs, SwimmersTabEditing)
     EXPECT_EQ(edit->text(), QStringLiteral("Edit"));
     EXPECT_FALSE(grid()->flags(grid()->index(0, 3)) & Qt::ItemIsEditable);
     EXPECT_EQ(grid()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+}
+
+// In a diving event the Swimmers tab takes a typed score as points; what is no score is
+// refused with what a score may be.
+TEST_F(BrowseTabs, SwimmersTabTakesADiversScoreAsPoints)
+{
+    Database::open(path)->exec(
+        QStringLiteral("UPDATE Events SET strokeKey = 8 WHERE EventKey = ?"), { withFinals });
+    click("lsTeams", 0);
+    click("lsTeamkids", 0);
+    control<QRadioButton>("opTimes(2)")->click();
+    control<QPushButton>("Edit")->click();
+    ASSERT_EQ(grid()->rowCount(), 1);
+    float points = 0;
+    for (const TypedScore &score : TypedScores) {
+        SCOPED_TRACE(score.text);
+        prompter.messages.clear();
+        EXPECT_EQ(
+            grid()->setData(grid()->index(0, 5), QString::fromLatin1(score.text), Qt::EditRole),
+            score.taken);
+        if (score.taken) {
+            points = score.points;
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, QLatin1String(DivingScoreRefusal));
+        }
+    }
+    control<QRadioButton>("opTimes(0)")->click(); // leaving the row writes it
+    EXPECT_FLOAT_EQ(stored("SELECT Result FROM Results WHERE ResultKey = ?", finalSwim), points);
 }

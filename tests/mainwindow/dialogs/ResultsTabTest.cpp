@@ -14,19 +14,20 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/Scoring.h"
+#include "support/DivingScores.h"
 #include "support/UnreadableTimes.h"
 #include "timing/dialogs/TimingSystem.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -278,6 +279,24 @@ TEST_F(ResultsTabTest, ChangesLockTheEventListsUntilSaveOrReset)
     EXPECT_TRUE(events->isEnabled());
 }
 
+// A diving event's result cell takes a score as points and shows it so; what is no score is
+// refused with what a score may be.
+TEST_F(ResultsTabTest, ADiversScoreIsTypedAsPoints)
+{
+    Database::open(path)->exec(
+        QStringLiteral("UPDATE Events SET strokeKey = 8 WHERE EventKey = ?"), { timedFinal });
+    choose(timedFinal);
+    for (const TypedScore &score : TypedScores) {
+        SCOPED_TRACE(score.text);
+        prompter.status2.clear();
+        const QString shown = grid()->index(0, 3).data().toString();
+        EXPECT_EQ(type(0, 3, QString::fromLatin1(score.text)), score.taken);
+        EXPECT_EQ(prompter.status2, score.taken ? QString() : QLatin1String(DivingScoreRefusal));
+        EXPECT_EQ(grid()->index(0, 3).data().toString(),
+            score.taken ? QString::fromLatin1(score.shown) : shown);
+    }
+}
+
 TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
 {
     struct Case
@@ -334,8 +353,8 @@ TEST_F(ResultsTabTest, SavedCodesEarnNoPoints)
     outputs.doScoring = [&scoring](int key, bool score) { scoring.doScoring(key, score); };
     tab->setOutputs(outputs);
     choose(timedFinal);
-    for (const auto &[row, text] : { std::pair { 0, "30.00" }, { 1, "NS" }, { 2, "31.00" },
-             { 3, "DQ" } })
+    for (const auto &[row, text] :
+        { std::pair { 0, "30.00" }, { 1, "NS" }, { 2, "31.00" }, { 3, "DQ" } })
         ASSERT_TRUE(type(row, 3, QLatin1String(text))) << text;
     control<QPushButton>("SaveTimes")->click();
 
@@ -504,7 +523,8 @@ TEST_F(ResultsTabTest, LaneMarkersStandBesideTheirRowsAtEveryRowHeight)
         QCoreApplication::processEvents();
         for (int row = 0; row < lanes; ++row) {
             SCOPED_TRACE(row);
-            auto *marker = control<QLabel>(QStringLiteral("LaneImage(%1)").arg(row).toLatin1().constData());
+            auto *marker
+                = control<QLabel>(QStringLiteral("LaneImage(%1)").arg(row).toLatin1().constData());
             ASSERT_TRUE(marker->isVisible());
             // The header may not let a row be as low as asked.
             const int rowHeight = view->rowHeight(row);

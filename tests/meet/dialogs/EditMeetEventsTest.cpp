@@ -255,6 +255,13 @@ TEST_F(EditMeetEventsTest, GridCellsWriteAtOnceByName)
         { EditMeetEvents::DistColumn, "400", true, "Distance", 400 },
         { EditMeetEvents::DistColumn, "four", false, "Distance", 400 },
         { EditMeetEvents::SlowcutColumn, "105.32", true, "SlowCut", 105.32f },
+        // Cuts are typed as every other time; no time is no cut.
+        { EditMeetEvents::SlowcutColumn, "NT", true, "SlowCut", 0.0f },
+        { EditMeetEvents::SlowcutColumn, "1:00.60", true, "SlowCut", 100.6f },
+        { EditMeetEvents::SlowcutColumn, "1.5:30.00", false, "SlowCut", 100.6f },
+        { EditMeetEvents::SlowcutColumn, "DQ", false, "SlowCut", 100.6f },
+        { EditMeetEvents::FastcutColumn, "28.6", true, "FastCut", 28.6f },
+        { EditMeetEvents::FastcutColumn, "65.3", false, "FastCut", 28.6f },
         { EditMeetEvents::NumColumn, "1A", true, "EventNumber", "1A" },
     };
     for (const Edit &e : edits) {
@@ -269,7 +276,12 @@ TEST_F(EditMeetEventsTest, GridCellsWriteAtOnceByName)
         else
             EXPECT_EQ(stored.toString(), e.stored.toString());
     }
-    EXPECT_EQ(grid->data(grid->index(0, EditMeetEvents::SlowcutColumn)).toString(), "105.32");
+    EXPECT_EQ(grid->data(grid->index(0, EditMeetEvents::SlowcutColumn)).toString(), "1:00.60");
+    EXPECT_EQ(grid->data(grid->index(0, EditMeetEvents::FastcutColumn)).toString(), "28.60");
+    prompter.messages.clear();
+    EXPECT_FALSE(grid->setData(grid->index(0, EditMeetEvents::FastcutColumn), "0.003"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Illegal time");
 }
 
 // The grid's check cells flip on a click inside the cell, whichever row is current, and on

@@ -7,6 +7,7 @@
 #include "platform/db/BoundTableModel.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "support/DivingScores.h"
 #include "support/TestMeetDb.h"
 #include "support/UnreadableTimes.h"
 
@@ -198,4 +199,34 @@ TEST_F(RecordsDialogsTest, HolderAndTimeAreTyped)
         EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "105.32");
     }
     EXPECT_EQ(recordsOf(3), (QStringList { "Meet|Ben Cole|105.32" }));
+}
+
+// A diving event's record is a score: typed as points, refused with what a score may be; the
+// next event chosen reads times again.
+TEST_F(RecordsDialogsTest, ADivingRecordIsTypedAsPoints)
+{
+    addNames({ "Meet" });
+    db().exec("UPDATE Events SET strokeKey = 8 WHERE EventKey = 3");
+    EditRecords dialog(db(), prompter);
+    chooseEvent(dialog, 2);
+    QAbstractItemModel *grid = control<QTableView>(dialog, "timeGrid")->model();
+    ASSERT_EQ(grid->rowCount(), 1);
+    float points = 0;
+    for (const TypedScore &score : TypedScores) {
+        SCOPED_TRACE(score.text);
+        prompter.messages.clear();
+        EXPECT_EQ(grid->setData(grid->index(0, 2), score.text), score.taken);
+        if (score.taken) {
+            points = score.points;
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, DivingScoreRefusal);
+        }
+    }
+    EXPECT_EQ(recordsOf(3), (QStringList { QString("Meet||%1").arg(points) }));
+
+    chooseEvent(dialog, 1);
+    EXPECT_TRUE(grid->setData(grid->index(0, 2), "2:45.50"));
+    EXPECT_EQ(recordsOf(2), (QStringList { "Meet||245.5" }));
 }
