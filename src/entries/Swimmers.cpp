@@ -622,6 +622,13 @@ int Swimmers::findSwimmerbyID(const FileSwimmer &file)
     const int lowest = findSwimmerbyID(file.id);
     if (lowest == 0)
         return 0;
+    // Of twins whose names a cut name begins, the one it names whole.
+    if (file.firstCut) {
+        FileSwimmer whole = file;
+        whole.firstCut = false;
+        if (const int key = findSwimmerbyID(whole))
+            return key;
+    }
     const FileNames names(file);
     Statement &agrees = db().prepare(
         withNamesAgree("SELECT SwimmerKey FROM Swimmer WHERE SwimmerKey = ?1 AND NAMES_AGREE", 2));

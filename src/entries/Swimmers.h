@@ -93,7 +93,8 @@ public:
         QDate birthday; // none when invalid or before 1901
     };
     // The lowest-keyed swimmer of any club who holds the ID and whose names do not contradict
-    // the file's (see findClubSwimmer); 0 when none. Twins born the same day share an ID.
+    // the file's (see findClubSwimmer), one a cut first name names whole before one it only
+    // begins; 0 when none. Twins born the same day share an ID.
     int findSwimmerbyID(const FileSwimmer &file);
     // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
     // IDs read once at the start (the ID column has no index, and a results file asks for
