@@ -7,7 +7,6 @@
 #include "interchange/SdiText.h"
 #include "interchange/TestEvents.h"
 #include "meet/RelayNames.h"
-
 #include "support/MeetFixture.h"
 
 #include <QDir>
@@ -18,8 +17,8 @@
 
 namespace {
 
-// The 50 free (addEvents) with the time as seed and as the timed final's time, so
-// that the entries import and the results import read the same bytes alike.
+// A swim of the meet's 50 free (addEvents), its time both the seed and the timed final's time:
+// the entries import and the results import read the same bytes alike.
 QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray &time)
 {
     return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth },
@@ -32,7 +31,7 @@ QByteArray d3(const QByteArray &id, const QByteArray &preferred)
     return columns({ { 1, "D3" }, { 3, id }, { 17, preferred } });
 }
 
-// Relay "A" in the 200 free relay.
+// Relay "A" in the meet's 200 free relay.
 const QByteArray E0 = columns({ { 1, "E0" }, { 3, "1" }, { 12, "A" }, { 13, "PCSSC" }, { 21, "F" },
     { 22, "200" }, { 26, "6" }, { 31, "1112" }, { 46, "2:00.00" }, { 54, "Y" }, { 73, "2:00.00" },
     { 81, "Y" } });
@@ -215,8 +214,8 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
 // The program's own club entry file and results file of a club whose swimmers share names and
 // IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID), one whose
 // "Last, First" fills the name columns, and a relay-only leg without a dated ID: read into a
-// fresh meet with the same events and into the meet itself, each brings back every swimmer once,
-// with its names, ID, age, birth date, entries and relay legs.
+// fresh meet with the same events, into the meet itself, and into the fresh meet again, each
+// file brings back every swimmer once, with its names, ID, age, birth date, entries and legs.
 TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
 {
     const int free = 1;
