@@ -22,6 +22,7 @@ public:
 
     void setDB(Database &db);
     void setSwimmerKey(int swimmerKey);
+    int swimmerKey() const { return m_key; }
     bool isAttached() const;
     // LegalName, or Frname when that is empty.
     QString legalName() const;

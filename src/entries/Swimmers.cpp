@@ -73,6 +73,26 @@ bool sameNoCase(const QString &a, const QString &b)
     return true;
 }
 
+// Whether `text` begins with `start` under the same collation.
+bool beginsNoCase(const QString &text, const QString &start)
+{
+    return text.size() >= start.size() && sameNoCase(text.left(start.size()), start);
+}
+
+// A stored Birthday as the look-ups compare it: the date part of a date stored as the meet
+// database stores dates, from 1901 on; empty for none (the zero date, a value of another
+// form).
+const char *const StoredBirthday
+    = "(CASE WHEN typeof(Birthday) = 'text' AND Birthday GLOB "
+      "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(Birthday, 1, 10) >= "
+      "'1901-01-01' THEN substr(Birthday, 1, 10) ELSE '' END)";
+
+QString birthdayText(const QDate &date)
+{
+    return date.isValid() && date >= QDate(1901, 1, 1) ? date.toString(QStringLiteral("yyyy-MM-dd"))
+                                                       : QString();
+}
+
 } // namespace
 
 Swimmers::Swimmers() = default;
@@ -281,7 +301,7 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
     if (m_rosters)
         noteRow(clubKey,
             { m_current, asStored(first), asStored(last), asStored(legal), asStored(id),
-                asStored(sex), !flags.relayTeam, flags.relayTeam });
+                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam });
     return m_current;
 }
 
@@ -297,18 +317,21 @@ const QList<Swimmers::ClubRow> *Swimmers::clubRows(int clubKey)
         return &*held;
     // The texts as the queries compare them: a value of another type (NULL, a number, bytes)
     // compares otherwise, and its club is left to the table.
-    Statement &all = db().prepare(QStringLiteral(
-        "SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
-        "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = 'text' AND "
-        "typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND typeof(Sex) = 'text' "
-        "FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    Statement &all = db().prepare(
+        QStringLiteral("SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
+                       "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
+                       "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
+                       "typeof(Sex) = 'text', %1 FROM Swimmer WHERE TeamKey = ? ORDER BY "
+                       "SwimmerKey")
+            .arg(QLatin1String(StoredBirthday)));
     all.bindAll({ clubKey });
     QList<ClubRow> rows;
     bool plain = true;
     while (plain && all.step()) {
         plain = all.intValue(8) != 0;
         rows.append({ all.intValue(0), all.textValue(1), all.textValue(2), all.textValue(3),
-            all.textValue(4), all.textValue(5), all.intValue(6) != 0, all.intValue(7) != 0 });
+            all.textValue(4), all.textValue(5), all.textValue(9), all.intValue(6) != 0,
+            all.intValue(7) != 0 });
     }
     all.reset();
     if (!plain) {
@@ -532,11 +555,13 @@ namespace {
 struct FileNames
 {
     QString last, first, preferred;
+    bool cut = false;
 
-    FileNames(const QString &lastName, const QString &firstName, const QString &preferredName)
-        : last(given(lastName))
-        , first(given(firstName))
-        , preferred(given(preferredName))
+    explicit FileNames(const Swimmers::FileSwimmer &file)
+        : last(given(file.lastName))
+        , first(given(file.firstName))
+        , preferred(given(file.preferredName))
+        , cut(file.firstCut)
     { }
     static QString given(const QString &name)
     {
@@ -546,44 +571,65 @@ struct FileNames
     {
         return comparesInMemory(last) && comparesInMemory(first) && comparesInMemory(preferred);
     }
+    // Whether the file's first name is the swimmer's first or legal name, or begins one where
+    // the file cut it.
+    bool firstFits(const QString &rowFirst, const QString &rowLegal) const
+    {
+        return !first.isEmpty()
+            && (sameNoCase(rowFirst, first) || sameNoCase(rowLegal, first)
+                || (cut && (beginsNoCase(rowFirst, first) || beginsNoCase(rowLegal, first))));
+    }
     // As withNamesAgree's condition decides it: the last name is the swimmer's, and the
-    // file's first name or its preferred one is the swimmer's first or legal name.
+    // file's first name or its preferred one fits the swimmer's first or legal name.
     bool agreeWith(const QString &rowLast, const QString &rowFirst, const QString &rowLegal) const
     {
         if (!last.isEmpty() && !sameNoCase(rowLast, last))
             return false;
         if (first.isEmpty() && preferred.isEmpty())
             return true;
-        const auto fits = [&](const QString &name) {
-            return !name.isEmpty() && (sameNoCase(rowFirst, name) || sameNoCase(rowLegal, name));
-        };
-        return fits(first) || fits(preferred);
+        return firstFits(rowFirst, rowLegal)
+            || (!preferred.isEmpty()
+                && (sameNoCase(rowFirst, preferred) || sameNoCase(rowLegal, preferred)));
     }
-    QVariantList values() const { return { last, first, preferred }; }
+    QVariantList values() const { return { last, first, preferred, cut }; }
 };
 
-// FileNames::agreeWith over a row of Swimmer, for NAMES_AGREE in `sql`; the names are bound
-// as parameters `first`, `first` + 1 and `first` + 2 (FileNames::values).
+// FileNames::firstFits and agreeWith over a row of Swimmer, for FIRST_FITS and NAMES_AGREE in
+// `sql`; the names are bound as parameters `first` to `first` + 3 (FileNames::values).
 QString withNamesAgree(const char *sql, int first)
 {
-    const QString agree
-        = QStringLiteral("((?L = '' OR Lname = ?L) AND ((?F = '' AND ?P = '') OR (?F <> '' AND "
-                         "(Frname = ?F OR LegalName = ?F)) OR (?P <> '' AND (Frname = ?P OR "
-                         "LegalName = ?P))))")
-              .replace(QLatin1String("?L"), QStringLiteral("?%1").arg(first))
-              .replace(QLatin1String("?F"), QStringLiteral("?%1").arg(first + 1))
-              .replace(QLatin1String("?P"), QStringLiteral("?%1").arg(first + 2));
-    return QString::fromLatin1(sql).replace(QLatin1String("NAMES_AGREE"), agree);
+    const QString fits
+        = QStringLiteral("(?F <> '' AND (Frname = ?F OR LegalName = ?F OR (?C <> 0 AND "
+                         "(substr(Frname, 1, length(?F)) = ?F COLLATE NOCASE OR "
+                         "substr(LegalName, 1, length(?F)) = ?F COLLATE NOCASE))))");
+    const QString agree = QStringLiteral("((?L = '' OR Lname = ?L) AND ((?F = '' AND ?P = '') OR "
+                                         "FIRST_FITS OR (?P <> '' AND (Frname = ?P OR "
+                                         "LegalName = ?P))))")
+                              .replace(QLatin1String("FIRST_FITS"), fits);
+    QString out = QString::fromLatin1(sql)
+                      .replace(QLatin1String("NAMES_AGREE"), agree)
+                      .replace(QLatin1String("FIRST_FITS"), fits);
+    const char *marks[] = { "?L", "?F", "?P", "?C" };
+    for (int i = 0; i < 4; ++i)
+        out.replace(QLatin1String(marks[i]), QStringLiteral("?%1").arg(first + i));
+    return out;
 }
 
 } // namespace
 
-int Swimmers::findSwimmerbyID(const QString &id, const QString &firstName, const QString &lastName)
+int Swimmers::findSwimmerbyID(const FileSwimmer &file)
 {
-    const int lowest = findSwimmerbyID(id);
+    const int lowest = findSwimmerbyID(file.id);
     if (lowest == 0)
         return 0;
-    const FileNames names(lastName, firstName, {});
+    // Of twins whose names a cut name begins, the one it names whole.
+    if (file.firstCut) {
+        FileSwimmer whole = file;
+        whole.firstCut = false;
+        if (const int key = findSwimmerbyID(whole))
+            return key;
+    }
+    const FileNames names(file);
     Statement &agrees = db().prepare(
         withNamesAgree("SELECT SwimmerKey FROM Swimmer WHERE SwimmerKey = ?1 AND NAMES_AGREE", 2));
     agrees.bindAll(QVariantList { lowest } + names.values());
@@ -596,7 +642,7 @@ int Swimmers::findSwimmerbyID(const QString &id, const QString &firstName, const
         "SELECT SwimmerKey FROM Swimmer WHERE ID = ?1 AND SwimmerKey > ?2 AND NAMES_AGREE "
         "ORDER BY SwimmerKey LIMIT 1",
         3));
-    other.bindAll(QVariantList { id, lowest } + names.values());
+    other.bindAll(QVariantList { file.id, lowest } + names.values());
     key = other.step() ? other.intValue(0) : 0;
     other.reset();
     return key;
@@ -621,18 +667,18 @@ int Swimmers::findSwimmerbyID(const QString &id)
     return key;
 }
 
-int Swimmers::findClubSwimmer(const QString &id, const QString &firstName, const QString &lastName,
-    int clubKey, const QString &preferredName)
+int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey)
 {
-    const QString trimmedId = id.trimmed();
+    const QString trimmedId = file.id.trimmed();
     const QString storedId = asStored(trimmedId);
-    const QString first = asStored(firstName);
-    const QString last = asStored(lastName);
-    const FileNames names(lastName, firstName, preferredName);
+    const QString first = asStored(file.firstName);
+    const QString last = asStored(file.lastName);
+    const QString birthday = birthdayText(file.birthday);
+    const FileNames names(file);
     if (const QList<ClubRow> *rows = clubRows(clubKey); rows && comparesInMemory(storedId)
         && comparesInMemory(first) && comparesInMemory(last) && names.inMemory()) {
-        // As the query orders them: a swimmer of the ID first, then one of the first name,
-        // then the lowest key.
+        // As the query orders them: a swimmer of the ID first, then one of the first name, then
+        // one of the legal name, then the lowest key.
         int found = 0;
         int foundRank = -1;
         for (const ClubRow &row : *rows) {
@@ -641,9 +687,14 @@ int Swimmers::findClubSwimmer(const QString &id, const QString &firstName, const
             const bool byId = !storedId.isEmpty() && sameNoCase(row.id, storedId)
                 && names.agreeWith(row.last, row.first, row.legal);
             const bool byFirst = sameNoCase(row.first, first);
-            if (!byId && !(sameNoCase(row.last, last) && (byFirst || sameNoCase(row.legal, first))))
+            const bool whole = byFirst || sameNoCase(row.legal, first);
+            const bool named = sameNoCase(row.last, last)
+                && (whole || names.firstFits(row.first, row.legal))
+                && (storedId.isEmpty() || row.id.isEmpty() || sameNoCase(row.id, storedId))
+                && (birthday.isEmpty() || row.birthday.isEmpty() || row.birthday == birthday);
+            if (!byId && !named)
                 continue;
-            const int rank = (byId ? 2 : 0) + (byFirst ? 1 : 0);
+            const int rank = (byId ? 4 : 0) + (byFirst ? 2 : 0) + (whole ? 1 : 0);
             if (rank > foundRank) {
                 found = row.key;
                 foundRank = rank;
@@ -651,51 +702,53 @@ int Swimmers::findClubSwimmer(const QString &id, const QString &firstName, const
         }
         return found;
     }
-    Statement &find = db().prepare(withNamesAgree(
-        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND ((?2 <> '' AND "
-        "ID = ?2 AND NAMES_AGREE) OR (Lname = ?3 AND (Frname = ?4 OR LegalName = ?4))) "
-        "ORDER BY (?2 <> '' AND ID = ?2 AND NAMES_AGREE) DESC, Frname = ?4 DESC, SwimmerKey "
-        "LIMIT 1",
-        5));
-    find.bindAll(QVariantList { clubKey, trimmedId, lastName, firstName } + names.values());
+    Statement &find = db().prepare(
+        withNamesAgree("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND "
+                       "((?2 <> '' AND ID = ?2 AND NAMES_AGREE) OR (Lname = ?3 AND (Frname = ?4 "
+                       "OR LegalName = ?4 OR FIRST_FITS) AND (?2 = '' OR IFNULL(ID, '') = '' OR "
+                       "ID = ?2) AND (?9 = '' OR BIRTHDAY = '' OR BIRTHDAY = ?9))) "
+                       "ORDER BY (?2 <> '' AND ID = ?2 AND NAMES_AGREE) DESC, Frname = ?4 DESC, "
+                       "(Frname = ?4 OR LegalName = ?4) DESC, SwimmerKey LIMIT 1",
+            5)
+            .replace(QLatin1String("BIRTHDAY"), QLatin1String(StoredBirthday)));
+    find.bindAll(QVariantList { clubKey, trimmedId, file.lastName, file.firstName } + names.values()
+        + QVariantList { birthday });
     const int key = find.step() ? find.intValue(0) : 0;
     find.reset();
     return key;
 }
 
-bool Swimmers::namesOtherSwimmer(int swimmerKey, const QString &id, const QString &firstName,
-    const QString &lastName, int clubKey)
+bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
 {
-    const QString storedId = asStored(id.trimmed());
-    const QString first = asStored(firstName);
-    const QString last = asStored(lastName);
-    // Whether the row is one the ID and names may stand for: its last name, its first or
-    // legal name, and no ID other than the given one.
-    const auto named = [&](const ClubRow &row) {
-        return row.notRelay && sameNoCase(row.last, last)
-            && (sameNoCase(row.first, first) || sameNoCase(row.legal, first))
-            && (storedId.isEmpty() || row.id.isEmpty() || sameNoCase(row.id, storedId));
+    const QString storedId = asStored(file.id.trimmed());
+    const QString preferred = asStored(file.preferredName);
+    const QString last = asStored(file.lastName);
+    FileSwimmer d0 = file;
+    d0.preferredName.clear();
+    const FileNames names(d0);
+    // Whether the row is one the ID and preferred name stand for: that first or legal name,
+    // and the ID, or the last name and no other ID; and whether the D0's name is not its.
+    const auto other = [&](const ClubRow &row) {
+        return row.notRelay
+            && (sameNoCase(row.first, preferred) || sameNoCase(row.legal, preferred))
+            && ((!storedId.isEmpty() && sameNoCase(row.id, storedId))
+                || (sameNoCase(row.last, last)
+                    && (storedId.isEmpty() || row.id.isEmpty() || sameNoCase(row.id, storedId))))
+            && !names.firstFits(row.first, row.legal);
     };
-    if (const QList<ClubRow> *rows = clubRows(clubKey);
-        rows && comparesInMemory(storedId) && comparesInMemory(first) && comparesInMemory(last)) {
-        bool other = false;
-        for (const ClubRow &row : *rows) {
-            if (!named(row))
-                continue;
-            if (row.key == swimmerKey)
-                return false;
-            other = true;
-        }
-        return other;
-    }
-    Statement &find = db().prepare(QStringLiteral(
-        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND Lname = ?2 AND "
-        "(Frname = ?3 OR LegalName = ?3) AND (?4 = '' OR IFNULL(ID, '') = '' OR ID = ?4) "
-        "ORDER BY SwimmerKey = ?5 DESC, SwimmerKey LIMIT 1"));
-    find.bindAll({ clubKey, lastName, firstName, id.trimmed(), swimmerKey });
-    const int key = find.step() ? find.intValue(0) : 0;
+    if (const QList<ClubRow> *rows = clubRows(clubKey); rows && comparesInMemory(storedId)
+        && comparesInMemory(preferred) && comparesInMemory(last) && names.inMemory())
+        return std::any_of(rows->begin(), rows->end(), other);
+    Statement &find = db().prepare(withNamesAgree(
+        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND (Frname = ?2 OR "
+        "LegalName = ?2) AND ((?3 <> '' AND ID = ?3) OR (Lname = ?4 AND (?3 = '' OR IFNULL(ID, "
+        "'') = '' OR ID = ?3))) AND NOT FIRST_FITS LIMIT 1",
+        5));
+    find.bindAll(QVariantList { clubKey, file.preferredName, file.id.trimmed(), file.lastName }
+        + names.values());
+    const bool found = find.step();
     find.reset();
-    return key > 0 && key != swimmerKey;
+    return found;
 }
 
 void Swimmers::DeleteSwimmer(int swimmerKey)

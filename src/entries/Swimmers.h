@@ -71,14 +71,31 @@ public:
     int findRelayTeam(const QString &letter, const QString &sex, int clubKey);
     int addRelayTeam(
         const QString &name, const QString &letter, int age, QString &sex, int clubKey);
+    // A new row, as AddSwimmer adds one, without looking for one of the same name: for a
+    // swimmer the caller's own look-up told from every stored one.
+    int insertSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
+        const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
+        int clubKey, const Flags &flags);
     void setLegalID(
         int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
     void setRelayTeam();
     int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
     int findSwimmerbyID(const QString &id);
+    // A swimmer as a file names it.
+    struct FileSwimmer
+    {
+        QString id; // blank when the file gives none
+        QString firstName, lastName;
+        QString preferredName; // of the swimmer's D3; blank when none
+        // The first name ends where the file's name columns end, so it may be cut: it then
+        // agrees with a stored name it begins.
+        bool firstCut = false;
+        QDate birthday; // none when invalid or before 1901
+    };
     // The lowest-keyed swimmer of any club who holds the ID and whose names do not contradict
-    // the file's (see findClubSwimmer); 0 when none. Twins born the same day share an ID.
-    int findSwimmerbyID(const QString &id, const QString &firstName, const QString &lastName);
+    // the file's (see findClubSwimmer), one a cut first name names whole before one it only
+    // begins; 0 when none. Twins born the same day share an ID.
+    int findSwimmerbyID(const FileSwimmer &file);
     // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
     // IDs read once at the start (the ID column has no index, and a results file asks for
     // every relay leg by ID); findClubSwimmer, namesOtherSwimmer, findSwimmer and findRelayTeam
@@ -91,22 +108,23 @@ public:
     // transaction (all the files of "Import all files" together).
     void beginImportLookups();
     void endImportLookups();
-    // A swimmer (not a relay team) of the club known by a file's ID, else by last name and a
+    // A swimmer (not a relay team) of the club known by the file's ID, else by last name and a
     // first name that is its stored first name or its legal one (a swimmer renamed by a
     // preferred name is still found by the name the file gives); 0 when none. An ID alone
     // never decides, since twins born the same day get one ID: it counts only where the names
     // do not contradict it, that is, where the last name is the swimmer's and the file's first
-    // name or its preferred one (a D3's) is the swimmer's first or legal name. A name the file
-    // leaves blank contradicts nothing.
-    int findClubSwimmer(const QString &id, const QString &firstName, const QString &lastName,
-        int clubKey, const QString &preferredName = {});
-    // Whether a file's ID and (non-blank) first name, read with the last name of the record
-    // they follow, name a swimmer of the club other than `swimmerKey`: another swimmer (not a
-    // relay team) has that last name, that first or legal name and no other ID, and
-    // `swimmerKey` has not. A D3 that follows another swimmer's D0 in a damaged file is known
-    // so.
-    bool namesOtherSwimmer(int swimmerKey, const QString &id, const QString &firstName,
-        const QString &lastName, int clubKey);
+    // name or its preferred one is the swimmer's first or legal name. A name the file leaves
+    // blank contradicts nothing. Names alone never take a swimmer who holds another ID than
+    // the file's, or another birth date: two swimmers of one name stay two. A stored first
+    // name before a stored legal one, a whole name before one a cut name begins, then the
+    // lowest key.
+    int findClubSwimmer(const FileSwimmer &file, int clubKey);
+    // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
+    // first and last name, name a swimmer of the club whom that first name does not: a
+    // swimmer (not a relay team) of the preferred name as first or legal name who holds the
+    // ID, or who has the last name and no other ID. A D3 that follows another swimmer's D0 in
+    // a damaged file is known so.
+    bool namesOtherSwimmer(const FileSwimmer &file, int clubKey);
     // Deletes the Swimmer row only (the caller removes the entries first).
     void DeleteSwimmer(int swimmerKey);
     // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.
@@ -137,10 +155,6 @@ public:
 
 private:
     Database &db() const;
-    // A new row, without looking for one of the same name.
-    int insertSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
-        const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
-        int clubKey, const Flags &flags);
     QString defaultSex() const;
     void noteId(int swimmerKey, const QString &id);
     void loadIds();
@@ -161,6 +175,7 @@ private:
     {
         int key = 0;
         QString first, last, legal, id, sex;
+        QString birthday; // "yyyy-MM-dd"; empty when none
         bool notRelay = false; // RelayTeam = 0
         bool relay = false; // IFNULL(RelayTeam, 0) <> 0
     };

@@ -134,7 +134,7 @@ QString SDIFile::createFile(const QString &fileName)
     if (!fileName.contains(QLatin1String(".sd3"), Qt::CaseInsensitive))
         m_outPath += QStringLiteral(".sd3");
     m_out.clear();
-    m_lastD0Name.clear();
+    m_lastD3Swimmer = 0;
     m_lastD3Id.clear();
     m_lastError.clear();
     m_eventParts.clear();
@@ -271,8 +271,9 @@ QString SDIFile::eventNumberText(int eventKey, const QString &eventNumber) const
 
 SDIFile::SwimmerPart SDIFile::swimmerPart(Swimmer &swimmer)
 {
-    return { swimmerName(swimmer), swimmer.isAttached(), shownBirthday(swimmer.fBirthday()),
-        swimmer.getAge(), swimmer.sex(), swimmer.getID(), swimmer.Nickname() };
+    return { swimmer.swimmerKey(), swimmerName(swimmer), swimmer.isAttached(),
+        shownBirthday(swimmer.fBirthday()), swimmer.getAge(), swimmer.sex(), swimmer.getID(),
+        swimmer.Nickname() };
 }
 
 SDIFile::SwimmerPart SDIFile::swimmerPart(const Recordset &row)
@@ -281,6 +282,7 @@ SDIFile::SwimmerPart SDIFile::swimmerPart(const Recordset &row)
     const QString legal = row.getText(QStringLiteral("LegalName"));
     const QString id = row.getText(QStringLiteral("ID"));
     SwimmerPart part;
+    part.key = row.getInt(QStringLiteral("SwimmerKey"));
     // As swimmerName makes it of a Swimmer.
     part.name = row.getText(QStringLiteral("Lname")) + QStringLiteral(", ")
         + (legal.isEmpty() ? first : legal) + QLatin1Char(' ')
@@ -350,10 +352,11 @@ void SDIFile::putEventPart(SdiRecord &record, const EventPart &event, int column
 void SDIFile::emitD0WithD3(const SdiRecord &record, const SwimmerPart &swimmer)
 {
     writeRecord(record);
-    const QString name = record.stored(12, 28);
-    if (name == m_lastD0Name)
+    // Each swimmer's first D0, also one of the name of the swimmer before: two swimmers of one
+    // name are told apart by their IDs.
+    if (swimmer.key == m_lastD3Swimmer)
         return;
-    m_lastD0Name = name;
+    m_lastD3Swimmer = swimmer.key;
     SdiRecord d3;
     d3.put(1, 2, QStringLiteral("D3"));
     d3.put(3, 14, swimmer.id);

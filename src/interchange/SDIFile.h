@@ -81,8 +81,10 @@ private:
 // file finds an event, the prompter asks whether to keep the clubs and swimmers it added. A
 // swimmer is the club's swimmer of the ID its D3 carries where the names do not contradict it
 // (twins born the same day share an ID), else of its name as stored first or legal name, so a
-// swimmer a D3 renamed is found again; a D3 that names another swimmer of the club than its
-// D0's changes no swimmer. Names keep no control characters.
+// swimmer a D3 renamed is found again; names never take a swimmer who holds another ID or
+// birth date. A first name that fills the name columns may be cut, and agrees with a name it
+// begins; a trailing single letter is the middle initial. A D3 that names another swimmer
+// than its D0's changes no swimmer. Names keep no control characters.
 //
 // Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
 // writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file
@@ -252,6 +254,15 @@ private:
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
+    // Whether the D3 belongs to the swimmer of the last D0 (see readD0Swimmer): not when its
+    // preferred first name is another swimmer's.
+    bool d3IsOwn(const SdiRecord &d3) const;
+    // For a first name the D0's columns may have cut: the swimmer's stored first and legal
+    // names where they begin with it, else the D3's preferred name as the legal one.
+    void keepWholeFirstName(const QString &preferredName);
+    // The swimmer of the current F0: of its ID where the names agree, else of its names in
+    // the club, else added (results: its names read trimmed; `sex` that of a leg added).
+    int legSwimmer(bool results, QString sex);
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
@@ -279,6 +290,7 @@ private:
     // The D0 and D3 columns of one swimmer (or relay team), as the swimmer's row gives them.
     struct SwimmerPart
     {
+        int key = 0;
         QString name; // "Last, Legal I" (the first name where no legal one is stored)
         bool attached = false;
         QString birthday; // Swimmer::fBirthday, empty where it is no date from 1901 on
@@ -411,7 +423,7 @@ private:
     QByteArray m_out;
     QString m_outPath;
     QString m_lastError;
-    QString m_lastD0Name;
+    int m_lastD3Swimmer = 0; // the swimmer whose D3 was written last
     QString m_lastD3Id;
     QString m_org;
     int m_splitDist = 50;

@@ -168,6 +168,8 @@ SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &li
             rs.rec = &lines.records.at(i);
             rs.next = i + 1 < lines.records.size() ? &lines.records.at(i + 1) : nullptr;
             rs.line = lines.lineNumbers.at(i);
+            rs.records = &lines.records;
+            rs.index = i;
             const QByteArray type = rs.rec->type();
             if (type == "A0")
                 readA0Record();
@@ -472,6 +474,8 @@ void SDIFile::readC1Record()
     // A swimmer of this club with the name of the last swimmer of the club before is a
     // swimmer of its own, and a D3 before this club's first D0 belongs to none of its swimmers.
     rs.previousName.clear();
+    rs.previousId.clear();
+    rs.previousBirthday = QDate();
     rs.swimmerKey = 0;
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
@@ -501,18 +505,69 @@ void SDIFile::readD3Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    if (rs.swimmerKey <= 0)
+    if (rs.swimmerKey <= 0 || rs.rec == rs.refusedD3)
+        return;
+    // A D3 that names another swimmer than its D0's follows the wrong D0 (a damaged file): it
+    // changes neither of them.
+    if (rs.rec != rs.ownD3 && !d3IsOwn(rec))
         return;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
-    const QString id = rec.text(3, 14);
-    // A D3 that names another swimmer of the club follows the wrong D0 (a damaged file): it
-    // changes neither of them.
-    if (!preferred.isEmpty()
-        && m_swimmers->namesOtherSwimmer(rs.swimmerKey, id, preferred, rs.lastName, rs.clubKey))
-        return;
     if (!preferred.isEmpty())
         rs.firstName = preferred;
-    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, id);
+    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
+}
+
+namespace {
+
+// Whether a file's first name `name` is `first` as a D0 or F0 gives it, or begins with it
+// where the file cut it.
+bool fitsFileName(const QString &name, const QString &first, bool firstCut)
+{
+    return name.compare(first, Qt::CaseInsensitive) == 0
+        || (firstCut && name.startsWith(first, Qt::CaseInsensitive));
+}
+
+} // namespace
+
+bool SDIFile::d3IsOwn(const SdiRecord &d3) const
+{
+    const ReadState &rs = *m_read;
+    const QString preferred = Characters::left(d3.name(17, 15), FirstNameSize);
+    if (preferred.isEmpty() || rs.firstName.isEmpty()
+        || fitsFileName(preferred, rs.firstName, rs.firstCut))
+        return true;
+    // A preferred name other than the D0's first name is a swimmer's own (Kate for Katherine)
+    // unless it is another swimmer's: one the meet holds, or one of the club's D0s in the file
+    // that has no D3 of its own.
+    const Swimmers::FileSwimmer named { d3.text(3, 14), rs.firstName, rs.lastName, preferred,
+        rs.firstCut, {} };
+    if (m_swimmers->namesOtherSwimmer(named, rs.clubKey))
+        return false;
+    const QList<SdiRecord> &records = *rs.records;
+    qsizetype from = rs.index;
+    while (from > 0 && records.at(from).type() != "C1")
+        --from;
+    QSet<QString> withD3;
+    QList<qsizetype> d0s;
+    for (qsizetype i = from; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "Z0" || (type == "C1" && i > from))
+            break;
+        if (type != "D0")
+            continue;
+        d0s << i;
+        if (i + 1 < records.size() && records.at(i + 1).type() == "D3")
+            withD3.insert(records.at(i).name(12, 28));
+    }
+    for (qsizetype i : d0s) {
+        const SdiRecord &d0 = records.at(i);
+        if (withD3.contains(d0.name(12, 28)))
+            continue;
+        const Sdi::SwimmerName name = Sdi::readSwimmerName(d0, 12);
+        if (!name.first.isEmpty() && fitsFileName(preferred, name.first, name.firstCut))
+            return false;
+    }
+    return true;
 }
 
 void SDIFile::readD0Swimmer(bool create)
@@ -521,48 +576,55 @@ void SDIFile::readD0Swimmer(bool create)
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
     const QString name = rec.name(12, 28);
-    if (name != rs.previousName) {
+    QDate birthday = Sdi::readDate(rec.text(56, 8));
+    if (birthday.isValid() && birthday < FirstBirthday)
+        birthday = QDate();
+    // The swimmer's D3, when it follows, carries the ID and the preferred first name.
+    const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
+    const QString d3Id = d3 ? d3->text(3, 14) : QString();
+    // A D0 of the name of the one before is that swimmer's next entry, unless an ID or a birth
+    // date tells them apart.
+    const bool sameSwimmer = name == rs.previousName
+        && !(birthday.isValid() && rs.previousBirthday.isValid() && birthday != rs.previousBirthday)
+        && (d3Id.isEmpty() || rs.previousId.isEmpty()
+            || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0);
+    if (!sameSwimmer) {
         rs.previousName = name;
-        rs.initial.clear();
-        const qsizetype comma = name.indexOf(QLatin1Char(','));
-        if (comma < 0) {
-            rs.lastName = name;
-            rs.firstName.clear();
-        } else {
-            rs.lastName = name.left(comma);
-            rs.firstName = name.mid(comma + 1).trimmed();
-        }
-        // "Ann B" is Ann with the middle initial B; a lone "B" is an initial alone.
-        const qsizetype blank = rs.firstName.indexOf(QLatin1Char(' ')) + 1;
-        if (!rs.firstName.isEmpty() && blank == rs.firstName.size() - 1) {
-            rs.initial = rs.firstName.right(1);
-            rs.firstName = blank > 0 ? rs.firstName.left(blank - 1).trimmed() : QString();
-        }
-        rs.firstName = Characters::left(rs.firstName, FirstNameSize);
-        rs.lastName = Characters::left(rs.lastName, LastNameSize);
-        rs.legalName = comma < 0 ? QString() : rs.firstName;
+        rs.previousBirthday = birthday;
+        const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
+        rs.firstName = Characters::left(parts.first, FirstNameSize);
+        rs.lastName = Characters::left(parts.last, LastNameSize);
+        rs.initial = parts.initial;
+        rs.firstCut = parts.firstCut;
+        rs.legalName = parts.comma ? rs.firstName : QString();
         QString sex = rec.text(66, 1);
         if (sex.isEmpty())
             sex = m_settings->getDefSex();
-        QDate birthday = Sdi::readDate(rec.text(56, 8));
-        if (!birthday.isValid())
-            birthday = Meet::zeroDate();
         // A school class ("Sr") or nothing where the age goes gives no age, unless the birth
         // date gives it.
         int age = rec.number(64, 2);
-        if (age == 0 && birthday >= FirstBirthday)
+        if (age == 0 && birthday.isValid())
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
-        // The swimmer's D3, when it follows, carries the ID and the preferred first name; a
-        // swimmer a D3 renamed before is found by them, or by its legal name.
-        const bool d3 = rs.next && rs.next->type() == "D3";
-        const QString id = d3 ? rs.next->text(3, 14) : QString();
-        const QString preferred = d3 ? rs.next->name(17, 15) : QString();
-        rs.swimmerKey = m_swimmers->findClubSwimmer(
-            id, rs.firstName, rs.lastName, rs.clubKey, Characters::left(preferred, FirstNameSize));
+        Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday };
+        rs.ownD3 = nullptr;
+        rs.refusedD3 = nullptr;
+        if (d3 && d3IsOwn(*d3)) {
+            rs.ownD3 = d3;
+            file.id = d3Id;
+            file.preferredName = Characters::left(d3->name(17, 15), FirstNameSize);
+        } else {
+            rs.refusedD3 = d3;
+        }
+        rs.previousId = file.id;
+        // A swimmer a D3 renamed before is found by its ID, or by its legal name.
+        rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey);
+        if (rs.firstCut)
+            keepWholeFirstName(file.preferredName);
         if (rs.swimmerKey == 0)
-            rs.swimmerKey = m_swimmers->AddSwimmer(rs.firstName, rs.initial, rs.lastName, {}, age,
-                birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+            rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
+                age, birthday.isValid() ? birthday : Meet::zeroDate(), sex, {}, rs.clubKey,
+                { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
@@ -581,6 +643,35 @@ void SDIFile::readD0Swimmer(bool create)
     }
     rs.seedTime = Sdi::readTime(seed);
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
+}
+
+void SDIFile::keepWholeFirstName(const QString &preferredName)
+{
+    ReadState &rs = *m_read;
+    const QString cut = rs.firstName;
+    const auto begins = [&cut](const QString &whole) {
+        return whole.size() > cut.size() && whole.startsWith(cut, Qt::CaseInsensitive);
+    };
+    QString first;
+    QString legal;
+    if (rs.swimmerKey > 0) {
+        Statement &names = db().prepare(
+            QStringLiteral("SELECT Frname, LegalName FROM Swimmer WHERE SwimmerKey = ?"));
+        names.bindAll({ rs.swimmerKey });
+        if (names.step()) {
+            first = names.textValue(0);
+            legal = names.textValue(1);
+        }
+        names.reset();
+        if (legal.isEmpty())
+            legal = first;
+    }
+    if (begins(first))
+        rs.firstName = first;
+    if (begins(legal))
+        rs.legalName = legal;
+    else if (begins(preferredName))
+        rs.legalName = preferredName;
 }
 
 void SDIFile::readD0Entry()
@@ -708,7 +799,6 @@ int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QStri
 void SDIFile::readF0Record()
 {
     ReadState &rs = *m_read;
-    const SdiRecord &rec = *rs.rec;
     if (!rs.relayFlag || !rs.relayEntered)
         return;
     // The legs of a relay entry read again replace the ones it holds.
@@ -717,38 +807,49 @@ void SDIFile::readF0Record()
             .run({ rs.relayResultKey });
         rs.legsCleared = true;
     }
-    // IDs are stored without the blanks that fill the column.
-    const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    const QString name = rec.storedName(23, 28);
-    const qsizetype comma = name.indexOf(QLatin1Char(','));
-    QString first = QStringLiteral(" ");
-    QString last = QStringLiteral(" ");
-    QString initial;
-    if (comma >= 0) {
-        last = Characters::left(name.left(comma), LastNameSize);
-        first = name.mid(comma + 1).trimmed();
-        if (first.size() >= 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
-            initial = first.right(1);
-            first.chop(2);
-        }
-        first = Characters::left(first, FirstNameSize);
-    }
-    int key = m_swimmers->findSwimmerbyID(id, first, last);
-    if (key == 0) {
-        key = m_swimmers->findSwimmer(first, last, rs.clubKey);
-        if (key == 0) {
-            // Only an ID of the dated form gives the leg a birth date and an age.
-            USSID ussid;
-            if (USSID::isDated(id, first, first))
-                ussid.init(id, m_meet->getDate());
-            const EventRow *event = eventRow(rs.relayEventKey);
-            QString sex = event ? event->sex : QString();
-            key = m_swimmers->AddSwimmer(first, initial, last, first, ussid.getAge(),
-                ussid.getBirthday(), sex, id, rs.clubKey, { .attached = true, .relayTeam = false });
-        }
-    }
+    const EventRow *event = eventRow(rs.relayEventKey);
+    const int key = legSwimmer(false, event ? event->sex : QString());
     m_relayNames->addRelayKid(rs.relayResultKey, key, rs.leg);
     ++rs.leg;
+}
+
+int SDIFile::legSwimmer(bool results, QString sex)
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    const Sdi::SwimmerName name = Sdi::readSwimmerName(rec, 23);
+    Swimmers::FileSwimmer leg;
+    // IDs are stored without the blanks that fill the column.
+    leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
+    if (name.comma) {
+        leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
+        leg.firstName = Characters::left(name.first, FirstNameSize);
+        leg.firstCut = name.firstCut;
+    } else if (!results) {
+        leg.lastName = QStringLiteral(" ");
+        leg.firstName = QStringLiteral(" ");
+    }
+    QDate birthday = Sdi::readDate(rec.text(66, 8));
+    leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
+    int key = m_swimmers->findSwimmerbyID(leg);
+    if (key == 0)
+        key = m_swimmers->findClubSwimmer(leg, rs.clubKey);
+    if (key > 0)
+        return key;
+    // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
+    // gives them.
+    birthday = leg.birthday;
+    if (!birthday.isValid()) {
+        USSID ussid;
+        if (USSID::isDated(leg.id, leg.firstName, leg.firstName))
+            ussid.init(leg.id, m_meet->getDate());
+        birthday = ussid.getBirthday();
+    }
+    int age = rec.number(74, 2);
+    if (age == 0 && birthday >= FirstBirthday)
+        age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
+    return m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
+        birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
 }
 
 SdiImportResult SDIFile::rolledBack(const QString &name, int line, const DbError &error)

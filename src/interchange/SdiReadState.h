@@ -14,6 +14,9 @@ struct SDIFile::ReadState
     // The record after it; null at the file's end.
     const SdiRecord *next = nullptr;
     int line = 0;
+    // All the file's records, and the index of rec among them.
+    const QList<SdiRecord> *records = nullptr;
+    qsizetype index = 0;
 
     bool ownFile = false;
     bool relayFlag = false;
@@ -23,9 +26,17 @@ struct SDIFile::ReadState
     QString c1ShortName;
     QString c2ShortName;
     QString previousName;
+    // The ID of the D3 the last D0's swimmer took (empty when none) and its birth date
+    // (invalid when none): a D0 of the same name with another one is another swimmer.
+    QString previousId;
+    QDate previousBirthday;
 
     int swimmerKey = 0;
     QString firstName, legalName, lastName, initial;
+    bool firstCut = false; // the last D0's first name may be cut at the end of its columns
+    // The D3 after the last D0, taken as that swimmer's or refused as another's.
+    const SdiRecord *ownD3 = nullptr;
+    const SdiRecord *refusedD3 = nullptr;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;

@@ -80,6 +80,35 @@ int fieldNumber(QByteArrayView field)
     return value;
 }
 
+SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
+{
+    constexpr int NameWidth = 28;
+    const QString stored = record.storedName(firstColumn, NameWidth);
+    const QString name = stored.trimmed();
+    SwimmerName out;
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        out.last = name;
+        return out;
+    }
+    out.comma = true;
+    out.last = name.left(comma);
+    QString first = name.mid(comma + 1).trimmed();
+    const qsizetype size = first.size();
+    if (size == 1 && first.at(0).isLetter()) {
+        out.initial = first;
+        first.clear();
+    } else if (size >= 3 && first.at(size - 2) == QLatin1Char(' ')
+        && first.at(size - 1).isLetter()) {
+        out.initial = first.right(1);
+        first = first.left(size - 2).trimmed();
+    }
+    out.first = first;
+    out.firstCut = out.initial.isEmpty() && !first.isEmpty() && stored.size() >= NameWidth
+        && stored.at(NameWidth - 1) != QLatin1Char(' ');
+    return out;
+}
+
 QString padNumber(int value, int width)
 {
     return QString::number(qMax(0, value)).leftJustified(width, QLatin1Char(' '));

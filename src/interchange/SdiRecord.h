@@ -91,6 +91,20 @@ QString teamCode(const QString &lsc, const QString &defaultLsc, const QString &c
 // the test of whether a record carries a seed time.
 double leadingValue(const QString &text);
 
+// A swimmer's name as a D0 (columns 12-39) or an F0 (columns 23-50) gives it: "Last, First I".
+struct SwimmerName
+{
+    bool comma = false; // without one, the whole name is the last name
+    QString last; // before the first comma, as it stands
+    QString first; // after it, trimmed, without the middle initial
+    // A trailing single letter after a blank (or a single letter alone) is the middle initial.
+    QString initial;
+    // The first name reaches the last of the name's 28 columns, so it may be cut (a name
+    // without an initial only).
+    bool firstCut = false;
+};
+SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn);
+
 // An interchange file split into its records. Lines end at CR LF, CR or LF. A line of 160
 // bytes or more gives its first 160; a shorter one is skipped, except the file's last line,
 // which is taken padded. Reading ends after a Z0 record.

@@ -18,10 +18,8 @@
 
 namespace {
 
-// Field sizes of table Swimmer that the file's columns can exceed.
+// Field size of table Swimmer that the file's columns can exceed.
 constexpr int FirstNameSize = 25;
-constexpr int LastNameSize = 30;
-constexpr int IdSize = 20;
 // Split times of one G0 record.
 constexpr int SplitsPerRecord = 10;
 
@@ -108,6 +106,8 @@ SdiImportResult SDIFile::importResults(
             rs.next = i + 1 < lines.records.size() ? &lines.records.at(i + 1) : nullptr;
             rs.line = lines.lineNumbers.at(i);
             const QByteArray type = rs.rec->type();
+            rs.records = &lines.records;
+            rs.index = i;
             if (type == "A0") {
                 readA0Record();
             } else if (type == "B1") {
@@ -266,24 +266,7 @@ void SDIFile::readF0Result()
 {
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
-    // IDs are stored without the blanks that fill the column.
-    const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    const QString name = rec.storedName(23, 28);
-    const qsizetype comma = name.indexOf(QLatin1Char(','));
-    QString first;
-    QString last;
-    if (comma >= 0) {
-        last = Characters::left(name.left(comma).trimmed(), LastNameSize);
-        first = Characters::left(name.mid(comma + 1).trimmed(), FirstNameSize);
-    }
-    int key = id.isEmpty() ? 0 : m_swimmers->findSwimmerbyID(id, first, last);
-    if (key == 0) {
-        QString sex = rec.stored(76, 1);
-        key = m_swimmers->findSwimmer(first, last, rs.clubKey);
-        if (key == 0)
-            key = m_swimmers->AddSwimmer(first, {}, last, first, rec.number(74, 2),
-                Meet::zeroDate(), sex, id, rs.clubKey, { .attached = true, .relayTeam = false });
-    }
+    const int key = legSwimmer(true, rec.stored(76, 1));
     rs.g0PrelimLeg = 0;
     rs.g0FinalLeg = 0;
     if (key == 0 || rs.firstResultKey == 0)

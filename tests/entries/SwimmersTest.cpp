@@ -221,8 +221,9 @@ TEST_F(SwimmersTest, Update657AddsSwimUpOnceAndOlderRowsReadZero)
 
 // During an import the look-ups answer from memory; they must answer as the table does, also
 // after the import's own writes: case folded for ASCII letters only, an ID (where the names do
-// not contradict it) before a first name before a legal name before the lowest key, a D3's
-// names told from its D0's swimmer's, relay teams kept apart, accented names
+// not contradict it) before a first name before a legal name before the lowest key, a cut first
+// name fitting the names it begins, names refused by another ID or birth date, a D3's names
+// told from its D0's swimmer's, relay teams kept apart, accented names
 // compared letter by letter, and texts memory cannot vouch for (a lone surrogate stored as
 // U+FFFD, a club with a value that is not text) left to the table. Each look-up is made
 // through an object in an import and through one that asks the table.
@@ -246,6 +247,8 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     const int sam = insertRow(
         QStringLiteral("Sam"), QStringLiteral("Ray"), QStringLiteral("Samuel"), {}, clubA);
     const int samuel = insertRow(QStringLiteral("Samuel"), QStringLiteral("Ray"), {}, {}, clubA);
+    db().exec(QStringLiteral("UPDATE Swimmer SET Birthday = ? WHERE SwimmerKey = ?"),
+        { QDate(2014, 3, 7), samuel });
     const int jose = add(QStringLiteral("José"), QStringLiteral("Núñez"), clubA);
     QString female = QStringLiteral("F");
     const int relayA
@@ -270,14 +273,20 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         const char *what;
         std::function<int(Swimmers &)> lookUp;
     };
-    const auto club = [](const QString &id, const QString &first, const QString &last, int c,
-                          const QString &preferred = {}) {
-        return [=](Swimmers &s) { return s.findClubSwimmer(id, first, last, c, preferred); };
-    };
-    const auto other
-        = [c = clubA](int own, const QString &id, const QString &first, const QString &last) {
-              return [=](Swimmers &s) { return int(s.namesOtherSwimmer(own, id, first, last, c)); };
+    const auto club
+        = [](const QString &id, const QString &first, const QString &last, int c,
+              const QString &preferred = {}, bool cut = false, const QDate &birthday = {}) {
+              return [=](Swimmers &s) {
+                  return s.findClubSwimmer({ id, first, last, preferred, cut, birthday }, c);
+              };
           };
+    // A D0's first and last name followed by a D3's ID and preferred name.
+    const auto other = [c = clubA](const QString &id, const QString &first, const QString &last,
+                           const QString &preferred) {
+        return [=](Swimmers &s) {
+            return int(s.namesOtherSwimmer({ id, first, last, preferred, false, {} }, c));
+        };
+    };
     const auto named = [](const QString &first, const QString &last, int c) {
         return [=](Swimmers &s) { return s.findSwimmer(first, last, c); };
     };
@@ -313,9 +322,16 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         { "new swimmer", club({}, QStringLiteral("Cy"), QStringLiteral("Lee"), clubA) },
         { "renamed ID", club(QStringLiteral("ID9"), {}, {}, clubA) },
         { "relay B", relay(QStringLiteral("B"), QStringLiteral("F"), clubA) },
-        { "names another by ID", other(ann, QStringLiteral("ID2"), "ann", "LEE") },
-        { "names another", other(samuel, {}, "Sam", "Ray") },
-        { "names its own legal name", other(sam, {}, "Samuel", "Ray") },
+        { "names another by ID", other(QStringLiteral("ID2"), "Annabel", "LEE", "ann") },
+        { "names another", other({}, "Sammy", "Ray", "Sam") },
+        { "names the D0's swimmer", other({}, "Samuel", "Ray", "Sam") },
+        { "ID and a cut name", club(QStringLiteral("ID3"), "Rob", "Hill", clubA, {}, true) },
+        { "a cut name", club({}, QStringLiteral("ROB"), QStringLiteral("Hill"), clubA, {}, true) },
+        { "names of another ID", club(QStringLiteral("ID7"), "Ann", "Lee", clubA) },
+        { "names of another birth date",
+            club({}, "Samuel", "Ray", clubA, {}, false, QDate(2015, 1, 1)) },
+        { "names of the birth date",
+            club({}, "Samuel", "Ray", clubA, {}, false, QDate(2014, 3, 7)) },
     };
     Swimmers table;
     table.setDB(db());
@@ -337,7 +353,7 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
 
     swimmers.beginImportLookups();
     compare({ ann, 0, bo, ann2, ann, bo, bo, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd,
-        beth, 0, nul, relayA, 0, 0, 0, 0, 1, 1, 0 });
+        beth, 0, nul, relayA, 0, 0, 0, 0, 1, 1, 0, bo, bo, 0, sam, samuel });
 
     // The import's own writes: a new swimmer, Ann renamed (her first name now her legal one,
     // so ANN of the same name comes first), Bobby made a relay team, a second relay team.
@@ -348,12 +364,12 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     const int relayB
         = swimmers.addRelayTeam(QStringLiteral("Alpha"), QStringLiteral("B"), 0, female, clubA);
     compare({ 0, 0, 0, ann2, ann2, 0, 0, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth,
-        0, nul, relayA, 0, cy, ann, relayB, 1, 1, 0 });
+        0, nul, relayA, 0, cy, ann, relayB, 1, 1, 0, 0, 0, 0, sam, samuel });
 
     // Deleted, ANN leaves Ann to be found by her legal name.
     swimmers.DeleteSwimmer(ann2);
-    EXPECT_EQ(
-        swimmers.findClubSwimmer({}, QStringLiteral("Ann"), QStringLiteral("Lee"), clubA), ann);
-    EXPECT_EQ(table.findClubSwimmer({}, QStringLiteral("Ann"), QStringLiteral("Lee"), clubA), ann);
+    const Swimmers::FileSwimmer annLee { {}, "Ann", "Lee", {}, false, {} };
+    EXPECT_EQ(swimmers.findClubSwimmer(annLee, clubA), ann);
+    EXPECT_EQ(table.findClubSwimmer(annLee, clubA), ann);
     swimmers.endImportLookups();
 }

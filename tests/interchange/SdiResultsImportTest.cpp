@@ -870,20 +870,21 @@ TEST_F(SdiResultsImportTest, TheImportCountsWhatItDid)
 }
 
 // A leg's ID finds the swimmer that holds it when the leg is read, though the file gave that
-// swimmer another ID after the import began looking legs up. The legs of the second relay give
-// no name (no comma), which contradicts nothing: their IDs alone speak.
+// swimmer its ID after the import began looking legs up. The legs of the second relay give
+// no name (no comma), which contradicts nothing: their IDs alone speak, and an ID nobody holds
+// adds a leg.
 TEST_F(SdiResultsImportTest, ALegIsFoundByTheIdItsSwimmerHoldsThen)
 {
     ASSERT_TRUE(
-        import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", "AMYOLD"), Z0 })).imported);
-    ASSERT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE ID = 'AMYOLD'"), 1);
-    const int amy = count("SELECT SwimmerKey FROM Swimmer WHERE ID = 'AMYOLD'");
+        import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hill, Amy", ""), Z0 })).imported);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Hill' AND ID = ''"), 1);
+    const int amy = count("SELECT SwimmerKey FROM Swimmer WHERE Lname = 'Hill'");
 
     D0 hill;
     hill.name = "Hill, Amy";
     hill.final = "30.00";
     const QByteArray d3 = columns({ { 1, "D3" }, { 3, "AMYNEW" } });
-    // The first relay's leg has the IDs looked up before the D3 renames Amy's.
+    // The first relay's leg has the IDs looked up before the D3 gives Amy hers.
     const SdiImportResult result
         = import(file({ A0, C1, e0("A", "F", "2:01.50"), f0("Hope, Bea", "BEAHOPE"), d0(hill), d3,
             e0("B", "F", "2:02.50"), f0("Zed Other", "AMYOLD"), f0("Yan Another", "amynew"), Z0 }));

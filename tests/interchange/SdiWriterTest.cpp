@@ -249,8 +249,8 @@ TEST_F(SdiWriterTest, EventKeyTooWideRefusesTheFile)
     const QString path = QDir(folder()).filePath("club.sd3");
     ASSERT_TRUE(writeBytes(path, "old"));
     // A number that is no whole number leaves the key to stand for the event.
-    db().exec("UPDATE Events SET EventKey = 12345, EventNumber = '1A' WHERE EventKey = ?",
-        { m_free });
+    db().exec(
+        "UPDATE Events SET EventKey = 12345, EventNumber = '1A' WHERE EventKey = ?", { m_free });
     m_entry.AddSwimmer(m_ann, 12345, 1, 30.15f, 0, 0);
     SDIFile sdi;
     sdi.setDB(db());
@@ -655,8 +655,9 @@ TEST_F(SdiWriterTest, VerificationFile)
     ASSERT_TRUE(sdi.writeUSSVerification(QDir(folder()).filePath("verify"), "Jane", "555-1212"));
     const QList<QByteArray> records = recordsOf(readBytes(sdi.fileName()));
     // The clubs without swimmers are left out, and so is relay team "A"; Ann of the second
-    // club has the name columns of the D0 just before: no D3 after her.
-    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 C1 C2 D0 Z0");
+    // club has the name columns of the D0 just before, and a D3 of her own (no ID): a reader
+    // tells the two Anns apart by it.
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 C1 C2 D0 D3 Z0");
     for (const QByteArray &record : records.mid(0, records.size() - 1)) {
         if (!record.startsWith("D3")) {
             EXPECT_EQ(record.at(2), '1') << record.left(2).toStdString();
@@ -667,6 +668,7 @@ TEST_F(SdiWriterTest, VerificationFile)
     EXPECT_EQ(records[4].mid(66), QByteArray(94, ' '));
     EXPECT_EQ(field(records[6], 12, 6), "PCZZZ ");
     EXPECT_EQ(field(records[8], 12, 28), QByteArray("Harper, Ann B").leftJustified(28));
+    EXPECT_EQ(records[9], columns({ { 1, "D3" }, { 17, "Ann" } }));
     EXPECT_EQ(records.last(), columns({ { 1, "Z0" }, { 12, "01" }, { 14, "QVR Natra 6.0" } }));
     EXPECT_EQ(field(records.first(), 12, 2), "01");
 }
@@ -692,8 +694,8 @@ TEST_F(SdiWriterTest, EventsGoOutWithTheirNumbers)
         const QList<QByteArray> records = recordsOf(clubFile(sdi));
         ASSERT_EQ(types(records), "A0 B1 C1 C2 D0 D3 E0 Z0");
         const QByteArray number = QByteArray(c.number).trimmed();
-        const QByteArray expected = c.keyWritten ? QByteArray::number(m_free)
-                                                 : QByteArray::number(number.toInt());
+        const QByteArray expected
+            = c.keyWritten ? QByteArray::number(m_free) : QByteArray::number(number.toInt());
         EXPECT_EQ(field(records[4], 73, 4), expected.leftJustified(4));
         EXPECT_EQ(field(records[6], 27, 4),
             (c.keyWritten ? QByteArray::number(m_relay) : expected).leftJustified(4));

@@ -1,0 +1,305 @@
+#include "entries/Entry.h"
+#include "entries/Swimmer.h"
+#include "entries/Swimmers.h"
+#include "entries/team.h"
+#include "interchange/SDIFile.h"
+#include "interchange/SdiTestMeet.h"
+#include "interchange/SdiText.h"
+#include "interchange/TestEvents.h"
+#include "meet/RelayNames.h"
+#include "support/MeetFixture.h"
+
+#include <QDir>
+
+// How the imports find the swimmers a file names: names as other programs and this one write
+// them (a middle initial, a first name cut by the name columns, a preferred name), swimmers of
+// one name, and a D3 after the wrong D0.
+
+namespace {
+
+// A swim of the meet's 50 free (addEvents), its time both the seed and the timed final's time:
+// the entries import and the results import read the same bytes alike.
+QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray &time)
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth },
+        { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 77, "1112" },
+        { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" } });
+}
+
+QByteArray d3(const QByteArray &id, const QByteArray &preferred)
+{
+    return columns({ { 1, "D3" }, { 3, id }, { 17, preferred } });
+}
+
+// Relay "A" in the meet's 200 free relay.
+const QByteArray E0 = columns({ { 1, "E0" }, { 3, "1" }, { 12, "A" }, { 13, "PCSSC" }, { 21, "F" },
+    { 22, "200" }, { 26, "6" }, { 31, "1112" }, { 46, "2:00.00" }, { 54, "Y" }, { 73, "2:00.00" },
+    { 81, "Y" } });
+
+QByteArray f0(const QByteArray &name, const QByteArray &id)
+{
+    return columns(
+        { { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 76, "F" }, { 93, id } });
+}
+
+const QByteArray A0
+    = columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" }, { 12, "02" }, { 44, "Other Maker" } });
+const QByteArray C1 = columns(
+    { { 1, "C1" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Sea Swim Club" }, { 48, "Sea SC" } });
+const QByteArray Z0 = columns({ { 1, "Z0" }, { 3, "1" }, { 12, "02" } });
+
+QByteArray file(QList<QByteArray> records)
+{
+    records.prepend(C1);
+    records.prepend(A0);
+    records.append(Z0);
+    QByteArray out;
+    for (const QByteArray &record : records)
+        out += line(record);
+    return out;
+}
+
+// Every swimmer (no relay team) of a meet in key order: first, legal name, initial, ID, the
+// seed times of its entries, and "leg" when it swims a relay leg.
+QString swimmersOf(Database &db)
+{
+    return db
+        .scalar("SELECT group_concat(line, ',') FROM (SELECT Frname || '/' || LegalName || '/' "
+                "|| Initial || '/' || ID || '/' || IFNULL((SELECT group_concat(DISTINCT "
+                "printf('%.2f', SeedTime)) FROM Entry WHERE Entry.SwimmerKey = "
+                "Swimmer.SwimmerKey), '') || '/' || CASE WHEN EXISTS (SELECT 1 FROM RelayNames "
+                "WHERE RelayNames.swimmerKey = Swimmer.SwimmerKey) THEN 'leg' ELSE '' END AS "
+                "line FROM Swimmer WHERE RelayTeam = 0 ORDER BY SwimmerKey)")
+        .toString();
+}
+
+// The swimmers of a meet as the program's files carry them, as sorted lines: name and initial,
+// legal name, ID, age, birth date (as a file gives it), the seeds of their entries and the
+// relay legs they swim (relay letter and leg).
+QStringList swimmersCarried(Database &db)
+{
+    Statement &rows = db.prepare(
+        "SELECT SwimmerKey, IFNULL((SELECT group_concat(DISTINCT printf('%.2f', SeedTime)) FROM "
+        "Entry WHERE Entry.SwimmerKey = Swimmer.SwimmerKey), ''), IFNULL((SELECT "
+        "group_concat(DISTINCT Team.Lname || RelayNames.\"Order\") FROM RelayNames JOIN Results "
+        "ON Results.ResultKey = RelayNames.ResultKey JOIN Entry ON Entry.Entrykey = "
+        "Results.Entrykey JOIN Swimmer Team ON Team.SwimmerKey = Entry.SwimmerKey WHERE "
+        "RelayNames.swimmerKey = Swimmer.SwimmerKey), '') FROM Swimmer WHERE RelayTeam = 0");
+    QList<std::tuple<int, QString, QString>> found;
+    while (rows.step())
+        found.append({ rows.intValue(0), rows.textValue(1), rows.textValue(2) });
+    rows.reset();
+    Swimmer swimmer;
+    swimmer.setDB(db);
+    QStringList lines;
+    for (const auto &[key, seeds, legs] : found) {
+        swimmer.setSwimmerKey(key);
+        QString birthday = swimmer.fBirthday();
+        if (birthday.endsWith("1899"))
+            birthday.clear();
+        lines << swimmer.LastName() + ", " + swimmer.Nickname() + " " + swimmer.getInitial() + "|"
+                + swimmer.legalName() + "|" + swimmer.getID() + "|"
+                + QString::number(swimmer.getAge()) + "|" + birthday + "|seeds " + seeds + "|legs "
+                + legs;
+    }
+    lines.sort();
+    return lines;
+}
+
+// The meet's events: a girls' 50 free (key 1) and 200 free relay (key 2), 11-12.
+void addEvents(Database &db)
+{
+    addTestEvent(db, "1", "F", 11, 12, 50, 1);
+    addTestEvent(db, "2", "F", 11, 12, 200, 6);
+}
+
+} // namespace
+
+class SdiSwimmerNamesTest : public SdiTestMeet
+{
+protected:
+    void SetUp() override
+    {
+        SdiTestMeet::SetUp();
+        addEvents(db());
+    }
+
+    SdiImportResult import(const QByteArray &bytes, bool results)
+    {
+        const QString path = QDir(folder()).filePath("names.sd3");
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return results ? m_sdi.importResults(path, false) : m_sdi.readteamsd3(path);
+    }
+};
+
+// Each file read twice by the entries import and by the results import: every swimmer once,
+// with its own names, ID, swims and relay leg.
+TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
+{
+    struct Typed
+    {
+        QString first, last, id; // a swimmer the meet held before the file
+    };
+    struct Case
+    {
+        const char *what;
+        QList<QByteArray> records;
+        QString swimmers; // as swimmersOf lists them
+        QList<Typed> typed = {};
+    };
+    const Case cases[] = {
+        { "middle initials on D0 and F0, also after two first names",
+            { d0("Lee, Sofia B", "03072014", "30.00"), d3("030714SOFBLEE", ""),
+                d0("Park-Ito, Kai M", "05052014", "31.00"), d3("050514KAIMPARK", ""),
+                d0("Hope, Mary Ann C", "", "32.00"), E0, f0("Lee, Sofia B", "030714SOFBLEE"),
+                f0("Park-Ito, Kai M", "050514KAIMPARK") },
+            "Sofia/Sofia/B/030714SOFBLEE/30.00/leg,Kai/Kai/M/050514KAIMPARK/31.00/leg,"
+            "Mary Ann//C//32.00/" },
+        { "a first name cut by the name columns",
+            { d0("Featherstonehaugh-Smith, Chr", "03072014", "33.00"), d3("030714CHRFEAT", ""), E0,
+                f0("Featherstonehaugh-Smith, Chr", "030714CHRFEAT") },
+            "Christopher/Christopher//030714CHRFEAT/33.00/leg",
+            { { "Christopher", "Featherstonehaugh-Smith", "030714CHRFEAT" } } },
+        { "a preferred name that is another swimmer's first name",
+            { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate"),
+                d0("Smith, Kate", "", "44.50"), d3("010214KATBSMIT", "Kate"), E0,
+                f0("Smith, Katherine", "010214KATASMIT"), f0("Smith, Kate", "010214KATBSMIT") },
+            "Kate/Katherine//010214KATASMIT/41.99/leg,Kate/Kate//010214KATBSMIT/44.50/leg" },
+        { "swimmers of one name and two IDs",
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), d0("Lee, Amy", "", "31.00"),
+                d3("020215AMYXLEE", ""), E0, f0("Lee, Amy", "020215AMYXLEE") },
+            "Amy/Amy//010114AMYXLEE/30.00/,Amy/Amy//020215AMYXLEE/31.00/leg" },
+        { "swimmers of one name and two birth dates",
+            { d0("Lee, Amy", "01012014", "30.00"), d0("Lee, Amy", "02022015", "31.00") },
+            "Amy////30.00/,Amy////31.00/" },
+        { "a misplaced D3 whose swimmer has another last name",
+            { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", "Tom"),
+                d0("Brown, Tom", "", "31.00") },
+            "Ann////30.00/,Tom////31.00/" },
+        { "a misplaced D3 whose swimmer is read after it",
+            { d0("Miller, Jackson A", "", "31.20"), d3("030714JACAMILL", "Jacob"),
+                d0("Miller, Jacob A", "", "30.15") },
+            "Jackson//A//31.20/,Jacob//A//30.15/" },
+    };
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const char *table :
+                { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            if (!c.typed.isEmpty()) {
+                team clubs;
+                clubs.setDB(db());
+                const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+                Swimmers swimmers;
+                swimmers.setDB(db());
+                for (const Typed &t : c.typed) {
+                    QString sex = "F";
+                    swimmers.AddSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex, t.id,
+                        club, { .attached = true, .relayTeam = false });
+                }
+            }
+            const QByteArray bytes = file(c.records);
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(bytes, results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
+            }
+        }
+    }
+}
+
+// The program's own club entry file and results file of a club whose swimmers share names and
+// IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID), one whose
+// "Last, First" fills the name columns, and a relay-only leg without a dated ID: read into a
+// fresh meet with the same events, into the meet itself, and into the fresh meet again, each
+// file brings back every swimmer once, with its names, ID, age, birth date, entries and legs.
+TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
+{
+    const int free = 1;
+    const int relay = 2;
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    Entry entries;
+    entries.setDB(db());
+    RelayNames legs;
+    legs.setDB(db());
+    struct Kid
+    {
+        const char *first, *initial, *last, *legal;
+        int age;
+        QDate birthday;
+        const char *sex, *id;
+        float seed; // 0: relays only
+    };
+    const QDate none(1899, 12, 30);
+    const Kid kids[] = {
+        { "Kate", "", "Smith", "Katherine", 12, QDate(2014, 1, 2), "F", "010214KATSMIT", 41.99f },
+        { "Kate", "", "Smith", "", 12, QDate(2014, 6, 6), "F", "060614KATSMIT", 44.50f },
+        { "Amy", "", "Lee", "", 12, none, "F", "010114AMYXLEE", 30.00f },
+        { "Amy", "", "Lee", "", 11, none, "F", "020215AMYXLEE", 31.00f },
+        { "Jacob", "A", "Miller", "", 12, none, "M", "030714JACAMILL", 30.15f },
+        { "Jackson", "A", "Miller", "", 12, none, "M", "030714JACAMILL", 31.20f },
+        { "Christopher", "", "Fitzgerald-Nguyen", "", 12, QDate(2014, 5, 5), "M", "050514CHRXFITZ",
+            33.00f },
+        { "Sofia", "B", "Lee", "", 12, none, "F", "030714SOFBLEE", 32.00f },
+        { "Olive", "", "Quinn", "", 13, QDate(2013, 5, 1), "F", "OQ13X5LK7PZ2MM", 0 },
+    };
+    QList<int> keys;
+    for (const Kid &k : kids) {
+        QString sex = k.sex;
+        keys << swimmers.insertSwimmer(k.first, k.initial, k.last, k.legal, k.age, k.birthday, sex,
+            k.id, club, { .attached = true, .relayTeam = false });
+        if (k.seed > 0)
+            entries.AddSwimmer(keys.last(), free, 1, k.seed, 1, keys.size() % 8 + 1);
+    }
+    for (const auto &[letter, team] : { std::pair { "A", QList<int> { 0, 1, 6, 8 } },
+             std::pair { "B", QList<int> { 4, 5, 2, 3 } } }) {
+        QString sex = "F";
+        const int relayTeam = swimmers.insertSwimmer("Sea SC", {}, letter, {}, 0, none, sex, {},
+            club, { .attached = true, .relayTeam = true });
+        const int swim = entries.AddSwimmer(relayTeam, relay, 1, 120.0f, 1, 4);
+        for (int leg = 0; leg < team.size(); ++leg)
+            legs.addRelayKid(swim, keys.at(team.at(leg)), leg + 1);
+    }
+    db().exec("UPDATE Results SET Result = (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
+              "Results.Entrykey)");
+    const QStringList expected = swimmersCarried(db());
+    ASSERT_EQ(expected.size(), 9);
+
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results file" : "club entry file");
+        SDIFile writer;
+        writer.setDB(db());
+        writer.setSwimOrg(1);
+        writer.setPrelimCourse(1);
+        const QString path
+            = writer.createFile(QDir(folder()).filePath(results ? "results" : "club"));
+        writer.writeHeader("Contact", "555-1212", results, {}, {}, {}, {}, {}, {});
+        writer.writeTeamHeader(club, {});
+        if (results)
+            writer.writeTeamResults(club);
+        else
+            writer.writeTeamEntry(club);
+        ASSERT_TRUE(writer.writeEndSDI(results)) << writer.lastError().toStdString();
+
+        const auto fresh = MeetFixture::createMeet(
+            QDir(folder()).filePath(results ? "fresh-results.sqlite" : "fresh-club.sqlite"));
+        addEvents(*fresh);
+        for (Database *meet : { fresh.get(), &db(), fresh.get() }) {
+            SCOPED_TRACE(meet == &db() ? "into the meet itself" : "into a fresh meet");
+            SDIFile reader;
+            reader.setDB(*meet);
+            const SdiImportResult read
+                = results ? reader.importResults(path, false) : reader.readteamsd3(path);
+            ASSERT_TRUE(read.imported) << read.refused.toStdString();
+            EXPECT_EQ(
+                swimmersCarried(*meet).join('\n').toStdString(), expected.join('\n').toStdString());
+        }
+    }
+}
