@@ -318,6 +318,20 @@ protected:
         race.saveAllTimes(finals, swimOff);
     }
 
+    // The meet built and seeded, printing on a recorder installed as the only printer, with
+    // the score plan's individual points; nullptr when building it failed.
+    RecordingPrinter *seededMeet(const QList<float> &points)
+    {
+        buildMeet();
+        if (HasFatalFailure())
+            return nullptr;
+        RecordingPrinter *paper = installRecorder();
+        clsPrinters printer;
+        seedPrintAndWrite(printer);
+        m().scoring.putIndividualScores(points, 1);
+        return paper;
+    }
+
     RecordingPrinter *installRecorder()
     {
         auto recorder = std::make_unique<RecordingPrinter>();
@@ -1036,13 +1050,10 @@ TEST_F(MeetDay, AFinalRunThroughTheResultsTabReachesTheResultsFile)
 // places), the results by team, the web page and the results file.
 TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
 {
-    buildMeet();
+    RecordingPrinter *paper = seededMeet({ 20, 17, 16, 15, 14, 13, 12, 11 });
     if (HasFatalFailure())
         return;
-    RecordingPrinter *paper = installRecorder();
     clsPrinters printer;
-    seedPrintAndWrite(printer);
-    m().scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
 
     // The first two swims met tie at 26.50; the others swim 27, 28, ...
     QList<int> swims;
@@ -1163,13 +1174,10 @@ TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
 // results file read into a fresh meet gives the same places there.
 TEST_F(MeetDay, TwoFinalHeatsWithADisqualificationShowOnePlaceInEveryList)
 {
-    buildMeet();
+    RecordingPrinter *paper = seededMeet({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 });
     if (HasFatalFailure())
         return;
-    RecordingPrinter *paper = installRecorder();
     clsPrinters printer;
-    seedPrintAndWrite(printer);
-    m().scoring.putIndividualScores({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }, 1);
 
     // Prelims: the n-th swim met is the n-th fastest, but the ninth ties the eighth.
     QList<int> prelimOrder;
@@ -1358,9 +1366,9 @@ TEST_F(MeetDay, TwoFinalHeatsWithADisqualificationShowOnePlaceInEveryList)
             for (auto it = places.cbegin(); it != places.cend(); ++it) {
                 const QRegularExpression at(
                     QStringLiteral("(\\d+)\\. %1,").arg(QRegularExpression::escape(it.key())));
-                const QRegularExpressionMatch m = at.match(line);
+                const QRegularExpressionMatch listed = at.match(line);
                 // Four lanes: the first four swims with a place, 1, 2, 3 and 5.
-                EXPECT_EQ(m.hasMatch() ? m.captured(1) : QString(),
+                EXPECT_EQ(listed.hasMatch() ? listed.captured(1) : QString(),
                     it.value().toInt() > 0 && it.value().toInt() <= 5 ? it.value() : QString())
                     << it.key() << " in " << line;
             }
