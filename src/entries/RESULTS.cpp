@@ -253,15 +253,16 @@ Recordset RESULTS::getPrelimResults(int eventKey)
     const bool diving = stroke == DivingStroke;
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Teams.LSC, Teams.TeamShort, "
                    "Swimmer.AgeClass, Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, "
-                   "Results.DQ, Results.Result, Results.raceType, Seeding.Heat, Seeding.Lane, "
-                   "Seeding.SeedKey, ")
+                   "Results.DQ, Results.Result, Results.Place, Results.raceType, Seeding.Heat, "
+                   "Seeding.Lane, Seeding.SeedKey, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
             + sql("WHERE Results.Result < 10000 AND Results.raceType = ? "
                   "AND Entry.EventKey = ? AND Results.Scratch = 0 "
                   "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ")
-            + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, "
+            + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, Results.Place, "
                             "Results.ResultKey")
-                      : sql("ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey")),
+                      : sql("ORDER BY Results.DQ DESC, Results.Result, Results.Place, "
+                            "Results.ResultKey")),
         { final ? racetype::Prelim : racetype::TimedFinal, eventKey });
 }
 
@@ -275,12 +276,13 @@ Recordset RESULTS::getResults(int eventKey)
     const bool diving = stroke == DivingStroke;
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.DQ, Entry.EventKey, "
-                   "Results.Result, Results.raceType, ")
+                   "Results.Result, Results.Place, Results.raceType, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
             + sql("WHERE Entry.EventKey = ? AND Results.Scratch = 0 ")
             + (diving ? sql("ORDER BY Results.DQ DESC, ") + divingDescending("Results.Result")
-                        + sql(", Results.ResultKey")
-                      : sql("ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey")),
+                        + sql(", Results.Place, Results.ResultKey")
+                      : sql("ORDER BY Results.DQ DESC, Results.Result, Results.Place, "
+                            "Results.ResultKey")),
         { eventKey });
 }
 
@@ -296,7 +298,7 @@ Recordset RESULTS::getFinalsAndPrelims(int eventKey)
     const bool diving = isDivingEvent(eventKey);
     return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.Result, Results.DQ, "
-                   "Prelims.Result + 0 AS \"Prelims.Result\", "
+                   "Results.Place, Prelims.Result + 0 AS \"Prelims.Result\", "
                    "Prelims.ResultKey + 0 AS \"Prelims.ResultKey\", Seeding.Heat, Seeding.Lane, "
                    "Seeding.SeedKey, Entry.EventKey, ")
             + sql(Keys) + QLatin1Char(' ')
@@ -305,12 +307,12 @@ Recordset RESULTS::getFinalsAndPrelims(int eventKey)
                   "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
                   "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
                   "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey) "
-                  "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
-                  "AND Results.raceType = 3 AND Entry.EventKey = ? "
+                  "WHERE (Results.Result < 10000 OR Results.DQ <> 0) AND Seeding.Heat > 0 "
+                  "AND Seeding.Lane <= 10 AND Results.raceType = 3 AND Entry.EventKey = ? "
                   "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
                   "ORDER BY Seeding.Heat DESC, Results.DQ DESC, ")
             + (diving ? divingDescending("Results.Result") : sql("Results.Result"))
-            + sql(", Results.ResultKey, Prelims.ResultKey"),
+            + sql(", Results.Place, Results.ResultKey, Prelims.ResultKey"),
         { eventKey });
 }
 

@@ -40,7 +40,8 @@ struct PressEvent
     QList<int> counts; // 1 an individual place, 2 a relay place (one a printed line)
 };
 
-// The event's first places, at most the lane count, ties sharing the first one's place. On
+// The event's first places, at most the lane count of swims, each with the place the placing
+// stored (a tie shows the place it shares); a swim without a place is no first place. On
 // paper a relay shows its legs' short names in brackets, in the file the names with ages in
 // parentheses.
 PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
@@ -51,7 +52,6 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
     const int strokeKey = events.strokeKey();
     DTimes &time = results.timeFormatter();
     time.setStrokeKey(strokeKey);
-    const bool finals = events.final();
     const bool relay = stroke().isRelay(strokeKey);
     Recordset rows = results.getResults(eventKey);
     events.getEvent(eventKey);
@@ -60,29 +60,21 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
     events.getEventString(0);
     out.name = events.getEventName() + QStringLiteral(": ");
     const int lanes = SetupData().getLanes();
-    int shared = 1;
-    float previous = 0;
     for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
         // A swim-off is no result of the event: it would list its swimmers a second time.
         if (rows.hasField(QStringLiteral("raceType"))
             && rows.getInt(QStringLiteral("raceType")) == racetype::SwimOff)
             continue;
-        const float t = rows.getSingle(QStringLiteral("Result"));
-        if (t != previous)
-            shared = n;
-        previous = t;
-        QString text = Str(shared) + QStringLiteral(". ");
+        const int place = rows.getInt(QStringLiteral("Place"));
+        if (place <= 0)
+            continue;
+        QString text = Str(place) + QStringLiteral(". ");
         if (!relay)
             text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
                 + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
         text += pressTeamName(rows) + QStringLiteral(", ");
-        const bool dq = rows.getBool(QStringLiteral("DQ"));
-        if (!dq) {
-            time.setSingle(t);
-            text += time.getFormatted();
-        } else if (!finals) {
-            text += QStringLiteral("DQ");
-        }
+        time.setSingle(rows.getSingle(QStringLiteral("Result")));
+        text += time.getFormatted();
         if (relay) {
             const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
             const QStringList legs = forFile ? results.relayNames().getRelayNameAges(resultKey)

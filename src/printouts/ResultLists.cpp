@@ -1,6 +1,6 @@
 // The printed results of RESULTS: each event's results in stored order, and the timed-final
-// results by sex and age group. They neither place nor score; the place column counts the
-// placed swims as printed.
+// results by sex and age group. They neither place nor score; the place column of the results
+// shows the place the placing stored for each swim, the age groups count their swims.
 
 #include "entries/RESULTS.h"
 
@@ -9,7 +9,6 @@
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
-#include "foundation/times.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -89,17 +88,15 @@ void printSplits(ProgramPage &page, const EventSplits &splits, int resultKey)
         page.endLine();
 }
 
-// The running number of one list: the placed swims are numbered 1, 2, 3 ... in the order
-// printed, a swim with the time of the one before it showing "Tie" (1, Tie, 3).
+// The place printed last in one list: a swim holding the same place shows "Tie" (1, Tie, 3).
 struct Numbering
 {
-    int n = 1;
-    float previous = 0;
+    int previous = 0;
 };
 
 // One line per row of `rows` that `pick` selects, in the cursor's order: with `finals` the
 // final swims with their prelim times, else the swims with their one time. `placed` picks
-// the swims that take a place (numbered), else the others (listed without a number).
+// the swims that hold a place (printed with it), else the others (listed without a number).
 void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
     bool withSplits, Numbering &numbering, bool placed,
     const std::function<bool(const Recordset &)> &pick)
@@ -107,12 +104,12 @@ void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bo
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const float t = rows.getSingle(QStringLiteral("Result"));
         const bool dq = rows.getBool(QStringLiteral("DQ"));
-        if (times::takesPlace(t, dq) != placed || !pick(rows))
+        const int place = rows.getInt(QStringLiteral("Place"));
+        if ((place > 0) != placed || !pick(rows))
             continue;
         if (placed) {
-            page.put(t != numbering.previous ? Str(numbering.n) : QStringLiteral("Tie"), 1);
-            numbering.previous = t;
-            ++numbering.n;
+            page.put(place != numbering.previous ? Str(place) : QStringLiteral("Tie"), 1);
+            numbering.previous = place;
         }
         page.put(page.recordMark(t), 4);
         page.put(page.nameText(rows), 5);
@@ -136,8 +133,8 @@ void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bo
     }
 }
 
-// The rows that `pick` selects: the placed swims numbered first, then the disqualified, the
-// unswum and the coded ones without a number, which use up none.
+// The rows that `pick` selects: the swims holding a place first, then the others (the
+// disqualified, the unswum, the coded and the exhibition swims) without a number.
 void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
     bool withSplits, Numbering &numbering, const std::function<bool(const Recordset &)> &pick)
 {
@@ -152,8 +149,8 @@ int raceTypeOf(const Recordset &row)
 }
 
 // One list of results: with `finals` the final swims, final heat by final heat (the highest
-// first), numbered on through the heats; else the event's first swims. A swim-off is no
-// result of the event: its swims follow under "Swimoff", numbered on their own.
+// first); else the event's first swims. A swim-off is no result of the event: its swims follow
+// under "Swimoff", with the places of the swim-off.
 void printEventResults(
     ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
 {

@@ -15,9 +15,10 @@
 namespace {
 
 // The swims of one club in individual events (strokes 1 to 5), not scratched, with a Result
-// below the no-time code (a final not yet swum holds 0 and is listed). A final swim seeded
-// outside lanes 1 to 10 (an alternate in lanes 11 to 15, or a swimmer left at heat 0 who did
-// not make the final) is no final swim: the swimmer did not swim it.
+// below the no-time code (a final not yet swum holds 0 and is listed); a disqualified final
+// is listed whatever its Result holds. A final swim seeded outside lanes 1 to 10 (an
+// alternate in lanes 11 to 15, or a swimmer left at heat 0 who did not make the final) is no
+// final swim: the swimmer did not swim it.
 QString clubRows(const char *raceTypes)
 {
     return QStringLiteral(
@@ -32,7 +33,9 @@ QString clubRows(const char *raceTypes)
         "JOIN Results ON Results.Entrykey = Entry.Entrykey "
         "JOIN Events ON Events.EventKey = Entry.EventKey "
         "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
-        "WHERE Teams.TeamCode = ? AND Results.Result < 10000 AND Events.strokeKey <= 5 "
+        "WHERE Teams.TeamCode = ? "
+        "AND (Results.Result < 10000 OR (Results.raceType = 3 AND Results.DQ <> 0)) "
+        "AND Events.strokeKey <= 5 "
         "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
         "AND (Results.raceType <> 3 OR NOT EXISTS (SELECT 1 FROM Seeding "
         "WHERE Seeding.ResultKey = Results.ResultKey "
@@ -145,15 +148,18 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             const auto final = finals.constFind(QPair<int, int>(swimmer, eventKey));
             const bool hasFinal = final != finals.constEnd();
             if (hasFinal) {
-                if (isTime(final->result))
+                if (final->dq || isTime(final->result))
                     printer.lPrint(formatted(final->result, final->dq));
                 place = final->place;
             }
             printer.Tabbit(55);
             printer.lPrint(QLatin1Char('(')
                 + formatted(rows.getSingle(QStringLiteral("SeedTime")), false) + QLatin1Char(')'));
+            // The place the placing stored for the swim that counts (the final when there is
+            // one); a swim without one (disqualified, not swum yet) shows none.
             printer.Tabbit(65);
-            printer.lPrint(Str(place));
+            if (place > 0)
+                printer.lPrint(Str(place));
             printer.Tabbit(70);
             const bool finalBest = hasFinal && isTime(final->result) && !final->dq && final->best;
             if (!dq && (rows.getBool(QStringLiteral("Best")) || finalBest))

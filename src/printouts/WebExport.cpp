@@ -50,7 +50,7 @@ public:
 const char *const RowFields
     = "SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
       "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Entry.SeedTime, Entry.SeedCourse, "
-      "Entry.Bonus, Results.DQ, Results.Result, Results.ResultKey, %1 "
+      "Entry.Bonus, Results.DQ, Results.Result, Results.ResultKey, Results.Place, %1 "
       "FROM ((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
       "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey %2";
@@ -129,6 +129,7 @@ struct WebExport::Row
     bool dq = false;
     float result = 0;
     int resultKey = 0;
+    int place = 0; // as the placing stored it
     // Finals rows: the prelim swim; by-age rows: unused.
     float prelimResult = 0;
     int heat = 0;
@@ -253,9 +254,10 @@ void WebExport::forEachRow(
         r.dq = q.intValue(10) != 0;
         r.result = float(q.doubleValue(11));
         r.resultKey = q.intValue(12);
-        if (columns > 14) {
-            r.prelimResult = float(q.doubleValue(13));
-            r.heat = q.intValue(14);
+        r.place = q.intValue(13);
+        if (columns > 15) {
+            r.prelimResult = float(q.doubleValue(14));
+            r.heat = q.intValue(15);
         }
         write(r);
     }
@@ -309,12 +311,11 @@ QString WebExport::pageFoot(bool withPre)
     return s;
 }
 
-// Name, age, LSC, unattached mark and club of a line, up to the column after the club.
-// A disqualified swim or one without a time shows no place (it is listed after the placed
-// swims); the others show their place, or "Tie  " when `tie`.
-void WebExport::writePlace(Writer &w, const Row &r, int place, bool tie)
+// The place of a line: `place`, or "Tie  " when `tie`; nothing for 0 (a swim without a place
+// is listed after the placed swims).
+void WebExport::writePlace(Writer &w, int place, bool tie)
 {
-    if (!times::takesPlace(r.result, r.dq))
+    if (place <= 0)
         return;
     if (tie)
         w.raw(QStringLiteral("Tie  "));
@@ -322,6 +323,7 @@ void WebExport::writePlace(Writer &w, const Row &r, int place, bool tie)
         w.number(place).raw(QStringLiteral(" "));
 }
 
+// Name, age, LSC, unattached mark and club of a line, up to the column after the club.
 void WebExport::rowStart(Writer &w, const Row &r, const EventInfo &e)
 {
     w.text(r.frname);
@@ -447,7 +449,7 @@ void WebExport::writeLegs(Writer &w, const QStringList &legs, bool allNames)
 void WebExport::writeTimesLine(Writer &w, const Row &r, const EventInfo &e, float firstTime,
     const QHash<int, QStringList> &legs, int place, bool tie)
 {
-    writePlace(w, r, place, tie);
+    writePlace(w, place, tie);
     rowStart(w, r, e);
     w.raw(resultText(firstTime, e));
     w.column(m_options.longNames ? 75 : 55);
@@ -464,19 +466,19 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
     if (e.diving())
         return;
-    // A final not swum yet (result 0) comes after the swum ones of its heat and is not listed;
-    // like a disqualified final it takes no place number.
+    // Each final heat lists its swims with the places the placing stored, the placed ones
+    // first; a disqualified final (with or without a time) after them, without a place. A
+    // final not swum yet (result 0) is not listed.
     static const QString sql = rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
-                       "WHERE Results.Result < 10000 AND Seeding.Heat > 0 AND Seeding.Lane <= 10 "
-                       "AND Results.raceType = 3 AND Entry.EventKey = ? AND Prelims.raceType = 2 "
-                       "AND Results.Scratch = 0 ORDER BY Seeding.Heat DESC, Results.DQ DESC, "
-                       "Results.Result = 0, Results.Result, Results.ResultKey, "
+                       "WHERE (Results.Result < 10000 OR Results.DQ <> 0) AND Seeding.Heat > 0 "
+                       "AND Seeding.Lane <= 10 AND Results.raceType = 3 AND Entry.EventKey = ? "
+                       "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
+                       "ORDER BY Seeding.Heat DESC, Results.Place = 0, Results.DQ DESC, "
+                       "Results.Result = 0, Results.Result, Results.Place, Results.ResultKey, "
                        "Prelims.ResultKey"));
-    int place = 1;
-    bool listed = false;
-    float compared = 0;
+    int previous = 0;
     bool first = true;
     int heat = 0;
     forEachRow(sql, { e.key }, [&](const Row &r) {
@@ -486,12 +488,9 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
         first = false;
         heat = r.heat;
         if (r.result != 0.0f) {
-            writeTimesLine(w, r, e, r.prelimResult, legs, place, listed && r.result == compared);
-            compared = r.result;
-            listed = true;
+            writeTimesLine(w, r, e, r.prelimResult, legs, r.place, r.place == previous);
+            previous = r.place;
         }
-        if (times::takesPlace(r.result, r.dq))
-            ++place;
     });
 }
 
@@ -509,32 +508,27 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
                            "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ORDER BY Results.DQ DESC, ")
                 + (diving ? QStringLiteral("Results.Result DESC")
                           : QStringLiteral("Results.Result"))
-                + QStringLiteral(", Results.ResultKey"));
+                + QStringLiteral(", Results.Place, Results.ResultKey"));
     };
     static const QString plain = text(false);
     static const QString diving = text(true);
-    int place = 1;
-    bool listed = false;
-    float compared = 0;
+    int previous = 0;
     const auto line = [&](const Row &r) {
-        writePlace(w, r, place, listed && r.result == compared);
+        writePlace(w, r.place, r.place == previous);
         rowStart(w, r, e);
         w.raw(r.dq ? QStringLiteral("DQ") : resultText(r.result, e));
         w.end();
-        compared = r.result;
-        listed = true;
-        if (times::takesPlace(r.result, r.dq))
-            ++place;
+        previous = r.place;
         if (m_options.includeSplits && !r.dq)
             writeSplits(w, r.resultKey);
         if (e.relay())
             writeLegs(w, legs.value(r.resultKey), false);
     };
-    // A swim without a place (disqualified, or not swum yet: result 0) is listed after the
-    // placed swims, in the query's order.
+    // Each swim with the place the placing stored; a swim without one (disqualified, not swum
+    // yet, exhibition) is listed after the placed swims, in the query's order.
     QList<Row> unplaced;
     forEachRow(e.diving() ? diving : plain, { e.final ? 2 : 1, e.key }, [&](Row &r) {
-        if (times::takesPlace(r.result, r.dq)) {
+        if (r.place > 0) {
             line(r);
         } else {
             r.hold();
@@ -591,8 +585,10 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
                         any = true;
                     }
                     if (r.result != 0.0f) {
-                        writeTimesLine(
-                            w, r, e, r.result, legs, place, listed && r.result == compared);
+                        // Numbered within the age group; a swim that takes no place shows none.
+                        writeTimesLine(w, r, e, r.result, legs,
+                            times::takesPlace(r.result, r.dq) ? place : 0,
+                            listed && r.result == compared);
                         compared = r.result;
                         listed = true;
                     }

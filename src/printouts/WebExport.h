@@ -86,7 +86,7 @@ private:
     void entryLine(Writer &w, const Row &r, const EventInfo &e, int number);
     void finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
     void prelimSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs);
-    void writePlace(Writer &w, const Row &r, int place, bool tie);
+    void writePlace(Writer &w, int place, bool tie);
     void rowStart(Writer &w, const Row &r, const EventInfo &e);
     void writeTimesLine(Writer &w, const Row &r, const EventInfo &e, float firstTime,
         const QHash<int, QStringList> &legs, int place, bool tie);

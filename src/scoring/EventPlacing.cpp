@@ -44,7 +44,7 @@ EventFacts readFacts(Database &db, int eventKey)
 }
 
 // The swims that can take a place first; then (finals) the fastest final heat first; then
-// by result, a diver's score from the highest down.
+// by result, a diver's score from the highest down, equal results by their swim-offs.
 void sortRows(Scoring::PlaceGroup &rows, bool diving, bool byHeat)
 {
     std::stable_sort(rows.begin(), rows.end(),
@@ -54,7 +54,9 @@ void sortRows(Scoring::PlaceGroup &rows, bool diving, bool byHeat)
                 return aPlaced;
             if (byHeat && a.heat != b.heat)
                 return a.heat > b.heat;
-            return diving ? a.result > b.result : a.result < b.result;
+            if (a.result != b.result)
+                return diving ? a.result > b.result : a.result < b.result;
+            return SwimOffs::compare(a.swimOffs, b.swimOffs, diving) < 0;
         });
 }
 
@@ -83,6 +85,8 @@ Scoring::PlaceGroup EventPlacing::countingRows(int eventKey)
         "AND ((? <> 0 AND Results.raceType = 3 AND Seeding.Lane BETWEEN 1 AND 10) "
         "OR (? = 0 AND Results.raceType IN (1, 2))) ORDER BY Results.ResultKey"));
     q.bindAll({ eventKey, facts.final ? 1 : 0, facts.final ? 1 : 0 });
+    const QHash<int, SwimOffs::Record> swimOffs
+        = facts.final ? QHash<int, SwimOffs::Record>() : SwimOffs::ofEvent(*m_db, eventKey);
     Scoring::PlaceGroup rows;
     while (q.step()) {
         Scoring::PlaceRow r;
@@ -101,6 +105,7 @@ Scoring::PlaceGroup EventPlacing::countingRows(int eventKey)
         r.heat = q.intValue(12);
         r.lane = q.intValue(13);
         r.points = float(q.doubleValue(14));
+        r.swimOffs = swimOffs.value(r.entryKey);
         rows.push_back(std::move(r));
     }
     q.reset();
@@ -132,7 +137,21 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
 
 std::vector<Scoring::PlaceGroup> EventPlacing::placeSingle(int eventKey)
 {
-    return place(eventKey, { countingRows(eventKey) });
+    if (!readFacts(*m_db, eventKey).final)
+        return place(eventKey, { countingRows(eventKey) });
+    // The finals as every other command places them, heat by heat. Listed are the swims of
+    // the heats: neither the scratched finalists nor the alternates.
+    m_scoring->tellOfPlanWithoutPoints(eventKey);
+    m_scoring->setCurrentEvent(eventKey);
+    m_scoring->placeFinalHeats();
+    Scoring::PlaceGroup rows;
+    for (const Scoring::PlaceGroup &g : m_scoring->openGroups()) {
+        for (const Scoring::PlaceRow &r : g) {
+            if (!r.scratch && r.lane <= 10)
+                rows.push_back(r);
+        }
+    }
+    return { std::move(rows) };
 }
 
 std::vector<Scoring::PlaceGroup> EventPlacing::placeTwoLevel(int eventKey, Basis basis)
@@ -189,6 +208,7 @@ Scoring::PlaceGroup EventPlacing::ageGroupRows(
         rows.push_back(std::move(r));
     }
     q.reset();
+    Scoring::numberPlaces(rows, false);
     return rows;
 }
 
@@ -206,21 +226,18 @@ QList<QStringList> EventPlacing::awardLabels(const Scoring::PlaceGroup &rows,
 {
     QList<QStringList> labels;
     int counter = 1;
-    int lastPlace = 1;
-    bool havePrevious = false;
-    float previous = 0;
     const QString eventLine = QStringLiteral("Event") + QStringLiteral(" %1").arg(event.eventKey)
         + QStringLiteral(": ") + event.heading;
     for (const Scoring::PlaceRow &r : rows) {
         if (counter > count)
             break;
-        if (!Scoring::takesPlace(r, event.diving))
+        if (r.place <= 0)
             continue;
         const QString result = resultText(r.result, event.diving);
         if (event.relay) {
             const QStringList legs = legNames ? legNames(r.resultKey) : QStringList();
             for (int leg = 0; leg < 4; ++leg) {
-                QStringList label { QString::number(counter) + QStringLiteral("  ") + r.frname
+                QStringList label { QString::number(r.place) + QStringLiteral("  ") + r.frname
                         + QLatin1Char(' ') + r.lname + QStringLiteral("  ") + result
                         + QLatin1Char(' ') + title,
                     eventLine, event.meetLine };
@@ -231,14 +248,9 @@ QList<QStringList> EventPlacing::awardLabels(const Scoring::PlaceGroup &rows,
             ++counter;
             continue;
         }
-        const bool tie = counter > 1 && havePrevious && r.result == previous;
-        const int place = tie ? lastPlace : counter;
-        labels << QStringList { QString::number(place) + QStringLiteral("  ") + r.frname
+        labels << QStringList { QString::number(r.place) + QStringLiteral("  ") + r.frname
                 + QLatin1Char(' ') + r.lname + QStringLiteral("  ") + result,
             r.teamCode + QStringLiteral(" -- ") + title, eventLine, event.meetLine };
-        lastPlace = place;
-        previous = r.result;
-        havePrevious = true;
         ++counter;
     }
     return labels;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meet/SwimOffs.h"
 #include "scoring/ScoreKid.h"
 
 #include <QHash>
@@ -79,6 +80,9 @@ public:
         int lane = 0;
         float points = 0.0f;
         int place = 0;
+        // The entry's swim-offs, for a first swim (race type 1 or 2): they settle a tie of
+        // equal results.
+        SwimOffs::Record swimOffs;
     };
     using PlaceGroup = std::vector<PlaceRow>;
 
@@ -87,10 +91,12 @@ public:
     // disqualified, 30000 scratched). The swims that cannot are listed after the placed ones,
     // without a place and points.
     static bool takesPlace(const PlaceRow &row, bool diving);
+    // Whether two swims share a place: equal results that no swim-off tells apart.
+    static bool sameRank(const PlaceRow &a, const PlaceRow &b);
     // Numbers a group in place order as its printout shows it: 1, 2, 3 ... for the swims that
-    // take a place, a tie taking the place of the first swim of its run (1, 2, 2, 4); 0 for
-    // the others (scratched ones too), which use up no number. The second form numbers a run
-    // of rows from firstPlace on (a final heat below the fastest).
+    // take a place, a tie (sameRank) taking the place of the first swim of its run (1, 2, 2,
+    // 4); 0 for the others (scratched ones too), which use up no number. The second form
+    // numbers a run of rows from firstPlace on (a final heat below the fastest).
     static void numberPlaces(PlaceGroup &rows, bool diving);
     static void numberPlaces(
         PlaceGroup::iterator first, PlaceGroup::iterator last, int firstPlace, bool diving);
@@ -191,8 +197,9 @@ public:
     // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
     // by score), placed by final heats first.
     void printFinalResults(int eventKey, int copies, bool splits);
-    // The event's swim-off swims with their places (stored in Results.Place) and splits; no
-    // points change.
+    // The event's swim-off swims with their places (stored in Results.Place) and splits. The
+    // event's first swims are placed again, the swim-off deciding between the swims it was
+    // swum for: at a level that scores a timed final its points follow the new places.
     void printSwimoff(int eventKey, int copies);
     clsPrinters &printer();
 
@@ -223,6 +230,11 @@ private:
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     static void sortPlaceOrder(PlaceGroup &rows, bool diving);
+    // Whether placing the current event's first swims at the level awards points.
+    bool firstSwimsScore(const QString &level) const;
+    // Places the current event's first swims at the level as their results printout does;
+    // returns the number of groups left open (0 for a level that places nothing).
+    int placeFirstSwims(const QString &level);
     void printPrelimByAge(int eventKey, int copies, bool splits);
     void printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits);
     void printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int maxAge);

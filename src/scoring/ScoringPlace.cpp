@@ -31,9 +31,10 @@ constexpr int DivingStroke = 8;
 // the set joins Seeding, a Seeding row of the swim meets the seat condition; the swim has a
 // Swimmer and Teams row) and, from every other row too, what the event holds before the
 // placing writes: the entries' points that are not 0 and the places of the swims of the race
-// types placed (bound as ?2 and ?3). A swim outside the set costs no Seeding, Swimmer or
-// Teams lookup: the key it would look up is NULL. The conditions are fixed texts of this
-// file; the event key is always bound.
+// types placed (bound as ?2 and ?3), and the results of the entries' swim-offs, which settle
+// ties of first swims. A swim outside the set costs no Seeding, Swimmer or Teams lookup: the
+// key it would look up is NULL. The conditions are fixed texts of this file; the event key is
+// always bound.
 const char *const RowFields
     = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
       "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
@@ -50,8 +51,9 @@ const char *const FirstSwims
     = "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0";
 
 // Place order of a group of first swims: the swims that can take a place first, then by
-// result (a diver's score from the highest down). Equal results keep ResultKey order, so a
-// team maximum falls on the same swim every time the event is placed.
+// result (a diver's score from the highest down), equal results by their swim-offs. Equal
+// results that no swim-off tells apart keep ResultKey order, so a team maximum falls on the
+// same swim every time the event is placed.
 void sortGroup(Scoring::PlaceGroup &rows, bool diving)
 {
     std::stable_sort(
@@ -59,7 +61,9 @@ void sortGroup(Scoring::PlaceGroup &rows, bool diving)
             const bool aPlaced = Scoring::takesPlace(a, diving);
             if (aPlaced != Scoring::takesPlace(b, diving))
                 return aPlaced;
-            return diving ? a.result > b.result : a.result < b.result;
+            if (a.result != b.result)
+                return diving ? a.result > b.result : a.result < b.result;
+            return SwimOffs::compare(a.swimOffs, b.swimOffs, diving) < 0;
         });
 }
 
@@ -120,6 +124,11 @@ bool Scoring::takesPlace(const PlaceRow &row, bool /*diving*/)
     return times::takesPlace(row.result, row.dq);
 }
 
+bool Scoring::sameRank(const PlaceRow &a, const PlaceRow &b)
+{
+    return a.result == b.result && SwimOffs::compare(a.swimOffs, b.swimOffs, false) == 0;
+}
+
 void Scoring::numberPlaces(PlaceGroup &rows, bool diving)
 {
     numberPlaces(rows.begin(), rows.end(), 1, diving);
@@ -130,18 +139,16 @@ void Scoring::numberPlaces(
 {
     int next = firstPlace;
     int runPlace = 0;
-    bool hasPrevious = false;
-    float previous = 0.0f;
+    const PlaceRow *previous = nullptr;
     for (auto r = first; r != last; ++r) {
         r->place = 0;
         if (r->scratch || !takesPlace(*r, diving))
             continue;
-        if (!hasPrevious || r->result != previous)
+        if (!previous || !sameRank(*r, *previous))
             runPlace = next;
         r->place = runPlace;
         ++next;
-        previous = r->result;
-        hasPrevious = true;
+        previous = &*r;
     }
 }
 
@@ -265,7 +272,12 @@ Scoring::PlaceGroup Scoring::loadRows(const QString &swims, const QString &seats
     stored.points.clear();
     stored.places.clear();
     PlaceGroup rows;
+    QHash<int, SwimOffs::Record> swimOffs;
     while (q.step()) {
+        if (q.intValue(12) == racetype::SwimOff && q.intValue(11) == 0) {
+            swimOffs[q.intValue(1)].append(
+                SwimOffs::recorded(float(q.doubleValue(8)), q.intValue(10) != 0));
+        }
         if (q.intValue(16) != 0) {
             stored.points.insert(q.intValue(1),
                 q.isNull(15) ? std::nullopt : std::optional<double>(q.doubleValue(15)));
@@ -294,6 +306,12 @@ Scoring::PlaceGroup Scoring::loadRows(const QString &swims, const QString &seats
         rows.push_back(std::move(r));
     }
     q.reset();
+    if (!swimOffs.isEmpty()) {
+        for (PlaceRow &r : rows) {
+            if (r.raceType == racetype::TimedFinal || r.raceType == racetype::Prelim)
+                r.swimOffs = swimOffs.value(r.entryKey);
+        }
+    }
     return rows;
 }
 
@@ -378,17 +396,17 @@ int Scoring::countTeamSwim(const QString &teamCode)
     return ++m_teamCounts[teamCode];
 }
 
-// Rows [first, end) are in place order; a run of equal results shares the sum of its points.
-// A disqualified row, and a row holding a code of 10000 or more, never opens a run.
+// Rows [first, end) are in place order; a run of equal results that no swim-off tells apart
+// shares the sum of its points. A disqualified row, and a row holding a code of 10000 or
+// more, never opens a run.
 void Scoring::shareTies(PlaceGroup &rows, std::size_t first, std::size_t end)
 {
     std::size_t i = first;
     while (i < end) {
         std::size_t j = i + 1;
         float sum = rows[i].points;
-        const float value = rows[i].result;
-        if (!rows[i].dq && value < NoTime) {
-            while (j < end && !rows[j].dq && rows[j].result == value) {
+        if (!rows[i].dq && rows[i].result < NoTime) {
+            while (j < end && !rows[j].dq && sameRank(rows[j], rows[i])) {
                 sum += rows[j].points;
                 ++j;
             }
@@ -467,9 +485,11 @@ void Scoring::placeSingleLevel(bool doScore)
     numberPlaces(rows, m_event.diving);
     m_groups.clear();
     m_groups.push_back(std::move(rows));
-    // Without scoring (the prelims of an event with finals) only the first swims are reset:
-    // the points of the finals stay.
-    writePoints(stored, doScore);
+    // The prelims of an event with finals (placed here only without points) leave the
+    // entries' points alone: an entry holds one value for both rounds, the final's once the
+    // final is placed. Without points a timed final's entries are set to 0.
+    if (!m_event.final)
+        writePoints(stored, doScore);
     writePlaces(stored);
     tx.commit();
 }

@@ -104,8 +104,6 @@ void Scoring::printGroupRows(
     const int eventHeats = m_events->Finalheats();
 
     int counter = 1;
-    bool hasPrevious = false;
-    float previous = 0.0f;
     int previousPlace = 0;
     for (const PlaceRow &row : rows) {
         const bool placed = row.place > 0;
@@ -135,7 +133,8 @@ void Scoring::printGroupRows(
             pr.Tabbit(53);
             pr.lPrint(Str(row.points));
         }
-        if (finalEvent && hasPrevious && row.result == previous
+        // A tie that a swim-off has settled holds two places and needs none.
+        if (finalEvent && tie
             && ((eventHeats > 1 && counter == lanes + 1)
                 || (eventHeats > 2 && counter == 2 * lanes + 1))) {
             pr.Tabbit(60);
@@ -149,11 +148,8 @@ void Scoring::printGroupRows(
             printLegNames(legAges ? m_relayNames->getRelayNameAges(row.resultKey)
                                   : m_relayNames->getRelayNames(row.resultKey),
                 legColumn);
-        if (placed) {
-            previous = row.result;
-            hasPrevious = true;
+        if (placed)
             previousPlace = row.place;
-        }
     }
 }
 
@@ -168,6 +164,29 @@ void Scoring::printPlaceGroup(const PlaceGroup &group, const QString &title, boo
     pr.newLine();
 }
 
+bool Scoring::firstSwimsScore(const QString &level) const
+{
+    return (level == QLatin1String("Single") && m_event.scoring && !m_event.final)
+        || level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
+}
+
+int Scoring::placeFirstSwims(const QString &level)
+{
+    if (level == QLatin1String("Single")) {
+        placeSingleLevel(m_event.scoring && !m_event.final);
+        return 1;
+    }
+    if (level == QLatin1String("TwoLevel")) {
+        placeTwoLevels();
+        return 2;
+    }
+    if (level == QLatin1String("ThreeLevel")) {
+        placeThreeLevels();
+        return 3;
+    }
+    return 0;
+}
+
 void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byAge)
 {
     if (byAge) {
@@ -179,8 +198,7 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     const QString titles[3]
         = { setup.getScoreGroupName(1), setup.getScoreGroupName(2), setup.getScoreGroupName(3) };
     setCurrentEvent(eventKey);
-    if ((level == QLatin1String("Single") && m_event.scoring && !m_event.final)
-        || level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel"))
+    if (firstSwimsScore(level))
         tellOfPlanWithoutPoints(eventKey);
     if (!m_time)
         m_time = std::make_unique<DTimes>();
@@ -196,17 +214,7 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
         m_events->setEventKey(eventKey);
         m_time->setStrokeKey(m_event.strokeKey);
         pr.lPrintcr(QStringLiteral("Preliminary/Timed Final Results"));
-        int groups = 0;
-        if (level == QLatin1String("Single")) {
-            placeSingleLevel(m_event.scoring && !m_event.final);
-            groups = 1;
-        } else if (level == QLatin1String("TwoLevel")) {
-            placeTwoLevels();
-            groups = 2;
-        } else if (level == QLatin1String("ThreeLevel")) {
-            placeThreeLevels();
-            groups = 3;
-        }
+        const int groups = placeFirstSwims(level);
         if (groups == 0)
             continue;
         m_events->setEventKey(eventKey);
@@ -377,11 +385,14 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
 void Scoring::printSwimoff(int eventKey, int copies)
 {
     setCurrentEvent(eventKey);
+    const QString level = SetupData().getScoreLevel();
+    if (firstSwimsScore(level))
+        tellOfPlanWithoutPoints(eventKey);
     if (!m_time)
         m_time = std::make_unique<DTimes>();
     clsPrinters &pr = printer();
-    // The swim-off's own places, in its own rows: the places of the event's other swims stay.
-    // The rows are read in the transaction that writes them.
+    // The swim-off's own places, in its own rows. The rows are read in the transaction that
+    // writes them.
     Transaction tx(db());
     StoredValues stored;
     PlaceGroup rows = loadRows(
@@ -390,6 +401,9 @@ void Scoring::printSwimoff(int eventKey, int copies)
     sortPlaceOrder(rows, m_event.diving);
     numberPlaces(rows, m_event.diving);
     storePlaces(db(), { rows }, std::move(stored.places));
+    // The swim-off settles the tie of the first swims it was swum for: they are placed again
+    // as their results printout places them, the winner before the loser.
+    placeFirstSwims(level);
     tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();

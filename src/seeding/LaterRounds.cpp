@@ -2,6 +2,7 @@
 // of the earlier round, with a Seeding row, before the dialogs place them.
 
 #include "foundation/racetype.h"
+#include "meet/SwimOffs.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "seeding/Seeding.h"
@@ -272,16 +273,46 @@ void Seeding::seedLaterRound(int eventKey, LaterRound round, int heats)
         { eventKey, T });
 
     // The seeding set, best first; every seat is cleared before the placement.
+    const bool diving = isDivingEvent(d, eventKey);
+    struct SeedRow
+    {
+        int seedKey;
+        bool scratched;
+        int entryKey;
+        double earlier;
+    };
+    QList<SeedRow> set;
+    {
+        auto rows = d.prepareFresh(QString::fromLatin1(LaterSeedingSql) + laterOrder(diving));
+        rows->bindAll({ eventKey, T });
+        while (rows->step())
+            set.append({ rows->intValue(10), rows->intValue(3) != 0, rows->intValue(4),
+                rows->doubleValue(5) });
+    }
+    // Swimmers whose first swims tied and who swam it off go in the swim-off's order.
+    if (round != LaterRound::FinalsFromSemis) {
+        const QHash<int, SwimOffs::Record> swimOffs = SwimOffs::ofEvent(d, eventKey);
+        if (!swimOffs.isEmpty()) {
+            for (qsizetype i = 0; i < set.size();) {
+                qsizetype end = i + 1;
+                while (end < set.size() && set.at(end).scratched == set.at(i).scratched
+                    && set.at(end).earlier == set.at(i).earlier)
+                    ++end;
+                std::stable_sort(
+                    set.begin() + i, set.begin() + end, [&](const SeedRow &a, const SeedRow &b) {
+                        return SwimOffs::compare(
+                                   swimOffs.value(a.entryKey), swimOffs.value(b.entryKey), diving)
+                            < 0;
+                    });
+                i = end;
+            }
+        }
+    }
     QList<int> seedKeys;
     QList<bool> scratched;
-    {
-        auto rows = d.prepareFresh(
-            QString::fromLatin1(LaterSeedingSql) + laterOrder(isDivingEvent(d, eventKey)));
-        rows->bindAll({ eventKey, T });
-        while (rows->step()) {
-            seedKeys.append(rows->intValue(10));
-            scratched.append(rows->intValue(3) != 0);
-        }
+    for (const SeedRow &row : std::as_const(set)) {
+        seedKeys.append(row.seedKey);
+        scratched.append(row.scratched);
     }
     loadLaneOrder();
     QList<HeatLane> seats(seedKeys.size());

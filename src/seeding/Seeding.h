@@ -79,9 +79,10 @@ public:
     // it was: the rows are built (getFinalEvent and its kin), swimmers disqualified in the
     // prelims are scratched, every seat is cleared, and the unscratched rows with an earlier
     // result (PrelimSeed above 0, below 10000) are placed best first into heats `heats` down to
-    // 1: lane by lane of the lane order within a heat (straight; finals), or heat by heat for
-    // each lane (circle; semifinals). The next five become alternates, lanes 11..15 of the
-    // last heat; scratched rows and the rest stay at heat 0, lane 0.
+    // 1 (rows of a round from the first swims with equal earlier results in the order of their
+    // swim-offs, SwimOffs; else as stored): lane by lane of the lane order within a heat (straight;
+    // finals), or heat by heat for each lane (circle; semifinals). The next five become alternates,
+    // lanes 11..15 of the last heat; scratched rows and the rest stay at heat 0, lane 0.
     void seedLaterRound(int eventKey, LaterRound round, int heats);
     // The round's rows with an earlier result, as placed: Frname, Lname, TeamCode, Scratch,
     // Entrykey, PrelimSeed, raceType, Heat, Lane (and ResultKey, SeedKey); unscratched first,

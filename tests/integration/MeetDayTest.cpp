@@ -20,6 +20,7 @@
 #include "print/clsPrinters.h"
 #include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
+#include "scoring/EventPlacing.h"
 #include "support/MeetFixture.h"
 
 #include <QDir>
@@ -317,6 +318,20 @@ protected:
         race.saveAllTimes(finals, swimOff);
     }
 
+    // The meet built and seeded, printing on a recorder installed as the only printer, with
+    // the score plan's individual points; nullptr when building it failed.
+    RecordingPrinter *seededMeet(const QList<float> &points)
+    {
+        buildMeet();
+        if (HasFatalFailure())
+            return nullptr;
+        RecordingPrinter *paper = installRecorder();
+        clsPrinters printer;
+        seedPrintAndWrite(printer);
+        m().scoring.putIndividualScores(points, 1);
+        return paper;
+    }
+
     RecordingPrinter *installRecorder()
     {
         auto recorder = std::make_unique<RecordingPrinter>();
@@ -344,6 +359,7 @@ protected:
             writer.writeTeamResults(club);
         }
         EXPECT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
+        resultsFile = writer.fileName();
         const QByteArray bytes = fileBytes(writer.fileName());
         QList<QByteArray> out;
         for (qsizetype at = 0; at + 160 <= bytes.size(); at += 162) {
@@ -380,6 +396,7 @@ protected:
     QString scratchedName;
     int scratchedSwim = 0;
     QMap<int, QString> scoreboardFiles;
+    QString resultsFile; // the one resultsFileD0s wrote last
 };
 
 QString nameOf(const QList<Person> &people, int key)
@@ -1027,18 +1044,16 @@ TEST_F(MeetDay, AFinalRunThroughTheResultsTabReachesTheResultsFile)
 
 // A tie for first broken by a swim-off, as the Results tab runs it: the girls' 50 free saved
 // and placed by its printout, a swim-off of the two tied swimmers created, swum and saved.
-// Every printout and file that lists the event's results lists each swimmer once with the
-// event's own place (1, Tie, 3): the final results (the swim-off shown under "Swimoff"), the
-// results by team, the web page and the results file.
-TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
+// The swim-off decides their places: every printout and file that lists the event's results
+// lists each swimmer once with the place the placing stored (the swim-off's winner 1, its
+// loser 2, the next 3): the final results (the swim-off shown under "Swimoff" with its own
+// places), the results by team, the web page and the results file.
+TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
 {
-    buildMeet();
+    RecordingPrinter *paper = seededMeet({ 20, 17, 16, 15, 14, 13, 12, 11 });
     if (HasFatalFailure())
         return;
-    RecordingPrinter *paper = installRecorder();
     clsPrinters printer;
-    seedPrintAndWrite(printer);
-    m().scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
 
     // The first two swims met tie at 26.50; the others swim 27, 28, ...
     QList<int> swims;
@@ -1071,10 +1086,11 @@ TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
     const QString first = nameOfSwim(swims.at(0));
     const QString second = nameOfSwim(swims.at(1));
     const QString third = nameOfSwim(swims.at(2));
+    const int places[] = { 2, 1, 3 };
     for (int i : { 0, 1, 2 })
         EXPECT_EQ(count(db(), QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
                       { swims.at(i) }),
-            i < 2 ? 1 : 3);
+            places[i]);
 
     {
         SCOPED_TRACE("final results");
@@ -1092,9 +1108,10 @@ TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
         };
         EXPECT_EQ(event.count(first), 1);
         EXPECT_EQ(event.count(second), 1);
-        EXPECT_EQ((QSet<QString> { placeOf(event, first), placeOf(event, second) }),
-            (QSet<QString> { QStringLiteral(" 1"), QStringLiteral("Tie") }));
+        EXPECT_EQ(placeOf(event, second), QStringLiteral(" 1"));
+        EXPECT_EQ(placeOf(event, first), QStringLiteral(" 2"));
         EXPECT_EQ(placeOf(event, third), QStringLiteral(" 3"));
+        EXPECT_LT(event.indexOf(second), event.indexOf(first));
         EXPECT_EQ(placeOf(off, second), QStringLiteral(" 1"));
         EXPECT_EQ(placeOf(off, first), QStringLiteral(" 2"));
         EXPECT_EQ(off.count(third), 0);
@@ -1109,7 +1126,7 @@ TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
         const QStringList texts = printedTexts(*paper);
         // Each swimmer: the name line, then the event, the time, the seed and the place.
         for (const auto &[name, place] :
-            { std::pair { first, " 1" }, std::pair { second, " 1" }, std::pair { third, " 3" } }) {
+            { std::pair { first, " 2" }, std::pair { second, " 1" }, std::pair { third, " 3" } }) {
             const qsizetype at = texts.indexOf(name + QStringLiteral(" 12"));
             ASSERT_GE(at, 0) << name;
             EXPECT_EQ(texts.value(at + 4), QLatin1String(place)) << name;
@@ -1127,13 +1144,12 @@ TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
             ASSERT_EQ(found.size(), 1) << name << lines.join('\n');
             places << found.first().section(QLatin1Char(' '), 0, 0);
         }
-        EXPECT_EQ((QSet<QString> { places.at(0), places.at(1) }), (QSet<QString> { "1", "Tie" }));
-        EXPECT_EQ(places.at(2), QStringLiteral("3"));
+        EXPECT_EQ(places, (QStringList { "2", "1", "3" }));
     }
     {
         SCOPED_TRACE("results file");
         const QList<QByteArray> records = resultsFileD0s();
-        for (const auto &[swim, place] : { std::pair { swims.at(0), "1  " },
+        for (const auto &[swim, place] : { std::pair { swims.at(0), "2  " },
                  std::pair { swims.at(1), "1  " }, std::pair { swims.at(2), "3  " } }) {
             QList<QByteArray> found;
             for (const QByteArray &r : records) {
@@ -1144,4 +1160,255 @@ TEST_F(MeetDay, ASwimoffMovesNoPlaceOfTheEventOnPaper)
             EXPECT_EQ(columns(found.first(), 136, 3), QByteArray(place)) << swim;
         }
     }
+}
+
+// The boys' 100 back in two final heats of four lanes, as the Results tab runs it. Two
+// swimmers tie for the last final place in the prelims and swim it off, the swimmer whose
+// rows came second winning: the prelims are placed with him eighth and the loser ninth, and
+// the finals seeding puts him in the final and the loser first alternate. In the faster final
+// one swimmer is disqualified without a time; the slower final swims faster than the faster
+// one. Whichever command places the final, it stores 1 to 3 for the faster final and 5 to 8
+// for the slower one (its places follow the faster final's lanes), and every list shows those
+// places and no number for the disqualified swim: the finals printout of Save times, the final
+// results, the web page, the results by team, the press results and the results file; the
+// results file read into a fresh meet gives the same places there.
+TEST_F(MeetDay, TwoFinalHeatsWithADisqualificationShowOnePlaceInEveryList)
+{
+    RecordingPrinter *paper = seededMeet({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 });
+    if (HasFatalFailure())
+        return;
+    clsPrinters printer;
+
+    // Prelims: the n-th swim met is the n-th fastest, but the ninth ties the eighth.
+    QList<int> prelimOrder;
+    typeRound(backEvent, SwimEvent::ESeeding, false, false, [&](int, int key) {
+        prelimOrder << key;
+        const qsizetype n = prelimOrder.size() == 9 ? 8 : prelimOrder.size();
+        return Typed { 40.0f + 0.25f * float(n) };
+    });
+    ASSERT_EQ(prelimOrder.size(), 19);
+    m().scoring.printPrelimResults(backEvent, 1, false, false);
+    const int su = prelimOrder.at(7);
+    const int poon = prelimOrder.at(8);
+    auto placeOfSwim = [&](int resultKey) {
+        return count(
+            db(), QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { resultKey });
+    };
+    ASSERT_EQ(placeOfSwim(su), 8);
+    ASSERT_EQ(placeOfSwim(poon), 8);
+
+    // The swim-off, Poon 34.10, Su 34.90.
+    auto entryOf = [&](int resultKey) {
+        return count(db(), QStringLiteral("SELECT Entrykey FROM Results WHERE ResultKey = ?"),
+            { resultKey });
+    };
+    QMap<int, float> swimOffTime;
+    for (const auto &[swim, time] : { std::pair { su, 34.90f }, std::pair { poon, 34.10f } }) {
+        const int swimOff = m().results.addRecord(4, entryOf(swim), 42.00f, 1);
+        m().seeding.addSeed(swimOff, 1, 4 + int(swimOffTime.size()));
+        swimOffTime.insert(swimOff, time);
+    }
+    typeRound(backEvent, SwimEvent::ESwimOff, false, true,
+        [&](int, int key) { return Typed { swimOffTime.value(key) }; });
+    m().scoring.printSwimoff(backEvent, 1);
+    EXPECT_EQ(placeOfSwim(poon), 8);
+    EXPECT_EQ(placeOfSwim(su), 9);
+
+    // Finals: two heats of four lanes, alternates after them.
+    SetupData setup;
+    ASSERT_TRUE(setup.setLanes(4));
+    ASSERT_TRUE(setup.setLaneOrder(QStringLiteral("2,3,1,4")));
+    ASSERT_TRUE(setup.setFinalheats(2));
+    m().seeding.seedLaterRound(backEvent, Seeding::LaterRound::Finals, 2);
+    auto finalOf = [&](int prelim) {
+        return count(db(),
+            QStringLiteral("SELECT ResultKey FROM Results WHERE raceType = 3 AND Entrykey = ?"),
+            { entryOf(prelim) });
+    };
+    auto seatOf = [&](int resultKey) {
+        auto stmt = db().prepareFresh(
+            QStringLiteral("SELECT Heat, Lane FROM Seeding WHERE ResultKey = ?"));
+        stmt->bindAll({ resultKey });
+        return stmt->step() ? std::pair { stmt->intValue(0), stmt->intValue(1) }
+                            : std::pair { 0, 0 };
+    };
+    EXPECT_EQ(seatOf(finalOf(poon)).first, 1) << "the swim-off's winner swims the final";
+    EXPECT_EQ(seatOf(finalOf(su)), (std::pair { 2, 11 })) << "its loser is first alternate";
+
+    // Lane n of the faster final swims 38 + n/2, lane 3 disqualified without a time; lane n of
+    // the slower one 37 + n/2.
+    QMap<int, int> expected; // final swim -> place
+    typeRound(backEvent, SwimEvent::FSeeding, true, false, [&](int, int key) {
+        const auto [heat, lane] = seatOf(key);
+        if (lane > 10)
+            return Typed {};
+        if (heat == 2) {
+            expected.insert(key, lane == 3 ? 0 : (lane == 4 ? 3 : lane));
+            return lane == 3 ? Typed { 0, true } : Typed { 38.0f + 0.5f * float(lane) };
+        }
+        expected.insert(key, 4 + lane);
+        return Typed { 37.0f + 0.5f * float(lane) };
+    });
+    ASSERT_EQ(expected.size(), 8);
+    auto nameOfSwim = [&](Database &in, int resultKey) {
+        auto stmt = in.prepareFresh(
+            QStringLiteral("SELECT Swimmer.Frname || ' ' || Swimmer.Lname FROM Swimmer JOIN "
+                           "Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey JOIN Results ON "
+                           "Results.Entrykey = Entry.Entrykey WHERE Results.ResultKey = ?"));
+        stmt->bindAll({ resultKey });
+        return stmt->step() ? stmt->textValue(0) : QString();
+    };
+    const QString suName = nameOfSwim(db(), su);
+    QMap<QString, QString> places; // finalist -> the place every list shows ("" for none)
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        places.insert(
+            nameOfSwim(db(), it.key()), it.value() > 0 ? QString::number(it.value()) : QString());
+
+    static const QRegularExpression placeText(QStringLiteral("^\\s*(\\d+|Tie)\\s*$"));
+    auto asPlace = [](const QString &text) {
+        return placeText.match(text).hasMatch() ? text.trimmed() : QString();
+    };
+    // The text printed at the left of the name on its line (the Save-times printout prints
+    // nothing else there).
+    auto leftOfName = [&](const QString &name) {
+        for (const RecordingPrinter::Page &page : paper->allPages()) {
+            for (const RecordingPrinter::Text &t : page.texts) {
+                if (t.text != name)
+                    continue;
+                for (const RecordingPrinter::Text &u : page.texts) {
+                    if (u.y == t.y && u.x < t.x)
+                        return asPlace(u.text);
+                }
+                return QString();
+            }
+        }
+        return QStringLiteral("not printed");
+    };
+    // Every list of the meet in `in`, against `places`.
+    auto checkLists = [&](Database &in, bool withSavePrintout) {
+        if (withSavePrintout) {
+            SCOPED_TRACE("finals printout of Save times");
+            paper->clear();
+            m().scoring.printFinalResults(backEvent, 1, false);
+            for (auto it = places.cbegin(); it != places.cend(); ++it)
+                EXPECT_EQ(leftOfName(it.key()), it.value()) << it.key();
+        }
+        {
+            SCOPED_TRACE("final results");
+            paper->clear();
+            RESULTS results;
+            results.setDB(in);
+            results.printResults(printer, { backEvent }, {}, {}, 1, false);
+            QStringList texts = printedTexts(*paper);
+            texts = texts.mid(0, texts.indexOf(QStringLiteral("Prelims")));
+            // Each line: place (none without one), record mark, name, ...
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                const qsizetype at = texts.indexOf(it.key());
+                ASSERT_GE(at, 2) << it.key();
+                EXPECT_EQ(asPlace(texts.at(at - 2)), it.value()) << it.key();
+            }
+        }
+        {
+            SCOPED_TRACE("web page");
+            WebExport web;
+            web.setDB(in);
+            const QStringList lines
+                = QString::fromLatin1(web.resultPage(backEvent)).split(QStringLiteral("\r\n"));
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                const QStringList found = lines.filter(HtmlText::escape(it.key()));
+                ASSERT_FALSE(found.isEmpty()) << it.key();
+                EXPECT_EQ(asPlace(found.first().section(QLatin1Char(' '), 0, 0)), it.value())
+                    << it.key();
+            }
+        }
+        {
+            SCOPED_TRACE("results by team");
+            paper->clear();
+            ResultsByTeam::print(in, printer,
+                { QStringLiteral("SEAL"), QStringLiteral("OBR"), QStringLiteral("ZUR") });
+            const QStringList texts = printedTexts(*paper);
+            // The name line, then event, prelim time, final time or "DQ", seed, place.
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                const qsizetype at = texts.indexOf(it.key() + QStringLiteral(" 12"));
+                ASSERT_GE(at, 0) << it.key();
+                EXPECT_EQ(asPlace(texts.value(at + 5)), it.value()) << it.key();
+            }
+            const qsizetype loser = texts.indexOf(suName + QStringLiteral(" 12"));
+            ASSERT_GE(loser, 0);
+            EXPECT_EQ(texts.value(loser + 4), QStringLiteral(" 9")) << "the swim-off's loser";
+        }
+    };
+
+    EventPlacing window;
+    window.setDB(db(), m().scoring);
+    const struct
+    {
+        const char *name;
+        std::function<void()> place;
+    } commands[] = {
+        { "Save times, the finals printed",
+            [&] { m().scoring.printFinalResults(backEvent, 1, false); } },
+        { "Save times, printing cancelled", [&] { m().scoring.doScoring(backEvent, true); } },
+        { "Rescore entire meet", [&] { m().scoring.rescoreEvents(eventKeys); } },
+        { "Place and score event", [&] { window.placeSingle(backEvent); } },
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        db().exec(QStringLiteral("UPDATE Results SET Place = 99 WHERE raceType = 3"));
+        command.place();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_EQ(placeOfSwim(it.key()), it.value())
+                << nameOfSwim(db(), it.key()).toStdString();
+        checkLists(db(), true);
+        {
+            SCOPED_TRACE("press results");
+            const QString line = m().results.pressResultLines({ backEvent }, {}, {}).value(4);
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                const QRegularExpression at(
+                    QStringLiteral("(\\d+)\\. %1,").arg(QRegularExpression::escape(it.key())));
+                const QRegularExpressionMatch listed = at.match(line);
+                // Four lanes: the first four swims with a place, 1, 2, 3 and 5.
+                EXPECT_EQ(listed.hasMatch() ? listed.captured(1) : QString(),
+                    it.value().toInt() > 0 && it.value().toInt() <= 5 ? it.value() : QString())
+                    << it.key() << " in " << line;
+            }
+        }
+        {
+            SCOPED_TRACE("results file");
+            const QList<QByteArray> records = resultsFileD0s();
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                QList<QByteArray> found;
+                for (const QByteArray &r : records) {
+                    if (columns(r, 68, 5) == "100 2" && columns(r, 129, 4) == heatLane(it.key()))
+                        found << r;
+                }
+                ASSERT_EQ(found.size(), 1) << it.key();
+                EXPECT_EQ(columns(found.first(), 136, 3), placeColumns(it.value())) << it.key();
+            }
+        }
+    }
+
+    // The results file read into a fresh meet with the same event.
+    ASSERT_FALSE(resultsFile.isEmpty());
+    auto fresh = MeetFixture::createMeet(QDir(dir.path()).filePath(QStringLiteral("fresh.sqlite")));
+    {
+        auto event = db().prepareFresh(QStringLiteral("SELECT * FROM Events WHERE EventKey = ?"));
+        event->bindAll({ backEvent });
+        ASSERT_TRUE(event->step());
+        QStringList names;
+        QVariantList values;
+        for (int c = 0; c < event->columnCount(); ++c) {
+            names << event->columnName(c);
+            values << event->value(c);
+        }
+        fresh->exec(QStringLiteral("INSERT INTO Events (%1) VALUES (%2)")
+                        .arg(names.join(QLatin1Char(',')),
+                            QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            values);
+    }
+    SDIFile reader;
+    reader.setDB(*fresh);
+    const SdiImportResult imported = reader.importResults(resultsFile, false);
+    ASSERT_TRUE(imported.imported) << imported.refused.toStdString();
+    checkLists(*fresh, false);
 }

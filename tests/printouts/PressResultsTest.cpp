@@ -28,6 +28,13 @@ protected:
     {
         db->exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"), { resultKey });
     }
+    // The place a placing stored for the swim.
+    int place(int resultKey, int place)
+    {
+        db->exec(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"),
+            { place, resultKey });
+        return resultKey;
+    }
     // The texts of the printed pages, one string per printed line.
     QStringList paperLines() const
     {
@@ -92,10 +99,10 @@ TEST_F(PressResults, NineClubsOnPaperAndInTheFile)
     EXPECT_TRUE(file.at(3).startsWith(QStringLiteral("Team Scores:  1. C0, 90;"))) << file.at(3);
 }
 
-// The lane count limits the places; two tied for second print 2 and 2, the next 4, and the
-// swim-off that broke their tie lists nobody again; a disqualified timed-final swim shows
-// "DQ"; an unattached swimmer's club is "UN", a club without a short name shows its code; two
-// places a printed line.
+// Each swim with the place the placing stored, at most the lane count of them: two tied for
+// second print 2 and 2, the next 4, and the swim-off swims list nobody again; a disqualified
+// swim holds no place and is no first place; an unattached swimmer's club is "UN", a club
+// without a short name shows its code; two places a printed line.
 TEST_F(PressResults, PlacesOfAnEvent)
 {
     SetupData().setLanes(4);
@@ -104,14 +111,16 @@ TEST_F(PressResults, PlacesOfAnEvent)
     const int other = addTeam(QStringLiteral("XYZ"));
     const int x = addSwimmer(QStringLiteral("Xia"), QStringLiteral("X"), other);
     db->exec(QStringLiteral("UPDATE Swimmer SET Attached = -1 WHERE SwimmerKey = ?"), { x });
-    enter(swimmer(QStringLiteral("Ann"), QStringLiteral("A")), event, 0, 1, 1, 30);
-    const int bea
-        = enter(swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 31);
-    const int xia = enter(x, event, 0, 1, 3, 31);
-    addSwim(entryOf(bea), 4, 30.5f, 1, 1);
-    addSwim(entryOf(xia), 4, 30.6f, 1, 2);
+    place(enter(swimmer(QStringLiteral("Ann"), QStringLiteral("A")), event, 0, 1, 1, 30), 1);
+    const int bea = place(
+        enter(swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 31),
+        2);
+    const int xia = place(enter(x, event, 0, 1, 3, 31), 2);
+    place(addSwim(entryOf(bea), 4, 30.5f, 1, 1), 1);
+    place(addSwim(entryOf(xia), 4, 30.6f, 1, 2), 2);
     setDq(enter(swimmer(QStringLiteral("Dee"), QStringLiteral("D")), event, 0, 1, 4, 29));
-    enter(swimmer(QStringLiteral("Eve"), QStringLiteral("E")), event, 0, 1, 5, 32);
+    place(enter(swimmer(QStringLiteral("Eve"), QStringLiteral("E")), event, 0, 1, 5, 32), 4);
+    place(enter(swimmer(QStringLiteral("Fay"), QStringLiteral("F")), event, 0, 1, 6, 33), 5);
     results.printPressResults(*printer, { event }, {}, {});
     headingOf(event);
     Events events;
@@ -129,17 +138,19 @@ TEST_F(PressResults, PlacesOfAnEvent)
                              " 4. Eve E, Abc, 32.00; "));
 
     SetupData().setLanes(6);
-    EXPECT_TRUE(results.pressResultLines({ event }, {}, {})
-                    .at(4)
-                    .endsWith(QStringLiteral(" 5. Dee D, Abc, DQ; ")));
+    const QString six = results.pressResultLines({ event }, {}, {}).at(4);
+    EXPECT_TRUE(six.endsWith(QStringLiteral(" 5. Fay F, Abc, 33.00; "))) << six.toStdString();
+    EXPECT_FALSE(six.contains(QStringLiteral("Dee"))) << six.toStdString();
 }
 
 // A relay on paper: its legs' short names in brackets, one place a line; in the file the
-// names with ages in parentheses. A disqualified final swim shows no time.
+// names with ages in parentheses. Finals: the places the placing stored, the slower final's
+// after the lanes of the faster one; a disqualified final is no first place.
 TEST_F(PressResults, RelaysAndFinals)
 {
     const int relay = addEvent(6);
-    const int r = enter(swimmer(QStringLiteral("ABC"), QStringLiteral("A")), relay, 0, 1, 1, 200);
+    const int r
+        = place(enter(swimmer(QStringLiteral("ABC"), QStringLiteral("A")), relay, 0, 1, 1, 200), 1);
     addLegs(r,
         { swimmer(QStringLiteral("Ann"), QStringLiteral("L"), 12),
             swimmer(QStringLiteral("Bea"), QStringLiteral("M"), 11),
@@ -147,14 +158,21 @@ TEST_F(PressResults, RelaysAndFinals)
             swimmer(QStringLiteral("Dot"), QStringLiteral("O"), 13) });
     const int finals = addEvent(1, true);
     const int p = enter(swimmer(QStringLiteral("Fin"), QStringLiteral("Dq")), finals, 0, 1, 1, 30);
-    setDq(addSwim(entryOf(p), 3, 29, 1, 4));
+    setDq(addSwim(entryOf(p), 3, 29, 2, 4));
+    const int q = enter(swimmer(QStringLiteral("Fin"), QStringLiteral("Ok")), finals, 0, 1, 2, 31);
+    place(addSwim(entryOf(q), 3, 29.5f, 2, 5), 1);
+    const int s
+        = enter(swimmer(QStringLiteral("Fin"), QStringLiteral("Slow")), finals, 0, 1, 3, 32);
+    place(addSwim(entryOf(s), 3, 29.8f, 1, 4), 7);
 
     results.printPressResults(*printer, { relay, finals }, {}, {});
     const QStringList paperText = paperLines();
     EXPECT_TRUE(paperText.contains(QStringLiteral(" 1. ABC, 2:00.00 [A L, B M, C N, D O]; ")))
         << paperText.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(paperText.contains(QStringLiteral(" 1. Fin Dq, ABC, ; ")))
+    EXPECT_TRUE(
+        paperText.contains(QStringLiteral(" 1. Fin Ok, ABC, 29.50;  7. Fin Slow, ABC, 29.80; ")))
         << paperText.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(paperText.join(QLatin1Char('|')).contains(QStringLiteral("Fin Dq")));
     const QStringList file = results.pressResultLines({ relay, finals }, {}, {});
     EXPECT_TRUE(file.at(4).endsWith(
         QStringLiteral(" 1. ABC, 2:00.00 (Ann L 12, Bea M 11, Cai N 10, Dot O 13); ")))
@@ -168,7 +186,7 @@ TEST_F(PressResults, FileBytesAndAFailedWrite)
 {
     const int empty = addEvent();
     const int event = addEvent();
-    enter(swimmer(QStringLiteral("Zoë"), QStringLiteral("Å")), event, 0, 1, 1, 30);
+    place(enter(swimmer(QStringLiteral("Zoë"), QStringLiteral("Å")), event, 0, 1, 1, 30), 1);
     const QString path = dir.filePath(QStringLiteral("press.txt"));
     QString error;
     ASSERT_TRUE(results.printPressResultsToFile(

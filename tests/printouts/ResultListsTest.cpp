@@ -22,6 +22,13 @@ protected:
     {
         db->exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"), { resultKey });
     }
+    // The places a placing stored, by swim.
+    void place(const std::vector<std::pair<int, int>> &places)
+    {
+        for (const auto &[resultKey, place] : places)
+            db->exec(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"),
+                { place, resultKey });
+    }
 };
 
 QString heading(const QString &text)
@@ -31,10 +38,10 @@ QString heading(const QString &text)
 
 } // namespace
 
-// Equal times share the place as "Tie" and the next takes its row number; the record mark of a
+// Each swim shows the place the placing stored: a shared place as "Tie"; the record mark of a
 // time faster than the record; one split prints nothing, six print four and two; a swim
-// without a time and a disqualified swim come last without a place, the disqualified one
-// with "DQ" at 35 and no splits.
+// without a time and a disqualified swim hold no place and come last without one, the
+// disqualified one with "DQ" at 35 and no splits.
 TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
 {
     const int event = addEvent();
@@ -43,10 +50,11 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
         = enter(swimmer(QStringLiteral("Ann"), QStringLiteral("A")), event, 0, 1, 1, 105.32f);
     const int b = enter(
         swimmer(QStringLiteral("Bea"), QStringLiteral("B"), 12, false), event, 0, 1, 2, 105.32f);
-    enter(swimmer(QStringLiteral("Cai"), QStringLiteral("C")), event, 0, 1, 3, 106);
+    const int c = enter(swimmer(QStringLiteral("Cai"), QStringLiteral("C")), event, 0, 1, 3, 106);
     enter(swimmer(QStringLiteral("Eve"), QStringLiteral("E")), event, 0, 1, 5, 10000);
     const int d = enter(swimmer(QStringLiteral("Dee"), QStringLiteral("D")), event, 0, 1, 4, 100);
     setDq(d);
+    place({ { a, 1 }, { b, 1 }, { c, 3 } });
     addSplits(a, 6);
     addSplits(b, 1);
     addSplits(d, 6);
@@ -63,10 +71,11 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
             QStringLiteral("@4 * @5 Dee D @24 12 @27 ABC @35 DQ") }));
 }
 
-// Prelims and finals: the higher final heat first, numbered on through the lower one; a
-// disqualified finalist shows no place and uses up no number, the prelim time at 35 and "DQ"
-// at 44; a final not swum yet is listed after the placed swims of its heat, without a place;
-// then "Prelims" from 1.
+// Prelims and finals: the higher final heat first, each final with the place the placing
+// stored (the lower heat's after the lanes of the higher one); a disqualified finalist, with
+// or without a time, shows no place, the prelim time at 35 and "DQ" at 44; a final not swum
+// yet is listed after the placed swims of its heat, without a place; then "Prelims" with
+// their own places.
 TEST_F(ResultLists, FinalsThenPrelims)
 {
     const int event = addEvent(1, true);
@@ -77,14 +86,18 @@ TEST_F(ResultLists, FinalsThenPrelims)
         int heat;
         float final;
         bool dq;
+        int prelimPlace;
+        int finalPlace;
     };
-    for (const Swim &s : { Swim { "A", 30, 2, 29, false }, Swim { "B", 31, 2, 30, true },
-             Swim { "C", 32, 1, 28, false }, Swim { "D", 33, 2, 0, false } }) {
+    for (const Swim &s : { Swim { "A", 30, 2, 29, false, 1, 1 },
+             Swim { "B", 31, 2, 30, true, 2, 0 }, Swim { "C", 32, 1, 28, false, 3, 7 },
+             Swim { "D", 33, 2, 0, false, 4, 0 }, Swim { "E", 34, 2, 10000, true, 5, 0 } }) {
         const int r = enter(
             swimmer(QStringLiteral("Fin"), QString::fromLatin1(s.name)), event, 0, 1, 1, s.prelim);
         const int f = addSwim(entryOf(r), 3, s.final, s.heat, 4);
         if (s.dq)
             setDq(f);
+        place({ { r, s.prelimPlace }, { f, s.finalPlace } });
     }
     results.printResults(*printer, { event }, {}, {}, 1, false);
     EXPECT_EQ(lines(),
@@ -92,17 +105,19 @@ TEST_F(ResultLists, FinalsThenPrelims)
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00 @43 29.00"),
             QStringLiteral("@4   @5 Fin D @24 12 @27 ABC @35 33.00 @43 NT"),
             QStringLiteral("@4   @5 Fin B @24 12 @27 ABC @35 31.00 @44 DQ"),
-            QStringLiteral("@1  2 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
+            QStringLiteral("@4   @5 Fin E @24 12 @27 ABC @35 34.00 @44 DQ"),
+            QStringLiteral("@1  7 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
             QStringLiteral("@0 Prelims"),
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00"),
             QStringLiteral("@1  2 @4   @5 Fin B @24 12 @27 ABC @35 31.00"),
             QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00"),
-            QStringLiteral("@1  4 @4   @5 Fin D @24 12 @27 ABC @35 33.00") }));
+            QStringLiteral("@1  4 @4   @5 Fin D @24 12 @27 ABC @35 33.00"),
+            QStringLiteral("@1  5 @4   @5 Fin E @24 12 @27 ABC @35 34.00") }));
 }
 
-// A tie broken by a swim-off: the event's own results list each swimmer once, tied as placed,
-// a swim not swum yet after them without a place; the swim-off swims follow under "Swimoff",
-// numbered on their own, and move nobody's place in the event.
+// A tie broken by a swim-off: the event's own results list each swimmer once with the place
+// the placing stored, the swim-off's winner first; a swim not swum yet after them without a
+// place; the swim-off swims follow under "Swimoff" with the swim-off's places.
 TEST_F(ResultLists, SwimoffIsListedAsTheSwimoff)
 {
     const int event = addEvent();
@@ -111,14 +126,16 @@ TEST_F(ResultLists, SwimoffIsListedAsTheSwimoff)
     const int ly
         = enter(swimmer(QStringLiteral("Kim"), QStringLiteral("Ly")), event, 0, 1, 2, 26.50f);
     enter(swimmer(QStringLiteral("Una"), QStringLiteral("Swum")), event, 0, 1, 3, 0);
-    enter(swimmer(QStringLiteral("Rae"), QStringLiteral("Third")), event, 0, 1, 4, 27.00f);
-    addSwim(entryOf(ly), 4, 26.20f, 1, 4);
-    addSwim(entryOf(chan), 4, 26.40f, 1, 5);
+    const int third
+        = enter(swimmer(QStringLiteral("Rae"), QStringLiteral("Third")), event, 0, 1, 4, 27.00f);
+    const int lyOff = addSwim(entryOf(ly), 4, 26.20f, 1, 4);
+    const int chanOff = addSwim(entryOf(chan), 4, 26.40f, 1, 5);
+    place({ { ly, 1 }, { chan, 2 }, { third, 3 }, { lyOff, 1 }, { chanOff, 2 } });
     results.printResults(*printer, { event }, {}, {}, 1, false);
     EXPECT_EQ(lines(),
         (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
-            QStringLiteral("@1  1 @4   @5 Mei Chan @24 12 @27 ABC @35 26.50"),
-            QStringLiteral("@1 Tie @4   @5 Kim Ly @24 12 @27 ABC @35 26.50"),
+            QStringLiteral("@1  1 @4   @5 Kim Ly @24 12 @27 ABC @35 26.50"),
+            QStringLiteral("@1  2 @4   @5 Mei Chan @24 12 @27 ABC @35 26.50"),
             QStringLiteral("@1  3 @4   @5 Rae Third @24 12 @27 ABC @35 27.00"),
             QStringLiteral("@4   @5 Una Swum @24 12 @27 ABC @35 NT"), QStringLiteral("@0 Swimoff"),
             QStringLiteral("@1  1 @4   @5 Kim Ly @24 12 @27 ABC @35 26.20"),
@@ -130,6 +147,7 @@ TEST_F(ResultLists, RelayLegsAlwaysPrint)
 {
     const int event = addEvent(6);
     const int r = enter(swimmer(QStringLiteral("ABC"), QStringLiteral("A")), event, 0, 1, 1, 200);
+    place({ { r, 1 } });
     addLegs(r,
         { swimmer(QStringLiteral("Ann"), QStringLiteral("L"), 12),
             swimmer(QStringLiteral("Bea"), QStringLiteral("L"), 11),
@@ -160,9 +178,11 @@ TEST_F(ResultLists, ByAgeGirlsFirstAndDqForItsLineOnly)
     const int dq
         = enter(swimmer(QStringLiteral("Di"), QStringLiteral("Girl"), 9), event, 0, 1, 2, 29);
     setDq(dq);
-    enter(swimmer(QStringLiteral("Ev"), QStringLiteral("Girl"), 10), event, 0, 1, 3, 32);
-    enter(swimmer(QStringLiteral("Fay"), QStringLiteral("Older"), 12), event, 0, 1, 4, 33);
-    Q_UNUSED(boy);
+    const int ev
+        = enter(swimmer(QStringLiteral("Ev"), QStringLiteral("Girl"), 10), event, 0, 1, 3, 32);
+    const int fay
+        = enter(swimmer(QStringLiteral("Fay"), QStringLiteral("Older"), 12), event, 0, 1, 4, 33);
+    place({ { boy, 1 }, { ev, 2 }, { fay, 3 } });
     results.printResultsByAge(*printer, { event }, {}, {}, 1, false);
     results.printResults(*printer, { event }, {}, {}, 1, false);
     ages.remove();

@@ -29,9 +29,10 @@ protected:
 
 } // namespace
 
-// Prelim and final, timed final, unswum final, NT seed, DQ prelim, an alternate of the final
-// and a swimmer left at heat 0 of it (their prelim places: they swam no final); relays,
-// diving, scratched and untimed swims left out.
+// Prelim and final, timed final, unswum final, NT seed, DQ prelim, a final disqualified
+// without a time, an alternate of the final and a swimmer left at heat 0 of it (their prelim
+// places: they swam no final); relays, diving, scratched and untimed swims left out. The place
+// is the one the placing stored for the swim that counts; a swim without one shows none.
 // The code holds a quote, which reaches the query bound.
 TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
 {
@@ -64,6 +65,10 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     addSwim(left, 3, 0.0f, 0, 0); // not in the final
     swim(team, relay, 120.0f, 119.0f, 1);
     swim(zed, timed, 40.0f, 41.0f, 1, -1, 1);
+    const int fay = addSwimmer(QStringLiteral("Fay"), QStringLiteral("Fox"), club);
+    const int disqualified = addEntry(fay, finals, 30.0f).entryKey;
+    addSwim(disqualified, 2, 29.8f, 1, 5, false, false, 3);
+    addSwim(disqualified, 3, 10000, 1, 6, true);
 
     clsPrinters printer;
     ResultsByTeam::print(*db, printer, { QStringLiteral("O'K"), QStringLiteral("ZZ") });
@@ -75,9 +80,10 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     EXPECT_EQ(textsOf(pages[0]),
         (QStringList { "Results for O'K", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Ann Able 12", h1, "29.50", "28.90", "(30.00)", " 2", "*Best*", h2, "31.00",
-            "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", " 0", h2, "33.00", "(NT)", " 0",
-            "*Best*", "Cy Cole 12", h1, "DQ", "(30.00)", " 0", "Dot Dale 12", h1, "31.00",
-            "(30.00)", " 9", "Eve Eady 12", h1, "32.00", "(30.00)", " 10" }));
+            "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", h2, "33.00", "(NT)", "*Best*",
+            "Cy Cole 12", h1, "DQ", "(30.00)", "Dot Dale 12", h1, "31.00", "(30.00)", " 9",
+            "Eve Eady 12", h1, "32.00", "(30.00)", " 10", "Fay Fox 12", h1, "29.80", "DQ",
+            "(30.00)", "*Best*" }));
     EXPECT_EQ(textsOf(pages[1]),
         (QStringList { "Results for ZZ", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Zed Zane 14", h2, "41.00", "(40.00)", " 1" }));

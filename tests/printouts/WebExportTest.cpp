@@ -98,9 +98,9 @@ TEST_F(WebExportTest, EntryPageLines)
     EXPECT_EQ(first.indexOf("31.50"), 64);
 }
 
-// A disqualified swim, and a swim not swum yet, are listed after the placed ones without a
-// place and use up no number, in the finals (numbered on through the heats) and in the first
-// swims.
+// Each swim shows the place the placing stored, in the finals (the slower final's after the
+// lanes of the faster one) and in the first swims; a disqualified swim (a final with or
+// without a time) and a swim not swum yet are listed after the placed ones without a place.
 TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
 {
     const int team = addTeam("AAA");
@@ -109,20 +109,24 @@ TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
     const int b = addEntry(addSwimmer("Ann", "B", team), e, 30.0f).entryKey;
     const int c = addEntry(addSwimmer("Ann", "C", team), e, 30.0f).entryKey;
     const int d = addEntry(addSwimmer("Ann", "D", team), e, 30.0f).entryKey;
-    addSwim(a, 2, 31.0f, 1, 1);
+    const int f = addEntry(addSwimmer("Ann", "F", team), e, 30.0f).entryKey;
+    addSwim(a, 2, 31.0f, 1, 1, false, false, 1);
     addSwim(b, 2, 30.0f, 1, 2, true);
-    addSwim(c, 2, 32.0f, 1, 3);
+    addSwim(c, 2, 32.0f, 1, 3, false, false, 2);
     addSwim(d, 2, 0.0f, 1, 4); // seeded, not swum
-    addSwim(a, 3, 29.5f, 2, 1);
+    addSwim(f, 2, 33.0f, 1, 5, false, false, 3);
+    addSwim(a, 3, 29.5f, 2, 1, false, false, 1);
     addSwim(b, 3, 29.0f, 2, 2, true);
-    addSwim(c, 3, 28.0f, 1, 1);
+    addSwim(f, 3, 10000.0f, 2, 3, true); // disqualified without a time
+    addSwim(c, 3, 28.0f, 1, 1, false, false, 7);
     QStringList rows;
     for (const QString &l : linesOf(web.resultPage(e))) {
         if (l.contains("Ann"))
             rows << l.left(10).trimmed();
     }
     EXPECT_EQ(rows,
-        (QStringList { "1 Ann A", "Ann B", "2 Ann C", "1 Ann A", "2 Ann C", "Ann D", "Ann B" }));
+        (QStringList { "1 Ann A", "Ann B", "Ann F", "7 Ann C", "1 Ann A", "2 Ann C", "3 Ann F",
+            "Ann D", "Ann B" }));
 }
 
 TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
@@ -134,10 +138,10 @@ TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
         entries << addEntry(addSwimmer("Ann", name, team), e, 30.0f).entryKey;
     for (int entry : entries)
         addSwim(entry, 2, 31.0f, 1, entries.indexOf(entry) + 1);
-    const int winner = addSwim(entries[0], 3, 29.0f, 1, 1);
-    addSwim(entries[1], 3, 29.0f, 1, 2);
+    const int winner = addSwim(entries[0], 3, 29.0f, 1, 1, false, false, 1);
+    addSwim(entries[1], 3, 29.0f, 1, 2, false, false, 1);
     addSwim(entries[2], 3, 0.0f, 1, 3); // not swum yet
-    addSwim(entries[3], 3, 29.5f, 1, 4);
+    addSwim(entries[3], 3, 29.5f, 1, 4, false, false, 3);
     splits sp;
     sp.setDB(*db);
     for (int i = 1; i <= 6; ++i)
@@ -147,7 +151,7 @@ TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
     o.includeSplits = true;
     web.setOptions(o);
     const QStringList lines = linesOf(web.resultPage(e));
-    // The unswum final (result 0) is not listed and takes no place: the next swim is third.
+    // A shared place shows "Tie"; the unswum final (result 0) is not listed.
     QStringList places;
     for (const QString &l : lines) {
         if (l.contains("Ann") && places.size() < 3)

@@ -28,6 +28,8 @@ protected:
         bool scratch = false;
         bool unofficial = false;
         bool attached = true;
+        float swimOff = 0; // above 0: the result of a swim-off of the entry (race type 4)
+        bool swimOffDq = false;
     };
 
     void SetUp() override
@@ -78,6 +80,11 @@ protected:
             { swimmer, eventKey, s.seed, s.unofficial });
         const int entry = int(db->lastInsertRowId());
         addSwim(entry, s, lane);
+        if (s.swimOff > 0) {
+            const int swim = lastResult;
+            addSwim(entry, { s.team, s.swimOff, s.swimOffDq, 4, 1 }, 1);
+            lastResult = swim;
+        }
         return entry;
     }
     int addSwim(int entry, const Swim &s, int lane = 0)
@@ -110,5 +117,5 @@ protected:
     Scoring scoring;
     int swimmers = 0;
     int lanes = 0;
-    int lastResult = 0; // the key of the swim addSwim added last
+    int lastResult = 0; // the key of the swim addSwim added last (swim: its own swim)
 };

@@ -1,8 +1,12 @@
 #include "PlacingFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/EventPlacing.h"
+
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -112,6 +116,18 @@ TEST_F(PlacingTest, SingleLevelCases)
             { { "A", 60, false, 1, 1, 0, false, true }, { "B", 61, false, 1, 1, 0, true },
                 { "C", 62, false, 1, 0 }, { "D", 63 } },
             { 0, 0, 0, 20 } },
+        { "a swim-off settles a tie for second: no sharing",
+            { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, 30.5f },
+                { "C", 61, false, 1, 1, 0, false, false, true, 30.2f }, { "D", 62 } },
+            { 20, 16, 17, 15 } },
+        { "a disqualified swim-off loses it",
+            { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, 30.0f, true },
+                { "C", 61, false, 1, 1, 0, false, false, true, 30.5f } },
+            { 20, 16, 17 } },
+        { "a swim-off without times leaves the tie",
+            { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, NT },
+                { "C", 61, false, 1, 1, 0, false, false, true, NT } },
+            { 20, 16.5f, 16.5f } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,12 +146,16 @@ TEST_F(PlacingTest, SingleLevelCases)
 // Every way of placing stores the place it gives each swim in Results.Place and clears the
 // place of every swim of the same round that it leaves unplaced: each swim holds a stale
 // place 9 before. The places are those the printouts show: a disqualified swim, one not swum
-// yet, a scratched swim and an alternate (final lane 11) take none and use up no number.
+// yet, a scratched swim and an alternate (final lane 11) take none and use up no number. Two
+// first swims tied for second are told apart by their swim-off, whichever was entered first;
+// in a final the swim-off is no matter and they tie. The slower final heat (heat 1 of two, six
+// lanes) places from 7 on, after the lanes of the faster one, though that one has a
+// disqualified swim; a diving final is one list.
 TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
 {
     EventPlacing window;
     window.setDB(*db, scoring);
-    SetupData().setFinalheats(1);
+    SetupData().setFinalheats(2);
     for (const WayCase &c : EveryWay) {
         SCOPED_TRACE(c.name);
         SetupData().putScoreLevel(QLatin1String(c.level));
@@ -143,39 +163,48 @@ TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
         const bool diving = c.stroke == 8;
         const bool finals = c.final && c.way != Way::PrelimsWithoutScore;
         const int raceType = finals ? 3 : (c.final ? 2 : 1);
-        const float best = diving ? 300 : 50;
-        const float next = diving ? 250 : 55;
+        // A diver's score ranks the other way round.
+        auto result = [diving](float time) { return diving && time > 0 ? 400 - time : time; };
         struct Row
         {
             const char *name;
             Swim swim;
             int lane;
-            int expected;
+            int firstSwims;
+            int finalHeats;
+            int divingFinal;
+        };
+        auto tied = [&](const char *team, float swimOff) {
+            return Swim { team, result(55), false, raceType, 2, 100, false, false, true,
+                result(swimOff) };
         };
         std::vector<Row> rows = {
-            { "second", { "B", next, false, raceType, 1, 100 }, 2, 2 },
-            { "disqualified", { "C", best + (diving ? 10 : -5), true, raceType, 1, 100 }, 3, 0 },
-            { "not swum", { "D", 0, false, raceType, 1, 100 }, 4, 0 },
-            { "winner", { "A", best, false, raceType, 1, 100 }, 5, 1 },
-            { "scratched", { "E", best, false, raceType, 1, 100, true }, 6, 0 },
+            { "swim-off loser", tied("G", 31), 1, 3, 2, 2 },
+            { "second", tied("B", 30), 2, 2, 2, 2 },
+            { "disqualified", { "C", result(45), true, raceType, 2, 100 }, 3, 0, 0, 0 },
+            { "not swum", { "D", 0, false, raceType, 2, 100 }, 4, 0, 0, 0 },
+            { "winner", { "A", result(50), false, raceType, 2, 100 }, 5, 1, 1, 1 },
+            { "scratched", { "E", result(50), false, raceType, 2, 100, true }, 6, 0, 0, 0 },
+            { "slower final's winner", { "H", result(60), false, raceType, 1, 100 }, 1, 4, 7, 4 },
         };
         if (finals)
-            rows.push_back({ "alternate", { "F", 0, false, raceType, 1, 100 }, 11, 0 });
+            rows.push_back({ "alternate", { "F", 0, false, raceType, 2, 100 }, 11, 0, 0, 0 });
         std::vector<int> swims;
         for (const Row &r : rows) {
             swim(ev, r.swim, r.lane);
             swims.push_back(lastResult);
         }
         db->exec(QStringLiteral("UPDATE Results SET Place = 9 WHERE Entrykey IN (SELECT Entrykey "
-                                "FROM Entry WHERE EventKey = ?)"),
+                                "FROM Entry WHERE EventKey = ?) AND raceType <> 4"),
             { ev });
         placeBy(c.way, ev, window);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i].name);
+            const Row &r = rows[i];
             EXPECT_EQ(db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
                             { swims[i] })
                           .toInt(),
-                rows[i].expected);
+                !finals ? r.firstSwims : (diving ? r.divingFinal : r.finalHeats));
         }
     }
 }
@@ -210,11 +239,8 @@ TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
         };
         int lane = 0;
         int tied = 0;
-        int scratched = 0;
         for (const auto &[s, stale] : swims) {
             const int entry = swim(ev, s, ++lane);
-            if (s.scratch)
-                scratched = entry;
             if (stale) {
                 db->exec(
                     QStringLiteral("UPDATE Entry SET Points = 9 WHERE Entrykey = ?"), { entry });
@@ -267,10 +293,9 @@ TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
         EXPECT_GT(written, 0);
         EXPECT_LE(written, 3) << "only B's and C's rows move";
         const State placed = state();
-        // A placing without score leaves alone the points of the entries it does not hold (the
-        // scratched swim's).
-        db->exec(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ? AND Entrykey <> ?"),
-            { ev, c.way == Way::PrelimsWithoutScore ? scratched : 0 });
+        // The prelims of an event with finals leave every entry's points alone (the final's).
+        if (c.way != Way::PrelimsWithoutScore)
+            db->exec(QStringLiteral("UPDATE Entry SET Points = 0 WHERE EventKey = ?"), { ev });
         db->exec(QStringLiteral("UPDATE Results SET Place = 0 WHERE Entrykey IN (SELECT Entrykey "
                                 "FROM Entry WHERE EventKey = ?)"),
             { ev });
@@ -491,14 +516,49 @@ TEST_F(PlacingTest, DivingFinalIsOneListWithTheTeamMaximum)
     EXPECT_EQ(pointsOf(entries), (std::vector<float> { 20, 17, 0, 16, 0 }));
 }
 
-TEST_F(PlacingTest, PrelimsOfAFinalsEventWithoutScoreGiveZero)
+// The prelims of an event with finals earn no points, and placing them again after the final
+// was placed (a corrected prelim time saved without printing, the prelim results printed
+// again, a swim-off printed) keeps the points the final gave: they live on the entry both
+// rounds share. The prelim places follow the corrected time all the same.
+TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
 {
-    const int ev = addEvent(1, true);
-    const int a = swim(ev, { "A", 60, false, 2 });
-    db->exec(QStringLiteral("UPDATE Entry SET Points = 9"));
-    scoring.setCurrentEvent(ev);
-    scoring.placeSingleLevel(false);
-    EXPECT_EQ(points(a), 0.0f);
+    std::vector<std::unique_ptr<PrinterSurface>> paper;
+    paper.push_back(std::make_unique<RecordingPrinter>());
+    Printers::install(std::move(paper), 0);
+    const auto uninstall = qScopeGuard([] { Printers::reset(); });
+    SetupData().setFinalheats(1);
+    const struct
+    {
+        const char *name;
+        std::function<void(int eventKey)> placePrelims;
+    } ways[] = {
+        { "Save times without printing", [&](int ev) { scoring.doScoring(ev, false); } },
+        { "Print event results in the Prelims view",
+            [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); } },
+        { "swim-off printout", [&](int ev) { scoring.printSwimoff(ev, 1); } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const int ev = addEvent(1, true);
+        const int a = swim(ev, { "A", 60, false, 2 });
+        const int aPrelim = lastResult;
+        const int b = swim(ev, { "B", 61, false, 2 });
+        const int bPrelim = lastResult;
+        scoring.doScoring(ev, false);
+        // The final, B ahead of A.
+        addSwim(a, { "A", 59, false, 3, 1 }, 5);
+        addSwim(b, { "B", 58, false, 3, 1 }, 4);
+        scoring.doScoring(ev, true);
+        ASSERT_EQ(pointsOf({ a, b }), (std::vector<float> { 17, 20 }));
+
+        db->exec(QStringLiteral("UPDATE Results SET Result = 62 WHERE ResultKey = ?"), { aPrelim });
+        way.placePrelims(ev);
+        EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 17, 20 }));
+        EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { bPrelim })
+                .toInt(),
+            1);
+    }
 }
 
 // A placing stopped by the database halfway leaves every entry's points as they were.

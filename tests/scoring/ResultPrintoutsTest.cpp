@@ -108,21 +108,29 @@ TEST_F(ResultPrintoutsTest, PrelimPlacesTiesAndDq)
     EXPECT_EQ(paper->documents().size(), 1u);
 }
 
+// The seventh swim (Lanes 6) tied with the sixth is flagged with two final heats, not with
+// one; once a swim-off has settled the tie, the two hold places 6 and 7 and nothing is flagged.
 TEST_F(ResultPrintoutsTest, PossibleSwimoffNeedsMoreThanOneFinalHeat)
 {
-    for (int heats : { 2, 1 }) {
+    for (const auto &[heats, swumOff] :
+        { std::pair { 2, false }, std::pair { 1, false }, std::pair { 2, true } }) {
         SCOPED_TRACE(heats);
+        SCOPED_TRACE(swumOff);
         paper->clear();
         const int ev = addEvent(1, true);
         setHeats(ev, heats);
-        for (float t : { 60.0f, 61.0f, 62.0f, 63.0f, 64.0f, 65.0f, 65.0f })
+        for (float t : { 60.0f, 61.0f, 62.0f, 63.0f, 64.0f })
             swim(ev, { "A", t, false, 2 });
+        for (float swimOff : { 30.5f, 30.2f })
+            swim(ev, { "A", 65.0f, false, 2, 1, 0, false, false, true, swumOff ? swimOff : 0 });
         scoring.printPrelimResults(ev, 1, false, false);
-        EXPECT_EQ(texts().count(QStringLiteral("Possible swimoff")), heats == 2 ? 1 : 0);
-        if (heats == 2) {
+        const bool flagged = heats == 2 && !swumOff;
+        EXPECT_EQ(texts().count(QStringLiteral("Possible swimoff")), flagged ? 1 : 0);
+        if (flagged) {
             EXPECT_TRUE(
                 lineOf(QStringLiteral("Tie ")).contains(QStringLiteral("Possible swimoff")));
         }
+        EXPECT_EQ(texts().contains(QStringLiteral("7 ")), swumOff);
         // Prelims of a finals event print no points.
         EXPECT_EQ(texts().count(QStringLiteral(" 20")), 0);
     }

@@ -299,8 +299,13 @@ TEST_F(EventPlacingTest, AwardLabels)
     };
     EventPlacing::LabelEvent event { 5, "Girls 10&U 50 Y Free", "Summer Meet 06/14/2026", false,
         false };
-    const Scoring::PlaceGroup tied { row("A", 30.0f), row("B", 31.0f), row("C", 31.0f),
-        row("D", 31.0f), row("E", 32.0f) };
+    // The rows as a placing leaves them, numbered.
+    auto numbered = [](Scoring::PlaceGroup rows) {
+        Scoring::numberPlaces(rows, false);
+        return rows;
+    };
+    const Scoring::PlaceGroup tied = numbered(
+        { row("A", 30.0f), row("B", 31.0f), row("C", 31.0f), row("D", 31.0f), row("E", 32.0f) });
     QStringList places;
     for (const QStringList &label : EventPlacing::awardLabels(tied, event, 10, "Fast", {}))
         places << label.first().section(' ', 0, 0);
@@ -311,21 +316,23 @@ TEST_F(EventPlacingTest, AwardLabels)
             "Summer Meet 06/14/2026" }));
 
     // Three labels with a tie for third at the fourth row: no fourth label; a DQ uses none.
-    const Scoring::PlaceGroup dqFirst { row("X", 29.0f, true), row("A", 30.0f), row("B", 31.0f),
-        row("C", 32.0f), row("D", 32.0f) };
+    const Scoring::PlaceGroup dqFirst = numbered({ row("X", 29.0f, true), row("A", 30.0f),
+        row("B", 31.0f), row("C", 32.0f), row("D", 32.0f) });
     const auto three = EventPlacing::awardLabels(dqFirst, event, 3, "", {});
     ASSERT_EQ(three.size(), 3);
     EXPECT_TRUE(three.last().first().startsWith("3  Ann C"));
 
     // Swims without a time take no label.
-    const Scoring::PlaceGroup codes { row("A", 30.0f), row("N", 10000.0f), row("S", 30000.0f) };
+    const Scoring::PlaceGroup codes
+        = numbered({ row("A", 30.0f), row("N", 10000.0f), row("S", 30000.0f) });
     EXPECT_EQ(EventPlacing::awardLabels(codes, event, 10, "", {}).size(), 1);
 
     // A relay: four labels, the legs named as far as there are names.
     event.relay = true;
-    const auto relay = EventPlacing::awardLabels({ row("Relay", 120.0f) }, event, 1, "", [](int) {
-        return QStringList { "Ann One", "Bea Two" };
-    });
+    const auto relay
+        = EventPlacing::awardLabels(numbered({ row("Relay", 120.0f) }), event, 1, "", [](int) {
+              return QStringList { "Ann One", "Bea Two" };
+          });
     ASSERT_EQ(relay.size(), 4);
     EXPECT_EQ(relay[1].size(), 4);
     EXPECT_EQ(relay[1].last(), "Bea Two");

@@ -426,6 +426,58 @@ TEST_F(LaterRoundPlacementTest, DivingPutsTheHighestScoreInTheTopHeat)
     EXPECT_EQ(grid.getInt(QStringLiteral("Entrykey")), dives[0].entryKey);
 }
 
+// Two swimmers tied for the last place of a final of eight swam it off: the swim-off's result,
+// not the order their rows were made in, puts one in the final (lane 8, the last of the lane
+// order) and the other first alternate (lane 11). A second swim-off after a tied one decides;
+// a disqualified swim-off loses; a swim-off not swum yet leaves them as stored; in a diving
+// final the higher score wins.
+TEST_F(LaterRoundPlacementTest, ASwimoffDecidesTheLastFinalPlace)
+{
+    struct SwimOff
+    {
+        float result;
+        bool dq = false;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<SwimOff> madeFirst; // the swim-offs of the swimmer whose rows came first
+        std::vector<SwimOff> madeSecond;
+        bool secondInTheFinal;
+        bool diving = false;
+    } cases[] = {
+        { "the later swimmer wins", { { 34.90f } }, { { 34.10f } }, true },
+        { "the earlier swimmer wins", { { 34.10f } }, { { 34.90f } }, false },
+        { "a second swim-off after a tie", { { 34.50f }, { 34.40f } }, { { 34.50f }, { 34.30f } },
+            true },
+        { "a disqualified swim-off loses", { { 34.00f, true } }, { { 34.90f } }, true },
+        { "not swum yet", { { 0 } }, { { 0 } }, false },
+        { "a dive-off", { { 250.0f } }, { { 260.0f } }, true, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int event = addEvent(true);
+        if (c.diving)
+            db->exec(
+                QStringLiteral("UPDATE Events SET strokeKey = 8 WHERE EventKey = ?"), { event });
+        // Seven clear finalists, then the two tied for the eighth place.
+        const QList<Swim> ahead
+            = c.diving ? prelims(event, 7, 300.0f, -5.0f) : prelims(event, 7, 30.0f, 0.25f);
+        const float tie = c.diving ? 200.0f : 33.00f;
+        const Swim first = addQualifier(event, racetype::Prelim, tie);
+        const Swim second = addQualifier(event, racetype::Prelim, tie);
+        for (const auto &[swim, swimOffs] :
+            { std::pair { first, c.madeFirst }, std::pair { second, c.madeSecond } }) {
+            for (const SwimOff &o : swimOffs)
+                addSwim(swim.entryKey, racetype::SwimOff, o.result, false, o.dq, tie);
+        }
+        seeding->seedLaterRound(event, Seeding::LaterRound::Finals, 1);
+        expectSeat(roundSeat(ahead[6], racetype::Final), 1, 1);
+        expectSeat(roundSeat(c.secondInTheFinal ? second : first, racetype::Final), 1, 8);
+        expectSeat(roundSeat(c.secondInTheFinal ? first : second, racetype::Final), 1, 11);
+    }
+}
+
 TEST_F(LaterRoundPlacementTest, AFailureLeavesTheRoundAsItWas)
 {
     const int event = addEvent(true);
