@@ -8,6 +8,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/MeetFixture.h"
+#include "support/SdiLine.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,14 +21,6 @@
 
 namespace {
 
-QByteArray record(std::initializer_list<std::pair<int, QByteArray>> fields)
-{
-    QByteArray out(160, ' ');
-    for (const auto &[first, bytes] : fields)
-        out.replace(first - 1, bytes.size(), bytes);
-    return out + "\r\n";
-}
-
 constexpr int Swimmers = 8;
 constexpr int Strokes = 4;
 
@@ -35,20 +28,20 @@ constexpr int Strokes = 4;
 // below, 32 first swims.
 QByteArray clubEntries()
 {
-    QByteArray file = record({ { 1, "A0" } })
-        + record({ { 1, "C1" }, { 12, "PCSSC" }, { 18, "Seaside Swim Club" } });
+    QByteArray file = sdiLine({ { 1, "A0" } })
+        + sdiLine({ { 1, "C1" }, { 12, "PCSSC" }, { 18, "Seaside Swim Club" } });
     for (int s = 1; s <= Swimmers; ++s) {
         const QByteArray name = "Swimmer, Ann" + QByteArray(1, char('A' + s - 1));
         for (int stroke = 1; stroke <= Strokes; ++stroke) {
             const QByteArray seed = QByteArray::number(30 + s + stroke * 0.37, 'f', 2);
-            file += record({ { 1, "D0" }, { 12, name }, { 56, "03042014" }, { 64, "12" },
+            file += sdiLine({ { 1, "D0" }, { 12, name }, { 56, "03042014" }, { 64, "12" },
                 { 66, "F" }, { 67, "F" }, { 68, "  50" }, { 72, QByteArray::number(stroke) },
                 { 73, "   " + QByteArray::number(stroke) }, { 77, "UNOV" }, { 89, seed },
                 { 97, "Y" } });
         }
-        file += record({ { 1, "D3" }, { 3, "03041400ANNS" + QByteArray::number(s) } });
+        file += sdiLine({ { 1, "D3" }, { 3, "03041400ANNS" + QByteArray::number(s) } });
     }
-    return file + record({ { 1, "Z0" } });
+    return file + sdiLine({ { 1, "Z0" } });
 }
 
 // The four 50s of every meet built here, with prelims and finals or as timed finals, and
