@@ -202,8 +202,8 @@ int Entry::firstRaceType(int eventKey)
     if (eventKey <= 0)
         return 0;
     Database &d = db();
-    const quint64 stamp = d.tableStamp(QStringLiteral("Events"));
-    if (stamp == 0 || stamp != m_raceTypesStamp) {
+    const Database::TableStamp stamp = d.tableStamp(QStringLiteral("Events"));
+    if (stamp.isNull() || stamp != m_raceTypesStamp) {
         m_raceTypes.clear();
         m_raceTypesStamp = stamp;
     } else if (const auto it = m_raceTypes.constFind(eventKey); it != m_raceTypes.constEnd()) {
@@ -215,7 +215,7 @@ int Entry::firstRaceType(int eventKey)
                             .toInt()
         != 0;
     const int raceType = finals ? racetype::Prelim : racetype::TimedFinal;
-    if (stamp != 0)
+    if (!stamp.isNull())
         m_raceTypes.insert(eventKey, raceType);
     return raceType;
 }

@@ -149,9 +149,11 @@ private:
     bool m_open = false;
     int m_lastEntryKey = 0;
     bool m_lastEventFinals = false;
-    // firstRaceType's answers, kept while Events is unchanged within one transaction.
+    // firstRaceType's answers, kept while Events is unchanged within one transaction of one
+    // connection: the interchange reader's entries live as long as the main window, from meet
+    // to meet.
     QHash<int, int> m_raceTypes;
-    quint64 m_raceTypesStamp = 0;
+    Database::TableStamp m_raceTypesStamp;
     std::unique_ptr<RESULTS> m_results;
     std::unique_ptr<Events> m_events;
     std::unique_ptr<Seeding> m_seeding;

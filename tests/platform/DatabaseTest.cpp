@@ -359,6 +359,36 @@ TEST_F(DatabaseTest, NestedTransactionsJoinTheOuterAndRollBackTheirOwnWork)
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
+// A stamp belongs to its connection. Meets made and changed alike count alike, and so does a
+// meet opened again once its connection is closed (the new connection may even take the old
+// one's address), yet no two connections' stamps compare equal.
+TEST_F(DatabaseTest, StampsOfTwoConnectionsNeverCompareEqual)
+{
+    auto stampAfterOneWrite = [](Database &db) {
+        Transaction tx(db);
+        db.exec(QStringLiteral("INSERT INTO Teams (TeamCode) VALUES ('SSC')"));
+        const Database::TableStamp stamp = db.tableStamp(QStringLiteral("Teams"));
+        EXPECT_FALSE(stamp.isNull());
+        EXPECT_EQ(db.tableStamp(QStringLiteral("Teams")), stamp);
+        tx.commit();
+        EXPECT_TRUE(db.tableStamp(QStringLiteral("Teams")).isNull());
+        return stamp;
+    };
+    QList<Database::TableStamp> stamps;
+    {
+        auto first = makeClubs();
+        auto second = Database::create(path(QStringLiteral("second.sqlite")));
+        second->execScript(QString::fromLatin1(kClubsTable));
+        stamps << stampAfterOneWrite(*first) << stampAfterOneWrite(*second);
+    }
+    for (int again = 0; again < 3; ++again)
+        stamps << stampAfterOneWrite(*Database::open(path()));
+    for (qsizetype i = 0; i < stamps.size(); ++i) {
+        for (qsizetype j = i + 1; j < stamps.size(); ++j)
+            EXPECT_NE(stamps[i], stamps[j]) << i << " and " << j;
+    }
+}
+
 TEST_F(DatabaseTest, NestedUseOfOneSqlTextLeavesTheOuterWalkAlone)
 {
     // A walk over a query's rows that calls, for each row, code running the same SQL (a

@@ -26,7 +26,7 @@ void SwimmerGrid::fill(Database *db, int swimmerKey, SwimmerTimes::Show show)
 {
     writeAll();
     beginResetModel();
-    m_db = db;
+    m_meet = db ? db->connectionId() : 0;
     m_show = show;
     m_rows = db ? SwimmerTimes::rows(*db, swimmerKey, show) : QList<SwimmerTimes::Row> {};
     m_pending.clear();
@@ -125,20 +125,21 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
 void SwimmerGrid::writeRow(int row)
 {
     const auto pending = m_pending.take(row);
-    if (pending.isEmpty() || !m_db || m_openMeet() != m_db || row < 0 || row >= m_rows.size())
+    Database *db = m_openMeet();
+    if (pending.isEmpty() || !db || db->connectionId() != m_meet || row < 0 || row >= m_rows.size())
         return;
     SwimmerTimes::Row &r = m_rows[row];
     try {
-        Transaction transaction(*m_db);
+        Transaction transaction(*db);
         for (auto it = pending.begin(); it != pending.end(); ++it) {
             if (it.key() == kSeed) {
-                SwimmerTimes::writeSeedTime(*m_db, r.entryKey, it.value());
+                SwimmerTimes::writeSeedTime(*db, r.entryKey, it.value());
                 r.seedTime = it.value();
             } else if (it.key() == kResult) {
-                SwimmerTimes::writeResult(*m_db, r.resultKey, it.value());
+                SwimmerTimes::writeResult(*db, r.resultKey, it.value());
                 r.result = it.value();
             } else if (it.key() == kFinal) {
-                SwimmerTimes::writeResult(*m_db, r.finalKey, it.value());
+                SwimmerTimes::writeResult(*db, r.finalKey, it.value());
                 r.final = it.value();
             }
         }
@@ -159,7 +160,7 @@ void SwimmerGrid::writeAll()
 void SwimmerGrid::forget()
 {
     beginResetModel();
-    m_db = nullptr;
+    m_meet = 0;
     m_rows.clear();
     m_pending.clear();
     endResetModel();

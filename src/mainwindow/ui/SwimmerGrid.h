@@ -45,7 +45,7 @@ private:
 
     Prompter &m_prompter;
     std::function<Database *()> m_openMeet;
-    Database *m_db = nullptr;
+    quint64 m_meet = 0; // connectionId of the meet the rows are of; 0 for none
     SwimmerTimes::Show m_show = SwimmerTimes::Show::SeedTimes;
     QList<SwimmerTimes::Row> m_rows;
     QMap<int, QMap<int, float>> m_pending; // row -> column -> value typed

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -168,8 +169,19 @@ void Database::rollbackHook(void *arg)
     static_cast<Database *>(arg)->forgetWhatWasRead();
 }
 
+namespace {
+
+quint64 nextConnectionId()
+{
+    static std::atomic<quint64> last { 0 };
+    return ++last;
+}
+
+} // namespace
+
 Database::Database(sqlite3 *db, const QString &path)
     : m_db(db)
+    , m_connectionId(nextConnectionId())
     , m_path(path)
     , m_cache(std::make_unique<Cache>())
 {
@@ -551,13 +563,14 @@ bool Database::inTransaction() const
     return !sqlite3_get_autocommit(m_db);
 }
 
-quint64 Database::tableStamp(const QString &table)
+Database::TableStamp Database::tableStamp(const QString &table)
 {
     if (m_depth == 0 || !inTransaction())
-        return 0;
+        return {};
     // Each part only ever rises, so the sum changes whenever one of them does.
     const TableChanges *changes = DbAccess::changeCounter(*this, table);
-    return m_transactions + quint64(changes->rows) + quint64(changes->updates) + m_cache->epoch;
+    return { m_connectionId,
+        m_transactions + quint64(changes->rows) + quint64(changes->updates) + m_cache->epoch };
 }
 
 bool Database::tableExists(const QString &table) const

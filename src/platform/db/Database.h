@@ -35,6 +35,9 @@ public:
 
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
+    // A number no other connection of the process has had or will have, unlike the
+    // connection's address, which a connection opened after this one is closed may be given.
+    quint64 connectionId() const { return m_connectionId; }
 
     // Keeps the claim on the meet file (taken before the file was opened) for as long as the
     // connection, and from now on refuses every write once the path no longer names that file:
@@ -73,14 +76,23 @@ public:
 
     qint64 lastInsertRowId() const;
     bool inTransaction() const;
-    // While a Transaction guard is open: a number that changes whenever rows of the table may
+    // What tableStamp gives: the connection it was taken on and a count on that connection.
+    struct TableStamp
+    {
+        quint64 connection = 0; // 0: taken outside a Transaction guard
+        quint64 count = 0;
+        bool isNull() const { return connection == 0; }
+        friend bool operator==(const TableStamp &, const TableStamp &) = default;
+    };
+    // While a Transaction guard is open: a stamp that changes whenever rows of the table may
     // have changed since it was taken (a row written through this connection, a rollback of
     // any kind: a savepoint's, the engine's own after a full disk or an I/O error, a refused
     // commit; a schema change); no other connection can commit while the guard holds the
     // file. A command may keep a few values read from the table while the stamp stays the
-    // same. 0 outside a guard, and for a guard begun later a stamp never matches one taken in
-    // an earlier one.
-    quint64 tableStamp(const QString &table);
+    // same. Null outside a guard; for a guard begun later a stamp never matches one taken in
+    // an earlier one, and a stamp of one connection never matches another's, so an object
+    // that outlives its meet never takes what it kept for the next meet's.
+    TableStamp tableStamp(const QString &table);
 
     bool tableExists(const QString &table) const;
     bool fieldExists(const QString &table, const QString &field) const;
@@ -109,6 +121,7 @@ private:
 
     struct Cache;
     sqlite3 *m_db = nullptr;
+    quint64 m_connectionId = 0;
     QString m_path;
     int m_depth = 0;
     quint64 m_transactions = 0; // outer Transaction guards begun
