@@ -194,6 +194,9 @@ public:
     // The event's swim-off swims with their places (stored in Results.Place) and splits; no
     // points change.
     void printSwimoff(int eventKey, int copies);
+    // The semifinal swims of the heats, numbered by place as the prelim results print them;
+    // reads only: no place or points are stored.
+    void printSemiResults(int eventKey, int copies, bool splits);
     clsPrinters &printer();
 
 private:
@@ -232,6 +235,7 @@ private:
     void printLegNames(const QStringList &names, int column);
     static QString teamText(const PlaceRow &row);
     void printRecordLines(int eventKey);
+    void printResultsHeading(int eventKey, bool byNumber, const QString &title);
 
     Database &db() const;
     QList<float> getScores(int scoreType, int planKey);
