@@ -1,6 +1,6 @@
 #include "meet/dialogs/EditRecords.h"
 
-#include "foundation/VbText.h"
+#include "foundation/DTimes.h"
 #include "foundation/racetype.h"
 #include "foundation/times.h"
 #include "platform/db/BoundTableModel.h"
@@ -38,7 +38,8 @@ QList<BoundTableModel::Column> nameColumns()
     return { name };
 }
 
-QList<BoundTableModel::Column> recordColumns()
+// strokeKey is the chosen event's stroke, by which a record reads as a time or as points.
+QList<BoundTableModel::Column> recordColumns(std::shared_ptr<const int> strokeKey)
 {
     BoundTableModel::Column name;
     name.field = QStringLiteral("RName");
@@ -50,9 +51,11 @@ QList<BoundTableModel::Column> recordColumns()
     BoundTableModel::Column time;
     time.field = QStringLiteral("RecordTime");
     time.caption = QStringLiteral("Time");
-    // The packed number as stored (105.32 for 1:05.32), written without float noise.
-    time.display = [](const QVariant &stored) -> QVariant {
-        return Str(float(stored.toDouble())).trimmed();
+    time.display = [strokeKey](const QVariant &stored) -> QVariant {
+        DTimes shown;
+        shown.setStrokeKey(*strokeKey);
+        shown.setSingle(float(stored.toDouble()));
+        return shown.getFormatted();
     };
     time.edit = [](const QVariant &typed) -> std::optional<QVariant> {
         times t;
@@ -86,7 +89,7 @@ EditRecords::EditRecords(Database &db, Prompter &prompter, QWidget *parent)
     m_namegrid->horizontalHeader()->setStretchLastSection(true);
 
     // No event is chosen yet: the query of key 0 lists nothing.
-    m_timeModel = new BoundTableModel(db, recordsQuery, recordColumns(), this);
+    m_timeModel = new BoundTableModel(db, recordsQuery, recordColumns(m_strokeKey), this);
     m_timeModel->setQuery(recordsQuery, { 0 });
     m_timeModel->setErrorHandler([this](const QString &text) { m_prompter.message(text); });
     m_timeGrid = new QTableView(this);
@@ -168,5 +171,7 @@ void EditRecords::eventChosen()
                              "ORDER BY RNameKey"),
         { eventKey, QStringLiteral(""), 0.0, eventKey });
     tx.commit();
+    m_events.setEventKey(eventKey);
+    *m_strokeKey = m_events.strokeKey();
     m_timeModel->setQuery(recordsQuery, { eventKey });
 }
