@@ -336,7 +336,7 @@ Recordset RESULTS::finalsWithFirstSwim(int eventKey, int raceType)
                    "Swimmer.Attached, Entry.SeedTime, Entry.EventKey, Seeding.Heat, Seeding.Lane, "
                    "Results_1.Result + 0 AS Result, Teams.TeamCode, Results.Scratch, "
                    "Results.DQ, Results_1.ResultKey + 0 AS \"Results_1.ResultKey\", "
-                   "Seeding.SeedKey, ")
+                   "Results.PrelimSeed, Seeding.SeedKey, ")
             + sql(Keys) + QLatin1Char(' ')
             + sql("FROM ((((Seeding INNER JOIN Results ON Seeding.ResultKey = "
                   "Results.ResultKey) INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) "

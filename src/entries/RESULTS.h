@@ -77,6 +77,8 @@ public:
     Recordset getResults(int eventKey);
     Recordset getFinalsAndPrelims(int eventKey);
     Recordset getSwimmersInFinals(int eventKey);
+    // The final (semifinal) swims with the first swim's "Result" and their own "PrelimSeed",
+    // the earlier round's time that seeded them.
     Recordset getResultsAndPrelims(int eventKey);
     Recordset getSemisAndPrelims(int eventKey);
     Recordset getFinalsSeeding(int eventKey);

@@ -41,20 +41,24 @@ struct SdiImportResult
     // True when the user answered No to keeping what the file added: nothing of it stays.
     bool declined = false;
     // One "No such event: ..." line per individual entry with a seed time whose event the
-    // meet lacks, in file order: the list the "Error importing entry" dialog shows.
+    // meet lacks, in file order, naming the file's event number when it has one: the list the
+    // "Error importing entry" dialog shows.
     QStringList messages;
     // Further things the user should know of an imported file: skipped short lines, an
     // error.log that could not be appended to.
     QStringList notes;
     // What the file did to the meet: clubs and swimmers (relay teams not counted) it added,
-    // entries it made or seeded again, and entries (individual and relay) whose event the meet
-    // lacks.
+    // entries it made (the results import: results it stored), entries it found in the meet
+    // already and seeded again, and entries (individual and relay) whose event the meet lacks.
     int clubsAdded = 0;
     int swimmersAdded = 0;
     int entriesMade = 0;
+    int entriesUpdated = 0;
     int entriesWithoutEvent = 0;
     // Those counts as one line for the status bar and the error list.
     QString summary() const;
+    // Adds the counts of another file's import (for a command that reads many).
+    void addCounts(const SdiImportResult &other);
 };
 
 // A refused interchange file on the writing side: an event key that does not fit its

@@ -137,10 +137,22 @@ QString SdiImportResult::summary() const
 {
     QString text = clubsAndSwimmers(clubsAdded, swimmersAdded) + QStringLiteral(" added, ")
         + counted(entriesMade, "entry", "entries") + QStringLiteral(" made");
+    if (entriesUpdated > 0)
+        text += QStringLiteral(", ") + counted(entriesUpdated, "entry", "entries")
+            + QStringLiteral(" already in the meet (seed times updated)");
     if (entriesWithoutEvent > 0)
         text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
             + QStringLiteral(" found no event");
     return text + QLatin1Char('.');
+}
+
+void SdiImportResult::addCounts(const SdiImportResult &other)
+{
+    clubsAdded += other.clubsAdded;
+    swimmersAdded += other.swimmersAdded;
+    entriesMade += other.entriesMade;
+    entriesUpdated += other.entriesUpdated;
+    entriesWithoutEvent += other.entriesWithoutEvent;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -287,7 +299,7 @@ QList<SDIFile::FileRead> SDIFile::readEntryFiles(const QStringList &paths,
 bool SDIFile::keepFileWithoutEntries(const QString &name)
 {
     const SdiImportResult &done = m_read->result;
-    if (done.entriesMade > 0 || done.entriesWithoutEvent == 0
+    if (done.entriesMade + done.entriesUpdated > 0 || done.entriesWithoutEvent == 0
         || done.clubsAdded + done.swimmersAdded == 0 || !m_prompter)
         return true;
     const QString question
@@ -689,9 +701,15 @@ void SDIFile::readD0Entry()
             group.setMaxage(rs.highest);
             const QString strokeName
                 = rec.field(72, 1) == "H" ? QString() : stroke().getStrokeName(rec.number(72, 1));
-            rs.result.messages << QStringLiteral("No such event: ") + rec.stored(12, 28)
-                    + QLatin1Char(' ') + group.AgeString() + rec.stored(68, 4) + QLatin1Char(' ')
-                    + strokeName;
+            QString message = QStringLiteral("No such event: ") + rec.stored(12, 28)
+                + QLatin1Char(' ') + group.AgeString() + rec.stored(68, 4) + QLatin1Char(' ')
+                + strokeName;
+            // The meet may hold the event under another number: the file's number says why
+            // none was found.
+            const int number = rec.number(73, 4);
+            if (number > 0)
+                message += QStringLiteral(" (event %1 in the file)").arg(number);
+            rs.result.messages << message;
         }
         return;
     }
@@ -705,7 +723,6 @@ void SDIFile::readD0Entry()
 int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTime, bool *existed)
 {
     ReadState &rs = *m_read;
-    ++rs.result.entriesMade;
     const qint64 pair = (qint64(swimmerKey) << 32) | quint32(eventKey);
     int entryKey = 0;
     int resultKey = 0;
@@ -731,8 +748,10 @@ int SDIFile::enterSwim(int swimmerKey, int eventKey, int courseKey, float seedTi
     if (!*existed) {
         resultKey = entries().AddSwimmer(swimmerKey, eventKey, courseKey, seedTime, 0, 0);
         rs.entered.insert(pair, { entries().lastEntryKey(), resultKey });
+        ++rs.result.entriesMade;
         return resultKey;
     }
+    ++rs.result.entriesUpdated;
     // A file read again, or an entry sent twice, changes the seed of the entry already held.
     db().prepare(QStringLiteral("UPDATE Entry SET SeedTime = ?, SeedCourse = ? WHERE Entrykey = ?"))
         .run({ seedTime, courseKey, entryKey });

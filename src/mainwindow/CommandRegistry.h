@@ -51,6 +51,9 @@ public:
     virtual void fillTeamList() = 0;
     virtual void setStatus1(const QString &text) = 0;
     virtual void setStatus2(const QString &text) = 0;
+    // The open meet's name was changed: the window shows the stored name. A host without a
+    // status bar (a test's) does nothing.
+    virtual void meetNameChanged() { }
     // The parent for the dialogs a command shows (only widget code uses it).
     virtual QWidget *dialogParent() = 0;
     // The capture of the Omega console's output on the window's timer Timer1: TurnOnOmega

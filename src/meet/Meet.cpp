@@ -219,6 +219,11 @@ void Meet::setLocation(const QString &location)
     writeField(QStringLiteral("MeetLocation"), Characters::left(location, LocationSize));
 }
 
+QString Meet::sanction()
+{
+    return rowText(QStringLiteral("Sanction"));
+}
+
 void Meet::setSanction(const QString &sanction)
 {
     writeField(QStringLiteral("Sanction"), Characters::left(sanction, SanctionSize));

@@ -76,6 +76,8 @@ public:
     QString storedLocation();
     void setLocation(const QString &location); // pending new row only; cut to 30
     void setSanction(const QString &sanction); // pending new row only; cut to 20
+    // Sanction of the meet row, as typed when the meet was made ("" without a row).
+    QString sanction();
     void setFINALS(bool finals);
 
     // The in-memory event list: filled by loadEvents and by readMeet (clsEvent entries, in
@@ -105,14 +107,14 @@ public:
     // whole, in the folder of the set-up file read or else of the meet database. The meet
     // name, location, course and meet type are those of the file read, else the meet row's
     // (meet type "AgeGroup"); the date is always the meet row's. The name is made one
-    // file-name component ("/", "\" and leading dots removed); with none left, the folder's
-    // name stands for it. Throws MeetFileError when a file cannot be written; a file not
-    // written is left as it was.
-    void saveMeet();
+    // file-name component as AppPaths::fileNameOf makes it; with none left, the folder's
+    // name stands for it. Returns the paths written, the rv6 then the rv4. Throws
+    // MeetFileError when a file cannot be written; a file not written is left as it was.
+    QStringList saveMeet();
     // The readers of the single kinds and the rv4 writer. The readers expect the pending new
     // meet row that readMeet starts and store it; use readMeet.
     void readRivo5(const QString &path);
-    void saveRivo5();
+    QString saveRivo5(); // the path written
     void readHyv(const QString &path);
     void readHyx(const QString &path);
     // True, and the date in *date, when the text is a date as Dates::parseDate reads one.

@@ -70,19 +70,6 @@ float cutTime(const QString &text)
     return t.getSingle();
 }
 
-// One file-name component: no folder separators, no leading dots (which would hide the file
-// or name the folder above), no NUL.
-QString fileComponent(QString name)
-{
-    name.remove(QLatin1Char('/'));
-    name.remove(QLatin1Char('\\'));
-    name.remove(QChar(u'\0'));
-    qsizetype dots = 0;
-    while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
-        ++dots;
-    return name.mid(dots);
-}
-
 // A value as the settings file holds it: on one line.
 QString oneLine(QString value)
 {
@@ -515,9 +502,11 @@ Meet::SetupText Meet::setupText()
     setup.name = fromFile ? m_meetName : rowText(QStringLiteral("MeetName"));
     if (setup.name.isEmpty())
         setup.name = folderName;
-    setup.fileName = fileComponent(setup.name);
+    // Room for the extension (".rv6", ".rv4").
+    const qsizetype room = AppPaths::maxFileNameBytes(setup.folder) - 4;
+    setup.fileName = AppPaths::fileNameOf(setup.name, room);
     if (setup.fileName.isEmpty())
-        setup.fileName = fileComponent(folderName);
+        setup.fileName = AppPaths::fileNameOf(folderName, room);
     if (setup.fileName.isEmpty())
         setup.fileName = QStringLiteral("meet");
     setup.location = fromFile ? m_fileLocation : rowText(QStringLiteral("MeetLocation"));
@@ -533,7 +522,7 @@ Meet::SetupText Meet::setupText()
     return setup;
 }
 
-void Meet::saveMeet()
+QStringList Meet::saveMeet()
 {
     const SetupText setup = setupText();
     const QString crlf = QStringLiteral("\r\n");
@@ -578,11 +567,13 @@ void Meet::saveMeet()
         line(slowKey, Str(e.slowcut()));
         line(fastKey, Str(e.fastcut()));
     }
-    writeWhole(AppPaths::fileInFolder(setup.folder, setup.fileName + QStringLiteral(".rv6")), text);
-    saveRivo5();
+    const QString rv6
+        = AppPaths::fileInFolder(setup.folder, setup.fileName + QStringLiteral(".rv6"));
+    writeWhole(rv6, text);
+    return { rv6, saveRivo5() };
 }
 
-void Meet::saveRivo5()
+QString Meet::saveRivo5()
 {
     const SetupText setup = setupText();
     const QString crlf = QStringLiteral("\r\n");
@@ -608,7 +599,8 @@ void Meet::saveRivo5()
         text += printed(e.final() ? 1 : 0) + crlf;
         text += printed(0) + crlf;
     }
-    writeWhole(AppPaths::fileInFolder(
-                   setup.folder, Characters::left(setup.fileName, 8) + QStringLiteral(".rv4")),
-        text);
+    const QString rv4 = AppPaths::fileInFolder(
+        setup.folder, Characters::left(setup.fileName, 8) + QStringLiteral(".rv4"));
+    writeWhole(rv4, text);
+    return rv4;
 }

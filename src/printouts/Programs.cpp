@@ -49,7 +49,9 @@ QString ageText(const Recordset &row)
 
 // One line of the finals programs: number at 1, name at 5, age at 25 (not for relays), club
 // code at 28, seed time at 35, then what the line printer puts last.
-enum class LineEnd { Seed, Result, Timer };
+// Result: the first swim's result; SeededBy: the earlier round's time that seeded the swim
+// (its PrelimSeed), the semifinal's for a final seeded from the semifinals.
+enum class LineEnd { Seed, Result, SeededBy, Timer };
 
 void programLine(ProgramPage &page, int number, const Recordset &row, LineEnd end)
 {
@@ -66,6 +68,10 @@ void programLine(ProgramPage &page, int number, const Recordset &row, LineEnd en
     case LineEnd::Result:
         page.put(seed, 35);
         page.endLine(page.timeText(row.getSingle(QStringLiteral("Result"))), 43);
+        break;
+    case LineEnd::SeededBy:
+        page.put(seed, 35);
+        page.endLine(page.timeText(row.getSingle(QStringLiteral("PrelimSeed"))), 43);
         break;
     case LineEnd::Timer:
         page.put(seed, 35);
@@ -93,10 +99,12 @@ QString seedCourseLetter(const course &courses, const Recordset &row)
 }
 
 // Final or semifinal heats: a heading per heat, the swimmers of lanes 1 to 10, then the first
-// two swims seeded past lane 10 as alternates.
+// two swims seeded past lane 10 as alternates. A final shows the time that seeded it, a
+// semifinal the prelim result.
 void laterRoundHeats(ProgramPage &page, RESULTS &results, Recordset &rows, bool finals)
 {
     const SetupData setup;
+    const LineEnd end = finals ? LineEnd::SeededBy : LineEnd::Result;
     int current = 0;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int lane = rows.getInt(QStringLiteral("Lane"));
@@ -109,17 +117,17 @@ void laterRoundHeats(ProgramPage &page, RESULTS &results, Recordset &rows, bool 
             page.endLine(
                 finals ? setup.getFinalHeatName(heat) : QStringLiteral("Heat") + Str(heat), 0);
         }
-        programLine(page, lane, rows, LineEnd::Result);
+        programLine(page, lane, rows, end);
     }
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         if (rows.getInt(QStringLiteral("Lane")) < 11)
             continue;
         page.font(ProgramPage::Subhead);
         page.endLine(QStringLiteral("Alternates"), 0);
-        programLine(page, 1, rows, LineEnd::Result);
+        programLine(page, 1, rows, end);
         rows.moveNext();
         if (!rows.eof())
-            programLine(page, 2, rows, LineEnd::Result);
+            programLine(page, 2, rows, end);
         break;
     }
     rows.close();

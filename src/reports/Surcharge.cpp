@@ -16,7 +16,7 @@ namespace {
 
 bool isIndividual(int strokeKey)
 {
-    return strokeKey <= 5;
+    return strokeKey != 6 && strokeKey != 7;
 }
 
 // Count × first factor × second factor, each step in single precision.
@@ -40,7 +40,8 @@ Counts count(Database &db, const QString &homeCode)
                        "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
                        "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
                        "WHERE Results.raceType = 1 OR Results.raceType = 2 "
-                       "ORDER BY Teams.TeamCode, Swimmer.SwimmerKey, Events.strokeKey > 5"));
+                       "ORDER BY Teams.TeamCode, Swimmer.SwimmerKey, "
+                       "Events.strokeKey IN (6, 7)"));
     qint64 previous = 0;
     while (rows.step()) {
         const bool individual = isIndividual(rows.intValue(2));

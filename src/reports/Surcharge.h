@@ -55,8 +55,9 @@ struct Statement
 };
 
 // Counts the first swims of every entry (scratched ones too) and, with a home code, the
-// Swimmer rows. Individual rows are strokes 1 to 5; relays and diving are relay rows. A
-// swimmer counts in HS or OS when any of its first swims is individual; relay teams never.
+// Swimmer rows. Relays (strokes 6 and 7) are relay rows, every other stroke, diving too, an
+// individual row. A swimmer counts in HS or OS when any of its first swims is individual;
+// relay teams never.
 Counts count(Database &db, const QString &homeCode);
 Statement statement(const Input &input, const Counts &counts);
 

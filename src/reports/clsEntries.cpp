@@ -19,15 +19,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <utility>
 
 namespace {
-
-bool isIndividualStroke(int strokeKey)
-{
-    return strokeKey < 6;
-}
 
 // The fee table's sexes: women, men, then mixed events, which bill in rows of their own.
 const char *const FeeSexes[] = { "F", "M", "N" };
@@ -622,6 +618,8 @@ QList<clsEntries::FeeRow> clsEntries::feeRows(int clubKey)
 
 // A swimmer's fee is charged once, in the first row that counts the swimmer; later rows still
 // count the swimmer under "Swmrs". Entries of mixed (sex N) events bill in rows of their own.
+// A diving entry is an individual entry: it bills in its age group, only relays in the relay
+// rows.
 QList<clsEntries::FeeRow> clsEntries::computeFeeRows() const
 {
     auto toCents = [](float amount) { return qint64(std::llround(double(amount) * 100.0)); };
@@ -636,7 +634,7 @@ QList<clsEntries::FeeRow> clsEntries::computeFeeRows() const
             QSet<int> newSwimmers;
             for (const ClubEntry &entry : m_clubEntries) {
                 const EventInfo &info = m_events[size_t(m_eventIndex.value(entry.eventKey))];
-                if (!isIndividualStroke(info.strokeKey) || info.maxage != group.maxage()
+                if (info.relay || info.maxage != group.maxage()
                     || info.sex.compare(sex, Qt::CaseInsensitive) != 0)
                     continue;
                 ++row.events;
@@ -674,8 +672,7 @@ QList<clsEntries::FeeRow> clsEntries::computeFeeRows() const
         float fees = 0;
         for (const ClubEntry &entry : m_clubEntries) {
             const EventInfo &info = m_events[size_t(m_eventIndex.value(entry.eventKey))];
-            if (isIndividualStroke(info.strokeKey)
-                || info.sex.compare(QLatin1String(relay.sex), Qt::CaseInsensitive) != 0)
+            if (!info.relay || info.sex.compare(QLatin1String(relay.sex), Qt::CaseInsensitive) != 0)
                 continue;
             ++row.events;
             fees += info.price;
@@ -695,43 +692,48 @@ void clsEntries::printFeeTable()
     p.setSubHeadFont();
     p.lPrintcr(QStringLiteral("Total Swims and Fees"));
     p.setPageFont();
+    // Each column starts at its tab, or a letter's width past the title before it when that
+    // title reaches further in the page font; its figures stand under its title.
+    enum Column { Distance, Swimmers, Events, SwimmerFees, TotalFees };
     const struct
     {
         int tab;
         const char *title;
     } titles[] = { { 30, "Distance evts" }, { 40, "Swmrs" }, { 50, "Events" }, { 60, "Swmr fees" },
         { 70, "Total fees" } };
-    for (const auto &t : titles) {
-        p.Tabbit(t.tab);
-        p.lPrint(QLatin1String(t.title));
+    int columnX[std::size(titles)] = {};
+    int reach = 0;
+    for (std::size_t i = 0; i < std::size(titles); ++i) {
+        p.Tabbit(titles[i].tab);
+        columnX[i] = std::max(p.X(), reach);
+        p.setX(columnX[i]);
+        p.lPrint(QLatin1String(titles[i].title));
+        reach = p.X() + p.textWidth(QStringLiteral("n"));
     }
     p.newLine();
+    auto at = [&](Column column, const QString &text) {
+        p.setX(columnX[column]);
+        p.lPrint(text);
+    };
     qint64 total = 0;
     for (const FeeRow &row : computeFeeRows()) {
         p.leftSide();
         p.lPrint(row.label);
         if (row.relay) {
-            p.Tabbit(40);
-            p.lPrint(Str(row.events));
+            at(Swimmers, Str(row.events));
         } else {
-            p.Tabbit(30);
-            p.lPrint(Str(row.distance));
-            p.Tabbit(40);
-            p.lPrint(Str(row.swimmers));
-            p.Tabbit(50);
-            p.lPrint(Str(row.events));
-            p.Tabbit(60);
-            p.lPrint(money(double(row.swimmerFeeCents) / 100.0));
+            at(Distance, Str(row.distance));
+            at(Swimmers, Str(row.swimmers));
+            at(Events, Str(row.events));
+            at(SwimmerFees, money(double(row.swimmerFeeCents) / 100.0));
         }
-        p.Tabbit(70);
-        p.lPrint(money(double(row.entryFeeCents) / 100.0));
+        at(TotalFees, money(double(row.entryFeeCents) / 100.0));
         p.newLine();
         total += row.swimmerFeeCents + row.entryFeeCents;
     }
     p.setBold();
     p.leftSide();
     p.lPrint(QStringLiteral("Total Fees"));
-    p.Tabbit(50);
-    p.lPrint(money(double(total) / 100.0));
+    at(Events, money(double(total) / 100.0));
     p.newLine();
 }

@@ -201,6 +201,9 @@ public:
     // event's first swims are placed again, the swim-off deciding between the swims it was
     // swum for: at a level that scores a timed final its points follow the new places.
     void printSwimoff(int eventKey, int copies);
+    // The semifinal swims of the heats, numbered by place as the prelim results print them;
+    // reads only: no place or points are stored.
+    void printSemiResults(int eventKey, int copies, bool splits);
     clsPrinters &printer();
 
 private:
@@ -244,6 +247,7 @@ private:
     void printLegNames(const QStringList &names, int column);
     static QString teamText(const PlaceRow &row);
     void printRecordLines(int eventKey);
+    void printResultsHeading(int eventKey, bool byNumber, const QString &title);
 
     Database &db() const;
     QList<float> getScores(int scoreType, int planKey);

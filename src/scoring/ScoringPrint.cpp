@@ -1,5 +1,5 @@
 // The result printouts of Scoring: prelim and timed-final results (by place group or by
-// age), finals results and swim-off results. They print through the object's own printer
+// age), semifinal, finals and swim-off results. They print through the object's own printer
 // wrapper; positions are tabs of the wrapper (n widths of the letter "n" of the font).
 
 #include "scoring/Scoring.h"
@@ -153,6 +153,22 @@ void Scoring::printGroupRows(
     }
 }
 
+// The heading of a results printout: the event line (its number, or its key), the record
+// lines and the title, the time object set to the event's stroke.
+void Scoring::printResultsHeading(int eventKey, bool byNumber, const QString &title)
+{
+    clsPrinters &pr = printer();
+    pr.setHeaderFont();
+    m_events->setEventKey(eventKey);
+    pr.lPrintcr(QStringLiteral("Event:") + (byNumber ? m_events->getEventLabel() : Str(eventKey))
+        + QStringLiteral(" --") + m_events->getEventString(0));
+    printRecordLines(eventKey);
+    pr.setSubHeadFont();
+    m_events->setEventKey(eventKey);
+    m_time->setStrokeKey(m_event.strokeKey);
+    pr.lPrintcr(title);
+}
+
 void Scoring::printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits)
 {
     clsPrinters &pr = printer();
@@ -205,15 +221,7 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     clsPrinters &pr = printer();
     Transaction tx(db());
     for (int copy = 1; copy <= copies; ++copy) {
-        pr.setHeaderFont();
-        m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + m_events->getEventLabel() + QStringLiteral(" --")
-            + m_events->getEventString(0));
-        printRecordLines(eventKey);
-        pr.setSubHeadFont();
-        m_events->setEventKey(eventKey);
-        m_time->setStrokeKey(m_event.strokeKey);
-        pr.lPrintcr(QStringLiteral("Preliminary/Timed Final Results"));
+        printResultsHeading(eventKey, true, QStringLiteral("Preliminary/Timed Final Results"));
         const int groups = placeFirstSwims(level);
         if (groups == 0)
             continue;
@@ -263,15 +271,7 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
         "AND Results.Scratch = 0 AND Results.raceType = 1 "
         "ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey"));
     for (int copy = 1; copy <= copies; ++copy) {
-        pr.setHeaderFont();
-        m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --")
-            + m_events->getEventString(0));
-        printRecordLines(eventKey);
-        pr.setSubHeadFont();
-        m_events->setEventKey(eventKey);
-        m_time->setStrokeKey(m_event.strokeKey);
-        pr.lPrintcr(QStringLiteral("Preliminary/Timed Final Results"));
+        printResultsHeading(eventKey, false, QStringLiteral("Preliminary/Timed Final Results"));
         pr.setPageFont();
         for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
             for (const AgeGroup &group : groups) {
@@ -406,16 +406,30 @@ void Scoring::printSwimoff(int eventKey, int copies)
     placeFirstSwims(level);
     tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {
-        pr.setHeaderFont();
-        m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --")
-            + m_events->getEventString(0));
-        printRecordLines(eventKey);
-        pr.setSubHeadFont();
-        m_events->setEventKey(eventKey);
-        m_time->setStrokeKey(m_event.strokeKey);
-        pr.lPrintcr(QStringLiteral("Results of Swimoff"));
+        printResultsHeading(eventKey, false, QStringLiteral("Results of Swimoff"));
         printPlaceGroup(rows, QString(), true);
+        pr.newPage();
+    }
+    pr.endDoc();
+}
+
+void Scoring::printSemiResults(int eventKey, int copies, bool splits)
+{
+    setCurrentEvent(eventKey);
+    if (!m_time)
+        m_time = std::make_unique<DTimes>();
+    clsPrinters &pr = printer();
+    StoredValues stored;
+    // The swimmers of the semifinal heats; alternates seeded past lane 10 swam no heat.
+    PlaceGroup rows = loadRows(
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 6 AND Entry.Unofficial = 0"),
+        QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane BETWEEN 1 AND 10"), racetype::Semifinal,
+        racetype::Semifinal, stored);
+    sortPlaceOrder(rows, m_event.diving);
+    numberPlaces(rows, m_event.diving);
+    for (int copy = 1; copy <= copies; ++copy) {
+        printResultsHeading(eventKey, true, QStringLiteral("Semifinal Results"));
+        printPlaceGroup(rows, QString(), splits);
         pr.newPage();
     }
     pr.endDoc();

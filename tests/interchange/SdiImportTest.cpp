@@ -607,7 +607,8 @@ TEST_F(SdiImportTest, AD3AfterARelayLeavesTheRelayTeamAlone)
         "Annie/Ann/030714ANNBHARP");
 }
 
-// What each file did, as the import counts it; a file read again adds nothing.
+// What each file did, as the import counts it: what it stored, apart from the entries it found
+// in the meet already and seeded again; a file read again adds nothing.
 TEST_F(SdiImportTest, TheImportCountsWhatItDid)
 {
     event("1", "F", 11, 12, 50, 1);
@@ -624,18 +625,27 @@ TEST_F(SdiImportTest, TheImportCountsWhatItDid)
     {
         const char *what;
         QByteArray bytes;
-        int clubs, swimmers, entries, withoutEvent;
+        int clubs, swimmers, entries, updated, withoutEvent;
         QString summary;
     };
     const Case cases[] = {
         { "a new club",
             file({ A0, C1, d0(D0()), d0(lee), d0(noEvent), d0(relayOnly),
                 e0("A", "F", "200", "6", "1112"), e0("B", "F", "100", "6", "1112"), Z0 }),
-            1, 3, 3, 2, "1 club and 3 swimmers added, 3 entries made, 2 entries found no event." },
+            1, 3, 3, 0, 2,
+            "1 club and 3 swimmers added, 3 entries made, 2 entries found no event." },
         { "the same file again",
             file({ A0, C1, d0(D0()), d0(lee), d0(noEvent), d0(relayOnly),
                 e0("A", "F", "200", "6", "1112"), e0("B", "F", "100", "6", "1112"), Z0 }),
-            0, 0, 3, 2, "0 clubs and 0 swimmers added, 3 entries made, 2 entries found no event." },
+            0, 0, 0, 3, 2,
+            "0 clubs and 0 swimmers added, 0 entries made, 3 entries already in the meet (seed "
+            "times updated), 2 entries found no event." },
+        { "a relay sent twice",
+            file(
+                { A0, C1, e0("C", "F", "200", "6", "1112"), e0("C", "F", "200", "6", "1112"), Z0 }),
+            0, 0, 1, 1, 0,
+            "0 clubs and 0 swimmers added, 1 entry made, 1 entry already in the meet (seed times "
+            "updated)." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -644,6 +654,7 @@ TEST_F(SdiImportTest, TheImportCountsWhatItDid)
         EXPECT_EQ(result.clubsAdded, c.clubs);
         EXPECT_EQ(result.swimmersAdded, c.swimmers);
         EXPECT_EQ(result.entriesMade, c.entries);
+        EXPECT_EQ(result.entriesUpdated, c.updated);
         EXPECT_EQ(result.entriesWithoutEvent, c.withoutEvent);
         EXPECT_EQ(result.summary(), c.summary);
     }

@@ -791,11 +791,13 @@ TEST_F(MeetFileWrite, TheMeetNameNamesOneFileInTheMeetsFolder)
         const char *rv6;
         const char *rv4;
     } cases[] = {
-        { "a/../b", "a..b.rv6", "a..b.rv4" },
-        { "../../escape", "escape.rv6", "escape.rv4" },
-        { "back\\slash", "backslash.rv6", "backslas.rv4" },
+        { "a/../b", "a-..-b.rv6", "a-..-b.rv4" },
+        { "../../escape", "-..-escape.rv6", "-..-esca.rv4" },
+        { "back\\slash", "back-slash.rv6", "back-sla.rv4" },
         // A leading colon is Qt's resource prefix; the copies still go into the folder.
-        { ":Spring", ":Spring.rv6", ":Spring.rv4" },
+        { ":Spring", "-Spring.rv6", "-Spring.rv4" },
+        // Control characters a set-up file's name may carry become "-" as well.
+        { "Tab\tCr\rLf\nBel\aEsc\x1b", "Tab-Cr-Lf-Bel-Esc-.rv6", "Tab-Cr-L.rv4" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meetName);

@@ -7,11 +7,18 @@ namespace {
 class FinalsProgram : public ProgramsFixture
 {
 protected:
-    // A swimmer of the prelims (seed, prelim time) seeded into a final heat and lane.
-    void finalist(int event, const QString &name, float seed, float prelim, int heat, int lane)
+    // A swimmer of the prelims (seed, prelim time) seeded into a final heat and lane, from the
+    // prelims or, with a semifinal time, from the semifinals; the final holds the time that
+    // seeded it as seeding leaves it (PrelimSeed).
+    void finalist(int event, const QString &name, float seed, float prelim, int heat, int lane,
+        float semi = 0)
     {
         const int r = enter(swimmer(QStringLiteral("Fin"), name), event, seed, 1, 1, prelim);
-        addSwim(entryOf(r), 3, 0, heat, lane);
+        if (semi > 0)
+            addSwim(entryOf(r), 6, semi, 1, lane);
+        const int final = addSwim(entryOf(r), 3, 0, heat, lane);
+        db->exec(QStringLiteral("UPDATE Results SET PrelimSeed = ? WHERE ResultKey = ?"),
+            { semi > 0 ? semi : prelim, final });
     }
 };
 
@@ -50,6 +57,26 @@ TEST_F(FinalsProgram, FinalHeatsAndAlternates)
     paper->clear();
     results.printFinalsProgram(*printer, { event }, {}, {}, 1);
     EXPECT_EQ(lines(), QStringList(heats) << line.arg(Str(1), QStringLiteral("D")).arg(33).arg(32));
+}
+
+// A final seeded from the semifinals shows the semifinal times that seeded it, not the
+// prelim times, for the finalists and the alternates alike.
+TEST_F(FinalsProgram, AFinalFromSemifinalsShowsTheSemifinalTimes)
+{
+    SetupData().setFinalHeatName(1, QStringLiteral("Final"));
+    const int event = addEvent(1, true, QStringLiteral("5"));
+    finalist(event, QStringLiteral("A"), 30, 29, 1, 4, 28.5f);
+    finalist(event, QStringLiteral("B"), 31, 28, 1, 5, 28.75f);
+    finalist(event, QStringLiteral("C"), 32, 31, 1, 11, 29.5f);
+    const QString line = QStringLiteral("@1 %1 @5 Fin %2 @25 12 @28 ABC @35 %3.00 @43 %4");
+    results.printFinalsProgram(*printer, { event }, {}, {}, 1);
+    EXPECT_EQ(lines(),
+        (QStringList { heading(QStringLiteral("Final5 - ") + headingOf(event)),
+            QStringLiteral("# @0 Final"),
+            line.arg(Str(4), QStringLiteral("A")).arg(30).arg("28.50"),
+            line.arg(Str(5), QStringLiteral("B")).arg(31).arg("28.75"),
+            QStringLiteral("# @0 Alternates"),
+            line.arg(Str(1), QStringLiteral("C")).arg(32).arg("29.50") }));
 }
 
 // A timed final of heats 1 to 6 with 2 heats swum at finals: heats 5 and 6 with lane, name,

@@ -6,6 +6,10 @@
 #include "reports/clsEntries.h"
 #include "reports/printEvent.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 class EntryReport : public EntryReportsDb
@@ -70,10 +74,10 @@ TEST_F(EntryReport, FeeRowOfAnAgeGroup)
     EXPECT_EQ(lineOf(QStringLiteral("Total Fees")), QStringList({ "Total Fees", "$22.00" }));
 }
 
-// What the rows bill: diving at its price in the relay rows, a scratched entry charged, a
-// swimmer in 11-12 and an open event charged the fee once (counted in both), a mixed event's
-// entries in a row of their own, mixed relays in "Mixed Relays", and a total that is the sum
-// of what the rows show.
+// What the rows bill: a diving entry as the individual entry it is, in its age group, a
+// scratched entry charged, a swimmer in 11-12 and an open event charged the fee once (counted
+// in both), a mixed event's entries in a row of their own, relays alone in the relay rows,
+// mixed relays in "Mixed Relays", and a total that is the sum of what the rows show.
 TEST_F(EntryReport, FeeRowsBillEveryEntryOnce)
 {
     const int club = addClub(QStringLiteral("HSC"));
@@ -103,21 +107,58 @@ TEST_F(EntryReport, FeeRowsBillEveryEntryOnce)
     EXPECT_EQ(labels,
         QStringList({ " 11- 12 Girls", " 11- 12 Swimmers", "Senior Women", "Women's Relays",
             "Men's Relays", "Mixed Relays" }));
-    EXPECT_EQ(rows[0].events, 1); // the scratched entry still counts
-    EXPECT_EQ(rows[0].entryFeeCents, 250);
+    EXPECT_EQ(rows[0].events, 2); // diving, and the scratched entry still counts
+    EXPECT_EQ(rows[0].entryFeeCents, 250 + 700);
+    EXPECT_EQ(rows[0].swimmers, 1);
     EXPECT_EQ(rows[0].swimmerFeeCents, 500);
     EXPECT_EQ(rows[1].swimmers, 1);
     EXPECT_EQ(rows[1].swimmerFeeCents, 0); // charged in the row above
     EXPECT_EQ(rows[1].entryFeeCents, 100);
     EXPECT_EQ(rows[2].swimmers, 1);
     EXPECT_EQ(rows[2].swimmerFeeCents, 0);
-    EXPECT_EQ(rows[3].events, 2); // diving and the free relay
-    EXPECT_EQ(rows[3].entryFeeCents, 1700);
+    EXPECT_EQ(rows[3].events, 1); // the free relay alone
+    EXPECT_EQ(rows[3].entryFeeCents, 1000);
     EXPECT_EQ(rows[5].entryFeeCents, 1200);
-    EXPECT_EQ(sum, 500 + 250 + 100 + 300 + 1700 + 1200);
+    EXPECT_EQ(sum, 500 + 950 + 100 + 300 + 1000 + 1200);
 
     report.printEntry(printer, club, 0, {});
     EXPECT_EQ(lineOf(QStringLiteral("Total Fees")), QStringList({ "Total Fees", "$40.50" }));
+}
+
+// The fee table's column titles stand apart in any page font, the figures of each column
+// under its title: "Distance evts" is wider than the ten letters its column was given.
+TEST_F(EntryReport, FeeTableTitlesStandApartAboveTheirFigures)
+{
+    const int club = addClub(QStringLiteral("HSC"));
+    const int e1650 = addEvent({ .distance = 1650, .price = 4 });
+    enter(addSwimmer(club, {}), e1650);
+    report.setSwimmerFee(5.0f);
+    const QStringList titles { "Distance evts", "Swmrs", "Events", "Swmr fees", "Total fees" };
+    for (const char *font : { "Arial", "Courier New" }) {
+        SCOPED_TRACE(font);
+        paper->clear();
+        printer.letPageFont({ QLatin1String(font), 10, false, false });
+        report.printEntry(printer, club, 0, {});
+        const RecordingPrinter::Page &page = paper->documents().front().pages.back();
+        std::vector<const RecordingPrinter::Text *> shown;
+        for (const QString &title : titles) {
+            shown.push_back(page.find(title));
+            ASSERT_NE(shown.back(), nullptr) << title;
+        }
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(shown[i]->x, shown[i - 1]->x + shown[i - 1]->width) << titles[int(i)];
+        // The age group's row: distance events, swimmers, other events, swimmer and entry fees.
+        const RecordingPrinter::Text *label = page.find(QStringLiteral(" 11- 12 Girls"));
+        ASSERT_NE(label, nullptr);
+        std::vector<double> figures;
+        for (const RecordingPrinter::Text &t : page.texts)
+            if (std::abs(t.y - label->y) < 1 && t.x > label->x)
+                figures.push_back(t.x);
+        std::sort(figures.begin(), figures.end());
+        ASSERT_EQ(figures.size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(figures[i], shown[i]->x, 1) << titles[int(i)];
+    }
 }
 
 // The header, the cells and the rows of a whole-meet report.

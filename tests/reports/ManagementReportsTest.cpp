@@ -210,30 +210,31 @@ TEST(SurchargeStatement, SwimmersWithoutEvents)
     EXPECT_EQ(Surcharge::statement(noHome, counts).lines.size(), 8);
 }
 
-// Counting: home by the exact code; diving at the relay side; a relay team is a Swimmer row
-// (HT) but never a swimmer (HS); a swimmer counts when any first swim is individual, in
-// whatever order the entries were made; scratched entries count.
+// Counting: home by the exact code; a diving entry is an individual entry, billed at the
+// event price; a relay team is a Swimmer row (HT) but never a swimmer (HS); a swimmer counts
+// when any first swim is individual, in whatever order the entries were made; scratched
+// entries count.
 TEST_F(ManagementReports, SurchargeCounts)
 {
     const int abc = addTeam(QStringLiteral("ABC")), xyz = addTeam(QStringLiteral("XYZ"));
     const int free = addEvent(1), relay = addEvent(6), diving = addEvent(8);
     const int ann = addSwimmer(abc);
-    addEntry(ann, diving); // made first, but Ann swims an individual event too
+    addEntry(ann, relay); // made first, but Ann swims an individual event too
     addEntry(ann, free, 1, true);
     addSwimmer(abc, QStringLiteral("Idle")); // no entries: a row, not a swimmer
     addEntry(addSwimmer(abc, QStringLiteral("A"), QString(), 0, true), relay);
     const int cy = addSwimmer(xyz, QStringLiteral("Cole"));
     addEntry(cy, free);
     addEntry(cy, free, 3); // a final is not a first swim
-    addEntry(addSwimmer(xyz, QStringLiteral("Dove")), diving);
+    addEntry(addSwimmer(xyz, QStringLiteral("Dove")), diving); // a diver alone is a swimmer
 
     const Surcharge::Counts c = Surcharge::count(*db, QStringLiteral("ABC"));
     EXPECT_EQ(c.homeIndividual, 1);
     EXPECT_EQ(c.homeRelay, 2);
-    EXPECT_EQ(c.otherIndividual, 1);
-    EXPECT_EQ(c.otherRelay, 1);
+    EXPECT_EQ(c.otherIndividual, 2);
+    EXPECT_EQ(c.otherRelay, 0);
     EXPECT_EQ(c.homeSwimmers, 1);
-    EXPECT_EQ(c.otherSwimmers, 1);
+    EXPECT_EQ(c.otherSwimmers, 2);
     EXPECT_EQ(c.homeRows, 3);
     EXPECT_EQ(c.otherRows, 2);
 

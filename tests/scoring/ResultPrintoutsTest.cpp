@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <tuple>
+
 namespace {
 
 // The result printouts read through the recording printer: what each line holds and where.
@@ -272,6 +274,43 @@ TEST_F(ResultPrintoutsTest, SwimoffStoresItsPlacesAndPrintsSplits)
     EXPECT_EQ(place(offA), 1);
     EXPECT_EQ(place(offB), 1);
     EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 2, 2 }));
+}
+
+// The semifinals print as the prelims do, numbered by place, and score nothing: no points or
+// places are written. An alternate seeded past lane 10 swam in no heat and is not listed.
+TEST_F(ResultPrintoutsTest, SemifinalsPrintWithoutScoring)
+{
+    const int ev = addEvent(1, true);
+    struct Semi
+    {
+        const char *team;
+        float time;
+        int lane;
+    };
+    std::vector<int> semis;
+    for (const Semi &s : { Semi { "B", 60.0f, 1 }, Semi { "A", 58.5f, 2 }, Semi { "C", 59.0f, 3 },
+             Semi { "D", 0.0f, 11 } }) {
+        const int entry = swim(ev, { s.team, s.time + 1, false, 2 }, s.lane);
+        semis.push_back(addSwim(entry, { s.team, s.time, false, 6 }, s.lane));
+    }
+    db->exec(QStringLiteral("UPDATE Entry SET Points = 2"));
+    scoring.printSemiResults(ev, 1, false);
+
+    const QStringList all = texts();
+    EXPECT_TRUE(all.contains(QStringLiteral("Semifinal Results")));
+    for (const auto &[placeText, team, time] :
+        { std::tuple { "1 ", "A", "58.50" }, { "2 ", "C", "59.00" }, { "3 ", "B", "60.00" } }) {
+        SCOPED_TRACE(placeText);
+        const QStringList line = lineOf(QLatin1String(placeText));
+        EXPECT_TRUE(line.contains(QLatin1String(team)) && line.contains(QLatin1String(time)))
+            << line.join('|').toStdString();
+    }
+    EXPECT_FALSE(all.contains(QStringLiteral("D")));
+    for (int key : semis)
+        EXPECT_EQ(place(key), 0);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM Entry WHERE Points <> 2")).toInt(), 0);
+    EXPECT_EQ(paper->documents().size(), 1u);
 }
 
 // A swim whose result is a code, that is disqualified or not swum yet, takes no place and earns

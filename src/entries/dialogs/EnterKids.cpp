@@ -430,6 +430,14 @@ void EnterKids::showStatus(const QString &text)
     m_prompter.beep();
 }
 
+void EnterKids::showEntered(int eventKey)
+{
+    // Replaces what an earlier try was refused for, which no longer holds.
+    const EntryDesk::DeskEvents::Event *event = m_events.find(eventKey);
+    m_status->showMessage(QStringLiteral("Entered in event %1")
+                              .arg(event ? event->number : QString::number(eventKey)));
+}
+
 void EnterKids::loadTeams()
 {
     const QSignalBlocker block(m_lsTeams);
@@ -939,6 +947,7 @@ void EnterKids::enterFromList()
         if (alreadyEntered(eventKey))
             return;
         m_entry->AddSwimmer(m_swimmerKey, eventKey, m_meet->coursekey(), NoTime, 0, 0);
+        showEntered(eventKey);
         showKid(m_swimmerKey);
         m_enterTime->setEnabled(true);
         clearRelayOnly();
@@ -988,6 +997,7 @@ void EnterKids::enterByNumber()
         if (m_error || alreadyEntered(event.key))
             return;
         m_entry->AddSwimmer(m_swimmerKey, event.key, m_meet->coursekey(), seed, 0, 0);
+        showEntered(event.key);
         clearRelayOnly();
         m_gridModel->refresh();
     });

@@ -65,6 +65,8 @@ private:
     void connectControls();
 
     void showStatus(const QString &text);
+    // The entry just stored, in the status bar (no beep).
+    void showEntered(int eventKey);
     void loadTeams();
     void loadKids(int clubKey);
     void clearKid();

@@ -694,6 +694,7 @@ void SetupMeet::writeRest(
     for (int n = 1; n <= finals; ++n)
         put(m_setup->setFinalHeatName(n, m_heatName[n - 1]->text()));
 
+    m_meet->setMeetname(m_meetName->text());
     const QDate start = Dates::parseDate(m_startDate->text());
     if (start.isValid())
         m_meet->setMeetDate(start);

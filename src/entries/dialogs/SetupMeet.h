@@ -29,15 +29,17 @@ struct OmegaHooks
     std::function<void()> stop; // Timer1 to 10000 ms and disabled
 };
 
-// "Set up meet data": the meet's dates, printout headings, final and semifinal heats, lanes and
-// lane order, fees, home team and default LSC, printer measures, score plans and timing system.
+// "Set up meet data": the meet's name and dates, printout headings, final and semifinal heats,
+// lanes and lane order, fees, home team and default LSC, printer measures, score plans and
+// timing system.
 //
 // Loads everything when made. OK checks every number box against its range first (a value
 // outside refuses OK with a message naming the box, and nothing is written), then writes the
-// settings, the selected plan's two points lists and the meet dates; the database writes run
-// in one transaction. A failed write is reported and the dialog stays open. Cancel writes
-// nothing; what is written before OK is the heats to score (by the USS and NCAA presets), new
-// plans and the event prices (their own dialog), and the Omega restart at load.
+// settings, the selected plan's two points lists, the meet name (as typed) and the meet dates;
+// the database writes run in one transaction. A failed write is reported and the dialog stays
+// open. Cancel writes nothing; what is written before OK is the heats to score (by the USS and
+// NCAA presets), new plans and the event prices (their own dialog), and the Omega restart at
+// load.
 class SetupMeet : public QDialog
 {
     Q_OBJECT

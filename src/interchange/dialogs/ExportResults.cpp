@@ -100,7 +100,9 @@ ExportResults::ExportResults(
     cbLSC->setEditText(m_settings.DefLSC());
     txMeetname = box("txMeetname", m_meet.Meetname());
     txMeetname->setReadOnly(true);
-    txSanction = box("txSanction", m_settings.getSanction());
+    // The number last saved here, else the one typed when the meet was made.
+    const QString sanction = m_settings.getSanction();
+    txSanction = box("txSanction", sanction.isEmpty() ? m_meet.sanction() : sanction);
     txAdd1 = box("txAdd1", m_settings.getAdd1());
     txAdd2 = box("txAdd2", m_settings.getAdd2());
     txStartdate = box("txStartdate", Dates::shortDate(m_meet.meetDate()));

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace SdiCommands {
@@ -31,6 +32,20 @@ QString fileOutcome(const QString &path, const SdiImportResult &result)
     if (result.declined)
         return QStringLiteral("\"%1\" was not kept: nothing of it is in the meet.").arg(name);
     return QStringLiteral("\"%1\" was not imported: nothing of it is in the meet.").arg(name);
+}
+
+// What "Import all files" did, all its files together.
+QString commandOutcome(const QString &folder, qsizetype files, const QList<SDIFile::FileRead> &kept)
+{
+    if (files == 0)
+        return QStringLiteral("No entry file (.sd3, .cl2) in %1.")
+            .arg(QDir::toNativeSeparators(folder));
+    SdiImportResult total;
+    for (const SDIFile::FileRead &file : kept)
+        total.addCounts(file.result);
+    const QString imported = QStringLiteral("%1 of %2 files imported").arg(kept.size()).arg(files);
+    return kept.isEmpty() ? imported + QLatin1Char('.')
+                          : imported + QStringLiteral(": ") + total.summary();
 }
 
 // What the user must know of a file read: why it was refused, further notes, and the entries
@@ -104,12 +119,13 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
             return false;
         sdi.setDB(db, printer);
         sdi.setPrompter(&prompter);
+        const QString folder = QFileInfo(chosen).absolutePath();
+        const QStringList files = SDIFile::entryFilesIn(folder);
         QList<SDIFile::FileRead> kept;
         try {
             BusyPointer busy(prompter);
             kept = sdi.readEntryFiles(
-                SDIFile::entryFilesIn(QFileInfo(chosen).absolutePath()),
-                [&](const QString &path) { prompter.status(QFileInfo(path).fileName(), 2); },
+                files, [&](const QString &path) { prompter.status(QFileInfo(path).fileName(), 2); },
                 [&](const QString &path, const SdiImportResult &result) {
                     // A file kept shows its progress; what is to be said of it waits for the
                     // commit. A file not kept is told of at once.
@@ -122,6 +138,7 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
             prompter.status(QString(), 2);
             throw;
         }
+        prompter.status(commandOutcome(folder, files.size(), kept), 2);
         for (const SDIFile::FileRead &file : kept)
             report(sdi, file.path, file.result, prompter, showErrors);
         return !kept.isEmpty();

@@ -30,9 +30,10 @@ bool importEntryFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter 
 // "Import all files": every entry file of the chosen file's folder as one command
 // (SDIFile::readEntryFiles): one transaction, a savepoint per file. A file refused, failed or
 // declined is reported at once and the next one read; status panel 2 names each file and what
-// it added. The notes and lists of the files kept are shown once the command has committed; a
-// failed commit keeps no file, is shown as any failed import and empties panel 2. Returns true
-// when any file was imported.
+// it added, and once the command has committed, how many files it imported and what they added
+// together. The notes and lists of the files kept are shown then; a failed commit keeps no
+// file, is shown as any failed import and empties panel 2. Returns true when any file was
+// imported.
 bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
     const ShowErrors &showErrors);
 

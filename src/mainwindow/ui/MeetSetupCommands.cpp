@@ -17,7 +17,8 @@ void registerMeetSetupCommands(CommandRegistry &registry)
                 [&window] { window.stopOmega(); } };
             SetupMeet dialog(
                 *env.workspace.database(), env.prompter, std::move(omega), window.dialogParent());
-            dialog.exec();
+            if (dialog.exec() == QDialog::Accepted)
+                window.meetNameChanged();
         },
         Needs::OpenMeet);
     registry.attach(

@@ -276,6 +276,9 @@ ResultsTab::Outputs ResultsTab::defaultOutputs()
         scoring().printFinalResults(key, copies, splits);
     };
     outputs.printSwimoff = [scoring](int key, int copies) { scoring().printSwimoff(key, copies); };
+    outputs.printSemis = [scoring](int key, int copies, bool splits) {
+        scoring().printSemiResults(key, copies, splits);
+    };
     return outputs;
 }
 
@@ -619,6 +622,8 @@ void ResultsTab::saveAndPlace(bool print)
             m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
     } else if (finals) {
         m_outputs.printFinals(m_eventKey, copies.copies, copies.splits);
+    } else {
+        m_outputs.printSemis(m_eventKey, copies.copies, copies.splits);
     }
 }
 

@@ -50,6 +50,7 @@ public:
         std::function<void(int eventKey, int copies, bool splits, bool byAge)> printPrelims;
         std::function<void(int eventKey, int copies, bool splits)> printFinals;
         std::function<void(int eventKey, int copies)> printSwimoff;
+        std::function<void(int eventKey, int copies, bool splits)> printSemis;
     };
 
     // eventKey is the window's current event key, shared with the Events tab; swimoff the
@@ -83,6 +84,8 @@ public:
     bool saveEvent();
     // saveEvent, then the event lists are enabled again (for the dialogs that save and reload).
     bool saveResults();
+    // "Save times...": saves, then asks for copies and prints the round shown (the semifinals
+    // too, which are never scored); a cancelled print places and scores prelims and finals.
     void saveTimes();
     // When the heats in memory hold changes not saved, asks "The times typed for event N,
     // heat H are not saved. Save them now?": Yes saves as "Save times..." does without

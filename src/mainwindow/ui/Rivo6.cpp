@@ -725,6 +725,12 @@ void Rivo6::setStatus2(const QString &text)
     m_panel2->setPanelText(text);
 }
 
+void Rivo6::meetNameChanged()
+{
+    if (MeetContext *meet = m_workspace.context())
+        m_panel1->setPanelText(meet->meet.Meetname());
+}
+
 void Rivo6::showMeetName(const QString &name)
 {
     m_panel1->setPanelText(name);

@@ -64,6 +64,7 @@ public:
     // stays beside what was said last. Opening or creating a meet clears it.
     void setStatus1(const QString &text) override;
     void setStatus2(const QString &text) override;
+    void meetNameChanged() override;
     QWidget *dialogParent() override { return this; }
     // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
     void TurnOnOmega() override;

@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
-#include "platform/text/Characters.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,11 +197,8 @@ QString CreateMeet::getSanction() const
 
 namespace {
 
-// The meet title, whole as typed, as one file-name component. Only what a file system
-// refuses is changed: "/" and the characters the file systems of USB sticks and shared
-// folders refuse (\ : * ? " < > | and control characters) become "-"; leading dots and
-// blanks go (a hidden file, a climb out of the meets folder) and so do trailing ones (refused
-// there too); and a title too long for a file name is cut, by whole characters.
+// The meet title as one file-name component (AppPaths::fileNameOf), "Meet" when nothing of
+// it is left.
 //
 // How long is too long is set by the longest name the program writes for the meet: the
 // hidden copy a build makes first, "<meets>/<name>/.<name>.<8 hex digits>.building", and
@@ -211,26 +207,10 @@ namespace {
 // meets folder, the name twice and 29 bytes more).
 QString meetFileBase(const QString &title, const QString &meetsFolder)
 {
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString base = Characters::wellFormed(title);
-    for (QChar &c : base) {
-        if (refused.contains(c) || c.category() == QChar::Other_Control)
-            c = QLatin1Char('-');
-    }
-    const auto trim = [](QString &text) {
-        const auto dropped = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
-        while (!text.isEmpty() && dropped(text.front()))
-            text.remove(0, 1);
-        while (!text.isEmpty() && dropped(text.back()))
-            text.chop(1);
-    };
-    trim(base);
     const qsizetype folderBytes = QFile::encodeName(QDir::cleanPath(meetsFolder)).size();
     const qsizetype room = std::min<qsizetype>(AppPaths::maxFileNameBytes(meetsFolder) - 27,
         (Database::longestPath() - folderBytes - 29 - 2) / 2);
-    while (!base.isEmpty() && QFile::encodeName(base).size() > room)
-        base = Characters::left(base, base.size() - 1);
-    trim(base);
+    const QString base = AppPaths::fileNameOf(title, room);
     return base.isEmpty() ? QStringLiteral("Meet") : base;
 }
 

@@ -511,7 +511,8 @@ void EditMeetEvents::saveMeetFile()
     meet.setDB(m_db);
     meet.openTable();
     meet.loadEvents();
-    meet.saveMeet();
+    const QStringList written = meet.saveMeet();
+    tellSavedAs(m_prompter, QStringLiteral("Meet file"), written.join(QStringLiteral(" and ")));
 }
 
 void EditMeetEvents::cellClicked(const QModelIndex &index)

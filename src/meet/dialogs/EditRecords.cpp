@@ -1,7 +1,6 @@
 #include "meet/dialogs/EditRecords.h"
 
 #include "foundation/DTimes.h"
-#include "foundation/VbText.h"
 #include "foundation/racetype.h"
 #include "platform/db/BoundTableModel.h"
 #include "platform/db/Database.h"
@@ -38,7 +37,8 @@ QList<BoundTableModel::Column> nameColumns()
     return { name };
 }
 
-QList<BoundTableModel::Column> recordColumns()
+// strokeKey is the chosen event's stroke, by which a record reads as a time or as points.
+QList<BoundTableModel::Column> recordColumns(std::shared_ptr<const int> strokeKey)
 {
     BoundTableModel::Column name;
     name.field = QStringLiteral("RName");
@@ -50,30 +50,32 @@ QList<BoundTableModel::Column> recordColumns()
     BoundTableModel::Column time;
     time.field = QStringLiteral("RecordTime");
     time.caption = QStringLiteral("Time");
-    // The packed number as stored (105.32 for 1:05.32), written without float noise.
-    time.display = [](const QVariant &stored) -> QVariant {
-        return Str(float(stored.toDouble())).trimmed();
+    time.display = [strokeKey](const QVariant &stored) -> QVariant {
+        DTimes shown;
+        shown.setStrokeKey(*strokeKey);
+        shown.setSingle(float(stored.toDouble()));
+        return shown.getFormatted();
     };
     return { name, holder, time };
 }
 
 constexpr int TimeColumn = 2;
 
-// The records of the chosen event, whose time column reads what is typed as a time or, for a
-// diving event, as a score.
+// The records of the chosen event, whose time column shows and reads what is typed as a time
+// or, for a diving event, as a score.
 class RecordTimes : public BoundTableModel
 {
 public:
-    RecordTimes(Database &db, QObject *parent)
-        : BoundTableModel(db, recordsQuery, recordColumns(), parent)
+    RecordTimes(Database &db, std::shared_ptr<const int> strokeKey, QObject *parent)
+        : BoundTableModel(db, recordsQuery, recordColumns(strokeKey), parent)
+        , m_strokeKey(std::move(strokeKey))
     { }
-
-    void setStrokeKey(int strokeKey) { m_reader.setStrokeKey(strokeKey); }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         if (!index.isValid() || index.column() != TimeColumn || role != Qt::EditRole)
             return BoundTableModel::setData(index, value, role);
+        m_reader.setStrokeKey(*m_strokeKey);
         if (!m_reader.setTypedText(value.toString())) {
             refuse(m_reader.typedRefusal());
             return false;
@@ -82,6 +84,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const int> m_strokeKey;
     DTimes m_reader;
 };
 
@@ -107,7 +110,7 @@ EditRecords::EditRecords(Database &db, Prompter &prompter, QWidget *parent)
     m_namegrid->horizontalHeader()->setStretchLastSection(true);
 
     // No event is chosen yet: the query of key 0 lists nothing.
-    m_timeModel = new RecordTimes(db, this);
+    m_timeModel = new RecordTimes(db, m_strokeKey, this);
     m_timeModel->setQuery(recordsQuery, { 0 });
     m_timeModel->setErrorHandler([this](const QString &text) { m_prompter.message(text); });
     m_timeGrid = new QTableView(this);
@@ -190,6 +193,6 @@ void EditRecords::eventChosen()
         { eventKey, QStringLiteral(""), 0.0, eventKey });
     tx.commit();
     m_events.setEventKey(eventKey);
-    static_cast<RecordTimes *>(m_timeModel)->setStrokeKey(m_events.strokeKey());
+    *m_strokeKey = m_events.strokeKey();
     m_timeModel->setQuery(recordsQuery, { eventKey });
 }

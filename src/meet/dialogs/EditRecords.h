@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class BoundTableModel;
 class Database;
 class Prompter;
@@ -16,8 +18,9 @@ class QTableView;
 // record name, show in timeGrid, where the holder and the time are typed and stored at once.
 // Choosing an event gives it a record row (empty holder, time 0) for every record name it
 // has none for, so the grid always offers every name. A time is typed as a swim time
-// ("1:05.32" or the packed "105.32") and shown in the packed form; a text the swim-time
-// parser refuses is not stored. Errors are shown through the prompter.
+// ("1:05.32" or the packed "105.32") and shown as the program writes times (a diving record
+// as points with two decimals); a text the swim-time parser refuses is not stored. Errors are
+// shown through the prompter.
 class EditRecords : public QDialog
 {
     Q_OBJECT
@@ -36,6 +39,8 @@ private:
 
     Database &m_db;
     Prompter &m_prompter;
+    // The stroke of the event whose records the grid shows.
+    std::shared_ptr<int> m_strokeKey = std::make_shared<int>(0);
     Sessions m_sessions;
     Events m_events;
     QListWidget *m_lsSessions;

@@ -1,5 +1,7 @@
 #include "platform/paths/AppPaths.h"
 
+#include "platform/text/Characters.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,28 @@ QString fileInFolder(const QString &folder, const QString &name)
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base + name;
+}
+
+QString fileNameOf(const QString &text, qsizetype maxBytes)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name = Characters::wellFormed(text);
+    for (QChar &c : name) {
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    const auto trim = [](QString &t) {
+        const auto dropped = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
+        while (!t.isEmpty() && dropped(t.front()))
+            t.remove(0, 1);
+        while (!t.isEmpty() && dropped(t.back()))
+            t.chop(1);
+    };
+    trim(name);
+    while (!name.isEmpty() && QFile::encodeName(name).size() > maxBytes)
+        name = Characters::left(name, name.size() - 1);
+    trim(name);
+    return name;
 }
 
 int maxFileNameBytes(const QString &folder)

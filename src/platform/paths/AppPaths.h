@@ -25,6 +25,12 @@ QString inCurrentFolder(const QString &fileName);
 // name is never read as a path of its own, so a leading ":" (Qt's resource prefix) or "/"
 // keeps the file in the folder.
 QString fileInFolder(const QString &folder, const QString &name);
+// User text (a meet's name) made one file-name component, whole wherever a file system takes
+// it: "/" and what the file systems of USB sticks and shared folders refuse (\ : * ? " < > |
+// and control characters: TAB, CR, LF, BEL, ESC ...) become "-"; leading and trailing dots
+// and blanks go (a hidden file, a climb out of the folder; refused there too); a text longer
+// than maxBytes in its encoded form is cut by whole characters. "" when nothing is left.
+QString fileNameOf(const QString &text, qsizetype maxBytes);
 // The longest name a file of `folder` may have, in bytes of its encoded form: what the
 // folder's file system says, else 255 (the limit of the common ones) when it cannot tell,
 // as for a folder not made yet.

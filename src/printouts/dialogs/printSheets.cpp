@@ -131,8 +131,10 @@ printSheets::printSheets(Database &db, clsPrinters &printer, Prompter &prompter,
     buttons->addWidget(Cancel);
     layout->addLayout(buttons, 3, 0, 1, 4);
 
-    connect(lsSessions, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem *item) { listSession(item->data(Qt::UserRole).toInt()); });
+    connect(lsSessions, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        listSession(item->data(Qt::UserRole).toInt());
+        m_listedFrom = QStringLiteral("the session \"%1\"").arg(item->text());
+    });
     connect(printAll, &QCheckBox::toggled, this, [this](bool ticked) {
         if (ticked)
             lsEvents->selectAll();
@@ -224,6 +226,7 @@ void printSheets::readListFile()
         }
         const QSignalBlocker filling(lsEvents);
         lsEvents->clear();
+        m_listedFrom = QStringLiteral("the event list \"%1\"").arg(QFileInfo(path).fileName());
         m_events->openTable();
         for (int key : std::as_const(m_listFileKeys)) {
             if (key <= 0)
@@ -289,11 +292,19 @@ void printSheets::print()
         QList<int> keys = rulebook ? results.getRulebookOrder(false) : selectedEvents();
         // Nothing chosen prints nothing: a printout of no events is pages of headings alone.
         if (keys.isEmpty()) {
-            m_prompter.message(rulebook
-                    ? QStringLiteral("The meet has no events to print in rulebook order.")
-                    : QStringLiteral("No event is chosen. Select the events to print in the "
-                                     "list, or tick \"Print all events\"."),
-                Prompter::OkOnly | Prompter::Exclamation, Caption);
+            QString why;
+            if (rulebook)
+                why = QStringLiteral("The meet has no events to print in rulebook order.");
+            else if (lsEvents->count() > 0)
+                why = QStringLiteral("No event is chosen. Select the events to print in the "
+                                     "list, or tick \"Print all events\".");
+            else if (m_listedFrom.isEmpty())
+                why = QStringLiteral("No session is chosen. Choose the session whose events "
+                                     "are to print, or read an event list with \"From file\".");
+            else
+                why = QStringLiteral("No event to print: %1 holds no event of this meet.")
+                          .arg(m_listedFrom);
+            m_prompter.message(why, Prompter::OkOnly | Prompter::Exclamation, Caption);
             return;
         }
         BusyPointer busy(m_prompter);

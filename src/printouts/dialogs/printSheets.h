@@ -54,6 +54,9 @@ private:
     std::unique_ptr<RESULTS> m_results;
     std::unique_ptr<Events> m_events;
     QList<int> m_listFileKeys;
+    // What filled the event list ("the session \"Morning\"", "the event list \"a.txt\""); ""
+    // while nothing has.
+    QString m_listedFrom;
 
     QLabel *lb1;
     QLineEdit *txHeader;

@@ -19,6 +19,8 @@
 #include "scoring/Scoring.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -392,9 +394,13 @@ void ScoreWholemeet::webPage()
 {
     guarded([this] {
         const bool indiv = m_opIndiv->isChecked();
+        // Offered in the meet's folder, beside the meet's other files.
         const QString path = m_prompter.saveFileName(QStringLiteral("Web page"),
             QStringLiteral("Web pages (*.htm *.html)"),
-            indiv ? QStringLiteral("IndivScore.htm") : QStringLiteral("TeamScore.htm"));
+            QFileInfo(m_db.path())
+                .absoluteDir()
+                .filePath(
+                    indiv ? QStringLiteral("IndivScore.htm") : QStringLiteral("TeamScore.htm")));
         if (path.isEmpty())
             return;
         BusyPointer busy(m_prompter);

@@ -543,7 +543,7 @@ TEST_F(EnterKidsTest, EntersByNumberOnlyWhatPassesTheChecks)
             EXPECT_EQ(prompter.beeps, beeps + 1);
             EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), before);
         } else {
-            EXPECT_EQ(status(), "");
+            EXPECT_EQ(status(), "Entered in event " + c.evnum.trimmed());
             ASSERT_EQ(count("SELECT COUNT(*) FROM Entry"), before + 1);
             const int eventKey = ValInt(c.evnum);
             EXPECT_FLOAT_EQ(db().scalar("SELECT SeedTime FROM Entry WHERE SwimmerKey = ? AND "
@@ -602,7 +602,9 @@ TEST_F(EnterKidsTest, EntersByTheShownNumberOnceAndOnlyReadableTimes)
         type("txEvnum", c.evnum);
         type("txTime", c.time);
         click("EnterTime");
-        EXPECT_EQ(status(), c.refused ? c.refused : "");
+        EXPECT_EQ(status(),
+            c.refused ? QString::fromLatin1(c.refused)
+                      : "Entered in event " + QLatin1String(c.evnum));
         EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), before + (c.refused ? 0 : 1));
         if (c.eventKey > 0 && c.seed > 0) {
             EXPECT_FLOAT_EQ(
@@ -628,7 +630,7 @@ TEST_F(EnterKidsTest, EntersByTheShownNumberOnceAndOnlyReadableTimes)
     control<QStatusBar>("status")->clearMessage();
     events->setCurrentRow(0);
     emit events->itemDoubleClicked(events->item(0));
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), "Entered in event 18");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { e18 }), 1);
     EXPECT_EQ(listedKeys(), QList<int>());
 }

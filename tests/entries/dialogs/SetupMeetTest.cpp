@@ -208,7 +208,7 @@ TEST_F(SetupMeetTest, NumberBoxesAreCheckedBeforeAnythingIsWritten)
     EXPECT_TRUE(prompter.messages.back().text.contains("Number of Lanes"));
 }
 
-TEST_F(SetupMeetTest, LscHeatsNamesAndDates)
+TEST_F(SetupMeetTest, LscHeatsNamesMeetNameAndDates)
 {
     const QDate stored(2026, 6, 12);
     Meet meet;
@@ -257,7 +257,8 @@ TEST_F(SetupMeetTest, LscHeatsNamesAndDates)
     EXPECT_EQ(settings.getLabelCount(), 3);
     EXPECT_EQ(settings.getFinalHeatName(3), "C final");
     meet.openTable();
-    EXPECT_EQ(meet.Meetname(), storedName);
+    EXPECT_NE(meet.Meetname(), storedName);
+    EXPECT_EQ(meet.Meetname(), "Typed name");
     EXPECT_EQ(meet.meetDate(), QDate(2026, 7, 1));
     EXPECT_EQ(meet.endDate(), stored); // a text that is no date keeps the stored date
 }

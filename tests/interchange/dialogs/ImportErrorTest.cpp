@@ -186,12 +186,14 @@ TEST_F(ImportErrorTest, ImportAllFilesReadsTheFolder)
     EXPECT_TRUE(SdiCommands::importAllFiles(sdi, *m_db, nullptr, prompter, {}));
 
     // Panel 2 names each file before it is read and says what it added after, or that it was
-    // not imported; panel 1 the club being read.
+    // not imported; panel 1 the club being read. Last, what the command did, all files
+    // together.
     const QString oneClub = QStringLiteral(": 1 club and 0 swimmers added, 0 entries made.");
     EXPECT_EQ(prompter.statusTexts,
         (QStringList { "a.sd3", "\"a.sd3\" was not imported: nothing of it is in the meet.",
             "b.SD3", "BBB", "b.SD3" + oneClub, "B.CL2", "DDD", "B.CL2" + oneClub, "c.cl2", "CCC",
-            "c.cl2" + oneClub }));
+            "c.cl2" + oneClub,
+            "3 of 4 files imported: 3 clubs and 0 swimmers added, 0 entries made." }));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages.at(0).text.contains("a.sd3"));
     EXPECT_EQ(m_db->scalar("SELECT group_concat(TeamCode) FROM (SELECT TeamCode FROM Teams "

@@ -93,9 +93,13 @@ TEST_F(InterchangeCommandsTest, EntriesMenuImports)
     registry.run("mnuImportAll", env);
     EXPECT_EQ(window.teamListFills, 2);
     EXPECT_EQ(workspace.database()->scalar("SELECT COUNT(*) FROM Teams").toInt(), 1);
-    // The file read, and what it added: its club is there from the import before.
+    // The file read, what it added (its club is there from the import before), and what the
+    // command did.
     EXPECT_TRUE(prompter.statusTexts.contains("club.cl2"));
-    EXPECT_EQ(prompter.status2, "club.cl2: 0 clubs and 0 swimmers added, 0 entries made.");
+    EXPECT_TRUE(
+        prompter.statusTexts.contains("club.cl2: 0 clubs and 0 swimmers added, 0 entries made."));
+    EXPECT_EQ(
+        prompter.status2, "1 of 1 files imported: 0 clubs and 0 swimmers added, 0 entries made.");
     workspace.close();
 }
 

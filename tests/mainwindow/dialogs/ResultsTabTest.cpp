@@ -137,6 +137,9 @@ protected:
         outputs.printSwimoff = [this](int key, int copies) {
             calls << QStringLiteral("swimoff %1 %2").arg(key).arg(copies);
         };
+        outputs.printSemis = [this](int key, int copies, bool) {
+            calls << QStringLiteral("semis %1 %2").arg(key).arg(copies);
+        };
         return outputs;
     }
 
@@ -315,7 +318,7 @@ TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
         { "prelims printed", false, "opPrelims", false, false, { "copies", "prelims %1 2" } },
         { "swim-off printed", false, "opPrelims", true, false, { "copies", "swimoff %1 2" } },
         { "finals printed", true, "opFinals", false, false, { "copies", "finals %1 2" } },
-        { "semifinals printed", true, "opSemis", false, false, { "copies" } },
+        { "semifinals printed", true, "opSemis", false, false, { "copies", "semis %1 2" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 
 #include "foundation/Profile.h"
 #include "foundation/SetupData.h"
+#include "interchange/SDIFile.h"
 #include "interchange/SdiText.h"
 #include "mainwindow/MainMenuTable.h"
 #include "mainwindow/WindowTestSupport.h"
@@ -11,6 +12,7 @@
 #include "meet/dialogs/CreateMeet.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/printer/Printers.h"
 #include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -852,6 +854,53 @@ TEST_F(Rivo6Test, MeetSetupCommandsShowTheirDialogs)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(SetupData().getTimingSystem(), "COLORADO");
+}
+
+// A meet made from a set-up file takes the name typed in Setup > Meet parameters for good:
+// the meet row, the status bar, the name of the next printout's PDF and the results file all
+// carry it, none the set-up file's name.
+TEST_F(Rivo6Test, AMeetFromASetupFileTakesTheNameTypedInMeetParameters)
+{
+    Printers::reset(); // the built-in PDF printer, into the meet's printouts folder
+    const QString file = QDir(meets.path()).filePath("Spring.rv6");
+    putFile(file,
+        "[Meet]\r\nName=Set-up Name\r\nDate=06/14/2026\r\nSeedCourse=YDS\r\nEventCount=1\r\n"
+        "[Event 1]\r\nName=1\r\nSex=F\r\nDistance=100\r\nStroke=Free\r\n");
+    auto window = startWindow();
+    prompter.fileNames.push_back(file);
+    control<QAction>(*window, "mnuCreate")->trigger();
+    ASSERT_EQ(status1(*window), "Set-up Name");
+
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QLineEdit *>("Meetname")->setText("Renamed Open");
+        modal->findChild<QPushButton *>("OK")->click();
+        if (modal->isVisible())
+            modal->close();
+    });
+    control<QAction>(*window, "mnuSetMeet")->trigger();
+    EXPECT_TRUE(prompter.messages.empty());
+    Database &db = *window->workspace().database();
+    EXPECT_EQ(db.scalar("SELECT MeetName FROM Meet").toString(), "Renamed Open");
+    EXPECT_EQ(status1(*window), "Renamed Open");
+
+    control<QAction>(*window, "mnupaper")->trigger();
+    const QStringList pdfs = QDir(QDir(meets.path()).filePath("printouts"))
+                                 .entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs.front().startsWith("Renamed Open - to paper ")) << pdfs.front().toStdString();
+
+    SDIFile sdi;
+    sdi.setDB(db);
+    sdi.setSwimOrg(1);
+    sdi.createFile(QDir(meets.path()).filePath("results"));
+    sdi.writeHeader("Jane Contact", "555-1212", true, "3", {}, {}, {}, {}, {});
+    ASSERT_TRUE(sdi.writeEndSDI(true)) << sdi.lastError().toStdString();
+    const QByteArray written = fileBytes(sdi.fileName());
+    const qsizetype b1 = written.indexOf("\nB1");
+    ASSERT_GE(b1, 0);
+    EXPECT_EQ(written.mid(b1 + 12, 12), "Renamed Open");
 }
 
 // "QVR Natra57 Meet results": the meet file and the older data beside it become the new open

@@ -146,7 +146,7 @@ TEST_F(RecordsDialogsTest, ChoosingAnEventAddsARowPerMissingName)
     QAbstractItemModel *grid = control<QTableView>(dialog, "timeGrid")->model();
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), "Meet");
-    EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "105.32");
+    EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "1:05.32");
     EXPECT_TRUE(prompter.messages.empty());
 
     // A record of time 0 gives no mark.
@@ -154,7 +154,8 @@ TEST_F(RecordsDialogsTest, ChoosingAnEventAddsARowPerMissingName)
     EXPECT_EQ(meetRecords.getThisRecChar(30.0f), " ");
 }
 
-// Holder and time are typed into the grid; a time is read as a swim time and shown packed.
+// Holder and time are typed into the grid; a time is read as a swim time and shown as the
+// program writes times.
 TEST_F(RecordsDialogsTest, HolderAndTimeAreTyped)
 {
     addNames({ "Meet" });
@@ -176,11 +177,11 @@ TEST_F(RecordsDialogsTest, HolderAndTimeAreTyped)
         const char *shown;
     };
     const Case cases[] = {
-        { "1:05.32", true, "105.32" },
-        { "59.5", true, "59.5" },
-        { "105.32", true, "105.32" },
-        { "1:75.00", false, "105.32" },
-        { "-3", false, "105.32" },
+        { "1:05.32", true, "1:05.32" },
+        { "59.5", true, "59.50" },
+        { "105.32", true, "1:05.32" },
+        { "1:75.00", false, "1:05.32" },
+        { "-3", false, "1:05.32" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -196,7 +197,7 @@ TEST_F(RecordsDialogsTest, HolderAndTimeAreTyped)
         EXPECT_FALSE(grid->setData(grid->index(0, 2), typed));
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].text, "Illegal time");
-        EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "105.32");
+        EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "1:05.32");
     }
     EXPECT_EQ(recordsOf(3), (QStringList { "Meet|Ben Cole|105.32" }));
 }
