@@ -132,7 +132,7 @@ void printUnseededEvent(ProgramPage &page, RESULTS &results, int eventKey)
     course courses;
     Recordset main = results.getPrelimTF(eventKey);
     page.openEvent(eventKey);
-    const QString label = Str(eventKey);
+    const QString label = results.events().numberText();
     bool headed = false;
     if (!main.eof()) {
         entryListHeading(page, results, eventKey, label);
@@ -252,7 +252,7 @@ void RESULTS::printPreseeded(clsPrinters &printer, const QList<int> &eventKeys,
 
         page.openEvent(eventKey);
         events().setEventKey(eventKey);
-        page.endLine(QStringLiteral("Event") + Str(eventKey) + QStringLiteral(" - ")
+        page.endLine(QStringLiteral("Event") + events().numberText() + QStringLiteral(" - ")
                 + events().getEventString(0),
             0);
         page.font(ProgramPage::Page);
@@ -317,7 +317,7 @@ void RESULTS::printFinalsProgram(clsPrinters &printer, const QList<int> &eventKe
         // there are no heats to show: only the heading is printed.
         page.openEvent(eventKey);
         events().setEventKey(eventKey);
-        page.endLine(QStringLiteral("Final") + Str(eventKey) + QStringLiteral(" - ")
+        page.endLine(QStringLiteral("Final") + events().numberText() + QStringLiteral(" - ")
                 + events().getEventString(0),
             0);
         page.endLine();
@@ -366,7 +366,7 @@ void RESULTS::printSemisProgram(clsPrinters &printer, const QList<int> &eventKey
         page.openEvent(eventKey);
         if (!rows.eof()) {
             events().setEventKey(eventKey);
-            page.endLine(QStringLiteral("SemiFinal") + Str(eventKey) + QStringLiteral(" - ")
+            page.endLine(QStringLiteral("SemiFinal") + events().numberText() + QStringLiteral(" - ")
                     + events().getEventString(0),
                 0);
             page.endLine();
@@ -395,7 +395,7 @@ void RESULTS::printTfFinalsProgram(clsPrinters &printer, const QList<int> &event
             continue;
         }
         events().setEventKey(eventKey);
-        page.endLine(QStringLiteral("Final") + Str(eventKey) + QStringLiteral(" - ")
+        page.endLine(QStringLiteral("Final") + events().numberText() + QStringLiteral(" - ")
                 + events().getEventString(0),
             0);
         page.endLine();

@@ -209,7 +209,7 @@ QList<QStringList> EventPlacing::awardLabels(const Scoring::PlaceGroup &rows,
     int lastPlace = 1;
     bool havePrevious = false;
     float previous = 0;
-    const QString eventLine = QStringLiteral("Event") + QStringLiteral(" %1").arg(event.eventKey)
+    const QString eventLine = QStringLiteral("Event") + Events::numberText(event.eventNumber)
         + QStringLiteral(": ") + event.heading;
     for (const Scoring::PlaceRow &r : rows) {
         if (counter > count)

@@ -257,7 +257,7 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --")
+        pr.lPrintcr(QStringLiteral("Event:") + m_events->numberText() + QStringLiteral(" --")
             + m_events->getEventString(0));
         printRecordLines(eventKey);
         pr.setSubHeadFont();
@@ -329,8 +329,8 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
-        pr.Centerit(QStringLiteral("Final Results - Event: ") + Str(eventKey) + QLatin1Char(' ')
-            + m_events->getEventString(0));
+        pr.Centerit(QStringLiteral("Final Results - Event: ") + m_events->numberText()
+            + QLatin1Char(' ') + m_events->getEventString(0));
         printRecordLines(eventKey);
         pr.setPageFont();
         if (m_event.diving) {
@@ -394,7 +394,7 @@ void Scoring::printSwimoff(int eventKey, int copies)
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --")
+        pr.lPrintcr(QStringLiteral("Event:") + m_events->numberText() + QStringLiteral(" --")
             + m_events->getEventString(0));
         printRecordLines(eventKey);
         pr.setSubHeadFont();
