@@ -196,6 +196,8 @@ TEST_F(EventNumbersOnPaper, EveryPrintoutNamesAnEventByItsNumber)
                 TimeLineCalc::print(
                     p, events, "Saturday", TimeLineCalc::compute(*db, results, list, {}));
             } },
+        { "over-entered swimmers", "%1 ", { 5 },
+            [&](clsPrinters &p) { OverEntries::print(p, OverEntries::findInMeet(*db, 1)); } },
         { "club entry report, event columns", "|%1|%2|%3|", { 1, 3, 5 },
             [&](clsPrinters &p) {
                 clsEntries report;
