@@ -137,8 +137,8 @@ public:
     // Strokes row are left out. Neither moves the object's cursor.
     struct ListedEvent
     {
-        QString keySex; // Str(key), a blank, the sex: the left half's first piece
-        QString sexKey; // the sex, a blank, Str(key): the right half's last piece
+        QString numberSex; // numberText, a blank, the sex: the left half's first piece
+        QString sexNumber; // the sex, a blank, numberText: the right half's last piece
         QString age; // the age-group text
         QString distance; // Str(distance), a blank, the course letter
         QString stroke; // strokeName

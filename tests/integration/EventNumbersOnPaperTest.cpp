@@ -5,6 +5,7 @@
 
 #include "entries/RESULTS.h"
 #include "foundation/VbText.h"
+#include "meet/Meet.h"
 #include "platform/printer/Printers.h"
 #include "print/Labels.h"
 #include "print/clsPrinters.h"
@@ -198,6 +199,16 @@ TEST_F(EventNumbersOnPaper, EveryPrintoutNamesAnEventByItsNumber)
             } },
         { "over-entered swimmers", "%1 ", { 5 },
             [&](clsPrinters &p) { OverEntries::print(p, OverEntries::findInMeet(*db, 1)); } },
+        { "meet events list", "|%1 F|", { 5 },
+            [&](clsPrinters &p) {
+                Meet meet;
+                meet.setDB(*db);
+                meet.openTable();
+                Events list;
+                list.setDB(*db);
+                list.setPrinter(p);
+                list.printEvents(meet);
+            } },
         { "club entry report, event columns", "|%1|%2|%3|", { 1, 3, 5 },
             [&](clsPrinters &p) {
                 clsEntries report;
