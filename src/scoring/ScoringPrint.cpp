@@ -234,6 +234,17 @@ void Scoring::printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int
     pr.newLine();
 }
 
+namespace {
+
+// The heading line of the by-age and swim-off printouts, for the event the cursor stands on.
+QString eventLine(Events &events)
+{
+    return QStringLiteral("Event:") + events.numberText() + QStringLiteral(" --")
+        + events.getEventString(0);
+}
+
+} // namespace
+
 // Reads only: no place, points or other field is written.
 void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
 {
@@ -257,8 +268,7 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + m_events->numberText() + QStringLiteral(" --")
-            + m_events->getEventString(0));
+        pr.lPrintcr(eventLine(*m_events));
         printRecordLines(eventKey);
         pr.setSubHeadFont();
         m_events->setEventKey(eventKey);
@@ -394,8 +404,7 @@ void Scoring::printSwimoff(int eventKey, int copies)
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
-        pr.lPrintcr(QStringLiteral("Event:") + m_events->numberText() + QStringLiteral(" --")
-            + m_events->getEventString(0));
+        pr.lPrintcr(eventLine(*m_events));
         printRecordLines(eventKey);
         pr.setSubHeadFont();
         m_events->setEventKey(eventKey);
