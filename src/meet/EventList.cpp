@@ -16,11 +16,12 @@
 
 namespace {
 
-const QString listQuery = QStringLiteral(
-    "SELECT Events.EventKey, Events.Distance, Events.SeedCourseKey, Events.Sex, Events.Minage, "
-    "Events.Maxage, Strokes.strokeName, Events.SlowCut, Events.FastCut "
-    "FROM Events INNER JOIN Strokes ON Events.strokeKey = Strokes.strokeKey "
-    "ORDER BY Events.EventKey;");
+const QString listQuery
+    = QStringLiteral("SELECT Events.EventKey, Events.EventNumber, Events.Distance, "
+                     "Events.SeedCourseKey, Events.Sex, Events.Minage, "
+                     "Events.Maxage, Strokes.strokeName, Events.SlowCut, Events.FastCut "
+                     "FROM Events INNER JOIN Strokes ON Events.strokeKey = Strokes.strokeKey "
+                     "ORDER BY Events.EventKey;");
 
 QString cutText(float packed)
 {
@@ -40,13 +41,13 @@ QList<Events::ListedEvent> Events::eventList()
     const ::course courses;
     AgeGroup ages;
     for (; !rs.eof(); rs.moveNext()) {
-        const QString key = Str(rs.getInt(QStringLiteral("EventKey")));
+        const QString number = numberText(rs.getText(QStringLiteral("EventNumber")));
         const QString sex = rs.getText(QStringLiteral("Sex"));
         ages.setMinage(rs.getInt(QStringLiteral("Minage")));
         ages.setMaxage(rs.getInt(QStringLiteral("Maxage")));
         ListedEvent e;
-        e.keySex = key + QLatin1Char(' ') + sex;
-        e.sexKey = sex + QLatin1Char(' ') + key;
+        e.numberSex = number + QLatin1Char(' ') + sex;
+        e.sexNumber = sex + QLatin1Char(' ') + number;
         e.age = ages.AgeString();
         e.distance = Str(rs.getInt(QStringLiteral("Distance"))) + QLatin1Char(' ')
             + courses.getShortCourseString(rs.getInt(QStringLiteral("SeedCourseKey")));
@@ -78,7 +79,7 @@ void Events::printEvents(Meet &meet)
     pr.newLine();
     for (qsizetype i = 0; i < list.size(); i += 2) {
         const ListedEvent &left = list.at(i);
-        pr.lPrint(left.keySex);
+        pr.lPrint(left.numberSex);
         pr.Tabbit(6);
         pr.lPrint(left.age);
         pr.Tabbit(12);
@@ -103,7 +104,7 @@ void Events::printEvents(Meet &meet)
         pr.Tabbit(82);
         pr.lPrint(right.age);
         pr.Tabbit(90);
-        pr.lPrintcr(right.sexKey);
+        pr.lPrintcr(right.sexNumber);
     }
     // Also ends a last line that holds a left half only.
     pr.lPrintcr(QString());
@@ -117,13 +118,13 @@ QString Events::eventListText()
     QString text;
     for (qsizetype i = 0; i < list.size(); i += 2) {
         const ListedEvent &left = list.at(i);
-        text += left.keySex + tab + left.age + tab + left.distance + tab + left.stroke + tab
+        text += left.numberSex + tab + left.age + tab + left.distance + tab + left.stroke + tab
             + left.slowCut + tab + left.fastCut + tab;
         if (i + 1 >= list.size())
             break;
         const ListedEvent &right = list.at(i + 1);
         text += right.fastCut + tab + right.slowCut + tab + right.stroke + tab + right.distance
-            + tab + right.age + tab + right.sexKey + QStringLiteral("\r\n");
+            + tab + right.age + tab + right.sexNumber + QStringLiteral("\r\n");
     }
     return text;
 }

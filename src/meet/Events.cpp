@@ -607,6 +607,16 @@ QString Events::getEventLabel() const
     return EventNumber();
 }
 
+QString Events::numberText() const
+{
+    return numberText(EventNumber());
+}
+
+QString Events::numberText(const QString &label)
+{
+    return QLatin1Char(' ') + label.trimmed();
+}
+
 QString Events::SdiAgeString() const
 {
     return SdiAgeString(minage(), maxage());

@@ -124,6 +124,11 @@ public:
     QString geteventstringNoTabs();
     QString getEventName() const;
     QString getEventLabel() const;
+    // The event's printed number as a line shows it where a number stands: one blank, then
+    // the label without the blanks around it (" 12", " 12A"). The events editor stores Str of
+    // the key, so for its events this is the text Str(key) gave.
+    QString numberText() const;
+    static QString numberText(const QString &label);
     QString SdiAgeString() const;
     // The same four characters for an event's lowest and highest age as stored.
     static QString SdiAgeString(int minage, int maxage);
@@ -132,8 +137,8 @@ public:
     // Strokes row are left out. Neither moves the object's cursor.
     struct ListedEvent
     {
-        QString keySex; // Str(key), a blank, the sex: the left half's first piece
-        QString sexKey; // the sex, a blank, Str(key): the right half's last piece
+        QString numberSex; // numberText, a blank, the sex: the left half's first piece
+        QString sexNumber; // the sex, a blank, numberText: the right half's last piece
         QString age; // the age-group text
         QString distance; // Str(distance), a blank, the course letter
         QString stroke; // strokeName

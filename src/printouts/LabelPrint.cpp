@@ -100,6 +100,7 @@ void LabelPrint::printLabelsByHeat(int eventKey, int heat, bool continuing)
     events.setEventKey(eventKey);
     const bool found = !events.eof() && !events.cursor().noMatch();
     const QString heading = found ? events.getEventString(0) : QString();
+    const QString number = found ? events.numberText() : QString();
     const bool diving = found && events.isDiving();
     const bool relay = found && events.isRelay(eventKey);
     RelayNames relayNames;
@@ -116,8 +117,7 @@ void LabelPrint::printLabelsByHeat(int eventKey, int heat, bool continuing)
 
     DTimes time;
     time.setStrokeKey(diving ? 8 : 0);
-    const QString eventLine
-        = QStringLiteral("Event ") + plain(eventKey) + QStringLiteral(": ") + heading;
+    const QString eventLine = QStringLiteral("Event") + number + QStringLiteral(": ") + heading;
     const QString meet = meetLine();
 
     int count = 1;

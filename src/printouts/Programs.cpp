@@ -140,7 +140,7 @@ void printUnseededEvent(ProgramPage &page, RESULTS &results, int eventKey)
     course courses;
     Recordset main = results.getPrelimTF(eventKey);
     page.openEvent(eventKey);
-    const QString label = Str(eventKey);
+    const QString label = results.events().numberText();
     bool headed = false;
     if (!main.eof()) {
         entryListHeading(page, results, eventKey, label);
@@ -260,7 +260,7 @@ void RESULTS::printPreseeded(clsPrinters &printer, const QList<int> &eventKeys,
 
         page.openEvent(eventKey);
         events().setEventKey(eventKey);
-        page.endLine(QStringLiteral("Event") + Str(eventKey) + QStringLiteral(" - ")
+        page.endLine(QStringLiteral("Event") + events().numberText() + QStringLiteral(" - ")
                 + events().getEventString(0),
             0);
         page.font(ProgramPage::Page);
@@ -325,7 +325,7 @@ void RESULTS::printFinalsProgram(clsPrinters &printer, const QList<int> &eventKe
         // there are no heats to show: only the heading is printed.
         page.openEvent(eventKey);
         events().setEventKey(eventKey);
-        page.endLine(QStringLiteral("Final") + Str(eventKey) + QStringLiteral(" - ")
+        page.endLine(QStringLiteral("Final") + events().numberText() + QStringLiteral(" - ")
                 + events().getEventString(0),
             0);
         page.endLine();
@@ -374,7 +374,7 @@ void RESULTS::printSemisProgram(clsPrinters &printer, const QList<int> &eventKey
         page.openEvent(eventKey);
         if (!rows.eof()) {
             events().setEventKey(eventKey);
-            page.endLine(QStringLiteral("SemiFinal") + Str(eventKey) + QStringLiteral(" - ")
+            page.endLine(QStringLiteral("SemiFinal") + events().numberText() + QStringLiteral(" - ")
                     + events().getEventString(0),
                 0);
             page.endLine();
@@ -403,7 +403,7 @@ void RESULTS::printTfFinalsProgram(clsPrinters &printer, const QList<int> &event
             continue;
         }
         events().setEventKey(eventKey);
-        page.endLine(QStringLiteral("Final") + Str(eventKey) + QStringLiteral(" - ")
+        page.endLine(QStringLiteral("Final") + events().numberText() + QStringLiteral(" - ")
                 + events().getEventString(0),
             0);
         page.endLine();

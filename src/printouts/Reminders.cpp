@@ -73,12 +73,13 @@ QString fittedToLane(const clsPrinters &printer, const QString &text)
     return Characters::left(text, units);
 }
 
-QString headingOf(Events &events, int eventKey)
+// The event as a swim line and a lane map head name it: its number, a blank, its heading.
+QString titleOf(Events &events, int eventKey)
 {
     events.setEventKey(eventKey);
     if (events.eof() || events.cursor().noMatch())
         return {};
-    return events.getEventString(0);
+    return events.numberText() + QLatin1Char(' ') + events.getEventString(0);
 }
 
 void printLanes(Database &db, clsPrinters &printer, int sessionKey, const QString &sessionName,
@@ -106,8 +107,7 @@ void printLanes(Database &db, clsPrinters &printer, int sessionKey, const QStrin
             currentEvent = head.eventKey;
             printer.setPageFont();
             printer.setBold();
-            printer.Centerit(
-                Str(currentEvent) + QLatin1Char(' ') + headingOf(events, currentEvent));
+            printer.Centerit(titleOf(events, currentEvent));
             printer.setPlain();
             printer.HLine();
             for (int lane = 1; lane <= lanes; ++lane) {
@@ -163,7 +163,7 @@ void printReminderLabels(Database &db, Labels &labels, int sessionKey)
     Events events;
     events.setDB(db);
     events.openTable();
-    QHash<int, QString> headings; // once per event, not per swim
+    QHash<int, QString> titles; // once per event, not per swim
 
     QString currentCode;
     int currentSwimmer = 0;
@@ -187,12 +187,11 @@ void printReminderLabels(Database &db, Labels &labels, int sessionKey)
             currentSwimmer = swimmer;
         }
         const int eventKey = rs.getInt(QStringLiteral("EventKey"));
-        auto heading = headings.find(eventKey);
-        if (heading == headings.end())
-            heading = headings.insert(eventKey, headingOf(events, eventKey));
-        label << Str(eventKey) + QLatin1Char(' ') + *heading + QStringLiteral(" -- H")
-                + Str(rs.getInt(QStringLiteral("Heat"))) + QStringLiteral("  L")
-                + Str(rs.getInt(QStringLiteral("Lane")));
+        auto title = titles.find(eventKey);
+        if (title == titles.end())
+            title = titles.insert(eventKey, titleOf(events, eventKey));
+        label << *title + QStringLiteral(" -- H") + Str(rs.getInt(QStringLiteral("Heat")))
+                + QStringLiteral("  L") + Str(rs.getInt(QStringLiteral("Lane")));
     }
     labels.printLabel(label);
     labels.endDoc();

@@ -186,8 +186,8 @@ void eventHeading(ProgramPage &page, RESULTS &results, int eventKey)
 {
     Events &events = results.events();
     events.setEventKey(eventKey);
-    page.endLine(
-        QStringLiteral("Event") + Str(eventKey) + QStringLiteral(" - ") + events.getEventString(0),
+    page.endLine(QStringLiteral("Event") + events.numberText() + QStringLiteral(" - ")
+            + events.getEventString(0),
         0);
     page.endLine();
     page.font(ProgramPage::Page);

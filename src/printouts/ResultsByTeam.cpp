@@ -134,10 +134,11 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             if (heading == headings.end()) {
                 events.setEventKey(eventKey);
                 heading = headings.insert(eventKey,
-                    events.eof() || events.cursor().noMatch() ? QString()
-                                                              : events.getEventString(0));
+                    events.eof() || events.cursor().noMatch()
+                        ? QString()
+                        : events.numberText() + QStringLiteral(". ") + events.getEventString(0));
             }
-            printer.lPrint(Str(eventKey) + QStringLiteral(". ") + *heading);
+            printer.lPrint(*heading);
 
             const bool dq = rows.getBool(QStringLiteral("DQ"));
             printer.Tabbit(30);

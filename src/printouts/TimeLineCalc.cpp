@@ -78,13 +78,18 @@ QList<Event> sessionEvents(Events &events, int sessionKey, bool finals)
     return out;
 }
 
-QList<Event> listEvents(const QList<double> &values)
+QList<Event> listEvents(Events &events, const QList<double> &values)
 {
     QList<Event> out;
     out.reserve(values.size());
     for (const double value : values) {
         const int key = EventListFile::eventKey(value);
-        out.append({ key, Str(key) });
+        bool found = false;
+        if (key > 0) {
+            events.setEventKey(key);
+            found = !events.eof() && !events.cursor().noMatch();
+        }
+        out.append({ key, found ? events.numberText() : Str(key) });
     }
     return out;
 }

@@ -15,7 +15,7 @@ class clsPrinters;
 namespace TimeLineCalc {
 
 // One event to estimate: the key the queries and the heading use, and the text the line
-// shows (the event number in a session, the key read from an event-list file).
+// shows (the event's number).
 struct Event
 {
     int key = 0;
@@ -52,9 +52,10 @@ float startClock(const QString &text);
 // their event numbers; with finals only those that have finals.
 QList<Event> sessionEvents(Events &events, int sessionKey, bool finals);
 
-// The values of an event-list file, in file order, labelled by Str of the key. A value that
-// names no event stays in the list (it computes 0 heats).
-QList<Event> listEvents(const QList<double> &values);
+// The values of an event-list file (event keys), in file order, labelled by their events'
+// numbers. A value that names no event stays in the list (it computes 0 heats), labelled by
+// Str of the value.
+QList<Event> listEvents(Events &events, const QList<double> &values);
 
 // One row per event. An event that does not exist has no rows: 0 heats, duration "NT", and
 // the event break still advances the elapsed time and the clock.

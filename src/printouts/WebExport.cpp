@@ -718,7 +718,7 @@ void WebExport::writeSessionIndex(const QString &folder, int kind)
             f += escape(e.text) + CrLf;
             f += QStringLiteral("</a>") + CrLf;
             p += QStringLiteral("<br><a href=\"") + file + QStringLiteral("\">") + CrLf;
-            p += QString::number(key) + QStringLiteral(". ") + escape(e.text) + CrLf;
+            p += escape(e.label) + QStringLiteral(". ") + escape(e.text) + CrLf;
             p += QStringLiteral("</a>") + CrLf;
         }
     }
@@ -813,7 +813,7 @@ void WebExport::writeRulebookIndex(const QString &folder)
         f += heading;
         p += heading;
         for (const EventInfo *e : trials) {
-            const QString column = QString::number(e->key) + QStringLiteral(". ");
+            const QString column = escape(e->label) + QStringLiteral(". ");
             f += link(e->key) + column + escape(e->text) + CrLf + QStringLiteral("</a>") + CrLf;
             p += link(e->key) + column + escape(e->ageText) + CrLf + QStringLiteral("</a>") + CrLf;
         }

@@ -2,6 +2,7 @@
 
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
+#include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "print/clsPrinters.h"
 
@@ -13,7 +14,7 @@ QList<OvSwimr> find(Database &db, bool bySession, int sessionKey, int limit)
 {
     QString sql = QStringLiteral(
         "SELECT Swimmer.SwimmerKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
-        "Teams.TeamCode, Entry.EventKey, Events.strokeKey "
+        "Teams.TeamCode, Entry.EventKey, Events.strokeKey, Events.EventNumber "
         "FROM Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
         "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey "
         "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
@@ -34,9 +35,11 @@ QList<OvSwimr> find(Database &db, bool bySession, int sessionKey, int limit)
     qint64 groupKey = 0;
     OvSwimr swimmer;
     QList<int> events;
+    QStringList numbers;
     auto endGroup = [&] {
         if (inGroup && events.size() > limit) {
             swimmer.setEvents(events);
+            swimmer.setNumbers(numbers);
             found.append(swimmer);
         }
     };
@@ -49,10 +52,13 @@ QList<OvSwimr> find(Database &db, bool bySession, int sessionKey, int limit)
             swimmer.init(rows.textValue(2) + QStringLiteral(", ") + rows.textValue(1),
                 rows.textValue(4), rows.intValue(3));
             events.clear();
+            numbers.clear();
         }
         const int stroke = rows.intValue(6);
-        if (stroke != 6 && stroke != 7)
+        if (stroke != 6 && stroke != 7) {
             events.append(rows.intValue(5));
+            numbers.append(rows.textValue(7));
+        }
     }
     endGroup();
     return found;
@@ -89,10 +95,10 @@ void print(clsPrinters &p, const QList<OvSwimr> &swimmers)
         p.Tabbit(32);
         p.lPrint(Str(s.count()));
         p.Tabbit(35);
-        QString keys = QStringLiteral("[");
-        for (int key : s.getEvents())
-            keys += Str(key) + QLatin1Char(' ');
-        p.lPrintcr(keys + QLatin1Char(']'));
+        QString numbers = QStringLiteral("[");
+        for (const QString &number : s.getNumbers())
+            numbers += Events::numberText(number) + QLatin1Char(' ');
+        p.lPrintcr(numbers + QLatin1Char(']'));
     }
     p.endDoc();
 }

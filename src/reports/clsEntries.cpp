@@ -84,6 +84,7 @@ void clsEntries::loadEvents()
     while (!events.eof()) {
         EventInfo info;
         info.event.setEvent(events);
+        info.number = events.EventNumber();
         info.oneLine = events.geteventstringNoTabs();
         info.sex = events.sex();
         info.minage = events.minage();
@@ -431,7 +432,9 @@ void clsEntries::printColumnHeadings()
         }
         p.newLine();
     };
-    line([](const clsEvent &e) { return Str(e.EventNumber()); });
+    line([this](const clsEvent &e) {
+        return Events::numberText(m_events[size_t(m_eventIndex.value(e.EventNumber()))].number);
+    });
     line([](const clsEvent &e) { return Str(e.Distance()); });
     line([](const clsEvent &e) { return e.stroke(); });
     const bool slow = std::any_of(m_columns.begin(), m_columns.end(),
@@ -573,7 +576,7 @@ void clsEntries::printRelayEntries()
             for (const FirstSwim &swim : team->swims) {
                 if (swim.eventKey != column.evnum() || swim.scratch)
                     continue;
-                p.lPrint(Str(column.evnum()) + QStringLiteral(". ") + info.oneLine
+                p.lPrint(Events::numberText(info.number) + QStringLiteral(". ") + info.oneLine
                     + QLatin1Char(' ') + team->frname + QLatin1Char(' ') + team->lname
                     + QStringLiteral("  ") + timeText(swim.seedTime));
                 p.newLine();

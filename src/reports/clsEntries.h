@@ -67,6 +67,7 @@ private:
     struct EventInfo
     {
         clsEvent event; // EventNumber holds the key
+        QString number; // the printed number, as stored
         QString oneLine; // geteventstringNoTabs
         QString sex;
         int minage = 0;

@@ -226,7 +226,7 @@ QList<QStringList> EventPlacing::awardLabels(const Scoring::PlaceGroup &rows,
 {
     QList<QStringList> labels;
     int counter = 1;
-    const QString eventLine = QStringLiteral("Event") + QStringLiteral(" %1").arg(event.eventKey)
+    const QString eventLine = QStringLiteral("Event") + Events::numberText(event.eventNumber)
         + QStringLiteral(": ") + event.heading;
     for (const Scoring::PlaceRow &r : rows) {
         if (counter > count)

@@ -47,7 +47,7 @@ public:
 
     struct LabelEvent
     {
-        int eventKey = 0;
+        QString eventNumber; // the event's printed number, as stored
         QString heading; // the event's text
         QString meetLine; // meet name, a blank, the meet date
         bool relay = false;

@@ -4,6 +4,7 @@
 #include "foundation/HtmlText.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
+#include "meet/Events.h"
 #include "scoring/ScoreTotals.h"
 
 using HtmlText::escape;
@@ -46,7 +47,7 @@ void writeHead(Page &page, const ScorePages::Head &head, bool team)
         page.line(textColour);
         page.line((team ? QStringLiteral("<h1>Team Scoring through Event: ")
                         : QStringLiteral("<h1>Individual Scoring through Event: "))
-            + Str(head.limit) + QStringLiteral("</h1>"));
+            + escape(Events::numberText(head.limitNumber)) + QStringLiteral("</h1>"));
         break;
     case ScorePages::Head::Scope::Unchosen:
         break;

@@ -19,6 +19,7 @@ struct Head
     enum class Scope { AllEvents, UpToEvent, Unchosen };
     Scope scope = Scope::AllEvents;
     int limit = 0; // the highest event key that counts, whatever the scope
+    QString limitNumber; // the printed number of that event, as stored
     qint64 backColour = 16777215;
     qint64 foreColour = 0;
     QString meetName;

@@ -247,7 +247,7 @@ private:
     void printLegNames(const QStringList &names, int column);
     static QString teamText(const PlaceRow &row);
     void printRecordLines(int eventKey);
-    void printResultsHeading(int eventKey, bool byNumber, const QString &title);
+    void printResultsHeading(int eventKey, const QString &title);
 
     Database &db() const;
     QList<float> getScores(int scoreType, int planKey);

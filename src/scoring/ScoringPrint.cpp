@@ -155,13 +155,13 @@ void Scoring::printGroupRows(
 
 // The heading of a results printout: the event line (its number, or its key), the record
 // lines and the title, the time object set to the event's stroke.
-void Scoring::printResultsHeading(int eventKey, bool byNumber, const QString &title)
+void Scoring::printResultsHeading(int eventKey, const QString &title)
 {
     clsPrinters &pr = printer();
     pr.setHeaderFont();
     m_events->setEventKey(eventKey);
-    pr.lPrintcr(QStringLiteral("Event:") + (byNumber ? m_events->getEventLabel() : Str(eventKey))
-        + QStringLiteral(" --") + m_events->getEventString(0));
+    pr.lPrintcr(QStringLiteral("Event:") + m_events->numberText() + QStringLiteral(" --")
+        + m_events->getEventString(0));
     printRecordLines(eventKey);
     pr.setSubHeadFont();
     m_events->setEventKey(eventKey);
@@ -221,7 +221,7 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     clsPrinters &pr = printer();
     Transaction tx(db());
     for (int copy = 1; copy <= copies; ++copy) {
-        printResultsHeading(eventKey, true, QStringLiteral("Preliminary/Timed Final Results"));
+        printResultsHeading(eventKey, QStringLiteral("Preliminary/Timed Final Results"));
         const int groups = placeFirstSwims(level);
         if (groups == 0)
             continue;
@@ -271,7 +271,7 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
         "AND Results.Scratch = 0 AND Results.raceType = 1 "
         "ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey"));
     for (int copy = 1; copy <= copies; ++copy) {
-        printResultsHeading(eventKey, false, QStringLiteral("Preliminary/Timed Final Results"));
+        printResultsHeading(eventKey, QStringLiteral("Preliminary/Timed Final Results"));
         pr.setPageFont();
         for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
             for (const AgeGroup &group : groups) {
@@ -337,8 +337,8 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
         m_events->setEventKey(eventKey);
-        pr.Centerit(QStringLiteral("Final Results - Event: ") + Str(eventKey) + QLatin1Char(' ')
-            + m_events->getEventString(0));
+        pr.Centerit(QStringLiteral("Final Results - Event: ") + m_events->numberText()
+            + QLatin1Char(' ') + m_events->getEventString(0));
         printRecordLines(eventKey);
         pr.setPageFont();
         if (m_event.diving) {
@@ -406,7 +406,7 @@ void Scoring::printSwimoff(int eventKey, int copies)
     placeFirstSwims(level);
     tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {
-        printResultsHeading(eventKey, false, QStringLiteral("Results of Swimoff"));
+        printResultsHeading(eventKey, QStringLiteral("Results of Swimoff"));
         printPlaceGroup(rows, QString(), true);
         pr.newPage();
     }
@@ -428,7 +428,7 @@ void Scoring::printSemiResults(int eventKey, int copies, bool splits)
     sortPlaceOrder(rows, m_event.diving);
     numberPlaces(rows, m_event.diving);
     for (int copy = 1; copy <= copies; ++copy) {
-        printResultsHeading(eventKey, true, QStringLiteral("Semifinal Results"));
+        printResultsHeading(eventKey, QStringLiteral("Semifinal Results"));
         printPlaceGroup(rows, QString(), splits);
         pr.newPage();
     }

@@ -27,6 +27,11 @@ QString cardNumber(int value)
     return Str(value) + QLatin1Char(' ');
 }
 
+QString cardNumber(const QString &eventNumber)
+{
+    return Events::numberText(eventNumber) + QLatin1Char(' ');
+}
+
 // The seed time, or in a diving event the points.
 QString formatted(const SeedCardPrinter::Row &row)
 {
@@ -53,7 +58,7 @@ QList<SeedCardPrinter::Row> SeedCardPrinter::rows(int eventKey, bool preseeded)
         : QStringLiteral("ORDER BY Entry.SeedTime, Results.ResultKey");
     Statement &stmt = m_db.prepare(
         QStringLiteral(
-            "SELECT Events.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
+            "SELECT Events.EventNumber, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
             "Teams.TeamCode, Seeding.Heat, Seeding.Lane, Entry.SeedTime, Events.StrokeKey "
             "FROM (((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Swimmer ON Entry.SwimmerKey = Swimmer.SwimmerKey) "
@@ -66,7 +71,7 @@ QList<SeedCardPrinter::Row> SeedCardPrinter::rows(int eventKey, bool preseeded)
     QList<Row> rows;
     while (stmt.step()) {
         Row row;
-        row.eventKey = stmt.intValue(0);
+        row.eventNumber = stmt.textValue(0);
         row.frname = stmt.textValue(1);
         row.lname = stmt.textValue(2);
         row.ageClass = stmt.intValue(3);
@@ -88,7 +93,8 @@ QStringList SeedCardPrinter::cardLines(const Row &row, const QString &eventHeadi
                 + Str(row.lane);
     }
     lines << row.frname + QLatin1Char(' ') + row.lname + QStringLiteral("    ") + formatted(row);
-    lines << QStringLiteral("Event:") + Str(row.eventKey) + QLatin1Char(' ') + eventHeading;
+    lines << QStringLiteral("Event:") + Events::numberText(row.eventNumber) + QLatin1Char(' ')
+            + eventHeading;
     lines << row.teamCode;
     return lines;
 }
@@ -148,7 +154,7 @@ void SeedCardPrinter::printCanadianCards(int eventKey, bool preseeded, float xOf
             p.setCurrentY(slotTop + yInches * kTwipsPerInch);
             p.print(text, false);
         };
-        put(0.5, 0.18, cardNumber(row.eventKey));
+        put(0.5, 0.18, cardNumber(row.eventNumber));
         put(0.5, 1.125, cardNumber(distance));
         put(0.5, 2.0, strokeName);
         put(0.5, 3.25, courseText);

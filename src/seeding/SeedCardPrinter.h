@@ -20,7 +20,7 @@ public:
     // One unscratched swim of an event that has a Seeding row.
     struct Row
     {
-        int eventKey = 0;
+        QString eventNumber; // as stored
         QString frname;
         QString lname;
         int ageClass = 0;

@@ -133,7 +133,7 @@ void Seeding::addHeatSheet(
     printPage &page, clsPrinters &printer, int eventKey, const HeatSheetTabs &tabs)
 {
     m_events->getEvent(eventKey);
-    page.setHeader(QStringLiteral("Event ") + Str(eventKey) + QStringLiteral(" -- ")
+    page.setHeader(QStringLiteral("Event ") + m_events->numberText() + QStringLiteral(" -- ")
             + m_events->getEventString(0),
         QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     page.setFont(printer, 0);
@@ -244,12 +244,13 @@ void Seeding::printTimers(int eventKey, TimerRound round, clsPrinters &printer)
         rows.close();
     }
 
+    const QString number = m_events->numberText();
     const QString eventText = m_events->getEventString(0);
     for (int lane = 1; lane <= lanes; ++lane) {
         const QString title = QStringLiteral("Lane ") + Str(lane)
             + (round != TimerRound::FirstSwims ? QStringLiteral(" -- Final ")
                                                : QStringLiteral(" -- Event "))
-            + Str(eventKey) + QStringLiteral(" -- ") + eventText;
+            + number + QStringLiteral(" -- ") + eventText;
         timerPage(printer, title, byLane.at(lane - 1));
     }
     printer.endDoc();
@@ -327,8 +328,8 @@ void CombinedSheets::printHeatSheet(Database &db, Seeding &seeding, printPage &p
         events.setEventKey(key);
         strokeKeys.insert(key, events.strokeKey());
         page.setFont(printer, 1);
-        page.lPrintcr(
-            QStringLiteral("Event:") + Str(key) + QStringLiteral(" - ") + events.getEventString(0),
+        page.lPrintcr(QStringLiteral("Event:") + events.numberText() + QStringLiteral(" - ")
+                + events.getEventString(0),
             0);
         if (!events.final() && events.Finalheats() > 0)
             page.lPrintcr(
@@ -376,9 +377,11 @@ void CombinedSheets::printTimerSheets(
     events.setDB(db);
     events.openTable();
     QHash<int, int> strokeKeys; // by event key
+    QString numbers;
     for (int key : listed) {
         events.setEventKey(key);
         strokeKeys.insert(key, events.strokeKey());
+        numbers += events.numberText() + QStringLiteral(", ");
     }
     const QString eventText = events.getEventString(0);
     printer.setPageNum(1);
@@ -397,12 +400,9 @@ void CombinedSheets::printTimerSheets(
             rows.getText(QStringLiteral("TeamCode")), rows.getSingle(QStringLiteral("SeedTime")),
             strokeKeys.value(rows.getInt(QStringLiteral("EventKey"))) });
     }
-    QString keys;
-    for (int key : listed)
-        keys += Str(key) + QStringLiteral(", ");
     for (int lane = 1; lane <= lanes; ++lane)
         timerPage(printer,
-            QStringLiteral("Lane ") + Str(lane) + QStringLiteral(" -- Combined Event ") + keys
+            QStringLiteral("Lane ") + Str(lane) + QStringLiteral(" -- Combined Event ") + numbers
                 + QStringLiteral(" -- ") + eventText,
             byLane.at(lane - 1));
     printer.endDoc();

@@ -1,7 +1,7 @@
 // A championship meet whose every key lies above 40,000: past the 16-bit range that event and
 // result keys once travelled in. Every event is seeded, results and a final are stored, and the
-// query family, the per-event cursor, the heat sheet and the scoreboard file must each hand back
-// the keys of the rows they stand for.
+// query family, the per-event cursor and the scoreboard file must each hand back the keys of the
+// rows they stand for, and the heat sheet must still find its event.
 
 #include "Scenario.h"
 
@@ -242,13 +242,15 @@ TEST_F(ChampionshipKeys, EveryKeyRoundTripsThroughSeedingQueriesCursorsAndFiles)
             }
         }
 
-        // The heat sheet names the event by its key.
+        // The heat sheet names the event by its number, whatever its key.
         paper->clear();
         clsPrinters printer;
         seeding.printSeeding(event, printer);
         const QStringList texts = printedTexts(*paper);
         ASSERT_FALSE(texts.isEmpty());
-        EXPECT_TRUE(texts.first().startsWith(QStringLiteral("Event ") + Str(event) + " -- "))
+        const QString number
+            = db->scalar("SELECT EventNumber FROM Events WHERE EventKey = ?", { event }).toString();
+        EXPECT_TRUE(texts.first().startsWith(QStringLiteral("Event  ") + number + " -- "))
             << texts.first();
 
         // The scoreboard file carries the whole key in its name and its first line.
@@ -387,6 +389,8 @@ TEST_F(ChampionshipKeys, EverySheetOfEveryEventListsItsSwimmersOnThePage)
     for (int event : meet.eventKeys) {
         SCOPED_TRACE(event);
         seedLikeTheSeedCommand(seeding, events, event);
+        const QString number
+            = db->scalar("SELECT EventNumber FROM Events WHERE EventKey = ?", { event }).toString();
         const EventSeating seating = seatingOf(*db, event);
         const QMap<int, QString> names = namesOf(*db, event);
         longest = std::max(longest, int(seating.size()));
@@ -418,7 +422,7 @@ TEST_F(ChampionshipKeys, EverySheetOfEveryEventListsItsSwimmersOnThePage)
         for (const RecordingPrinter::Page &page : paper->documents().front().pages) {
             EXPECT_EQ(offThePage(page), QStringList());
             const QString title = QStringLiteral("Lane ") + Str(int(lanes.size()) + 1)
-                + QStringLiteral(" -- Event ") + Str(event) + QStringLiteral(" -- ");
+                + QStringLiteral(" -- Event  ") + number + QStringLiteral(" -- ");
             if (!page.texts.empty()
                 && page.texts.end()
                     != std::find_if(page.texts.begin(), page.texts.end(),

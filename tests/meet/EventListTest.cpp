@@ -72,7 +72,12 @@ protected:
         events.setSlowcut(s.slow);
         events.setFastcut(s.fast);
         events.update();
-        return events.eventkey();
+        // Numbered as the events editor numbers an event: Str of its key.
+        const int key = events.eventkey();
+        events.Edit();
+        events.setEventNumber(Str(key));
+        events.update();
+        return key;
     }
     // Events 1 to 3: girls senior 50 Y free with no cuts, boys 9-10 100 L back with cuts,
     // girls 11-12 200 S IM.
@@ -121,18 +126,19 @@ TEST_F(EventListTest, ClipboardTextMirrorsEverySecondEvent)
 }
 
 // An event of a stroke the Strokes table does not know is left out of the list; the events
-// cursor does not move.
+// cursor does not move; an event numbered apart from its key is listed by its number.
 TEST_F(EventListTest, EventsWithoutStrokeRowAreLeftOutAndTheCursorStays)
 {
     threeEvents();
     const int unknown = add({ "F", 0, 99, 50, 9, 1, 0, 0 });
-    add({ "M", 0, 99, 50, 1, 1, 0, 0 });
+    const int numbered = add({ "M", 0, 99, 50, 1, 1, 0, 0 });
+    db().exec("UPDATE Events SET EventNumber = '13' WHERE EventKey = ?", { numbered });
     Events events;
     events.setDB(db());
     events.setEventKey(2);
     const QList<Events::ListedEvent> list = events.eventList();
     ASSERT_EQ(list.size(), 4);
-    EXPECT_EQ(list.at(3).keySex, " 5 M");
+    EXPECT_EQ(list.at(3).numberSex, " 13 M");
     EXPECT_FALSE(events.eventListText().contains(Str(unknown) + " F\t"));
     EXPECT_EQ(events.eventkey(), 2);
 }

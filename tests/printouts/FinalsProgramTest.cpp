@@ -144,8 +144,8 @@ TEST_F(FinalsProgram, FinalsFromTimedFinals)
     EXPECT_EQ(lines(), (QStringList { heading(QStringLiteral("Final 2 - ") + headingOf(event)) }));
 }
 
-// The semifinal program: heats under "Heat n", headed by the event key.
-TEST_F(FinalsProgram, SemifinalHeadingUsesTheKey)
+// The semifinal program: heats under "Heat n", headed by the event's number, not its key.
+TEST_F(FinalsProgram, SemifinalHeadingUsesTheNumber)
 {
     addEvent();
     const int event = addEvent(1, true, QStringLiteral("9"));
@@ -154,7 +154,7 @@ TEST_F(FinalsProgram, SemifinalHeadingUsesTheKey)
     addSwim(entryOf(r), 6, 0, 1, 3);
     results.printSemisProgram(*printer, { event }, {}, {}, 1);
     EXPECT_EQ(lines(),
-        (QStringList { heading(QStringLiteral("SemiFinal 2 - ") + headingOf(event)),
+        (QStringList { heading(QStringLiteral("SemiFinal 9 - ") + headingOf(event)),
             QStringLiteral("# @0 Heat 1"),
             QStringLiteral("@1  3 @5 Sam Semi @25 12 @28 ABC @35 30.00 @43 29.00") }));
 }

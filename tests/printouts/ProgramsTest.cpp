@@ -179,7 +179,7 @@ TEST_F(Programs, PreseededMarksTheHeatsSwumAtFinals)
 }
 
 // An event whose first swims are all scratched has no seeding rows: it prints as the entry
-// list, headed by its key, with its other-course entries numbered from 1.
+// list, headed by its number (not its key), with its other-course entries numbered from 1.
 TEST_F(Programs, PreseededScratchedEventPrintsAsEntryList)
 {
     const int event = addEvent(1, false, QStringLiteral("7"));
@@ -190,7 +190,7 @@ TEST_F(Programs, PreseededScratchedEventPrintsAsEntryList)
     db->exec(QStringLiteral("UPDATE Results SET Scratch = -1 WHERE ResultKey = ?"), { otherGone });
     results.printPreseeded(*printer, { event }, {}, {}, 1, false);
     EXPECT_EQ(lines(),
-        (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
+        (QStringList { heading(QStringLiteral("Event 7 - ") + headingOf(event)),
             QStringLiteral("@0 Timed finals"),
             QStringLiteral("@1  1 @5 Ola Other @25 12 @28 ABC @35 31.00 @42 S") }));
 }

@@ -139,7 +139,10 @@ TEST_F(TimeLine, EventListInFileOrder)
     const int e1 = eventWithSeeds({ 30 });
     const int e2 = eventWithSeeds({ 30, 31 });
     const int e3 = eventWithSeeds({ 40 });
-    const QList<TimeLineCalc::Event> list = TimeLineCalc::listEvents({ 3, 1, 2, 2.4, 0 });
+    Events events;
+    events.setDB(*db);
+    events.openTable();
+    const QList<TimeLineCalc::Event> list = TimeLineCalc::listEvents(events, { 3, 1, 2, 2.4, 0 });
     ASSERT_EQ(list.size(), 5);
     EXPECT_EQ(list[0].key, e3);
     EXPECT_EQ(list[1].key, e1);

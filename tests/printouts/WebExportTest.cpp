@@ -184,7 +184,8 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
     const int e2 = addEvent(6);
     db->exec("DELETE FROM Events WHERE EventKey = ?", { e1 });
     const int e3 = addEvent(1);
-    db->exec("UPDATE Events SET TimeTrial = -1 WHERE EventKey = ?", { e3 });
+    // A time trial numbered apart from its key: the indexes name it by its number.
+    db->exec("UPDATE Events SET TimeTrial = -1, EventNumber = '12A' WHERE EventKey = ?", { e3 });
     addSession("Friday <PM>", { e2, e3 });
     // An escape sequence in a name would reach the page raw; it shows as a blank.
     const int kid = addSwimmer("<script>x</script> &", "O'Brien\x1B[2J", team);
@@ -255,6 +256,9 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
     EXPECT_TRUE(findex.contains("<h2>Friday &lt;PM&gt;</h2>"));
     EXPECT_TRUE(findex.contains(QString("<br><a href=\"event%1.htm\"target=\"main\">").arg(e3)));
     EXPECT_EQ(findex.last(), "</body></html>");
+    const QStringList index = linesOf(readAll(QDir(folder()).filePath("INDEX.HTM")));
+    EXPECT_EQ(index.at(index.indexOf(QString("<br><a href=\"event%1.htm\">").arg(e3)) + 1),
+        "12A. " + headingOf(e3));
 
     // The rulebook index: girls under 18, and the time trial only under "Time trials".
     const QStringList rindex = linesOf(readAll(QDir(folder()).filePath("RINDEX.HTM")));
@@ -262,7 +266,7 @@ TEST_F(WebExportTest, RunsWriteEscapedPagesIntoTheWebFolderOnly)
     EXPECT_TRUE(rindex.contains("<Font color=000000><h2> 11- 12 Swimmers</h2></font>"));
     EXPECT_EQ(rindex.count(QString("<br><a href=\"reslt%1.htm\"target=\"main\">").arg(e3)), 1);
     EXPECT_EQ(rindex.at(rindex.indexOf("<Font color=000000><h2>Time trials</h2>") + 2),
-        QString("%1.   11- 12 ").arg(e3));
+        QString("12A.   11- 12 "));
 }
 
 TEST_F(WebExportTest, FailuresAreReportedAndStopTheRun)

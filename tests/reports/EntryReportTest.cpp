@@ -270,7 +270,7 @@ TEST_F(EntryReport, ColumnsAndHeadings)
 }
 
 // Varsity, JV and open groups get the senior and "and over" events of their sex; diving is
-// a column and relays are not; an event numbered apart from its key is headed by its key.
+// a column and relays are not; an event numbered apart from its key is headed by its number.
 TEST_F(EntryReport, ColumnsOfTheOlderGroups)
 {
     const int club = addClub(QStringLiteral("HSC"));
@@ -287,7 +287,7 @@ TEST_F(EntryReport, ColumnsOfTheOlderGroups)
     const QStringList all = texts();
     const qsizetype heading = all.indexOf(QStringLiteral(" Varsity  Women"));
     ASSERT_GE(heading, 0);
-    EXPECT_EQ(all.mid(heading + 1, 3), QStringList({ Str(varsity), Str(senior), Str(over) }));
+    EXPECT_EQ(all.mid(heading + 1, 3), QStringList({ Str(varsity), " 7A", Str(over) }));
     const qsizetype row = all.indexOf(QStringLiteral("Ann Harper"), heading);
     ASSERT_GT(row, heading);
     EXPECT_EQ(all.mid(row + 1, 3), QStringList({ " 17", " 1:00.00", " 1:01.00" }));

@@ -175,10 +175,11 @@ TEST_F(ScoreTotalsTest, IndividualPageUpToAnEventStartsAtTheTextColour)
     ScorePages::Head head;
     head.scope = ScorePages::Head::Scope::UpToEvent;
     head.limit = e;
+    head.limitNumber = QStringLiteral("13");
     head.backColour = 255;
     const QStringList lines = pageLines(ScorePages::writeIndivPage(totals, head, { group }));
     EXPECT_EQ(lines.first(), "<Font color=\"#000000\">");
-    EXPECT_EQ(lines.at(1), QString("<h1>Individual Scoring through Event:  %1</h1>").arg(e));
+    EXPECT_EQ(lines.at(1), QString("<h1>Individual Scoring through Event:  13</h1>"));
     EXPECT_TRUE(lines.contains(" 1 &lt;script&gt;x&lt;/script&gt; &amp; O&#39;Brien 12 AAA 20"));
     EXPECT_EQ(lines.last(), "</body></html>");
     EXPECT_EQ(lines.count("<b> 9- 10</b><br>"), 2);
@@ -297,7 +298,7 @@ TEST_F(EventPlacingTest, AwardLabels)
         r.dq = dq;
         return r;
     };
-    EventPlacing::LabelEvent event { 5, "Girls 10&U 50 Y Free", "Summer Meet 06/14/2026", false,
+    EventPlacing::LabelEvent event { "5", "Girls 10&U 50 Y Free", "Summer Meet 06/14/2026", false,
         false };
     // The rows as a placing leaves them, numbered.
     auto numbered = [](Scoring::PlaceGroup rows) {

@@ -59,7 +59,7 @@ constexpr double kInch = 1440.0;
 TEST_F(SeedCards, CardLinesAndOffsets)
 {
     SeedCardPrinter::Row row;
-    row.eventKey = 7;
+    row.eventNumber = QStringLiteral("7");
     row.frname = QStringLiteral("Ann");
     row.lname = QStringLiteral("Zed");
     row.teamCode = QStringLiteral("CLB");

@@ -55,7 +55,7 @@ EditPtoTF::~EditPtoTF() = default;
 
 QString EditPtoTF::entryText(bool final)
 {
-    return Str(m_events->eventkey()) + (final ? QStringLiteral("- F -") : QStringLiteral("- T -"))
+    return m_events->numberText() + (final ? QStringLiteral("- F -") : QStringLiteral("- T -"))
         + m_events->getEventString(0);
 }
 

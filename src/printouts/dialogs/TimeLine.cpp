@@ -135,7 +135,7 @@ void TimeLine::readEventList()
     m_eventList = values;
     guardedPrintout(m_prompter, Caption, [this] {
         lsTimes->clear();
-        for (const TimeLineCalc::Event &event : TimeLineCalc::listEvents(m_eventList)) {
+        for (const TimeLineCalc::Event &event : TimeLineCalc::listEvents(m_events, m_eventList)) {
             if (event.key <= 0)
                 continue;
             m_events.setEventKey(event.key);
@@ -163,7 +163,7 @@ void TimeLine::compute()
         options.lanes = SetupData().getLanes();
         options.finals = opFinals->isChecked();
         const QList<TimeLineCalc::Event> events = fromFile
-            ? TimeLineCalc::listEvents(m_eventList)
+            ? TimeLineCalc::listEvents(m_events, m_eventList)
             : TimeLineCalc::sessionEvents(
                 m_events, session->data(Qt::UserRole).toInt(), options.finals);
         m_events.openTable();

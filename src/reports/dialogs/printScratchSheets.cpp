@@ -3,6 +3,7 @@
 #include "entries/team.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
+#include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -28,7 +29,7 @@ namespace {
 // who belong to a club.
 const char *const CheckinSql
     = "SELECT Swimmer.SwimmerKey, Swimmer.Frname, Swimmer.Sex, Swimmer.Lname, Entry.EventKey, "
-      "Teams.TeamCode, Entry.SeedTime, Swimmer.AgeClass "
+      "Teams.TeamCode, Entry.SeedTime, Swimmer.AgeClass, Events.EventNumber "
       "FROM (((EvSessions INNER JOIN Sessions ON EvSessions.SessionKey = Sessions.SessionKey) "
       "INNER JOIN ((Entry INNER JOIN Swimmer ON Entry.SwimmerKey = Swimmer.SwimmerKey) "
       "INNER JOIN Events ON Entry.EventKey = Events.EventKey) "
@@ -196,7 +197,7 @@ void printScratchSheets::printCheckinSheet()
             tab = 37;
             swimmer = rows.intValue(0);
         }
-        page.lPrint(Str(rows.intValue(4)), tab);
+        page.lPrint(Events::numberText(rows.textValue(8)), tab);
         seed.setSingle(float(rows.doubleValue(6)));
         page.lPrint(QLatin1Char('(') + seed.getFormatted() + QLatin1Char(')'), tab + 3);
         tab += 15;

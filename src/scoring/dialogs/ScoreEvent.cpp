@@ -272,10 +272,10 @@ void ScoreEvent::fillEvents()
 EventPlacing::LabelEvent ScoreEvent::labelEvent(int eventKey)
 {
     EventPlacing::LabelEvent e;
-    e.eventKey = eventKey;
     Events events;
     events.setDB(m_db);
     events.setEventKey(eventKey);
+    e.eventNumber = events.EventNumber();
     e.heading = events.getEventString(0);
     e.relay = events.isRelay(eventKey);
     e.diving = events.isDiving();
@@ -377,8 +377,8 @@ void ScoreEvent::printResults(int eventKey)
 {
     const EventPlacing::LabelEvent e = labelEvent(eventKey);
     m_printer.setHeaderFont();
-    m_printer.lPrintcr(
-        QStringLiteral("Event:") + Str(eventKey) + QStringLiteral(" --") + e.heading);
+    m_printer.lPrintcr(QStringLiteral("Event:") + Events::numberText(e.eventNumber)
+        + QStringLiteral(" --") + e.heading);
     QStringList titles;
     const std::vector<Scoring::PlaceGroup> groups = placeAtLevel(eventKey, &titles);
     for (std::size_t i = 0; i < groups.size(); ++i)

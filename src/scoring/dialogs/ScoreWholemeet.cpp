@@ -209,6 +209,13 @@ int ScoreWholemeet::lastEventKey()
     return m_db.scalar(QStringLiteral("SELECT MAX(EventKey) FROM Events")).toInt();
 }
 
+QString ScoreWholemeet::limitNumber()
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT EventNumber FROM Events WHERE EventKey = ?"), { m_limit })
+        .toString();
+}
+
 void ScoreWholemeet::takeLimit()
 {
     QListWidgetItem *event = m_lsEvents->currentItem();
@@ -307,7 +314,8 @@ void ScoreWholemeet::printIndivScores()
     if (m_ckAllevents->isChecked())
         m_printer.Centerit(QStringLiteral("Scoring for all Events"));
     else if (m_lsEvents->currentRow() >= 0)
-        m_printer.Centerit(QStringLiteral("Scoring through Event: ") + Str(m_limit));
+        m_printer.Centerit(
+            QStringLiteral("Scoring through Event: ") + Events::numberText(limitNumber()));
     if (!m_ckAllages->isChecked() && m_lsAges->currentRow() >= 0)
         m_printer.Centerit(m_lsAges->currentItem()->text());
     for (const char *sex : { "F", "M" }) {
@@ -340,7 +348,8 @@ void ScoreWholemeet::printTeamScores()
     if (m_ckAllevents->isChecked())
         m_printer.Centerit(QStringLiteral("Scores for all events"));
     else if (m_lsEvents->currentRow() >= 0)
-        m_printer.Centerit(QStringLiteral("Scores up to event: ") + Str(m_limit));
+        m_printer.Centerit(
+            QStringLiteral("Scores up to event: ") + Events::numberText(limitNumber()));
     if (!m_ckAllages->isChecked() && m_lsAges->currentRow() >= 0)
         m_printer.Centerit(m_lsAges->currentItem()->text());
     const QStringList captions { QStringLiteral("Girls"), QStringLiteral("Boys"),
@@ -413,6 +422,7 @@ void ScoreWholemeet::webPage()
         else
             head.scope = ScorePages::Head::Scope::Unchosen;
         head.limit = m_limit;
+        head.limitNumber = limitNumber();
         SetupData setup;
         head.backColour = setup.getBackColor();
         head.foreColour = setup.getForeColor();

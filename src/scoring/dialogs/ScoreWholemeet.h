@@ -60,6 +60,7 @@ private:
     void printTeamScores();
     void fillEvents();
     int lastEventKey();
+    QString limitNumber(); // the printed number of the event at the limit, as stored
     template<class Body>
     void guarded(Body body);
 

@@ -56,6 +56,7 @@ TEST(MeetEventsCommandsTest, EventListRecordsAndSessions)
         events.setDB(*workspace.database());
         events.openTable();
         events.AddNew();
+        events.setEventNumber(" 1"); // as the events editor numbers its first event
         events.setSex("F");
         events.setMinage(0);
         events.setMaxage(99);

@@ -10,7 +10,8 @@
 namespace {
 
 // Event 1 a timed final with two first swims (race type 1); event 2 prelims and finals with
-// a prelim (2), a final (3) and a swim-off (4) of one entry.
+// a prelim (2), a final (3) and a swim-off (4) of one entry. Their numbers, 11 and 12, are
+// not their keys: the list shows the numbers.
 class EditPtoTFTest : public TestMeetDb
 {
 protected:
@@ -19,6 +20,7 @@ protected:
         TestMeetDb::SetUp();
         addEvent(1, false);
         addEvent(2, true);
+        db().exec("UPDATE Events SET EventNumber = '1' || EventKey");
         addSwim(1, 1);
         addSwim(1, 1);
         const int entry = addEntry(2);
@@ -64,8 +66,8 @@ TEST_F(EditPtoTFTest, KeysSwitchTheSelectedEventAndRetypeItsFirstSwims)
     auto *list = dialog.findChild<QListWidget *>("evlist");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
-    EXPECT_TRUE(list->item(0)->text().startsWith(" 1- T -"));
-    EXPECT_TRUE(list->item(1)->text().startsWith(" 2- F -"));
+    EXPECT_TRUE(list->item(0)->text().startsWith(" 11- T -"));
+    EXPECT_TRUE(list->item(1)->text().startsWith(" 12- F -"));
 
     // No entry selected: nothing happens.
     list->setCurrentRow(-1);
@@ -99,8 +101,8 @@ TEST_F(EditPtoTFTest, KeysSwitchTheSelectedEventAndRetypeItsFirstSwims)
         EXPECT_EQ(final(2), s.final2);
         EXPECT_EQ(raceTypes(2), s.types2);
     }
-    EXPECT_TRUE(list->item(0)->text().startsWith(" 1- T -"));
-    EXPECT_TRUE(list->item(1)->text().startsWith(" 2- T -"));
+    EXPECT_TRUE(list->item(0)->text().startsWith(" 11- T -"));
+    EXPECT_TRUE(list->item(1)->text().startsWith(" 12- T -"));
     EXPECT_TRUE(prompter.messages.empty());
 }
 

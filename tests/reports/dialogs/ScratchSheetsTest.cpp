@@ -150,10 +150,12 @@ TEST_F(ScratchSheets, AllTeamsInCodeOrder)
 }
 
 // The check-in sheet: an empty first line, one line per swimmer with the tick blank and name
-// at tab 0, the club at 30 and each event's key and seed time 15 tabs apart; relays and
+// at tab 0, the club at 30 and each event's number and seed time 15 tabs apart; relays and
 // scratched entries left out, diving in, "(NT)" without a seed; swimmers by sex, then key.
 TEST_F(ScratchSheets, CheckinSheet)
 {
+    // The diving event's number is not its key.
+    db->exec("UPDATE Events SET EventNumber = '9D' WHERE EventKey = ?", { diving });
     const int zoe
         = addSwimmer(clubB, { .first = QStringLiteral("Zoe"), .last = QStringLiteral("Young") });
     const int ann
@@ -187,8 +189,8 @@ TEST_F(ScratchSheets, CheckinSheet)
         const QStringList t = texts();
         const qsizetype start = t.indexOf(QStringLiteral("Summer Open")) + 1;
         const QStringList zoeLine = { "____Young, Zoe (12)", "BBB", Str(e1), "(31.00)" };
-        const QStringList annLine = { "____Harper, Ann (12)", "AAA", Str(e1), "(30.50)", Str(e2),
-            "(NT)", Str(diving), "(NT)" };
+        const QStringList annLine
+            = { "____Harper, Ann (12)", "AAA", Str(e1), "(30.50)", Str(e2), "(NT)", " 9D", "(NT)" };
         const QStringList bobLine = { "____Adams, Bob (12)", "AAA", Str(e2), "(1:05.00)" };
         QStringList expected = byTeam ? annLine + bobLine + zoeLine : zoeLine + annLine + bobLine;
         EXPECT_EQ(t.mid(start, expected.size()), expected);
@@ -207,7 +209,7 @@ TEST_F(ScratchSheets, CheckinSheet)
             QString text;
             int tab;
         } stops[] = { { QStringLiteral("AAA"), 30 }, { Str(e1), 37 },
-            { QStringLiteral("(30.50)"), 40 }, { Str(e2), 52 }, { Str(diving), 67 } };
+            { QStringLiteral("(30.50)"), 40 }, { Str(e2), 52 }, { QStringLiteral(" 9D"), 67 } };
         for (const auto &stop : stops) {
             SCOPED_TRACE(stop.tab);
             const RecordingPrinter::Text *hit = nullptr;

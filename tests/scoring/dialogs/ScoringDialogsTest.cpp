@@ -288,12 +288,14 @@ TEST_F(ScoringDialogs, IndividualScoresShowWholeLinesAtTheFirstSize)
     EXPECT_LE(scores->sizeHintForColumn(0), scores->viewport()->width());
 }
 
-// Print places: the event line, then the places with ties and points; two flights print only
-// the event line and end the job, so it never heads the next printout.
+// Print places: the event line (by the event's number, not its key), then the places with ties
+// and points; two flights print only the event line and end the job, so it never heads the next
+// printout.
 TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
 {
     const int team = addTeam("AAA");
     const int e = addEvent();
+    db->exec("UPDATE Events SET EventNumber = '13' WHERE EventKey = ?", { e });
     addSession("Sat", { e });
     for (float t : { 30.0f, 31.0f, 31.0f })
         addSwim(
@@ -311,7 +313,7 @@ TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
     child<QPushButton>(dialog, "Printit")->click();
     ASSERT_EQ(paper->documents().size(), 1u);
     const QStringList texts = textsOf(paper->documents().front().pages.front());
-    EXPECT_EQ(texts.first(), QString("Event: %1 --").arg(e) + headingOf(e));
+    EXPECT_EQ(texts.first(), "Event: 13 --" + headingOf(e));
     EXPECT_TRUE(texts.contains("Tie "));
     EXPECT_TRUE(texts.contains(" 7"));
     EXPECT_EQ(texts.count("30.00"), 1);
@@ -324,7 +326,7 @@ TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
     child<QPushButton>(dialog, "Printit")->click();
     ASSERT_EQ(paper->documents().size(), 2u);
     EXPECT_EQ(textsOf(paper->documents().back().pages.front()),
-        QStringList { QString("Event: %1 --").arg(e) + headingOf(e) });
+        QStringList { "Event: 13 --" + headingOf(e) });
     EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 24.0);
 }
 
