@@ -321,6 +321,24 @@ TEST_F(ColoFixture, CutFrameEndsWithinItsBound)
     EXPECT_TRUE(debugLog().contains(QStringLiteral("refused")));
 }
 
+// The rest of a frame that comes late is awaited as its start was, serving the window's
+// events: what the user does meanwhile is done at once, not after the wait.
+TEST_F(ColoFixture, RestOfAFrameIsAwaitedServingEvents)
+{
+    connectPort();
+    driver.setReplyWait(10000);
+    const QByteArray frame = coloFrame(eightLanes().racePayload());
+    const qsizetype half = frame.size() / 2;
+    // The first half is in before the race is asked for, so the first event served during the
+    // request is one served while the driver waits for the rest; that event sends the rest.
+    console.send(frame.left(half));
+    ASSERT_TRUE(port.waitForBytes(half, 10000));
+    QTimer::singleShot(0, [&] { console.send(frame.mid(half)); });
+    EXPECT_TRUE(driver.GetRace(3, 1));
+    EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 // A race search whose sessions never meet a stop condition ends after its bound.
 TEST_F(ColoFixture, RaceSearchIsBounded)
 {

@@ -6,9 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSerialPort>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -175,12 +176,8 @@ TEST_F(PtyPair, DeviceGoneWhileIdleIsGivenUpAndReportedAsLost)
     ::close(master);
     ::close(slave);
     master = slave = -1;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-
-    EXPECT_EQ(handlesOn(device), 0);
+    // The window goes on serving events: the port notices and lets go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handlesOn(device) == 0; }, 10000));
     EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
     EXPECT_TRUE(port.isOpen());
     port.clearFailure();
@@ -192,6 +189,20 @@ TEST_F(PtyPair, DeviceGoneWhileIdleIsGivenUpAndReportedAsLost)
     EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
     EXPECT_FALSE(port.open());
     EXPECT_FALSE(port.isOpen());
+}
+
+// What the device sent while the port was closed waits for the next opener (a terminal keeps
+// it): reopened, the port starts with nothing to read, and takes what comes after.
+TEST_F(PtyPair, ReopenDropsWhatTheDeviceSentBefore)
+{
+    SerialPort port;
+    port.setPortNumber(2);
+    ASSERT_EQ(::write(master, "stale", 5), 5);
+    ASSERT_TRUE(port.reopen(QStringLiteral("9600,E,8,2")));
+    EXPECT_EQ(port.settings(), QStringLiteral("9600,E,8,2"));
+    ASSERT_EQ(::write(master, "fresh", 5), 5);
+    ASSERT_TRUE(port.waitForBytes(5, 10000));
+    EXPECT_EQ(port.read(100), QByteArray("fresh"));
 }
 
 // A device that streams while nobody reads: what waits to be read stays within the bound,
