@@ -85,11 +85,8 @@ bool BestBet::setUpPort()
 
 void BestBet::askAgainIfLost()
 {
-    if (!m_loss.retry() || !m_port)
-        return;
-    m_portFailed = !m_port->reopen(LineSettings);
-    if (m_portFailed)
-        m_loss.lose(m_port, m_prompter);
+    if (m_loss.lost())
+        m_portFailed = !m_loss.askAgain(m_port, LineSettings, m_prompter);
 }
 
 void BestBet::sendCommand(const QByteArray &command)

@@ -301,10 +301,8 @@ void ColoTimer::sendColComd(const QByteArray &command)
 void ColoTimer::askAgainIfLost()
 {
     // Not under a read that waits: its port stays as it is.
-    if (m_busy || m_cancelled || !m_port)
-        return;
-    if (m_loss.retry() && !m_port->reopen(LineSettings))
-        m_loss.lose(m_port, &m_prompter);
+    if (!m_busy && !m_cancelled)
+        m_loss.askAgain(m_port, LineSettings, &m_prompter);
 }
 
 void ColoTimer::send(const QByteArray &command)

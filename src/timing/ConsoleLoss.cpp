@@ -41,6 +41,16 @@ bool ConsoleLoss::retry()
     return true;
 }
 
+bool ConsoleLoss::askAgain(SerialPort *port, const QString &settings, Prompter *prompter)
+{
+    if (!port || !retry())
+        return port && port->isOpen();
+    if (port->reopen(settings))
+        return true;
+    lose(port, prompter);
+    return false;
+}
+
 void ConsoleLoss::reset()
 {
     m_lost = false;

@@ -31,6 +31,10 @@ public:
     // At the start of an operation: true when the console was lost, and may be asked again; the
     // caller opens the port afresh first.
     bool retry();
+    // The same for a console on a serial line: the port is opened afresh on `settings`, without
+    // what the console sent meanwhile; a port that does not open loses the console again (said
+    // no more). False when the port is not open now.
+    bool askAgain(SerialPort *port, const QString &settings, Prompter *prompter);
     // The console was lost and has not answered since: the operation under way asks it nothing.
     bool lost() const { return m_lost; }
     // A port lent anew: nothing is known of the console behind it.

@@ -158,10 +158,8 @@ void DakTimer::sendCommand(const QByteArray &command)
 void DakTimer::askAgainIfLost()
 {
     // sendPacket opens the port afresh; a download, which does not, finds it closed.
-    if (m_busy || m_cancelled || !m_port)
-        return;
-    if (m_loss.retry() && !m_port->reopen(LineSettings))
-        m_loss.lose(m_port, &m_prompter);
+    if (!m_busy && !m_cancelled)
+        m_loss.askAgain(m_port, LineSettings, &m_prompter);
 }
 
 int DakTimer::GetDakRace(const QByteArray &command)
