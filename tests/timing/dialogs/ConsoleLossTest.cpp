@@ -354,10 +354,11 @@ public:
     }
     void tick() { capture.tick(com); }
 
+    // Before the window: its ports close before the console's terminal goes.
+    std::unique_ptr<ConsoleSimulator> console;
     ScriptedPrompter prompter;
     Host host;
     TimingSystem window { prompter, host };
-    std::unique_ptr<ConsoleSimulator> console;
 
 private:
     template<typename T>
