@@ -2,6 +2,7 @@
 
 #include "platform/paths/AppPaths.h"
 #include "platform/profile/IniFile.h"
+#include "platform/serial/SerialPort.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,22 +20,48 @@
 #include <termios.h>
 #include <unistd.h>
 
+QString openConsoleTerminal(int port, int *master, int *slave)
+{
+    // Terminals are numbered for the whole machine, and a program takes a lock per terminal
+    // name while its port is open: a terminal just made can bear the name of one that another
+    // program's test let go of a moment ago while its port still holds the lock. Such a one would
+    // not open; it is set aside, so that the next one made bears another name.
+    std::vector<int> aside;
+    QString found;
+    for (int attempt = 0; attempt < 16 && found.isEmpty(); ++attempt) {
+        char name[256] = {};
+        if (openpty(master, slave, name, nullptr, nullptr) != 0)
+            break;
+        // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
+        termios raw {};
+        tcgetattr(*slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(*slave, TCSANOW, &raw);
+        fcntl(*master, F_SETFL, fcntl(*master, F_GETFL) | O_NONBLOCK);
+        IniFile::write(QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini")),
+            QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port),
+            QString::fromLocal8Bit(name));
+        SerialPort probe;
+        probe.setPortNumber(port);
+        if (probe.open()) {
+            found = QString::fromLocal8Bit(name);
+            break;
+        }
+        aside.push_back(*master);
+        aside.push_back(*slave);
+    }
+    for (int fd : aside)
+        ::close(fd);
+    if (found.isEmpty())
+        *master = *slave = -1;
+    return found;
+}
+
 ConsoleSimulator::ConsoleSimulator(int port)
 {
-    char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
+    m_slaveName = openConsoleTerminal(port, &m_master, &m_slave);
+    if (m_master < 0)
         return;
-    }
-    // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
-    termios raw {};
-    tcgetattr(m_slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(m_slave, TCSANOW, &raw);
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_slaveName = QString::fromLocal8Bit(name);
-    IniFile::write(QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini")),
-        QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port), m_slaveName);
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ConsoleSimulator::onReadable);
 }

@@ -79,6 +79,11 @@ private:
     std::condition_variable m_commandCame;
 };
 
+// A pseudo-terminal pair in raw mode whose slave port n opens ([Ports] COM<port> of the
+// program-wide settings file names it), the master non-blocking; its slave's name, or an empty
+// one (and both descriptors -1) when none could be made.
+QString openConsoleTerminal(int port, int *master, int *slave);
+
 // A frame as the console sends it.
 QByteArray coloFrame(const QByteArray &payload);
 // A race reply payload: 47-byte header and lane records of (time, backup) in milliseconds.

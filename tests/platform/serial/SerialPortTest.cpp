@@ -3,6 +3,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/profile/IniFile.h"
+#include "support/ConsoleSimulator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +14,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -30,16 +28,8 @@ class PtyPair : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[256] = {};
-        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-        termios raw {};
-        tcgetattr(slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        device = QString::fromLocal8Bit(name);
-        ASSERT_TRUE(
-            IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM2"), device));
+        device = openConsoleTerminal(2, &master, &slave);
+        ASSERT_FALSE(device.isEmpty());
     }
     void TearDown() override
     {
