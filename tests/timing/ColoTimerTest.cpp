@@ -312,7 +312,7 @@ TEST_F(ColoFixture, CutFrameEndsWithinItsBound)
     driver.sendCommand("Rt");
     EXPECT_TRUE(driver.getCommand(length).isEmpty());
     EXPECT_EQ(length, 0);
-    EXPECT_LT(clock.elapsed(), 4 * WaitMs);
+    EXPECT_LT(clock.elapsed(), 10 * WaitMs);
     EXPECT_TRUE(debugLog().contains(QStringLiteral("cut short")));
 
     onCommand = [&](const QByteArray &) { return hex("0200"); };

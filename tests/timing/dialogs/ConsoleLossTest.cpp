@@ -114,8 +114,9 @@ QByteArray faultReply(Kind kind, Fault fault, const QByteArray &proper)
     }
 }
 
-// A console that gives every race asked for (event e, heat h), but answers each race request
-// as `fault` makes it.
+// A console that has the race of every event and heat asked for, but answers each race request
+// as `fault` makes it, until it is given other answers: the table shows that one Get Race asks
+// once.
 std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
 {
     return [kind, fault, event = 0, heat = 0](const QByteArray &command) mutable -> QByteArray {
