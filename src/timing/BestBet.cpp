@@ -13,6 +13,8 @@ namespace {
 // The longest reply taken at once: numbers, date and ten lanes are 106 characters.
 constexpr qint64 MaxReplyBytes = 4096;
 
+const QString LineSettings = QStringLiteral("19200,N,8,1");
+
 QByteArray twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')).toLatin1();
@@ -73,12 +75,24 @@ QString BestBet::setCom(SerialPort *port)
 bool BestBet::setUpPort()
 {
     m_portSetUp = true;
-    if (!m_port->setSettings(QStringLiteral("19200,N,8,1")) || !m_port->open())
+    if (!m_port->setSettings(LineSettings) || !m_port->open())
         return false;
     if (!sendText("W"))
         return false;
     m_port->read(m_port->bytesWaiting());
     return true;
+}
+
+void BestBet::askAgainIfLost()
+{
+    if (m_loss.lost())
+        m_portFailed = !m_loss.askAgain(m_port, LineSettings, m_prompter);
+}
+
+void BestBet::sendCommand(const QByteArray &command)
+{
+    askAgainIfLost();
+    sendText(command);
 }
 
 bool BestBet::sendText(const QByteArray &text)
@@ -96,7 +110,8 @@ std::optional<BestBet::Reply> BestBet::readReply()
 {
     // The pause does not process window events: only this port's input is read meanwhile.
     const QDeadlineTimer deadline(m_replyWaitMs);
-    while (!deadline.hasExpired() && m_port->isOpen())
+    while (!deadline.hasExpired() && m_port->isOpen()
+        && m_port->failure() != SerialPort::Failure::DeviceLost)
         m_port->waitForBytesBlocking(MaxReplyBytes, int(qMax<qint64>(1, deadline.remainingTime())));
     if (m_loss.check(m_port, m_prompter))
         return std::nullopt;
@@ -107,6 +122,7 @@ std::optional<BestBet::Reply> BestBet::readReply()
         m_loss.lose(m_port, m_prompter);
         return std::nullopt;
     }
+    m_loss.answered();
     Reply reply;
     reply.race = ValInt(QString::fromLatin1(takeField(text, 3)));
     reply.event = ValInt(QString::fromLatin1(takeField(text, 3)));
@@ -141,10 +157,12 @@ void BestBet::take(const Reply &reply)
         m_heat = reply.heat;
     m_dateText = reply.dateText;
     m_times = reply.times;
+    m_held = true;
 }
 
 std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
 {
+    askAgainIfLost();
     if (m_loss.lost())
         return std::nullopt;
     if (m_port && !m_portFailed)
@@ -160,11 +178,17 @@ bool BestBet::GetRace(int event, int heat)
 {
     const std::optional<Reply> reply = raceCommand("SEH" + twoDigits(event) + twoDigits(heat));
     // The console's answer when it has no such race names another race, or none: it is not
-    // taken for the race asked for, and the race held stays. A field of 000 names nothing.
+    // taken for the race asked for, nor may the race held before be saved in its place. A
+    // field of 000 names nothing.
     if (!reply || (reply->event == 0 && reply->heat == 0)
         || (reply->event != 0 && reply->event != event)
-        || (reply->heat != 0 && reply->heat != heat))
+        || (reply->heat != 0 && reply->heat != heat)) {
+        m_race = m_event = m_heat = 0;
+        m_dateText.clear();
+        m_times.fill(0.0f);
+        m_held = false;
         return false;
+    }
     take(*reply);
     return true;
 }
@@ -227,6 +251,7 @@ void BestBet::DownLoadEvents(Meet &meet)
     Q_UNUSED(meet);
     if (!m_events)
         return;
+    askAgainIfLost();
     m_events->openTable();
     sendText(downloadText(*m_events));
 }

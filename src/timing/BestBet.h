@@ -21,10 +21,11 @@ class Prompter;
 //
 // A reply starts with its three number fields, digits and blanks. Nothing after the pause, or
 // anything that does not start so, is no reply: the console is lost (gone, off, or on another
-// line setting), which is reported once through the prompter (when one is given), as is a
-// device that went away; the race held stays, and the console is asked nothing until the next
-// setCom. GetRace finds a race only in a reply that names it: one naming another event or heat,
-// or neither (000), is the console's answer that it has no such race.
+// line setting), which is said once through the prompter (when one is given), as is a device
+// that went away (ConsoleLoss). The next command opens the port afresh, drops what the console
+// sent meanwhile, and asks again. GetRace finds a race only in a reply that names it: one
+// naming another event or heat, or neither (000), is the console's answer that it has no such
+// race. A GetRace that fails drops the race held; the other commands keep it when they fail.
 //
 // The console gives no splits or backups: the backup of a lane is its time. A port set-up that
 // fails is tried once more; after a second failure every command fails quietly until the next
@@ -61,10 +62,11 @@ public:
     void DownLoadEvents(Meet &meet) override;
     void setDB(Database &db) override;
     QString getDateString() override { return m_dateText; }
-    void sendCommand(const QByteArray &command) override { sendText(command); }
+    void sendCommand(const QByteArray &command) override;
     QString getTimerName() override { return QStringLiteral("BestBET"); }
     bool usesPorts() override { return true; }
     bool consoleLost() override { return m_loss.lost(); }
+    bool holdsRace() override { return m_held; }
 
     bool portSetUp() const { return m_portSetUp; }
 
@@ -82,6 +84,8 @@ private:
     };
 
     bool setUpPort();
+    // At the start of an operation: a console lost before is asked again.
+    void askAgainIfLost();
     bool sendText(const QByteArray &text);
     // Waits and parses what came; none when there was no reply (the loss is reported).
     std::optional<Reply> readReply();
@@ -103,5 +107,6 @@ private:
     int m_heat = 0;
     QString m_dateText;
     std::array<float, MaxLanes> m_times {};
+    bool m_held = false; // a reply was taken, and no GetRace failed since
     std::unique_ptr<Events> m_events;
 };

@@ -17,6 +17,8 @@ namespace {
 // "port not open").
 constexpr int PortNotOpenError = 8018;
 
+const QString LineSettings = QStringLiteral("9600,O,8,1");
+
 // The byte at a 1-based position of a payload, 0 past its end.
 quint8 byteAt(const QByteArray &bytes, int position)
 {
@@ -70,10 +72,12 @@ QByteArray ColoTimer::raceCommand(const char *letters, int first, int second) co
 
 bool ColoTimer::GetRace(int event, int heat)
 {
-    // Found only when a race header answered: no line, silence or a short reply is a miss.
-    if (!m_portSet)
-        return false;
-    return GetCurrentRace(m_dateText, heat, event) >= HeaderLength;
+    // Found only when a race header answered: no line, silence or a short reply is a miss, and
+    // the race held before is not the one asked for.
+    if (m_portSet && GetCurrentRace(m_dateText, heat, event) >= HeaderLength)
+        return true;
+    dropRace();
+    return false;
 }
 
 QString ColoTimer::setCom(SerialPort *port)
@@ -88,7 +92,7 @@ QString ColoTimer::setCom(SerialPort *port)
     if (wasOpen && wasSet)
         m_port->close();
     m_portSet = true;
-    if (!m_port->setSettings(QStringLiteral("9600,O,8,1")))
+    if (!m_port->setSettings(LineSettings))
         return QStringLiteral("Error");
     if (!m_port->isOpen() && !m_port->open()) {
         // Open a moment ago and now gone: the device went away while the window was idle.
@@ -116,14 +120,16 @@ float ColoTimer::getBackup(int lane)
 
 int ColoTimer::getThisRace()
 {
-    sendColComd(raceCommand("SBE", m_header[1], m_header[0]));
+    askAgainIfLost();
+    send(raceCommand("SBE", m_header[1], m_header[0]));
     return readRace(&m_dateText);
 }
 
 int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
 {
+    askAgainIfLost();
     const QByteArray search = raceCommand("SBE", heat, event);
-    sendColComd(search);
+    send(search);
     int n = readRace(&dateText);
     // Not in this session: look one session back, then one forward, asking again until the
     // race answers, the console falls silent or the session of the last race read is reached.
@@ -133,7 +139,7 @@ int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
         readHeaderOnly(step);
         const QString reached = buildDateText();
         for (int i = 0; i < MaxSearchSteps; ++i) {
-            sendColComd(search);
+            send(search);
             n = readRace(&dateText);
             if (n > HeaderLength || n == 0 || n == 2 || reached == dateText)
                 break;
@@ -144,19 +150,22 @@ int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
 
 int ColoTimer::GetNextRace()
 {
-    sendColComd("SBN");
+    askAgainIfLost();
+    send("SBN");
     return readRace(&m_dateText);
 }
 
 int ColoTimer::GetPreviousRace()
 {
-    sendColComd("SBL");
+    askAgainIfLost();
+    send("SBL");
     return readRace(&m_dateText);
 }
 
 int ColoTimer::GetRaceByNumber(int raceNumber)
 {
-    sendColComd(raceCommand("SBR", raceNumber % 256, (raceNumber / 256) % 256));
+    askAgainIfLost();
+    send(raceCommand("SBR", raceNumber % 256, (raceNumber / 256) % 256));
     return readRace(&m_dateText);
 }
 
@@ -167,12 +176,14 @@ QList<float> ColoTimer::getSplits(int lane)
 
 QString ColoTimer::prevSession()
 {
+    askAgainIfLost();
     readHeaderOnly("M-");
     return buildDateText();
 }
 
 QString ColoTimer::nextSession()
 {
+    askAgainIfLost();
     readHeaderOnly("M+");
     return buildDateText();
 }
@@ -180,6 +191,7 @@ QString ColoTimer::nextSession()
 QStringList ColoTimer::getSessions()
 {
     m_sessions.clear();
+    askAgainIfLost();
     readHeaderOnly("M-");
     const QString first = getRaceString();
     m_sessions.append(first);
@@ -195,6 +207,7 @@ QStringList ColoTimer::getSessions()
 
 void ColoTimer::moveToSession(const QString &session)
 {
+    askAgainIfLost();
     for (int i = 0; i < MaxSessionSteps; ++i) {
         readHeaderOnly("M-");
         if (getRaceString() == session)
@@ -210,12 +223,14 @@ QString ColoTimer::getRaceString()
 
 QString ColoTimer::getNextRaceString()
 {
+    askAgainIfLost();
     readHeaderOnly("SN");
     return getRaceString();
 }
 
 QString ColoTimer::getPrevRaceString()
 {
+    askAgainIfLost();
     readHeaderOnly("SL");
     return getRaceString();
 }
@@ -232,7 +247,8 @@ void ColoTimer::readSplits()
     // The splits of the race read before must not pass for this one's when the console
     // gives none: a lane without a reply has no splits.
     m_splits.clear();
-    sendColComd("SSC");
+    askAgainIfLost();
+    send("SSC");
     int length = 0;
     QByteArray reply = readReply(length);
     Dbgr::printLn(Str(length) + QLatin1Char(':') + QString::fromLatin1(reply));
@@ -278,6 +294,19 @@ void ColoTimer::cancelWait()
 
 void ColoTimer::sendColComd(const QByteArray &command)
 {
+    askAgainIfLost();
+    send(command);
+}
+
+void ColoTimer::askAgainIfLost()
+{
+    // Not under a read that waits: its port stays as it is.
+    if (!m_busy && !m_cancelled)
+        m_loss.askAgain(m_port, LineSettings, &m_prompter);
+}
+
+void ColoTimer::send(const QByteArray &command)
+{
     if (!m_portSet || !m_port || m_loss.lost())
         return;
     m_port->clearFailure();
@@ -313,9 +342,12 @@ QByteArray ColoTimer::getColComd(int &length)
             QByteArray bytes = port->read(reader.missing());
             reader.feed(bytes);
             if (reader.state() != ColoFrame::Reader::State::NeedMore || deadline.hasExpired()
-                || port->failure() != SerialPort::Failure::None)
+                || port->failure() != SerialPort::Failure::None || m_cancelled)
                 break;
-            port->waitForBytesBlocking(1, int(qMax<qint64>(1, deadline.remainingTime())));
+            // The rest of a frame is awaited as its start was: the window's events go on, so a
+            // console that stops half way does not freeze it.
+            if (!port->waitForBytes(1, int(qMax<qint64>(1, deadline.remainingTime()))))
+                break;
         }
         switch (reader.state()) {
         case ColoFrame::Reader::State::Done:
@@ -346,6 +378,8 @@ QByteArray ColoTimer::getColComd(int &length)
     // A wait ended by the window (cancelled, or the port closed under it) heard no console.
     if (outcome == Read::Frame || (!m_cancelled && port->isOpen()))
         m_lastRead = outcome;
+    if (outcome == Read::Frame)
+        m_loss.answered();
     length = int(result.size());
     return result;
 }
@@ -369,6 +403,7 @@ int ColoTimer::readRace(QString *dateText)
     parseHeader(reply);
     *dateText = buildDateText();
     m_raceNumber = m_decodedRace;
+    m_held = true;
     // A race read replaces every lane: lanes it does not carry, and lanes a short reply
     // lacks, read 0, so an earlier race's times never pass for this one's.
     m_times.fill(0.0f);
@@ -382,9 +417,21 @@ int ColoTimer::readRace(QString *dateText)
     return n;
 }
 
+void ColoTimer::dropRace()
+{
+    m_header.fill(0);
+    m_decodedRace = 0;
+    m_times.fill(0.0f);
+    m_backups.fill(0.0f);
+    m_splits.clear();
+    m_dateText.clear();
+    m_raceNumber = m_event = m_heat = 0;
+    m_held = false;
+}
+
 void ColoTimer::readHeaderOnly(const QByteArray &command)
 {
-    sendColComd(command);
+    send(command);
     int length = 0;
     QByteArray reply = readReply(length);
     // A header replaces the event, heat and race numbers too, not the date of the last race.

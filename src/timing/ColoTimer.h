@@ -20,15 +20,16 @@ class Prompter;
 //
 // A console that sends no frame within the wait, or bytes that make none (a length out of
 // bounds, a frame cut short), is lost for the driver's own exchanges (races, sessions, splits):
-// reported once, then asked nothing until the next setCom. A whole frame too short for a race
-// header is the console's answer that it has no such race. The set-up's "W", whose reply is
-// dropped, and the raw exchanges of the programming dialogs (sendColComd, getColComd), which
-// judge their replies themselves, report only a device that went away.
+// said once (ConsoleLoss), asked nothing more in that operation, and asked again by the next
+// one on a port opened afresh, with what the console sent meanwhile dropped. A whole frame too
+// short for a race header is the console's answer that it has no such race. The set-up's "W",
+// whose reply is dropped, and the raw exchanges of the programming dialogs (sendColComd,
+// getColComd), which judge their replies themselves, report only a device that went away.
 //
 // Times are held as packed swim times for lanes 1-10; a lane that the last race read did not
-// carry reads 0. Messages go through the prompter; the event-programming dialog opens through
-// Forms. The serial control is lent by the timing window and must outlive this driver's use
-// of it.
+// carry reads 0. A GetRace that fails drops the race held. Messages go through the prompter; the
+// event-programming dialog opens through Forms. The serial control is lent by the timing window and
+// must outlive this driver's use of it.
 class ColoTimer : public TimingSys
 {
 public:
@@ -82,6 +83,7 @@ public:
     bool usesPorts() override { return true; }
     void cancelWait() override;
     bool consoleLost() override { return m_loss.lost(); }
+    bool holdsRace() override { return m_held; }
 
     // The prompter the driver and its programming dialogs talk to the user through.
     Prompter &prompter() const { return m_prompter; }
@@ -100,8 +102,13 @@ private:
         Garbage, // a length out of bounds, or a frame cut short
     };
 
+    // At the start of an operation: a console lost before is asked again, on a port opened
+    // afresh.
+    void askAgainIfLost();
+    void send(const QByteArray &command);
     // getColComd for the driver's own exchanges: no frame reports the console lost.
     QByteArray readReply(int &length);
+    void dropRace();
     int readRace(QString *dateText);
     void readHeaderOnly(const QByteArray &command);
     bool parseHeader(QByteArray &payload);
@@ -116,6 +123,7 @@ private:
     int m_decodedRace = 0;
     std::array<float, MaxLanes> m_times {};
     std::array<float, MaxLanes> m_backups {};
+    bool m_held = false; // a race header was read, and no GetRace failed since
     QString m_dateText;
     int m_raceNumber = 0;
     SerialPort *m_port = nullptr;

@@ -21,11 +21,38 @@ void ConsoleLoss::lose(SerialPort *port, Prompter *prompter)
         return;
     m_lost = true;
     // The handle of a vanished device is dead, and what a silent one sends late is no reply to
-    // anything; choosing the system again opens it afresh.
+    // anything; the next operation opens the port afresh.
     if (port) {
         port->close();
         port->clearFailure();
     }
+    if (m_said)
+        return;
+    m_said = true;
     if (prompter)
         prompter->message(message());
+}
+
+bool ConsoleLoss::retry()
+{
+    if (!m_lost)
+        return false;
+    m_lost = false;
+    return true;
+}
+
+bool ConsoleLoss::askAgain(SerialPort *port, const QString &settings, Prompter *prompter)
+{
+    if (!port || !retry())
+        return port && port->isOpen();
+    if (port->reopen(settings))
+        return true;
+    lose(port, prompter);
+    return false;
+}
+
+void ConsoleLoss::reset()
+{
+    m_lost = false;
+    m_said = false;
 }

@@ -7,24 +7,40 @@ class SerialPort;
 
 // A console that is gone while a driver talks to it: its device went away (unplugged), or it
 // answers nothing or nothing its protocol knows (switched off, a loose cable, another line
-// setting). The driver reports the loss once, closes the port and asks the console nothing
-// more until the window lends it a port again (setCom): the retries of one operation end at
-// once rather than each waiting out its bound and showing a message of its own, and the window
-// says the console was lost rather than that a race was not found.
+// setting). The driver closes the port and asks the console nothing more in the operation under
+// way, so the retries of one operation end at once rather than each waiting out its bound; the
+// window then says the console was lost rather than that a race was not found.
+//
+// The loss is said once ("Communication lost with timing system, check cables"), however many
+// operations find the console still gone: the next operation opens the port again and asks
+// (`retry`), and the first answer of the console ends the loss, so that a later one is said
+// again.
 class ConsoleLoss
 {
 public:
     static QString message();
 
     // After an exchange failed: true when the console is lost, already or now (the port says
-    // its device is gone; the message is then shown once and the port closed).
+    // its device is gone: the loss is said and the port closed).
     bool check(SerialPort *port, Prompter *prompter);
-    // The driver knows the console is gone (its port, open a moment ago, no longer opens; no
-    // reply, or no reply of its protocol, came): the same report, once.
+    // The driver knows the console is gone (its port no longer opens; no reply, or no reply of
+    // its protocol, came): the port is closed, and the loss said unless it already was.
     void lose(SerialPort *port, Prompter *prompter);
+    // The console answered in its protocol: a loss said before is over.
+    void answered() { m_said = false; }
+    // At the start of an operation: true when the console was lost, and may be asked again; the
+    // caller opens the port afresh first.
+    bool retry();
+    // The same for a console on a serial line: the port is opened afresh on `settings`, without
+    // what the console sent meanwhile; a port that does not open loses the console again (said
+    // no more). False when the port is not open now.
+    bool askAgain(SerialPort *port, const QString &settings, Prompter *prompter);
+    // The console was lost and has not answered since: the operation under way asks it nothing.
     bool lost() const { return m_lost; }
-    void reset() { m_lost = false; }
+    // A port lent anew: nothing is known of the console behind it.
+    void reset();
 
 private:
     bool m_lost = false;
+    bool m_said = false;
 };

@@ -18,6 +18,8 @@ constexpr char ETB = 23;
 // The longest reply taken in (a 207 list of 99 names is under 1 kB).
 constexpr qsizetype MaxReplyBytes = 4096;
 
+const QString LineSettings = QStringLiteral("9600,E,8,2");
+
 // Marks the driver busy for the length of an exchange.
 class BusyFlag
 {
@@ -111,7 +113,11 @@ bool DakTimer::GetRace(int event, int heat)
 {
     const QByteArray text = QByteArray("202") + m_fileName.toLatin1() + digits(event, 3).toLatin1()
         + digits(heat, 2).toLatin1();
-    return GetDakRace(text) == 0;
+    if (GetDakRace(text) == 0)
+        return true;
+    // The race held before is not the one asked for: nothing of it may be saved in its place.
+    m_race = Race();
+    return false;
 }
 
 int DakTimer::GetNextRace()
@@ -143,8 +149,22 @@ float DakTimer::laneTime(const QByteArray &reply, int lane, int secondsWidth) co
     return float(Val(field.mid(0, 2)) * 100.0 + Val(field.mid(3, secondsWidth)));
 }
 
+void DakTimer::sendCommand(const QByteArray &command)
+{
+    askAgainIfLost();
+    sendPacket(command);
+}
+
+void DakTimer::askAgainIfLost()
+{
+    // sendPacket opens the port afresh; a download, which does not, finds it closed.
+    if (!m_busy && !m_cancelled)
+        m_loss.askAgain(m_port, LineSettings, &m_prompter);
+}
+
 int DakTimer::GetDakRace(const QByteArray &command)
 {
+    askAgainIfLost();
     if (m_busy || m_cancelled || !m_port || m_loss.lost())
         return NoReply;
     BusyFlag busy(m_busy);
@@ -212,6 +232,7 @@ int DakTimer::GetDakRace(const QByteArray &command)
         }
         break;
     }
+    race.held = true;
     m_race = race;
     return 0;
 }
@@ -220,13 +241,10 @@ bool DakTimer::sendPacket(const QByteArray &text)
 {
     if (!m_port || m_loss.lost())
         return false;
-    // Reopening drops whatever the console sent before this command.
+    // What the console sent before this command is no reply to it.
     const bool wasOpen = m_port->isOpen();
-    m_port->close();
-    m_port->clearFailure();
-    m_port->setSettings(QStringLiteral("9600,E,8,2"));
     m_rest.clear();
-    if (!m_port->open()) {
+    if (!m_port->reopen(LineSettings)) {
         // Open a moment ago and now gone: the device went away while the window was idle.
         if (wasOpen)
             m_loss.lose(m_port, &m_prompter);
@@ -263,9 +281,10 @@ bool DakTimer::readPacket(QByteArray *reply)
     // in how they compute it, and the frame's shape is what the fields are read by.
     const QByteArray &p = *reply;
     const qsizetype n = p.size();
-    if (n >= 14 && p[0] == SYN && p[n - 4] == EOT)
-        return true;
-    return noPacket(true);
+    if (n < 14 || p[0] != SYN || p[n - 4] != EOT)
+        return noPacket(true);
+    m_loss.answered();
+    return true;
 }
 
 bool DakTimer::noPacket(bool listened)
@@ -298,6 +317,7 @@ QString DakTimer::nextSession()
 
 QStringList DakTimer::getSessions()
 {
+    askAgainIfLost();
     if (m_busy || m_cancelled || !m_port || m_loss.lost())
         return {};
     QStringList names;
@@ -339,6 +359,7 @@ void DakTimer::setDB(Database &db)
 void DakTimer::DownLoadEvents(Meet &meet)
 {
     Q_UNUSED(meet);
+    askAgainIfLost();
     if (!m_events || m_busy || m_cancelled || !m_port || m_loss.lost())
         return;
     BusyPointer pointer(m_prompter);

@@ -24,10 +24,14 @@ class Prompter;
 // Positions in a reply count from its SYN as 1: the code stands in 11-13, its data from 14.
 //
 // Every wait for the console has a bound (setReplyWait) and processes window events. A wait
-// that runs out, or bytes that frame no packet, lose the console: reported once, then asked
-// nothing until the next setCom. An error reply ("900" and a number other than 00) is the
-// console's answer that it has no such race. Either ends the exchange as failed, and the
-// driver keeps the race it held before, its numbers included. At most 10 lanes are read.
+// that runs out, or bytes that frame no packet, lose the console: said once (ConsoleLoss),
+// asked nothing more in that operation, and asked again by the next one. An error reply ("900"
+// and a number other than 00) is the console's answer that it has no such race. Either ends the
+// exchange as failed: a GetRace that fails drops the race held, a step to another race keeps it,
+// its numbers included. At most 10 lanes are read.
+//
+// The port is opened afresh before every command, and what the console sent before it is read
+// out and dropped then: a reopened line keeps it.
 class DakTimer : public TimingSys
 {
 public:
@@ -70,11 +74,12 @@ public:
     int getHeatNumber() override { return m_race.heat; }
     void DownLoadEvents(Meet &meet) override;
     void setDB(Database &db) override;
-    void sendCommand(const QByteArray &command) override { sendPacket(command); }
+    void sendCommand(const QByteArray &command) override;
     QString getTimerName() override { return QStringLiteral("Daktonics 6000"); }
     bool usesPorts() override { return true; }
     void cancelWait() override;
     bool consoleLost() override { return m_loss.lost(); }
+    bool holdsRace() override { return m_race.held; }
 
     QString raceFileName() const { return m_fileName; }
 
@@ -92,8 +97,11 @@ private:
         std::array<float, MaxLanes> backups {};
         int rowCount = 0;
         QList<QList<float>> rows; // rows[lane - 1][row - 1]
+        bool held = false; // read whole from the console
     };
 
+    // At the start of an operation: a console lost before is asked again.
+    void askAgainIfLost();
     bool sendPacket(const QByteArray &text);
     // The next reply packet, within the bound; false on silence or a reply not framed as a packet
     // (the console is then lost) and when the wait was ended by the window.

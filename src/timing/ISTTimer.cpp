@@ -68,11 +68,19 @@ bool ISTTimer::GetRace(int event, int heat)
         const WholeFile::ReadResult file
             = WholeFile::read(QDir(m_folder).filePath(name), MaxFileBytes);
         if (!file.ok() || !readResultText(WholeFile::decodeText(file.bytes)))
-            return false;
+            break;
         m_event = event;
         m_heat = heat;
+        m_held = true;
         return true;
     }
+    // The race held before is not the one asked for: nothing of it may be saved in its place.
+    m_times.fill(0.0f);
+    m_backups.fill(0.0f);
+    for (QList<float> &splits : m_splits)
+        splits.clear();
+    m_event = m_heat = 0;
+    m_held = false;
     return false;
 }
 

@@ -37,7 +37,7 @@ public:
 
     bool hasSessions() override { return false; }
     // True when a file for the event and heat was found and read; the event and heat read
-    // back are then the ones asked for.
+    // back are then the ones asked for. Otherwise no race is held: every lane reads 0.
     bool GetRace(int event, int heat) override;
     float getTimes(int lane) override;
     float getBackup(int lane) override;
@@ -47,6 +47,7 @@ public:
     int getHeatNumber() override { return m_heat; }
     QString getTimerName() override { return QStringLiteral("IST Timing"); }
     bool usesPorts() override { return false; }
+    bool holdsRace() override { return m_held; }
 
     // Reads one result file's text into the lanes; false when it holds no line.
     bool readResultText(const QString &text);
@@ -58,6 +59,7 @@ private:
     QString m_prefix;
     int m_event = 0;
     int m_heat = 0;
+    bool m_held = false; // a result file was read, and no GetRace failed since
     std::array<float, MaxLanes> m_times {};
     std::array<float, MaxLanes> m_backups {};
     std::array<QList<float>, MaxLanes> m_splits;

@@ -38,6 +38,7 @@ void OmegaCapture::start(const QString &folder)
     m_folder = folder;
     m_writer = std::make_unique<OmegaWriter>(QDir(folder).filePath(QStringLiteral("timer.dat")));
     m_portChecked = false;
+    m_loss.reset();
 }
 
 bool OmegaCapture::tick(SerialPort &com)
@@ -48,7 +49,13 @@ bool OmegaCapture::tick(SerialPort &com)
         return false;
     TickGuard guard(m_inTick);
 
-    if (!m_portChecked || !com.isOpen()) {
+    if (m_loss.retry()) {
+        // The loss has been said: the device is tried again, quietly, until it is back.
+        if (openPort(com))
+            m_loss.answered();
+        else
+            m_loss.lose(&com, &m_prompter);
+    } else if (!m_portChecked || !com.isOpen()) {
         const QString logFile = QDir(m_folder).filePath(QStringLiteral("omegat.dat"));
         if (m_log.fileName() != logFile) {
             m_log.close();
@@ -63,7 +70,7 @@ bool OmegaCapture::tick(SerialPort &com)
         m_portChecked = true;
     }
 
-    const qint64 waiting = com.bytesWaiting();
+    const qint64 waiting = m_loss.check(&com, &m_prompter) ? 0 : com.bytesWaiting();
     if (waiting > 0) {
         const QByteArray piece = com.read(qMin<qint64>(waiting, MaxPending));
         log(piece);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timing/ConsoleLoss.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -21,6 +23,10 @@ class SerialPort;
 // The port is opened (9600,E,7,1, port [Timing] 1) on the first tick after each start; a port
 // that cannot be opened shows "Serial port is already in use" and stops the capture, as does a
 // race file that cannot be written (reported once). A closed port is never read.
+//
+// A device that goes away while the capture runs (an unplugged adapter) is said once as a lost
+// console (ConsoleLoss); the capture goes on, and every tick tries the port again until it
+// opens, then reads it as before. What was collected before the loss is handed over as usual.
 class OmegaCapture
 {
 public:
@@ -53,5 +59,6 @@ private:
     bool m_logReported = false;
     bool m_portChecked = false;
     bool m_inTick = false;
+    ConsoleLoss m_loss;
     QByteArray m_pending;
 };

@@ -54,6 +54,7 @@ void OmegaTimer::makeCurrent(qint64 number, const OmegaRecord &record)
 {
     m_recordNumber = number;
     m_current = record;
+    m_held = true;
 }
 
 void OmegaTimer::moveForward(qint64 start)
@@ -95,8 +96,14 @@ bool OmegaTimer::GetRace(int event, int heat)
         if (count < BlockRecords)
             break;
     }
-    if (found == 0)
+    if (found == 0) {
+        // The race held before is not the one asked for. The record number stays, as the place
+        // from which the next step moves on.
+        m_current = OmegaRecord();
+        m_splits.clear();
+        m_held = false;
         return false;
+    }
     makeCurrent(found, record);
     return true;
 }

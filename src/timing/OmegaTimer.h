@@ -22,7 +22,7 @@ public:
 
     bool hasSessions() override { return false; }
     // The last finish record of that event and heat in the file (its most complete copy);
-    // false, and nothing changes, when the file has none.
+    // false when the file has none, and then no race is held (the record number stays).
     bool GetRace(int event, int heat) override;
     QString setCom(SerialPort *) override { return {}; }
     float getTimes(int lane) override;
@@ -44,6 +44,7 @@ public:
     QString getDateString() override;
     QString getTimerName() override { return QStringLiteral("Omega"); }
     bool usesPorts() override { return false; }
+    bool holdsRace() override { return m_held; }
 
 private:
     qint64 recordCount() const;
@@ -58,6 +59,7 @@ private:
     QFile m_file;
     qint64 m_recordNumber = 1;
     OmegaRecord m_current; // empty until a finish record is reached
+    bool m_held = false; // m_current is a finish record
     QList<QList<float>> m_splits; // lanes 1-10 at index 0-9
     Database *m_db = nullptr;
 };

@@ -95,8 +95,11 @@ public:
     // setCom (the window closes meanwhile; the operation that waited finishes without the
     // console).
     virtual void cancelWait() { }
-    // True once the console was lost during an exchange: its device went away, or it sent no
-    // reply or none of its protocol (the driver has said so once). Until the next setCom the
-    // driver asks the console nothing.
+    // True when the last operation lost the console: its device went away, or it sent no reply
+    // or none of its protocol. The loss is said once, until the console answers again; every
+    // later operation opens the port afresh and asks it again.
     virtual bool consoleLost() { return false; }
+    // True while the driver holds a race read from the console, whose lanes a save may take:
+    // none before the first read, and none after a GetRace that failed (its lanes read 0).
+    virtual bool holdsRace() { return false; }
 };

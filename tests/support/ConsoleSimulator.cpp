@@ -2,11 +2,16 @@
 
 #include "platform/paths/AppPaths.h"
 #include "platform/profile/IniFile.h"
+#include "platform/serial/SerialPort.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,88 +20,173 @@
 #include <termios.h>
 #include <unistd.h>
 
+QString openConsoleTerminal(int port, int *master, int *slave)
+{
+    // Terminals are numbered for the whole machine, and a program takes a lock per terminal
+    // name while its port is open: a terminal just made can bear the name of one that another
+    // program's test let go of a moment ago while its port still holds the lock. Such a one would
+    // not open; it is set aside, so that the next one made bears another name.
+    std::vector<int> aside;
+    QString found;
+    for (int attempt = 0; attempt < 16 && found.isEmpty(); ++attempt) {
+        char name[256] = {};
+        if (openpty(master, slave, name, nullptr, nullptr) != 0)
+            break;
+        // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
+        termios raw {};
+        tcgetattr(*slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(*slave, TCSANOW, &raw);
+        fcntl(*master, F_SETFL, fcntl(*master, F_GETFL) | O_NONBLOCK);
+        IniFile::write(QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini")),
+            QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port),
+            QString::fromLocal8Bit(name));
+        SerialPort probe;
+        probe.setPortNumber(port);
+        if (probe.open()) {
+            found = QString::fromLocal8Bit(name);
+            break;
+        }
+        aside.push_back(*master);
+        aside.push_back(*slave);
+    }
+    for (int fd : aside)
+        ::close(fd);
+    if (found.isEmpty())
+        *master = *slave = -1;
+    return found;
+}
+
 ConsoleSimulator::ConsoleSimulator(int port)
 {
-    char name[256] = {};
-    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-        m_master = m_slave = -1;
+    m_slaveName = openConsoleTerminal(port, &m_master, &m_slave);
+    if (m_master < 0)
         return;
-    }
-    // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
-    termios raw {};
-    tcgetattr(m_slave, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(m_slave, TCSANOW, &raw);
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_slaveName = QString::fromLocal8Bit(name);
-    IniFile::write(QDir(AppPaths::programDataDir()).filePath(QStringLiteral("Natra6.ini")),
-        QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port), m_slaveName);
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ConsoleSimulator::onReadable);
 }
 
 ConsoleSimulator::~ConsoleSimulator()
 {
-    stopWatcher();
+    stopThread();
     vanish();
+    if (m_slave >= 0)
+        ::close(m_slave);
+}
+
+void ConsoleSimulator::answerOnItsOwnThread()
+{
+    if (m_master < 0 || m_thread.joinable())
+        return;
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    if (::pipe2(m_stopThread, O_CLOEXEC) != 0)
+        return;
+    m_thread = std::thread([this] {
+        pollfd fds[2] = { { m_master, POLLIN, 0 }, { m_stopThread[0], POLLIN, 0 } };
+        while (true) {
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[1].revents != 0)
+                return;
+            QByteArray bytes;
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(fds[0].fd, buffer, sizeof buffer)) > 0)
+                bytes.append(buffer, n);
+            if (bytes.isEmpty())
+                continue;
+            std::lock_guard lock(m_mutex);
+            if (m_vanishOnNextBytes) {
+                closeMaster();
+                return;
+            }
+            takeIn(bytes);
+            m_commandCame.notify_all();
+        }
+    });
+}
+
+void ConsoleSimulator::setAnswer(std::function<QByteArray(const QByteArray &)> reply)
+{
+    std::lock_guard lock(m_mutex);
+    answer = std::move(reply);
+}
+
+QList<QByteArray> ConsoleSimulator::commandsSoFar() const
+{
+    std::lock_guard lock(m_mutex);
+    return commands;
+}
+
+bool ConsoleSimulator::waitForCommands(qsizetype count, int msecs)
+{
+    if (m_thread.joinable()) {
+        std::unique_lock lock(m_mutex);
+        return m_commandCame.wait_for(
+            lock, std::chrono::milliseconds(msecs), [&] { return commands.size() >= count; });
+    }
+    const QDeadlineTimer deadline(msecs);
+    while (commands.size() < count && !deadline.hasExpired()) {
+        // Wakes on the console's input, or within a short while to look at the bound.
+        QTimer::singleShot(50, [] {});
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return commands.size() >= count;
 }
 
 void ConsoleSimulator::vanishOnNextBytes()
 {
-    if (m_master < 0 || m_watcher.joinable())
-        return;
-    if (m_notifier) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater();
-        m_notifier = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        m_vanishOnNextBytes = true;
     }
-    int stop[2];
-    if (::pipe2(stop, O_CLOEXEC) != 0)
-        return;
-    m_stopWatcher[0] = stop[0];
-    m_stopWatcher[1] = stop[1];
-    // The watcher owns the console's descriptors from here on.
-    const int master = std::exchange(m_master, -1);
-    const int slave = std::exchange(m_slave, -1);
-    m_watcher = std::thread([master, slave, stopRead = stop[0]] {
-        pollfd fds[2] = { { master, POLLIN, 0 }, { stopRead, POLLIN, 0 } };
-        while (::poll(fds, 2, -1) < 0 && errno == EINTR) { }
-        ::close(master);
-        ::close(slave);
-    });
+    answerOnItsOwnThread();
 }
 
-void ConsoleSimulator::stopWatcher()
+void ConsoleSimulator::stopThread()
 {
-    if (!m_watcher.joinable())
+    if (!m_thread.joinable())
         return;
     const char byte = 0;
-    [[maybe_unused]] const ssize_t n = ::write(m_stopWatcher[1], &byte, 1);
-    m_watcher.join();
-    ::close(m_stopWatcher[0]);
-    ::close(m_stopWatcher[1]);
-    m_stopWatcher[0] = m_stopWatcher[1] = -1;
+    [[maybe_unused]] const ssize_t n = ::write(m_stopThread[1], &byte, 1);
+    m_thread.join();
+    ::close(m_stopThread[0]);
+    ::close(m_stopThread[1]);
+    m_stopThread[0] = m_stopThread[1] = -1;
+}
+
+void ConsoleSimulator::closeMaster()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
 }
 
 void ConsoleSimulator::vanish()
 {
-    // May be called from an answer, inside the notifier's own signal.
+    // May be called from an answer, inside the notifier's own signal (not from the thread's).
     if (m_notifier) {
         m_notifier->setEnabled(false);
         m_notifier->deleteLater();
         m_notifier = nullptr;
     }
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
-    m_master = m_slave = -1;
+    stopThread();
+    closeMaster();
 }
 
 void ConsoleSimulator::send(const QByteArray &bytes)
 {
+    // Not from an answer given on the console's own thread: the answer is what it returns.
+    std::lock_guard lock(m_mutex);
     qsizetype done = 0;
-    while (done < bytes.size()) {
+    while (m_master >= 0 && done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
         if (n <= 0)
             break;
@@ -106,26 +196,43 @@ void ConsoleSimulator::send(const QByteArray &bytes)
 
 void ConsoleSimulator::onReadable()
 {
+    QByteArray bytes;
     char buffer[4096];
     while (true) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        received.append(buffer, n);
-        m_pending.append(buffer, n);
+        bytes.append(buffer, n);
     }
+    takeIn(bytes);
+}
+
+void ConsoleSimulator::takeIn(const QByteArray &bytes)
+{
+    received.append(bytes);
+    m_pending.append(bytes);
+    // Written as the console's own reply: whoever calls this holds the console's state.
+    const auto reply = [this](const QByteArray &command) {
+        commands.append(command);
+        if (!answer)
+            return;
+        const QByteArray bytes = answer(command);
+        qsizetype done = 0;
+        while (m_master >= 0 && done < bytes.size()) {
+            const ssize_t n
+                = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    };
     while (commandLength && !m_pending.isEmpty()) {
         const qsizetype length = qMin(commandLength(m_pending), m_pending.size());
         if (length <= 0)
             break;
         const QByteArray command = m_pending.left(length);
         m_pending.remove(0, length);
-        commands.append(command);
-        if (answer) {
-            const QByteArray reply = answer(command);
-            if (!reply.isEmpty())
-                send(reply);
-        }
+        reply(command);
     }
     while (!commandLength && m_pending.size() >= 2) {
         const int length = quint8(m_pending[0]) + 256 * quint8(m_pending[1]);
@@ -137,12 +244,7 @@ void ConsoleSimulator::onReadable()
             break;
         const QByteArray payload = m_pending.mid(2, length - 4);
         m_pending.remove(0, length);
-        commands.append(payload);
-        if (answer) {
-            const QByteArray reply = answer(payload);
-            if (!reply.isEmpty())
-                send(reply);
-        }
+        reply(payload);
     }
 }
 

@@ -1,6 +1,7 @@
 // The BestBET driver against a simulated console on a pseudo-terminal.
 #include "support/ConsoleSimulator.h"
 #include "support/TestMeetDb.h"
+#include "timing/ConsoleReplies.h"
 
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -12,19 +13,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A reply: race, event, heat (3 each), date (17), lanes of 8 characters.
-QByteArray reply(const char *race, const char *event, const char *heat,
-    const QList<QByteArray> &lanes, const char *date = "12/13/26 10:15:02")
-{
-    QByteArray text = QByteArray(race) + event + heat + QByteArray(date).leftJustified(17, ' ');
-    for (const QByteArray &lane : lanes)
-        text += lane.rightJustified(8, ' ');
-    return text;
-}
 
 // The driver's half-second pause serves no window events, so the simulated console (which
 // answers from the event loop) could not answer within it: each test puts the console's reply
@@ -38,17 +30,15 @@ protected:
         // Commands come bare: whatever arrived together is one.
         console.commandLength = [](const QByteArray &pending) { return pending.size(); };
         port.setPortNumber(1);
-        driver.setReplyWait(WaitMs);
-        driver.setCom(&port);
-        settle();
+        lend(driver);
     }
-    // Lets the console take in what the driver sent.
-    void settle()
+    // Lends the driver the port; its "W" has reached the console before anything else goes out,
+    // so that each command comes on its own.
+    void lend(BestBet &to)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 30)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qsizetype before = console.commands.size();
+        to.setCom(&port);
+        EXPECT_TRUE(console.waitForCommands(before + 1));
     }
     // The command a call sent, with `reply` waiting on the line for it.
     QByteArray sent(const QByteArray &reply, const std::function<void()> &call)
@@ -56,8 +46,7 @@ protected:
         console.send(reply);
         const qsizetype before = console.commands.size();
         call();
-        settle();
-        return console.commands.size() > before ? console.commands.last() : QByteArray();
+        return console.waitForCommands(before + 1) ? console.commands.last() : QByteArray();
     }
 
     static constexpr int WaitMs = 150;
@@ -73,8 +62,9 @@ TEST_F(BestBetFixture, CommandsAndTheirReplies)
     EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
     ASSERT_EQ(console.commands.value(0), "W");
     bool found = false;
-    EXPECT_EQ(sent(reply("  7", " 12", "  3", { "28.10", "65.32", "", "1:00", "59.99", "61.5" }),
-                  [&] { found = driver.GetRace(12, 3); }),
+    EXPECT_EQ(
+        sent(bestBetReply("  7", " 12", "  3", { "28.10", "65.32", "", "1:00", "59.99", "61.5" }),
+            [&] { found = driver.GetRace(12, 3); }),
         "SEH1203");
     ASSERT_TRUE(found);
     EXPECT_EQ(driver.getRaceNumber(), 7);
@@ -102,18 +92,18 @@ TEST_F(BestBetFixture, CommandsAndTheirReplies)
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.command.constData());
-        EXPECT_EQ(sent(reply("  8", " 12", "  4", { "30.00" }), c.call), c.command);
+        EXPECT_EQ(sent(bestBetReply("  8", " 12", "  4", { "30.00" }), c.call), c.command);
     }
 }
 
-// Numbers of 000 keep the ones before; a reply too short for its numbers changes nothing (and
-// loses the console until it is lent the port again).
-TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
+// Numbers of 000 keep the ones before; a reply too short for its numbers loses the console, and
+// the race held is dropped, so that none is saved in the place of the one asked for.
+TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
 {
     bool found = false;
-    sent(reply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
+    sent(bestBetReply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
     ASSERT_TRUE(found);
-    sent(reply("000", "000", "  4", { "31.00" }), [&] { found = driver.GetRace(12, 4); });
+    sent(bestBetReply("000", "000", "  4", { "31.00" }), [&] { found = driver.GetRace(12, 4); });
     ASSERT_TRUE(found);
     EXPECT_EQ(driver.getRaceNumber(), 7);
     EXPECT_EQ(driver.getEventNumber(), 12);
@@ -127,12 +117,17 @@ TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
         sent(text, [&] { found = driver.GetRace(13, 1); });
         EXPECT_FALSE(found);
         EXPECT_GE(clock.elapsed(), WaitMs - 5);
-        EXPECT_EQ(driver.getRaceNumber(), 7);
-        EXPECT_FLOAT_EQ(driver.getTimes(1), 31.0f);
-        EXPECT_EQ(driver.getDateString(), QStringLiteral("12/13/26 10:15:02"));
+        EXPECT_FALSE(driver.holdsRace());
+        EXPECT_EQ(driver.getRaceNumber(), 0);
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+        EXPECT_TRUE(driver.getDateString().isEmpty());
         EXPECT_TRUE(driver.consoleLost());
-        driver.setCom(&port);
-        settle();
+        // The next command would open the port afresh and drop what was put on the line before
+        // it; lent the port again, the driver takes the console's next reply.
+        lend(driver);
+        sent(
+            bestBetReply("  7", " 12", "  3", { "31.00" }), [&] { found = driver.GetRace(12, 3); });
+        ASSERT_TRUE(found);
     }
     // Numbers only: no date, no lanes.
     sent("  9 14  1", [&] { found = driver.GetRace(14, 1); });
@@ -143,35 +138,36 @@ TEST_F(BestBetFixture, ShortAndZeroRepliesKeepWhatWasRead)
 }
 
 // A console that has no such race answers with a reply naming another race, or none: not
-// found, and the race held stays. Anything that is no reply loses the console.
+// found, and the race held before is dropped. Anything that is no reply loses the console.
 TEST_F(BestBetFixture, OnlyAReplyNamingTheRaceFindsIt)
 {
     bool found = false;
-    sent(reply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
-    ASSERT_TRUE(found);
     const struct
     {
         const char *name;
         QByteArray reply;
         bool lost;
     } cases[] = {
-        { "another heat", reply("  8", " 12", "  4", { "31.00" }), false },
-        { "another event", reply("  8", " 13", "  3", { "31.00" }), false },
-        { "no race", reply("000", "000", "000", {}, ""), false },
+        { "another heat", bestBetReply("  8", " 12", "  4", { "31.00" }), false },
+        { "another event", bestBetReply("  8", " 13", "  3", { "31.00" }), false },
+        { "no race", bestBetReply("000", "000", "000", {}, ""), false },
         { "letters", "no such race, sorry", true },
         { "bytes", QByteArray("\x00\x81\xfe\xff", 4) + "  7 12  3 12/13/26 10:15:02   31.00",
             true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        sent(
+            bestBetReply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
+        ASSERT_TRUE(found);
         sent(c.reply, [&] { found = driver.GetRace(12, 3); });
         EXPECT_FALSE(found);
         EXPECT_EQ(driver.consoleLost(), c.lost);
-        EXPECT_EQ(driver.getRaceNumber(), 7);
-        EXPECT_EQ(driver.getHeatNumber(), 3);
-        EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
-        driver.setCom(&port);
-        settle();
+        EXPECT_FALSE(driver.holdsRace());
+        EXPECT_EQ(driver.getRaceNumber(), 0);
+        EXPECT_EQ(driver.getHeatNumber(), 0);
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+        lend(driver);
     }
 }
 
@@ -186,10 +182,9 @@ TEST_F(BestBetFixture, PortThatCannotBeSetUpFailsQuietly)
     other.GetNextRace();
     EXPECT_EQ(other.getRaceNumber(), 0);
     // Another port: set up again.
-    other.setCom(&port);
-    settle();
+    lend(other);
     bool found = false;
-    sent(reply("  2", "  1", "  1", { "30.00" }), [&] { found = other.GetRace(1, 1); });
+    sent(bestBetReply("  2", "  1", "  1", { "30.00" }), [&] { found = other.GetRace(1, 1); });
     EXPECT_TRUE(found);
     EXPECT_EQ(other.getRaceNumber(), 2);
 }
@@ -225,9 +220,6 @@ TEST_F(BestBetDownload, TwoEventsMakeTheNameLineTwoLinesAndSub)
     Meet meet;
     driver.setDB(db());
     driver.DownLoadEvents(meet);
-    QElapsedTimer clock;
-    clock.start();
-    while (!console.received.endsWith('\x1A') && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return console.received.endsWith('\x1A'); }, 10000));
     EXPECT_EQ(console.received, "W" + expected);
 }

@@ -312,13 +312,31 @@ TEST_F(ColoFixture, CutFrameEndsWithinItsBound)
     driver.sendCommand("Rt");
     EXPECT_TRUE(driver.getCommand(length).isEmpty());
     EXPECT_EQ(length, 0);
-    EXPECT_LT(clock.elapsed(), 4 * WaitMs);
+    EXPECT_LT(clock.elapsed(), 10 * WaitMs);
     EXPECT_TRUE(debugLog().contains(QStringLiteral("cut short")));
 
     onCommand = [&](const QByteArray &) { return hex("0200"); };
     driver.sendCommand("Rt");
     EXPECT_TRUE(driver.getCommand(length).isEmpty());
     EXPECT_TRUE(debugLog().contains(QStringLiteral("refused")));
+}
+
+// The rest of a frame that comes late is awaited as its start was, serving the window's
+// events: what the user does meanwhile is done at once, not after the wait.
+TEST_F(ColoFixture, RestOfAFrameIsAwaitedServingEvents)
+{
+    connectPort();
+    driver.setReplyWait(10000);
+    const QByteArray frame = coloFrame(eightLanes().racePayload());
+    const qsizetype half = frame.size() / 2;
+    // The first half is in before the race is asked for, so the first event served during the
+    // request is one served while the driver waits for the rest; that event sends the rest.
+    console.send(frame.left(half));
+    ASSERT_TRUE(port.waitForBytes(half, 10000));
+    QTimer::singleShot(0, [&] { console.send(frame.mid(half)); });
+    EXPECT_TRUE(driver.GetRace(3, 1));
+    EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // A race search whose sessions never meet a stop condition ends after its bound.

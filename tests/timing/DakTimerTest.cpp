@@ -1,6 +1,7 @@
 // The Daktronics driver against a simulated console on a pseudo-terminal.
 #include "support/ConsoleSimulator.h"
 #include "support/TestMeetDb.h"
+#include "timing/ConsoleReplies.h"
 
 #include "meet/Meet.h"
 #include "platform/paths/AppPaths.h"
@@ -29,33 +30,6 @@ QByteArray textOf(const QByteArray &packet)
     return soh < 0 || eot < soh ? QByteArray() : packet.mid(soh + 1, eot - soh - 1);
 }
 
-// A lane field of nine characters: "mm:ss.hh ".
-QByteArray laneField(int minutes, double seconds)
-{
-    return QByteArray::number(minutes).rightJustified(2, '0') + ":"
-        + QByteArray::number(seconds, 'f', 2).rightJustified(5, '0') + " ";
-}
-
-// A data row: code 1xx, last-row code, 8 characters, race (4), event (3), heat (2), lanes.
-QByteArray row(int number, int rows, int race, int event, int heat, const QList<QByteArray> &lanes)
-{
-    QByteArray text = QByteArray::number(100 + number) + QByteArray::number(100 + rows) + "........"
-        + QByteArray::number(race).rightJustified(4, '0')
-        + QByteArray::number(event).rightJustified(3, '0')
-        + QByteArray::number(heat).rightJustified(2, '0');
-    for (const QByteArray &lane : lanes)
-        text += lane;
-    return DakTimer::packet(text);
-}
-
-QByteArray backups(const QList<QByteArray> &lanes)
-{
-    QByteArray text = "160" + QByteArray(20, '.');
-    for (const QByteArray &lane : lanes)
-        text += lane;
-    return DakTimer::packet(text);
-}
-
 class DakFixture : public ::testing::Test
 {
 protected:
@@ -71,7 +45,7 @@ protected:
         };
         console.answer = [this](const QByteArray &packet) { return reply(textOf(packet)); };
         port.setPortNumber(1);
-        driver.setReplyWait(WaitMs);
+        driver.setReplyWait(AnswerWaitMs);
         driver.setCom(&port);
     }
     void TearDown() override { AppPaths::setCurrentFolder({}); }
@@ -87,23 +61,24 @@ protected:
     QByteArray threeRows(int race, const QByteArray &text)
     {
         if (text.startsWith("201") || text.startsWith("202"))
-            return row(1, 3, race, 7, 2, { laneField(0, 30.5), laneField(0, 31.5) });
+            return dakRow(1, 3, race, 7, 2, { dakLaneField(0, 30.5), dakLaneField(0, 31.5) });
         if (text == "90000") {
             ++acks;
             if (acks % 3 == 1)
-                return row(2, 3, race, 7, 2, { laneField(1, 2.25), laneField(1, 3.25) });
+                return dakRow(2, 3, race, 7, 2, { dakLaneField(1, 2.25), dakLaneField(1, 3.25) });
             if (acks % 3 == 2)
-                return row(3, 3, race, 7, 2, { laneField(1, 5.32), laneField(1, 6.0) });
+                return dakRow(3, 3, race, 7, 2, { dakLaneField(1, 5.32), dakLaneField(1, 6.0) });
             return {};
         }
         if (text.startsWith("203"))
-            return backups({ laneField(1, 5.37), laneField(1, 6.01) });
+            return dakBackups({ dakLaneField(1, 5.37), dakLaneField(1, 6.01) });
         return {};
     }
 
-    // Long enough that a loaded machine running the whole suite still answers in time; the
-    // silent cases wait it out once per exchange.
-    static constexpr int WaitMs = 1000;
+    // A console that answers ends the wait at once, so its bound is long: a busy machine's
+    // answer is never taken for silence. Silence is waited out on the short one.
+    static constexpr int AnswerWaitMs = 10000;
+    static constexpr int SilenceWaitMs = 300;
     QTemporaryDir folder;
     ConsoleSimulator console;
     SerialPort port;
@@ -177,10 +152,11 @@ TEST_F(DakFixture, RaceOfThreeRowsWithItsBackups)
     EXPECT_EQ(texts.value(5), "201CURRFILE0013");
 }
 
-// Replies the exchange passes over or fails on; a failed read keeps the race held, its number
-// included. An error reply says the console has no such race; silence, or bytes that frame no
-// packet, lose the console until it is lent the port again.
-TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
+// Replies the exchange passes over or fails on. A Get Race that fails drops the race held, so
+// that none is saved in the place of the one asked for; a step to another race that fails keeps
+// it, its number included. An error reply says the console has no such race; silence, or bytes
+// that frame no packet, lose the console, and the next Get Race asks it again.
+TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
 {
     onText = [this](const QByteArray &text) { return threeRows(12, text); };
     ASSERT_TRUE(driver.GetRace(7, 2));
@@ -195,7 +171,7 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
         { "silence", [](const QByteArray &) { return QByteArray(); }, false, true },
         { "no frame",
             [](const QByteArray &) {
-                QByteArray p = row(1, 1, 40, 8, 1, { laneField(0, 20.0) });
+                QByteArray p = dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) });
                 p[0] = 'x';
                 return p;
             },
@@ -203,9 +179,10 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
         // A console that sums differently from us: its replies are read all the same.
         { "check sums that differ from ours",
             [](const QByteArray &text) {
-                QByteArray p = text.startsWith("202") ? row(1, 1, 40, 8, 1, { laneField(0, 20.0) })
-                    : text.startsWith("203")          ? backups({ laneField(0, 20.1) })
-                                                      : QByteArray();
+                QByteArray p = text.startsWith("202")
+                    ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
+                    : text.startsWith("203") ? dakBackups({ dakLaneField(0, 20.1) })
+                                             : QByteArray();
                 if (!p.isEmpty())
                     p[p.size() - 2] = p[p.size() - 2] == '0' ? '1' : '0';
                 return p;
@@ -213,37 +190,44 @@ TEST_F(DakFixture, FailedReadsKeepTheRaceHeld)
             true },
         { "no backups",
             [](const QByteArray &text) {
-                return text.startsWith("202") ? row(1, 1, 40, 8, 1, { laneField(0, 20.0) })
+                return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
                                               : QByteArray();
             },
             false, true },
         { "90000 passed over, then a one-row race",
             [](const QByteArray &text) {
                 if (text.startsWith("202"))
-                    return DakTimer::packet("90000") + row(1, 1, 40, 8, 1, { laneField(0, 20.0) });
-                return text.startsWith("203") ? backups({ laneField(0, 20.1) }) : QByteArray();
+                    return DakTimer::packet("90000")
+                        + dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) });
+                return text.startsWith("203") ? dakBackups({ dakLaneField(0, 20.1) })
+                                              : QByteArray();
             },
             true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         onText = c.console;
+        driver.setReplyWait(c.lost ? SilenceWaitMs : AnswerWaitMs);
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(driver.GetRace(8, 1), c.found);
-        EXPECT_LT(clock.elapsed(), 3 * WaitMs + 500);
-        EXPECT_EQ(driver.getRaceNumber(), c.found ? 40 : 12);
-        EXPECT_FLOAT_EQ(driver.getTimes(1), c.found ? 20.0f : 105.32f);
-        EXPECT_EQ(driver.getSplits(1).size(), c.found ? 1 : 3);
+        EXPECT_LT(clock.elapsed(), AnswerWaitMs);
+        EXPECT_EQ(driver.holdsRace(), c.found);
+        EXPECT_EQ(driver.getRaceNumber(), c.found ? 40 : 0);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), c.found ? 20.0f : 0.0f);
+        EXPECT_FLOAT_EQ(driver.getBackup(1), c.found ? 20.1f : 0.0f);
+        EXPECT_EQ(driver.getSplits(1).size(), c.found ? 1 : 0);
         EXPECT_EQ(driver.consoleLost(), c.lost);
-        driver.setCom(&port);
+        driver.setReplyWait(AnswerWaitMs);
         onText = [this](const QByteArray &text) { return threeRows(12, text); };
         acks = 0;
         ASSERT_TRUE(driver.GetRace(7, 2));
     }
+    // Each loss was said once, and ended by the console's next answer.
     EXPECT_EQ(prompter.messages.size(), 3u);
     // Stepping from a race whose next one does not answer: the number is put back.
     onText = [](const QByteArray &) { return QByteArray(); };
+    driver.setReplyWait(SilenceWaitMs);
     EXPECT_EQ(driver.GetNextRace(), DakTimer::NoReply);
     EXPECT_EQ(driver.getRaceNumber(), 12);
     driver.setCom(&port);
@@ -258,19 +242,19 @@ TEST_F(DakFixture, ExtraRowsAndLanesAreIgnored)
 {
     ScriptedPrompter quiet;
     DakTimer wide(quiet, nullptr, 12);
-    wide.setReplyWait(WaitMs);
+    wide.setReplyWait(AnswerWaitMs);
     wide.setCom(&port);
     QList<QByteArray> lanes;
     for (int lane = 1; lane <= 12; ++lane)
-        lanes << laneField(0, 20.0 + lane);
+        lanes << dakLaneField(0, 20.0 + lane);
     int sent = 0;
     onText = [&](const QByteArray &text) {
         if (text.startsWith("202") || text == "90000") {
             ++sent;
             // The first row announces 2 rows; four come, the last one ending the race.
-            return sent <= 4 ? row(sent, sent == 1 ? 2 : 4, 9, 1, 1, lanes) : QByteArray();
+            return sent <= 4 ? dakRow(sent, sent == 1 ? 2 : 4, 9, 1, 1, lanes) : QByteArray();
         }
-        return text.startsWith("203") ? backups(lanes) : QByteArray();
+        return text.startsWith("203") ? dakBackups(lanes) : QByteArray();
     };
     ASSERT_TRUE(wide.GetRace(1, 1));
     EXPECT_EQ(texts.count("90000"), 4);

@@ -92,12 +92,18 @@ TEST_F(ISTFixture, RaceIsReadFromItsFile)
     EXPECT_EQ(driver.getTimes(2), 0.0f);
     EXPECT_TRUE(driver.getSplits(2).isEmpty());
 
-    // Not found: nothing changes, the race stays.
-    EXPECT_FALSE(driver.GetRace(9, 9));
-    EXPECT_EQ(driver.getEventNumber(), 1);
+    // Stepping is not served: the race stays.
     driver.GetNextRace();
     driver.GetRaceByNumber(3);
     EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
+
+    // Not found: no race is held, so that the one before is not saved in its place.
+    EXPECT_TRUE(driver.holdsRace());
+    EXPECT_FALSE(driver.GetRace(9, 9));
+    EXPECT_FALSE(driver.holdsRace());
+    EXPECT_EQ(driver.getEventNumber(), 0);
+    EXPECT_EQ(driver.getTimes(1), 0.0f);
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
 }
 
 // File contents at the edges: (text, lane 1 time, backup, splits of lane 1, time of lane 10).
@@ -121,7 +127,7 @@ TEST_F(ISTFixture, FileContentsAtTheEdges)
         { "count larger than the fields", "x;y;2147483647\n1;30;31\n", true, 0, 0, 2, 0 },
         { "negative count", "x;y;-4\n1;30;31\n", true, 0, 30, 0, 0 },
         { "no count", "x\n1;30;31\n", true, 0, 30, 0, 0 },
-        { "empty file", "", false, 7, 0, 1, 0 }, // the race before stays
+        { "empty file", "", false, 0, 0, 0, 0 }, // no race held
         { "line ends only", "\n", true, 0, 0, 0, 0 },
     };
     for (const auto &c : cases) {
@@ -178,7 +184,7 @@ TEST_F(ISTFixture, OversizedOrUnreadableFilesAreNoRace)
     ASSERT_TRUE(driver.GetRace(7, 1));
     EXPECT_FALSE(driver.GetRace(7, 2));
     EXPECT_FALSE(driver.GetRace(7, 3)); // a folder of that name
-    EXPECT_FLOAT_EQ(driver.getTimes(1), 7.0f);
+    EXPECT_FALSE(driver.holdsRace());
 }
 
 TEST_F(ISTFixture, FuzzedContentsAreRead)

@@ -1,6 +1,7 @@
 // The Omega capture (writer of the race file and the capture on a serial line) and the Omega
 // driver that reads the race file back.
 #include "support/ConsoleSimulator.h"
+#include "timing/ConsoleReplies.h"
 
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -29,45 +29,14 @@
 
 namespace {
 
-// The console's messages as they come over the line.
-QByteArray num(int value, int width)
-{
-    return QByteArray::number(value).rightJustified(width, '0');
-}
-
-QByteArray startMessage(int n, int event, int heat)
-{
-    return OmegaWriter::MessageStart + "S " + "FF" + num(n, 2) + num(event, 3) + num(heat, 2)
-        + "xx\x04" + "123456789" + "tail\x04";
-}
-
-// The time field: lane digit, split number, one character, 11 characters of time text.
-QByteArray timeField(char lane, int split, const char *time)
-{
-    return QByteArray(1, lane) + num(split, 2) + " " + QByteArray(time).rightJustified(11, ' ');
-}
-
-QByteArray intermediate(
-    char lane, int split, const char *time, int n = 4, int event = 12, int heat = 3)
-{
-    return OmegaWriter::MessageStart + "I " + "FF" + num(n, 2) + num(event, 3) + num(heat, 2)
-        + "abc" + OmegaWriter::DataMarker + "xy" + timeField(lane, split, time);
-}
-
-QByteArray arrival(char lane, int split, const char *time)
-{
-    return OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
-        + timeField(lane, split, time);
-}
-
 // Start n=4, event 12, heat 3; two intermediates; arrivals of lanes 1-8 at split 4.
 QByteArray oneRace()
 {
-    QByteArray text = startMessage(4, 12, 3);
-    text += intermediate('1', 1, "28.10");
-    text += intermediate('2', 2, "59.20");
+    QByteArray text = omegaStart(4, 12, 3);
+    text += omegaIntermediate('1', 1, "28.10");
+    text += omegaIntermediate('2', 2, "59.20");
     for (char lane = '1'; lane <= '8'; ++lane)
-        text += arrival(lane, 4, QByteArray("1:05.3") + char(lane));
+        text += omegaArrival(lane, 4, QByteArray("1:05.3") + char(lane));
     return text;
 }
 
@@ -141,24 +110,25 @@ TEST_F(OmegaFiles, HandOversAndWhatTheyWrite)
         int lastRace;
     } cases[] = {
         { "arrivals over two hand-overs",
-            { startMessage(4, 12, 3) + arrival('1', 4, "1:00.00") + arrival('2', 4, "1:01.00"),
-                arrival('3', 4, "1:02.00") },
+            { omegaStart(4, 12, 3) + omegaArrival('1', 4, "1:00.00")
+                    + omegaArrival('2', 4, "1:01.00"),
+                omegaArrival('3', 4, "1:02.00") },
             8, 2 },
         { "repeated start clears, writes nothing",
-            { startMessage(4, 12, 3) + intermediate('1', 1, "28.1"),
-                startMessage(4, 12, 3) + startMessage(2, 13, 1) },
+            { omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.1"),
+                omegaStart(4, 12, 3) + omegaStart(2, 13, 1) },
             0, 0 },
         { "intermediates alone wait for another start",
-            { startMessage(4, 12, 3) + intermediate('1', 1, "28.1"), {} }, 0, 0 },
+            { omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.1"), {} }, 0, 0 },
         { "another start writes the waiting race",
-            { startMessage(4, 12, 3) + intermediate('1', 1, "28.1"), startMessage(2, 13, 1) }, 4,
+            { omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.1"), omegaStart(2, 13, 1) }, 4,
             1 },
         { "text before the first start and unknown kinds",
-            { "noise" + OmegaWriter::MessageStart + "X 12345" + startMessage(2, 7, 1)
-                + OmegaWriter::MessageStart + "ZZ" + arrival('1', 2, "30.00") },
+            { "noise" + OmegaWriter::MessageStart + "X 12345" + omegaStart(2, 7, 1)
+                + OmegaWriter::MessageStart + "ZZ" + omegaArrival('1', 2, "30.00") },
             2, 1 },
-        { "messages before any start", { arrival('1', 1, "30.00") + intermediate('1', 1, "9") }, 0,
-            0 },
+        { "messages before any start",
+            { omegaArrival('1', 1, "30.00") + omegaIntermediate('1', 1, "9") }, 0, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,9 +147,10 @@ TEST_F(OmegaFiles, HandOversAndWhatTheyWrite)
 TEST_F(OmegaFiles, SecondCopyHoldsEveryTimeAndIntermediatesOnlyFillTheirRace)
 {
     OmegaWriter writer(raceFile());
-    ASSERT_TRUE(writer.putDataString(startMessage(4, 12, 3) + arrival('1', 4, "1:00.00")));
-    ASSERT_TRUE(writer.putDataString(arrival('2', 4, "1:01.00") + arrival('3', 5, "1:02.00")
-        + arrival('4', 0, "1:03.00") + arrival('x', 4, "1:04.00")));
+    ASSERT_TRUE(writer.putDataString(omegaStart(4, 12, 3) + omegaArrival('1', 4, "1:00.00")));
+    ASSERT_TRUE(
+        writer.putDataString(omegaArrival('2', 4, "1:01.00") + omegaArrival('3', 5, "1:02.00")
+            + omegaArrival('4', 0, "1:03.00") + omegaArrival('x', 4, "1:04.00")));
     const QList<OmegaRecord> written = records(raceFile());
     ASSERT_EQ(written.size(), 8);
     EXPECT_EQ(written[3].times[1], 100.0f);
@@ -213,7 +184,7 @@ TEST_F(OmegaFiles, CutMessagesAreSkipped)
 TEST_F(OmegaFiles, FuzzedPiecesKeepTheFileWhole)
 {
     QRandomGenerator random(103);
-    const QByteArray good = oneRace() + startMessage(3, 14, 2) + arrival('5', 3, "2:00.01");
+    const QByteArray good = oneRace() + omegaStart(3, 14, 2) + omegaArrival('5', 3, "2:00.01");
     QElapsedTimer clock;
     clock.start();
     OmegaWriter writer(raceFile());
@@ -244,7 +215,7 @@ TEST_F(OmegaFiles, FailingWriteLeavesWholeRecordsOnly)
     EXPECT_FALSE(full.putDataString(oneRace()));
     EXPECT_FALSE(full.errorText().isEmpty());
     // Only hand-overs that write anything fail.
-    EXPECT_TRUE(full.putDataString(startMessage(4, 1, 1)));
+    EXPECT_TRUE(full.putDataString(omegaStart(4, 1, 1)));
 }
 
 // ---- The capture on a serial line ----------------------------------------------------------
@@ -261,13 +232,11 @@ protected:
         capture.start(dir.path());
     }
 
-    // Lets the console's bytes reach the port before a tick.
-    void settle()
+    // The console sends bytes; they have reached the port before the next tick.
+    void sends(const QByteArray &bytes)
     {
-        for (int i = 0; i < 5; ++i) {
-            QThread::msleep(5);
-            QCoreApplication::processEvents();
-        }
+        console.send(bytes);
+        ASSERT_TRUE(com.waitForBytes(bytes.size(), 10000));
     }
     QString logFile() const { return dir.filePath(QStringLiteral("omegat.dat")); }
 
@@ -285,11 +254,9 @@ TEST_F(OmegaCaptureTest, TicksLogEveryPieceAndHandOverWhenQuiet)
     EXPECT_TRUE(com.isOpen());
     EXPECT_EQ(com.settings(), QStringLiteral("9600,E,7,1"));
     const QByteArray race = oneRace();
-    console.send(race.left(100));
-    settle();
+    sends(race.left(100));
     ASSERT_TRUE(capture.tick(com));
-    console.send(race.mid(100));
-    settle();
+    sends(race.mid(100));
     ASSERT_TRUE(capture.tick(com));
     EXPECT_EQ(readAll(logFile()), race.left(100) + "\r\n" + race.mid(100) + "\r\n");
     EXPECT_EQ(QFileInfo(raceFile()).size(), 0); // not quiet yet
@@ -309,8 +276,7 @@ TEST_F(OmegaCaptureTest, NeverQuietLineIsHandedOverAtTheBound)
     while (stream.size() < 3 * OmegaCapture::MaxPending)
         stream += race;
     for (qsizetype at = 0; at < stream.size(); at += 4096) {
-        console.send(stream.mid(at, 4096));
-        settle();
+        sends(stream.mid(at, 4096));
         ASSERT_TRUE(capture.tick(com));
         ASSERT_LT(capture.collected().size(), OmegaCapture::MaxPending);
     }
@@ -356,14 +322,12 @@ TEST_F(OmegaCaptureTest, RaceFileThatCannotBeWrittenIsReportedOnceAndStops)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), raceFile()));
     capture.start(dir.path());
     ASSERT_TRUE(capture.tick(com));
-    console.send(oneRace());
-    settle();
+    sends(oneRace());
     ASSERT_TRUE(capture.tick(com));
     EXPECT_FALSE(capture.tick(com)); // the hand-over fails
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("timer.dat")));
-    console.send(oneRace());
-    settle();
+    sends(oneRace());
     EXPECT_FALSE(capture.tick(com));
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
@@ -385,10 +349,11 @@ protected:
     // Race 12/3 in two copies (records 1-4, 5-8), then a one-split race 14/1 (record 9).
     void twoCopiesAndOneSplit()
     {
-        write(
-            { startMessage(4, 12, 3) + intermediate('1', 1, "28.10") + intermediate('1', 2, "58.00")
-                    + intermediate('1', 3, "1:28.00") + arrival('1', 4, "1:59.00"),
-                arrival('2', 4, "2:00.00"), startMessage(1, 14, 1) + arrival('3', 1, "30.00") });
+        write({ omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.10")
+                + omegaIntermediate('1', 2, "58.00") + omegaIntermediate('1', 3, "1:28.00")
+                + omegaArrival('1', 4, "1:59.00"),
+            omegaArrival('2', 4, "2:00.00"),
+            omegaStart(1, 14, 1) + omegaArrival('3', 1, "30.00") });
     }
 };
 
@@ -482,7 +447,7 @@ TEST_F(OmegaDriverTest, RacesAppendedMeanwhileAreReached)
 {
     OmegaWriter writer(raceFile());
     OmegaTimer driver(dir.path());
-    ASSERT_TRUE(writer.putDataString(startMessage(2, 5, 1) + arrival('1', 2, "31.00")));
+    ASSERT_TRUE(writer.putDataString(omegaStart(2, 5, 1) + omegaArrival('1', 2, "31.00")));
     driver.GetNextRace();
     EXPECT_EQ(driver.getRaceNumber(), 2);
     EXPECT_EQ(driver.getTimes(1), 31.0f);

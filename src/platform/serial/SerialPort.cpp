@@ -159,6 +159,16 @@ void SerialPort::close()
     m_port->clearError();
 }
 
+bool SerialPort::reopen(const QString &settings)
+{
+    close();
+    clearFailure();
+    if (!setSettings(settings) || !open())
+        return false;
+    discardInput();
+    return true;
+}
+
 bool SerialPort::isOpen() const
 {
     return m_port->isOpen() || m_gone;
@@ -180,6 +190,12 @@ QByteArray SerialPort::read(qint64 maxBytes)
         return {};
     }
     return m_port->read(maxBytes);
+}
+
+void SerialPort::discardInput()
+{
+    if (m_port->isOpen())
+        m_port->clear(QSerialPort::Input);
 }
 
 bool SerialPort::write(const QByteArray &bytes)
@@ -264,8 +280,8 @@ bool SerialPort::waitForBytesBlocking(qint64 count, int msecs)
         return false;
     }
     QDeadlineTimer deadline(msecs);
-    while (m_port->isOpen() && !m_gone && m_port->bytesAvailable() < count
-        && !deadline.hasExpired()) {
+    while (
+        m_port->isOpen() && !m_gone && m_port->bytesAvailable() < count && !deadline.hasExpired()) {
         if (!m_port->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             if (m_port->error() != QSerialPort::NoError
                 && m_port->error() != QSerialPort::TimeoutError)

@@ -68,9 +68,13 @@ public:
     }
     ~CallGuard()
     {
-        // The driver has shown its one message; the status line keeps saying it.
+        // The driver has said the loss once; the status line keeps saying it while the console
+        // stays lost, and no longer once it has answered.
         if (m_window.m_driver && m_window.m_driver->consoleLost())
             m_window.setStatus(ConsoleLoss::message());
+        else if (m_window.m_status->text() == ConsoleLoss::message())
+            m_window.setStatus({});
+        m_window.updateButtons();
         if (--m_window.m_callDepth == 0 && m_window.m_closePending) {
             m_window.m_closePending = false;
             m_window.closeWindow();
@@ -249,10 +253,13 @@ void TimingSystem::updateButtons()
 {
     // With no driver there is nothing to ask: the race and session controls are off.
     const bool on = m_driver != nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *> { m_getRace, m_btRacenum, m_thisRace,
-             m_upDown, m_saveRace, m_btPrev, m_btNext, m_portFrame })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_getRace, m_btRacenum, m_thisRace, m_upDown, m_btPrev, m_btNext, m_portFrame })
         w->setEnabled(on);
     m_download->setEnabled(on);
+    // A race is saved only while the driver holds one read from the console: a failed Get Race
+    // must not leave the race before it to be saved into the heat now shown.
+    m_saveRace->setEnabled(on && m_driver->holdsRace());
 }
 
 void TimingSystem::setTimerPort(const QString &port)
@@ -333,11 +340,15 @@ void TimingSystem::findRace(int event, int heat)
     if (m_driver->GetRace(event, heat)) {
         loadList();
         setStatus({});
-    } else if (!m_driver->consoleLost()) {
-        setStatus(QStringLiteral("Event") + Str(event) + QStringLiteral(" Heat") + Str(heat)
-            + QStringLiteral(" not found"));
-        m_txEvent->setText(Str(event));
-        m_txHeat->setText(Str(heat));
+    } else {
+        // The driver holds no race now: the lane list shows none.
+        m_lsTimes->clear();
+        if (!m_driver->consoleLost()) {
+            setStatus(QStringLiteral("Event") + Str(event) + QStringLiteral(" Heat") + Str(heat)
+                + QStringLiteral(" not found"));
+            m_txEvent->setText(Str(event));
+            m_txHeat->setText(Str(heat));
+        }
     }
 }
 
@@ -393,7 +404,7 @@ void TimingSystem::prevSession()
 
 void TimingSystem::saveRace()
 {
-    if (!m_driver)
+    if (!m_driver || !m_driver->holdsRace())
         return;
     CallGuard guard(*this);
     m_driver->readSplits();

@@ -3,18 +3,17 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/profile/IniFile.h"
+#include "support/ConsoleSimulator.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSerialPort>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -29,16 +28,8 @@ class PtyPair : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[256] = {};
-        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-        termios raw {};
-        tcgetattr(slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        device = QString::fromLocal8Bit(name);
-        ASSERT_TRUE(
-            IniFile::write(programIni(), QStringLiteral("Ports"), QStringLiteral("COM2"), device));
+        device = openConsoleTerminal(2, &master, &slave);
+        ASSERT_FALSE(device.isEmpty());
     }
     void TearDown() override
     {
@@ -175,12 +166,8 @@ TEST_F(PtyPair, DeviceGoneWhileIdleIsGivenUpAndReportedAsLost)
     ::close(master);
     ::close(slave);
     master = slave = -1;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-
-    EXPECT_EQ(handlesOn(device), 0);
+    // The window goes on serving events: the port notices and lets go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handlesOn(device) == 0; }, 10000));
     EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
     EXPECT_TRUE(port.isOpen());
     port.clearFailure();
@@ -192,6 +179,20 @@ TEST_F(PtyPair, DeviceGoneWhileIdleIsGivenUpAndReportedAsLost)
     EXPECT_EQ(port.failure(), SerialPort::Failure::DeviceLost);
     EXPECT_FALSE(port.open());
     EXPECT_FALSE(port.isOpen());
+}
+
+// What the device sent while the port was closed waits for the next opener (a terminal keeps
+// it): reopened, the port starts with nothing to read, and takes what comes after.
+TEST_F(PtyPair, ReopenDropsWhatTheDeviceSentBefore)
+{
+    SerialPort port;
+    port.setPortNumber(2);
+    ASSERT_EQ(::write(master, "stale", 5), 5);
+    ASSERT_TRUE(port.reopen(QStringLiteral("9600,E,8,2")));
+    EXPECT_EQ(port.settings(), QStringLiteral("9600,E,8,2"));
+    ASSERT_EQ(::write(master, "fresh", 5), 5);
+    ASSERT_TRUE(port.waitForBytes(5, 10000));
+    EXPECT_EQ(port.read(100), QByteArray("fresh"));
 }
 
 // A device that streams while nobody reads: what waits to be read stays within the bound,

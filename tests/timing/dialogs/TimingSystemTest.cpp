@@ -39,8 +39,10 @@ public:
     bool GetRace(int event, int heat) override
     {
         calls << QStringLiteral("GetRace %1 %2").arg(event).arg(heat);
+        held = found;
         return found;
     }
+    bool holdsRace() override { return held; }
     QString setCom(SerialPort *port) override
     {
         calls << QStringLiteral("setCom %1").arg(port->portNumber());
@@ -56,6 +58,7 @@ public:
     QString nextSession() override { return QStringLiteral("next"); }
 
     bool found = true;
+    bool held = false;
     QList<float> laneTimes;
     QStringList calls;
 
@@ -144,6 +147,7 @@ TEST_F(TimingSystemTest, FindListAndSaveARace)
     EXPECT_EQ(timer->calls.last(), QStringLiteral("GetRace 5 2"));
     EXPECT_EQ(control<QLabel>(QStringLiteral("status"))->text(),
         QStringLiteral("Event 5 Heat 2 not found"));
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("SaveRace"))->isEnabled());
 
     timer->found = true;
     control<QPushButton>(QStringLiteral("GetRace"))->click();

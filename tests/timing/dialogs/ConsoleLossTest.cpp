@@ -1,0 +1,496 @@
+// Consoles that miss a reply, or whose device goes away and comes back, met through the timing
+// window as the user meets them: the loss is said once, a Get Race that fails leaves nothing to
+// save into the heat the results tab now shows, and the next Get Race asks the console again
+// and uses it at once.
+#include "support/ConsoleSimulator.h"
+#include "support/TestMeetDb.h"
+#include "timing/ConsoleReplies.h"
+
+#include "platform/prompts/ScriptedPrompter.h"
+#include "platform/serial/SerialPort.h"
+#include "timing/BestBet.h"
+#include "timing/ColoTimer.h"
+#include "timing/ConsoleLoss.h"
+#include "timing/DakTimer.h"
+#include "timing/OmegaCapture.h"
+#include "timing/OmegaTimer.h"
+#include "timing/TimingHost.h"
+#include "timing/dialogs/TimingSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum class Kind { Colorado, Daktronics, BestBET, Omega };
+
+enum class Fault {
+    None,
+    SilentOnce,
+    GarbledOnce,
+    NoiseBurst,
+    HalfReply,
+    VanishedMidWait,
+    VanishedWhileIdle,
+    VanishedThenChosenAgain, // the user chooses System 1 again while the device is gone
+    NoSuchRace, // the console answers, properly, that it has no such race
+};
+
+// The drivers' bound on a reply where a test waits out silence; everywhere else the bound is
+// long, so that an answer of a console on a busy machine is never taken for silence (BestBET
+// reads what came within its half second, which its console here answers at once).
+constexpr int FailingWaitMs = 300;
+constexpr int AnswerWaitMs = 10000;
+// The bound on waiting for an event the test needs.
+constexpr int EventBoundMs = 10000;
+
+// Bytes no console here sends: a Colorado length out of bounds, a Daktronics reply without its
+// SYN (its EOT and ETB end it at once), no BestBET number fields, no Omega message start.
+const QByteArray noise("\xff\xfe\x04 line noise \x17", 16);
+
+// Lane l of heat h swims 1:0h.l0, so that the heats tell apart.
+quint32 laneMs(int heat, int lane)
+{
+    return 60000 + 1000 * quint32(heat) + 100 * quint32(lane);
+}
+
+float laneTime(int heat, int lane)
+{
+    return 100.0f + float(heat) + 0.1f * float(lane);
+}
+
+QByteArray field3(int value)
+{
+    return QByteArray::number(value).rightJustified(3, ' ');
+}
+
+bool isRaceRequest(Kind kind, const QByteArray &command)
+{
+    switch (kind) {
+    case Kind::Colorado:
+        return command.startsWith("SBE");
+    case Kind::Daktronics:
+        return command.mid(10, 3) == "202";
+    case Kind::BestBET:
+        return command.startsWith("SEH");
+    case Kind::Omega:
+        break;
+    }
+    return false;
+}
+
+// What the console sends for a race request when `fault` strikes; `proper` is its whole reply.
+QByteArray faultReply(Kind kind, Fault fault, const QByteArray &proper)
+{
+    switch (fault) {
+    case Fault::SilentOnce:
+        return {};
+    case Fault::GarbledOnce:
+        return noise;
+    case Fault::NoiseBurst:
+        return noise.repeated(256);
+    case Fault::HalfReply:
+        // A BestBET reply has no length and no end: cut in its numbers is the only cut it shows.
+        return kind == Kind::BestBET ? proper.left(5) : proper.left(proper.size() / 2);
+    case Fault::NoSuchRace:
+        if (kind == Kind::Colorado)
+            return coloFrame(QByteArray("\x15\x00", 2));
+        if (kind == Kind::Daktronics)
+            return DakTimer::packet("90005");
+        return bestBetReply("000", "000", "000", {}, "");
+    default:
+        return proper;
+    }
+}
+
+// A console that has the race of every event and heat asked for, but answers each race request
+// as `fault` makes it, until it is given other answers: the table shows that one Get Race asks
+// once.
+std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
+{
+    return [kind, fault, event = 0, heat = 0](const QByteArray &command) mutable -> QByteArray {
+        QByteArray proper;
+        switch (kind) {
+        case Kind::Colorado: {
+            if (command == "W")
+                return coloFrame(QByteArray("\x06\x00", 2));
+            if (command == "M-" || command == "M+")
+                return coloFrame(ColoRace().header());
+            ColoRace race;
+            race.event = event;
+            race.heat = heat;
+            if (command == "SSC") {
+                race.splitCount = 1;
+                race.splits = { { laneMs(heat, 1) / 2 }, { laneMs(heat, 2) / 2 } };
+                return coloFrame(race.splitPayload());
+            }
+            if (!isRaceRequest(kind, command))
+                return {};
+            race.heat = heat = quint8(command[3]);
+            race.event = event = quint8(command[4]);
+            race.raceLow = heat;
+            for (int lane = 1; lane <= 2; ++lane)
+                race.lanes.append({ laneMs(heat, lane), laneMs(heat, lane) + 10 });
+            proper = coloFrame(race.racePayload());
+            break;
+        }
+        case Kind::Daktronics: {
+            const bool backups = command.mid(10, 3) == "203";
+            if (!backups && !isRaceRequest(kind, command))
+                return {};
+            if (!backups) {
+                // "202", the race file name CURRFILE, the event in three digits, the heat in two.
+                event = command.mid(21, 3).toInt();
+                heat = command.mid(24, 2).toInt();
+            }
+            QList<QByteArray> lanes;
+            for (int lane = 1; lane <= 2; ++lane)
+                lanes << dakLaneField(1, heat + 0.1 * lane);
+            if (backups)
+                return dakBackups(lanes);
+            proper = dakRow(1, 1, heat, event, heat, lanes);
+            break;
+        }
+        case Kind::BestBET: {
+            if (!isRaceRequest(kind, command))
+                return {};
+            event = command.mid(3, 2).toInt();
+            heat = command.mid(5).toInt();
+            QList<QByteArray> lanes;
+            for (int lane = 1; lane <= 2; ++lane)
+                lanes << QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
+            proper = bestBetReply(field3(heat), field3(event), field3(heat), lanes);
+            break;
+        }
+        case Kind::Omega:
+            return {};
+        }
+        return faultReply(kind, fault, proper);
+    };
+}
+
+// The Omega console's race of one heat: the start, and the arrival of lanes 1 and 2.
+QByteArray omegaRace(int event, int heat)
+{
+    QByteArray text = omegaStart(1, event, heat);
+    for (char lane : { '1', '2' }) {
+        const QByteArray time
+            = "1:0" + QByteArray::number(laneTime(heat, lane - '0') - 100.0f, 'f', 2);
+        text += omegaArrival(lane, 1, time.constData());
+    }
+    return text;
+}
+
+class Host : public TimingHost
+{
+public:
+    void saveTime(int lane, float time, float, const QList<float> &) override
+    {
+        saved[lane] = time;
+    }
+    void refreshResults() override { }
+    QMap<int, float> saved;
+};
+
+// One console of a kind, on port 1, and the timing window that reads it.
+class Bench
+{
+public:
+    Bench(Kind kind, Database &db)
+        : m_kind(kind)
+    {
+        if (kind == Kind::Omega)
+            capture.start(m_folder.path());
+        comeBack();
+        window.setDB(db);
+        std::unique_ptr<TimingSys> driver;
+        switch (kind) {
+        case Kind::Colorado:
+            driver = std::make_unique<ColoTimer>(prompter, nullptr);
+            break;
+        case Kind::Daktronics:
+            driver = std::make_unique<DakTimer>(prompter, nullptr, 2);
+            break;
+        case Kind::BestBET:
+            driver = std::make_unique<BestBet>(&prompter);
+            break;
+        case Kind::Omega:
+            driver = std::make_unique<OmegaTimer>(m_folder.path());
+            break;
+        }
+        m_driver = driver.get();
+        setWait(AnswerWaitMs);
+        window.setTimer(std::move(driver));
+        if (kind != Kind::Omega)
+            window.setTimerPort(QStringLiteral("1"));
+        window.show();
+    }
+
+    // A console on port 1 afresh, as one plugged in again: its device has another name.
+    void comeBack()
+    {
+        console = std::make_unique<ConsoleSimulator>(1);
+        if (m_kind == Kind::Daktronics) {
+            console->commandLength = [](const QByteArray &pending) -> qsizetype {
+                const qsizetype etb = pending.indexOf('\x17');
+                return etb < 0 ? 0 : etb + 1;
+            };
+        } else if (m_kind == Kind::BestBET) {
+            // Bare commands: "W" of the set-up, and "SEH" with two-digit event and heat here.
+            console->commandLength = [](const QByteArray &pending) -> qsizetype {
+                if (pending.startsWith("W"))
+                    return 1;
+                return pending.startsWith("SEH") && pending.size() >= 7 ? 7 : 0;
+            };
+        }
+        console->answer = answers(m_kind, Fault::None);
+        console->answerOnItsOwnThread();
+        if (m_kind == Kind::Omega) {
+            EXPECT_TRUE(tickUntil([&] { return com.isOpen(); }));
+        }
+    }
+
+    void setWait(int msecs)
+    {
+        if (auto *colo = dynamic_cast<ColoTimer *>(m_driver))
+            colo->setReplyWait(msecs);
+        if (auto *dak = dynamic_cast<DakTimer *>(m_driver))
+            dak->setReplyWait(msecs);
+    }
+
+    // The console gives the race of every heat asked for; the Omega console sends this one, and
+    // the capture writes it.
+    void serve(int event, int heat)
+    {
+        setWait(AnswerWaitMs);
+        console->setAnswer(answers(m_kind, Fault::None));
+        if (m_kind == Kind::Omega)
+            omegaSends(omegaRace(event, heat));
+    }
+
+    // The console fails the next Get Race of heat `heat` as `fault` makes it.
+    void fail(Fault fault, int event, int heat)
+    {
+        switch (fault) {
+        case Fault::VanishedMidWait:
+            console->vanishOnNextBytes();
+            return;
+        case Fault::VanishedWhileIdle:
+        case Fault::VanishedThenChosenAgain:
+            console->vanish();
+            if (m_kind == Kind::Omega) {
+                EXPECT_TRUE(tickUntil([&] { return !prompter.messages.empty(); }));
+                return;
+            }
+            // The window goes on serving events until the user asks: the port notices.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return window.systemPort(1).failure() == SerialPort::Failure::DeviceLost; },
+                EventBoundMs));
+            if (fault == Fault::VanishedThenChosenAgain)
+                control<QRadioButton>("TimeSys(0)")->click();
+            return;
+        default:
+            break;
+        }
+        if (m_kind != Kind::Omega) {
+            if (fault != Fault::NoSuchRace)
+                setWait(FailingWaitMs);
+            console->setAnswer(answers(m_kind, fault));
+        } else if (fault == Fault::GarbledOnce || fault == Fault::NoiseBurst) {
+            omegaSends(faultReply(m_kind, fault, {}));
+        } else if (fault == Fault::HalfReply) {
+            // Cut in its start message: an arrival begun would write the race, without times.
+            omegaSends(omegaRace(event, heat).left(omegaStart(1, event, heat).size() / 2));
+        }
+    }
+
+    // "Get Race" for that event and heat: true when the window lists a race.
+    bool getRace(int event, int heat)
+    {
+        control<QLineEdit>("txEvent")->setText(QString::number(event));
+        control<QLineEdit>("txHeat")->setText(QString::number(heat));
+        control<QPushButton>("GetRace")->click();
+        return control<QListWidget>("lsTimes")->count() > 0;
+    }
+
+    qsizetype raceRequests() const
+    {
+        const QList<QByteArray> commands = console->commandsSoFar();
+        return std::count_if(commands.begin(), commands.end(),
+            [&](const QByteArray &command) { return isRaceRequest(m_kind, command); });
+    }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto &shown : prompter.messages)
+            texts << shown.text;
+        return texts;
+    }
+
+    QString status() { return control<QLabel>("status")->text(); }
+    QPushButton *saveRace() { return control<QPushButton>("SaveRace"); }
+    TimingSys *driver() const { return m_driver; }
+
+    // Ticks the Omega capture as the main window's timer does, until `done`.
+    bool tickUntil(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                capture.tick(com);
+                return done();
+            },
+            EventBoundMs);
+    }
+    void tick() { capture.tick(com); }
+
+    // Before the window: its ports close before the console's terminal goes.
+    std::unique_ptr<ConsoleSimulator> console;
+    ScriptedPrompter prompter;
+    Host host;
+    TimingSystem window { prompter, host };
+
+private:
+    template<typename T>
+    T *control(const char *name)
+    {
+        T *widget = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // The Omega console sends bytes; the capture takes them in and hands them over once the
+    // line is quiet.
+    void omegaSends(const QByteArray &bytes)
+    {
+        const QString log = QDir(m_folder.path()).filePath(QStringLiteral("omegat.dat"));
+        const qint64 before = QFileInfo(log).size();
+        console->send(bytes);
+        EXPECT_TRUE(tickUntil([&] {
+            return QFileInfo(log).size() >= before + bytes.size() && capture.collected().isEmpty();
+        }));
+    }
+
+    Kind m_kind;
+    QTemporaryDir m_folder;
+    SerialPort com; // the main window's own, for the Omega capture
+    OmegaCapture capture { prompter };
+    TimingSys *m_driver = nullptr;
+};
+
+struct FaultCase
+{
+    Fault fault;
+    const char *name;
+    bool lost; // a console asked for races says it (the Omega console only when it is gone)
+    bool gone;
+};
+
+// The race of heat 2 is read, the results tab steps back to heat 1, and the console fails the
+// Get Race of heat 1 as `f` makes it; then it answers again.
+void missAndComeBack(Kind kind, const FaultCase &f, Database &db)
+{
+    Bench bench(kind, db);
+    ASSERT_TRUE(bench.console->ok());
+    const bool asked = kind != Kind::Omega;
+    const bool said = f.lost && (asked || f.gone);
+
+    bench.serve(5, 2);
+    ASSERT_TRUE(bench.getRace(5, 2));
+    bench.window.setEventHeat(5, 1, 2);
+
+    bench.fail(f.fault, 5, 1);
+    const qsizetype requests = bench.raceRequests();
+    EXPECT_FALSE(bench.getRace(5, 1));
+    if (asked && f.lost && !f.gone) {
+        // The retries of one Get Race end at once.
+        EXPECT_EQ(bench.raceRequests() - requests, 1);
+    }
+    EXPECT_EQ(bench.status(),
+        asked && f.lost ? ConsoleLoss::message() : QStringLiteral("Event 5 Heat 1 not found"));
+    EXPECT_EQ(bench.messages(), said ? QStringList { ConsoleLoss::message() } : QStringList());
+    EXPECT_FALSE(bench.driver()->holdsRace());
+    EXPECT_EQ(bench.driver()->getTimes(1), 0.0f);
+    EXPECT_FALSE(bench.saveRace()->isEnabled());
+    bench.saveRace()->click();
+    EXPECT_TRUE(bench.host.saved.isEmpty());
+
+    if (f.gone) {
+        // Still gone: asked again, said no more.
+        EXPECT_FALSE(bench.getRace(5, 1));
+        bench.tick();
+        EXPECT_EQ(bench.messages().size(), 1);
+        if (asked) {
+            EXPECT_EQ(bench.status(), ConsoleLoss::message());
+        }
+        bench.comeBack();
+    }
+
+    bench.serve(5, 1);
+    ASSERT_TRUE(bench.getRace(5, 1));
+    EXPECT_TRUE(bench.status().isEmpty());
+    EXPECT_FALSE(bench.driver()->consoleLost());
+    EXPECT_EQ(bench.messages().size(), said ? 1 : 0);
+    ASSERT_TRUE(bench.saveRace()->isEnabled());
+    bench.saveRace()->click();
+    for (int lane = 1; lane <= 2; ++lane) {
+        SCOPED_TRACE(lane);
+        EXPECT_NEAR(bench.host.saved.value(lane), laneTime(1, lane), 0.001);
+    }
+}
+
+} // namespace
+
+class ConsoleLossTest : public TestMeetDb
+{
+};
+
+// Every console a heat 2 race was read from, with the results tab stepped back to heat 1, fails
+// the Get Race of heat 1 in one way: a loss is said once, however often the user asks while the
+// console stays gone, and a console that answers properly that it has no such race is no loss;
+// the race of heat 2 is not saved into heat 1. The next Get Race after the console is back reads
+// heat 1 at once, and that is what is saved.
+TEST_F(ConsoleLossTest, LostConsoleIsSaidOnceAndUsedAgainAtOnce)
+{
+    const struct
+    {
+        Kind kind;
+        const char *name;
+    } kinds[] = {
+        { Kind::Colorado, "Colorado" },
+        { Kind::Daktronics, "Daktronics" },
+        { Kind::BestBET, "BestBET" },
+        { Kind::Omega, "Omega capture" },
+    };
+    const FaultCase faults[] = {
+        { Fault::SilentOnce, "one silent reply", true, false },
+        { Fault::GarbledOnce, "one garbled reply", true, false },
+        { Fault::NoiseBurst, "a noise burst of 4 KiB", true, false },
+        { Fault::HalfReply, "half a reply", true, false },
+        { Fault::VanishedMidWait, "vanished during the wait", true, true },
+        { Fault::VanishedWhileIdle, "vanished while idle", true, true },
+        { Fault::VanishedThenChosenAgain, "vanished, then the system chosen again", true, true },
+        { Fault::NoSuchRace, "no such race", false, false },
+    };
+    for (const auto &k : kinds) {
+        for (const FaultCase &f : faults) {
+            // The Omega console is not asked, and its window lends no port to choose.
+            if (k.kind == Kind::Omega
+                && (f.fault == Fault::VanishedMidWait || f.fault == Fault::VanishedThenChosenAgain))
+                continue;
+            SCOPED_TRACE(std::string(k.name) + ", " + f.name);
+            missAndComeBack(k.kind, f, db());
+        }
+    }
+}
