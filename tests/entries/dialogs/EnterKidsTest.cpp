@@ -700,7 +700,8 @@ TEST_F(EnterKidsTest, ADiversScoreIsReadAsPointsInTheBoxAndTheGrid)
         control<QStatusBar>("status")->clearMessage();
         type("txTime", QString::fromLatin1(score.text));
         click("EnterTime");
-        EXPECT_EQ(status(), score.taken ? "" : DivingScoreRefusal);
+        EXPECT_EQ(status(),
+            score.taken ? "Entered in event " + Str(diving).trimmed() : DivingScoreRefusal);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), score.taken ? 1 : 0);
         if (score.taken)
             EXPECT_FLOAT_EQ(seed(), score.points);
