@@ -19,6 +19,14 @@ QString DTimes::getFormatted()
     return pointsText(getSingle());
 }
 
+QString DTimes::formatted(float value, int strokeKey)
+{
+    DTimes shown;
+    shown.setStrokeKey(strokeKey);
+    shown.setSingle(value);
+    return shown.getFormatted();
+}
+
 bool DTimes::setText(const QString &text)
 {
     if (!isDiving())

@@ -13,6 +13,9 @@ class DTimes : public times
 public:
     void setStrokeKey(int strokeKey) { m_strokeKey = strokeKey; }
     int strokeKey() const { return m_strokeKey; }
+    // A seed or result of an event of that stroke as getFormatted shows it: points in a
+    // diving event, else the time.
+    static QString formatted(float value, int strokeKey);
 
     QString getFormatted() override;
     bool setText(const QString &text) override;

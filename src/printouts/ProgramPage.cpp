@@ -87,7 +87,7 @@ void ProgramPage::eventNotes(int eventKey)
     for (const RecordHolder &r : list) {
         if (r.getTime() > 0)
             endLine(r.getName().trimmed() + QStringLiteral(": ") + r.getHolder().trimmed()
-                    + QLatin1Char(' ') + r.getTimeString(),
+                    + QLatin1Char(' ') + timeText(r.getTime()),
                 3);
     }
 }

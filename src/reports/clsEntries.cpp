@@ -1,5 +1,6 @@
 #include "reports/clsEntries.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
@@ -535,7 +536,8 @@ void clsEntries::printSwimmerGrid()
             for (const FirstSwim &swim : swimmer->swims) {
                 if (swim.eventKey != column.evnum() || swim.scratch)
                     continue;
-                QString cell = QLatin1Char(' ') + timeText(swim.seedTime);
+                QString cell = QLatin1Char(' ')
+                    + DTimes::formatted(swim.seedTime, column.getEvent().strokeKey());
                 if (swim.seedCourse != m_meetCourse)
                     cell += courses.getCourseString(swim.seedCourse).left(1);
                 if (swim.bonus)

@@ -48,9 +48,11 @@ void Scoring::printRecordLines(int eventKey)
     clsPrinters &pr = printer();
     pr.setPageFont();
     const QList<RecordHolder> list = m_records->getRecords(eventKey);
-    for (const RecordHolder &r : list)
+    for (const RecordHolder &r : list) {
+        m_time->setSingle(r.getTime());
         pr.lPrintcr(r.getName() + QStringLiteral(": ") + r.getHolder() + QLatin1Char(' ')
-            + r.getTimeString());
+            + m_time->getFormatted());
+    }
 }
 
 void Scoring::printSplitLines(int resultKey, int column)
@@ -162,10 +164,10 @@ void Scoring::printResultsHeading(int eventKey, const QString &title)
     m_events->setEventKey(eventKey);
     pr.lPrintcr(QStringLiteral("Event:") + m_events->numberText() + QStringLiteral(" --")
         + m_events->getEventString(0));
+    m_time->setStrokeKey(m_event.strokeKey);
     printRecordLines(eventKey);
     pr.setSubHeadFont();
     m_events->setEventKey(eventKey);
-    m_time->setStrokeKey(m_event.strokeKey);
     pr.lPrintcr(title);
 }
 

@@ -1,18 +1,18 @@
 #include "mainwindow/dialogs/AddSwimoff.h"
 
 #include "entries/RESULTS.h"
+#include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
-#include "foundation/times.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
-#include "seeding/HeatFill.h"
-#include "seeding/Seeding.h"
 #include "platform/prompts/ShowFailures.h"
 #include "platform/widgets/ui/NamedControl.h"
+#include "seeding/HeatFill.h"
+#include "seeding/Seeding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,8 @@ AddSwimoff::AddSwimoff(Database &db, Prompter &prompter, QWidget *parent)
     m_add->setEnabled(false);
     m_create = namedControl<QPushButton>(this, "Create swimoff", "CreateSwimoff", nullptr);
     m_create->setEnabled(false);
-    m_delete = namedControl<QPushButton>(this, "Delete kid", "DeleteKid", "Delet swimmer from list");
+    m_delete
+        = namedControl<QPushButton>(this, "Delete kid", "DeleteKid", "Delet swimmer from list");
     m_delete->setEnabled(false);
     auto *cancel = namedControl<QPushButton>(this, "Cancel", "Cancel", nullptr);
 
@@ -84,6 +85,10 @@ void AddSwimoff::setEvent(int eventKey, int lanes)
     m_swList->clear();
     m_lsPicked->clear();
     guarded([this] {
+        const int strokeKey
+            = m_db.scalar(QStringLiteral("SELECT strokeKey FROM Events WHERE EventKey = ?"),
+                      { m_eventKey })
+                  .toInt();
         Recordset rs = Recordset::openQuery(m_db,
             QStringLiteral("SELECT Swimmer.SwimmerKey, Swimmer.Frname, Swimmer.Lname, "
                            "Results.Result, Entry.Entrykey, Entry.SeedCourse FROM (Swimmer INNER "
@@ -100,11 +105,9 @@ void AddSwimoff::setEvent(int eventKey, int lanes)
             row.course = rs.value(QStringLiteral("SeedCourse")).toInt();
             if (!m_rows.contains(key))
                 m_rows.insert(key, row);
-            times t;
-            t.setSingle(row.result);
             auto *item = new QListWidgetItem(rs.value(QStringLiteral("Frname")).toString()
                 + QLatin1Char(' ') + rs.value(QStringLiteral("Lname")).toString()
-                + QLatin1Char('\t') + t.getFormatted());
+                + QLatin1Char('\t') + DTimes::formatted(row.result, strokeKey));
             item->setData(Qt::UserRole, key);
             m_swList->addItem(item);
         }

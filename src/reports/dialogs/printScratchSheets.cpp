@@ -1,8 +1,8 @@
 #include "reports/dialogs/printScratchSheets.h"
 
 #include "entries/team.h"
+#include "foundation/DTimes.h"
 #include "foundation/VbText.h"
-#include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
@@ -29,7 +29,7 @@ namespace {
 // who belong to a club.
 const char *const CheckinSql
     = "SELECT Swimmer.SwimmerKey, Swimmer.Frname, Swimmer.Sex, Swimmer.Lname, Entry.EventKey, "
-      "Teams.TeamCode, Entry.SeedTime, Swimmer.AgeClass, Events.EventNumber "
+      "Teams.TeamCode, Entry.SeedTime, Swimmer.AgeClass, Events.EventNumber, Events.StrokeKey "
       "FROM (((EvSessions INNER JOIN Sessions ON EvSessions.SessionKey = Sessions.SessionKey) "
       "INNER JOIN ((Entry INNER JOIN Swimmer ON Entry.SwimmerKey = Swimmer.SwimmerKey) "
       "INNER JOIN Events ON Entry.EventKey = Events.EventKey) "
@@ -185,7 +185,6 @@ void printScratchSheets::printCheckinSheet()
     rows.bindAll({ session });
     int swimmer = 0;
     int tab = 0;
-    times seed;
     while (rows.step()) {
         if (rows.intValue(0) != swimmer) {
             page.lPrintcr(QString(), tab);
@@ -198,8 +197,10 @@ void printScratchSheets::printCheckinSheet()
             swimmer = rows.intValue(0);
         }
         page.lPrint(Events::numberText(rows.textValue(8)), tab);
-        seed.setSingle(float(rows.doubleValue(6)));
-        page.lPrint(QLatin1Char('(') + seed.getFormatted() + QLatin1Char(')'), tab + 3);
+        page.lPrint(QLatin1Char('(')
+                + DTimes::formatted(float(rows.doubleValue(6)), rows.intValue(9))
+                + QLatin1Char(')'),
+            tab + 3);
         tab += 15;
     }
     rows.reset();

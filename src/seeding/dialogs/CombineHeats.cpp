@@ -1,8 +1,8 @@
 #include "seeding/dialogs/CombineHeats.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
-#include "foundation/times.h"
 #include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -171,13 +172,18 @@ void CombineHeats::seedIt()
 void CombineHeats::showCombinedSeeding()
 {
     m_model->removeRows(0, m_model->rowCount());
+    QHash<int, int> strokeKeys; // by event key
+    for (int key : std::as_const(m_shownGroup)) {
+        m_events.getEvent(key);
+        strokeKeys.insert(key, m_events.strokeKey());
+    }
     for (Recordset rows = m_seeding.combinedSeeding(m_shownGroup); !rows.eof(); rows.moveNext()) {
-        times t;
-        t.setSingle(rows.getSingle(QStringLiteral("SeedTime")));
+        const QString seed = DTimes::formatted(rows.getSingle(QStringLiteral("SeedTime")),
+            strokeKeys.value(rows.getInt(QStringLiteral("EventKey"))));
         QList<QStandardItem *> items;
         for (const QString &text : { rows.getText(QStringLiteral("Frname")),
                  rows.getText(QStringLiteral("Lname")), rows.getText(QStringLiteral("TeamCode")),
-                 t.getFormatted(), QString::number(rows.getInt(QStringLiteral("Heat"))),
+                 seed, QString::number(rows.getInt(QStringLiteral("Heat"))),
                  QString::number(rows.getInt(QStringLiteral("Lane"))) })
             items << new QStandardItem(text);
         m_model->appendRow(items);

@@ -205,6 +205,7 @@ void DualSeed::eventChosen()
     guarded([&] {
         m_events.getEvent(m_eventKey);
         m_lbStatus->setText(m_events.geteventstringNoTabs());
+        m_model->setStrokeKey(m_events.strokeKey());
         m_model->load(m_eventKey);
     });
 }

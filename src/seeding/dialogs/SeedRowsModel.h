@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/times.h"
+#include "foundation/DTimes.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -39,12 +39,16 @@ protected:
         , m_captions(std::move(captions))
     { }
 
-    // A time in seconds as the grids show it.
-    static QString timeText(const QVariant &seconds)
+public:
+    // The stroke of the event whose rows the grid shows next: a diving event's seeds and
+    // results show as points.
+    void setStrokeKey(int strokeKey) { m_strokeKey = strokeKey; }
+
+protected:
+    // A seed or result as the grids show it.
+    QString timeText(const QVariant &value) const
     {
-        times t;
-        t.setSingle(seconds.toFloat());
-        return t.getFormatted();
+        return DTimes::formatted(value.toFloat(), m_strokeKey);
     }
 
     Database &m_db;
@@ -52,4 +56,5 @@ protected:
 
 private:
     QStringList m_captions;
+    int m_strokeKey = 0;
 };

@@ -235,6 +235,7 @@ void seedFinals::eventChosen()
         m_eventKey = item->data(Qt::UserRole).toInt();
         m_events.getEvent(m_eventKey);
         m_lbStatus->setText(m_events.geteventstringNoTabs());
+        m_model->setStrokeKey(m_events.strokeKey());
         m_model->load(m_seeding.laterRoundSeeding(m_eventKey, m_round, false));
     });
 }
@@ -273,6 +274,8 @@ void seedFinals::seedIt()
     // What one press prints is one job, out before the next press and not at the close.
     const PrintJob press({}, PrintJob::OwnFile);
     guarded([&] {
+        m_events.getEvent(eventKey);
+        m_model->setStrokeKey(m_events.strokeKey());
         m_model->load(m_seeding.laterRoundSeeding(eventKey, m_round));
         if (m_ckPrintsheets->isChecked() && m_printProgram) {
             m_events.setEventKey(eventKey);

@@ -260,6 +260,7 @@ void seeder::showEvent(int eventKey)
     m_events.getEvent(eventKey);
     m_lbStatus->setText(m_events.geteventstringNoTabs());
     m_seeding.showSeedOrder(eventKey);
+    m_model->setStrokeKey(m_events.strokeKey());
     m_model->reload();
 }
 
@@ -269,6 +270,7 @@ void seeder::seedOneEvent(int eventKey)
     m_events.getEvent(eventKey);
     m_lbStatus->setText(m_events.geteventstringNoTabs());
     m_seeding.reseedEvent(eventKey, options());
+    m_model->setStrokeKey(m_events.strokeKey());
     m_model->reload();
 }
 
