@@ -128,18 +128,19 @@ TEST_F(Programs, PsychSheetHeadingNotesAndRelayLegs)
     EXPECT_EQ(lines(), expected);
 }
 
-// A name wider than 20 nines prints as initial and last name; a diving event's seeds are
-// points; an event with no entries at all prints nothing visible.
+// A name wider than 20 nines prints as initial and last name; a diving event's seeds and
+// record are points; an event with no entries at all prints nothing visible.
 TEST_F(Programs, PsychSheetLongNamesDivingAndEmptyEvents)
 {
     const int diving = addEvent(8);
     const int empty = addEvent();
+    addRecord(diving, QStringLiteral("Pool"), QStringLiteral("Old Diver"), 281.35f);
     enter(swimmer(QStringLiteral("Maximiliana"), QStringLiteral("Wolkenstein-Rodenberg")), diving,
         245.5f);
     results.printHeatSheets(*printer, { empty, diving }, {}, {}, 1, false);
     EXPECT_EQ(lines(),
         (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(diving)),
-            QStringLiteral("@0 Timed finals"),
+            QStringLiteral("@3 *Pool: Old Diver 281.35"), QStringLiteral("@0 Timed finals"),
             QStringLiteral("@5  1 @12 M Wolkenstein-Rodenberg @32 12 @37 ABC @46 245.50") }));
 }
 

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -253,6 +254,32 @@ TEST_F(ResultPrintoutsTest, DivingFinalHighestFirst)
     const QStringList all = texts();
     EXPECT_LT(all.indexOf(QStringLiteral("305.25")), all.indexOf(QStringLiteral("210.50")));
     EXPECT_EQ(lineOf(QStringLiteral("1 ")).at(3), QStringLiteral("305.25"));
+}
+
+// A diving event's record stands under its heading in points on every results printout.
+TEST_F(ResultPrintoutsTest, DivingRecordPrintsAsPoints)
+{
+    SetupData().setFinalheats(1);
+    const int ev = addEvent(8, true);
+    addSwim(swim(ev, { "A", 100, false, 2 }), { "A", 250.0f, false, 3 });
+    db->exec(QStringLiteral("INSERT INTO RecordNames (RName) VALUES ('Pool')"));
+    db->exec(QStringLiteral("INSERT INTO Records (RNameKey, EventKey, Holder, RecordTime) "
+                            "VALUES (?, ?, 'Old Diver', ?)"),
+        { db->lastInsertRowId(), ev, 281.35f });
+    const struct
+    {
+        const char *printout;
+        std::function<void()> print;
+    } printouts[] = {
+        { "prelim results", [&] { scoring.printPrelimResults(ev, 1, false, false); } },
+        { "final results", [&] { scoring.printFinalResults(ev, 1, false); } },
+    };
+    for (const auto &printout : printouts) {
+        SCOPED_TRACE(printout.printout);
+        paper->clear();
+        printout.print();
+        EXPECT_TRUE(texts().contains(QStringLiteral("*Pool: Old Diver 281.35")));
+    }
 }
 
 TEST_F(ResultPrintoutsTest, SwimoffStoresItsPlacesAndPrintsSplits)

@@ -4,6 +4,7 @@
 #include "mainwindow/WindowTestSupport.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "support/DivingScores.h"
 #include "support/TestMeetDb.h"
 
 #include <QDir>
@@ -141,4 +142,19 @@ TEST_F(AddSwimoffTest, OnePickCreatesNothingAndPicksStopAtTheLaneCount)
     pick(small, "C");
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(small.findChild<QListWidget *>(QStringLiteral("lsPicked"))->count(), 2);
+}
+
+// In a diving event the list shows each diver's score as points.
+TEST_F(AddSwimoffTest, DivingScoresListAsPoints)
+{
+    db().exec(QStringLiteral("UPDATE Events SET strokeKey = 8"));
+    db().exec(QStringLiteral("UPDATE Results SET Result = ? WHERE Entrykey IN (SELECT Entrykey "
+                             "FROM Entry WHERE SwimmerKey = ?)"),
+        { DivingResult.value, keys.value(QStringLiteral("A")) });
+    AddSwimoff dialog(db(), prompter);
+    dialog.setEvent(eventKey, 6);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("swList"));
+    const auto found = list->findItems(QStringLiteral("A X\t"), Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->text(), QStringLiteral("A X\t") + QLatin1String(DivingResult.shown));
 }

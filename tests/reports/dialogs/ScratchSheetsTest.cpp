@@ -3,13 +3,17 @@
 #include "foundation/VbText.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
+#include "reports/clsEntries.h"
 #include "reports/dialogs/printScratchSheets.h"
+#include "support/DivingScores.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -226,5 +230,46 @@ TEST_F(ScratchSheets, CheckinSheet)
         ASSERT_TRUE(first && second);
         const double pitch = second->y - first->y;
         EXPECT_GT(first->y - meet->y, 2 * pitch);
+    }
+}
+
+// A diving event's seeds print as points on every sheet of a club: its entry report, its
+// scratch sheet and the session's check-in sheet.
+TEST_F(ScratchSheets, DivingSeedsPrintAsPoints)
+{
+    for (const ShownScore &seed : DivingSeeds)
+        enter(
+            addSwimmer(clubA, { .last = QStringLiteral("Diver") }), diving, { .time = seed.value });
+    const auto press = [&](bool checkin) {
+        open();
+        click(lsSessions, 0);
+        if (checkin)
+            ckCheckin->click();
+        else
+            click(lsTeams, 0);
+        QTest::mouseClick(Printit, Qt::LeftButton);
+    };
+    const struct
+    {
+        const char *sheet;
+        std::function<void()> print;
+    } sheets[] = {
+        { "club entry report",
+            [&] {
+                clsEntries report;
+                report.setDB(*db);
+                report.printEntry(printer, clubA, 0, QString());
+            } },
+        { "scratch sheet", [&] { press(false); } },
+        { "check-in sheet", [&] { press(true); } },
+    };
+    for (const auto &sheet : sheets) {
+        SCOPED_TRACE(sheet.sheet);
+        paper->clear();
+        sheet.print();
+        const QString printed = texts().join(QLatin1Char('|'));
+        for (const ShownScore &seed : DivingSeeds)
+            EXPECT_TRUE(printed.contains(QLatin1String(seed.shown))) << printed;
+        EXPECT_FALSE(showsATime(printed)) << printed;
     }
 }
