@@ -368,8 +368,8 @@ int SDIFile::searchEvent(
     if (const int key = searchEventOfMaxage(sex, distance, stroke, lowest, highest, eventNumber))
         return key;
     // An age code without an upper age ("OV") is written for every highest age from senior's
-    // up: varsity, junior varsity and open events and "and over" groups stored above 99 are
-    // found by it too, when the meet has no such event up to 99.
+    // up: after the events of highest age 99, it also finds varsity, junior varsity and open
+    // events and "and over" groups stored above 99.
     if (highest != AgeGroup::Senior_Max)
         return 0;
     for (int maxage : m_maxagesAboveSenior) {
