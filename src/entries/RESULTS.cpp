@@ -307,7 +307,8 @@ Recordset RESULTS::getFinalsAndPrelims(int eventKey)
                   "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
                   "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
                   "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey) "
-                  "WHERE (Results.Result < 10000 OR Results.DQ <> 0) AND Seeding.Heat > 0 "
+                  "WHERE (Results.Result < 10000 OR Results.DQ <> 0 OR Results.Result = 20000) "
+                  "AND Seeding.Heat > 0 "
                   "AND Seeding.Lane <= 10 AND Results.raceType = 3 AND Entry.EventKey = ? "
                   "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
                   "ORDER BY Seeding.Heat DESC, Results.DQ DESC, ")

@@ -71,8 +71,9 @@ public:
     Recordset getBonusEntries(int eventKey);
     Recordset seededPrelimRows(int eventKey);
     // The result lists carry the place the placing stored ("Place", 0 for none), which also
-    // orders equal results. getFinalsAndPrelims lists a disqualified final whatever its
-    // result holds (no time too), as the placing of the final heats takes it.
+    // orders equal results. getFinalsAndPrelims lists a disqualified final (by its flag, or by
+    // "DQ" typed as its time) whatever its result holds (no time too), as the placing of the
+    // final heats takes it.
     Recordset getPrelimResults(int eventKey);
     Recordset getResults(int eventKey);
     Recordset getFinalsAndPrelims(int eventKey);

@@ -24,6 +24,8 @@ public:
     {
         return !dq && result > 0.0f && result < 10000.0f;
     }
+    // Whether a swim is disqualified: by its flag, or by the code typed as its result.
+    static bool disqualified(float result, bool dq) { return dq || result == 20000.0f; }
     // While the flag is set, every formatting call first stores 20000 as the value; clearing
     // the flag later does not bring the overwritten value back.
     virtual void setDQ(bool dq);

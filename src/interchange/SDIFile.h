@@ -252,6 +252,9 @@ private:
     void loadEvents();
     int searchEvent(const QString &sex, int distance, int stroke, int lowest, int highest,
         int eventNumber) const;
+    // searchEvent among the events of one highest age.
+    int searchEventOfMaxage(const QString &sex, int distance, int stroke, int lowest, int maxage,
+        int eventNumber) const;
     const EventRow *eventRow(int key) const;
     void readA0Record();
     void readC1Record();
@@ -405,6 +408,9 @@ private:
     // highest age into it.
     QList<EventRow> m_eventRows;
     QHash<EventIndexKey, QList<int>> m_eventIndex;
+    // The highest ages above senior's among the meet's events (varsity, junior varsity, open),
+    // ascending.
+    QList<int> m_maxagesAboveSenior;
     std::unique_ptr<ReadState> m_read;
     // While readEntryFiles runs. The events were indexed at its start and the swimmers'
     // look-ups (Swimmers::beginImportLookups) begun for the whole command: an entry file adds

@@ -330,6 +330,7 @@ void SDIFile::loadEvents()
 {
     m_eventRows.clear();
     m_eventIndex.clear();
+    m_maxagesAboveSenior.clear();
     Statement &all = db().prepare(
         QStringLiteral("SELECT EventKey, Sex, Distance, strokeKey, Minage, Maxage, EventNumber "
                        "FROM Events ORDER BY EventKey"));
@@ -347,7 +348,10 @@ void SDIFile::loadEvents()
     for (int i = 0; i < m_eventRows.size(); ++i) {
         const EventRow &row = m_eventRows.at(i);
         m_eventIndex[{ row.sex, row.distance, row.stroke, row.maxage }].append(i);
+        if (row.maxage > AgeGroup::Senior_Max && !m_maxagesAboveSenior.contains(row.maxage))
+            m_maxagesAboveSenior.append(row.maxage);
     }
+    std::sort(m_maxagesAboveSenior.begin(), m_maxagesAboveSenior.end());
 }
 
 const SDIFile::EventRow *SDIFile::eventRow(int key) const
@@ -361,8 +365,25 @@ const SDIFile::EventRow *SDIFile::eventRow(int key) const
 int SDIFile::searchEvent(
     const QString &sex, int distance, int stroke, int lowest, int highest, int eventNumber) const
 {
+    if (const int key = searchEventOfMaxage(sex, distance, stroke, lowest, highest, eventNumber))
+        return key;
+    // An age code without an upper age ("OV") is written for every highest age from senior's
+    // up: after the events of highest age 99, it also finds varsity, junior varsity and open
+    // events and "and over" groups stored above 99.
+    if (highest != AgeGroup::Senior_Max)
+        return 0;
+    for (int maxage : m_maxagesAboveSenior) {
+        if (const int key = searchEventOfMaxage(sex, distance, stroke, lowest, maxage, eventNumber))
+            return key;
+    }
+    return 0;
+}
+
+int SDIFile::searchEventOfMaxage(
+    const QString &sex, int distance, int stroke, int lowest, int maxage, int eventNumber) const
+{
     // Events in table order with this sex (exact case), distance, stroke and highest age.
-    const auto found = m_eventIndex.constFind({ sex, distance, stroke, highest });
+    const auto found = m_eventIndex.constFind({ sex, distance, stroke, maxage });
     if (found == m_eventIndex.constEnd())
         return 0;
     for (int i : *found) {

@@ -9,6 +9,7 @@
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
+#include "foundation/times.h"
 #include "meet/Comments.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -103,7 +104,7 @@ void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bo
 {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const float t = rows.getSingle(QStringLiteral("Result"));
-        const bool dq = rows.getBool(QStringLiteral("DQ"));
+        const bool dq = times::disqualified(t, rows.getBool(QStringLiteral("DQ")));
         const int place = rows.getInt(QStringLiteral("Place"));
         if ((place > 0) != placed || !pick(rows))
             continue;

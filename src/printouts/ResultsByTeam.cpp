@@ -16,9 +16,9 @@ namespace {
 
 // The swims of one club in individual events (strokes 1 to 5), not scratched, with a Result
 // below the no-time code (a final not yet swum holds 0 and is listed); a disqualified final
-// is listed whatever its Result holds. A final swim seeded outside lanes 1 to 10 (an
-// alternate in lanes 11 to 15, or a swimmer left at heat 0 who did not make the final) is no
-// final swim: the swimmer did not swim it.
+// (by its flag, or by "DQ" typed as its time) is listed whatever its Result holds. A final swim
+// seeded outside lanes 1 to 10 (an alternate in lanes 11 to 15, or a swimmer left at heat 0 who did
+// not make the final) is no final swim: the swimmer did not swim it.
 QString clubRows(const char *raceTypes)
 {
     return QStringLiteral(
@@ -34,7 +34,8 @@ QString clubRows(const char *raceTypes)
         "JOIN Events ON Events.EventKey = Entry.EventKey "
         "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
         "WHERE Teams.TeamCode = ? "
-        "AND (Results.Result < 10000 OR (Results.raceType = 3 AND Results.DQ <> 0)) "
+        "AND (Results.Result < 10000 OR (Results.raceType = 3 "
+        "AND (Results.DQ <> 0 OR Results.Result = 20000))) "
         "AND Events.strokeKey <= 5 "
         "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
         "AND (Results.raceType <> 3 OR NOT EXISTS (SELECT 1 FROM Seeding "
@@ -89,10 +90,10 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
         for (; !finalRows.eof(); finalRows.moveNext()) {
             const QPair<int, int> key(finalRows.getInt(QStringLiteral("SwimmerKey")),
                 finalRows.getInt(QStringLiteral("EventKey")));
+            const float result = finalRows.getSingle(QStringLiteral("Result"));
             finals.insert(key,
-                { finalRows.getSingle(QStringLiteral("Result")),
-                    finalRows.getInt(QStringLiteral("Place")),
-                    finalRows.getBool(QStringLiteral("DQ")),
+                { result, finalRows.getInt(QStringLiteral("Place")),
+                    times::disqualified(result, finalRows.getBool(QStringLiteral("DQ"))),
                     finalRows.getBool(QStringLiteral("Best")) });
         }
         finalRows.close();

@@ -467,12 +467,13 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
     if (e.diving())
         return;
     // Each final heat lists its swims with the places the placing stored, the placed ones
-    // first; a disqualified final (with or without a time) after them, without a place. A
-    // final not swum yet (result 0) is not listed.
+    // first; a disqualified final (with or without a time, or with "DQ" typed as its time)
+    // after them, without a place. A final not swum yet (result 0) is not listed.
     static const QString sql = rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
-                       "WHERE (Results.Result < 10000 OR Results.DQ <> 0) AND Seeding.Heat > 0 "
+                       "WHERE (Results.Result < 10000 OR Results.DQ <> 0 "
+                       "OR Results.Result = 20000) AND Seeding.Heat > 0 "
                        "AND Seeding.Lane <= 10 AND Results.raceType = 3 AND Entry.EventKey = ? "
                        "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
                        "ORDER BY Seeding.Heat DESC, Results.Place = 0, Results.DQ DESC, "

@@ -284,7 +284,8 @@ TEST_F(SdiImportTest, EventSearch)
 // Among events alike in sex, distance, stroke and highest age: the first in table order of the
 // lowest age and number, else the first of the number whatever its lowest age; a blank number
 // takes the first of the lowest age, else the first whose number reads as 0; then the same
-// event with open ages.
+// event with open ages. A code without an upper age ("OV") also finds varsity, junior varsity
+// and open events and an "and over" group stored above 99, a senior event first.
 TEST_F(SdiImportTest, EventSearchAmongEventsAlike)
 {
     const int seven11 = event("7", "F", 11, 12, 50, 1);
@@ -293,6 +294,10 @@ TEST_F(SdiImportTest, EventSearchAmongEventsAlike)
     event("8", "F", 11, 12, 50, 1); // a second alike, never found
     const int lettered10 = event("X", "F", 10, 12, 50, 1);
     const int nineOpen = event("9", "F", 0, 99, 50, 1);
+    const int varsity = event("10", "F", 0, 100, 50, 1);
+    const int juniorVarsity = event("11", "F", 0, 110, 50, 1);
+    const int open = event("12", "F", 0, 120, 50, 1);
+    const int thirteenAndOver = event("13", "F", 13, 100, 50, 1);
     struct Case
     {
         const char *number;
@@ -308,6 +313,14 @@ TEST_F(SdiImportTest, EventSearchAmongEventsAlike)
         { "", "0812", lettered10 },
         { "9", "1112", nineOpen },
         { "5", "1112", 0 },
+        { "", "UNOV", nineOpen },
+        { "9", "UNOV", nineOpen },
+        { "10", "UNOV", varsity },
+        { "11", "UNOV", juniorVarsity },
+        { "12", "UNOV", open },
+        { "13", "13OV", thirteenAndOver },
+        { "12", "1112", open },
+        { "14", "UNOV", 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.ages);

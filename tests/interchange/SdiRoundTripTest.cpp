@@ -302,7 +302,8 @@ QStringList swimsCarried(Database &db)
 } // namespace
 
 // A swum meet's results, written as one results file and imported into a meet with the same
-// events and nothing else, give the same swims.
+// events and nothing else, give the same swims, each in its own event: varsity, junior
+// varsity and open events among them, with prelims and finals and as a relay.
 TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
 {
     QTemporaryDir dir;
@@ -318,6 +319,13 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     options.relayEntries = 8;
     const MeetFixture::Contents contents = MeetFixture::build(*source, options);
     relayTeamsBySex(*source);
+    ASSERT_EQ(contents.finalsEventKeys.size(), 2);
+    const std::pair<int, int> openAges[]
+        = { { contents.finalsEventKeys.at(0), 100 }, { contents.finalsEventKeys.at(1), 120 },
+              { contents.eventKeys.first(), 110 }, { contents.relayEventKeys.first(), 120 } };
+    for (const auto &[event, maxage] : openAges)
+        source->exec(
+            "UPDATE Events SET Minage = 0, Maxage = ? WHERE EventKey = ?", { maxage, event });
     MeetFixture::swim(*source, contents);
     // Places on the finals swims, points on every entry.
     source->exec("UPDATE Results SET Place = ResultKey % 8 + 1 WHERE raceType = 3");
@@ -329,6 +337,8 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     copyEvents(*source, *target);
 
     importResults(*target, resultsFileOf(*source, contents.clubKeys, dir.path()));
+    EXPECT_EQ(target->scalar("SELECT COUNT(*) FROM Events").toInt(), options.events)
+        << "no event made anew";
     const QStringList expected = swimsCarried(*source);
     EXPECT_GT(expected.size(), 80);
     EXPECT_GT(target->scalar("SELECT COUNT(*) FROM Splits").toInt(), 0);
@@ -523,8 +533,9 @@ TEST(SdiRoundTrip, WrittenFilesReadBackWhole)
             10);
         ASSERT_GT(swims.filter(QRegularExpression("\\|splits [0-9]")).size(), 10);
         ASSERT_GT(swims.filter(QRegularExpression("\\|legs [A-Z]")).size(), 10);
-        ASSERT_GT(source->scalar("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0 AND "
-                                 "length(ID) = 14 AND substr(ID, 7, 1) = 'X'")
+        ASSERT_GT(source
+                      ->scalar("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0 AND "
+                               "length(ID) = 14 AND substr(ID, 7, 1) = 'X'")
                       .toInt(),
             5);
 
@@ -542,8 +553,8 @@ TEST(SdiRoundTrip, WrittenFilesReadBackWhole)
             importResults(*fresh, resultsFile);
             EXPECT_EQ(clubsAndSwimmers(*fresh).join('\n').toStdString(),
                 swimmers.join('\n').toStdString());
-            EXPECT_EQ(swimsCarried(*fresh).join('\n').toStdString(),
-                swims.join('\n').toStdString());
+            EXPECT_EQ(
+                swimsCarried(*fresh).join('\n').toStdString(), swims.join('\n').toStdString());
             EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Events").toInt(),
                 source->scalar("SELECT COUNT(*) FROM Events").toInt());
         }
@@ -556,8 +567,8 @@ TEST(SdiRoundTrip, WrittenFilesReadBackWhole)
         {
             SCOPED_TRACE("results file into the meet itself");
             importResults(*source, resultsFile);
-            EXPECT_EQ(swimsCarried(*source).join('\n').toStdString(),
-                swims.join('\n').toStdString());
+            EXPECT_EQ(
+                swimsCarried(*source).join('\n').toStdString(), swims.join('\n').toStdString());
             EXPECT_EQ(clubsAndSwimmers(*source).join('\n').toStdString(),
                 swimmers.join('\n').toStdString());
             EXPECT_EQ(rowsOf(*source), rows);

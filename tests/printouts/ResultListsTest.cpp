@@ -73,9 +73,9 @@ TEST_F(ResultLists, TimedFinalPlacesMarksAndSplits)
 
 // Prelims and finals: the higher final heat first, each final with the place the placing
 // stored (the lower heat's after the lanes of the higher one); a disqualified finalist, with
-// or without a time, shows no place, the prelim time at 35 and "DQ" at 44; a final not swum
-// yet is listed after the placed swims of its heat, without a place; then "Prelims" with
-// their own places.
+// or without a time or with "DQ" typed as its time, shows no place, the prelim time at 35 and "DQ"
+// at 44; a final not swum yet is listed after the placed swims of its heat, without a place; then
+// "Prelims" with their own places.
 TEST_F(ResultLists, FinalsThenPrelims)
 {
     const int event = addEvent(1, true);
@@ -89,9 +89,10 @@ TEST_F(ResultLists, FinalsThenPrelims)
         int prelimPlace;
         int finalPlace;
     };
-    for (const Swim &s : { Swim { "A", 30, 2, 29, false, 1, 1 },
-             Swim { "B", 31, 2, 30, true, 2, 0 }, Swim { "C", 32, 1, 28, false, 3, 7 },
-             Swim { "D", 33, 2, 0, false, 4, 0 }, Swim { "E", 34, 2, 10000, true, 5, 0 } }) {
+    for (const Swim &s :
+        { Swim { "A", 30, 2, 29, false, 1, 1 }, Swim { "B", 31, 2, 30, true, 2, 0 },
+            Swim { "C", 32, 1, 28, false, 3, 7 }, Swim { "D", 33, 2, 0, false, 4, 0 },
+            Swim { "E", 34, 2, 10000, true, 5, 0 }, Swim { "G", 35, 2, 20000, false, 6, 0 } }) {
         const int r = enter(
             swimmer(QStringLiteral("Fin"), QString::fromLatin1(s.name)), event, 0, 1, 1, s.prelim);
         const int f = addSwim(entryOf(r), 3, s.final, s.heat, 4);
@@ -104,6 +105,7 @@ TEST_F(ResultLists, FinalsThenPrelims)
         (QStringList { heading(QStringLiteral("Event 1 - ") + headingOf(event)),
             QStringLiteral("@1  1 @4   @5 Fin A @24 12 @27 ABC @35 30.00 @43 29.00"),
             QStringLiteral("@4   @5 Fin D @24 12 @27 ABC @35 33.00 @43 NT"),
+            QStringLiteral("@4   @5 Fin G @24 12 @27 ABC @35 35.00 @44 DQ"),
             QStringLiteral("@4   @5 Fin B @24 12 @27 ABC @35 31.00 @44 DQ"),
             QStringLiteral("@4   @5 Fin E @24 12 @27 ABC @35 34.00 @44 DQ"),
             QStringLiteral("@1  7 @4   @5 Fin C @24 12 @27 ABC @35 32.00 @43 28.00"),
@@ -112,7 +114,8 @@ TEST_F(ResultLists, FinalsThenPrelims)
             QStringLiteral("@1  2 @4   @5 Fin B @24 12 @27 ABC @35 31.00"),
             QStringLiteral("@1  3 @4   @5 Fin C @24 12 @27 ABC @35 32.00"),
             QStringLiteral("@1  4 @4   @5 Fin D @24 12 @27 ABC @35 33.00"),
-            QStringLiteral("@1  5 @4   @5 Fin E @24 12 @27 ABC @35 34.00") }));
+            QStringLiteral("@1  5 @4   @5 Fin E @24 12 @27 ABC @35 34.00"),
+            QStringLiteral("@1  6 @4   @5 Fin G @24 12 @27 ABC @35 35.00") }));
 }
 
 // A tie broken by a swim-off: the event's own results list each swimmer once with the place

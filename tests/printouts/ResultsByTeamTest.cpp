@@ -30,10 +30,10 @@ protected:
 } // namespace
 
 // Prelim and final, timed final, unswum final, NT seed, DQ prelim, a final disqualified
-// without a time, an alternate of the final and a swimmer left at heat 0 of it (their prelim
-// places: they swam no final); relays, diving, scratched and untimed swims left out. The place
-// is the one the placing stored for the swim that counts; a swim without one shows none.
-// The code holds a quote, which reaches the query bound.
+// without a time and one with "DQ" typed as its time, an alternate of the final and a swimmer left
+// at heat 0 of it (their prelim places: they swam no final); relays, diving, scratched and untimed
+// swims left out. The place is the one the placing stored for the swim that counts; a swim without
+// one shows none. The code holds a quote, which reaches the query bound.
 TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
 {
     const int club = addTeam(QStringLiteral("O'K"));
@@ -69,6 +69,10 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     const int disqualified = addEntry(fay, finals, 30.0f).entryKey;
     addSwim(disqualified, 2, 29.8f, 1, 5, false, false, 3);
     addSwim(disqualified, 3, 10000, 1, 6, true);
+    const int gus = addSwimmer(QStringLiteral("Gus"), QStringLiteral("Gray"), club);
+    const int typedDq = addEntry(gus, finals, 30.0f).entryKey;
+    addSwim(typedDq, 2, 29.9f, 1, 6, false, false, 4);
+    addSwim(typedDq, 3, 20000, 1, 7); // "DQ" typed as the final's time
 
     clsPrinters printer;
     ResultsByTeam::print(*db, printer, { QStringLiteral("O'K"), QStringLiteral("ZZ") });
@@ -83,7 +87,7 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
             "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", h2, "33.00", "(NT)", "*Best*",
             "Cy Cole 12", h1, "DQ", "(30.00)", "Dot Dale 12", h1, "31.00", "(30.00)", " 9",
             "Eve Eady 12", h1, "32.00", "(30.00)", " 10", "Fay Fox 12", h1, "29.80", "DQ",
-            "(30.00)", "*Best*" }));
+            "(30.00)", "*Best*", "Gus Gray 12", h1, "29.90", "DQ", "(30.00)", "*Best*" }));
     EXPECT_EQ(textsOf(pages[1]),
         (QStringList { "Results for ZZ", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Zed Zane 14", h2, "41.00", "(40.00)", " 1" }));

@@ -100,7 +100,8 @@ TEST_F(WebExportTest, EntryPageLines)
 
 // Each swim shows the place the placing stored, in the finals (the slower final's after the
 // lanes of the faster one) and in the first swims; a disqualified swim (a final with or
-// without a time) and a swim not swum yet are listed after the placed ones without a place.
+// without a time, or with "DQ" typed as its time) and a swim not swum yet are listed after the
+// placed ones without a place.
 TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
 {
     const int team = addTeam("AAA");
@@ -110,6 +111,7 @@ TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
     const int c = addEntry(addSwimmer("Ann", "C", team), e, 30.0f).entryKey;
     const int d = addEntry(addSwimmer("Ann", "D", team), e, 30.0f).entryKey;
     const int f = addEntry(addSwimmer("Ann", "F", team), e, 30.0f).entryKey;
+    const int g = addEntry(addSwimmer("Ann", "G", team), e, 30.0f).entryKey;
     addSwim(a, 2, 31.0f, 1, 1, false, false, 1);
     addSwim(b, 2, 30.0f, 1, 2, true);
     addSwim(c, 2, 32.0f, 1, 3, false, false, 2);
@@ -118,15 +120,19 @@ TEST_F(WebExportTest, ResultPageDisqualifiedSwimsTakeNoPlace)
     addSwim(a, 3, 29.5f, 2, 1, false, false, 1);
     addSwim(b, 3, 29.0f, 2, 2, true);
     addSwim(f, 3, 10000.0f, 2, 3, true); // disqualified without a time
+    addSwim(g, 2, 34.0f, 1, 6, false, false, 4);
+    addSwim(g, 3, 20000.0f, 2, 4); // "DQ" typed as its time
     addSwim(c, 3, 28.0f, 1, 1, false, false, 7);
     QStringList rows;
-    for (const QString &l : linesOf(web.resultPage(e))) {
+    const QStringList lines = linesOf(web.resultPage(e));
+    for (const QString &l : lines) {
         if (l.contains("Ann"))
             rows << l.left(10).trimmed();
     }
     EXPECT_EQ(rows,
-        (QStringList { "1 Ann A", "Ann B", "Ann F", "7 Ann C", "1 Ann A", "2 Ann C", "3 Ann F",
-            "Ann D", "Ann B" }));
+        (QStringList { "1 Ann A", "Ann G", "Ann B", "Ann F", "7 Ann C", "1 Ann A", "2 Ann C",
+            "3 Ann F", "4 Ann G", "Ann D", "Ann B" }));
+    EXPECT_TRUE(lines.filter("Ann G").first().endsWith("DQ"));
 }
 
 TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
