@@ -419,13 +419,11 @@ int ColoTimer::readRace(QString *dateText)
 
 void ColoTimer::dropRace()
 {
-    m_header.fill(0);
-    m_decodedRace = 0;
+    // Only what a save would store goes: the date text of the last race read stays, as the
+    // session where the next race search stops stepping.
     m_times.fill(0.0f);
     m_backups.fill(0.0f);
     m_splits.clear();
-    m_dateText.clear();
-    m_raceNumber = m_event = m_heat = 0;
     m_held = false;
 }
 

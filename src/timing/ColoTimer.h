@@ -27,9 +27,10 @@ class Prompter;
 // getColComd), which judge their replies themselves, report only a device that went away.
 //
 // Times are held as packed swim times for lanes 1-10; a lane that the last race read did not
-// carry reads 0. A GetRace that fails drops the race held. Messages go through the prompter; the
-// event-programming dialog opens through Forms. The serial control is lent by the timing window and
-// must outlive this driver's use of it.
+// carry reads 0. A GetRace that fails drops the race held (its times, backups and splits; the date
+// text of the last race read stays, where the next race search stops). Messages go through the
+// prompter; the event-programming dialog opens through Forms. The serial control is lent by the
+// timing window and must outlive this driver's use of it.
 class ColoTimer : public TimingSys
 {
 public:

@@ -365,6 +365,46 @@ TEST_F(ColoFixture, RaceSearchIsBounded)
     EXPECT_EQ(console.commands.count("M-") - before, 1 + ColoTimer::MaxSessionSteps);
 }
 
+// The console is in the session of the race read last, and the race asked for is in the next
+// one: the search steps back to the session of that race, where it stops at once, and then
+// forward, where the race answers. A Get Race that failed in between leaves that stop in place,
+// so the search asks no more than it does without one.
+TEST_F(ColoFixture, FailedReadKeepsTheSessionTheSearchStopsAt)
+{
+    const ColoRace last = eightLanes(); // event 3, heat 1
+    ColoRace next = eightLanes();
+    next.heat = 2;
+    next.d1 = 6;
+    for (const bool failedBetween : { false, true }) {
+        SCOPED_TRACE(failedBetween ? "after a failed read" : "after a read");
+        bool inNext = false;
+        bool silent = false;
+        onCommand = [&](const QByteArray &p) -> QByteArray {
+            if (p == "M-" || p == "M+") {
+                inNext = p == "M+";
+                return coloFrame((inNext ? next : last).header());
+            }
+            if (!p.startsWith("SBE") || silent)
+                return {};
+            const ColoRace &there = inNext ? next : last;
+            return quint8(p[3]) == there.heat ? coloFrame(there.racePayload()) : coloFrame("abcd");
+        };
+        connectPort();
+        ASSERT_TRUE(driver.GetRace(3, 1));
+        if (failedBetween) {
+            silent = true;
+            EXPECT_FALSE(driver.GetRace(3, 1));
+            EXPECT_TRUE(driver.consoleLost());
+            silent = false;
+        }
+        const qsizetype before = console.commands.count(QByteArray("SBE") + char(2) + char(3));
+        ASSERT_TRUE(driver.GetRace(3, 2));
+        EXPECT_EQ(console.commands.count(QByteArray("SBE") + char(2) + char(3)) - before, 3);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 101.0f);
+        EXPECT_EQ(driver.getHeatNumber(), 2);
+    }
+}
+
 TEST_F(ColoFixture, SessionsStepAndDescribe)
 {
     ColoRace race = eightLanes();
