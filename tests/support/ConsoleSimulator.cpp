@@ -185,6 +185,11 @@ void ConsoleSimulator::send(const QByteArray &bytes)
 {
     // Not from an answer given on the console's own thread: the answer is what it returns.
     std::lock_guard lock(m_mutex);
+    writeToProgram(bytes);
+}
+
+void ConsoleSimulator::writeToProgram(const QByteArray &bytes)
+{
     qsizetype done = 0;
     while (m_master >= 0 && done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
@@ -211,20 +216,10 @@ void ConsoleSimulator::takeIn(const QByteArray &bytes)
 {
     received.append(bytes);
     m_pending.append(bytes);
-    // Written as the console's own reply: whoever calls this holds the console's state.
     const auto reply = [this](const QByteArray &command) {
         commands.append(command);
-        if (!answer)
-            return;
-        const QByteArray bytes = answer(command);
-        qsizetype done = 0;
-        while (m_master >= 0 && done < bytes.size()) {
-            const ssize_t n
-                = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
+        if (answer)
+            writeToProgram(answer(command));
     };
     while (commandLength && !m_pending.isEmpty()) {
         const qsizetype length = qMin(commandLength(m_pending), m_pending.size());

@@ -64,6 +64,8 @@ private:
     void onReadable();
     // Takes bytes received, splits them into commands and answers each.
     void takeIn(const QByteArray &bytes);
+    // Unlocked: `send` locks the console's state first; answers are written by whoever holds it.
+    void writeToProgram(const QByteArray &bytes);
     void stopThread();
     void closeMaster();
 
