@@ -37,6 +37,8 @@ public:
     bool askAgain(SerialPort *port, const QString &settings, Prompter *prompter);
     // The console was lost and has not answered since: the operation under way asks it nothing.
     bool lost() const { return m_lost; }
+    // A loss was said and the console has not answered since, though it may be asked again now.
+    bool unanswered() const { return m_said; }
     // A port lent anew: nothing is known of the console behind it.
     void reset();
 

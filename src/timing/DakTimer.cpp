@@ -157,9 +157,9 @@ void DakTimer::sendCommand(const QByteArray &command)
 
 void DakTimer::askAgainIfLost()
 {
-    // sendPacket opens the port afresh; a download, which does not, finds it closed.
+    // Not under a read that waits. The port is opened afresh by sendPacket, once per command.
     if (!m_busy && !m_cancelled)
-        m_loss.askAgain(m_port, LineSettings, &m_prompter);
+        m_loss.retry();
 }
 
 int DakTimer::GetDakRace(const QByteArray &command)
@@ -245,8 +245,9 @@ bool DakTimer::sendPacket(const QByteArray &text)
     const bool wasOpen = m_port->isOpen();
     m_rest.clear();
     if (!m_port->reopen(LineSettings)) {
-        // Open a moment ago and now gone: the device went away while the window was idle.
-        if (wasOpen)
+        // Open a moment ago and now gone, the device went away while the window was idle; or
+        // the console lost before is still gone.
+        if (wasOpen || m_loss.unanswered())
             m_loss.lose(m_port, &m_prompter);
         return false;
     }
@@ -359,8 +360,12 @@ void DakTimer::setDB(Database &db)
 void DakTimer::DownLoadEvents(Meet &meet)
 {
     Q_UNUSED(meet);
-    askAgainIfLost();
-    if (!m_events || m_busy || m_cancelled || !m_port || m_loss.lost())
+    if (!m_events || m_busy || m_cancelled || !m_port)
+        return;
+    // The download goes out on the port as it is: a console lost before is asked on one opened
+    // afresh here.
+    m_loss.askAgain(m_port, LineSettings, &m_prompter);
+    if (m_loss.lost())
         return;
     BusyPointer pointer(m_prompter);
     BusyFlag busy(m_busy);

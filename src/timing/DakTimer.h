@@ -100,7 +100,8 @@ private:
         bool held = false; // read whole from the console
     };
 
-    // At the start of an operation: a console lost before is asked again.
+    // At the start of an operation that sends through sendPacket: a console lost before is
+    // asked again.
     void askAgainIfLost();
     bool sendPacket(const QByteArray &text);
     // The next reply packet, within the bound; false on silence or a reply not framed as a packet

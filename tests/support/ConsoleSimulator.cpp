@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,6 +63,11 @@ ConsoleSimulator::ConsoleSimulator(int port)
     m_slaveName = openConsoleTerminal(port, &m_master, &m_slave);
     if (m_master < 0)
         return;
+    // Closes are watched too: the kernel folds an event into the same one queued just before it,
+    // so that opens with no close between would count once.
+    m_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_watch >= 0)
+        inotify_add_watch(m_watch, m_slaveName.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE);
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ConsoleSimulator::onReadable);
 }
@@ -72,6 +78,23 @@ ConsoleSimulator::~ConsoleSimulator()
     vanish();
     if (m_slave >= 0)
         ::close(m_slave);
+    if (m_watch >= 0)
+        ::close(m_watch);
+}
+
+int ConsoleSimulator::opensSoFar()
+{
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while (m_watch >= 0 && (n = ::read(m_watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            if (event->mask & IN_OPEN)
+                ++m_opens;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return m_opens;
 }
 
 void ConsoleSimulator::answerOnItsOwnThread()

@@ -48,6 +48,9 @@ public:
     // Until `count` commands have come in all, within a bound: true when they have.
     bool waitForCommands(qsizetype count, int msecs = 10000);
 
+    // How often the program has opened the console's device since the console was made.
+    int opensSoFar();
+
     // Writes bytes to the program now.
     void send(const QByteArray &bytes);
     // The device goes away, as an unplugged console does: the program's end is hung up and
@@ -75,6 +78,8 @@ private:
     bool m_vanishOnNextBytes = false;
     int m_stopThread[2] = { -1, -1 }; // a pipe: written to end the thread
     QString m_slaveName;
+    int m_watch = -1; // inotify on the device: its opens and closes
+    int m_opens = 0;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_pending;
     mutable std::mutex m_mutex; // while a thread answers: the console's state

@@ -221,7 +221,10 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
         driver.setReplyWait(AnswerWaitMs);
         onText = [this](const QByteArray &text) { return threeRows(12, text); };
         acks = 0;
+        const int opens = console.opensSoFar();
         ASSERT_TRUE(driver.GetRace(7, 2));
+        // Asked again after a loss or not, the port opens once for each command: 202 and 203.
+        EXPECT_EQ(console.opensSoFar() - opens, 2);
     }
     // Each loss was said once, and ended by the console's next answer.
     EXPECT_EQ(prompter.messages.size(), 3u);
