@@ -44,7 +44,7 @@ bool ConsoleLoss::retry()
 bool ConsoleLoss::askAgain(SerialPort *port, const QString &settings, Prompter *prompter)
 {
     if (!port || !retry())
-        return port && port->isOpen();
+        return false;
     if (port->reopen(settings))
         return true;
     lose(port, prompter);

@@ -33,7 +33,7 @@ public:
     bool retry();
     // The same for a console on a serial line: the port is opened afresh on `settings`, without
     // what the console sent meanwhile; a port that does not open loses the console again (said
-    // no more). False when the port is not open now.
+    // no more). True when the console was lost and its port opened again.
     bool askAgain(SerialPort *port, const QString &settings, Prompter *prompter);
     // The console was lost and has not answered since: the operation under way asks it nothing.
     bool lost() const { return m_lost; }
