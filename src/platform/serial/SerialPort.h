@@ -55,7 +55,8 @@ public:
     bool open();
     void close();
     // Closes the port and opens it again on these line settings with nothing waiting to be
-    // read (see discardInput). False when it does not open.
+    // read, not even what the system still held for the port (a reopened line keeps it): what a
+    // console sent before is no reply to what is asked next. False when it does not open.
     bool reopen(const QString &settings);
     bool isOpen() const;
 
@@ -63,10 +64,6 @@ public:
     qint64 bytesWaiting() const;
     // Up to maxBytes of the bytes waiting; never blocks.
     QByteArray read(qint64 maxBytes);
-    // Drops every byte received and not yet read, also those the system still holds for the
-    // port (a reopened line keeps them): what a console sent before is no reply to what is
-    // asked next.
-    void discardInput();
     // Writes all bytes and waits (bounded) until they have left the output buffer.
     bool write(const QByteArray &bytes);
     // Bytes written and not yet sent.
@@ -90,6 +87,8 @@ signals:
     void waitAborted();
 
 private:
+    // Drops every byte received and not yet read, also those the system still holds for the port.
+    void discardInput();
     void fail(Failure failure, int code, const QString &text);
     void checkPortError();
     void failGone();
