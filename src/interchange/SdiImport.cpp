@@ -571,7 +571,9 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3) const
         return true;
     // A preferred name other than the D0's first name is a swimmer's own (Kate for Katherine)
     // unless it is another swimmer's: one the meet holds, or one of the club's D0s in the file
-    // that has no D3 of its own.
+    // that has no D3 of its own. Such a D0 of another last name is the D3's swimmer only when
+    // the ID does not carry this D0's first name: a misplaced D3 may name a swimmer of any last
+    // name, but one whose ID is this swimmer's is hers.
     const Swimmers::FileSwimmer named { d3.text(3, 14), rs.firstName, rs.lastName, preferred,
         rs.firstCut, {} };
     if (m_swimmers->namesOtherSwimmer(named, rs.clubKey))
@@ -592,11 +594,16 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3) const
         if (i + 1 < records.size() && records.at(i + 1).type() == "D3")
             withD3.insert(records.at(i).name(12, 28));
     }
+    const bool idCarriesName = USSID::isDated(d3.text(3, 14), rs.legalName, rs.firstName);
     for (qsizetype i : d0s) {
         const SdiRecord &d0 = records.at(i);
         if (withD3.contains(d0.name(12, 28)))
             continue;
         const Sdi::SwimmerName name = Sdi::readSwimmerName(d0, 12);
+        if (idCarriesName
+            && Characters::left(name.last, LastNameSize).compare(rs.lastName, Qt::CaseInsensitive)
+                != 0)
+            continue;
         if (!name.first.isEmpty() && fitsFileName(preferred, name.first, name.firstCut))
             return false;
     }
