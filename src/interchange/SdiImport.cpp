@@ -510,6 +510,8 @@ void SDIFile::readC1Record()
     rs.previousId.clear();
     rs.previousBirthday = QDate();
     rs.swimmerKey = 0;
+    rs.clubIndex = rs.index;
+    rs.d0sWithoutD3.reset();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -542,9 +544,13 @@ void SDIFile::readD3Record()
         return;
     // A D3 that names another swimmer than its D0's follows the wrong D0 (a damaged file): it
     // changes neither of them.
-    if (rs.rec != rs.ownD3 && !d3IsOwn(rec))
-        return;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
+    if (rs.rec != rs.ownD3) {
+        const bool judged = !rs.judgedId.isEmpty() && rec.text(3, 14) == rs.judgedId
+            && preferred == rs.judgedPreferred;
+        if (judged ? !rs.judgedOwn : !d3IsOwn(rec))
+            return;
+    }
     if (!preferred.isEmpty())
         rs.firstName = preferred;
     m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
@@ -562,7 +568,37 @@ bool fitsFileName(const QString &name, const QString &first, bool firstCut)
 
 } // namespace
 
-bool SDIFile::d3IsOwn(const SdiRecord &d3) const
+const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
+{
+    ReadState &rs = *m_read;
+    if (rs.d0sWithoutD3)
+        return *rs.d0sWithoutD3;
+    const QList<SdiRecord> &records = *rs.records;
+    QSet<QString> withD3;
+    QList<qsizetype> d0s;
+    for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+            break;
+        if (type != "D0")
+            continue;
+        d0s << i;
+        if (i + 1 < records.size() && records.at(i + 1).type() == "D3")
+            withD3.insert(records.at(i).name(12, 28));
+    }
+    QList<Sdi::SwimmerName> &found = rs.d0sWithoutD3.emplace();
+    for (qsizetype i : d0s) {
+        const SdiRecord &d0 = records.at(i);
+        if (withD3.contains(d0.name(12, 28)))
+            continue;
+        Sdi::SwimmerName name = Sdi::readSwimmerName(d0, 12);
+        name.last = Characters::left(name.last, LastNameSize);
+        found << name;
+    }
+    return found;
+}
+
+bool SDIFile::d3IsOwn(const SdiRecord &d3)
 {
     const ReadState &rs = *m_read;
     const QString preferred = Characters::left(d3.name(17, 15), FirstNameSize);
@@ -578,31 +614,9 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3) const
         rs.firstCut, {} };
     if (m_swimmers->namesOtherSwimmer(named, rs.clubKey))
         return false;
-    const QList<SdiRecord> &records = *rs.records;
-    qsizetype from = rs.index;
-    while (from > 0 && records.at(from).type() != "C1")
-        --from;
-    QSet<QString> withD3;
-    QList<qsizetype> d0s;
-    for (qsizetype i = from; i < records.size(); ++i) {
-        const QByteArray type = records.at(i).type();
-        if (type == "Z0" || (type == "C1" && i > from))
-            break;
-        if (type != "D0")
-            continue;
-        d0s << i;
-        if (i + 1 < records.size() && records.at(i + 1).type() == "D3")
-            withD3.insert(records.at(i).name(12, 28));
-    }
     const bool idCarriesName = USSID::isDated(d3.text(3, 14), rs.legalName, rs.firstName);
-    for (qsizetype i : d0s) {
-        const SdiRecord &d0 = records.at(i);
-        if (withD3.contains(d0.name(12, 28)))
-            continue;
-        const Sdi::SwimmerName name = Sdi::readSwimmerName(d0, 12);
-        if (idCarriesName
-            && Characters::left(name.last, LastNameSize).compare(rs.lastName, Qt::CaseInsensitive)
-                != 0)
+    for (const Sdi::SwimmerName &name : d0sWithoutD3()) {
+        if (idCarriesName && name.last.compare(rs.lastName, Qt::CaseInsensitive) != 0)
             continue;
         if (!name.first.isEmpty() && fitsFileName(preferred, name.first, name.firstCut))
             return false;
@@ -649,10 +663,13 @@ void SDIFile::readD0Swimmer(bool create)
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday };
         rs.ownD3 = nullptr;
         rs.refusedD3 = nullptr;
-        if (d3 && d3IsOwn(*d3)) {
+        rs.judgedId = d3Id;
+        rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
+        rs.judgedOwn = d3 && d3IsOwn(*d3);
+        if (rs.judgedOwn) {
             rs.ownD3 = d3;
             file.id = d3Id;
-            file.preferredName = Characters::left(d3->name(17, 15), FirstNameSize);
+            file.preferredName = rs.judgedPreferred;
         } else {
             rs.refusedD3 = d3;
         }
