@@ -436,7 +436,6 @@ private:
     QString m_outPath;
     QString m_lastError;
     int m_lastD3Swimmer = 0; // the swimmer whose D3 was written last
-    QString m_lastD3Id;
     QString m_org;
     int m_splitDist = 50;
     QString m_splitCode;

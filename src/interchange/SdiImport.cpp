@@ -556,18 +556,6 @@ void SDIFile::readD3Record()
     m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
 }
 
-namespace {
-
-// Whether a file's first name `name` is `first` as a D0 or F0 gives it, or begins with it
-// where the file cut it.
-bool fitsFileName(const QString &name, const QString &first, bool firstCut)
-{
-    return name.compare(first, Qt::CaseInsensitive) == 0
-        || (firstCut && name.startsWith(first, Qt::CaseInsensitive));
-}
-
-} // namespace
-
 const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
 {
     ReadState &rs = *m_read;
@@ -603,7 +591,7 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3)
     const ReadState &rs = *m_read;
     const QString preferred = Characters::left(d3.name(17, 15), FirstNameSize);
     if (preferred.isEmpty() || rs.firstName.isEmpty()
-        || fitsFileName(preferred, rs.firstName, rs.firstCut))
+        || Swimmers::fitsFileName(preferred, rs.firstName, rs.firstCut))
         return true;
     // A preferred name other than the D0's first name is a swimmer's own (Kate for Katherine)
     // unless it is another swimmer's: one the meet holds, or one of the club's D0s in the file
@@ -616,9 +604,9 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3)
         return false;
     const bool idCarriesName = USSID::isDated(d3.text(3, 14), rs.legalName, rs.firstName);
     for (const Sdi::SwimmerName &name : d0sWithoutD3()) {
-        if (idCarriesName && name.last.compare(rs.lastName, Qt::CaseInsensitive) != 0)
+        if (idCarriesName && !Swimmers::fitsFileName(name.last, rs.lastName, false))
             continue;
-        if (!name.first.isEmpty() && fitsFileName(preferred, name.first, name.firstCut))
+        if (!name.first.isEmpty() && Swimmers::fitsFileName(preferred, name.first, name.firstCut))
             return false;
     }
     return true;
@@ -680,8 +668,7 @@ void SDIFile::readD0Swimmer(bool create)
             keepWholeFirstName(file.preferredName);
         if (rs.swimmerKey == 0)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
-                age, birthday.isValid() ? birthday : Meet::zeroDate(), sex, {}, rs.clubKey,
-                { .attached = attached, .relayTeam = false });
+                age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
