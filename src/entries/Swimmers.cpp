@@ -73,12 +73,6 @@ bool sameNoCase(const QString &a, const QString &b)
     return true;
 }
 
-// Whether `text` begins with `start` under the same collation.
-bool beginsNoCase(const QString &text, const QString &start)
-{
-    return text.size() >= start.size() && sameNoCase(text.left(start.size()), start);
-}
-
 // A stored Birthday as the look-ups compare it: the date part of a date stored as the meet
 // database stores dates, from 1901 on; empty for none (the zero date, a value of another
 // form).
@@ -94,6 +88,13 @@ QString birthdayText(const QDate &date)
 }
 
 } // namespace
+
+bool Swimmers::fitsFileName(const QString &name, const QString &fileName, bool cut)
+{
+    return sameNoCase(name, fileName)
+        || (cut && name.size() >= fileName.size()
+            && sameNoCase(name.left(fileName.size()), fileName));
+}
 
 Swimmers::Swimmers() = default;
 Swimmers::~Swimmers() = default;
@@ -576,8 +577,8 @@ struct FileNames
     bool firstFits(const QString &rowFirst, const QString &rowLegal) const
     {
         return !first.isEmpty()
-            && (sameNoCase(rowFirst, first) || sameNoCase(rowLegal, first)
-                || (cut && (beginsNoCase(rowFirst, first) || beginsNoCase(rowLegal, first))));
+            && (Swimmers::fitsFileName(rowFirst, first, cut)
+                || Swimmers::fitsFileName(rowLegal, first, cut));
     }
     // As withNamesAgree's condition decides it: the last name is the swimmer's, and the
     // file's first name or its preferred one fits the swimmer's first or legal name.

@@ -135,6 +135,9 @@ public:
     // O'Brien, MCDONALD -> McDonald). Other texts are returned unchanged.
     static QString firstRule(const QString &text);
     static QString lastRule(const QString &text);
+    // Whether a name is the one a file gives, or begins with it where the file may have cut it
+    // (`cut`), compared as the name columns compare (ASCII letters folded, NOCASE).
+    static bool fitsFileName(const QString &name, const QString &fileName, bool cut);
 
     // The swims-per-club report "Total Swimmers and swims": per club (in code order), its
     // swimmers and swims, then the totals, printed as one job. First swims are the

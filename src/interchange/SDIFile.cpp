@@ -135,7 +135,6 @@ QString SDIFile::createFile(const QString &fileName)
         m_outPath += QStringLiteral(".sd3");
     m_out.clear();
     m_lastD3Swimmer = 0;
-    m_lastD3Id.clear();
     m_lastError.clear();
     m_eventParts.clear();
     m_idYear = 0;
@@ -361,7 +360,6 @@ void SDIFile::emitD0WithD3(const SdiRecord &record, const SwimmerPart &swimmer)
     d3.put(1, 2, QStringLiteral("D3"));
     d3.put(3, 14, swimmer.id);
     d3.put(17, 15, swimmer.firstName);
-    m_lastD3Id = d3.stored(3, 14);
     writeRecord(d3);
 }
 
@@ -686,7 +684,7 @@ void SDIFile::writeD0Result(const ClubRows &club, const SwimmerPart &swimmer, co
     emitD0WithD3(d0, swimmer);
 
     const QString name = d0.stored(12, 28);
-    const QString id = m_lastD3Id.left(12);
+    const QString id = swimmer.id;
     if (event.final) {
         writeResultSplits(club, name, id, QStringLiteral("P"), resultKey);
         if (finalKey > 0)

@@ -263,7 +263,9 @@ private:
     void readD0Swimmer(bool create);
     // Whether the D3 belongs to the swimmer of the last D0 (see readD0Swimmer): not when its
     // preferred first name is another swimmer's.
-    bool d3IsOwn(const SdiRecord &d3) const;
+    bool d3IsOwn(const SdiRecord &d3);
+    // The club's D0s that d3IsOwn weighs, read once per club.
+    const QList<Sdi::SwimmerName> &d0sWithoutD3();
     // For a first name the D0's columns may have cut: the swimmer's stored first and legal
     // names where they begin with it, else the D3's preferred name as the legal one.
     void keepWholeFirstName(const QString &preferredName);
@@ -434,7 +436,6 @@ private:
     QString m_outPath;
     QString m_lastError;
     int m_lastD3Swimmer = 0; // the swimmer whose D3 was written last
-    QString m_lastD3Id;
     QString m_org;
     int m_splitDist = 50;
     QString m_splitCode;

@@ -510,6 +510,8 @@ void SDIFile::readC1Record()
     rs.previousId.clear();
     rs.previousBirthday = QDate();
     rs.swimmerKey = 0;
+    rs.clubIndex = rs.index;
+    rs.d0sWithoutD3.reset();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -542,49 +544,29 @@ void SDIFile::readD3Record()
         return;
     // A D3 that names another swimmer than its D0's follows the wrong D0 (a damaged file): it
     // changes neither of them.
-    if (rs.rec != rs.ownD3 && !d3IsOwn(rec))
-        return;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
+    if (rs.rec != rs.ownD3) {
+        const bool judged = !rs.judgedId.isEmpty() && rec.text(3, 14) == rs.judgedId
+            && preferred == rs.judgedPreferred;
+        if (judged ? !rs.judgedOwn : !d3IsOwn(rec))
+            return;
+    }
     if (!preferred.isEmpty())
         rs.firstName = preferred;
     m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
 }
 
-namespace {
-
-// Whether a file's first name `name` is `first` as a D0 or F0 gives it, or begins with it
-// where the file cut it.
-bool fitsFileName(const QString &name, const QString &first, bool firstCut)
+const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
 {
-    return name.compare(first, Qt::CaseInsensitive) == 0
-        || (firstCut && name.startsWith(first, Qt::CaseInsensitive));
-}
-
-} // namespace
-
-bool SDIFile::d3IsOwn(const SdiRecord &d3) const
-{
-    const ReadState &rs = *m_read;
-    const QString preferred = Characters::left(d3.name(17, 15), FirstNameSize);
-    if (preferred.isEmpty() || rs.firstName.isEmpty()
-        || fitsFileName(preferred, rs.firstName, rs.firstCut))
-        return true;
-    // A preferred name other than the D0's first name is a swimmer's own (Kate for Katherine)
-    // unless it is another swimmer's: one the meet holds, or one of the club's D0s in the file
-    // that has no D3 of its own.
-    const Swimmers::FileSwimmer named { d3.text(3, 14), rs.firstName, rs.lastName, preferred,
-        rs.firstCut, {} };
-    if (m_swimmers->namesOtherSwimmer(named, rs.clubKey))
-        return false;
+    ReadState &rs = *m_read;
+    if (rs.d0sWithoutD3)
+        return *rs.d0sWithoutD3;
     const QList<SdiRecord> &records = *rs.records;
-    qsizetype from = rs.index;
-    while (from > 0 && records.at(from).type() != "C1")
-        --from;
     QSet<QString> withD3;
     QList<qsizetype> d0s;
-    for (qsizetype i = from; i < records.size(); ++i) {
+    for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
         const QByteArray type = records.at(i).type();
-        if (type == "Z0" || (type == "C1" && i > from))
+        if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
             break;
         if (type != "D0")
             continue;
@@ -592,12 +574,39 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3) const
         if (i + 1 < records.size() && records.at(i + 1).type() == "D3")
             withD3.insert(records.at(i).name(12, 28));
     }
+    QList<Sdi::SwimmerName> &found = rs.d0sWithoutD3.emplace();
     for (qsizetype i : d0s) {
         const SdiRecord &d0 = records.at(i);
         if (withD3.contains(d0.name(12, 28)))
             continue;
-        const Sdi::SwimmerName name = Sdi::readSwimmerName(d0, 12);
-        if (!name.first.isEmpty() && fitsFileName(preferred, name.first, name.firstCut))
+        Sdi::SwimmerName name = Sdi::readSwimmerName(d0, 12);
+        name.last = Characters::left(name.last, LastNameSize);
+        found << name;
+    }
+    return found;
+}
+
+bool SDIFile::d3IsOwn(const SdiRecord &d3)
+{
+    const ReadState &rs = *m_read;
+    const QString preferred = Characters::left(d3.name(17, 15), FirstNameSize);
+    if (preferred.isEmpty() || rs.firstName.isEmpty()
+        || Swimmers::fitsFileName(preferred, rs.firstName, rs.firstCut))
+        return true;
+    // A preferred name other than the D0's first name is a swimmer's own (Kate for Katherine)
+    // unless it is another swimmer's: one the meet holds, or one of the club's D0s in the file
+    // that has no D3 of its own. Such a D0 of another last name is the D3's swimmer only when
+    // the ID does not carry this D0's first name: a misplaced D3 may name a swimmer of any last
+    // name, but one whose ID is this swimmer's is hers.
+    const Swimmers::FileSwimmer named { d3.text(3, 14), rs.firstName, rs.lastName, preferred,
+        rs.firstCut, {} };
+    if (m_swimmers->namesOtherSwimmer(named, rs.clubKey))
+        return false;
+    const bool idCarriesName = USSID::isDated(d3.text(3, 14), rs.legalName, rs.firstName);
+    for (const Sdi::SwimmerName &name : d0sWithoutD3()) {
+        if (idCarriesName && !Swimmers::fitsFileName(name.last, rs.lastName, false))
+            continue;
+        if (!name.first.isEmpty() && Swimmers::fitsFileName(preferred, name.first, name.firstCut))
             return false;
     }
     return true;
@@ -642,10 +651,13 @@ void SDIFile::readD0Swimmer(bool create)
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday };
         rs.ownD3 = nullptr;
         rs.refusedD3 = nullptr;
-        if (d3 && d3IsOwn(*d3)) {
+        rs.judgedId = d3Id;
+        rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
+        rs.judgedOwn = d3 && d3IsOwn(*d3);
+        if (rs.judgedOwn) {
             rs.ownD3 = d3;
             file.id = d3Id;
-            file.preferredName = Characters::left(d3->name(17, 15), FirstNameSize);
+            file.preferredName = rs.judgedPreferred;
         } else {
             rs.refusedD3 = d3;
         }
@@ -656,8 +668,7 @@ void SDIFile::readD0Swimmer(bool create)
             keepWholeFirstName(file.preferredName);
         if (rs.swimmerKey == 0)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
-                age, birthday.isValid() ? birthday : Meet::zeroDate(), sex, {}, rs.clubKey,
-                { .attached = attached, .relayTeam = false });
+                age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
     }
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);

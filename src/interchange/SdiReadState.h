@@ -3,8 +3,11 @@
 #include "interchange/SDIFile.h"
 
 #include "entries/Swimmers.h"
+#include "interchange/SdiRecord.h"
 
 #include <QSet>
+
+#include <optional>
 
 // Private to SDIFile. What the reader carries from record to record of one file. Made afresh for
 // every file, so nothing of one club's file (its club, its last swimmer) reaches the next file.
@@ -37,6 +40,14 @@ struct SDIFile::ReadState
     // The D3 after the last D0, taken as that swimmer's or refused as another's.
     const SdiRecord *ownD3 = nullptr;
     const SdiRecord *refusedD3 = nullptr;
+    // The ID and preferred name of the D3 that decided about the last D0's swimmer (empty when
+    // none) and whether it was taken: the same D3 after the swimmer's next D0 is decided alike.
+    QString judgedId, judgedPreferred;
+    bool judgedOwn = false;
+    // The club's C1 (0 before the first), and its D0s that no D3 follows a D0 of their name
+    // (last name cut as stored), read from the file at the club's first D3 that asks.
+    qsizetype clubIndex = 0;
+    std::optional<QList<Sdi::SwimmerName>> d0sWithoutD3;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;
