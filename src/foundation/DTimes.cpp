@@ -27,6 +27,18 @@ QString DTimes::formatted(float value, int strokeKey)
     return shown.getFormatted();
 }
 
+bool DTimes::readTypedStandard(const QString &text, int strokeKey, float *value, QString *refusal)
+{
+    DTimes typed;
+    typed.setStrokeKey(strokeKey);
+    if (!typed.setTypedText(text) || typed.getSingle() > typed.NT()) {
+        *refusal = typed.typedRefusal();
+        return false;
+    }
+    *value = typed.getSingle() == typed.NT() ? 0.0f : typed.getSingle();
+    return true;
+}
+
 bool DTimes::setText(const QString &text)
 {
     if (!isDiving())

@@ -16,6 +16,11 @@ public:
     // A seed or result of an event of that stroke as getFormatted shows it: points in a
     // diving event, else the time.
     static QString formatted(float value, int strokeKey);
+    // Reads a typed cut or record of an event of that stroke, for which 0 is none: nothing
+    // typed and "NT" give 0, the other codes are refused like any text setTypedText refuses,
+    // with typedRefusal's message in *refusal.
+    static bool readTypedStandard(
+        const QString &text, int strokeKey, float *value, QString *refusal);
 
     QString getFormatted() override;
     bool setText(const QString &text) override;
