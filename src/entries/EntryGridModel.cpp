@@ -93,11 +93,9 @@ QList<int> EntryGridModel::eventKeys() const
     return keys;
 }
 
-DTimes EntryGridModel::seedReader(int row) const
+int EntryGridModel::strokeKey(int row) const
 {
-    DTimes reader;
-    reader.setStrokeKey(storedValue(row, QStringLiteral("StrokeKey")).toInt());
-    return reader;
+    return storedValue(row, QStringLiteral("StrokeKey")).toInt();
 }
 
 QVariant EntryGridModel::data(const QModelIndex &index, int role) const
@@ -106,9 +104,8 @@ QVariant EntryGridModel::data(const QModelIndex &index, int role) const
         return {};
     const int column = index.column();
     if (column == Time && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-        DTimes shown = seedReader(index.row());
-        shown.setSingle(storedValue(index.row(), QStringLiteral("SeedTime")).toFloat());
-        return shown.getFormatted();
+        return DTimes::formatted(
+            storedValue(index.row(), QStringLiteral("SeedTime")).toFloat(), strokeKey(index.row()));
     }
     if (isCheckColumn(column)) {
         if (role == Qt::CheckStateRole)
@@ -159,12 +156,12 @@ bool EntryGridModel::setData(const QModelIndex &index, const QVariant &value, in
     }
     // As the seed time box reads it; nothing typed, or a value that reads 0, is no time.
     if (index.isValid() && index.column() == Time && role == Qt::EditRole) {
-        DTimes reader = seedReader(index.row());
-        if (!reader.setTypedText(value.toString())) {
-            refuse(reader.typedRefusal());
+        float seed = 0;
+        QString refusal;
+        if (!DTimes::readTyped(value.toString(), strokeKey(index.row()), &seed, &refusal)) {
+            refuse(refusal);
             return false;
         }
-        const float seed = reader.getSingle();
         return store(index, seed == 0 ? NoTime : seed);
     }
     return BoundTableModel::setData(index, value, role);

@@ -4,7 +4,6 @@
 
 #include <QList>
 
-class DTimes;
 namespace EntryDesk {
 class DeskEvents;
 }
@@ -39,8 +38,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    // Reads and shows the seed of the row's event.
-    DTimes seedReader(int row) const;
+    // The stroke of the row's event, by which its seed is shown and read.
+    int strokeKey(int row) const;
 
     const EntryDesk::DeskEvents &m_events;
     bool m_loaded = false;

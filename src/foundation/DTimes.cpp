@@ -27,6 +27,32 @@ QString DTimes::formatted(float value, int strokeKey)
     return shown.getFormatted();
 }
 
+bool DTimes::readTyped(const QString &text, int strokeKey, float *value, QString *refusal)
+{
+    DTimes typed;
+    typed.setStrokeKey(strokeKey);
+    if (!typed.setTypedText(text)) {
+        *refusal = typed.typedRefusal();
+        return false;
+    }
+    *value = typed.getSingle();
+    return true;
+}
+
+bool DTimes::readTypedStandard(const QString &text, int strokeKey, float *value, QString *refusal)
+{
+    const float noTime = times().NT();
+    float typed = 0;
+    if (!readTyped(text, strokeKey, &typed, refusal))
+        return false;
+    if (typed > noTime) {
+        *refusal = times().typedRefusal(); // a diving score never reads as DQ or SCR
+        return false;
+    }
+    *value = typed == noTime ? 0.0f : typed;
+    return true;
+}
+
 bool DTimes::setText(const QString &text)
 {
     if (!isDiving())

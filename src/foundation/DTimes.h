@@ -16,6 +16,14 @@ public:
     // A seed or result of an event of that stroke as getFormatted shows it: points in a
     // diving event, else the time.
     static QString formatted(float value, int strokeKey);
+    // Reads what is typed for a time or score of an event of that stroke as setTypedText does
+    // ("1:05.32", NT, DQ, the scratch words; points in a diving event). False, with the value
+    // untouched and typedRefusal's message in *refusal, for a text it refuses.
+    static bool readTyped(const QString &text, int strokeKey, float *value, QString *refusal);
+    // Reads a typed cut or record, for which 0 is none, as readTyped does, but nothing typed
+    // and "NT" give 0 and the other codes are refused.
+    static bool readTypedStandard(
+        const QString &text, int strokeKey, float *value, QString *refusal);
 
     QString getFormatted() override;
     bool setText(const QString &text) override;

@@ -1,6 +1,5 @@
 #include "mainwindow/SwimmerTimes.h"
 
-#include "foundation/DTimes.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 
@@ -71,18 +70,6 @@ QString seedText(float seedTime)
     if (seedTime == 30000.0f)
         return QStringLiteral("Scratch");
     return QString::number(double(seedTime));
-}
-
-bool readTime(const QString &text, int strokeKey, float *value, QString *refusal)
-{
-    DTimes t;
-    t.setStrokeKey(strokeKey);
-    if (!t.setTypedText(text)) {
-        *refusal = t.typedRefusal();
-        return false;
-    }
-    *value = t.getSingle();
-    return true;
 }
 
 void writeSeedTime(Database &db, int entryKey, float seedTime)

@@ -35,11 +35,6 @@ QList<Row> rows(Database &db, int swimmerKey, Show show);
 // any other value as stored.
 QString seedText(float seedTime);
 
-// Reads a typed time as the results grid reads it ("1:05.32", "105.32", NT, DQ and the
-// scratch words), wholly, or in a diving event a score ("281.35"). False, with the value
-// untouched and what to tell the user in `refusal`, for text it refuses ("65.32", "1:0x").
-bool readTime(const QString &text, int strokeKey, float *value, QString *refusal);
-
 void writeSeedTime(Database &db, int entryKey, float seedTime);
 void writeResult(Database &db, int resultKey, float result);
 

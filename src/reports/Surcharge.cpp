@@ -3,6 +3,7 @@
 #include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
+#include "foundation/stroke.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "print/clsPrinters.h"
@@ -16,7 +17,7 @@ namespace {
 
 bool isIndividual(int strokeKey)
 {
-    return strokeKey != 6 && strokeKey != 7;
+    return !stroke().isRelay(strokeKey);
 }
 
 // Count × first factor × second factor, each step in single precision.

@@ -441,12 +441,16 @@ void clsEntries::printColumnHeadings()
     const bool slow = std::any_of(m_columns.begin(), m_columns.end(),
         [](const printEvent &c) { return c.getEvent().slowcut() > 0; });
     if (slow)
-        line([](const clsEvent &e) { return QLatin1Char(' ') + timeText(e.slowcut()); });
+        line([](const clsEvent &e) {
+            return QLatin1Char(' ') + DTimes::formatted(e.slowcut(), e.strokeKey());
+        });
     p.setXinch(m_eventEdge);
     const bool fast = std::any_of(m_columns.begin(), m_columns.end(),
         [](const printEvent &c) { return c.getEvent().fastcut() > 0; });
     if (fast)
-        line([](const clsEvent &e) { return QLatin1Char(' ') + timeText(e.fastcut()); });
+        line([](const clsEvent &e) {
+            return QLatin1Char(' ') + DTimes::formatted(e.fastcut(), e.strokeKey());
+        });
     p.setXinch(m_eventEdge);
     p.drawLineHere(p.width(), p.Y());
     p.setXinch(m_eventEdge);

@@ -270,13 +270,14 @@ TEST_F(EntryReport, ColumnsAndHeadings)
 }
 
 // Varsity, JV and open groups get the senior and "and over" events of their sex; diving is
-// a column and relays are not; an event numbered apart from its key is headed by its number.
+// a column and relays are not; an event numbered apart from its key is headed by its number;
+// a diving cut is headed as points.
 TEST_F(EntryReport, ColumnsOfTheOlderGroups)
 {
     const int club = addClub(QStringLiteral("HSC"));
     const int varsity = addEvent({ .minage = 0, .maxage = 100 });
     const int senior = addEvent({ .minage = 0, .maxage = 99, .number = QStringLiteral("7A") });
-    const int over = addEvent({ .minage = 15, .maxage = 99, .stroke = 8 });
+    const int over = addEvent({ .minage = 15, .maxage = 99, .stroke = 8, .slowCut = 250.0f });
     addEvent({ .minage = 0, .maxage = 100, .stroke = 6 });
     addEvent({ .sex = QStringLiteral("M"), .minage = 0, .maxage = 99 });
     const int ann = addSwimmer(club, { .age = 17 });
@@ -288,6 +289,9 @@ TEST_F(EntryReport, ColumnsOfTheOlderGroups)
     const qsizetype heading = all.indexOf(QStringLiteral(" Varsity  Women"));
     ASSERT_GE(heading, 0);
     EXPECT_EQ(all.mid(heading + 1, 3), QStringList({ Str(varsity), " 7A", Str(over) }));
+    const qsizetype cuts = all.indexOf(QStringLiteral(" 250.00"), heading);
+    ASSERT_GT(cuts, heading);
+    EXPECT_EQ(all.mid(cuts - 2, 3), QStringList({ " NT", " NT", " 250.00" }));
     const qsizetype row = all.indexOf(QStringLiteral("Ann Harper"), heading);
     ASSERT_GT(row, heading);
     EXPECT_EQ(all.mid(row + 1, 3), QStringList({ " 17", " 1:00.00", " 1:01.00" }));

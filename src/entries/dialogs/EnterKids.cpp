@@ -980,13 +980,12 @@ void EnterKids::enterByNumber()
         if (m_error)
             return;
         // A time, or in a diving event a score.
-        DTimes parser;
-        parser.setStrokeKey(event.strokeKey);
-        if (!parser.setTypedText(m_time->text())) {
-            showStatus(parser.typedRefusal());
+        float seed = 0;
+        QString refusal;
+        if (!DTimes::readTyped(m_time->text(), event.strokeKey, &seed, &refusal)) {
+            showStatus(refusal);
             return;
         }
-        float seed = parser.getSingle();
         // Nothing typed reads 0: that is no time, not a time that would seed first.
         if (seed == 0)
             seed = NoTime;

@@ -728,7 +728,7 @@ void Rivo6::setStatus2(const QString &text)
 void Rivo6::meetNameChanged()
 {
     if (MeetContext *meet = m_workspace.context())
-        m_panel1->setPanelText(meet->meet.Meetname());
+        showMeetName(meet->meet.Meetname());
 }
 
 void Rivo6::showMeetName(const QString &name)

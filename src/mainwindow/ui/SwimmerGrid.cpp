@@ -1,5 +1,6 @@
 #include "mainwindow/ui/SwimmerGrid.h"
 
+#include "foundation/DTimes.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
 
@@ -113,7 +114,7 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
     const QString text = value.toString();
     float time = 0;
     QString refusal;
-    if (!SwimmerTimes::readTime(text, m_rows[index.row()].strokeKey, &time, &refusal)) {
+    if (!DTimes::readTyped(text, m_rows[index.row()].strokeKey, &time, &refusal)) {
         m_prompter.message(refusal, Prompter::Exclamation);
         return false;
     }

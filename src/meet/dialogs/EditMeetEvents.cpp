@@ -2,9 +2,9 @@
 
 #include "foundation/AgeGroup.h"
 #include "foundation/AgeListFile.h"
+#include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
-#include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/dialogs/AgeListEditor.h"
@@ -90,29 +90,9 @@ BoundTableModel::Column whole(const char *field, const char *caption)
     return c;
 }
 
-// A cut, shown and typed as every other time ("28.60", "1:00.60"). No cut is 0, shown "NT";
-// nothing typed or NT is no cut, and the other codes are no cut time at all.
-BoundTableModel::Column cut(const char *field, const char *caption)
-{
-    BoundTableModel::Column c;
-    c.field = QLatin1String(field);
-    c.caption = QLatin1String(caption);
-    c.display = [](const QVariant &stored) -> QVariant {
-        times shown;
-        shown.setSingle(stored.toFloat());
-        return shown.getFormatted();
-    };
-    c.edit = [](const QVariant &typed) -> std::optional<QVariant> {
-        times t;
-        if (!t.setTypedText(typed.toString()) || t.getSingle() > t.NT())
-            return std::nullopt;
-        return QVariant(t.getSingle() == t.NT() ? 0.0f : t.getSingle());
-    };
-    c.refusal = times().typedRefusal();
-    return c;
-}
-
-BoundTableModel::Column check(const char *field, const char *caption)
+// A column as it is stored: the cuts are shown and read by EventRows with their row's stroke,
+// the check columns drawn by CheckColumns.
+BoundTableModel::Column plain(const char *field, const char *caption)
 {
     BoundTableModel::Column c;
     c.field = QLatin1String(field);
@@ -140,10 +120,53 @@ QList<BoundTableModel::Column> eventColumns()
     };
     return { key, number, sex, whole("Minage", "Minage"), whole("Maxage", "Maxage"),
         whole("Distance", "Dist"), byName("strokeKey", "Stroke", strokeNames),
-        cut("SlowCut", "Slowcut"), cut("FastCut", "Fastcut"), check("Final", "Pr/Final"),
-        check("TimeTrial", "TmTrl"), byName("SeedCourseKey", "Course", courseNames),
-        check("Scoring", "Scoring"), whole("HeatsAtNight", "NtHts") };
+        plain("SlowCut", "Slowcut"), plain("FastCut", "Fastcut"), plain("Final", "Pr/Final"),
+        plain("TimeTrial", "TmTrl"), byName("SeedCourseKey", "Course", courseNames),
+        plain("Scoring", "Scoring"), whole("HeatsAtNight", "NtHts") };
 }
+
+bool isCutColumn(int column)
+{
+    return column == EditMeetEvents::SlowcutColumn || column == EditMeetEvents::FastcutColumn;
+}
+
+// The events, whose cuts are shown and typed as every other time ("28.60", "1:00.60") or, in a
+// diving event, as points. No cut is 0, shown "NT"; nothing typed or NT is no cut, and the other
+// codes are no cut at all.
+class EventRows : public BoundTableModel
+{
+public:
+    EventRows(Database &db, QObject *parent)
+        : BoundTableModel(db, eventsQuery, eventColumns(), parent)
+    { }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || !isCutColumn(index.column())
+            || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return BoundTableModel::data(index, role);
+        return DTimes::formatted(BoundTableModel::data(index, role).toFloat(), strokeKey(index));
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || !isCutColumn(index.column()) || role != Qt::EditRole)
+            return BoundTableModel::setData(index, value, role);
+        float cut = 0;
+        QString refusal;
+        if (!DTimes::readTypedStandard(value.toString(), strokeKey(index), &cut, &refusal)) {
+            refuse(refusal);
+            return false;
+        }
+        return store(index, cut);
+    }
+
+private:
+    int strokeKey(const QModelIndex &index) const
+    {
+        return storedValue(index.row(), QStringLiteral("strokeKey")).toInt();
+    }
+};
 
 // The grid's view of the bound model: the three check columns show as check boxes that the
 // grid itself never toggles (the dialog flips them on a click into the cell).
@@ -245,7 +268,7 @@ EditMeetEvents::EditMeetEvents(Database &db, Prompter &prompter, QWidget *parent
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setStyleSheet(QStringLiteral("color: red"));
 
-    m_model = new BoundTableModel(db, eventsQuery, eventColumns(), this);
+    m_model = new EventRows(db, this);
     m_model->setErrorHandler([this](const QString &text) { m_prompter.message(text); });
     m_view = new CheckColumns(this);
     m_view->setSourceModel(m_model);

@@ -62,7 +62,7 @@ QList<BoundTableModel::Column> recordColumns(std::shared_ptr<const int> strokeKe
 constexpr int TimeColumn = 2;
 
 // The records of the chosen event, whose time column shows and reads what is typed as a time
-// or, for a diving event, as a score.
+// or, for a diving event, as a score. A record of 0 is none, which marks no swim.
 class RecordTimes : public BoundTableModel
 {
 public:
@@ -75,17 +75,17 @@ public:
     {
         if (!index.isValid() || index.column() != TimeColumn || role != Qt::EditRole)
             return BoundTableModel::setData(index, value, role);
-        m_reader.setStrokeKey(*m_strokeKey);
-        if (!m_reader.setTypedText(value.toString())) {
-            refuse(m_reader.typedRefusal());
+        float record = 0;
+        QString refusal;
+        if (!DTimes::readTypedStandard(value.toString(), *m_strokeKey, &record, &refusal)) {
+            refuse(refusal);
             return false;
         }
-        return store(index, double(m_reader.getSingle()));
+        return store(index, double(record));
     }
 
 private:
     std::shared_ptr<const int> m_strokeKey;
-    DTimes m_reader;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "support/DivingScores.h"
 #include "support/TestMeetDb.h"
 
 #include <QAction>
@@ -282,6 +283,34 @@ TEST_F(EditMeetEventsTest, GridCellsWriteAtOnceByName)
     EXPECT_FALSE(grid->setData(grid->index(0, EditMeetEvents::FastcutColumn), "0.003"));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Illegal time");
+}
+
+// A diving event's cuts are scores: shown as points and typed as every diving score is.
+TEST_F(EditMeetEventsTest, ADivingCutIsTypedAsPoints)
+{
+    db().exec("UPDATE Events SET strokeKey = 8, FastCut = 250 WHERE EventKey = 1");
+    EditMeetEvents dialog(db(), prompter);
+    QAbstractItemModel *grid = control<QTableView>(dialog, "evGrid")->model();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->data(grid->index(0, EditMeetEvents::FastcutColumn)).toString(), "250.00");
+    EXPECT_EQ(grid->data(grid->index(0, EditMeetEvents::SlowcutColumn)).toString(), "NT");
+    float points = 0;
+    for (const TypedScore &score : TypedScores) {
+        SCOPED_TRACE(score.text);
+        prompter.messages.clear();
+        const QModelIndex cell = grid->index(0, EditMeetEvents::SlowcutColumn);
+        EXPECT_EQ(grid->setData(cell, score.text), score.taken);
+        if (score.taken) {
+            points = score.points;
+            EXPECT_TRUE(prompter.messages.empty());
+            EXPECT_EQ(grid->data(cell).toString(), score.shown);
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, DivingScoreRefusal);
+        }
+        EXPECT_FLOAT_EQ(
+            db().scalar("SELECT SlowCut FROM Events WHERE EventKey = 1").toFloat(), points);
+    }
 }
 
 // The grid's check cells flip on a click inside the cell, whichever row is current, and on

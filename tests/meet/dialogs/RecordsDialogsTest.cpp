@@ -202,6 +202,57 @@ TEST_F(RecordsDialogsTest, HolderAndTimeAreTyped)
     EXPECT_EQ(recordsOf(3), (QStringList { "Meet|Ben Cole|105.32" }));
 }
 
+// A record the dialog adds has no time and shows "NT"; that text handed back by the cell's
+// editor, or typed for no record, stays no record, which marks no swim. The other codes are no
+// record time at all.
+TEST_F(RecordsDialogsTest, NoTimeIsNoRecord)
+{
+    addNames({ "Meet" });
+    db().exec("UPDATE Events SET strokeKey = 8 WHERE EventKey = 2");
+    EditRecords dialog(db(), prompter);
+    records meetRecords;
+    meetRecords.setDB(db());
+    struct Case
+    {
+        int eventRow;
+        const char *typed; // nullptr: the text the cell shows
+        bool taken;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        { 2, nullptr, true, nullptr },
+        { 2, "nt", true, nullptr },
+        { 2, "DQ", false, "Illegal time" },
+        { 2, "SCR", false, "Illegal time" },
+        { 1, nullptr, true, nullptr }, // diving
+        { 1, "DQ", false, DivingScoreRefusal },
+    };
+    QAbstractItemModel *grid = control<QTableView>(dialog, "timeGrid")->model();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("event row %1, %2")
+                         .arg(c.eventRow)
+                         .arg(c.typed ? c.typed : "shown")
+                         .toStdString());
+        chooseEvent(dialog, c.eventRow);
+        ASSERT_EQ(grid->rowCount(), 1);
+        const QModelIndex cell = grid->index(0, 2);
+        EXPECT_EQ(grid->data(cell).toString(), "NT");
+        prompter.messages.clear();
+        EXPECT_EQ(grid->setData(cell, c.typed ? QVariant(c.typed) : grid->data(cell, Qt::EditRole)),
+            c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, c.refusal);
+        }
+        const int eventKey = c.eventRow + 1;
+        EXPECT_EQ(recordsOf(eventKey), (QStringList { "Meet||0" }));
+        meetRecords.getRecords(eventKey);
+        EXPECT_EQ(meetRecords.getThisRecChar(30.0f), " ");
+    }
+}
+
 // A diving event's record is a score: typed as points, refused with what a score may be; the
 // next event chosen reads times again.
 TEST_F(RecordsDialogsTest, ADivingRecordIsTypedAsPoints)
