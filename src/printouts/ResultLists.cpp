@@ -89,10 +89,18 @@ void printSplits(ProgramPage &page, const EventSplits &splits, int resultKey)
         page.endLine();
 }
 
-// The place printed last in one list: a swim holding the same place shows "Tie" (1, Tie, 3).
+// The place and result printed last in one list: a swim holding both shows "Tie" (1, Tie, 3).
+// A place alone is not enough: groups placed apart (two or three levels) each number from 1,
+// and their swims share one list by time.
 struct Numbering
 {
     int previous = 0;
+    float previousResult = 0;
+
+    bool tie(int place, float result) const
+    {
+        return place == previous && result == previousResult;
+    }
 };
 
 // One line per row of `rows` that `pick` selects, in the cursor's order: with `finals` the
@@ -109,8 +117,9 @@ void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bo
         if ((place > 0) != placed || !pick(rows))
             continue;
         if (placed) {
-            page.put(place != numbering.previous ? Str(place) : QStringLiteral("Tie"), 1);
+            page.put(numbering.tie(place, t) ? QStringLiteral("Tie") : Str(place), 1);
             numbering.previous = place;
+            numbering.previousResult = t;
         }
         page.put(page.recordMark(t), 4);
         page.put(page.nameText(rows), 5);

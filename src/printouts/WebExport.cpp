@@ -513,13 +513,17 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
     };
     static const QString plain = text(false);
     static const QString diving = text(true);
+    // A tie holds the place and the result of the line before: groups placed apart (two or
+    // three levels) each number from 1 and share this list by time.
     int previous = 0;
+    float previousResult = 0;
     const auto line = [&](const Row &r) {
-        writePlace(w, r.place, r.place == previous);
+        writePlace(w, r.place, r.place == previous && r.result == previousResult);
         rowStart(w, r, e);
         w.raw(r.dq ? QStringLiteral("DQ") : resultText(r.result, e));
         w.end();
         previous = r.place;
+        previousResult = r.result;
         if (m_options.includeSplits && !r.dq)
             writeSplits(w, r.resultKey);
         if (e.relay())

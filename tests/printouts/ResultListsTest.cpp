@@ -1,4 +1,5 @@
 #include "ProgramsFixture.h"
+#include "TieCases.h"
 
 #include "foundation/SetupData.h"
 #include "meet/splits.h"
@@ -200,4 +201,30 @@ TEST_F(ResultLists, ByAgeGirlsFirstAndDqForItsLineOnly)
             QStringLiteral("@1  2 @4   @5 Ev Girl @24 10 @27 ABC @35 32.00"),
             QStringLiteral("@1  3 @4   @5 Fay Older @24 12 @27 ABC @35 33.00"),
             QStringLiteral("@4   @5 Di Girl @24 9 @27 ABC @35 DQ") }));
+}
+
+// A line shows "Tie" only where both its place and its result are those of the line before.
+TEST_F(ResultLists, TieOnlyForTheSamePlaceAndResult)
+{
+    static const QRegularExpression placeColumn(QStringLiteral("^@1 +(\\S+) @4"));
+    for (const TieCases::Case &c : TieCases::cases()) {
+        SCOPED_TRACE(c.name);
+        paper->clear();
+        const int event = addEvent();
+        int lane = 0;
+        for (const TieCases::Swim &s : c.swims) {
+            ++lane;
+            place({ { enter(swimmer(QStringLiteral("Lane"), Str(lane).trimmed()), event, 0, 1, lane,
+                          s.result),
+                s.place } });
+        }
+        results.printResults(*printer, { event }, {}, {}, 1, false);
+        QStringList places;
+        for (const QString &line : lines()) {
+            const QRegularExpressionMatch m = placeColumn.match(line);
+            if (m.hasMatch())
+                places << m.captured(1);
+        }
+        EXPECT_EQ(places, c.places);
+    }
 }

@@ -1,6 +1,7 @@
 // The meet's web site: event pages, indexes and framesets, written into the web folder only.
 
 #include "PrintoutsDb.h"
+#include "TieCases.h"
 
 #include "foundation/HtmlText.h"
 #include "meet/splits.h"
@@ -178,6 +179,29 @@ TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
     // Points as the printed results show them, and a disqualified dive as "DQ".
     EXPECT_EQ(dive.filter("Dee Ver").first().mid(44), "245.50");
     EXPECT_EQ(dive.filter("Dan Queue").first().mid(44), "DQ");
+}
+
+// A line shows "Tie" only where both its place and its result are those of the line before.
+TEST_F(WebExportTest, ResultPageTieOnlyForTheSamePlaceAndResult)
+{
+    const int team = addTeam("AAA");
+    for (const TieCases::Case &c : TieCases::cases()) {
+        SCOPED_TRACE(c.name);
+        const int e = addEvent();
+        int lane = 0;
+        for (const TieCases::Swim &s : c.swims) {
+            ++lane;
+            const int entry
+                = addEntry(addSwimmer("Lane", QString::number(lane), team), e, 30.0f).entryKey;
+            addSwim(entry, 1, s.result, 1, lane, false, false, s.place);
+        }
+        QStringList places;
+        for (const QString &l : linesOf(web.resultPage(e))) {
+            if (l.contains("Lane "))
+                places << l.section(' ', 0, 0);
+        }
+        EXPECT_EQ(places, c.places);
+    }
 }
 
 // Hostile text from the meet shows as text on every page; nothing is written outside the web
