@@ -308,8 +308,8 @@ void RESULTS::printFinalsProgram(clsPrinters &printer, const QList<int> &eventKe
             page.openEvent(eventKey);
             if (!rows.eof()) {
                 events().setEventKey(eventKey);
-                page.endLine(QStringLiteral("Final") + events().getEventLabel()
-                        + QStringLiteral(" - ") + events().getEventString(0),
+                page.endLine(QStringLiteral("Final") + events().numberText() + QStringLiteral(" - ")
+                        + events().getEventString(0),
                     0);
                 page.endLine();
                 page.font(ProgramPage::Page);

@@ -165,6 +165,8 @@ TEST_F(EventNumbersOnPaper, EveryPrintoutNamesAnEventByItsNumber)
             } },
         { "finals program from timed finals", "Final%1 - ", { 3 },
             [&](clsPrinters &p) { results.printTfFinalsProgram(p, { 3 }, "", "", 1); } },
+        { "finals program of prelims and finals", "Final%1 - ", { 5 },
+            [&](clsPrinters &p) { results.printFinalsProgram(p, { 5 }, "", "", 1); } },
         { "semifinal program", "SemiFinal%1 - ", { 5 },
             [&](clsPrinters &p) {
                 seeding.getSemiEvent(5);

@@ -31,7 +31,7 @@ QString heading(const QString &text)
 
 // Final heats under their names (lane, name, age, club code, seed, prelim time), rows past lane
 // 10 never among them; the first two alternates numbered 1 and 2; a single alternate alone.
-// The heading carries the event number right after "Final".
+// The heading carries the event number after "Final" and a blank.
 TEST_F(FinalsProgram, FinalHeatsAndAlternates)
 {
     SetupData setup;
@@ -44,7 +44,7 @@ TEST_F(FinalsProgram, FinalHeatsAndAlternates)
     finalist(event, QStringLiteral("D"), 33, 32, 2, 11);
     finalist(event, QStringLiteral("E"), 34, 33, 2, 12);
     const QString line = QStringLiteral("@1 %1 @5 Fin %2 @25 12 @28 ABC @35 %3.00 @43 %4.00");
-    const QStringList heats { heading(QStringLiteral("Final4B - ") + headingOf(event)),
+    const QStringList heats { heading(QStringLiteral("Final 4B - ") + headingOf(event)),
         QStringLiteral("# @0 Consolation"), line.arg(Str(4), QStringLiteral("C")).arg(32).arg(31),
         QStringLiteral("# @0 Championship"), line.arg(Str(4), QStringLiteral("A")).arg(30).arg(29),
         line.arg(Str(5), QStringLiteral("B")).arg(31).arg(30), QStringLiteral("# @0 Alternates") };
@@ -71,7 +71,7 @@ TEST_F(FinalsProgram, AFinalFromSemifinalsShowsTheSemifinalTimes)
     const QString line = QStringLiteral("@1 %1 @5 Fin %2 @25 12 @28 ABC @35 %3.00 @43 %4");
     results.printFinalsProgram(*printer, { event }, {}, {}, 1);
     EXPECT_EQ(lines(),
-        (QStringList { heading(QStringLiteral("Final5 - ") + headingOf(event)),
+        (QStringList { heading(QStringLiteral("Final 5 - ") + headingOf(event)),
             QStringLiteral("# @0 Final"),
             line.arg(Str(4), QStringLiteral("A")).arg(30).arg("28.50"),
             line.arg(Str(5), QStringLiteral("B")).arg(31).arg("28.75"),
