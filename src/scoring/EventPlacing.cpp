@@ -8,8 +8,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr float NoTime = 10000.0f;
@@ -41,23 +39,6 @@ EventFacts readFacts(Database &db, int eventKey)
     }
     q.reset();
     return f;
-}
-
-// The swims that can take a place first; then (finals) the fastest final heat first; then
-// by result, a diver's score from the highest down, equal results by their swim-offs.
-void sortRows(Scoring::PlaceGroup &rows, bool diving, bool byHeat)
-{
-    std::stable_sort(rows.begin(), rows.end(),
-        [diving, byHeat](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
-            const bool aPlaced = Scoring::takesPlace(a, diving);
-            if (aPlaced != Scoring::takesPlace(b, diving))
-                return aPlaced;
-            if (byHeat && a.heat != b.heat)
-                return a.heat > b.heat;
-            if (a.result != b.result)
-                return diving ? a.result > b.result : a.result < b.result;
-            return SwimOffs::compare(a.swimOffs, b.swimOffs, diving) < 0;
-        });
 }
 
 } // namespace
@@ -121,7 +102,7 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
     m_scoring->tellOfPlanWithoutPoints(eventKey);
     Transaction tx(*m_db);
     for (Scoring::PlaceGroup &g : groups) {
-        sortRows(g, facts.diving, facts.final);
+        Scoring::sortPlaceOrder(g, facts.diving, facts.final);
         m_scoring->scoreRec(g, list, eventKey, true);
         Scoring::numberPlaces(g, facts.diving);
     }

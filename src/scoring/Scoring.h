@@ -91,6 +91,12 @@ public:
     // disqualified, 30000 scratched). The swims that cannot are listed after the placed ones,
     // without a place and points.
     static bool takesPlace(const PlaceRow &row, bool diving);
+    // Sorts rows into place order: the swims that can take a place first; with `byHeat` the
+    // fastest final heat first; then by result (a diver's score from the highest down), equal
+    // results by their swim-offs. Equal results that no swim-off tells apart keep the order
+    // they came in (ResultKey order), so a team maximum falls on the same swim every time the
+    // event is placed.
+    static void sortPlaceOrder(PlaceGroup &rows, bool diving, bool byHeat = false);
     // Whether two swims share a place: equal results that no swim-off tells apart.
     static bool sameRank(const PlaceRow &a, const PlaceRow &b);
     // Numbers a group in place order as its printout shows it: 1, 2, 3 ... for the swims that
@@ -232,7 +238,6 @@ private:
     void writePlaces(StoredValues &stored);
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
-    static void sortPlaceOrder(PlaceGroup &rows, bool diving);
     // Whether placing the current event's first swims at the level awards points.
     bool firstSwimsScore(const QString &level) const;
     // Places the current event's first swims at the level as their results printout does;

@@ -50,23 +50,6 @@ const char *const RowFields
 const char *const FirstSwims
     = "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0";
 
-// Place order of a group of first swims: the swims that can take a place first, then by
-// result (a diver's score from the highest down), equal results by their swim-offs. Equal
-// results that no swim-off tells apart keep ResultKey order, so a team maximum falls on the
-// same swim every time the event is placed.
-void sortGroup(Scoring::PlaceGroup &rows, bool diving)
-{
-    std::stable_sort(
-        rows.begin(), rows.end(), [diving](const Scoring::PlaceRow &a, const Scoring::PlaceRow &b) {
-            const bool aPlaced = Scoring::takesPlace(a, diving);
-            if (aPlaced != Scoring::takesPlace(b, diving))
-                return aPlaced;
-            if (a.result != b.result)
-                return diving ? a.result > b.result : a.result < b.result;
-            return SwimOffs::compare(a.swimOffs, b.swimOffs, diving) < 0;
-        });
-}
-
 // Whether a final swim takes a place in its heat: a scratched finalist does not, whatever
 // its result.
 bool placedInFinal(const Scoring::PlaceRow &row)
@@ -122,6 +105,21 @@ private:
 bool Scoring::takesPlace(const PlaceRow &row, bool /*diving*/)
 {
     return times::takesPlace(row.result, row.dq);
+}
+
+void Scoring::sortPlaceOrder(PlaceGroup &rows, bool diving, bool byHeat)
+{
+    std::stable_sort(
+        rows.begin(), rows.end(), [diving, byHeat](const PlaceRow &a, const PlaceRow &b) {
+            const bool aPlaced = takesPlace(a, diving);
+            if (aPlaced != takesPlace(b, diving))
+                return aPlaced;
+            if (byHeat && a.heat != b.heat)
+                return a.heat > b.heat;
+            if (a.result != b.result)
+                return diving ? a.result > b.result : a.result < b.result;
+            return SwimOffs::compare(a.swimOffs, b.swimOffs, diving) < 0;
+        });
 }
 
 bool Scoring::sameRank(const PlaceRow &a, const PlaceRow &b)
@@ -181,11 +179,6 @@ void Scoring::storePlaces(Database &db, const std::vector<PlaceGroup> &groups, Q
     }
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         update.run({ 0, it.key() });
-}
-
-void Scoring::sortPlaceOrder(PlaceGroup &rows, bool diving)
-{
-    sortGroup(rows, diving);
 }
 
 Scoring::EventInfo Scoring::readEvent(int eventKey)
@@ -459,7 +452,7 @@ void Scoring::placeGroups(const std::vector<PlaceGroup> &groups, StoredValues &s
 {
     m_groups = groups;
     for (PlaceGroup &g : m_groups) {
-        sortGroup(g, m_event.diving);
+        sortPlaceOrder(g, m_event.diving);
         scoreRec(g, m_list, m_event.eventKey, true);
         numberPlaces(g, m_event.diving);
     }
@@ -479,7 +472,7 @@ void Scoring::placeSingleLevel(bool doScore)
     PlaceGroup rows = loadRows(QLatin1String(FirstSwims),
         QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane > 0"), racetype::TimedFinal,
         racetype::Prelim, stored);
-    sortGroup(rows, m_event.diving);
+    sortPlaceOrder(rows, m_event.diving);
     loadPointsList(m_event.eventKey);
     scoreRec(rows, m_list, m_event.eventKey, doScore);
     numberPlaces(rows, m_event.diving);
@@ -547,7 +540,7 @@ void Scoring::placeFinalHeats()
         PlaceGroup rows = loadRows(QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"),
             QStringLiteral("Seeding.SeedKey IS NOT NULL"), racetype::Final, racetype::Final,
             stored);
-        sortGroup(rows, true);
+        sortPlaceOrder(rows, true);
         scoreRec(rows, m_list, m_event.eventKey, true);
         numberPlaces(rows, true);
         m_groups.clear();

@@ -155,7 +155,7 @@ void Scoring::printGroupRows(
     }
 }
 
-// The heading of a results printout: the event line (its number, or its key), the record
+// The heading of a results printout: the event line (by the event's number), the record
 // lines and the title, the time object set to the event's stroke.
 void Scoring::printResultsHeading(int eventKey, const QString &title)
 {
@@ -167,7 +167,6 @@ void Scoring::printResultsHeading(int eventKey, const QString &title)
     m_time->setStrokeKey(m_event.strokeKey);
     printRecordLines(eventKey);
     pr.setSubHeadFont();
-    m_events->setEventKey(eventKey);
     pr.lPrintcr(title);
 }
 

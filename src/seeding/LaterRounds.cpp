@@ -308,19 +308,13 @@ void Seeding::seedLaterRound(int eventKey, LaterRound round, int heats)
             }
         }
     }
-    QList<int> seedKeys;
-    QList<bool> scratched;
-    for (const SeedRow &row : std::as_const(set)) {
-        seedKeys.append(row.seedKey);
-        scratched.append(row.scratched);
-    }
     loadLaneOrder();
-    QList<HeatLane> seats(seedKeys.size());
+    QList<HeatLane> seats(set.size());
     // Scratched rows are neither placed nor alternates: a scratched swimmer must not take a
     // lane of the round nor show on the scoreboard.
     QList<int> placed;
-    for (qsizetype i = 0; i < seedKeys.size(); ++i)
-        if (!scratched.at(i))
+    for (qsizetype i = 0; i < set.size(); ++i)
+        if (!set.at(i).scratched)
             placed.append(int(i));
     const int lanes = int(m_laneOrder.size());
     qsizetype next = 0;
@@ -345,8 +339,8 @@ void Seeding::seedLaterRound(int eventKey, LaterRound round, int heats)
 
     auto &write
         = d.prepare(QStringLiteral("UPDATE Seeding SET Heat = ?, Lane = ? WHERE SeedKey = ?"));
-    for (qsizetype i = 0; i < seedKeys.size(); ++i)
-        write.run({ seats.at(i).heat, seats.at(i).lane, seedKeys.at(i) });
+    for (qsizetype i = 0; i < set.size(); ++i)
+        write.run({ seats.at(i).heat, seats.at(i).lane, set.at(i).seedKey });
     tx.commit();
     m_table = Recordset();
     m_tableStale = true;
