@@ -54,6 +54,9 @@ public:
     // The open meet's name was changed: the window shows the stored name. A host without a
     // status bar (a test's) does nothing.
     virtual void meetNameChanged() { }
+    // The open meet's set-up was confirmed and its lane counts may have changed: the window
+    // shows the stored ones. A host without the Results tab (a test's) does nothing.
+    virtual void laneCountChanged() { }
     // The parent for the dialogs a command shows (only widget code uses it).
     virtual QWidget *dialogParent() = 0;
     // The capture of the Omega console's output on the window's timer Timer1: TurnOnOmega

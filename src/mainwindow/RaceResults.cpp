@@ -65,6 +65,14 @@ void RaceResults::setDB(Database &database)
     clear();
     m_maxHeats = 0;
     m_eventKey = 0;
+    readLaneCounts();
+}
+
+void RaceResults::readLaneCounts()
+{
+    const SetupData setup;
+    m_lanes = setup.getLanes();
+    m_totalLanes = std::max(setup.getTotalLanes(), m_lanes);
 }
 
 void RaceResults::clear()
@@ -81,9 +89,7 @@ void RaceResults::setHeat(int heat)
 void RaceResults::setSwmrEvents(SwimEvent &cursor)
 {
     m_cursor = &cursor;
-    const SetupData setup;
-    m_lanes = setup.getLanes();
-    m_totalLanes = std::max(setup.getTotalLanes(), m_lanes);
+    readLaneCounts();
     m_maxHeats = 0;
     m_notSaved.clear();
     m_withoutTime.clear();

@@ -59,6 +59,10 @@ public:
     // insertHeat and deleteHeat; it must outlive this object's use of it.
     void setSwmrEvents(SwimEvent &cursor);
 
+    // Lanes and TotalLanes from the open meet's settings, read anew by every load and by
+    // setDB; the window calls it when the meet's set-up may have changed them. The heats held
+    // keep their lanes: the grid shows TotalLanes rows of them.
+    void readLaneCounts();
     int eventKey() const { return m_eventKey; }
     int lanes() const { return m_lanes; }
     int totalLanes() const { return m_totalLanes; }

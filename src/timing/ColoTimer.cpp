@@ -307,7 +307,9 @@ void ColoTimer::askAgainIfLost()
 
 void ColoTimer::send(const QByteArray &command)
 {
-    if (!m_portSet || !m_port || m_loss.lost())
+    // Nothing goes out while a read waits (a command pressed meanwhile in the window): the
+    // wait would take its reply for the one it awaits.
+    if (m_busy || !m_portSet || !m_port || m_loss.lost())
         return;
     m_port->clearFailure();
     if (!m_port->write(ColoFrame::make(command)) && !m_loss.check(m_port, &m_prompter))

@@ -89,6 +89,7 @@ public:
     // The prompter the driver and its programming dialogs talk to the user through.
     Prompter &prompter() const { return m_prompter; }
 
+    // Sends nothing while a read waits for the console (isBusy).
     void sendColComd(const QByteArray &command);
     // The payload of the next reply; empty with length 0 when none came within the wait, and
     // empty with length unchanged when a read is already waiting.

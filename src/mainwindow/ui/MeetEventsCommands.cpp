@@ -33,8 +33,13 @@ void registerMeetEventsCommands(CommandRegistry &registry)
     registry.attach(
         QStringLiteral("mnuAddEvents"),
         [](CommandEnvironment &env) {
-            EditMeetEvents dialog(meetOf(env).database(), env.prompter, env.window.dialogParent());
-            dialog.exec();
+            {
+                EditMeetEvents dialog(
+                    meetOf(env).database(), env.prompter, env.window.dialogParent());
+                dialog.exec();
+            }
+            // Events added, deleted or renumbered show in the window's lists at once.
+            env.window.fillEventLists();
         },
         Needs::OpenMeet);
     registry.attach(

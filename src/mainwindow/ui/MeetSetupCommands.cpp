@@ -17,8 +17,10 @@ void registerMeetSetupCommands(CommandRegistry &registry)
                 [&window] { window.stopOmega(); } };
             SetupMeet dialog(
                 *env.workspace.database(), env.prompter, std::move(omega), window.dialogParent());
-            if (dialog.exec() == QDialog::Accepted)
+            if (dialog.exec() == QDialog::Accepted) {
                 window.meetNameChanged();
+                window.laneCountChanged();
+            }
         },
         Needs::OpenMeet);
     registry.attach(

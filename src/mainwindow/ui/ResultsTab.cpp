@@ -390,9 +390,29 @@ void ResultsTab::showLaneMarkers(int lanes)
         m_laneImages[i]->setVisible(i < lanes);
 }
 
+void ResultsTab::lanesChanged()
+{
+    m_race.readLaneCounts();
+    m_model->refresh();
+}
+
+void ResultsTab::eventsChanged()
+{
+    MeetContext *meet = m_workspace.context();
+    if (!meet || m_loadedEvent <= 0)
+        return;
+    guarded([&] {
+        Events &events = meet->events;
+        // An event deleted in the editor keeps the heading it had.
+        if (!events.getEvent(m_loadedEvent).noMatch())
+            m_lbStrokeName->setText(events.geteventstringNoTabs());
+    });
+}
+
 void ResultsTab::meetChanged()
 {
     m_loadedEvent = 0;
+    // The heats start empty, with the grid rows of this meet's lanes (setDB reads them).
     if (MeetContext *meet = m_workspace.context())
         m_race.setDB(meet->database());
     else
@@ -400,6 +420,15 @@ void ResultsTab::meetChanged()
     m_model->refresh();
     m_lbHeat->clear();
     m_lbStrokeName->clear();
+    // A meet opens on the tab as the window starts: the first swims in view, out of the
+    // swim-off, no relay event chosen.
+    m_opPrelims->setChecked(true);
+    m_relayMode = 1;
+    if (m_swimoff)
+        m_swimoff->setChecked(false);
+    m_view->setVisible(true);
+    m_lbSwimoff->hide();
+    m_relNames->hide();
     unlockEventLists();
     if (m_timing)
         m_timing->close();

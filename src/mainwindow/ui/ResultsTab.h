@@ -66,8 +66,13 @@ public:
     QListWidget *eventList() const { return m_lsResEvents; }
     // Shows the markers of lanes 1 .. lanes.
     void showLaneMarkers(int lanes);
-    // A meet was opened or created (or closed): the heats start empty on its database.
+    // A meet was opened or created (or closed): the heats start empty on its database, in
+    // the Prelims/TF view with its lanes.
     void meetChanged();
+    // The open meet's lane counts may have changed: the grid shows its TotalLanes rows.
+    void lanesChanged();
+    // The open meet's events were edited: the heading of the event shown is read again.
+    void eventsChanged();
 
     RaceResults &race() { return m_race; }
     int currentHeat() const { return m_race.currentHeat(); }

@@ -397,6 +397,12 @@ void Rivo6::showLaneMarkers()
     m_resultsTab->showLaneMarkers(lanes);
 }
 
+void Rivo6::laneCountChanged()
+{
+    showLaneMarkers();
+    m_resultsTab->lanesChanged();
+}
+
 void Rivo6::closeEvent(QCloseEvent *event)
 {
     const int answer = m_prompter.message(QStringLiteral("Do you want to exit from Poolwick 6.6 ?"),
@@ -546,8 +552,9 @@ void Rivo6::clearLists()
     // The grid's rows and database are those of the meet before; nothing of it stays shown.
     m_swimmerGrid->forget();
     m_eventKey = 0;
-    // The heats start empty on the meet now open (or none).
+    // The heats start empty on the meet now open (or none), out of the swim-off.
     m_resultsTab->meetChanged();
+    commandAction("mnuAddSwimoff")->setVisible(false);
 }
 
 void Rivo6::fillEventLists()
@@ -580,6 +587,7 @@ void Rivo6::fillEventLists()
     if (m_rsSessions->count() > 0)
         m_rsSessions->setCurrentRow(0);
     fillTeamList();
+    m_resultsTab->eventsChanged();
 }
 
 void Rivo6::fillTeamList()

@@ -65,6 +65,8 @@ public:
     void setStatus1(const QString &text) override;
     void setStatus2(const QString &text) override;
     void meetNameChanged() override;
+    // The lane markers and the Results tab's grid rows follow the open meet's lane counts.
+    void laneCountChanged() override;
     QWidget *dialogParent() override { return this; }
     // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
     void TurnOnOmega() override;

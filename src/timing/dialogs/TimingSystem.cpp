@@ -64,7 +64,10 @@ public:
     explicit CallGuard(TimingSystem &window)
         : m_window(window)
     {
+        // A driver that waits for its console serves the window meanwhile: nothing is saved
+        // until the call has returned.
         ++m_window.m_callDepth;
+        m_window.updateButtons();
     }
     ~CallGuard()
     {
@@ -74,8 +77,9 @@ public:
             m_window.setStatus(ConsoleLoss::message());
         else if (m_window.m_status->text() == ConsoleLoss::message())
             m_window.setStatus({});
+        --m_window.m_callDepth;
         m_window.updateButtons();
-        if (--m_window.m_callDepth == 0 && m_window.m_closePending) {
+        if (m_window.m_callDepth == 0 && m_window.m_closePending) {
             m_window.m_closePending = false;
             m_window.closeWindow();
         }
@@ -237,6 +241,9 @@ void TimingSystem::setTimer(std::unique_ptr<TimingSys> driver)
     if (m_driver)
         m_driver->cancelWait();
     m_driver = std::move(driver);
+    // Whatever a new driver holds when made (the Omega driver's first race) was read for no
+    // heat.
+    m_raceRead = false;
     const bool ports = m_driver && m_driver->usesPorts();
     const bool sessions = m_driver && m_driver->hasSessions();
     m_portFrame->setVisible(ports);
@@ -257,9 +264,41 @@ void TimingSystem::updateButtons()
              m_getRace, m_btRacenum, m_thisRace, m_upDown, m_btPrev, m_btNext, m_portFrame })
         w->setEnabled(on);
     m_download->setEnabled(on);
-    // A race is saved only while the driver holds one read from the console: a failed Get Race
-    // must not leave the race before it to be saved into the heat now shown.
-    m_saveRace->setEnabled(on && m_driver->holdsRace());
+    // A race is saved only into the heat it was read for, and never while a read is under way:
+    // until it returns, the driver still holds the race read before.
+    const bool shown = holdsShownRace();
+    m_saveRace->setEnabled(shown && m_callDepth == 0);
+    if (m_callDepth > 0)
+        return;
+    // Where the results tab has moved on from the race held, the status line says so, naming
+    // both heats; a console loss said there stays.
+    const bool elsewhere = on && m_raceRead && m_driver->holdsRace() && !shown;
+    if (elsewhere) {
+        const QString text = QStringLiteral("Race held is Event") + Str(m_raceEvent)
+            + QStringLiteral(" Heat") + Str(m_raceHeat) + QStringLiteral(", Results shows Event")
+            + Str(m_event) + QStringLiteral(" Heat") + Str(m_heat);
+        if (m_status->text() != ConsoleLoss::message()) {
+            setStatus(text);
+            m_elsewhereText = text;
+        }
+    } else if (!m_elsewhereText.isEmpty()) {
+        if (m_status->text() == m_elsewhereText)
+            setStatus({});
+        m_elsewhereText.clear();
+    }
+}
+
+bool TimingSystem::holdsShownRace() const
+{
+    return m_driver && m_raceRead && m_driver->holdsRace() && m_raceEvent == m_event
+        && m_raceHeat == m_heat;
+}
+
+void TimingSystem::noteRaceStepped()
+{
+    m_raceRead = m_driver->holdsRace();
+    m_raceEvent = m_driver->getEventNumber();
+    m_raceHeat = m_driver->getHeatNumber();
 }
 
 void TimingSystem::setTimerPort(const QString &port)
@@ -304,6 +343,7 @@ void TimingSystem::setEventHeat(int event, int heat, int heatCount)
     m_txHeat->setText(Str(heat));
     m_txEvent->setText(Str(event));
     m_lsTimes->clear();
+    updateButtons();
 }
 
 void TimingSystem::setStatus(const QString &text)
@@ -337,7 +377,10 @@ void TimingSystem::getRace()
 void TimingSystem::findRace(int event, int heat)
 {
     CallGuard guard(*this);
-    if (m_driver->GetRace(event, heat)) {
+    m_raceRead = m_driver->GetRace(event, heat);
+    m_raceEvent = event;
+    m_raceHeat = heat;
+    if (m_raceRead) {
         loadList();
         setStatus({});
     } else {
@@ -359,6 +402,7 @@ void TimingSystem::getByNumber()
     BusyPointer busy(m_prompter);
     CallGuard guard(*this);
     m_driver->GetRaceByNumber(ValInt(m_txRaceNum->text()));
+    noteRaceStepped();
     loadList();
 }
 
@@ -368,6 +412,7 @@ void TimingSystem::getThisRace()
         return;
     CallGuard guard(*this);
     m_driver->getThisRace();
+    noteRaceStepped();
     m_lbDateTime->setText(m_driver->getDateString());
     loadList();
 }
@@ -382,6 +427,7 @@ void TimingSystem::stepRace(bool next)
         m_driver->GetNextRace();
     else
         m_driver->GetPreviousRace();
+    noteRaceStepped();
     m_lbDateTime->setText(m_driver->getDateString());
     loadList();
 }
@@ -404,7 +450,8 @@ void TimingSystem::prevSession()
 
 void TimingSystem::saveRace()
 {
-    if (!m_driver || !m_driver->holdsRace())
+    // The button is off in both cases; a press already queued when it went off is dropped.
+    if (m_callDepth > 0 || !holdsShownRace())
         return;
     CallGuard guard(*this);
     m_driver->readSplits();

@@ -27,6 +27,11 @@ class TimingHost;
 // tab through the host. Holds the driver it is given and the two serial controls (System 1
 // and System 2) it lends to it; the ports outlive the driver.
 //
+// A race read belongs to the event and heat it was read for: the ones Get Race asked for, or
+// the numbers the console gave a race stepped to. "<< Save this race" is offered only while
+// such a race is held for the event and heat the results tab shows (setEventHeat) and no
+// driver call is under way; when the tab shows another heat, the status line names both.
+//
 // A console wait runs inside a driver call; closing the window meanwhile ends the wait as "no
 // reply" and the window closes when the call has returned. "Close" hides the window and
 // emits `closed`; the owner deletes it (never from inside a driver call).
@@ -69,6 +74,11 @@ private:
     void downloadEvents();
     void closeWindow();
     void findRace(int event, int heat);
+    // After a step to another race (by number, next, previous, "T"): the race held is the one
+    // the console's numbers name.
+    void noteRaceStepped();
+    // A race is held for the event and heat the results tab shows.
+    bool holdsShownRace() const;
     void updateButtons();
 
     Prompter &m_prompter;
@@ -82,6 +92,12 @@ private:
     int m_event = 0;
     int m_heat = 0;
     int m_heatCount = 0;
+    // The event and heat the race held was read for; none until a read.
+    bool m_raceRead = false;
+    int m_raceEvent = 0;
+    int m_raceHeat = 0;
+    // The status text last shown for a race held of another heat, cleared when that changes.
+    QString m_elsewhereText;
     bool m_loaded = false;
     int m_callDepth = 0;
     bool m_closePending = false;

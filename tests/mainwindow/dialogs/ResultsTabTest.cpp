@@ -11,6 +11,7 @@
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/Scoring.h"
@@ -19,10 +20,12 @@
 #include "timing/dialogs/TimingSystem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -623,6 +627,100 @@ TEST_F(ResultsTabTest, AfterTheListsAreRefilledTheCommandsWorkOnTheEventShown)
     cancelCopies = false;
     control<QAction>("mnuPrEvent")->trigger();
     EXPECT_EQ(calls, (QStringList { "copies", QStringLiteral("prelims %1 2").arg(timedFinal) }));
+}
+
+// The tab shows the open meet at once: its lane markers and grid rows after another meet is
+// opened and after the meet set-up changes the lane count, the first swims' view without the
+// relay names button of the meet before, and the event numbers the events editor gave. Each
+// of them used to stay as the meet before or the numbers before left them.
+TEST_F(ResultsTabTest, TheTabFollowsTheOpenMeet)
+{
+    auto markers = [&] {
+        int shown = 0;
+        for (int i = 0; i < 10; ++i) {
+            if (!window->findChild<QWidget *>(QStringLiteral("LaneImage(%1)").arg(i))->isHidden())
+                ++shown;
+        }
+        return shown;
+    };
+    // Runs the menu command while `onDialog` handles the modal dialog it shows.
+    auto withDialog = [&](const char *command, const std::function<void(QWidget *)> &onDialog) {
+        bool seen = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            seen = modal != nullptr;
+            if (modal)
+                onDialog(modal);
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        control<QAction>(command)->trigger();
+        EXPECT_TRUE(seen) << command;
+    };
+
+    // A four-lane meet in a folder of its own.
+    QTemporaryDir otherDir;
+    const QString other = otherDir.filePath(QStringLiteral("four.sqlite"));
+    {
+        ScriptedPrompter quiet;
+        ScriptedForms noForms;
+        MeetWorkspace builder(quiet, noForms);
+        ASSERT_TRUE(builder.createMeetDatabase(other, [](Meet &meet) {
+            meet.CreateMeet();
+            meet.update();
+        }));
+    }
+    // Building it recorded it as the meet to open; the window's is still the one open.
+    ASSERT_TRUE(SetupData().setDataPath(path));
+    const QString otherSettings
+        = QDir(otherDir.path()).filePath(QString::fromLatin1(SetupData::MeetFileName));
+    IniFile::write(
+        otherSettings, QStringLiteral("Meet"), QStringLiteral("Lanes"), QStringLiteral("4"));
+    IniFile::write(
+        otherSettings, QStringLiteral("Meet"), QStringLiteral("TotalLanes"), QStringLiteral("4"));
+
+    // A relay event in the Finals view, then the four-lane meet.
+    stored(QStringLiteral("UPDATE Events SET strokeKey = 6 WHERE EventKey = ?"), { withFinals });
+    choose(withFinals);
+    control<QRadioButton>("opFinals")->click();
+    ASSERT_FALSE(control<QPushButton>("relNames")->isHidden());
+    ASSERT_EQ(grid()->rowCount(), 6);
+    window->openMeetDatabase(other);
+    EXPECT_EQ(markers(), 4);
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_TRUE(control<QRadioButton>("opPrelims")->isChecked());
+    EXPECT_TRUE(control<QPushButton>("relNames")->isHidden());
+    EXPECT_EQ(tab->relayNamesMode(), 1);
+
+    // Back to the six-lane meet, whose set-up makes it a four-lane one.
+    window->openMeetDatabase(path);
+    EXPECT_EQ(markers(), 6);
+    EXPECT_EQ(grid()->rowCount(), 6);
+    choose(timedFinal);
+    withDialog("mnuSetMeet", [](QWidget *setup) {
+        setup->findChild<QLineEdit *>(QStringLiteral("Lanes"))->setText(QStringLiteral("4"));
+        setup->findChild<QLineEdit *>(QStringLiteral("txTotalLanes"))->setText(QStringLiteral("4"));
+        setup->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(markers(), 4);
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_EQ(grid()->index(3, 1).data().toString(), QStringLiteral("Kim E%1H1L4").arg(timedFinal));
+
+    // The events editor renumbers the event shown.
+    auto listed = [&] {
+        QListWidget *events = control<QListWidget>("lsResEvents");
+        for (int i = 0; i < events->count(); ++i) {
+            if (events->item(i)->data(Qt::UserRole).toInt() == timedFinal)
+                return events->item(i)->text();
+        }
+        return QString();
+    };
+    ASSERT_TRUE(listed().startsWith(QStringLiteral("1 ")));
+    withDialog("mnuAddEvents", [&](QWidget *) {
+        stored(QStringLiteral("UPDATE Events SET EventNumber = '11' WHERE EventKey = ?"),
+            { timedFinal });
+    });
+    EXPECT_TRUE(listed().startsWith(QStringLiteral("11 "))) << listed().toStdString();
 }
 
 // A stored system that names no console opens no window; a name Poolwick does not know (a

@@ -274,3 +274,52 @@ TEST_F(TimingSystemTest, ConsoleLostDuringGetRaceIsNoMissingRace)
     control<QRadioButton>(QStringLiteral("TimeSys(0)"))->click();
     EXPECT_FALSE(window.timer()->consoleLost());
 }
+
+// A race is saved only into the heat it was read for: the one Get Race asked for, or the one
+// the console's numbers name for a race stepped to (a session step leaves it). While the
+// results tab shows another heat Save is off and the status line names both; the race a new
+// driver holds when made was read for no heat.
+TEST_F(TimingSystemTest, ARaceIsSavedOnlyIntoTheHeatItWasReadFor)
+{
+    ASSERT_TRUE(SetupData().setLanes(8));
+    RecordingTimer *timer = open(false, true); // its races are event 5, heat 2
+    timer->laneTimes = { 61.5f };
+    QPushButton *save = control<QPushButton>(QStringLiteral("SaveRace"));
+    QLabel *status = control<QLabel>(QStringLiteral("status"));
+    window.setEventHeat(5, 1, 3);
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    EXPECT_TRUE(save->isEnabled());
+
+    window.setEventHeat(5, 2, 3);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(status->text(),
+        QStringLiteral("Race held is Event 5 Heat 1, Results shows Event 5 Heat 2"));
+    save->click();
+    EXPECT_TRUE(host.saved.isEmpty());
+    window.setEventHeat(5, 1, 3);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(status->text().isEmpty());
+
+    // Asked for another heat than the tab shows.
+    control<QLineEdit>(QStringLiteral("txHeat"))->setText(QStringLiteral("3"));
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(status->text(),
+        QStringLiteral("Race held is Event 5 Heat 3, Results shows Event 5 Heat 1"));
+
+    // Stepped to the console's race of event 5 heat 2, the heat the tab then shows.
+    window.setEventHeat(5, 2, 3);
+    control<QAbstractSpinBox>(QStringLiteral("UpDown1"))->stepUp();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(status->text().isEmpty());
+    control<QPushButton>(QStringLiteral("btNext"))->click();
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    ASSERT_EQ(host.saved.size(), 8);
+    EXPECT_EQ(host.saved[0], QStringLiteral("1 61.5 1 1"));
+
+    auto fresh = std::make_unique<RecordingTimer>(false, true);
+    fresh->held = true;
+    window.setTimer(std::move(fresh));
+    EXPECT_FALSE(save->isEnabled());
+}

@@ -1,0 +1,459 @@
+// The timing window over the real Results tab, with every kind of console on a pseudo-terminal
+// (or the race file and result files that the Omega and IST systems leave): a race goes into
+// the heat it was read for and no other, and nothing is saved while a read waits. The meet
+// database is read after every "Save times...", so a race stored in another heat shows there.
+#include "mainwindow/ui/ResultsTab.h"
+#include "mainwindow/ui/Rivo6.h"
+
+#include "foundation/SetupData.h"
+#include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/WindowTestSupport.h"
+#include "meet/Meet.h"
+#include "meet/Sessions.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/prompts/ScriptedForms.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "support/ConsoleSimulator.h"
+#include "timing/ColoTimer.h"
+#include "timing/DakTimer.h"
+#include "timing/OmegaWriter.h"
+#include "timing/dialogs/TimingSystem.h"
+
+#include <QAbstractSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum class Kind { Colorado, Daktronics, BestBET, Omega, IST };
+
+constexpr float NT = 10000.0f;
+// Long, so that a console's answer on a busy machine is never taken for silence.
+constexpr int ReplyWaitMs = 10000;
+
+// Lane l of heat h swims 1:0h.l0, so that the heats tell apart in the database.
+float laneTime(int heat, int lane)
+{
+    return 100.0f + float(heat) + 0.1f * float(lane);
+}
+
+quint32 laneMs(int heat, int lane)
+{
+    return 60000 + 1000 * quint32(heat) + 100 * quint32(lane);
+}
+
+QByteArray field3(int value)
+{
+    return QByteArray::number(value).rightJustified(3, ' ');
+}
+
+// A Daktronics lane field "mm:ss.hh ".
+QByteArray dakField(int heat, int lane)
+{
+    if (lane > 2)
+        return "00:00.00 ";
+    return "01:" + QByteArray::number(heat + 0.1 * lane, 'f', 2).rightJustified(5, '0') + " ";
+}
+
+QByteArray dakPacket(const QByteArray &text)
+{
+    return DakTimer::packet(text);
+}
+
+// Omega console messages of one race: its start, and the arrival of lanes 1 and 2.
+QByteArray omegaRace(int event, int heat)
+{
+    auto number
+        = [](int value, int width) { return QByteArray::number(value).rightJustified(width, '0'); };
+    QByteArray text = OmegaWriter::MessageStart + "S " + "FF" + number(1, 2) + number(event, 3)
+        + number(heat, 2) + "xx\x04" + "123456789" + "tail\x04";
+    for (int lane : { 1, 2 }) {
+        const QByteArray time = "1:0" + QByteArray::number(laneTime(heat, lane) - 100.0f, 'f', 2);
+        text += OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
+            + QByteArray::number(lane) + number(1, 2) + " " + time.rightJustified(11, ' ');
+    }
+    return text;
+}
+
+// A console that has the race of every event and heat asked for. While `holdNext` is set, the
+// reply to the next race request is kept back and `held` runs on the window's thread, inside
+// the driver's wait; it sends the reply with `release`.
+class Console
+{
+public:
+    Console(Kind kind, QObject *context)
+        : m_kind(kind)
+        , m_context(context)
+    {
+        if (kind == Kind::Omega || kind == Kind::IST)
+            return;
+        sim = std::make_unique<ConsoleSimulator>(1);
+        if (kind == Kind::Daktronics) {
+            sim->commandLength = [](const QByteArray &pending) -> qsizetype {
+                const qsizetype etb = pending.indexOf('\x17');
+                return etb < 0 ? 0 : etb + 1;
+            };
+        } else if (kind == Kind::BestBET) {
+            sim->commandLength = [](const QByteArray &pending) -> qsizetype {
+                if (pending.startsWith("W"))
+                    return 1;
+                return pending.startsWith("SEH") && pending.size() >= 7 ? 7 : 0;
+            };
+        }
+        sim->answer = [this](const QByteArray &command) { return answer(command); };
+        sim->answerOnItsOwnThread();
+    }
+
+    bool isRaceRequest(const QByteArray &command) const
+    {
+        switch (m_kind) {
+        case Kind::Colorado:
+            return command.startsWith("SB");
+        case Kind::Daktronics:
+            return command.mid(10, 2) == "20";
+        case Kind::BestBET:
+            return command.startsWith("S");
+        default:
+            return false;
+        }
+    }
+    qsizetype requests() const
+    {
+        const QList<QByteArray> commands = sim->commandsSoFar();
+        return std::count_if(commands.begin(), commands.end(),
+            [&](const QByteArray &c) { return isRaceRequest(c) || c == "SSC"; });
+    }
+    void release() { sim->send(m_kept); }
+
+    std::unique_ptr<ConsoleSimulator> sim;
+    // Touched on the console's thread only between the request and `held`.
+    bool holdNext = false;
+    std::function<void()> held;
+
+private:
+    // Runs on the console's thread.
+    QByteArray answer(const QByteArray &command)
+    {
+        QByteArray reply;
+        bool race = false;
+        switch (m_kind) {
+        case Kind::Colorado: {
+            if (command == "W")
+                return coloFrame(QByteArray("\x06\x00", 2));
+            ColoRace r;
+            r.event = m_event;
+            r.heat = m_heat;
+            if (command == "SSC") {
+                r.splitCount = 1;
+                r.splits = { { laneMs(m_heat, 1) / 2 }, { laneMs(m_heat, 2) / 2 } };
+                return coloFrame(r.splitPayload());
+            }
+            if (!command.startsWith("SBE"))
+                return {};
+            r.heat = m_heat = quint8(command[3]);
+            r.event = m_event = quint8(command[4]);
+            r.raceLow = m_heat;
+            for (int lane = 1; lane <= 2; ++lane)
+                r.lanes.append({ laneMs(m_heat, lane), laneMs(m_heat, lane) + 10 });
+            reply = coloFrame(r.racePayload());
+            race = true;
+            break;
+        }
+        case Kind::Daktronics: {
+            QList<QByteArray> lanes;
+            if (command.mid(10, 3) == "203") {
+                for (int lane = 1; lane <= 6; ++lane)
+                    lanes << dakField(m_heat, lane);
+                return dakPacket("160" + QByteArray(20, '.') + lanes.join());
+            }
+            if (command.mid(10, 3) != "202")
+                return {};
+            // "202", the race file name CURRFILE, the event in three digits, the heat in two.
+            m_event = command.mid(21, 3).toInt();
+            m_heat = command.mid(24, 2).toInt();
+            for (int lane = 1; lane <= 6; ++lane)
+                lanes << dakField(m_heat, lane);
+            reply = dakPacket("101101........" + QByteArray::number(m_heat).rightJustified(4, '0')
+                + QByteArray::number(m_event).rightJustified(3, '0')
+                + QByteArray::number(m_heat).rightJustified(2, '0') + lanes.join());
+            race = true;
+            break;
+        }
+        case Kind::BestBET: {
+            if (!command.startsWith("SEH"))
+                return {};
+            m_event = command.mid(3, 2).toInt();
+            m_heat = command.mid(5).toInt();
+            reply = field3(m_heat) + field3(m_event) + field3(m_heat)
+                + QByteArray("12/13/26 10:15:02").leftJustified(17, ' ');
+            for (int lane = 1; lane <= 2; ++lane)
+                reply
+                    += QByteArray::number(60 + m_heat + 0.1 * lane, 'f', 2).rightJustified(8, ' ');
+            race = true;
+            break;
+        }
+        default:
+            return {};
+        }
+        if (race && holdNext) {
+            holdNext = false;
+            m_kept = reply;
+            QMetaObject::invokeMethod(
+                m_context, [this] { held(); }, Qt::QueuedConnection);
+            return {};
+        }
+        return reply;
+    }
+
+    Kind m_kind;
+    QObject *m_context;
+    int m_event = 0;
+    int m_heat = 0;
+    QByteArray m_kept;
+};
+
+// A meet of one timed-final event (its key also its number) with two heats of two swimmers,
+// in one session, open in the main window with the event chosen on the Results tab, and its
+// timing system set to the console.
+class Meet2Heats
+{
+public:
+    explicit Meet2Heats(Kind kind)
+    {
+        forgetMeetToReopen();
+        path = dir.filePath(QStringLiteral("timing.sqlite"));
+        {
+            ScriptedPrompter quiet;
+            ScriptedForms noForms;
+            MeetWorkspace builder(quiet, noForms);
+            EXPECT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+                meet.CreateMeet();
+                meet.setMeetname(QStringLiteral("Timing meet"));
+                meet.update();
+            }));
+        }
+        {
+            auto db = Database::open(path);
+            db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES ('AAA', 'A')"));
+            const int team = int(db->lastInsertRowId());
+            db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
+                                    "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
+                                    "99, 100, 1, 0, -1)"));
+            event = int(db->lastInsertRowId());
+            for (int heat = 1; heat <= 2; ++heat) {
+                for (int lane = 1; lane <= 2; ++lane) {
+                    db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                                            "VALUES ('Kim', ?, 'F', ?)"),
+                        { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
+                    db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
+                                            "SeedCourse) VALUES (?, ?, 100, 1)"),
+                        { db->lastInsertRowId(), event });
+                    db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
+                                            "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
+                                            "0, 0, 1, 1)"),
+                        { db->lastInsertRowId() });
+                    db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
+                                            "(?, ?, ?)"),
+                        { db->lastInsertRowId(), heat, lane });
+                }
+            }
+            Sessions sessions;
+            sessions.setDB(*db);
+            sessions.openTable();
+            sessions.addEventToSession(
+                event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
+        }
+        const QDir folder(dir.path());
+        if (kind == Kind::Omega) {
+            // The console's first race in the file is another event's (a relay of event 9).
+            OmegaWriter writer(folder.filePath(QStringLiteral("timer.dat")));
+            for (const auto &[e, h] : { std::pair { 9, 1 }, { event, 1 }, { event, 2 } })
+                EXPECT_TRUE(writer.putDataString(omegaRace(e, h)));
+        } else if (kind == Kind::IST) {
+            EXPECT_TRUE(folder.mkpath(QStringLiteral("ist")));
+            for (int heat = 1; heat <= 2; ++heat) {
+                QFile file(folder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
+                                               .arg(event, 3, 10, QLatin1Char('0'))
+                                               .arg(heat, 2, 10, QLatin1Char('0'))));
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                QByteArray text = "x;y;1\r\n";
+                for (int lane = 1; lane <= 2; ++lane) {
+                    const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
+                    text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
+                }
+                file.write(text);
+            }
+        }
+
+        window = std::make_unique<Rivo6>(prompter, forms);
+        window->openMeetDatabase(path);
+        const char *systems[] = { "COLORADO", "DAKTRONICS", "BESTBET", "OMEGA", "IST" };
+        EXPECT_TRUE(SetupData().setTimingSystem(QLatin1String(systems[int(kind)])));
+        tab = &window->resultsTab();
+        ResultsTab::Outputs outputs;
+        outputs.askCopies = [] { return ResultsTab::Copies {}; };
+        outputs.doScoring = [](int, bool) {};
+        tab->setOutputs(outputs);
+        QListWidget *events = window->findChild<QListWidget *>(QStringLiteral("lsResEvents"));
+        EXPECT_EQ(events->count(), 1);
+        events->setCurrentRow(0);
+        tab->loadEvent();
+    }
+
+    // "Save times..." on the tab, then each swimmer's stored result by heat and lane.
+    QMap<QPair<int, int>, float> saveTimes()
+    {
+        window->findChild<QPushButton *>(QStringLiteral("SaveTimes"))->click();
+        QMap<QPair<int, int>, float> stored;
+        auto db = Database::open(path);
+        Statement &rows = db->prepare(QStringLiteral(
+            "SELECT Seeding.Heat, Seeding.Lane, Results.Result FROM Results INNER JOIN Seeding "
+            "ON Results.ResultKey = Seeding.ResultKey"));
+        while (rows.step())
+            stored[{ rows.value(0).toInt(), rows.value(1).toInt() }] = rows.value(2).toFloat();
+        return stored;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    int event = 0;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    std::unique_ptr<Rivo6> window;
+    ResultsTab *tab = nullptr;
+};
+
+// Heat h of the database holds its own times (or none); no heat ever holds another's.
+void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool heat2)
+{
+    ASSERT_EQ(stored.size(), 4);
+    for (int heat = 1; heat <= 2; ++heat) {
+        for (int lane = 1; lane <= 2; ++lane) {
+            SCOPED_TRACE(QStringLiteral("heat %1 lane %2").arg(heat).arg(lane).toStdString());
+            const bool timed = heat == 1 ? heat1 : heat2;
+            EXPECT_NEAR(stored.value({ heat, lane }), timed ? laneTime(heat, lane) : NT, 0.001);
+        }
+    }
+}
+
+} // namespace
+
+// Every console, through one timing window open the whole time: the race of heat 1 is read and
+// the tab steps on to heat 2, where "<< Save this race" is off and the status line names both
+// heats; the Omega console's first race (another event's) is not offered when the window
+// opens. A Colorado or Daktronics console that answers late serves the window meanwhile: Save
+// is off then, and nothing pressed in between sends a request, so the reply read is the one
+// asked for. Heat 2's race then goes into heat 2, and heat 1's, read again, into heat 1.
+TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
+{
+    const struct
+    {
+        Kind kind;
+        const char *name;
+        bool waits; // the driver serves the window while it waits for the console
+    } consoles[] = {
+        { Kind::Colorado, "Colorado", true },
+        { Kind::Daktronics, "Daktronics", true },
+        { Kind::BestBET, "BestBET", false },
+        { Kind::Omega, "Omega", false },
+        { Kind::IST, "IST", false },
+    };
+    for (const auto &c : consoles) {
+        SCOPED_TRACE(c.name);
+        Meet2Heats meet(c.kind);
+        Console console(c.kind, meet.window.get());
+        if (console.sim) {
+            ASSERT_TRUE(console.sim->ok());
+        }
+        meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        QPointer<TimingSystem> timing = meet.window->findChild<TimingSystem *>();
+        ASSERT_FALSE(timing.isNull());
+        if (auto *colo = dynamic_cast<ColoTimer *>(timing->timer()))
+            colo->setReplyWait(ReplyWaitMs);
+        if (auto *dak = dynamic_cast<DakTimer *>(timing->timer()))
+            dak->setReplyWait(ReplyWaitMs);
+        auto find = [&](const char *name) {
+            QWidget *w = timing->findChild<QWidget *>(QLatin1String(name));
+            EXPECT_NE(w, nullptr) << name;
+            return w;
+        };
+        auto *save = static_cast<QPushButton *>(find("SaveRace"));
+        auto *getRace = static_cast<QPushButton *>(find("GetRace"));
+        auto *status = static_cast<QLabel *>(find("status"));
+        auto *times = static_cast<QListWidget *>(find("lsTimes"));
+        auto grid = [&](int row) {
+            QAbstractItemModel *model
+                = meet.window->findChild<QTableView *>(QStringLiteral("resultGrid"))->model();
+            return model->index(row, 3).data().toString();
+        };
+        EXPECT_FALSE(save->isEnabled());
+
+        // Heat 1 read, the tab stepped on to heat 2.
+        ASSERT_EQ(meet.tab->currentHeat(), 1);
+        getRace->click();
+        ASSERT_EQ(times->count(), 6);
+        EXPECT_EQ(times->item(0)->text(), QStringLiteral("1:01.10"));
+        EXPECT_TRUE(save->isEnabled());
+        meet.tab->showNextHeat();
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(status->text(),
+            QStringLiteral("Race held is Event %1 Heat 1, Results shows Event %1 Heat 2")
+                .arg(meet.event));
+        save->click();
+        EXPECT_EQ(grid(0), QStringLiteral("NT"));
+        EXPECT_FALSE(meet.tab->eventListsLocked());
+        expectStored(meet.saveTimes(), false, false);
+
+        // Heat 2 asked for; a console that answers late is pressed at meanwhile.
+        bool pressed = false;
+        if (c.waits) {
+            console.holdNext = true;
+            console.held = [&] {
+                pressed = true;
+                const qsizetype asked = console.requests();
+                EXPECT_FALSE(save->isEnabled());
+                save->click();
+                static_cast<QAbstractSpinBox *>(find("UpDown1"))->stepUp();
+                // Even asked directly, the driver sends nothing inside the wait.
+                timing->timer()->readSplits();
+                EXPECT_EQ(console.requests(), asked);
+                EXPECT_EQ(grid(0), QStringLiteral("NT"));
+                console.release();
+            };
+        }
+        getRace->click();
+        EXPECT_EQ(pressed, c.waits);
+        ASSERT_EQ(times->count(), 6);
+        EXPECT_EQ(times->item(0)->text(), QStringLiteral("1:02.10"));
+        EXPECT_TRUE(status->text().isEmpty());
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        EXPECT_EQ(grid(0), QStringLiteral("1:02.10"));
+        expectStored(meet.saveTimes(), false, true);
+
+        // Back on heat 1: the race of heat 2 is not offered there; heat 1's, read again, is.
+        meet.tab->showPreviousHeat();
+        EXPECT_FALSE(save->isEnabled());
+        getRace->click();
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        EXPECT_EQ(grid(1), QStringLiteral("1:01.20"));
+        expectStored(meet.saveTimes(), true, true);
+        EXPECT_EQ(meet.window->findChild<TimingSystem *>(), timing.data());
+        EXPECT_TRUE(timing->isVisible());
+        // The window's ports close before the console's terminal goes.
+        meet.window.reset();
+    }
+}
