@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Answers from fixed values and records the calls the window makes.
@@ -39,6 +41,8 @@ public:
     bool GetRace(int event, int heat) override
     {
         calls << QStringLiteral("GetRace %1 %2").arg(event).arg(heat);
+        if (during)
+            during();
         held = found;
         return found;
     }
@@ -59,6 +63,8 @@ public:
 
     bool found = true;
     bool held = false;
+    // Runs inside GetRace, as window events do while a console is awaited.
+    std::function<void()> during;
     QList<float> laneTimes;
     QStringList calls;
 
@@ -322,4 +328,28 @@ TEST_F(TimingSystemTest, ARaceIsSavedOnlyIntoTheHeatItWasReadFor)
     fresh->held = true;
     window.setTimer(std::move(fresh));
     EXPECT_FALSE(save->isEnabled());
+}
+
+// While a read is under way the race held before is still the driver's, for the very heat the
+// tab shows: Save is off all the same, and a press meanwhile saves nothing.
+TEST_F(TimingSystemTest, NothingIsSavedWhileARaceIsRead)
+{
+    RecordingTimer *timer = open(false, true);
+    timer->laneTimes = { 61.5f };
+    QPushButton *save = control<QPushButton>(QStringLiteral("SaveRace"));
+    window.setEventHeat(5, 2, 3);
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    ASSERT_TRUE(save->isEnabled());
+    bool pressed = false;
+    timer->during = [&] {
+        pressed = true;
+        EXPECT_FALSE(save->isEnabled());
+        save->click();
+    };
+    timer->calls.clear();
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(timer->calls, QStringList { QStringLiteral("GetRace 5 2") });
+    EXPECT_TRUE(host.saved.isEmpty());
+    EXPECT_TRUE(save->isEnabled());
 }
