@@ -717,6 +717,8 @@ void ResultsTab::insertHeat()
     guarded([this] {
         const int heat = m_race.currentHeat();
         m_race.insertHeat(round());
+        if (m_timing)
+            m_timing->heatsRenumbered(m_eventKey, heat);
         load(heat);
         unlockEventLists();
         syncTimingWindow();
@@ -730,6 +732,8 @@ void ResultsTab::deleteHeat()
     guarded([this] {
         const int heat = m_race.currentHeat();
         m_race.deleteHeat(round());
+        if (m_timing)
+            m_timing->heatsRenumbered(m_eventKey, heat);
         load(heat);
         unlockEventLists();
         syncTimingWindow();
@@ -741,7 +745,9 @@ void ResultsTab::splitHeat()
     if (!m_workspace.context())
         return;
     guarded([this] {
-        m_race.splitHeat(m_race.currentHeat());
+        const int heat = m_race.currentHeat();
+        if (m_race.splitHeat(heat) > 0 && m_timing)
+            m_timing->heatsRenumbered(m_eventKey, heat);
         saveEvent();
         m_model->refresh();
     });

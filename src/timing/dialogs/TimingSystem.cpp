@@ -346,6 +346,14 @@ void TimingSystem::setEventHeat(int event, int heat, int heatCount)
     updateButtons();
 }
 
+void TimingSystem::heatsRenumbered(int event, int fromHeat)
+{
+    if (m_raceRead && m_raceEvent == event && m_raceHeat >= fromHeat) {
+        m_raceRead = false;
+        updateButtons();
+    }
+}
+
 void TimingSystem::setStatus(const QString &text)
 {
     m_status->setText(text);

@@ -47,6 +47,10 @@ public:
     void setTimer(std::unique_ptr<TimingSys> driver);
     void setTimerPort(const QString &port);
     void setEventHeat(int event, int heat, int heatCount);
+    // The results tab renumbered the heats of an event from `fromHeat` on (a heat inserted,
+    // deleted or split): a race read for one of them is offered no more, since its number now
+    // stands for other swimmers.
+    void heatsRenumbered(int event, int fromHeat);
     void loadList();
     void setStatus(const QString &text);
 

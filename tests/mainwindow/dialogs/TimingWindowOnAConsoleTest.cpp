@@ -457,3 +457,27 @@ TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
         meet.window.reset();
     }
 }
+
+// Deleting the heat a race was read for gives its number to the next heat's swimmers: the race
+// is no longer offered there, and a new read is.
+TEST(TimingWindowOnAConsole, ARaceIsNotOfferedToTheSwimmersWhoTookItsHeatNumber)
+{
+    Meet2Heats meet(Kind::IST);
+    meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+    auto *timing = meet.window->findChild<TimingSystem *>();
+    ASSERT_NE(timing, nullptr);
+    auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+    timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+    ASSERT_TRUE(save->isEnabled());
+
+    meet.tab->deleteHeat();
+    ASSERT_EQ(meet.tab->currentHeat(), 1);
+    EXPECT_GT(meet.window->getResultKey(1), 0);
+    EXPECT_FALSE(save->isEnabled());
+    save->click();
+    const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+    EXPECT_NEAR(stored.value({ 1, 1 }), NT, 0.001) << "the swimmer of heat 2, now heat 1";
+
+    timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+    EXPECT_TRUE(save->isEnabled());
+}
