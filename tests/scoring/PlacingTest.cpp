@@ -116,14 +116,14 @@ TEST_F(PlacingTest, SingleLevelCases)
             { { "A", 60, false, 1, 1, 0, false, true }, { "B", 61, false, 1, 1, 0, true },
                 { "C", 62, false, 1, 0 }, { "D", 63 } },
             { 0, 0, 0, 20 } },
-        { "a swim-off settles a tie for second: no sharing",
+        { "a swim-off leaves the tie for second shared",
             { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, 30.5f },
                 { "C", 61, false, 1, 1, 0, false, false, true, 30.2f }, { "D", 62 } },
-            { 20, 16, 17, 15 } },
-        { "a disqualified swim-off loses it",
+            { 20, 16.5f, 16.5f, 15 } },
+        { "a disqualified swim-off leaves the tie too",
             { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, 30.0f, true },
                 { "C", 61, false, 1, 1, 0, false, false, true, 30.5f } },
-            { 20, 16, 17 } },
+            { 20, 16.5f, 16.5f } },
         { "a swim-off without times leaves the tie",
             { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, NT },
                 { "C", 61, false, 1, 1, 0, false, false, true, NT } },
@@ -147,8 +147,7 @@ TEST_F(PlacingTest, SingleLevelCases)
 // place of every swim of the same round that it leaves unplaced: each swim holds a stale
 // place 9 before. The places are those the printouts show: a disqualified swim, one not swum
 // yet, a scratched swim and an alternate (final lane 11) take none and use up no number. Two
-// first swims tied for second are told apart by their swim-off, whichever was entered first;
-// in a final the swim-off is no matter and they tie. The slower final heat (heat 1 of two, six
+// swims tied for second share it, though a swim-off was swum between them. The slower final heat (heat 1 of two, six
 // lanes) places from 7 on, after the lanes of the faster one, though that one has a
 // disqualified swim; a diving final is one list.
 TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
@@ -179,7 +178,7 @@ TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
                 result(swimOff) };
         };
         std::vector<Row> rows = {
-            { "swim-off loser", tied("G", 31), 1, 3, 2, 2 },
+            { "swim-off loser", tied("G", 31), 1, 2, 2, 2 },
             { "second", tied("B", 30), 2, 2, 2, 2 },
             { "disqualified", { "C", result(45), true, raceType, 2, 100 }, 3, 0, 0, 0 },
             { "not swum", { "D", 0, false, raceType, 2, 100 }, 4, 0, 0, 0 },
@@ -518,8 +517,8 @@ TEST_F(PlacingTest, DivingFinalIsOneListWithTheTeamMaximum)
 
 // The prelims of an event with finals earn no points, and placing them again after the final
 // was placed (a corrected prelim time saved without printing, the prelim results printed
-// again, a swim-off printed) keeps the points the final gave: they live on the entry both
-// rounds share. The prelim places follow the corrected time all the same.
+// again) keeps the points the final gave: they live on the entry both rounds share. The prelim
+// places follow the corrected time all the same. Printing a swim-off places no prelims.
 TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
 {
     std::vector<std::unique_ptr<PrinterSurface>> paper;
@@ -531,15 +530,23 @@ TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
     {
         const char *name;
         std::function<void(int eventKey)> placePrelims;
+        const char *level = "Single";
+        bool placesPrelims = true;
     } ways[] = {
         { "Save times without printing", [&](int ev) { scoring.doScoring(ev, false); } },
         { "Print event results in the Prelims view",
             [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); } },
-        { "swim-off printout", [&](int ev) { scoring.printSwimoff(ev, 1); } },
+        { "Save times without printing, two levels",
+            [&](int ev) { scoring.doScoring(ev, false); }, "TwoLevel" },
+        { "Print event results in the Prelims view, three levels",
+            [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); }, "ThreeLevel" },
+        { "swim-off printout", [&](int ev) { scoring.printSwimoff(ev, 1); }, "Single", false },
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
-        const int ev = addEvent(1, true);
+        SetupData().putScoreLevel(QLatin1String(way.level));
+        // Every swim in the first group.
+        const int ev = addEvent(1, true, 100, 200);
         const int a = swim(ev, { "A", 60, false, 2 });
         const int aPrelim = lastResult;
         const int b = swim(ev, { "B", 61, false, 2 });
@@ -557,7 +564,7 @@ TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
         EXPECT_EQ(
             db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { bPrelim })
                 .toInt(),
-            1);
+            way.placesPrelims ? 1 : 2);
     }
 }
 
