@@ -568,6 +568,65 @@ TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
     }
 }
 
+// Chan and Ly tie for first in a timed final at 26.50 and swim it off, Ly winning (26.20 to
+// 26.40). The swim-off decides who would swim a final, and nothing else: whichever command
+// places the event, the two hold place 1 and share the points of places 1 and 2, and the
+// next swim holds place 3.
+TEST_F(PlacingTest, ASwimOffLeavesTheTieOfTheFirstSwims)
+{
+    std::vector<std::unique_ptr<PrinterSurface>> surfaces;
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *paper = recorder.get();
+    surfaces.push_back(std::move(recorder));
+    Printers::install(std::move(surfaces), 0);
+    const auto uninstall = qScopeGuard([] { Printers::reset(); });
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    const struct
+    {
+        const char *name;
+        std::function<void(int eventKey)> place;
+        const char *level = "Single";
+    } commands[] = {
+        { "Save times, printing cancelled", [&](int ev) { scoring.doScoring(ev, true); } },
+        { "Save times, the results printed",
+            [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); } },
+        { "the swim-off printed after the results",
+            [&](int ev) {
+                scoring.printPrelimResults(ev, 1, false, false);
+                scoring.printSwimoff(ev, 1);
+            } },
+        { "Rescore entire meet", [&](int ev) { scoring.rescoreEvents({ ev }); } },
+        { "Place and score", [&](int ev) { window.placeSingle(ev); } },
+        { "two levels", [&](int ev) { scoring.doScoring(ev, true); }, "TwoLevel" },
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        SetupData().putScoreLevel(QLatin1String(command.level));
+        paper->clear();
+        const int ev = addEvent(1, false, 0, 200);
+        const int chan = swim(ev, { "CHN", 26.50f, false, 1, 1, 0, false, false, true, 26.40f });
+        const int chanSwim = lastResult;
+        const int ly = swim(ev, { "LY", 26.50f, false, 1, 1, 0, false, false, true, 26.20f });
+        const int lySwim = lastResult;
+        const int next = swim(ev, { "NXT", 27.00f });
+        const int nextSwim = lastResult;
+        command.place(ev);
+        std::vector<int> places;
+        for (int key : { chanSwim, lySwim, nextSwim })
+            places.push_back(
+                db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { key })
+                    .toInt());
+        EXPECT_EQ(places, (std::vector<int> { 1, 1, 3 }));
+        EXPECT_EQ(pointsOf({ chan, ly, next }), (std::vector<float> { 18.5f, 18.5f, 16 }));
+        if (!paper->allPages().empty()) {
+            const QStringList texts = paper->allPages().front().strings();
+            EXPECT_EQ(texts.count(QStringLiteral("1 ")), 1);
+            EXPECT_EQ(texts.count(QStringLiteral("Tie ")), 1);
+        }
+    }
+}
+
 // A placing stopped by the database halfway leaves every entry's points as they were.
 TEST_F(PlacingTest, FailureHalfwayChangesNoPoints)
 {
