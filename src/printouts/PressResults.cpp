@@ -85,8 +85,7 @@ bool isSwimOff(const Recordset &rows)
 // The event's first places, at most the lane count of swims, each with the place the placing
 // stored (a tie shows the place it shares); a swim without a place is no first place. At the
 // two and three levels (`groups` not empty) each group's first places follow its name.
-PressEvent pressEvent(
-    RESULTS &results, int eventKey, bool forFile, bool levels)
+PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile, bool levels)
 {
     PressEvent out;
     Events &events = results.events();

@@ -180,8 +180,7 @@ void printGroups(ProgramPage &page, const EventSplits &splits, Recordset &rows, 
                 const bool found = rows.findFirst([key](const Recordset &r) {
                     return r.getInt(QStringLiteral("ResultKey")) == key;
                 });
-                if (!found || !pick(rows)
-                    || (rows.getInt(QStringLiteral("Place")) > 0) != placed)
+                if (!found || !pick(rows) || (rows.getInt(QStringLiteral("Place")) > 0) != placed)
                     continue;
                 if (!headed) {
                     page.endLine();

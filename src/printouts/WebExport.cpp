@@ -204,8 +204,7 @@ void WebExport::writeGroups(Writer &w, const QStringList &names,
                     w.raw(QStringLiteral("<b>")).text(name).raw(QStringLiteral("</b>")).end();
                     headed = true;
                 }
-                line(r, r.place,
-                    placed && r.place == previous && r.result == previousResult);
+                line(r, r.place, placed && r.place == previous && r.result == previousResult);
                 previous = r.place;
                 previousResult = r.result;
             }
@@ -553,8 +552,8 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
                 rows.append(r);
             }
         });
-        writeGroups(w, groups.names, groups.resultKeys, rows,
-            [&](const Row &r, int place, bool tie) {
+        writeGroups(
+            w, groups.names, groups.resultKeys, rows, [&](const Row &r, int place, bool tie) {
                 writeTimesLine(w, r, e, r.prelimResult, legs, place, tie);
             });
         return;
@@ -616,8 +615,8 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
             r.hold();
             rows.append(r);
         });
-        writeGroups(w, groups.names, groups.resultKeys, rows,
-            [&](const Row &r, int place, bool tie) {
+        writeGroups(
+            w, groups.names, groups.resultKeys, rows, [&](const Row &r, int place, bool tie) {
                 writePlace(w, place, tie);
                 rowStart(w, r, e);
                 w.raw(r.dq ? QStringLiteral("DQ") : resultText(r.result, e));

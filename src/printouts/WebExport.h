@@ -98,9 +98,8 @@ private:
     // The listed rows by the groups of the two and three levels: each group under its name,
     // its rows in the group's place order (`resultKeys`), the placed ones first; the rows that
     // no group holds follow. `line` writes a row with its place and whether it ties.
-    void writeGroups(Writer &w, const QStringList &names,
-        const std::vector<QList<int>> &resultKeys, const QList<Row> &rows,
-        const std::function<void(const Row &, int place, bool tie)> &line);
+    void writeGroups(Writer &w, const QStringList &names, const std::vector<QList<int>> &resultKeys,
+        const QList<Row> &rows, const std::function<void(const Row &, int place, bool tie)> &line);
     void forEachRow(
         const QString &sql, const QVariantList &values, const std::function<void(Row &)> &write);
     QString logoName(const QString &folder);

@@ -32,8 +32,8 @@ constexpr int DivingStroke = 8;
 // Swimmer and Teams row) and, from every other row too, what the event holds before the
 // placing writes: the entries' points that are not 0 and the places of the swims of the race
 // types placed (bound as ?2 and ?3). A swim outside the set costs no Seeding, Swimmer or Teams
-// lookup: the key it would look up is NULL. The conditions are fixed texts of this file; the event key is
-// always bound.
+// lookup: the key it would look up is NULL. The conditions are fixed texts of this file; the event
+// key is always bound.
 const char *const RowFields
     = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
       "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
@@ -380,8 +380,8 @@ int Scoring::countTeamSwim(const QString &teamCode)
     return ++m_teamCounts[teamCode];
 }
 
-// Rows [first, end) are in place order; a run of equal results shares the sum of its points. A disqualified row, and a row holding a code of 10000 or
-// more, never opens a run.
+// Rows [first, end) are in place order; a run of equal results shares the sum of its points. A
+// disqualified row, and a row holding a code of 10000 or more, never opens a run.
 void Scoring::shareTies(PlaceGroup &rows, std::size_t first, std::size_t end)
 {
     std::size_t i = first;
@@ -472,8 +472,8 @@ Scoring::Writes Scoring::computeFirstSwims(bool doScore, StoredValues &stored)
     return { !m_event.final, doScore };
 }
 
-Scoring::Writes Scoring::computeLevelGroups(int groupCount, bool doScore, Basis basis,
-    StoredValues &stored)
+Scoring::Writes Scoring::computeLevelGroups(
+    int groupCount, bool doScore, Basis basis, StoredValues &stored)
 {
     // An event with finals is scored by its final swims, each group from first place; its
     // prelims are placed in the same groups without points, which stay the final's. A
@@ -481,10 +481,10 @@ Scoring::Writes Scoring::computeLevelGroups(int groupCount, bool doScore, Basis 
     const bool finals = doScore && m_event.final;
     const PlaceGroup rows = finals
         ? loadRows(QLatin1String(FinalSwims),
-              QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane BETWEEN 1 AND 10"),
-              racetype::Final, racetype::Final, stored)
-        : loadRows(QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim,
-              stored);
+            QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane BETWEEN 1 AND 10"), racetype::Final,
+            racetype::Final, stored)
+        : loadRows(
+            QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
     const bool score = finals || !m_event.final;
     std::vector<PlaceGroup> groups(static_cast<std::size_t>(groupCount));
     for (const PlaceRow &r : rows) {
@@ -509,8 +509,8 @@ Scoring::Writes Scoring::computeLevelGroups(int groupCount, bool doScore, Basis 
     return { score, true };
 }
 
-Scoring::Writes Scoring::computeAtLevel(int groupCount, bool doScore, Basis basis,
-    StoredValues &stored)
+Scoring::Writes Scoring::computeAtLevel(
+    int groupCount, bool doScore, Basis basis, StoredValues &stored)
 {
     if (groupCount > 1)
         return computeLevelGroups(groupCount, doScore, basis, stored);

@@ -59,20 +59,18 @@ protected:
         db->exec(QStringLiteral("UPDATE Events SET SlowCut = 35, HeatsAtNight = 2"));
         int lane = 0;
         for (const Finalist &f : Finalists) {
-            const int prelim
-                = enter(swimmer(QLatin1String(f.name), QStringLiteral("Lee")), event, f.seed,
-                    1 + lane / 4, 1 + lane % 4, f.prelim);
+            const int prelim = enter(swimmer(QLatin1String(f.name), QStringLiteral("Lee")), event,
+                f.seed, 1 + lane / 4, 1 + lane % 4, f.prelim);
             ++lane;
             entries[f.name] = entryOf(prelim);
             prelims[f.name] = prelim;
-            finals[f.name]
-                = addSwim(entryOf(prelim), 3, f.final, f.heat, f.lane, f.dq);
+            finals[f.name] = addSwim(entryOf(prelim), 3, f.final, f.heat, f.lane, f.dq);
         }
     }
     int place(int resultKey)
     {
-        return db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
-                     { resultKey })
+        return db
+            ->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { resultKey })
             .toInt();
     }
     float points(int entryKey)
@@ -165,11 +163,11 @@ TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
         QStringList out;
         for (const QString &l : lines) {
             if (l.contains(QStringLiteral("Fast group")) || l.contains(QStringLiteral("Slow group"))
-                || (l.contains(QStringLiteral("Prelims")) && !l.contains(QStringLiteral("Finals")))) {
-                out << (l.contains(QStringLiteral("Fast")) ? QStringLiteral("Fast group")
-                                                           : l.contains(QStringLiteral("Slow"))
-                            ? QStringLiteral("Slow group")
-                            : QStringLiteral("Prelims"));
+                || (l.contains(QStringLiteral("Prelims"))
+                    && !l.contains(QStringLiteral("Finals")))) {
+                out << (l.contains(QStringLiteral("Fast"))   ? QStringLiteral("Fast group")
+                        : l.contains(QStringLiteral("Slow")) ? QStringLiteral("Slow group")
+                                                             : QStringLiteral("Prelims"));
                 continue;
             }
             const QRegularExpressionMatch m = line.match(l);
@@ -186,8 +184,8 @@ TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
     };
     const QStringList expected = QStringList { "Fast group" } + numbered(fastFinals, 3)
         + QStringList { "Slow group" } + numbered(slowFinals, -1) + QStringList { "Prelims" }
-        + QStringList { "Fast group" } + numbered(fastPrelims, -1)
-        + QStringList { "Slow group" } + numbered(slowPrelims, -1);
+        + QStringList { "Fast group" } + numbered(fastPrelims, -1) + QStringList { "Slow group" }
+        + numbered(slowPrelims, -1);
     {
         SCOPED_TRACE("final results");
         results.printResults(*printer, { event }, {}, {}, 1, false);

@@ -147,9 +147,9 @@ TEST_F(PlacingTest, SingleLevelCases)
 // place of every swim of the same round that it leaves unplaced: each swim holds a stale
 // place 9 before. The places are those the printouts show: a disqualified swim, one not swum
 // yet, a scratched swim and an alternate (final lane 11) take none and use up no number. Two
-// swims tied for second share it, though a swim-off was swum between them. The slower final heat (heat 1 of two, six
-// lanes) places from 7 on, after the lanes of the faster one, though that one has a
-// disqualified swim; a diving final is one list.
+// swims tied for second share it, though a swim-off was swum between them. The slower final heat
+// (heat 1 of two, six lanes) places from 7 on, after the lanes of the faster one, though that one
+// has a disqualified swim; a diving final is one list.
 TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
 {
     EventPlacing window;
@@ -536,8 +536,8 @@ TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
         { "Save times without printing", [&](int ev) { scoring.doScoring(ev, false); } },
         { "Print event results in the Prelims view",
             [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); } },
-        { "Save times without printing, two levels",
-            [&](int ev) { scoring.doScoring(ev, false); }, "TwoLevel" },
+        { "Save times without printing, two levels", [&](int ev) { scoring.doScoring(ev, false); },
+            "TwoLevel" },
         { "Print event results in the Prelims view, three levels",
             [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); }, "ThreeLevel" },
         { "swim-off printout", [&](int ev) { scoring.printSwimoff(ev, 1); }, "Single", false },
