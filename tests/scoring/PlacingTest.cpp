@@ -349,6 +349,53 @@ TEST_F(PlacingTest, ThreeLevelsAndFirstSwimsOnly)
         (std::vector<float> { 20, 17, 20, 20, 0 }));
 }
 
+// The place and score window splits at the cuts by seed time as Save times does, seeds on a
+// cut included (one exactly at the fast cut is in the middle group), and stores the same
+// places and points; without the level's cuts both place one group.
+TEST_F(PlacingTest, TheWindowPlacesTheLevelsAsSaveTimesDoes)
+{
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    const struct
+    {
+        const char *level;
+        float fastCut;
+        float slowCut;
+        std::function<void(int eventKey)> placeInWindow;
+    } cases[] = {
+        { "TwoLevel", 0, 110,
+            [&](int ev) { window.placeTwoLevel(ev, EventPlacing::Basis::Seed); } },
+        { "ThreeLevel", 100, 120,
+            [&](int ev) { window.placeThreeLevel(ev, EventPlacing::Basis::Seed); } },
+        { "ThreeLevel", 0, 120,
+            [&](int ev) { window.placeThreeLevel(ev, EventPlacing::Basis::Seed); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + std::to_string(c.fastCut));
+        SetupData().putScoreLevel(QLatin1String(c.level));
+        const int ev = addEvent(1, false, c.fastCut, c.slowCut);
+        std::vector<int> entries;
+        for (const auto &[seed, time] : { std::pair { 99.99f, 75.0f }, { 100.0f, 70.0f },
+                 { 110.0f, 71.0f }, { 120.0f, 72.0f }, { 130.0f, 73.0f } })
+            entries.push_back(swim(ev, { "A", time, false, 1, 1, seed }));
+        auto stored = [&] {
+            std::vector<float> out = pointsOf(entries);
+            for (int e : entries)
+                out.push_back(
+                    float(db->scalar(QStringLiteral("SELECT Place FROM Results WHERE Entrykey = ?"),
+                                { e })
+                              .toInt()));
+            return out;
+        };
+        scoring.doScoring(ev, true);
+        const std::vector<float> bySaveTimes = stored();
+        db->exec(QStringLiteral("UPDATE Results SET Place = 99"));
+        db->exec(QStringLiteral("UPDATE Entry SET Points = 99"));
+        c.placeInWindow(ev);
+        EXPECT_EQ(stored(), bySaveTimes);
+    }
+}
+
 TEST_F(PlacingTest, DivingRanksUnscoredDiversLast)
 {
     SetupData().putScoreLevel(QStringLiteral("TwoLevel"));
