@@ -83,8 +83,9 @@ bool isSwimOff(const Recordset &rows)
 }
 
 // The event's first places, at most the lane count of swims, each with the place the placing
-// stored (a tie shows the place it shares); a swim without a place is no first place. At the
-// two and three levels (`groups` not empty) each group's first places follow its name.
+// stored (a tie shows the place it shares); a swim without a place is no first place. Where
+// the meet places the event in the groups of the two or three levels (`levels` is the meet's
+// level), each group's first places, as many as the lane count, follow the group's name.
 PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile, bool levels)
 {
     PressEvent out;

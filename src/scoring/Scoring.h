@@ -228,7 +228,9 @@ public:
     // scored or stored.
     void printPrelimResults(int eventKey, int copies, bool splits, bool byAge);
     // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
-    // by score), placed by final heats first.
+    // by score), placed by final heats first. Where the meet's level places the event in two
+    // or three groups, the finals are placed in those groups and print group by group, each
+    // under its name ([Scoring] Group n).
     void printFinalResults(int eventKey, int copies, bool splits);
     // The event's swim-off swims with their places (stored in Results.Place) and splits. No
     // points change, and the first swims keep their places.
