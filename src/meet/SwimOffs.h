@@ -6,10 +6,11 @@
 class Database;
 
 // What an event's swim-offs (race type 4) say about swimmers whose first swims are equal: the
-// swim-off decides which of them ranks first, for the places of the first swims and for the
-// seeding of the finals. A swimmer's record is the results of his swim-offs in the event, in
-// the order they were made (a second swim-off is swum when the first one tied again); a
-// swim-off that takes no place (disqualified, no time, not swum yet) is held as 0.
+// swim-off decides which of them goes first into the later round's heats and among its
+// alternates, and nothing else (the first swims keep their shared place and points). A swimmer's
+// record is the results of his swim-offs in the event, in the order they were made (a second
+// swim-off is swum when the first one tied again); a swim-off that takes no place (disqualified, no
+// time, not swum yet) is held as 0.
 namespace SwimOffs {
 
 using Record = QList<float>;

@@ -25,6 +25,13 @@ QStringList clubScoreTexts(RESULTS &results)
     return pressClubScores(results.scoring().TeamScore(0, 100, results.events().maxevents()));
 }
 
+// Whether the meet places its events in the groups of the two or three levels.
+bool atLevels()
+{
+    const QString level = SetupData().getScoreLevel();
+    return level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
+}
+
 QString pressTeamName(const Recordset &row)
 {
     if (!row.getBool(QStringLiteral("Attached")))
@@ -36,23 +43,58 @@ QString pressTeamName(const Recordset &row)
 struct PressEvent
 {
     QString name; // empty when the event has no results
-    QStringList entries; // "1. Ann Lee, CLB, 30.12; "
-    QList<int> counts; // 1 an individual place, 2 a relay place (one a printed line)
+    QStringList entries; // "1. Ann Lee, CLB, 30.12; ", or a group's name "Fast group: "
+    QList<int> counts; // 1 an individual place, 2 a relay place (one a printed line), 0 a name
 };
 
+// The entry of the cursor's row: its stored place, name, club and time; on paper a relay shows
+// its legs' short names in brackets, in the file the names with ages in parentheses.
+void addEntry(PressEvent &out, RESULTS &results, const Recordset &rows, bool relay, bool forFile)
+{
+    DTimes &time = results.timeFormatter();
+    QString text = Str(rows.getInt(QStringLiteral("Place"))) + QStringLiteral(". ");
+    if (!relay)
+        text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
+            + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
+    text += pressTeamName(rows) + QStringLiteral(", ");
+    time.setSingle(rows.getSingle(QStringLiteral("Result")));
+    text += time.getFormatted();
+    if (relay) {
+        const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
+        const QStringList legs = forFile ? results.relayNames().getRelayNameAges(resultKey)
+                                         : results.relayNames().getShortRelayNames(resultKey);
+        text += forFile ? QStringLiteral(" (") : QStringLiteral(" [");
+        for (qsizetype i = 0; i < legs.size(); ++i)
+            text += legs.at(i) + (i < 3 ? QStringLiteral(", ") : QString());
+        text += forFile ? QStringLiteral("); ") : QStringLiteral("]; ");
+        out.counts << 2;
+    } else {
+        text += QStringLiteral("; ");
+        out.counts << 1;
+    }
+    out.entries << text;
+}
+
+// A swim-off is no result of the event: it would list its swimmers a second time.
+bool isSwimOff(const Recordset &rows)
+{
+    return rows.hasField(QStringLiteral("raceType"))
+        && rows.getInt(QStringLiteral("raceType")) == racetype::SwimOff;
+}
+
 // The event's first places, at most the lane count of swims, each with the place the placing
-// stored (a tie shows the place it shares); a swim without a place is no first place. On
-// paper a relay shows its legs' short names in brackets, in the file the names with ages in
-// parentheses.
-PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
+// stored (a tie shows the place it shares); a swim without a place is no first place. Where
+// the meet places the event in the groups of the two or three levels (`levels` is the meet's
+// level), each group's first places, as many as the lane count, follow the group's name.
+PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile, bool levels)
 {
     PressEvent out;
     Events &events = results.events();
     events.setEventKey(eventKey);
     const int strokeKey = events.strokeKey();
-    DTimes &time = results.timeFormatter();
-    time.setStrokeKey(strokeKey);
+    results.timeFormatter().setStrokeKey(strokeKey);
     const bool relay = stroke().isRelay(strokeKey);
+    const bool finals = events.final();
     Recordset rows = results.getResults(eventKey);
     events.getEvent(eventKey);
     if (rows.eof())
@@ -60,36 +102,34 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
     events.getEventString(0);
     out.name = events.getEventName() + QStringLiteral(": ");
     const int lanes = SetupData().getLanes();
-    for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
-        // A swim-off is no result of the event: it would list its swimmers a second time.
-        if (rows.hasField(QStringLiteral("raceType"))
-            && rows.getInt(QStringLiteral("raceType")) == racetype::SwimOff)
-            continue;
-        const int place = rows.getInt(QStringLiteral("Place"));
-        if (place <= 0)
-            continue;
-        QString text = Str(place) + QStringLiteral(". ");
-        if (!relay)
-            text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
-                + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
-        text += pressTeamName(rows) + QStringLiteral(", ");
-        time.setSingle(rows.getSingle(QStringLiteral("Result")));
-        text += time.getFormatted();
-        if (relay) {
-            const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
-            const QStringList legs = forFile ? results.relayNames().getRelayNameAges(resultKey)
-                                             : results.relayNames().getShortRelayNames(resultKey);
-            text += forFile ? QStringLiteral(" (") : QStringLiteral(" [");
-            for (qsizetype i = 0; i < legs.size(); ++i)
-                text += legs.at(i) + (i < 3 ? QStringLiteral(", ") : QString());
-            text += forFile ? QStringLiteral("); ") : QStringLiteral("]; ");
-            out.counts << 2;
-        } else {
-            text += QStringLiteral("; ");
-            out.counts << 1;
+    const Scoring::LevelGroups groups
+        = levels ? results.scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups();
+    if (groups.isEmpty()) {
+        for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
+            if (isSwimOff(rows) || rows.getInt(QStringLiteral("Place")) <= 0)
+                continue;
+            addEntry(out, results, rows, relay, forFile);
+            ++n;
         }
-        out.entries << text;
-        ++n;
+        rows.close();
+        return out;
+    }
+    for (std::size_t g = 0; g < groups.resultKeys.size(); ++g) {
+        int n = 1;
+        for (const int key : groups.resultKeys[g]) {
+            if (n > lanes)
+                break;
+            const bool found = rows.findFirst(
+                [key](const Recordset &r) { return r.getInt(QStringLiteral("ResultKey")) == key; });
+            if (!found || isSwimOff(rows) || rows.getInt(QStringLiteral("Place")) <= 0)
+                continue;
+            if (n == 1) {
+                out.entries << groups.names.value(int(g)) + QStringLiteral(": ");
+                out.counts << 0;
+            }
+            addEntry(out, results, rows, relay, forFile);
+            ++n;
+        }
     }
     rows.close();
     return out;
@@ -130,8 +170,9 @@ void RESULTS::printPressResults(clsPrinters &printer, const QList<int> &eventKey
             onLine = 0;
         }
     }
+    const bool levels = atLevels();
     for (int eventKey : eventKeys) {
-        const PressEvent event = pressEvent(*this, eventKey, false);
+        const PressEvent event = pressEvent(*this, eventKey, false, levels);
         printer.lPrintcr(QString());
         printer.setBold();
         if (event.name.isEmpty())
@@ -141,6 +182,14 @@ void RESULTS::printPressResults(clsPrinters &printer, const QList<int> &eventKey
         printer.lPrintcr(QString());
         int count = 0;
         for (qsizetype i = 0; i < event.entries.size(); ++i) {
+            if (event.counts.at(i) == 0) {
+                // A group's name on a line of its own.
+                if (count > 0)
+                    printer.lPrintcr(QString());
+                printer.lPrintcr(event.entries.at(i));
+                count = 0;
+                continue;
+            }
             printer.lPrint(event.entries.at(i));
             count += event.counts.at(i);
             if (count >= 2) {
@@ -158,8 +207,9 @@ QStringList RESULTS::pressResultLines(
     events().openTable();
     QStringList lines { header, subheader, QString() };
     lines << QStringLiteral("Team Scores: ") + clubScoreTexts(*this).join(QString());
+    const bool levels = atLevels();
     for (int eventKey : eventKeys) {
-        const PressEvent event = pressEvent(*this, eventKey, true);
+        const PressEvent event = pressEvent(*this, eventKey, true, levels);
         lines << event.name + event.entries.join(QString());
     }
     return lines;

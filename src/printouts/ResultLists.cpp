@@ -6,6 +6,7 @@
 
 #include "foundation/AgeGroup.h"
 #include "foundation/AgeGroupList.h"
+#include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
@@ -16,8 +17,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "printouts/ProgramPage.h"
+#include "scoring/Scoring.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -103,43 +106,50 @@ struct Numbering
     }
 };
 
-// One line per row of `rows` that `pick` selects, in the cursor's order: with `finals` the
-// final swims with their prelim times, else the swims with their one time. `placed` picks
-// the swims that hold a place (printed with it), else the others (listed without a number).
+// The line of the cursor's row: with `finals` a final swim with its prelim time, else a swim
+// with its one time; with `placed` the place the placing stored in front.
+void printLine(ProgramPage &page, const EventSplits &splits, const Recordset &rows, bool finals,
+    bool withSplits, Numbering &numbering, bool placed)
+{
+    const float t = rows.getSingle(QStringLiteral("Result"));
+    const bool dq = times::disqualified(t, rows.getBool(QStringLiteral("DQ")));
+    if (placed) {
+        const int place = rows.getInt(QStringLiteral("Place"));
+        page.put(numbering.tie(place, t) ? QStringLiteral("Tie") : Str(place), 1);
+        numbering.previous = place;
+        numbering.previousResult = t;
+    }
+    page.put(page.recordMark(t), 4);
+    page.put(page.nameText(rows), 5);
+    if (!page.isRelay())
+        page.put(SwimmerAge::digits(rows.getInt(QStringLiteral("AgeClass"))), 24);
+    page.put(ProgramPage::teamCodeText(rows), 27);
+    if (finals) {
+        page.put(page.timeText(rows.getSingle(QStringLiteral("Prelims.Result"))), 35);
+        if (dq)
+            page.endLine(QStringLiteral("DQ"), 44);
+        else
+            page.endLine(page.timeText(t), 43);
+    } else {
+        page.endLine(dq ? QStringLiteral("DQ") : page.timeText(t), 35);
+    }
+    const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
+    if (withSplits && !dq)
+        printSplits(page, splits, resultKey);
+    if (page.isRelay())
+        page.relayLegLines(resultKey);
+}
+
+// One line per row of `rows` that `pick` selects, in the cursor's order. `placed` picks the
+// swims that hold a place (printed with it), else the others (listed without a number).
 void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
     bool withSplits, Numbering &numbering, bool placed,
     const std::function<bool(const Recordset &)> &pick)
 {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const float t = rows.getSingle(QStringLiteral("Result"));
-        const bool dq = times::disqualified(t, rows.getBool(QStringLiteral("DQ")));
-        const int place = rows.getInt(QStringLiteral("Place"));
-        if ((place > 0) != placed || !pick(rows))
+        if ((rows.getInt(QStringLiteral("Place")) > 0) != placed || !pick(rows))
             continue;
-        if (placed) {
-            page.put(numbering.tie(place, t) ? QStringLiteral("Tie") : Str(place), 1);
-            numbering.previous = place;
-            numbering.previousResult = t;
-        }
-        page.put(page.recordMark(t), 4);
-        page.put(page.nameText(rows), 5);
-        if (!page.isRelay())
-            page.put(SwimmerAge::digits(rows.getInt(QStringLiteral("AgeClass"))), 24);
-        page.put(ProgramPage::teamCodeText(rows), 27);
-        if (finals) {
-            page.put(page.timeText(rows.getSingle(QStringLiteral("Prelims.Result"))), 35);
-            if (dq)
-                page.endLine(QStringLiteral("DQ"), 44);
-            else
-                page.endLine(page.timeText(t), 43);
-        } else {
-            page.endLine(dq ? QStringLiteral("DQ") : page.timeText(t), 35);
-        }
-        const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
-        if (withSplits && !dq)
-            printSplits(page, splits, resultKey);
-        if (page.isRelay())
-            page.relayLegLines(resultKey);
+        printLine(page, splits, rows, finals, withSplits, numbering, placed);
     }
 }
 
@@ -152,6 +162,41 @@ void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows, bo
     printRows(page, splits, rows, finals, withSplits, numbering, false, pick);
 }
 
+// The rows that `pick` selects by the groups of the two or three levels: each group under its
+// name, its swims in the group's place order, numbered from the group's own first place (the
+// placed ones, then the others without a number); a group without a listed swim is left out.
+// The swims that no group holds (exhibition swims) follow without a heading.
+void printGroups(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
+    bool withSplits, const Scoring::LevelGroups &groups,
+    const std::function<bool(const Recordset &)> &pick)
+{
+    QSet<int> grouped;
+    for (std::size_t g = 0; g < groups.resultKeys.size(); ++g) {
+        Numbering numbering;
+        bool headed = false;
+        for (const bool placed : { true, false }) {
+            for (const int key : groups.resultKeys[g]) {
+                grouped.insert(key);
+                const bool found = rows.findFirst([key](const Recordset &r) {
+                    return r.getInt(QStringLiteral("ResultKey")) == key;
+                });
+                if (!found || !pick(rows) || (rows.getInt(QStringLiteral("Place")) > 0) != placed)
+                    continue;
+                if (!headed) {
+                    page.endLine();
+                    page.endLine(groups.names.value(int(g)), 0);
+                    headed = true;
+                }
+                printLine(page, splits, rows, finals, withSplits, numbering, placed);
+            }
+        }
+    }
+    Numbering rest;
+    printList(page, splits, rows, finals, withSplits, rest, [&](const Recordset &r) {
+        return !grouped.contains(r.getInt(QStringLiteral("ResultKey"))) && pick(r);
+    });
+}
+
 int raceTypeOf(const Recordset &row)
 {
     return row.hasField(QStringLiteral("raceType")) ? row.getInt(QStringLiteral("raceType"))
@@ -159,13 +204,24 @@ int raceTypeOf(const Recordset &row)
 }
 
 // One list of results: with `finals` the final swims, final heat by final heat (the highest
-// first); else the event's first swims. A swim-off is no result of the event: its swims follow
-// under "Swimoff", with the places of the swim-off.
-void printEventResults(
-    ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
+// first); else the event's first swims. At the two and three levels (`groups` not empty) the
+// swims go by the level's groups instead. A swim-off is no result of the event: its swims
+// follow under "Swimoff", with the places of the swim-off.
+void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
+    bool withSplits, const Scoring::LevelGroups &groups)
 {
     Numbering numbering;
-    if (finals) {
+    const auto firstSwim = [](const Recordset &r) {
+        const int raceType = raceTypeOf(r);
+        return raceType == racetype::TimedFinal || raceType == racetype::Prelim;
+    };
+    if (!groups.isEmpty()) {
+        if (finals)
+            printGroups(page, splits, rows, true, withSplits, groups,
+                [](const Recordset &) { return true; });
+        else
+            printGroups(page, splits, rows, false, withSplits, groups, firstSwim);
+    } else if (finals) {
         QList<int> heats;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             const int heat = rows.getInt(QStringLiteral("Heat"));
@@ -175,13 +231,13 @@ void printEventResults(
         for (int heat : heats)
             printList(page, splits, rows, true, withSplits, numbering,
                 [heat](const Recordset &r) { return r.getInt(QStringLiteral("Heat")) == heat; });
+    } else {
+        printList(page, splits, rows, false, withSplits, numbering, firstSwim);
+    }
+    if (finals) {
         rows.close();
         return;
     }
-    printList(page, splits, rows, false, withSplits, numbering, [](const Recordset &r) {
-        const int raceType = raceTypeOf(r);
-        return raceType == racetype::TimedFinal || raceType == racetype::Prelim;
-    });
     const auto swimOff = [](const Recordset &r) { return raceTypeOf(r) == racetype::SwimOff; };
     if (rows.findFirst(swimOff)) {
         page.endLine();
@@ -255,6 +311,9 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
 {
     ProgramPage page(*this, printer);
     page.setUp(header, subheader, firstPage);
+    // Only the two and three levels place an event in groups.
+    const QString level = SetupData().getScoreLevel();
+    const bool levels = level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
     for (int eventKey : eventKeys) {
         events().setEventKey(eventKey);
         const bool finals = events().final();
@@ -264,12 +323,14 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
             eventHeading(page, *this, eventKey);
         page.eventNotes(eventKey);
         const EventSplits eventSplitTimes = eventSplits(*this, eventKey, splits);
-        printEventResults(page, eventSplitTimes, rows, finals, splits);
+        printEventResults(page, eventSplitTimes, rows, finals, splits,
+            levels ? scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups());
         if (finals) {
             Recordset prelims = getPrelimResults(eventKey);
             page.endLine();
             page.endLine(QStringLiteral("Prelims"), 0);
-            printEventResults(page, eventSplitTimes, prelims, false, splits);
+            printEventResults(page, eventSplitTimes, prelims, false, splits,
+                levels ? scoring().levelGroupsOf(eventKey, false) : Scoring::LevelGroups());
         }
     }
     page.end();

@@ -19,9 +19,11 @@
 #include "platform/files/Scratch.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "scoring/Scoring.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -54,6 +56,21 @@ const char *const RowFields
       "FROM ((Swimmer INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
       "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey %2";
+
+// At the two and three levels, the groups the event's swims are placed in; empty else.
+// `scoring` is made on first use.
+Scoring::LevelGroups levelGroupsOf(
+    std::unique_ptr<Scoring> &scoring, Database &db, int eventKey, bool finals)
+{
+    const QString level = SetupData().getScoreLevel();
+    if (level != QLatin1String("TwoLevel") && level != QLatin1String("ThreeLevel"))
+        return {};
+    if (!scoring) {
+        scoring = std::make_unique<Scoring>();
+        scoring->setDB(db);
+    }
+    return scoring->levelGroupsOf(eventKey, finals);
+}
 
 QString rowSql(const QString &extraFields, const QString &rest)
 {
@@ -162,6 +179,53 @@ void WebExport::setDB(Database &db)
     m_db = &db;
     m_events.clear();
     m_eventKeys.clear();
+    m_scoring.reset();
+}
+
+void WebExport::writeGroups(Writer &w, const QStringList &names,
+    const std::vector<QList<int>> &resultKeys, const QList<Row> &rows,
+    const std::function<void(const Row &, int place, bool tie)> &line)
+{
+    QHash<int, qsizetype> rowOf;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rowOf.insert(rows.at(i).resultKey, i);
+    QSet<int> grouped;
+    // A tie holds the place and the result of the line before.
+    const auto writeRows = [&](const QList<qsizetype> &order, const QString &name) {
+        bool headed = name.isNull();
+        int previous = 0;
+        float previousResult = 0;
+        for (const bool placed : { true, false }) {
+            for (const qsizetype i : order) {
+                const Row &r = rows.at(i);
+                if ((r.place > 0) != placed)
+                    continue;
+                if (!headed) {
+                    w.raw(QStringLiteral("<b>")).text(name).raw(QStringLiteral("</b>")).end();
+                    headed = true;
+                }
+                line(r, r.place, placed && r.place == previous && r.result == previousResult);
+                previous = r.place;
+                previousResult = r.result;
+            }
+        }
+    };
+    for (std::size_t g = 0; g < resultKeys.size(); ++g) {
+        QList<qsizetype> order;
+        for (const int key : resultKeys[g]) {
+            grouped.insert(key);
+            const auto it = rowOf.constFind(key);
+            if (it != rowOf.cend())
+                order << it.value();
+        }
+        writeRows(order, names.value(int(g), QStringLiteral("")));
+    }
+    QList<qsizetype> rest;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!grouped.contains(rows.at(i).resultKey))
+            rest << i;
+    }
+    writeRows(rest, QString());
 }
 
 QString WebExport::HexCol(qint64 colour)
@@ -479,6 +543,21 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
                        "ORDER BY Seeding.Heat DESC, Results.Place = 0, Results.DQ DESC, "
                        "Results.Result = 0, Results.Result, Results.Place, Results.ResultKey, "
                        "Prelims.ResultKey"));
+    const Scoring::LevelGroups groups = levelGroupsOf(m_scoring, *m_db, e.key, true);
+    if (!groups.isEmpty()) {
+        QList<Row> rows;
+        forEachRow(sql, { e.key }, [&](Row &r) {
+            if (r.result != 0.0f) {
+                r.hold();
+                rows.append(r);
+            }
+        });
+        writeGroups(
+            w, groups.names, groups.resultKeys, rows, [&](const Row &r, int place, bool tie) {
+                writeTimesLine(w, r, e, r.prelimResult, legs, place, tie);
+            });
+        return;
+    }
     int previous = 0;
     bool first = true;
     int heat = 0;
@@ -529,6 +608,26 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
         if (e.relay())
             writeLegs(w, legs.value(r.resultKey), false);
     };
+    const Scoring::LevelGroups groups = levelGroupsOf(m_scoring, *m_db, e.key, false);
+    if (!groups.isEmpty()) {
+        QList<Row> rows;
+        forEachRow(e.diving() ? diving : plain, { e.final ? 2 : 1, e.key }, [&](Row &r) {
+            r.hold();
+            rows.append(r);
+        });
+        writeGroups(
+            w, groups.names, groups.resultKeys, rows, [&](const Row &r, int place, bool tie) {
+                writePlace(w, place, tie);
+                rowStart(w, r, e);
+                w.raw(r.dq ? QStringLiteral("DQ") : resultText(r.result, e));
+                w.end();
+                if (m_options.includeSplits && !r.dq)
+                    writeSplits(w, r.resultKey);
+                if (e.relay())
+                    writeLegs(w, legs.value(r.resultKey), false);
+            });
+        return;
+    }
     // Each swim with the place the placing stored; a swim without one (disqualified, not swum
     // yet, exhibition) is listed after the placed swims, in the query's order.
     QList<Row> unplaced;

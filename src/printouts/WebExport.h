@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Database;
+class Scoring;
 class Prompter;
 
 // The meet's web site: one entry page ("event<key>.htm") or result page ("reslt<key>.htm")
@@ -93,6 +95,11 @@ private:
     void writeSplits(Writer &w, int resultKey);
     void writeLegs(Writer &w, const QStringList &legs, bool allNames);
     QHash<int, QStringList> legsOf(const EventInfo &e);
+    // The listed rows by the groups of the two and three levels: each group under its name,
+    // its rows in the group's place order (`resultKeys`), the placed ones first; the rows that
+    // no group holds follow. `line` writes a row with its place and whether it ties.
+    void writeGroups(Writer &w, const QStringList &names, const std::vector<QList<int>> &resultKeys,
+        const QList<Row> &rows, const std::function<void(const Row &, int place, bool tie)> &line);
     void forEachRow(
         const QString &sql, const QVariantList &values, const std::function<void(Row &)> &write);
     QString logoName(const QString &folder);
@@ -109,6 +116,8 @@ private:
     QString frameset(const QString &frameIndex, const QString &frameName, const QString &first);
 
     Database *m_db = nullptr;
+    // Tells which group of the two and three levels each swim is placed in.
+    std::unique_ptr<Scoring> m_scoring;
     Options m_options;
     QString m_meetName;
     QString m_meetDate;

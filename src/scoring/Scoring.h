@@ -1,6 +1,5 @@
 #pragma once
 
-#include "meet/SwimOffs.h"
 #include "scoring/ScoreKid.h"
 
 #include <QHash>
@@ -80,9 +79,6 @@ public:
         int lane = 0;
         float points = 0.0f;
         int place = 0;
-        // The entry's swim-offs, for a first swim (race type 1 or 2): they settle a tie of
-        // equal results.
-        SwimOffs::Record swimOffs;
     };
     using PlaceGroup = std::vector<PlaceRow>;
 
@@ -92,12 +88,12 @@ public:
     // without a place and points.
     static bool takesPlace(const PlaceRow &row, bool diving);
     // Sorts rows into place order: the swims that can take a place first; with `byHeat` the
-    // fastest final heat first; then by result (a diver's score from the highest down), equal
-    // results by their swim-offs. Equal results that no swim-off tells apart keep the order
-    // they came in (ResultKey order), so a team maximum falls on the same swim every time the
-    // event is placed.
+    // fastest final heat first; then by result (a diver's score from the highest down). Equal
+    // results keep the order they came in (ResultKey order), so a team maximum falls on the
+    // same swim every time the event is placed. A swim-off is no part of it: it decides who
+    // swims the final, and the swims it was swum for stay tied.
     static void sortPlaceOrder(PlaceGroup &rows, bool diving, bool byHeat = false);
-    // Whether two swims share a place: equal results that no swim-off tells apart.
+    // Whether two swims share a place: equal results.
     static bool sameRank(const PlaceRow &a, const PlaceRow &b);
     // Numbers a group in place order as its printout shows it: 1, 2, 3 ... for the swims that
     // take a place, a tie (sameRank) taking the place of the first swim of its run (1, 2, 2,
@@ -149,8 +145,9 @@ public:
 
     // Places and scores the event at the meet's [Scoring] Level ("Single", "TwoLevel",
     // "ThreeLevel"; exact case; any other value changes nothing). The entries' Points are
-    // written in one transaction: a failure leaves every entry as it was. doScore matters
-    // only at the single level.
+    // written in one transaction: a failure leaves every entry as it was. With doScore an
+    // event with finals is placed by its finals, without by its prelims (which earn no
+    // points); a timed final without doScore earns no points at the single level.
     void doScoring(int eventKey, bool doScore);
     // "Rescore entire meet": doScoring(key, true) of every event given, in that order, in one
     // transaction, each event placed in it directly (no savepoint of its own). A failure
@@ -160,13 +157,43 @@ public:
     // the team maximum, shared ties. Computes in memory only; rows that cannot take a place
     // (takesPlace) earn nothing.
     void scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);
+    // Which times split an event at its cuts: the entries' seed times, as every placing
+    // does, or the results (a choice of the place-and-score window).
+    enum class Basis { Seed, Results };
+    // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
+    // without a slow cut or "ThreeLevel" without both cuts above 0 (such an event is placed
+    // as at the single level); 2 or 3; 0 for a level that places nothing.
+    static int levelGroupCount(const QString &level, float fastCut, float slowCut);
     // The level operations work on the current event (set by doScoring or a printout), write
     // the points and the places (storePlaces) and keep their groups open (openGroups) for the
     // printouts. When they award points, every entry of the event that no group holds
     // (scratched since an earlier placing, moved out of the final heats) is set to 0 points.
+    // One group: with doScore an event with finals by its final heats (placeFinalHeats), else
+    // the first swims. Two and three levels: with doScore the final swims (lanes 1 to 10) of an
+    // event with finals, else the first swims, split at the cuts (fast below the slow cut;
+    // fast below the fast cut, middle up to the slow cut, slow above it with a time), each
+    // group placed from first place; a timed final's groups always score, the prelims of an
+    // event with finals never do. Where the cuts are missing they place as one group.
     void placeSingleLevel(bool doScore);
-    void placeTwoLevels();
-    void placeThreeLevels();
+    void placeTwoLevels(bool doScore = true, Basis basis = Basis::Seed);
+    void placeThreeLevels(bool doScore = true, Basis basis = Basis::Seed);
+    // The groups that placing the event at the meet's level leaves (its final swims with
+    // `finals` and an event with finals, else its first swims), computed as the placing
+    // computes them and written nowhere: each swim with the place and points a placing
+    // stores. Empty at a level that places nothing. The lists use it to show each group of
+    // the two and three levels under its name, and the place of a swim no placing has stored.
+    std::vector<PlaceGroup> placesOf(int eventKey, bool finals);
+    // The groups of the meet's two or three levels that placesOf puts the event's swims in,
+    // for a list that shows each group under its name: the names ([Scoring] Group 1 to 3) and
+    // each swim's result keys in the group's place order. Empty where the level places the
+    // event as one group or not at all.
+    struct LevelGroups
+    {
+        QStringList names;
+        std::vector<QList<int>> resultKeys;
+        bool isEmpty() const { return names.isEmpty(); }
+    };
+    LevelGroups levelGroupsOf(int eventKey, bool finals);
     // Final heats: heat F (the fastest) holds places 1..Lanes, heat F-1 the next Lanes, ...;
     // F is the highest final heat seeded. Within a heat a disqualified, unswum or scratched
     // final takes no place and uses up no number. Diving finals are one list by score.
@@ -201,11 +228,12 @@ public:
     // scored or stored.
     void printPrelimResults(int eventKey, int copies, bool splits, bool byAge);
     // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
-    // by score), placed by final heats first.
+    // by score), placed by final heats first. Where the meet's level places the event in two
+    // or three groups, the finals are placed in those groups and print group by group, each
+    // under its name ([Scoring] Group n).
     void printFinalResults(int eventKey, int copies, bool splits);
-    // The event's swim-off swims with their places (stored in Results.Place) and splits. The
-    // event's first swims are placed again, the swim-off deciding between the swims it was
-    // swum for: at a level that scores a timed final its points follow the new places.
+    // The event's swim-off swims with their places (stored in Results.Place) and splits. No
+    // points change, and the first swims keep their places.
     void printSwimoff(int eventKey, int copies);
     // The semifinal swims of the heats, numbered by place as the prelim results print them;
     // reads only: no place or points are stored.
@@ -233,7 +261,21 @@ private:
     // firstRaceType to lastRaceType. One walk over the event's entries and swims.
     PlaceGroup loadRows(const QString &swims, const QString &seats, int firstRaceType,
         int lastRaceType, StoredValues &stored);
-    void placeGroups(const std::vector<PlaceGroup> &groups, StoredValues &stored);
+    // What a placing writes of the groups it computed (m_groups): the entries' points (and,
+    // with clearOthers, 0 in the entries no group holds), and always the swims' places.
+    struct Writes
+    {
+        bool points = false;
+        bool clearOthers = false;
+    };
+    // Each computes the current event's groups into m_groups, in memory; `stored` gets what
+    // the event holds. They run in the transaction that writes.
+    Writes computeFirstSwims(bool doScore, StoredValues &stored);
+    Writes computeFinalHeats(StoredValues &stored);
+    Writes computeLevelGroups(int groupCount, bool doScore, Basis basis, StoredValues &stored);
+    Writes computeAtLevel(int groupCount, bool doScore, Basis basis, StoredValues &stored);
+    void placeAtLevel(int groupCount, bool doScore, Basis basis);
+    void writePlacing(const Writes &writes, StoredValues &stored);
     void writePoints(StoredValues &stored, bool clearOthers);
     void writePlaces(StoredValues &stored);
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);

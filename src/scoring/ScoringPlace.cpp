@@ -31,10 +31,9 @@ constexpr int DivingStroke = 8;
 // the set joins Seeding, a Seeding row of the swim meets the seat condition; the swim has a
 // Swimmer and Teams row) and, from every other row too, what the event holds before the
 // placing writes: the entries' points that are not 0 and the places of the swims of the race
-// types placed (bound as ?2 and ?3), and the results of the entries' swim-offs, which settle
-// ties of first swims. A swim outside the set costs no Seeding, Swimmer or Teams lookup: the
-// key it would look up is NULL. The conditions are fixed texts of this file; the event key is
-// always bound.
+// types placed (bound as ?2 and ?3). A swim outside the set costs no Seeding, Swimmer or Teams
+// lookup: the key it would look up is NULL. The conditions are fixed texts of this file; the event
+// key is always bound.
 const char *const RowFields
     = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
       "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
@@ -49,6 +48,9 @@ const char *const RowFields
 // The first swims that a level places: neither scratched nor exhibition swims.
 const char *const FirstSwims
     = "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0";
+// The final swims that the two and three levels place, on the same terms.
+const char *const FinalSwims
+    = "Results.Scratch = 0 AND Results.raceType = 3 AND Entry.Unofficial = 0";
 
 // Whether a final swim takes a place in its heat: a scratched finalist does not, whatever
 // its result.
@@ -118,13 +120,13 @@ void Scoring::sortPlaceOrder(PlaceGroup &rows, bool diving, bool byHeat)
                 return a.heat > b.heat;
             if (a.result != b.result)
                 return diving ? a.result > b.result : a.result < b.result;
-            return SwimOffs::compare(a.swimOffs, b.swimOffs, diving) < 0;
+            return false;
         });
 }
 
 bool Scoring::sameRank(const PlaceRow &a, const PlaceRow &b)
 {
-    return a.result == b.result && SwimOffs::compare(a.swimOffs, b.swimOffs, false) == 0;
+    return a.result == b.result;
 }
 
 void Scoring::numberPlaces(PlaceGroup &rows, bool diving)
@@ -265,12 +267,7 @@ Scoring::PlaceGroup Scoring::loadRows(const QString &swims, const QString &seats
     stored.points.clear();
     stored.places.clear();
     PlaceGroup rows;
-    QHash<int, SwimOffs::Record> swimOffs;
     while (q.step()) {
-        if (q.intValue(12) == racetype::SwimOff && q.intValue(11) == 0) {
-            swimOffs[q.intValue(1)].append(
-                SwimOffs::recorded(float(q.doubleValue(8)), q.intValue(10) != 0));
-        }
         if (q.intValue(16) != 0) {
             stored.points.insert(q.intValue(1),
                 q.isNull(15) ? std::nullopt : std::optional<double>(q.doubleValue(15)));
@@ -299,12 +296,6 @@ Scoring::PlaceGroup Scoring::loadRows(const QString &swims, const QString &seats
         rows.push_back(std::move(r));
     }
     q.reset();
-    if (!swimOffs.isEmpty()) {
-        for (PlaceRow &r : rows) {
-            if (r.raceType == racetype::TimedFinal || r.raceType == racetype::Prelim)
-                r.swimOffs = swimOffs.value(r.entryKey);
-        }
-    }
     return rows;
 }
 
@@ -389,9 +380,8 @@ int Scoring::countTeamSwim(const QString &teamCode)
     return ++m_teamCounts[teamCode];
 }
 
-// Rows [first, end) are in place order; a run of equal results that no swim-off tells apart
-// shares the sum of its points. A disqualified row, and a row holding a code of 10000 or
-// more, never opens a run.
+// Rows [first, end) are in place order; a run of equal results shares the sum of its points. A
+// disqualified row, and a row holding a code of 10000 or more, never opens a run.
 void Scoring::shareTies(PlaceGroup &rows, std::size_t first, std::size_t end)
 {
     std::size_t i = first;
@@ -447,28 +437,26 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
     shareTies(rows, 0, rows.size());
 }
 
-// Runs in the caller's transaction, which read the groups' rows.
-void Scoring::placeGroups(const std::vector<PlaceGroup> &groups, StoredValues &stored)
+int Scoring::levelGroupCount(const QString &level, float fastCut, float slowCut)
 {
-    m_groups = groups;
-    for (PlaceGroup &g : m_groups) {
-        sortPlaceOrder(g, m_event.diving);
-        scoreRec(g, m_list, m_event.eventKey, true);
-        numberPlaces(g, m_event.diving);
-    }
-    writePoints(stored, true);
+    if (level == QLatin1String("Single"))
+        return 1;
+    if (level == QLatin1String("TwoLevel"))
+        return slowCut > 0 ? 2 : 1;
+    if (level == QLatin1String("ThreeLevel"))
+        return slowCut > 0 && fastCut > 0 ? 3 : 1;
+    return 0;
+}
+
+void Scoring::writePlacing(const Writes &writes, StoredValues &stored)
+{
+    if (writes.points)
+        writePoints(stored, writes.clearOthers);
     writePlaces(stored);
 }
 
-void Scoring::placeSingleLevel(bool doScore)
+Scoring::Writes Scoring::computeFirstSwims(bool doScore, StoredValues &stored)
 {
-    if (doScore && m_event.final) {
-        placeFinalHeats();
-        return;
-    }
-    // The rows are read in the transaction that writes what they earn.
-    PlacingTransaction tx(db(), !m_placingMany);
-    StoredValues stored;
     PlaceGroup rows = loadRows(QLatin1String(FirstSwims),
         QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane > 0"), racetype::TimedFinal,
         racetype::Prelim, stored);
@@ -481,46 +469,113 @@ void Scoring::placeSingleLevel(bool doScore)
     // The prelims of an event with finals (placed here only without points) leave the
     // entries' points alone: an entry holds one value for both rounds, the final's once the
     // final is placed. Without points a timed final's entries are set to 0.
-    if (!m_event.final)
-        writePoints(stored, doScore);
-    writePlaces(stored);
-    tx.commit();
+    return { !m_event.final, doScore };
 }
 
-// The level groups take the event's first swims only: a final or swim-off of the same entry
-// would otherwise take a second place and overwrite the entry's points.
-void Scoring::placeTwoLevels()
+Scoring::Writes Scoring::computeLevelGroups(
+    int groupCount, bool doScore, Basis basis, StoredValues &stored)
 {
-    PlacingTransaction tx(db(), !m_placingMany);
-    StoredValues stored;
-    const PlaceGroup rows = loadRows(
-        QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
-    std::vector<PlaceGroup> groups(2);
-    for (const PlaceRow &r : rows)
-        groups[r.seedTime < m_event.slowCut ? 0 : 1].push_back(r);
-    loadPointsList(m_event.eventKey);
-    placeGroups(groups, stored);
-    tx.commit();
-}
-
-void Scoring::placeThreeLevels()
-{
-    PlacingTransaction tx(db(), !m_placingMany);
-    StoredValues stored;
-    const PlaceGroup rows = loadRows(
-        QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
-    std::vector<PlaceGroup> groups(3);
+    // An event with finals is scored by its final swims, each group from first place; its
+    // prelims are placed in the same groups without points, which stay the final's. A
+    // timed final's groups always score.
+    const bool finals = doScore && m_event.final;
+    const PlaceGroup rows = finals
+        ? loadRows(QLatin1String(FinalSwims),
+            QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane BETWEEN 1 AND 10"), racetype::Final,
+            racetype::Final, stored)
+        : loadRows(
+            QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
+    const bool score = finals || !m_event.final;
+    std::vector<PlaceGroup> groups(static_cast<std::size_t>(groupCount));
     for (const PlaceRow &r : rows) {
-        if (r.seedTime < m_event.fastCut)
+        const float value = basis == Basis::Seed ? r.seedTime : r.result;
+        if (groupCount == 2) {
+            groups[value < m_event.slowCut ? 0 : 1].push_back(r);
+        } else if (basis == Basis::Seed ? value < m_event.fastCut : value <= m_event.fastCut) {
             groups[0].push_back(r);
-        else if (r.seedTime <= m_event.slowCut)
+        } else if (value <= m_event.slowCut) {
             groups[1].push_back(r);
-        else if (r.result < NoTime)
+        } else if (r.result < NoTime) {
             groups[2].push_back(r);
+        }
     }
     loadPointsList(m_event.eventKey);
-    placeGroups(groups, stored);
+    m_groups = std::move(groups);
+    for (PlaceGroup &g : m_groups) {
+        sortPlaceOrder(g, m_event.diving);
+        scoreRec(g, m_list, m_event.eventKey, score);
+        numberPlaces(g, m_event.diving);
+    }
+    return { score, true };
+}
+
+Scoring::Writes Scoring::computeAtLevel(
+    int groupCount, bool doScore, Basis basis, StoredValues &stored)
+{
+    if (groupCount > 1)
+        return computeLevelGroups(groupCount, doScore, basis, stored);
+    if (doScore && m_event.final)
+        return computeFinalHeats(stored);
+    return computeFirstSwims(doScore, stored);
+}
+
+void Scoring::placeAtLevel(int groupCount, bool doScore, Basis basis)
+{
+    // The rows are read in the transaction that writes what they earn.
+    PlacingTransaction tx(db(), !m_placingMany);
+    StoredValues stored;
+    writePlacing(computeAtLevel(groupCount, doScore, basis, stored), stored);
     tx.commit();
+}
+
+void Scoring::placeSingleLevel(bool doScore)
+{
+    placeAtLevel(1, doScore, Basis::Seed);
+}
+
+// The level groups take one round of the event: a final or swim-off of the same entry would
+// otherwise take a second place and overwrite the entry's points.
+void Scoring::placeTwoLevels(bool doScore, Basis basis)
+{
+    placeAtLevel(levelGroupCount(QStringLiteral("TwoLevel"), m_event.fastCut, m_event.slowCut),
+        doScore, basis);
+}
+
+void Scoring::placeThreeLevels(bool doScore, Basis basis)
+{
+    placeAtLevel(levelGroupCount(QStringLiteral("ThreeLevel"), m_event.fastCut, m_event.slowCut),
+        doScore, basis);
+}
+
+std::vector<Scoring::PlaceGroup> Scoring::placesOf(int eventKey, bool finals)
+{
+    setCurrentEvent(eventKey);
+    const int groupCount
+        = levelGroupCount(SetupData().getScoreLevel(), m_event.fastCut, m_event.slowCut);
+    if (groupCount == 0)
+        return {};
+    const bool ofFinals = finals && m_event.final;
+    StoredValues stored;
+    computeAtLevel(groupCount, ofFinals || !m_event.final, Basis::Seed, stored);
+    return m_groups;
+}
+
+Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
+{
+    LevelGroups out;
+    const SetupData setup;
+    setCurrentEvent(eventKey);
+    if (levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut) < 2)
+        return out;
+    const std::vector<PlaceGroup> groups = placesOf(eventKey, finals);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        out.names << setup.getScoreGroupName(int(g) + 1);
+        QList<int> keys;
+        for (const PlaceRow &r : groups[g])
+            keys << r.resultKey;
+        out.resultKeys.push_back(std::move(keys));
+    }
+    return out;
 }
 
 int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
@@ -533,9 +588,15 @@ int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
 
 void Scoring::placeFinalHeats()
 {
-    loadPointsList(m_event.eventKey);
     PlacingTransaction tx(db(), !m_placingMany);
     StoredValues stored;
+    writePlacing(computeFinalHeats(stored), stored);
+    tx.commit();
+}
+
+Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
+{
+    loadPointsList(m_event.eventKey);
     if (m_event.diving) {
         PlaceGroup rows = loadRows(QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"),
             QStringLiteral("Seeding.SeedKey IS NOT NULL"), racetype::Final, racetype::Final,
@@ -545,12 +606,8 @@ void Scoring::placeFinalHeats()
         numberPlaces(rows, true);
         m_groups.clear();
         m_groups.push_back(std::move(rows));
-        writePoints(stored, true);
-        writePlaces(stored);
-        tx.commit();
-        return;
+        return { true, true };
     }
-
     PlaceGroup rows = loadRows(QStringLiteral("Results.raceType = 3"),
         QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane <= 10"), racetype::Final, racetype::Final,
         stored);
@@ -597,9 +654,7 @@ void Scoring::placeFinalHeats()
     m_groups.push_back(std::move(rows));
     m_event.finalHeats = finalHeats;
     shareFinalHeatTies(m_event.eventKey);
-    writePoints(stored, true);
-    writePlaces(stored);
-    tx.commit();
+    return { true, true };
 }
 
 void Scoring::shareFinalHeatTies(int eventKey)
@@ -638,12 +693,11 @@ void Scoring::doScoring(int eventKey, bool doScore)
         tellOfPlanWithoutPoints(eventKey);
     // Each level reads and writes the event in one transaction of its own. Wrapped in
     // another one here it would be a savepoint, which keeps a copy of every page it changes.
-    if (level == QLatin1String("Single"))
-        placeSingleLevel(doScore);
-    else if (level == QLatin1String("TwoLevel"))
-        placeTwoLevels();
-    else if (level == QLatin1String("ThreeLevel"))
-        placeThreeLevels();
+    // doScore tells the prelims of an event with finals (placed without points) from its
+    // finals at every level.
+    const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
+    if (groups > 0)
+        placeAtLevel(groups, doScore, Basis::Seed);
 }
 
 void Scoring::rescoreEvents(const QList<int> &eventKeys)

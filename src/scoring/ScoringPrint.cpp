@@ -135,7 +135,6 @@ void Scoring::printGroupRows(
             pr.Tabbit(53);
             pr.lPrint(Str(row.points));
         }
-        // A tie that a swim-off has settled holds two places and needs none.
         if (finalEvent && tie
             && ((eventHeats > 1 && counter == lanes + 1)
                 || (eventHeats > 2 && counter == 2 * lanes + 1))) {
@@ -183,25 +182,20 @@ void Scoring::printPlaceGroup(const PlaceGroup &group, const QString &title, boo
 
 bool Scoring::firstSwimsScore(const QString &level) const
 {
-    return (level == QLatin1String("Single") && m_event.scoring && !m_event.final)
-        || level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
+    const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
+    return !m_event.final && ((groups == 1 && m_event.scoring) || groups > 1);
 }
 
 int Scoring::placeFirstSwims(const QString &level)
 {
-    if (level == QLatin1String("Single")) {
+    const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
+    // The prelims of an event with finals are placed without points at every level; a timed
+    // final that does not count for the team scores earns none as one group.
+    if (groups == 1)
         placeSingleLevel(m_event.scoring && !m_event.final);
-        return 1;
-    }
-    if (level == QLatin1String("TwoLevel")) {
-        placeTwoLevels();
-        return 2;
-    }
-    if (level == QLatin1String("ThreeLevel")) {
-        placeThreeLevels();
-        return 3;
-    }
-    return 0;
+    else if (groups > 1)
+        placeAtLevel(groups, false, Basis::Seed);
+    return groups;
 }
 
 void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byAge)
@@ -309,11 +303,20 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     m_time->setStrokeKey(m_event.strokeKey);
     tellOfPlanWithoutPoints(eventKey);
     clsPrinters &pr = printer();
-    Transaction tx(db());
-    placeFinalHeats();
-    tx.commit();
-    const PlaceGroup rows = m_groups.empty() ? PlaceGroup() : m_groups.front();
     const SetupData setup;
+    // At two and three levels the finals are placed in the level's groups, each from first
+    // place, as every other placing places them there, and print group by group under the
+    // groups' names.
+    const int levelGroups
+        = levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut);
+    Transaction tx(db());
+    if (levelGroups > 1)
+        placeAtLevel(levelGroups, true, Basis::Seed);
+    else
+        placeFinalHeats();
+    tx.commit();
+    const std::vector<PlaceGroup> groups = m_groups;
+    const PlaceGroup rows = m_groups.empty() ? PlaceGroup() : m_groups.front();
     const int finalHeats = m_event.diving ? 0 : m_event.finalHeats;
     // Name, club, time (or DQ) and points of one final swim, after its place.
     auto printFinalLine = [&](const PlaceRow &row) {
@@ -342,6 +345,29 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
             + QLatin1Char(' ') + m_events->getEventString(0));
         printRecordLines(eventKey);
         pr.setPageFont();
+        if (levelGroups > 1) {
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                int previousPlace = 0;
+                pr.setSubHeadFont();
+                pr.newLine();
+                pr.lPrintcr(setup.getScoreGroupName(int(g) + 1));
+                pr.setPageFont();
+                for (const PlaceRow &row : groups[g]) {
+                    pr.leftSide();
+                    if (row.place > 0)
+                        pr.lPrint(row.place == previousPlace ? QStringLiteral("Tie")
+                                                             : placeText(row.place));
+                    previousPlace = row.place;
+                    printFinalLine(row);
+                    if (splits && !row.dq)
+                        printSplitLines(row.resultKey, 7);
+                    if (m_event.relay)
+                        printLegNames(m_relayNames->getRelayNameAges(row.resultKey), 7);
+                }
+            }
+            pr.newPage();
+            continue;
+        }
         if (m_event.diving) {
             int previousPlace = 0;
             for (const PlaceRow &row : rows) {
@@ -386,14 +412,11 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
 void Scoring::printSwimoff(int eventKey, int copies)
 {
     setCurrentEvent(eventKey);
-    const QString level = SetupData().getScoreLevel();
-    if (firstSwimsScore(level))
-        tellOfPlanWithoutPoints(eventKey);
     if (!m_time)
         m_time = std::make_unique<DTimes>();
     clsPrinters &pr = printer();
-    // The swim-off's own places, in its own rows. The rows are read in the transaction that
-    // writes them.
+    // The swim-off's own places, in its own rows; the first swims it was swum for keep their
+    // shared place and points. The rows are read in the transaction that writes them.
     Transaction tx(db());
     StoredValues stored;
     PlaceGroup rows = loadRows(
@@ -402,9 +425,6 @@ void Scoring::printSwimoff(int eventKey, int copies)
     sortPlaceOrder(rows, m_event.diving);
     numberPlaces(rows, m_event.diving);
     storePlaces(db(), { rows }, std::move(stored.places));
-    // The swim-off settles the tie of the first swims it was swum for: they are placed again
-    // as their results printout places them, the winner before the loser.
-    placeFirstSwims(level);
     tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {
         printResultsHeading(eventKey, QStringLiteral("Results of Swimoff"));

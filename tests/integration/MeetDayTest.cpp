@@ -1042,13 +1042,13 @@ TEST_F(MeetDay, AFinalRunThroughTheResultsTabReachesTheResultsFile)
     EXPECT_EQ(finalists, 8);
 }
 
-// A tie for first broken by a swim-off, as the Results tab runs it: the girls' 50 free saved
-// and placed by its printout, a swim-off of the two tied swimmers created, swum and saved.
-// The swim-off decides their places: every printout and file that lists the event's results
-// lists each swimmer once with the place the placing stored (the swim-off's winner 1, its
-// loser 2, the next 3): the final results (the swim-off shown under "Swimoff" with its own
-// places), the results by team, the web page and the results file.
-TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
+// A tie for first swum off, as the Results tab runs it: the girls' 50 free saved and placed by
+// its printout, a swim-off of the two tied swimmers created, swum and saved. A swim-off decides
+// only who swims a later round: the two keep their shared place and points, and every printout
+// and file that lists the event's results lists each swimmer once with the place the placing
+// stored (1 and a tie for the two, 3 for the next): the final results (the swim-off shown under
+// "Swimoff" with its own places), the results by team, the web page and the results file.
+TEST_F(MeetDay, ASwimoffLeavesTheTieInEveryList)
 {
     RecordingPrinter *paper = seededMeet({ 20, 17, 16, 15, 14, 13, 12, 11 });
     if (HasFatalFailure())
@@ -1086,11 +1086,19 @@ TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
     const QString first = nameOfSwim(swims.at(0));
     const QString second = nameOfSwim(swims.at(1));
     const QString third = nameOfSwim(swims.at(2));
-    const int places[] = { 2, 1, 3 };
-    for (int i : { 0, 1, 2 })
+    const int places[] = { 1, 1, 3 };
+    const double points[] = { 18.5, 18.5, 16 };
+    for (int i : { 0, 1, 2 }) {
         EXPECT_EQ(count(db(), QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"),
                       { swims.at(i) }),
             places[i]);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Entry.Points FROM Entry JOIN Results ON "
+                                             "Results.Entrykey = Entry.Entrykey WHERE "
+                                             "Results.ResultKey = ?"),
+                          { swims.at(i) })
+                      .toDouble(),
+            points[i]);
+    }
 
     {
         SCOPED_TRACE("final results");
@@ -1108,10 +1116,13 @@ TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
         };
         EXPECT_EQ(event.count(first), 1);
         EXPECT_EQ(event.count(second), 1);
-        EXPECT_EQ(placeOf(event, second), QStringLiteral(" 1"));
-        EXPECT_EQ(placeOf(event, first), QStringLiteral(" 2"));
+        // The tied two: the one listed first shows the place, the other "Tie".
+        const bool firstListedFirst = event.indexOf(first) < event.indexOf(second);
+        EXPECT_EQ(
+            placeOf(event, first), firstListedFirst ? QStringLiteral(" 1") : QStringLiteral("Tie"));
+        EXPECT_EQ(placeOf(event, second),
+            firstListedFirst ? QStringLiteral("Tie") : QStringLiteral(" 1"));
         EXPECT_EQ(placeOf(event, third), QStringLiteral(" 3"));
-        EXPECT_LT(event.indexOf(second), event.indexOf(first));
         EXPECT_EQ(placeOf(off, second), QStringLiteral(" 1"));
         EXPECT_EQ(placeOf(off, first), QStringLiteral(" 2"));
         EXPECT_EQ(off.count(third), 0);
@@ -1126,7 +1137,7 @@ TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
         const QStringList texts = printedTexts(*paper);
         // Each swimmer: the name line, then the event, the time, the seed and the place.
         for (const auto &[name, place] :
-            { std::pair { first, " 2" }, std::pair { second, " 1" }, std::pair { third, " 3" } }) {
+            { std::pair { first, " 1" }, std::pair { second, " 1" }, std::pair { third, " 3" } }) {
             const qsizetype at = texts.indexOf(name + QStringLiteral(" 12"));
             ASSERT_GE(at, 0) << name;
             EXPECT_EQ(texts.value(at + 4), QLatin1String(place)) << name;
@@ -1144,12 +1155,16 @@ TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
             ASSERT_EQ(found.size(), 1) << name << lines.join('\n');
             places << found.first().section(QLatin1Char(' '), 0, 0);
         }
-        EXPECT_EQ(places, (QStringList { "2", "1", "3" }));
+        // The tied two show 1 and "Tie", in the order they are listed.
+        QStringList tied = places.mid(0, 2);
+        tied.sort();
+        EXPECT_EQ(tied, (QStringList { "1", "Tie" }));
+        EXPECT_EQ(places.value(2), QStringLiteral("3"));
     }
     {
         SCOPED_TRACE("results file");
         const QList<QByteArray> records = resultsFileD0s();
-        for (const auto &[swim, place] : { std::pair { swims.at(0), "2  " },
+        for (const auto &[swim, place] : { std::pair { swims.at(0), "1  " },
                  std::pair { swims.at(1), "1  " }, std::pair { swims.at(2), "3  " } }) {
             QList<QByteArray> found;
             for (const QByteArray &r : records) {
@@ -1164,8 +1179,8 @@ TEST_F(MeetDay, ASwimoffSettlesTheTieInEveryList)
 
 // The boys' 100 back in two final heats of four lanes, as the Results tab runs it. Two
 // swimmers tie for the last final place in the prelims and swim it off, the swimmer whose
-// rows came second winning: the prelims are placed with him eighth and the loser ninth, and
-// the finals seeding puts him in the final and the loser first alternate. In the faster final
+// rows came second winning: the prelims keep the two tied eighth, and the finals seeding puts
+// him in the final and the loser first alternate. In the faster final
 // one swimmer is disqualified without a time; the slower final swims faster than the faster
 // one. Whichever command places the final, it stores 1 to 3 for the faster final and 5 to 8
 // for the slower one (its places follow the faster final's lanes), and every list shows those
@@ -1212,7 +1227,7 @@ TEST_F(MeetDay, TwoFinalHeatsWithADisqualificationShowOnePlaceInEveryList)
         [&](int, int key) { return Typed { swimOffTime.value(key) }; });
     m().scoring.printSwimoff(backEvent, 1);
     EXPECT_EQ(placeOfSwim(poon), 8);
-    EXPECT_EQ(placeOfSwim(su), 9);
+    EXPECT_EQ(placeOfSwim(su), 8);
 
     // Finals: two heats of four lanes, alternates after them.
     SetupData setup;
@@ -1335,7 +1350,7 @@ TEST_F(MeetDay, TwoFinalHeatsWithADisqualificationShowOnePlaceInEveryList)
             }
             const qsizetype loser = texts.indexOf(suName + QStringLiteral(" 12"));
             ASSERT_GE(loser, 0);
-            EXPECT_EQ(texts.value(loser + 4), QStringLiteral(" 9")) << "the swim-off's loser";
+            EXPECT_EQ(texts.value(loser + 4), QStringLiteral(" 8")) << "the swim-off's loser";
         }
     };
 

@@ -116,14 +116,14 @@ TEST_F(PlacingTest, SingleLevelCases)
             { { "A", 60, false, 1, 1, 0, false, true }, { "B", 61, false, 1, 1, 0, true },
                 { "C", 62, false, 1, 0 }, { "D", 63 } },
             { 0, 0, 0, 20 } },
-        { "a swim-off settles a tie for second: no sharing",
+        { "a swim-off leaves the tie for second shared",
             { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, 30.5f },
                 { "C", 61, false, 1, 1, 0, false, false, true, 30.2f }, { "D", 62 } },
-            { 20, 16, 17, 15 } },
-        { "a disqualified swim-off loses it",
+            { 20, 16.5f, 16.5f, 15 } },
+        { "a disqualified swim-off leaves the tie too",
             { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, 30.0f, true },
                 { "C", 61, false, 1, 1, 0, false, false, true, 30.5f } },
-            { 20, 16, 17 } },
+            { 20, 16.5f, 16.5f } },
         { "a swim-off without times leaves the tie",
             { { "A", 60 }, { "B", 61, false, 1, 1, 0, false, false, true, NT },
                 { "C", 61, false, 1, 1, 0, false, false, true, NT } },
@@ -147,10 +147,9 @@ TEST_F(PlacingTest, SingleLevelCases)
 // place of every swim of the same round that it leaves unplaced: each swim holds a stale
 // place 9 before. The places are those the printouts show: a disqualified swim, one not swum
 // yet, a scratched swim and an alternate (final lane 11) take none and use up no number. Two
-// first swims tied for second are told apart by their swim-off, whichever was entered first;
-// in a final the swim-off is no matter and they tie. The slower final heat (heat 1 of two, six
-// lanes) places from 7 on, after the lanes of the faster one, though that one has a
-// disqualified swim; a diving final is one list.
+// swims tied for second share it, though a swim-off was swum between them. The slower final heat
+// (heat 1 of two, six lanes) places from 7 on, after the lanes of the faster one, though that one
+// has a disqualified swim; a diving final is one list.
 TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
 {
     EventPlacing window;
@@ -179,7 +178,7 @@ TEST_F(PlacingTest, PlacesAreStoredAndClearedAtEveryLevel)
                 result(swimOff) };
         };
         std::vector<Row> rows = {
-            { "swim-off loser", tied("G", 31), 1, 3, 2, 2 },
+            { "swim-off loser", tied("G", 31), 1, 2, 2, 2 },
             { "second", tied("B", 30), 2, 2, 2, 2 },
             { "disqualified", { "C", result(45), true, raceType, 2, 100 }, 3, 0, 0, 0 },
             { "not swum", { "D", 0, false, raceType, 2, 100 }, 4, 0, 0, 0 },
@@ -350,6 +349,53 @@ TEST_F(PlacingTest, ThreeLevelsAndFirstSwimsOnly)
         (std::vector<float> { 20, 17, 20, 20, 0 }));
 }
 
+// The place and score window splits at the cuts by seed time as Save times does, seeds on a
+// cut included (one exactly at the fast cut is in the middle group), and stores the same
+// places and points; without the level's cuts both place one group.
+TEST_F(PlacingTest, TheWindowPlacesTheLevelsAsSaveTimesDoes)
+{
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    const struct
+    {
+        const char *level;
+        float fastCut;
+        float slowCut;
+        std::function<void(int eventKey)> placeInWindow;
+    } cases[] = {
+        { "TwoLevel", 0, 110,
+            [&](int ev) { window.placeTwoLevel(ev, EventPlacing::Basis::Seed); } },
+        { "ThreeLevel", 100, 120,
+            [&](int ev) { window.placeThreeLevel(ev, EventPlacing::Basis::Seed); } },
+        { "ThreeLevel", 0, 120,
+            [&](int ev) { window.placeThreeLevel(ev, EventPlacing::Basis::Seed); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + std::to_string(c.fastCut));
+        SetupData().putScoreLevel(QLatin1String(c.level));
+        const int ev = addEvent(1, false, c.fastCut, c.slowCut);
+        std::vector<int> entries;
+        for (const auto &[seed, time] : { std::pair { 99.99f, 75.0f }, { 100.0f, 70.0f },
+                 { 110.0f, 71.0f }, { 120.0f, 72.0f }, { 130.0f, 73.0f } })
+            entries.push_back(swim(ev, { "A", time, false, 1, 1, seed }));
+        auto stored = [&] {
+            std::vector<float> out = pointsOf(entries);
+            for (int e : entries)
+                out.push_back(
+                    float(db->scalar(QStringLiteral("SELECT Place FROM Results WHERE Entrykey = ?"),
+                                { e })
+                              .toInt()));
+            return out;
+        };
+        scoring.doScoring(ev, true);
+        const std::vector<float> bySaveTimes = stored();
+        db->exec(QStringLiteral("UPDATE Results SET Place = 99"));
+        db->exec(QStringLiteral("UPDATE Entry SET Points = 99"));
+        c.placeInWindow(ev);
+        EXPECT_EQ(stored(), bySaveTimes);
+    }
+}
+
 TEST_F(PlacingTest, DivingRanksUnscoredDiversLast)
 {
     SetupData().putScoreLevel(QStringLiteral("TwoLevel"));
@@ -518,8 +564,8 @@ TEST_F(PlacingTest, DivingFinalIsOneListWithTheTeamMaximum)
 
 // The prelims of an event with finals earn no points, and placing them again after the final
 // was placed (a corrected prelim time saved without printing, the prelim results printed
-// again, a swim-off printed) keeps the points the final gave: they live on the entry both
-// rounds share. The prelim places follow the corrected time all the same.
+// again) keeps the points the final gave: they live on the entry both rounds share. The prelim
+// places follow the corrected time all the same. Printing a swim-off places no prelims.
 TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
 {
     std::vector<std::unique_ptr<PrinterSurface>> paper;
@@ -531,15 +577,23 @@ TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
     {
         const char *name;
         std::function<void(int eventKey)> placePrelims;
+        const char *level = "Single";
+        bool placesPrelims = true;
     } ways[] = {
         { "Save times without printing", [&](int ev) { scoring.doScoring(ev, false); } },
         { "Print event results in the Prelims view",
             [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); } },
-        { "swim-off printout", [&](int ev) { scoring.printSwimoff(ev, 1); } },
+        { "Save times without printing, two levels", [&](int ev) { scoring.doScoring(ev, false); },
+            "TwoLevel" },
+        { "Print event results in the Prelims view, three levels",
+            [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); }, "ThreeLevel" },
+        { "swim-off printout", [&](int ev) { scoring.printSwimoff(ev, 1); }, "Single", false },
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
-        const int ev = addEvent(1, true);
+        SetupData().putScoreLevel(QLatin1String(way.level));
+        // Every swim in the first group.
+        const int ev = addEvent(1, true, 100, 200);
         const int a = swim(ev, { "A", 60, false, 2 });
         const int aPrelim = lastResult;
         const int b = swim(ev, { "B", 61, false, 2 });
@@ -557,7 +611,66 @@ TEST_F(PlacingTest, PrelimsPlacedAfterTheFinalKeepItsPoints)
         EXPECT_EQ(
             db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { bPrelim })
                 .toInt(),
-            1);
+            way.placesPrelims ? 1 : 2);
+    }
+}
+
+// Chan and Ly tie for first in a timed final at 26.50 and swim it off, Ly winning (26.20 to
+// 26.40). The swim-off decides who would swim a final, and nothing else: whichever command
+// places the event, the two hold place 1 and share the points of places 1 and 2, and the
+// next swim holds place 3.
+TEST_F(PlacingTest, ASwimOffLeavesTheTieOfTheFirstSwims)
+{
+    std::vector<std::unique_ptr<PrinterSurface>> surfaces;
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *paper = recorder.get();
+    surfaces.push_back(std::move(recorder));
+    Printers::install(std::move(surfaces), 0);
+    const auto uninstall = qScopeGuard([] { Printers::reset(); });
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    const struct
+    {
+        const char *name;
+        std::function<void(int eventKey)> place;
+        const char *level = "Single";
+    } commands[] = {
+        { "Save times, printing cancelled", [&](int ev) { scoring.doScoring(ev, true); } },
+        { "Save times, the results printed",
+            [&](int ev) { scoring.printPrelimResults(ev, 1, false, false); } },
+        { "the swim-off printed after the results",
+            [&](int ev) {
+                scoring.printPrelimResults(ev, 1, false, false);
+                scoring.printSwimoff(ev, 1);
+            } },
+        { "Rescore entire meet", [&](int ev) { scoring.rescoreEvents({ ev }); } },
+        { "Place and score", [&](int ev) { window.placeSingle(ev); } },
+        { "two levels", [&](int ev) { scoring.doScoring(ev, true); }, "TwoLevel" },
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        SetupData().putScoreLevel(QLatin1String(command.level));
+        paper->clear();
+        const int ev = addEvent(1, false, 0, 200);
+        const int chan = swim(ev, { "CHN", 26.50f, false, 1, 1, 0, false, false, true, 26.40f });
+        const int chanSwim = lastResult;
+        const int ly = swim(ev, { "LY", 26.50f, false, 1, 1, 0, false, false, true, 26.20f });
+        const int lySwim = lastResult;
+        const int next = swim(ev, { "NXT", 27.00f });
+        const int nextSwim = lastResult;
+        command.place(ev);
+        std::vector<int> places;
+        for (int key : { chanSwim, lySwim, nextSwim })
+            places.push_back(
+                db->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { key })
+                    .toInt());
+        EXPECT_EQ(places, (std::vector<int> { 1, 1, 3 }));
+        EXPECT_EQ(pointsOf({ chan, ly, next }), (std::vector<float> { 18.5f, 18.5f, 16 }));
+        if (!paper->allPages().empty()) {
+            const QStringList texts = paper->allPages().front().strings();
+            EXPECT_EQ(texts.count(QStringLiteral("1 ")), 1);
+            EXPECT_EQ(texts.count(QStringLiteral("Tie ")), 1);
+        }
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(ResultPrintoutsTest, PrelimPlacesTiesAndDq)
 }
 
 // The seventh swim (Lanes 6) tied with the sixth is flagged with two final heats, not with
-// one; once a swim-off has settled the tie, the two hold places 6 and 7 and nothing is flagged.
+// one. A swim-off decides only who swims the final: the two still share place 6.
 TEST_F(ResultPrintoutsTest, PossibleSwimoffNeedsMoreThanOneFinalHeat)
 {
     for (const auto &[heats, swumOff] :
@@ -127,13 +127,13 @@ TEST_F(ResultPrintoutsTest, PossibleSwimoffNeedsMoreThanOneFinalHeat)
         for (float swimOff : { 30.5f, 30.2f })
             swim(ev, { "A", 65.0f, false, 2, 1, 0, false, false, true, swumOff ? swimOff : 0 });
         scoring.printPrelimResults(ev, 1, false, false);
-        const bool flagged = heats == 2 && !swumOff;
+        const bool flagged = heats == 2;
         EXPECT_EQ(texts().count(QStringLiteral("Possible swimoff")), flagged ? 1 : 0);
         if (flagged) {
             EXPECT_TRUE(
                 lineOf(QStringLiteral("Tie ")).contains(QStringLiteral("Possible swimoff")));
         }
-        EXPECT_EQ(texts().contains(QStringLiteral("7 ")), swumOff);
+        EXPECT_FALSE(texts().contains(QStringLiteral("7 ")));
         // Prelims of a finals event print no points.
         EXPECT_EQ(texts().count(QStringLiteral(" 20")), 0);
     }

@@ -1,0 +1,215 @@
+// An event with finals at the two levels: every placing command stores the level's group
+// places, and the final results, press results and web page show each group under its name.
+
+#include "ProgramsFixture.h"
+
+#include "printouts/WebExport.h"
+#include "scoring/EventPlacing.h"
+#include "scoring/Scoring.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Two final heats of four lanes; the faster final has a disqualified swim and its fourth
+// swimmer is slower than the slower final's winner. The slow cut (35.00, by seed time) puts
+// Grace, Chloe, Dora and Ema in the fast group and the others in the slow one, so the groups
+// cross the heats: placed by final heats the swims would hold 1, 2, 3 (Nora), none (Dora),
+// 5 (Zoe), 6, 7, 8; placed by groups each group numbers from 1 by time.
+struct Finalist
+{
+    const char *name;
+    float seed;
+    float prelim;
+    int heat;
+    int lane;
+    float final;
+    bool dq = false;
+    int place; // in its group
+    float points;
+};
+
+const Finalist Finalists[] = {
+    { "Grace", 31, 31.0f, 2, 1, 30.00f, false, 1, 20 },
+    { "Chloe", 32, 31.2f, 2, 2, 30.50f, false, 2, 17 },
+    { "Dora", 33, 31.4f, 2, 3, 29.00f, true, 0, 0 },
+    { "Nora", 36, 31.6f, 2, 4, 31.50f, false, 2, 17 },
+    { "Zoe", 37, 32.0f, 1, 1, 31.00f, false, 1, 20 },
+    { "Ema", 34.5f, 32.2f, 1, 2, 31.20f, false, 3, 16 },
+    { "Fay", 38, 32.4f, 1, 3, 32.00f, false, 3, 16 },
+    { "Gil", 39, 32.6f, 1, 4, 32.50f, false, 4, 15 },
+};
+
+class LevelGroups : public ProgramsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramsFixture::SetUp();
+        SetupData setup;
+        setup.setLanes(4);
+        setup.setFinalheats(2);
+        setup.putScoreLevel(QStringLiteral("TwoLevel"));
+        setup.putScoreGroupName(1, QStringLiteral("Fast group"));
+        setup.putScoreGroupName(2, QStringLiteral("Slow group"));
+        scoring.setDB(*db);
+        scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+        event = addEvent(1, true);
+        db->exec(QStringLiteral("UPDATE Events SET SlowCut = 35, HeatsAtNight = 2"));
+        int lane = 0;
+        for (const Finalist &f : Finalists) {
+            const int prelim = enter(swimmer(QLatin1String(f.name), QStringLiteral("Lee")), event,
+                f.seed, 1 + lane / 4, 1 + lane % 4, f.prelim);
+            ++lane;
+            entries[f.name] = entryOf(prelim);
+            prelims[f.name] = prelim;
+            finals[f.name] = addSwim(entryOf(prelim), 3, f.final, f.heat, f.lane, f.dq);
+        }
+    }
+    int place(int resultKey)
+    {
+        return db
+            ->scalar(QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { resultKey })
+            .toInt();
+    }
+    float points(int entryKey)
+    {
+        return float(
+            db->scalar(QStringLiteral("SELECT Points FROM Entry WHERE Entrykey = ?"), { entryKey })
+                .toDouble());
+    }
+
+    Scoring scoring;
+    int event = 0;
+    std::map<const char *, int> entries;
+    std::map<const char *, int> prelims;
+    std::map<const char *, int> finals;
+};
+
+} // namespace
+
+// Whichever command places the finals, each swim holds its group's place and points; placing
+// the prelims again gives them their group places and leaves the final's points.
+TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
+{
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    const struct
+    {
+        const char *name;
+        std::function<void()> place;
+    } commands[] = {
+        { "Save times, printing cancelled", [&] { scoring.doScoring(event, true); } },
+        { "Save times, the finals printed",
+            [&] {
+                paper->clear();
+                scoring.printFinalResults(event, 1, false);
+                // Each group under its name, its winner first with place 1.
+                const QStringList texts = textsOf(paper->allPages().front());
+                const qsizetype fast = texts.indexOf(QStringLiteral("Fast group"));
+                const qsizetype slow = texts.indexOf(QStringLiteral("Slow group"));
+                EXPECT_GE(fast, 0);
+                EXPECT_EQ(texts.value(fast + 1), QStringLiteral("1 "));
+                EXPECT_EQ(texts.value(fast + 2), QStringLiteral("Grace Lee"));
+                EXPECT_GT(slow, fast);
+                EXPECT_EQ(texts.value(slow + 1), QStringLiteral("1 "));
+                EXPECT_EQ(texts.value(slow + 2), QStringLiteral("Zoe Lee"));
+            } },
+        { "Rescore entire meet", [&] { scoring.rescoreEvents({ event }); } },
+        { "Place and score, two levels",
+            [&] { window.placeTwoLevel(event, EventPlacing::Basis::Seed); } },
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        db->exec(QStringLiteral("UPDATE Results SET Place = 99"));
+        db->exec(QStringLiteral("UPDATE Entry SET Points = 99"));
+        command.place();
+        for (const Finalist &f : Finalists) {
+            SCOPED_TRACE(f.name);
+            EXPECT_EQ(place(finals[f.name]), f.place);
+            EXPECT_EQ(points(entries[f.name]), f.points);
+            EXPECT_EQ(place(prelims[f.name]), 99) << "a finals placing leaves the prelims";
+        }
+    }
+    for (const bool printed : { false, true }) {
+        SCOPED_TRACE(printed ? "prelims printed" : "prelims saved");
+        if (printed)
+            scoring.printPrelimResults(event, 1, false, false);
+        else
+            scoring.doScoring(event, false);
+        // By prelim time: the fast group Grace, Chloe, Dora, Ema; the slow Nora, Zoe, Fay, Gil.
+        for (const auto &[name, expected] : { std::pair { "Grace", 1 }, { "Chloe", 2 },
+                 { "Dora", 3 }, { "Ema", 4 }, { "Nora", 1 }, { "Zoe", 2 }, { "Gil", 4 } })
+            EXPECT_EQ(place(prelims[name]), expected) << name;
+        for (const Finalist &f : Finalists)
+            EXPECT_EQ(points(entries[f.name]), f.points) << f.name;
+    }
+}
+
+// Each list shows the finals and the prelims group by group, each group under its name with
+// its own places, the disqualified final after its group's placed swims without a place.
+TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
+{
+    scoring.doScoring(event, false);
+    scoring.doScoring(event, true);
+    const QStringList fastFinals { "Grace", "Chloe", "Ema", "Dora" };
+    const QStringList slowFinals { "Zoe", "Nora", "Fay", "Gil" };
+    const QStringList fastPrelims { "Grace", "Chloe", "Dora", "Ema" };
+    const QStringList slowPrelims { "Nora", "Zoe", "Fay", "Gil" };
+
+    // The group names and the "<place> <name>" of each line, in order.
+    auto shown = [](const QStringList &lines, const QRegularExpression &line) {
+        QStringList out;
+        for (const QString &l : lines) {
+            if (l.contains(QStringLiteral("Fast group")) || l.contains(QStringLiteral("Slow group"))
+                || (l.contains(QStringLiteral("Prelims"))
+                    && !l.contains(QStringLiteral("Finals")))) {
+                out << (l.contains(QStringLiteral("Fast"))   ? QStringLiteral("Fast group")
+                        : l.contains(QStringLiteral("Slow")) ? QStringLiteral("Slow group")
+                                                             : QStringLiteral("Prelims"));
+                continue;
+            }
+            const QRegularExpressionMatch m = line.match(l);
+            if (m.hasMatch())
+                out << (m.captured(1) + QLatin1Char(' ') + m.captured(2)).trimmed();
+        }
+        return out;
+    };
+    auto numbered = [](const QStringList &names, int unplaced) {
+        QStringList out;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            out << (i == unplaced ? names.at(i) : QString::number(i + 1) + ' ' + names.at(i));
+        return out;
+    };
+    const QStringList expected = QStringList { "Fast group" } + numbered(fastFinals, 3)
+        + QStringList { "Slow group" } + numbered(slowFinals, -1) + QStringList { "Prelims" }
+        + QStringList { "Fast group" } + numbered(fastPrelims, -1) + QStringList { "Slow group" }
+        + numbered(slowPrelims, -1);
+    {
+        SCOPED_TRACE("final results");
+        results.printResults(*printer, { event }, {}, {}, 1, false);
+        static const QRegularExpression line(QStringLiteral("^(?:@1 +(\\d+) )?@4 .*@5 (\\w+) Lee"));
+        EXPECT_EQ(shown(lines(), line), expected) << lines().join('\n');
+    }
+    {
+        SCOPED_TRACE("web page");
+        WebExport web;
+        web.setDB(*db);
+        static const QRegularExpression line(QStringLiteral("^(?:(\\d+) )?(\\w+) Lee"));
+        const QStringList page
+            = QString::fromUtf8(web.resultPage(event)).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(shown(page, line), expected) << page.join('\n');
+    }
+    {
+        SCOPED_TRACE("press results");
+        const QStringList file = results.pressResultLines({ event }, {}, {});
+        ASSERT_EQ(file.size(), 5);
+        EXPECT_TRUE(file.at(4).endsWith(
+            QStringLiteral(": Fast group:  1. Grace Lee, ABC, 30.00;  2. Chloe Lee, ABC, 30.50; "
+                           " 3. Ema Lee, ABC, 31.20; Slow group:  1. Zoe Lee, ABC, 31.00; "
+                           " 2. Nora Lee, ABC, 31.50;  3. Fay Lee, ABC, 32.00; "
+                           " 4. Gil Lee, ABC, 32.50; ")))
+            << file.at(4);
+    }
+}
