@@ -56,11 +56,12 @@ QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &pr
         { 76, "F" }, { 77, prelimLeg }, { 79, finalLeg }, { 93, id } });
 }
 
-// A G0 of `count` splits holding the given ones (up to ten) from column 64.
-QByteArray g0(int count, const QList<QByteArray> &times, const QByteArray &code = "F")
+// A G0 of `count` splits of `distance` holding the given ones (up to ten) from column 64.
+QByteArray g0(int count, const QList<QByteArray> &times, const QByteArray &code = "F",
+    const QByteArray &distance = "  50")
 {
     QByteArray record = columns({ { 1, "G0" }, { 3, "1" }, { 16, "Harper, Ann" },
-        { 57, QByteArray::number(count).rightJustified(2, ' ') }, { 59, "  50" }, { 63, "C" },
+        { 57, QByteArray::number(count).rightJustified(2, ' ') }, { 59, distance }, { 63, "C" },
         { 144, code } });
     for (int i = 0; i < times.size(); ++i)
         record.replace(63 + 8 * i, times.at(i).size(), times.at(i));
@@ -158,6 +159,7 @@ TEST_F(SdiResultsImportTest, SwimsOfAnIndividualResult)
     scratched.prelim = "SCR";
     D0 diving;
     diving.stroke = "H";
+    diving.seed = "281.35"; // points: no time of 2:81.35
     diving.final = "245.50";
     const Case cases[] = {
         { "prelim and final in a timed final", false, 1, both,
@@ -168,7 +170,7 @@ TEST_F(SdiResultsImportTest, SwimsOfAnIndividualResult)
             false },
         { "DQ", true, 1, dq, { "Harper 1 2 20000.00 -1 0 0 0 0 110.00 0.00" }, true },
         { "SCR", false, 1, scratched, { "Harper 1 1 30000.00 0 -1 0 0 0 110.00 0.00" }, false },
-        { "diving", false, 8, diving, { "Harper 1 1 245.50 0 0 0 0 0 110.00 0.00" }, false },
+        { "diving", false, 8, diving, { "Harper 1 1 245.50 0 0 0 0 0 281.35 0.00" }, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -522,7 +524,7 @@ TEST_F(SdiResultsImportTest, SplitsKeepTheirSlots)
                 leg(4), g0(1, { "1:50.00" }, "P") },
             { "1: 2:56.00 3:124.00 4:150.00" } },
         { "relay with a final, a leg swum second in it",
-            { relayWithFinal, leg(1, "1", "2"), g0(2, { "1:00.00", "" }, "F") },
+            { relayWithFinal, leg(1, "1", "2"), g0(2, { "1:00.00", "" }, "F", "25") },
             { "3: 3:100.00" } },
     };
     for (const auto &c : cases) {
