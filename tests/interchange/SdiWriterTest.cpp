@@ -468,7 +468,8 @@ TEST_F(SdiWriterTest, RelayResults)
     // Six splits, of which the only leg named holds two: all six in the relay's own G0.
     EXPECT_EQ(field(records[15], 16, 28), QByteArray(28, ' '));
     EXPECT_EQ(field(records[15], 57, 6), "6 25  ");
-    EXPECT_EQ(field(records[15], 64, 56), "20.00   40.00   60.00   80.00   1:00.00 1:12.00         ");
+    EXPECT_EQ(
+        field(records[15], 64, 56), "20.00   40.00   60.00   80.00   1:00.00 1:12.00         ");
 }
 
 // A split's sequence number is its G0 slot: one after a slot left blank keeps its own, for an
