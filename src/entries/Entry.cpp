@@ -1,9 +1,11 @@
 #include "entries/Entry.h"
 
 #include "entries/RESULTS.h"
+#include "foundation/DTimes.h"
 #include "foundation/Indexer.h"
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
+#include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
@@ -309,10 +311,12 @@ int Entry::addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const Q
     row.courseKey = courseKey;
     row.hasPrelim = !isBlank(record, 98, 8);
     row.hasFinal = !isBlank(record, 116, 8);
-    row.seedTime = timeAt(record, 89, 8);
     row.points = float(Val(column(record, 139, 4)));
-    // A diver's score is a plain number, not a time.
-    row.diving = column(record, 72, 1) == QLatin1String("H");
+    // A diver's score and seed are plain numbers, not times: "H" in the federation's files, the
+    // stroke key 8 in this program's.
+    const QString strokeColumn = column(record, 72, 1);
+    row.diving = strokeColumn == QLatin1String("H") || strokeColumn == QLatin1String("8");
+    row.seedTime = DTimes::fromField(column(record, 89, 8), row.diving ? stroke().getDiving() : 0);
     if (row.diving) {
         row.firstValue = float(Val(column(record, 98, 8)));
         if (row.firstValue == 0)

@@ -27,6 +27,19 @@ QString DTimes::formatted(float value, int strokeKey)
     return shown.getFormatted();
 }
 
+float DTimes::fromField(const QString &text, int strokeKey)
+{
+    DTimes read;
+    read.setStrokeKey(strokeKey);
+    const QString trimmed = text.trimmed();
+    // A diver's "281.35" is no time of 2:81.35, which a time reads as no time.
+    if (read.isDiving() && !trimmed.isEmpty() && trimmed.at(0).isLetter())
+        read.times::setText(text);
+    else
+        read.setText(text);
+    return read.getSingle();
+}
+
 bool DTimes::readTyped(const QString &text, int strokeKey, float *value, QString *refusal)
 {
     DTimes typed;

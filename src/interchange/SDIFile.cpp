@@ -7,6 +7,7 @@
 #include "entries/Swimmer.h"
 #include "entries/Swimmers.h"
 #include "entries/team.h"
+#include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/USSID.h"
 #include "foundation/VbText.h"
@@ -588,7 +589,10 @@ void SDIFile::writeD0Entry(const ClubRows &, const SwimmerPart &swimmer, const R
     d0.put(3, 1, m_org);
     putSwimmerPart(d0, swimmer, false);
     putEventPart(d0, eventPart(row), 67);
-    d0.put(89, 8, Sdi::timeText(row.getSingle(QStringLiteral("SeedTime"))));
+    // A diver's seed is points ("281.35"), not a time.
+    d0.put(89, 8,
+        DTimes::formatted(
+            row.getSingle(QStringLiteral("SeedTime")), row.getInt(QStringLiteral("strokeKey"))));
     d0.put(97, 1, Sdi::courseLetter(row.getInt(QStringLiteral("SeedCourse"))));
     emitD0WithD3(d0, swimmer);
 }
@@ -699,7 +703,7 @@ void SDIFile::writeResultSplits(const ClubRows &club, const QString &name, const
 {
     const auto bySlot = club.splits.constFind(resultKey);
     if (bySlot != club.splits.constEnd() && !bySlot->isEmpty())
-        writeG0Records(name, id, letter, *bySlot, 1, bySlot->last().slot);
+        writeG0Records(name, id, letter, *bySlot, 1, bySlot->last().slot, m_splitDist);
 }
 
 void SDIFile::putSeed(const ClubRows &club, SdiRecord &record, int heatColumn, int resultKey)
@@ -799,39 +803,74 @@ void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const 
     e0.put(19, 2, Sdi::padNumber(int(swum.size()), 2));
     writeRecord(e0);
 
-    // Each of a swim's first four legs takes its own share of the swim's split slots, from the
-    // first slot of its own G0, whichever splits of it were stored. A swim whose legs cannot
-    // carry its splits (none stored, or legs of no whole number of split distances) carries
+    // Each of a swim's first four legs takes its own block of the swim's split slots, from the
+    // first slot of its own G0. A swim whose named legs cannot carry all of its splits (legs
+    // of no whole number of split distances, a split in the block of a leg not named) carries
     // them itself, after the E0.
-    const int share = legSlots(row.getInt(QStringLiteral("Distance")));
-    if (share == 0 || legs.isEmpty())
-        writeResultSplits(club, {}, {}, QStringLiteral("P"), resultKey);
-    if (finalKey > 0 && (share == 0 || finalLegs.isEmpty()))
-        writeResultSplits(club, {}, {}, QStringLiteral("F"), finalKey);
+    const int distance = row.getInt(QStringLiteral("Distance"));
+    auto orders = [&swum](bool final) {
+        QList<int> named;
+        for (const Swum &s : swum)
+            named << (final ? s.finalOrder : s.prelimOrder);
+        return named;
+    };
     const QList<SplitSlot> prelimSplits = club.splits.value(resultKey);
     const QList<SplitSlot> finalSplits
         = finalKey > 0 ? club.splits.value(finalKey) : QList<SplitSlot>();
+    const LegSlots prelimBlock = legSlots(distance, prelimSplits, orders(false));
+    const LegSlots finalBlock = legSlots(distance, finalSplits, orders(true));
+    if (prelimBlock.perLeg == 0)
+        writeResultSplits(club, {}, {}, QStringLiteral("P"), resultKey);
+    if (finalKey > 0 && finalBlock.perLeg == 0)
+        writeResultSplits(club, {}, {}, QStringLiteral("F"), finalKey);
     for (const Swum &s : swum) {
         const SdiRecord f0
             = legRecord(*s.leg, s.prelimOrder, s.finalOrder, defaulted ? QString() : letter);
         writeRecord(f0);
-        if (share == 0)
-            continue;
-        if (s.prelimOrder >= 1 && s.prelimOrder <= 4)
+        if (prelimBlock.perLeg > 0 && s.prelimOrder >= 1 && s.prelimOrder <= 4)
             writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("P"), prelimSplits,
-                (s.prelimOrder - 1) * share + 1, share);
-        if (finalKey > 0 && s.finalOrder >= 1 && s.finalOrder <= 4)
+                (s.prelimOrder - 1) * prelimBlock.perLeg + 1, prelimBlock.perLeg,
+                prelimBlock.distance);
+        if (finalKey > 0 && finalBlock.perLeg > 0 && s.finalOrder >= 1 && s.finalOrder <= 4)
             writeG0Records(f0.stored(23, 28), f0.stored(51, 12), QStringLiteral("F"), finalSplits,
-                (s.finalOrder - 1) * share + 1, share);
+                (s.finalOrder - 1) * finalBlock.perLeg + 1, finalBlock.perLeg, finalBlock.distance);
     }
 }
 
-int SDIFile::legSlots(int distance) const
+SDIFile::LegSlots SDIFile::legSlots(
+    int distance, const QList<SplitSlot> &bySlot, const QList<int> &namedLegs) const
 {
-    if (m_splitDist <= 0 || distance % 4 != 0)
-        return 0;
+    const bool anyNamed = std::any_of(
+        namedLegs.begin(), namedLegs.end(), [](int order) { return order >= 1 && order <= 4; });
+    if (!anyNamed || distance <= 0 || distance % 4 != 0)
+        return {};
     const int leg = distance / 4;
-    return leg % m_splitDist == 0 ? leg / m_splitDist : 0;
+    // The last slot of a split that goes out (a short one stays out, wherever it stands).
+    int last = 0;
+    for (const SplitSlot &s : bySlot) {
+        if (s.time > LowestTime)
+            last = qMax(last, s.slot);
+    }
+    LegSlots out;
+    if (m_splitDist > 0 && leg % m_splitDist == 0 && last <= 4 * (leg / m_splitDist)) {
+        out = { leg / m_splitDist, m_splitDist };
+    } else {
+        // Splits finer than the export's distance: each leg carries a quarter of them, in the
+        // finest whole part of a leg that holds them all, and its G0 says that distance.
+        for (int perLeg = qMax(1, (last + 3) / 4); perLeg <= leg; ++perLeg) {
+            if (leg % perLeg == 0) {
+                out = { perLeg, leg / perLeg };
+                break;
+            }
+        }
+    }
+    if (out.perLeg == 0)
+        return {};
+    for (const SplitSlot &s : bySlot) {
+        if (s.time > LowestTime && !namedLegs.contains((s.slot - 1) / out.perLeg + 1))
+            return {};
+    }
+    return out;
 }
 
 SdiRecord SDIFile::legRecord(const Leg &leg, int prelimOrder, int finalOrder, const QString &letter)
@@ -857,7 +896,7 @@ SdiRecord SDIFile::legRecord(const Leg &leg, int prelimOrder, int finalOrder, co
 }
 
 void SDIFile::writeG0Records(const QString &name, const QString &id, const QString &letter,
-    const QList<SplitSlot> &bySlot, int firstSlot, int slotCount)
+    const QList<SplitSlot> &bySlot, int firstSlot, int slotCount, int splitDistance)
 {
     const int lastSlot = firstSlot + slotCount - 1;
     const bool any = std::any_of(bySlot.begin(), bySlot.end(),
@@ -873,7 +912,7 @@ void SDIFile::writeG0Records(const QString &name, const QString &id, const QStri
         g0.put(44, 12, id);
         g0.put(56, 1, QString::number(sequence));
         g0.put(57, 2, Sdi::padNumber(slotCount, 2));
-        g0.put(59, 4, Sdi::padNumber(m_splitDist, 4));
+        g0.put(59, 4, Sdi::padNumber(splitDistance, 4));
         g0.put(63, 1, m_splitCode);
         g0.put(144, 1, letter);
         return g0;

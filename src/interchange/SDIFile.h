@@ -181,9 +181,11 @@ public:
     // writeTeamEntry: a D0 (and D3) per individual entry, an E0 per relay entry followed by an
     // F0 per named leg. writeTeamResults: a D0 (with D3 and G0) per individual swim, an E0 per
     // relay swim with an F0 per swimmer of its first swim and of its final, and after each F0
-    // the splits of the legs it swam: each of a swim's first four legs its share of the slots
-    // (a quarter of the distance in split distances), from the first slot of its own G0. A
-    // split goes into the G0 slot of its sequence number; slots without one stay blank.
+    // the splits of the legs it swam: each of a swim's first four legs its block of the slots
+    // (a quarter of the distance in split distances; a quarter of the splits where they are
+    // finer), from the first slot of its own G0. A swim whose named legs cannot carry all its
+    // splits carries them in its own G0 after the E0. A split goes into the G0 slot of its
+    // sequence number; slots without one stay blank.
     void writeTeamEntry(int clubKey);
     void writeTeamResults(int clubKey);
     // Writes the Z0 and puts the file into place. False when it could not be written
@@ -367,13 +369,22 @@ private:
     // without a split (or with one of 11.00 or less) left blank; none when no split lies in
     // the range.
     void writeG0Records(const QString &name, const QString &id, const QString &letter,
-        const QList<SplitSlot> &bySlot, int firstSlot, int slotCount);
+        const QList<SplitSlot> &bySlot, int firstSlot, int slotCount, int splitDistance);
     // All of a swim's splits, up to its last slot.
     void writeResultSplits(const ClubRows &club, const QString &name, const QString &id,
         const QString &letter, int resultKey);
-    // The split slots of one relay leg: a quarter of the relay's distance in split distances;
-    // 0 when a quarter is no whole number of them.
-    int legSlots(int distance) const;
+    // The split slots of each leg of a relay swim and the split distance its G0 records give:
+    // a quarter of the relay's distance in the export's split distances, or where the swim's
+    // splits are finer (more slots than that), a quarter of its slots. None (0 slots) when a
+    // split would fall to a leg not named (namedLegs: the leg orders of the swim's F0 records)
+    // or a quarter is no whole number of slots: the swim then carries its splits itself.
+    struct LegSlots
+    {
+        int perLeg = 0;
+        int distance = 0;
+    };
+    LegSlots legSlots(
+        int distance, const QList<SplitSlot> &bySlot, const QList<int> &namedLegs) const;
     // The F0 of a relay's leg, with its leg order in the first swim and in the final (1 to 4,
     // past the fourth "A", 0 for "0": not swum in it); letter blank where the relay's letter
     // was defaulted.

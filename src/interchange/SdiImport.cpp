@@ -685,7 +685,7 @@ void SDIFile::readD0Swimmer(bool create)
         if (event && stroke().isRelay(event->stroke))
             m_swimmers->setRelayTeam();
     }
-    rs.seedTime = Sdi::readTime(seed);
+    rs.seedTime = Sdi::readSeed(seed, Sdi::isDiving(rec.field(72, 1)));
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
 }
 

@@ -83,6 +83,11 @@ struct SDIFile::ReadState
     // of slots it says the swim (or the relay leg) has.
     QList<std::pair<int, float>> splitList;
     int splitSlots = 0;
+    // The slots each leg of the last E0's swims holds, by prelims/finals code: a quarter of the
+    // relay's distance in the split distance its legs' G0 records give, and never fewer than
+    // the slots one of them fills. Other programs count the whole swim's splits in a leg's G0,
+    // this one the leg's own: the count says nothing about a leg's share.
+    QHash<QString, int> legBlocks;
     // The legs of the last F0 since the E0 (0 when none): the leg of the first swim and of the
     // final swim, whose share of the relay's slots that F0's G0 records hold.
     int g0PrelimLeg = 0;

@@ -1,6 +1,8 @@
 #include "interchange/SdiRecord.h"
 
+#include "foundation/DTimes.h"
 #include "foundation/course.h"
+#include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "platform/text/Characters.h"
 #include "platform/text/CodePage.h"
@@ -147,6 +149,11 @@ float readTime(const QString &text)
     times t;
     t.setText(text);
     return t.getSingle();
+}
+
+float readSeed(const QString &text, bool diving)
+{
+    return DTimes::fromField(text, diving ? stroke().getDiving() : 0);
 }
 
 QString courseLetter(int courseKey)

@@ -82,6 +82,14 @@ QString courseLetter(int courseKey);
 // "S"; anything else yards), and the federation's digits: "1" short-course metres, "2" yards,
 // "3" long-course metres.
 int readCourse(const QString &column);
+// Whether a D0's stroke column (72) names diving: the federation's "H", or the stroke key 8 this
+// program writes.
+inline bool isDiving(QByteArrayView strokeColumn)
+{
+    return strokeColumn == "H" || strokeColumn == "8";
+}
+// A D0's seed time (columns 89-96): a diver's seed is points.
+float readSeed(const QString &text, bool diving);
 // A contact phone of 7 characters or fewer gets "000-" before it.
 QString phoneText(const QString &phone);
 // The club's team code of C1, C2, E0 and F0: the LSC (else the default LSC, else "ZZ")

@@ -68,6 +68,82 @@ QSet<QByteArray> eventsWithFinals(const Sdi::Lines &lines)
     return events;
 }
 
+// The splits of the G0 at `index` and of the G0 records that continue it.
+struct G0Splits
+{
+    QString code; // column 144
+    int count = 0; // columns 57-58
+    int distance = 0; // columns 59-62
+    // Each split with its slot, blank slots left out.
+    QList<std::pair<int, float>> splits;
+    int highestSlot = 0; // of a split
+    qsizetype last = 0; // index of the last record taken
+};
+
+G0Splits readG0At(const QList<SdiRecord> &records, qsizetype index)
+{
+    G0Splits out;
+    const SdiRecord *rec = &records.at(index);
+    out.code = rec->stored(144, 1);
+    out.count = rec->number(57, 2);
+    out.distance = rec->number(59, 4);
+    out.last = index;
+    int slot = 1;
+    for (int taken = 0; taken < out.count; ++taken) {
+        if (slot > SplitsPerRecord) {
+            // The splits go on in the next record when it is a G0 of the same swim; any other
+            // record ends them and is read for itself. A relay leg's "F" G0 after its "P" ones
+            // holds another swim's splits, though the count of the "P" ones (another program's,
+            // the whole swim's splits) asks for more.
+            const qsizetype next = out.last + 1;
+            if (next >= records.size() || records.at(next).type() != "G0"
+                || records.at(next).stored(144, 1) != out.code)
+                break;
+            out.last = next;
+            rec = &records.at(next);
+            slot = 1;
+        }
+        // A blank slot holds no split (one the writer left out), but keeps its place: the
+        // splits after it stay at their own distance.
+        const QString split = rec->stored(64 + 8 * (slot - 1), 8);
+        if (!split.trimmed().isEmpty()) {
+            out.splits.append({ taken + 1, Sdi::readTime(split) });
+            out.highestSlot = taken + 1;
+        }
+        ++slot;
+    }
+    return out;
+}
+
+// The slots of each leg of the relay whose E0 is at `index`, by prelims/finals code, from the
+// G0 records of its legs (those after its F0 records; a G0 right after the E0 is the relay's
+// own). A leg is a quarter of the distance: its slots are that in the G0's split distance, and
+// at least as many as any leg's G0 fills, so that no leg's splits reach the next leg's.
+QHash<QString, int> legBlocksOf(const QList<SdiRecord> &records, qsizetype index, int distance)
+{
+    QHash<QString, int> blocks;
+    const int legDistance = distance % 4 == 0 ? distance / 4 : 0;
+    bool afterLeg = false;
+    for (qsizetype i = index + 1; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "F0") {
+            afterLeg = true;
+        } else if (type == "G0") {
+            const G0Splits g0 = readG0At(records, i);
+            i = g0.last;
+            if (!afterLeg)
+                continue;
+            int block = g0.highestSlot;
+            if (legDistance > 0 && g0.distance > 0 && legDistance % g0.distance == 0)
+                block = qMax(block, legDistance / g0.distance);
+            blocks[g0.code] = qMax(blocks.value(g0.code), block);
+        } else {
+            break;
+        }
+    }
+    return blocks;
+}
+
 } // namespace
 
 SdiImportResult SDIFile::importResults(
@@ -234,6 +310,7 @@ void SDIFile::readE0Result()
     rs.relayFlag = true;
     rs.g0PrelimLeg = 0;
     rs.g0FinalLeg = 0;
+    rs.legBlocks = legBlocksOf(*rs.records, rs.index, rec.number(22, 4));
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
@@ -300,33 +377,13 @@ void SDIFile::readF0Result()
 QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)
 {
     ReadState &rs = *m_read;
-    const SdiRecord *rec = &lines.records.at(*index);
-    const QString code = rec->stored(144, 1);
-    const int count = rec->number(57, 2);
-    rs.splitList.clear();
-    rs.splitSlots = count;
-    int slot = 1;
-    for (int taken = 0; taken < count; ++taken) {
-        if (slot > SplitsPerRecord) {
-            // The splits go on in the next record when it is a G0; any other record ends
-            // them and is read for itself.
-            const qsizetype next = *index + 1;
-            if (next >= lines.records.size() || lines.records.at(next).type() != "G0")
-                break;
-            *index = next;
-            rec = &lines.records.at(next);
-            rs.rec = rec;
-            rs.line = lines.lineNumbers.at(next);
-            slot = 1;
-        }
-        // A blank slot holds no split (one the writer left out), but keeps its place: the
-        // splits after it stay at their own distance.
-        const QString split = rec->stored(64 + 8 * (slot - 1), 8);
-        if (!split.trimmed().isEmpty())
-            rs.splitList.append({ taken + 1, Sdi::readTime(split) });
-        ++slot;
-    }
-    return code;
+    G0Splits g0 = readG0At(lines.records, *index);
+    *index = g0.last;
+    rs.rec = &lines.records.at(g0.last);
+    rs.line = lines.lineNumbers.at(g0.last);
+    rs.splitList = std::move(g0.splits);
+    rs.splitSlots = g0.count;
+    return g0.code;
 }
 
 void SDIFile::storeSplits(const QString &code)
@@ -339,14 +396,15 @@ void SDIFile::storeSplits(const QString &code)
         target = rs.eventHasFinals ? rs.finalsResultKey : rs.firstResultKey;
     if (target == 0)
         return;
-    // A relay leg's G0 holds that leg's share of the relay's slots, the legs before it
+    // A relay leg's G0 holds that leg's block of the relay's slots, the legs before it
     // holding as many each; other G0 records of a swim number on from the slots before them.
     const int leg = code == QLatin1String("P") ? rs.g0PrelimLeg : rs.g0FinalLeg;
+    const int block = rs.legBlocks.value(code);
     int &covered = rs.slotsCovered[target];
-    const int first = leg > 0 ? (leg - 1) * rs.splitSlots : covered;
+    const int first = leg > 0 ? (leg - 1) * block : covered;
     Statement &add = db().prepare(
         QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)"));
     for (const auto &[slot, time] : rs.splitList)
         add.run({ target, time, first + slot });
-    covered = qMax(covered, first + rs.splitSlots);
+    covered = qMax(covered, first + (leg > 0 ? block : rs.splitSlots));
 }

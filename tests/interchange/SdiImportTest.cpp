@@ -1028,3 +1028,52 @@ TEST_F(SdiImportTest, TheAgeOfASwimmerFromTheFile)
             c.stored);
     }
 }
+
+// A diver's seed is points in columns 89-96: "281.35" is no time of 2:81.35 (which a time
+// reads as no time), in either import, with "H" in the stroke column or the "8" this program
+// writes; and the club entry file writes it back as points.
+TEST_F(SdiImportTest, ADiversSeedIsPoints)
+{
+    const int diving = event("1", "F", 11, 12, 1, 8);
+    const struct
+    {
+        QByteArray seed;
+        float stored;
+    } seeds[] = { { "281.35", 281.35f }, { "199.60", 199.6f }, { "265.75", 265.75f },
+        { "NT", 10000.0f } };
+    for (const auto &s : seeds) {
+        for (const QByteArray stroke : { "H", "8" }) {
+            for (bool results : { false, true }) {
+                SCOPED_TRACE(s.seed.toStdString() + " stroke " + stroke.toStdString()
+                    + (results ? " results import" : " entries import"));
+                for (const char *table : { "Swimmer", "Entry", "Results", "Seeding" })
+                    db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+                D0 record;
+                record.distance = "1";
+                record.stroke = stroke;
+                record.seed = s.seed;
+                const QString path = QDir(folder()).filePath("diver.sd3");
+                ASSERT_TRUE(writeBytes(path, file({ A0, C1, C2, d0(record), Z0 })));
+                ASSERT_TRUE(results ? m_sdi.importResults(path, false).imported
+                                    : m_sdi.readteamsd3(path).imported);
+                EXPECT_FLOAT_EQ(
+                    float(db().scalar("SELECT SeedTime FROM Entry WHERE EventKey = ?", { diving })
+                              .toDouble()),
+                    s.stored);
+            }
+        }
+        SDIFile writer;
+        writer.setDB(db());
+        writer.setSwimOrg(1);
+        writer.createFile(QDir(folder()).filePath("club"));
+        writer.writeHeader("Jane Contact", "5551212", false, {}, {}, {}, {}, {}, {});
+        const int club = int(db().scalar("SELECT TeamKey FROM Teams").toInt());
+        writer.writeTeamHeader(club, {});
+        writer.writeTeamEntry(club);
+        ASSERT_TRUE(writer.writeEndSDI(false));
+        const QByteArray written = readBytes(writer.fileName());
+        const qsizetype at = written.indexOf("\r\nD0") + 2;
+        EXPECT_EQ(written.mid(at + 71, 1), "8");
+        EXPECT_EQ(written.mid(at + 88, 8), s.seed.leftJustified(8));
+    }
+}

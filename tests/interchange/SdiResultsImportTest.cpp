@@ -42,11 +42,11 @@ QByteArray d0(const D0 &d)
 }
 
 QByteArray e0(const QByteArray &letter, const QByteArray &sex, const QByteArray &final,
-    const QByteArray &prelim = "")
+    const QByteArray &prelim = "", const QByteArray &distance = "200")
 {
     return columns({ { 1, "E0" }, { 3, "1" }, { 12, letter }, { 13, "PCSSC" }, { 21, sex },
-        { 22, "200" }, { 26, "6" }, { 31, "UN12" }, { 46, "2:10.00" }, { 54, "Y" }, { 55, prelim },
-        { 63, "Y" }, { 73, final } });
+        { 22, distance }, { 26, "6" }, { 31, "UN12" }, { 46, "2:10.00" }, { 54, "Y" },
+        { 55, prelim }, { 63, "Y" }, { 73, final } });
 }
 
 QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &prelimLeg = "",
@@ -56,11 +56,12 @@ QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &pr
         { 76, "F" }, { 77, prelimLeg }, { 79, finalLeg }, { 93, id } });
 }
 
-// A G0 of `count` splits holding the given ones (up to ten) from column 64.
-QByteArray g0(int count, const QList<QByteArray> &times, const QByteArray &code = "F")
+// A G0 of `count` splits of `distance` holding the given ones (up to ten) from column 64.
+QByteArray g0(int count, const QList<QByteArray> &times, const QByteArray &code = "F",
+    const QByteArray &distance = "  50")
 {
     QByteArray record = columns({ { 1, "G0" }, { 3, "1" }, { 16, "Harper, Ann" },
-        { 57, QByteArray::number(count).rightJustified(2, ' ') }, { 59, "  50" }, { 63, "C" },
+        { 57, QByteArray::number(count).rightJustified(2, ' ') }, { 59, distance }, { 63, "C" },
         { 144, code } });
     for (int i = 0; i < times.size(); ++i)
         record.replace(63 + 8 * i, times.at(i).size(), times.at(i));
@@ -158,6 +159,7 @@ TEST_F(SdiResultsImportTest, SwimsOfAnIndividualResult)
     scratched.prelim = "SCR";
     D0 diving;
     diving.stroke = "H";
+    diving.seed = "281.35"; // points: no time of 2:81.35
     diving.final = "245.50";
     const Case cases[] = {
         { "prelim and final in a timed final", false, 1, both,
@@ -168,7 +170,7 @@ TEST_F(SdiResultsImportTest, SwimsOfAnIndividualResult)
             false },
         { "DQ", true, 1, dq, { "Harper 1 2 20000.00 -1 0 0 0 0 110.00 0.00" }, true },
         { "SCR", false, 1, scratched, { "Harper 1 1 30000.00 0 -1 0 0 0 110.00 0.00" }, false },
-        { "diving", false, 8, diving, { "Harper 1 1 245.50 0 0 0 0 0 110.00 0.00" }, false },
+        { "diving", false, 8, diving, { "Harper 1 1 245.50 0 0 0 0 0 281.35 0.00" }, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -522,7 +524,7 @@ TEST_F(SdiResultsImportTest, SplitsKeepTheirSlots)
                 leg(4), g0(1, { "1:50.00" }, "P") },
             { "1: 2:56.00 3:124.00 4:150.00" } },
         { "relay with a final, a leg swum second in it",
-            { relayWithFinal, leg(1, "1", "2"), g0(2, { "1:00.00", "" }, "F") },
+            { relayWithFinal, leg(1, "1", "2"), g0(2, { "1:00.00", "" }, "F", "25") },
             { "3: 3:100.00" } },
     };
     for (const auto &c : cases) {
@@ -608,6 +610,108 @@ TEST_F(SdiResultsImportTest, RelayFinalsReadBackFromEitherLayout)
         while (rows.step())
             got << rows.textValue(0) + ' ' + rows.textValue(1) + ' ' + rows.textValue(2);
         EXPECT_EQ(got, c.stored);
+    }
+}
+
+// Each leg's G0 holds the leg's own splits from its first slot; its count column says the leg's
+// number of splits in this program's files, the whole swim's in other programs'. A leg's block
+// of the relay's slots is a quarter of the distance in the G0's split distance, whatever the
+// count says: the 200 by 50s of another program once stored its legs' splits at 1, 5, 9, 13.
+// An 800 whose count (16) passes a G0's ten slots ends each leg's splits at its next record,
+// the final's G0 after the prelim's included. The entries import reads the same files' legs
+// and no splits.
+TEST_F(SdiResultsImportTest, RelayLegSplitsTakeTheirBlockInEitherLayout)
+{
+    // A relay of four legs, each F0 followed by its G0 records (given per leg).
+    auto relay = [](const QByteArray &distance, const QByteArray &finalTime,
+                     const QList<QList<QByteArray>> &legG0s) {
+        QList<QByteArray> records { e0("A", "F", "2:01.50", finalTime, distance) };
+        const QByteArray order = finalTime.isEmpty() ? "" : "1";
+        for (int k = 0; k < legG0s.size(); ++k) {
+            const QByteArray n = QByteArray::number(k + 1);
+            records << f0("Leg, Kid" + n, "KID" + n, finalTime.isEmpty() ? "" : n,
+                finalTime.isEmpty() ? "" : n)
+                    << legG0s.at(k);
+        }
+        return records;
+    };
+    // Splits of 30 seconds a split distance from `first` on.
+    auto times = [](int first, int count) {
+        QList<QByteArray> out;
+        for (int i = 0; i < count; ++i)
+            out << Sdi::timeText(float(30 * (first + i) / 60 * 100 + 30 * (first + i) % 60))
+                       .toLatin1();
+        return out;
+    };
+    auto stored = [](int count) {
+        QStringList out;
+        for (int i = 1; i <= count; ++i)
+            out << QString::number(i) + ':'
+                    + QString::number(30 * i / 60 * 100 + 30 * i % 60, 'f', 2);
+        return out.join(' ');
+    };
+    const struct
+    {
+        const char *what;
+        int distance;
+        QList<QByteArray> records;
+        QStringList splits; // per swim: sequence:time ...
+    } cases[] = {
+        { "another program's 200 by 50s", 200,
+            relay("200", "",
+                { { g0(4, times(1, 1)) }, { g0(4, times(2, 1)) }, { g0(4, times(3, 1)) },
+                    { g0(4, times(4, 1)) } }),
+            { stored(4) } },
+        { "another program's 400 by 50s", 400,
+            relay("400", "",
+                { { g0(8, times(1, 2)) }, { g0(8, times(3, 2)) }, { g0(8, times(5, 2)) },
+                    { g0(8, times(7, 2)) } }),
+            { stored(8) } },
+        { "another program's 800 by 50s with a final", 800,
+            relay("800", "8:00.00",
+                { { g0(16, times(1, 4), "P"), g0(16, times(1, 4), "F") },
+                    { g0(16, times(5, 4), "P"), g0(16, times(5, 4), "F") },
+                    { g0(16, times(9, 4), "P"), g0(16, times(9, 4), "F") },
+                    { g0(16, times(13, 4), "P"), g0(16, times(13, 4), "F") } }),
+            { stored(16), stored(16) } },
+        { "this program's 200 by 50s", 200,
+            relay("200", "",
+                { { g0(1, times(1, 1), "P") }, { g0(1, times(2, 1), "P") },
+                    { g0(1, times(3, 1), "P") }, { g0(1, times(4, 1), "P") } }),
+            { stored(4) } },
+        { "this program's 200 by 25s", 200,
+            relay("200", "",
+                { { g0(2, times(1, 2), "P", "25") }, { g0(2, times(3, 2), "P", "25") },
+                    { g0(2, times(5, 2), "P", "25") }, { g0(2, times(7, 2), "P", "25") } }),
+            { stored(8) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool results : { true, false }) {
+            SCOPED_TRACE(results ? "results import" : "entries import");
+            for (const char *table :
+                { "Events", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            addEvent(6, false, "F", false, c.distance, 12);
+            const QByteArray bytes
+                = file(QList<QByteArray> { A0, C1 } + c.records + QList<QByteArray> { Z0 });
+            const QString path = QDir(folder()).filePath("relay.sd3");
+            ASSERT_TRUE(writeBytes(path, bytes));
+            ASSERT_TRUE(results ? m_sdi.importResults(path, false).imported
+                                : m_sdi.readteamsd3(path).imported);
+            Statement &rows
+                = db().prepare("SELECT (SELECT group_concat(split, ' ') FROM (SELECT Sequence || "
+                               "':' || printf('%.2f', Time) AS split FROM Splits WHERE "
+                               "Splits.ResultKey = Results.ResultKey ORDER BY Sequence)), (SELECT "
+                               "COUNT(*) FROM RelayNames WHERE RelayNames.ResultKey = "
+                               "Results.ResultKey) FROM Results ORDER BY Results.ResultKey");
+            QStringList splits;
+            while (rows.step()) {
+                EXPECT_EQ(rows.intValue(1), 4) << "legs";
+                splits << rows.textValue(0);
+            }
+            EXPECT_EQ(splits, results ? c.splits : QStringList { QString() });
+        }
     }
 }
 

@@ -158,14 +158,15 @@ QStringList clubEntryFiles(Database &db, const QList<int> &clubs, const QString 
 }
 
 // The results file of every club, as written from the meet.
-QString resultsFileOf(Database &db, const QList<int> &clubs, const QString &folder)
+QString resultsFileOf(
+    Database &db, const QList<int> &clubs, const QString &folder, int splitDistance = 50)
 {
     SDIFile writer;
     writer.setDB(db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
     writer.setPrelimCourse(1);
-    writer.setSplitDist(50, "C");
+    writer.setSplitDist(splitDistance, "C");
     const QString path = writer.createFile(QDir(folder).filePath("results"));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
     for (int club : clubs) {
@@ -412,6 +413,89 @@ TEST(SdiRoundTrip, RelayFinalComesBackWithItsOwnLegsAndSplits)
     ASSERT_EQ(expected.filter("LegFive").size(), 1);
     EXPECT_EQ(swimsCarried(*fresh).join('\n').toStdString(), expected.join('\n').toStdString());
     AppPaths::setCurrentFolder({});
+}
+
+// Every stored split of a relay travels through its results file into a fresh meet, and no
+// leg's G0 holds another leg's split: splits finer than the export's distance (each leg a
+// quarter of them), coarser legs than one split distance, and relays with some legs not named
+// (their splits go out in the relay's own G0).
+TEST(SdiRoundTrip, EverySplitOfARelayComesBack)
+{
+    const struct
+    {
+        const char *what;
+        int distance;
+        int legs; // named, from the first
+        int splits; // of equal distances, the n-th at 15 n seconds
+        int exportDistance;
+    } cases[] = {
+        { "200 by 25s exported by 50s", 200, 4, 8, 50 },
+        { "400 by 50s exported by 100s", 400, 4, 8, 100 },
+        { "two of four legs named", 200, 2, 4, 50 },
+        { "three of four legs named, by 25s", 200, 3, 8, 50 },
+        { "no leg named, by 25s", 200, 0, 8, 50 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+        Database &db = *source;
+        const int relay = addTestEvent(db, "9", "F", 11, 12, c.distance, 6);
+        team clubs;
+        clubs.setDB(db);
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db);
+        QString sex = "F";
+        const int teamA = swimmers.AddSwimmer("Sea SC", "", "A", "", 0, QDate(1899, 12, 30), sex,
+            "", club, { .attached = true, .relayTeam = true });
+        Entry entry;
+        entry.setDB(db);
+        const int swim = entry.AddSwimmer(teamA, relay, 1, 250.0f, 1, 4);
+        db.exec("UPDATE Results SET Result = 248 WHERE ResultKey = ?", { swim });
+        RelayNames legs;
+        legs.setDB(db);
+        for (int k = 1; k <= c.legs; ++k) {
+            const int kid = swimmers.AddSwimmer("Kid", "", QString("Leg%1").arg(k), "Kid", 11,
+                QDate(2014, 1, k), sex, QString("0101%1KID").arg(13 + k), club,
+                { .attached = true, .relayTeam = false });
+            legs.addRelayKid(swim, kid, k);
+        }
+        for (int n = 1; n <= c.splits; ++n)
+            db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+                { swim, float(15 * n / 60 * 100 + 15 * n % 60), n });
+
+        const QString path = resultsFileOf(db, { club }, dir.path(), c.exportDistance);
+        // Each leg's G0 holds splits of its own quarter of the swim only.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        int leg = 0;
+        for (const QByteArray &record : file.readAll().split('\n')) {
+            if (record.startsWith("F0"))
+                leg = record.mid(76, 1).toInt();
+            else if (record.startsWith("E0"))
+                leg = 0;
+            if (!record.startsWith("G0") || leg == 0)
+                continue;
+            for (int slot = 0; slot < 10; ++slot) {
+                const QString text = QString::fromLatin1(record.mid(63 + 8 * slot, 8)).trimmed();
+                if (text.isEmpty())
+                    continue;
+                const int seconds
+                    = qRound(Sdi::readTime(text)) / 100 * 60 + qRound(Sdi::readTime(text)) % 100;
+                EXPECT_EQ((seconds / 15 - 1) / (c.splits / 4) + 1, leg) << text.toStdString();
+            }
+        }
+        auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+        copyEvents(db, *fresh, true);
+        importResults(*fresh, path);
+        EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Splits").toInt(), c.splits);
+        EXPECT_EQ(swimsCarried(*fresh).join('\n').toStdString(),
+            swimsCarried(db).join('\n').toStdString());
+        AppPaths::setCurrentFolder({});
+    }
 }
 
 namespace {

@@ -411,7 +411,8 @@ TEST_F(SdiWriterTest, IndividualSplits)
     }
 }
 
-// Legs and their share of the relay's splits (25-yard splits of a 200: two a leg); relays
+// Legs and their share of the relay's splits (25-yard splits of a 200: two a leg); a relay
+// whose one named leg cannot carry its six splits carries them itself, after its E0; relays
 // without a time are left out.
 TEST_F(SdiWriterTest, RelayResults)
 {
@@ -438,7 +439,7 @@ TEST_F(SdiWriterTest, RelayResults)
 
     SDIFile sdi;
     const QList<QByteArray> records = recordsOf(resultsFile(sdi, false, 25));
-    ASSERT_EQ(types(records), "A0 B1 C1 C2 E0 F0 G0 F0 G0 F0 G0 F0 G0 F0 E0 F0 G0 Z0");
+    ASSERT_EQ(types(records), "A0 B1 C1 C2 E0 F0 G0 F0 G0 F0 G0 F0 G0 F0 E0 G0 F0 Z0");
     const QByteArray &e0 = records[4];
     EXPECT_EQ(field(e0, 12, 9), "APCSSC 5 ");
     EXPECT_EQ(field(e0, 73, 9), "1:50.00 Y");
@@ -464,9 +465,11 @@ TEST_F(SdiWriterTest, RelayResults)
     // The fifth leg: "A" for its order, and no splits.
     EXPECT_EQ(field(records[13], 77, 3), "A0A");
     EXPECT_EQ(field(records[13], 66, 8), "01052014");
-    // Six splits: two slots a leg, the first leg's after the only leg named.
-    EXPECT_EQ(field(records[16], 57, 2), "2 ");
-    EXPECT_EQ(field(records[16], 64, 24), "20.00   40.00           ");
+    // Six splits, of which the only leg named holds two: all six in the relay's own G0.
+    EXPECT_EQ(field(records[15], 16, 28), QByteArray(28, ' '));
+    EXPECT_EQ(field(records[15], 57, 6), "6 25  ");
+    EXPECT_EQ(
+        field(records[15], 64, 56), "20.00   40.00   60.00   80.00   1:00.00 1:12.00         ");
 }
 
 // A split's sequence number is its G0 slot: one after a slot left blank keeps its own, for an

@@ -16,7 +16,9 @@
 // club's rows read all at once must not differ in one byte. The golden files are in
 // golden/; only the date of the A0 record (columns 106-113) is today's. Their relay records are
 // as the writer gives each leg its share of the slots by the relay's distance and the split
-// distance, and a relay final its own legs and splits.
+// distance (a quarter of the slots, with the distance they make, where the stored splits are
+// finer), a relay whose named legs cannot carry all its splits its own G0 after the E0, and a
+// relay final its own legs and splits. A diver's seed goes out as points ("200.00").
 //
 // The meet: three clubs (one without swimmers, one without an LSC), athletes with a birthday,
 // with none but a dated ID, with none at all, with a legal name, unattached, without an age,
