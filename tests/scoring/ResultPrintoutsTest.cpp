@@ -260,8 +260,9 @@ TEST_F(ResultPrintoutsTest, DivingFinalHighestFirst)
     const QStringList all = texts();
     EXPECT_LT(all.indexOf(QStringLiteral("305.25")), all.indexOf(QStringLiteral("210.50")));
     EXPECT_EQ(lineOf(QStringLiteral("1 ")).at(3), QStringLiteral("305.25"));
-    EXPECT_FALSE(all.contains(QStringLiteral("NT"))) << all.join('|');
-    EXPECT_FALSE(all.contains(QStringLiteral("B"))) << all.join('|');
+    // The finalist without a score yet is the one NT line.
+    EXPECT_EQ(all.count(QStringLiteral("NT")), 1) << all.join('|').toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("B"))) << all.join('|').toStdString();
     EXPECT_EQ(all.filter(QStringLiteral("Ann S")).size(), 3);
 }
 
