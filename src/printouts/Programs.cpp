@@ -51,8 +51,8 @@ QString ageText(const Recordset &row)
 
 // One line of the finals programs: number at 1, name at 5, age at 25 (not for relays), club
 // code at 28, seed time at 35, then what the line printer puts last.
-// Result: the first swim's result; SeededBy: the earlier round's time that seeded the swim
-// (seededByTime).
+// Result: the first swim's result; SeededBy: the earlier round's time that seeded the swim,
+// given as seededBy (seededByTime).
 enum class LineEnd { Seed, Result, SeededBy, Timer };
 
 // The time that seeded a final: the one the finals seeding stored with it (PrelimSeed). A
@@ -72,8 +72,8 @@ float seededByTime(Database &db, const Recordset &row)
     return earlier;
 }
 
-void programLine(ProgramPage &page, int number, const Recordset &row, LineEnd end,
-    Database *db = nullptr)
+void programLine(
+    ProgramPage &page, int number, const Recordset &row, LineEnd end, float seededBy = 0)
 {
     page.put(Str(number), 1);
     page.put(page.nameText(row), 5);
@@ -91,7 +91,7 @@ void programLine(ProgramPage &page, int number, const Recordset &row, LineEnd en
         break;
     case LineEnd::SeededBy:
         page.put(seed, 35);
-        page.endLine(page.timeText(seededByTime(*db, row)), 43);
+        page.endLine(page.timeText(seededBy), 43);
         break;
     case LineEnd::Timer:
         page.put(seed, 35);
@@ -125,6 +125,9 @@ void laterRoundHeats(ProgramPage &page, Database &db, Recordset &rows, bool fina
 {
     const SetupData setup;
     const LineEnd end = finals ? LineEnd::SeededBy : LineEnd::Result;
+    const auto line = [&](int number) {
+        programLine(page, number, rows, end, finals ? seededByTime(db, rows) : 0.0f);
+    };
     int current = 0;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int lane = rows.getInt(QStringLiteral("Lane"));
@@ -137,17 +140,17 @@ void laterRoundHeats(ProgramPage &page, Database &db, Recordset &rows, bool fina
             page.endLine(
                 finals ? setup.getFinalHeatName(heat) : QStringLiteral("Heat") + Str(heat), 0);
         }
-        programLine(page, lane, rows, end, &db);
+        line(lane);
     }
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         if (rows.getInt(QStringLiteral("Lane")) < 11)
             continue;
         page.font(ProgramPage::Subhead);
         page.endLine(QStringLiteral("Alternates"), 0);
-        programLine(page, 1, rows, end, &db);
+        line(1);
         rows.moveNext();
         if (!rows.eof())
-            programLine(page, 2, rows, end, &db);
+            line(2);
         break;
     }
     rows.close();

@@ -479,7 +479,8 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
                            "AND Results.Scratch = 0 ORDER BY ")
                 + (diving ? QString() : QStringLiteral("Seeding.Heat DESC, "))
                 + QStringLiteral("Results.Place = 0, Results.DQ DESC, Results.Result = 0, ")
-                + (diving ? QStringLiteral("Results.Result DESC") : QStringLiteral("Results.Result"))
+                + (diving ? QStringLiteral("Results.Result DESC")
+                          : QStringLiteral("Results.Result"))
                 + QStringLiteral(", Results.Place, Results.ResultKey, Prelims.ResultKey"));
     };
     static const QString plain = text(false);
@@ -488,7 +489,7 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
     bool first = true;
     int heat = 0;
     forEachRow(e.diving() ? diving : plain, { e.key }, [&](const Row &r) {
-        // A blank line between heats.
+        // A blank line between the heats of a swimming final.
         if (!e.diving() && !first && r.heat != heat)
             w.end();
         first = false;

@@ -248,8 +248,16 @@ TEST_F(RecordsTest, AHigherScoreBeatsADivingRecord)
         float score;
         const char *mark;
     } cases[] = {
-        { 295.35f, "*" }, { 250.5f, "*" }, { 250.0f, "+" }, { 221.0f, "+" }, { 220.0f, " " },
-        { 219.99f, " " }, { 180.0f, " " }, { 0.0f, " " }, { 10000.0f, " " }, { 20000.0f, " " },
+        { 295.35f, "*" },
+        { 250.5f, "*" },
+        { 250.0f, "+" },
+        { 221.0f, "+" },
+        { 220.0f, " " },
+        { 219.99f, " " },
+        { 180.0f, " " },
+        { 0.0f, " " },
+        { 10000.0f, " " },
+        { 20000.0f, " " },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.score);

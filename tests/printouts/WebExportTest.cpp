@@ -208,16 +208,15 @@ TEST_F(WebExportTest, ResultPageListsADivingFinal)
         addSwim(entry, 3, d.final, d.heat, lane, false, false, d.finalPlace);
     }
     const QStringList lines = linesOf(web.resultPage(e));
-    const qsizetype head = lines.indexOf(QStringLiteral(
-        "                                            <b>Prelims   Finals</b>"));
+    const qsizetype head = lines.indexOf(
+        QStringLiteral("                                            <b>Prelims   Finals</b>"));
     ASSERT_GE(head, 0) << lines.join('\n').toStdString();
     const QStringList final = lines.mid(head + 1, 3);
     QStringList shown;
     for (const QString &l : final)
         shown << l.left(8).trimmed() + '|' + l.mid(44).simplified();
     EXPECT_EQ(shown,
-        (QStringList { "1 Bea D|230.00 295.35", "2 Ada D|280.00 270.10",
-            "3 Cy D|260.00 240.00" }));
+        (QStringList { "1 Bea D|230.00 295.35", "2 Ada D|280.00 270.10", "3 Cy D|260.00 240.00" }));
     EXPECT_EQ(lines.at(head + 4), QString());
     EXPECT_EQ(lines.at(head + 5), QStringLiteral("<b><i>Prelims</i></b>"));
 }
