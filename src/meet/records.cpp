@@ -3,6 +3,7 @@
 #include "foundation/Indexer.h"
 #include "foundation/Profile.h"
 #include "foundation/VbText.h"
+#include "foundation/stroke.h"
 #include "platform/db/Database.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Forms.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int HolderSize = 50;
+// Result codes (no time, disqualified, scratched) start here; a diver's score lies below.
+constexpr float NoTime = 10000.0f;
 constexpr int SlotsPerEvent = 4;
 // A records file holds four short lines per event; anything near this size is not one.
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
@@ -120,6 +123,11 @@ QList<RecordHolder> records::getRecords(int eventKey)
                        "ON Records.RNameKey = RecordNames.RNameKey "
                        "WHERE Records.EventKey = ? ORDER BY Records.recordKey"),
         { eventKey });
+    // A diving record is a score: a higher one beats it.
+    m_diving = db().scalar(QStringLiteral("SELECT strokeKey FROM Events WHERE EventKey = ?"),
+                       { eventKey })
+                   .toInt()
+        == stroke().getDiving();
     int position = 0;
     for (; !rs.eof(); rs.moveNext()) {
         if (position < 5)
@@ -136,7 +144,8 @@ QString records::getThisRecChar(float time) const
 {
     for (int i = 0; i < m_last.size(); ++i) {
         const float record = m_last[i].getTime();
-        if (record > 0 && time < record)
+        const bool beaten = m_diving ? time > record && time < NoTime : time < record;
+        if (record > 0 && beaten)
             return getRecChar(i + 1);
     }
     return QStringLiteral(" ");

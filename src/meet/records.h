@@ -34,7 +34,8 @@ public:
     // getThisRecChar.
     QList<RecordHolder> getRecords(int eventKey);
     // The mark of the first record (in list order) of the last getRecords whose time is above
-    // 0 and above the given one; " " when none is beaten. Equal times earn no mark.
+    // 0 and above the given one; for a diving event, whose records are scores, below the given
+    // score (a result code beats none). " " when none is beaten. Equal results earn no mark.
     QString getThisRecChar(float time) const;
     // "*", "+", "|", "!", "#" for positions 1 to 5; "#" for any other.
     static QString getRecChar(int position);
@@ -55,4 +56,5 @@ private:
     Recordset m_rs;
     bool m_open = false;
     QList<RecordHolder> m_last;
+    bool m_diving = false; // the event of the last getRecords
 };

@@ -230,8 +230,22 @@ void clsPrinters::leftSide()
 
 // ---- Printing -----------------------------------------------------------------------------
 
+void clsPrinters::startDocumentIfNew()
+{
+    if (printer().documentOpen())
+        return;
+    // A new document: whatever the last printout left behind (a page break made pending after
+    // it, or its whole state when it ended early without endDoc) is not this one's. Its first
+    // page starts without a break, and its numbers start afresh unless the caller set them.
+    m_pending = false;
+    if (!m_pageNumSet)
+        m_pageNum = 1;
+    m_pageNumSet = false;
+}
+
 void clsPrinters::startPendingPage()
 {
+    startDocumentIfNew();
     if (!m_pending)
         return;
     PrinterSurface &p = printer();
@@ -268,6 +282,7 @@ void clsPrinters::lPrintcr(const QString &text)
 
 void clsPrinters::newLine()
 {
+    startDocumentIfNew();
     testPage(1);
     printer().print(QString(), true);
     printer().setCurrentX(m_leftMargin);
@@ -285,6 +300,7 @@ void clsPrinters::Centerit(const QString &text)
 
 void clsPrinters::HLine()
 {
+    startDocumentIfNew();
     PrinterSurface &p = printer();
     const int y = twips(p.currentY());
     p.line(0, y, p.pageWidth(), y);
@@ -294,6 +310,7 @@ void clsPrinters::HLine()
 
 void clsPrinters::vBar()
 {
+    startDocumentIfNew();
     PrinterSurface &p = printer();
     const double x = p.currentX();
     const double y = p.currentY();
@@ -304,6 +321,7 @@ void clsPrinters::vBar()
 
 void clsPrinters::drawLineHere(int x, int y)
 {
+    startDocumentIfNew();
     printer().lineTo(x, y);
 }
 
@@ -329,6 +347,8 @@ void clsPrinters::newPage()
 void clsPrinters::setPageNum(int n)
 {
     m_pageNum = n;
+    // Given before a document, it numbers that document; within one, only its later pages.
+    m_pageNumSet = !printer().documentOpen();
     m_pending = false;
 }
 
@@ -336,6 +356,7 @@ void clsPrinters::endDoc()
 {
     printer().endDoc();
     m_pending = false;
+    m_pageNumSet = false;
 }
 
 // ---- Measures -----------------------------------------------------------------------------

@@ -24,6 +24,11 @@ class Prompter;
 // lPrint, lPrintcr or Centerit starts it, numbers it ("Page 2" at the top right, in the page
 // font) and goes on at the left margin. The first page of a job carries no number.
 //
+// Every printout starts on its own first page: the first drawing of a new document (none
+// open on the printer) drops a page left pending and numbers on from 1, or from the number
+// setPageNum gave since the last document ended. A printout that ended early without endDoc
+// (its document ended by the print job) leaves nothing behind for the next one.
+//
 // Every operation works on the program's current printer, whichever object made it current.
 // The settings (printer, margin, fonts) are read when the wrapper is made and by
 // readSettings. What the printer refuses is not caught here.
@@ -113,10 +118,15 @@ public:
     // True when more than n + 5 lines of "X" fit below Y; otherwise marks a page pending.
     bool testPage(int n);
     void newPage();
-    // Negative numbers switch page numbers off. Clears a pending page without starting it.
+    // The page number of the page printed last: the next page started is n + 1 ("Page 1"
+    // after 0), the first page of a document carrying none. Given while no document is open,
+    // it numbers the next one. Negative numbers switch page numbers off. Clears a pending
+    // page without starting it.
     void setPageNum(int n);
+    // The page printed last (after a printout: the page it ended on).
     int getPageNum() const { return m_pageNum; }
-    // Ends the document and drops a pending page. The page number goes on.
+    // Ends the document and drops a pending page. The page number stays readable until the
+    // next document starts.
     void endDoc();
     bool isPagePending() const { return m_pending; }
 
@@ -137,6 +147,7 @@ public:
 
 private:
     PrinterSurface &printer() const;
+    void startDocumentIfNew();
     void startPendingPage();
     void putFont(const FontDescription &font);
     void writeFont(const char *key, const FontDescription &font);
@@ -149,6 +160,7 @@ private:
     PrinterSurface *m_pagePrinter = nullptr;
     PrinterChoice m_choice; // as read at creation, then as last set
     int m_pageNum = 1;
+    bool m_pageNumSet = false; // setPageNum since the last document ended
     double m_leftMargin = 720.0; // twips
     bool m_pending = false;
     QString m_header;

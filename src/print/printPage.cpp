@@ -9,6 +9,12 @@ constexpr float kColumnSlack = 0.3f;
 
 void printPage::setPrinter(clsPrinters &printer)
 {
+    // A new printout: lines a printout that ended early (before endDoc) left behind are not
+    // its own.
+    m_buffer.clear();
+    m_line = PrintLine();
+    m_bufferedHeight = 0.0f;
+    m_lastRunHeight = 0.0f;
     m_printer = &printer;
     m_columnHeight = float(printer.height()) / 1440.0f - m_topMargin - m_bottomMargin;
 }

@@ -22,7 +22,8 @@ class printPage
 public:
     printPage() = default;
 
-    // The wrapper to print on; column height := page height less top and bottom margins.
+    // Starts a printout on the wrapper: the buffer is emptied (of what a printout that ended
+    // early left in it); column height := page height less top and bottom margins.
     void setPrinter(clsPrinters &printer);
     void setColumns(int n) { m_columns = n; }
     // A header block is printed on every page when the head is not empty.

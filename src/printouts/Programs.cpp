@@ -7,10 +7,12 @@
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
+#include "foundation/racetype.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "printouts/ProgramPage.h"
 
 namespace {
@@ -49,11 +51,29 @@ QString ageText(const Recordset &row)
 
 // One line of the finals programs: number at 1, name at 5, age at 25 (not for relays), club
 // code at 28, seed time at 35, then what the line printer puts last.
-// Result: the first swim's result; SeededBy: the earlier round's time that seeded the swim
-// (its PrelimSeed), the semifinal's for a final seeded from the semifinals.
+// Result: the first swim's result; SeededBy: the earlier round's time that seeded the swim,
+// given as seededBy (seededByTime).
 enum class LineEnd { Seed, Result, SeededBy, Timer };
 
-void programLine(ProgramPage &page, int number, const Recordset &row, LineEnd end)
+// The time that seeded a final: the one the finals seeding stored with it (PrelimSeed). A
+// final the program did not seed (one read from a results file) has none stored; it shows the
+// earlier round's result, the semifinal's when the swimmer swam one, else the first swim's.
+float seededByTime(Database &db, const Recordset &row)
+{
+    const float stored = row.getSingle(QStringLiteral("PrelimSeed"));
+    if (stored > 0)
+        return stored;
+    Statement &semi = db.prepare(QStringLiteral(
+        "SELECT Result FROM Results WHERE Entrykey = ? AND raceType = ? ORDER BY ResultKey"));
+    semi.bindAll({ row.getInt(QStringLiteral("Entrykey")), racetype::Semifinal });
+    const float earlier
+        = semi.step() ? float(semi.doubleValue(0)) : row.getSingle(QStringLiteral("Result"));
+    semi.reset();
+    return earlier;
+}
+
+void programLine(
+    ProgramPage &page, int number, const Recordset &row, LineEnd end, float seededBy = 0)
 {
     page.put(Str(number), 1);
     page.put(page.nameText(row), 5);
@@ -71,7 +91,7 @@ void programLine(ProgramPage &page, int number, const Recordset &row, LineEnd en
         break;
     case LineEnd::SeededBy:
         page.put(seed, 35);
-        page.endLine(page.timeText(row.getSingle(QStringLiteral("PrelimSeed"))), 43);
+        page.endLine(page.timeText(seededBy), 43);
         break;
     case LineEnd::Timer:
         page.put(seed, 35);
@@ -101,10 +121,13 @@ QString seedCourseLetter(const course &courses, const Recordset &row)
 // Final or semifinal heats: a heading per heat, the swimmers of lanes 1 to 10, then the first
 // two swims seeded past lane 10 as alternates. A final shows the time that seeded it, a
 // semifinal the prelim result.
-void laterRoundHeats(ProgramPage &page, RESULTS &results, Recordset &rows, bool finals)
+void laterRoundHeats(ProgramPage &page, Database &db, Recordset &rows, bool finals)
 {
     const SetupData setup;
     const LineEnd end = finals ? LineEnd::SeededBy : LineEnd::Result;
+    const auto line = [&](int number) {
+        programLine(page, number, rows, end, finals ? seededByTime(db, rows) : 0.0f);
+    };
     int current = 0;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int lane = rows.getInt(QStringLiteral("Lane"));
@@ -117,17 +140,17 @@ void laterRoundHeats(ProgramPage &page, RESULTS &results, Recordset &rows, bool 
             page.endLine(
                 finals ? setup.getFinalHeatName(heat) : QStringLiteral("Heat") + Str(heat), 0);
         }
-        programLine(page, lane, rows, end);
+        line(lane);
     }
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         if (rows.getInt(QStringLiteral("Lane")) < 11)
             continue;
         page.font(ProgramPage::Subhead);
         page.endLine(QStringLiteral("Alternates"), 0);
-        programLine(page, 1, rows, end);
+        line(1);
         rows.moveNext();
         if (!rows.eof())
-            programLine(page, 2, rows, end);
+            line(2);
         break;
     }
     rows.close();
@@ -315,7 +338,7 @@ void RESULTS::printFinalsProgram(clsPrinters &printer, const QList<int> &eventKe
                 page.font(ProgramPage::Page);
                 page.eventNotes(eventKey);
             }
-            laterRoundHeats(page, *this, rows, true);
+            laterRoundHeats(page, db(), rows, true);
             continue;
         }
         const int finalHeats = events().Finalheats();
@@ -381,7 +404,7 @@ void RESULTS::printSemisProgram(clsPrinters &printer, const QList<int> &eventKey
             page.font(ProgramPage::Page);
             page.eventNotes(eventKey);
         }
-        laterRoundHeats(page, *this, rows, false);
+        laterRoundHeats(page, db(), rows, false);
     }
     page.end();
 }

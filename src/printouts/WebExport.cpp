@@ -528,25 +528,31 @@ void WebExport::writeTimesLine(Writer &w, const Row &r, const EventInfo &e, floa
 void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
-    if (e.diving())
-        return;
     // Each final heat lists its swims with the places the placing stored, the placed ones
     // first; a disqualified final (with or without a time, or with "DQ" typed as its time)
-    // after them, without a place. A final not swum yet (result 0) is not listed.
-    static const QString sql = rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
-        QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
-                       "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
-                       "WHERE (Results.Result < 10000 OR Results.DQ <> 0 "
-                       "OR Results.Result = 20000) AND Seeding.Heat > 0 "
-                       "AND Seeding.Lane <= 10 AND Results.raceType = 3 AND Entry.EventKey = ? "
-                       "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
-                       "ORDER BY Seeding.Heat DESC, Results.Place = 0, Results.DQ DESC, "
-                       "Results.Result = 0, Results.Result, Results.Place, Results.ResultKey, "
-                       "Prelims.ResultKey"));
+    // after them, without a place. A final not swum yet (result 0) is not listed. A diving
+    // final is one list, as it is placed: the highest score first.
+    const auto text = [](bool diving) {
+        return rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
+            QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
+                           "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
+                           "WHERE (Results.Result < 10000 OR Results.DQ <> 0 "
+                           "OR Results.Result = 20000) AND Seeding.Heat > 0 "
+                           "AND Seeding.Lane <= 10 AND Results.raceType = 3 "
+                           "AND Entry.EventKey = ? AND Prelims.raceType = 2 "
+                           "AND Results.Scratch = 0 ORDER BY ")
+                + (diving ? QString() : QStringLiteral("Seeding.Heat DESC, "))
+                + QStringLiteral("Results.Place = 0, Results.DQ DESC, Results.Result = 0, ")
+                + (diving ? QStringLiteral("Results.Result DESC")
+                          : QStringLiteral("Results.Result"))
+                + QStringLiteral(", Results.Place, Results.ResultKey, Prelims.ResultKey"));
+    };
+    static const QString plain = text(false);
+    static const QString diving = text(true);
     const Scoring::LevelGroups groups = levelGroupsOf(m_scoring, *m_db, e.key, true);
     if (!groups.isEmpty()) {
         QList<Row> rows;
-        forEachRow(sql, { e.key }, [&](Row &r) {
+        forEachRow(e.diving() ? diving : plain, { e.key }, [&](Row &r) {
             if (r.result != 0.0f) {
                 r.hold();
                 rows.append(r);
@@ -561,9 +567,9 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
     int previous = 0;
     bool first = true;
     int heat = 0;
-    forEachRow(sql, { e.key }, [&](const Row &r) {
-        // A blank line between heats.
-        if (!first && r.heat != heat)
+    forEachRow(e.diving() ? diving : plain, { e.key }, [&](const Row &r) {
+        // A blank line between the heats of a swimming final.
+        if (!e.diving() && !first && r.heat != heat)
             w.end();
         first = false;
         heat = r.heat;

@@ -3,20 +3,23 @@
 #include "entries/team.h"
 #include "foundation/Dates.h"
 #include "foundation/VbText.h"
+#include "foundation/stroke.h"
 #include "platform/db/Database.h"
 #include "print/clsPrinters.h"
 
 namespace {
 
 // The first swims of one club's swimmers (the club matched by code, case ignored), one row
-// per swim, individual events (strokes 1 to 5) or relays and diving (above 5).
+// per swim, by swimmer.
 const char *const ClubSwimsSql
-    = "SELECT Swimmer.SwimmerKey, Results.Scratch, Results.Result, Events.SlowCut "
+    = "SELECT Swimmer.SwimmerKey, Results.Scratch, Results.Result, Events.SlowCut, "
+      "Events.strokeKey "
       "FROM Teams INNER JOIN Swimmer ON Teams.TeamKey = Swimmer.TeamKey "
       "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey "
       "INNER JOIN Events ON Entry.EventKey = Events.EventKey "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
-      "WHERE Teams.TeamCode = ? AND (Results.raceType = 1 OR Results.raceType = 2) AND ";
+      "WHERE Teams.TeamCode = ? AND (Results.raceType = 1 OR Results.raceType = 2) "
+      "ORDER BY Swimmer.SwimmerKey, Results.ResultKey";
 
 const char *const RelayLegsSql
     = "SELECT Teams.TeamCode, Events.EventNumber, Events.Distance, Strokes.strokeName, "
@@ -75,17 +78,22 @@ QList<Reports::ClubCounts> Reports::managerRows()
     team clubs;
     clubs.setDB(db());
     clubs.openTable();
-    const QString individual = QString::fromLatin1(ClubSwimsSql)
-        + QStringLiteral("Events.strokeKey <= 5 ORDER BY Swimmer.SwimmerKey");
-    const QString relays
-        = QString::fromLatin1(ClubSwimsSql) + QStringLiteral("Events.strokeKey > 5");
+    const stroke strokes;
     for (; !clubs.tmEOF(); clubs.moveNext()) {
         ClubCounts c;
         c.club = clubs.teamcode();
         qint64 previous = 0;
-        Statement &swims = db().prepare(individual);
+        Statement &swims = db().prepare(QString::fromLatin1(ClubSwimsSql));
         swims.bind(1, c.club);
         while (swims.step()) {
+            // Relays are the relay strokes; every other entry, a dive too, is an individual
+            // one, as the fee table and the surcharge bill it.
+            if (strokes.isRelay(swims.intValue(4))) {
+                ++c.relays;
+                if (swims.intValue(1) == 0)
+                    ++c.unscratchedRelays;
+                continue;
+            }
             ++c.allSwims;
             const qint64 swimmer = swims.int64Value(0);
             if (swimmer != previous) {
@@ -100,13 +108,6 @@ QList<Reports::ClubCounts> Reports::managerRows()
                 if (cut > 0 && swims.doubleValue(2) > cut)
                     ++c.overCut;
             }
-        }
-        Statement &relayRows = db().prepare(relays);
-        relayRows.bind(1, c.club);
-        while (relayRows.step()) {
-            ++c.relays;
-            if (relayRows.intValue(1) == 0)
-                ++c.unscratchedRelays;
         }
         rows.append(c);
     }

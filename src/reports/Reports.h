@@ -13,7 +13,8 @@ class clsPrinters;
 //
 // "Meet Managers Report": per club (code order) the swimmers, all first swims, unscratched
 // swims, swims over the event's slow cut, relays and unscratched relays, then the six totals.
-// Swims are those of individual swimming events; diving entries count as relays.
+// Relays are the entries of relay events; every other entry, a dive too, is an individual
+// swim, as the fee table and the surcharge bill it.
 //
 // "Swimmers Entered in Relays": every relay leg of every relay swim (prelims and finals
 // alike) under the leg swimmer's own club, by last name and event number (as text).

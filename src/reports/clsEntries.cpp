@@ -5,6 +5,7 @@
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
+#include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -94,7 +95,7 @@ void clsEntries::loadEvents()
         info.distance = events.Distance();
         info.senior = events.isSenior();
         info.over = events.isOver();
-        info.relay = info.strokeKey == 6 || info.strokeKey == 7;
+        info.relay = stroke().isRelay(info.strokeKey);
         info.price = prices.value(events.eventkey());
         m_eventIndex.insert(events.eventkey(), int(m_events.size()));
         m_events.push_back(std::move(info));

@@ -598,9 +598,10 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
 {
     loadPointsList(m_event.eventKey);
     if (m_event.diving) {
+        // The divers of the final heats; the alternates seeded past lane 10 dove no final.
         PlaceGroup rows = loadRows(QStringLiteral("Results.Scratch = 0 AND Results.raceType = 3"),
-            QStringLiteral("Seeding.SeedKey IS NOT NULL"), racetype::Final, racetype::Final,
-            stored);
+            QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane <= 10"), racetype::Final,
+            racetype::Final, stored);
         sortPlaceOrder(rows, true);
         scoreRec(rows, m_list, m_event.eventKey, true);
         numberPlaces(rows, true);

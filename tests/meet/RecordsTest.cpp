@@ -231,3 +231,42 @@ TEST_F(RecordsTest, EveryKindOfLineEndEndsALine)
         EXPECT_EQ(count("SELECT COUNT(*) FROM Records"), 2);
     }
 }
+
+// A diving record is a score: the dives above it take its mark, the dives below it and the
+// result codes (no score, disqualified, scratched) none. With records of 220.00 and 250.00,
+// of ten dives only the four above 220.00 are marked.
+TEST_F(RecordsTest, AHigherScoreBeatsADivingRecord)
+{
+    addName("Pool");
+    addName("Meet");
+    const int diving = addEvent(8);
+    addRecord(1, diving, "Pool holder", 250.0f);
+    addRecord(2, diving, "Meet holder", 220.0f);
+    m_records.getRecords(diving);
+    const struct
+    {
+        float score;
+        const char *mark;
+    } cases[] = {
+        { 295.35f, "*" },
+        { 250.5f, "*" },
+        { 250.0f, "+" },
+        { 221.0f, "+" },
+        { 220.0f, " " },
+        { 219.99f, " " },
+        { 180.0f, " " },
+        { 0.0f, " " },
+        { 10000.0f, " " },
+        { 20000.0f, " " },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.score);
+        EXPECT_EQ(m_records.getThisRecChar(c.score), QString::fromLatin1(c.mark));
+    }
+    // The next event's records are swum times again.
+    const int free = addEvent(1);
+    addRecord(1, free, "Swimmer", 30.0f);
+    m_records.getRecords(free);
+    EXPECT_EQ(m_records.getThisRecChar(29.0f), "*");
+    EXPECT_EQ(m_records.getThisRecChar(31.0f), " ");
+}

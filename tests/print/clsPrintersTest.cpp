@@ -5,6 +5,8 @@
 
 #include <QtMath>
 
+#include <functional>
+
 using clsPrintersTest = PrintFixture;
 
 // The first page of a job carries no number; later pages get "Page n" at the top right in the
@@ -113,27 +115,54 @@ TEST_F(clsPrintersTest, CenteritCentresOnPageWidthAndLeavesXForOverWideText)
     EXPECT_EQ(w.x, 720 + 300);
 }
 
-// After endDoc the page number goes on: the second job's first page has no number and its
-// second page is one higher than the last page of the first job.
-TEST_F(clsPrintersTest, SecondJobContinuesNumbering)
+// Every printout starts on its own first page: after one that ended with endDoc (and a
+// page break made pending after it), after one that ended early (its document ended by the
+// print job, not by the wrapper), or after a page number given to the next printout.
+TEST_F(clsPrintersTest, EachPrintoutStartsOnItsOwnFirstPage)
 {
-    clsPrinters pr;
-    pr.lPrintcr("job 1 page 1");
-    pr.newPage();
-    pr.lPrintcr("job 1 page 2");
-    pr.newPage(); // dropped by endDoc: no empty page
-    pr.endDoc();
-    pr.lPrintcr("job 2 page 1");
-    pr.newPage();
-    pr.lPrintcr("job 2 page 2");
-    pr.endDoc();
+    const struct
+    {
+        const char *name;
+        std::function<void(clsPrinters &)> between;
+        QString secondPage;
+    } cases[] = {
+        { "ended, a break pending",
+            [](clsPrinters &pr) {
+                pr.endDoc();
+                pr.newPage();
+            },
+            QStringLiteral("Page 2") },
+        { "ended early", [this](clsPrinters &) { paper->endDoc(); }, QStringLiteral("Page 2") },
+        { "numbered by the caller",
+            [](clsPrinters &pr) {
+                pr.endDoc();
+                pr.setPageNum(7);
+            },
+            QStringLiteral("Page 8") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        paper->clear();
+        clsPrinters pr;
+        pr.lPrintcr("one page 1");
+        for (int page = 2; page <= 3; ++page) {
+            pr.newPage();
+            pr.lPrintcr(QStringLiteral("one page %1").arg(page));
+        }
+        pr.newPage(); // the last footer's break
+        c.between(pr);
+        pr.lPrintcr("two page 1");
+        pr.newPage();
+        pr.lPrintcr("two page 2");
+        pr.endDoc();
 
-    ASSERT_EQ(paper->documents().size(), 2u);
-    EXPECT_EQ(paper->documents()[0].pages.size(), 2u);
-    const auto &job2 = paper->documents()[1].pages;
-    ASSERT_EQ(job2.size(), 2u);
-    EXPECT_EQ(job2[0].strings(), QStringList { "job 2 page 1" });
-    EXPECT_EQ(job2[1].strings(), (QStringList { "Page 3", "job 2 page 2" }));
+        ASSERT_EQ(paper->documents().size(), 2u);
+        EXPECT_EQ(paper->documents()[0].pages.size(), 3u);
+        const auto &second = paper->documents()[1].pages;
+        ASSERT_EQ(second.size(), 2u);
+        EXPECT_EQ(second[0].strings(), QStringList { "two page 1" });
+        EXPECT_EQ(second[1].strings(), (QStringList { c.secondPage, "two page 2" }));
+    }
 }
 
 TEST_F(clsPrintersTest, PageNumberZeroAndNegative)

@@ -19,6 +19,28 @@ int countOf(const RecordingPrinter::Page &page, const QString &prefix)
 }
 } // namespace
 
+// A printout that ended early (its job ended its document, its lines still buffered) leaves
+// nothing to the next one: that starts on a page 1 of its own with its own lines only.
+TEST_F(printPageTest, APrintoutAfterOneThatEndedEarlyStartsClean)
+{
+    clsPrinters pr;
+    printPage pp;
+    pp.setPrinter(pr);
+    pp.setColumns(1);
+    pp.lPrintcr(QStringLiteral("first printout"), 0);
+    pp.newPage(false); // a page laid out and a page break made pending, then a failure
+    pp.lPrintcr(QStringLiteral("left behind"), 0);
+    paper->endDoc();
+
+    pp.setPrinter(pr);
+    pp.lPrintcr(QStringLiteral("second printout"), 0);
+    pp.endDoc();
+    ASSERT_EQ(paper->documents().size(), 2u);
+    const auto &pages = paper->documents()[1].pages;
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].strings(), (QStringList { "second printout", kFooter }));
+}
+
 // A printout shorter than a column: one page with the header block, the lines in the first
 // column, the footer banner near the bottom, and no further page.
 TEST_F(printPageTest, ShortPrintoutMakesOnePage)

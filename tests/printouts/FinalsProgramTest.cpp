@@ -9,16 +9,17 @@ class FinalsProgram : public ProgramsFixture
 protected:
     // A swimmer of the prelims (seed, prelim time) seeded into a final heat and lane, from the
     // prelims or, with a semifinal time, from the semifinals; the final holds the time that
-    // seeded it as seeding leaves it (PrelimSeed).
+    // seeded it as seeding leaves it (PrelimSeed), or none, as a results file leaves it.
     void finalist(int event, const QString &name, float seed, float prelim, int heat, int lane,
-        float semi = 0)
+        float semi = 0, bool seeded = true)
     {
         const int r = enter(swimmer(QStringLiteral("Fin"), name), event, seed, 1, 1, prelim);
         if (semi > 0)
             addSwim(entryOf(r), 6, semi, 1, lane);
         const int final = addSwim(entryOf(r), 3, 0, heat, lane);
-        db->exec(QStringLiteral("UPDATE Results SET PrelimSeed = ? WHERE ResultKey = ?"),
-            { semi > 0 ? semi : prelim, final });
+        if (seeded)
+            db->exec(QStringLiteral("UPDATE Results SET PrelimSeed = ? WHERE ResultKey = ?"),
+                { semi > 0 ? semi : prelim, final });
     }
 };
 
@@ -77,6 +78,40 @@ TEST_F(FinalsProgram, AFinalFromSemifinalsShowsTheSemifinalTimes)
             line.arg(Str(5), QStringLiteral("B")).arg(31).arg("28.75"),
             QStringLiteral("# @0 Alternates"),
             line.arg(Str(1), QStringLiteral("C")).arg(32).arg("29.50") }));
+}
+
+// Finals that came from a results file hold no seeding time: each line shows the earlier
+// round's result instead of NT, the prelim time, or the semifinal time for a final seeded
+// from semifinals; a stored seeding time still wins over both.
+TEST_F(FinalsProgram, AFinalWithoutAStoredSeedingTimeShowsTheEarlierRound)
+{
+    SetupData().setFinalHeatName(1, QStringLiteral("Final"));
+    const QString line = QStringLiteral("@1 %1 @5 Fin %2 @25 12 @28 ABC @35 %3.00 @43 %4");
+    const struct
+    {
+        const char *name;
+        float semiA, semiB;
+        const char *shownA, *shownB;
+    } cases[] = {
+        { "from prelims", 0, 0, "29.00", "31.00" },
+        { "from semifinals", 28.5f, 30.25f, "28.50", "30.25" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int event = addEvent(1, true, QStringLiteral("7"));
+        finalist(event, QStringLiteral("A"), 30, 29, 1, 4, c.semiA, false);
+        finalist(event, QStringLiteral("B"), 32, 31, 1, 11, c.semiB, false);
+        finalist(event, QStringLiteral("C"), 33, 27, 1, 5, 0, true);
+        paper->clear();
+        results.printFinalsProgram(*printer, { event }, {}, {}, 1);
+        EXPECT_EQ(lines(),
+            (QStringList { heading(QStringLiteral("Final 7 - ") + headingOf(event)),
+                QStringLiteral("# @0 Final"),
+                line.arg(Str(4), QStringLiteral("A")).arg(30).arg(c.shownA),
+                line.arg(Str(5), QStringLiteral("C")).arg(33).arg("27.00"),
+                QStringLiteral("# @0 Alternates"),
+                line.arg(Str(1), QStringLiteral("B")).arg(32).arg(c.shownB) }));
+    }
 }
 
 // A timed final of heats 1 to 6 with 2 heats swum at finals: heats 5 and 6 with lane, name,

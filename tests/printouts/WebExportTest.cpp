@@ -181,6 +181,46 @@ TEST_F(WebExportTest, ResultPageTiesUnswumFinalsSplitsAndDiving)
     EXPECT_EQ(dive.filter("Dan Queue").first().mid(44), "DQ");
 }
 
+// A diving event with finals lists its final under "Prelims   Finals": one list by score, the
+// highest first whatever final heat it was dived in, with each diver's prelim score beside
+// the final's. The winner of the final (295.35) leads it, not only the prelims as 7th.
+TEST_F(WebExportTest, ResultPageListsADivingFinal)
+{
+    const int team = addTeam("AAA");
+    const int e = addEvent(8, true);
+    const struct
+    {
+        const char *name;
+        float prelim;
+        int prelimPlace;
+        float final;
+        int finalPlace;
+        int heat;
+    } divers[] = {
+        { "Ada", 280.0f, 1, 270.1f, 2, 2 },
+        { "Bea", 230.0f, 7, 295.35f, 1, 1 },
+        { "Cy", 260.0f, 3, 240.0f, 3, 2 },
+    };
+    int lane = 0;
+    for (const auto &d : divers) {
+        const int entry = addEntry(addSwimmer(d.name, "D", team), e, 0).entryKey;
+        addSwim(entry, 2, d.prelim, 1, ++lane, false, false, d.prelimPlace);
+        addSwim(entry, 3, d.final, d.heat, lane, false, false, d.finalPlace);
+    }
+    const QStringList lines = linesOf(web.resultPage(e));
+    const qsizetype head = lines.indexOf(
+        QStringLiteral("                                            <b>Prelims   Finals</b>"));
+    ASSERT_GE(head, 0) << lines.join('\n').toStdString();
+    const QStringList final = lines.mid(head + 1, 3);
+    QStringList shown;
+    for (const QString &l : final)
+        shown << l.left(8).trimmed() + '|' + l.mid(44).simplified();
+    EXPECT_EQ(shown,
+        (QStringList { "1 Bea D|230.00 295.35", "2 Ada D|280.00 270.10", "3 Cy D|260.00 240.00" }));
+    EXPECT_EQ(lines.at(head + 4), QString());
+    EXPECT_EQ(lines.at(head + 5), QStringLiteral("<b><i>Prelims</i></b>"));
+}
+
 // A line shows "Tie" only where both its place and its result are those of the line before.
 TEST_F(WebExportTest, ResultPageTieOnlyForTheSamePlaceAndResult)
 {

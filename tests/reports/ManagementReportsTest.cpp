@@ -27,8 +27,9 @@ protected:
 } // namespace
 
 // Per club: swimmers, all swims (scratched too), unscratched swims, swims over a slow cut
-// (a cut of 0 never; a result of 10000 over any cut), relays with diving, unscratched
-// relays. A club without entries is listed with zeros; a code with a quote is counted.
+// (a cut of 0 never; a result of 10000 over any cut), relays, unscratched relays. A dive is
+// an individual swim and a swimmer who only dives a swimmer, as the surcharge counts them. A
+// club without entries is listed with zeros; a code with a quote is counted.
 TEST_F(ManagementReports, ManagerReportCountsPerClub)
 {
     const int ok = addTeam(QStringLiteral("O'K"));
@@ -43,6 +44,7 @@ TEST_F(ManagementReports, ManagerReportCountsPerClub)
     const int cy = addSwimmer(ok, QStringLiteral("Cole"));
     addEntry(cy, cut, 1, false, 10000); // no time yet: over the cut
     addEntry(cy, diving, 1, false, 200);
+    addEntry(addSwimmer(ok, QStringLiteral("Dove")), diving, 1, false, 180);
     const int team = addSwimmer(ok, QStringLiteral("A"), QString(), 0, true);
     addEntry(team, relay, 1, true);
 
@@ -52,7 +54,11 @@ TEST_F(ManagementReports, ManagerReportCountsPerClub)
     const QList<Reports::ClubCounts> rows = reports.managerRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(counts(rows[0]), "NIL 0 0 0 0 0 0");
-    EXPECT_EQ(counts(rows[1]), "O'K 3 4 3 2 2 1");
+    EXPECT_EQ(counts(rows[1]), "O'K 4 6 5 2 1 0");
+    const Surcharge::Counts billed = Surcharge::count(*db, QStringLiteral("NIL"));
+    EXPECT_EQ(billed.otherIndividual, rows[1].allSwims);
+    EXPECT_EQ(billed.otherRelay, rows[1].relays);
+    EXPECT_EQ(billed.otherSwimmers, rows[1].swimmers);
 }
 
 // The printout: title block with the meet's name, date and stored location, the heads, the

@@ -242,6 +242,8 @@ TEST_F(ResultPrintoutsTest, FinalsByHeatWithNamesAndScratch)
     EXPECT_EQ(all.filter(QStringLiteral("Final Results - Event:  %1 ").arg(ev)).size(), 2);
 }
 
+// A diving final is one list, the highest score first. The two alternates seeded past lane
+// 10 dove no final: after Save times they hold NT, and they are neither printed nor placed.
 TEST_F(ResultPrintoutsTest, DivingFinalHighestFirst)
 {
     SetupData().setFinalheats(1);
@@ -250,10 +252,18 @@ TEST_F(ResultPrintoutsTest, DivingFinalHighestFirst)
         const int entry = swim(ev, { "A", 100, false, 2 });
         addSwim(entry, { "A", score, false, 3 });
     }
+    for (int lane : { 11, 12 }) {
+        const int entry = swim(ev, { "B", 90, false, 2 });
+        addSwim(entry, { "B", 10000, false, 3 }, lane);
+    }
     scoring.printFinalResults(ev, 1, false);
     const QStringList all = texts();
     EXPECT_LT(all.indexOf(QStringLiteral("305.25")), all.indexOf(QStringLiteral("210.50")));
     EXPECT_EQ(lineOf(QStringLiteral("1 ")).at(3), QStringLiteral("305.25"));
+    // The finalist without a score yet is the one NT line.
+    EXPECT_EQ(all.count(QStringLiteral("NT")), 1) << all.join('|').toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("B"))) << all.join('|').toStdString();
+    EXPECT_EQ(all.filter(QStringLiteral("Ann S")).size(), 3);
 }
 
 // A diving event's record stands under its heading in points on every results printout.

@@ -329,11 +329,8 @@ void printSheets::print()
             else
                 results.printResults(
                     m_printer, keys, header, subhead, page, ckAllSplits->isChecked());
-            // Time trials are printed on their own: the next printout starts a new page.
-            if (rulebook)
-                keys = results.getRulebookOrder(true);
-            if (!keys.isEmpty())
-                m_printer.newPage();
+            // Time trials are left for a printout of their own, which starts on its own first
+            // page as every printout does.
             showPageNumber();
         } else if (tfFinalsProg->isChecked()) {
             results.printTfFinalsProgram(m_printer, keys, header, subhead, page);

@@ -21,8 +21,8 @@ class clsPrinters;
 // the two heading lines and the first page number, picks a printout type and presses Print;
 // the printout is one of RESULTS. The dialog reads the meet only; it writes the two heading
 // lines to the meet settings and, for "Press results to file", the file the user names.
-// Pages go to the window's printer wrapper, so their numbers and a pending page break carry
-// over to the next printout.
+// Pages go to the window's printer wrapper. Each printout starts on its own first page; the
+// page box shows the page the last one ended on, for a printout to number on from there.
 class printSheets : public QDialog
 {
     Q_OBJECT

@@ -87,6 +87,19 @@ protected:
         EXPECT_TRUE(prompter.messages.empty());
     }
 
+    void pressResultsNext(printSheets &dialog)
+    {
+        const size_t before = paper->documents().size();
+        child<QRadioButton>(dialog, "opPress")->click();
+        print(dialog);
+        ASSERT_EQ(paper->documents().size(), before + 1);
+        const auto &pages = paper->documents().back().pages;
+        ASSERT_EQ(pages.size(), 1u);
+        const QStringList texts = pages[0].strings();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Team Scores: "))) << texts.join('|');
+        EXPECT_FALSE(texts.join('|').contains(QStringLiteral("Page"))) << texts.join('|');
+    }
+
     void print(printSheets &dialog)
     {
         QTest::mouseClick(child<QPushButton>(dialog, "Printit"), Qt::LeftButton);
@@ -125,8 +138,9 @@ TEST_F(PrintSheets, ListFileNamesEventKeys)
 }
 
 // "Rulebook order" with "Final results" prints every event that is not a time trial whatever
-// is selected, and leaves a page pending only when the meet has time trials; the page box then
-// holds the page reached with a blank in front, and the selection stays as it was.
+// is selected; the page box then holds the page reached with a blank in front, and the
+// selection stays as it was. The press results printed next start on a page 1 of their own,
+// time trials left over or not: no empty page before them, no page number carried on.
 TEST_F(PrintSheets, RulebookFinalResultsWithoutTimeTrials)
 {
     meet(false);
@@ -134,7 +148,7 @@ TEST_F(PrintSheets, RulebookFinalResultsWithoutTimeTrials)
     printSheets dialog(*db, printer, prompter);
     rulebookFinalResults(dialog, printer);
     EXPECT_EQ(printedEvents(), (QStringList { "1", "2", "3" }));
-    EXPECT_FALSE(printer.isPagePending());
+    pressResultsNext(dialog);
 }
 
 TEST_F(PrintSheets, RulebookFinalResultsWithTimeTrials)
@@ -144,7 +158,7 @@ TEST_F(PrintSheets, RulebookFinalResultsWithTimeTrials)
     printSheets dialog(*db, printer, prompter);
     rulebookFinalResults(dialog, printer);
     EXPECT_EQ(printedEvents(), (QStringList { "1", "2" }));
-    EXPECT_TRUE(printer.isPagePending());
+    pressResultsNext(dialog);
 }
 
 // The page box reads the page reached after every printout but finals from timed finals and
