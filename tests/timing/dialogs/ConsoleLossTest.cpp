@@ -8,6 +8,7 @@
 #include "support/TestMeetDb.h"
 #include "timing/ConsoleReplies.h"
 
+#include "foundation/SetupData.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/BestBet.h"
@@ -271,6 +272,9 @@ public:
     Bench(Kind kind, Database &db)
         : m_kind(kind)
     {
+        // The console is on port 1 of System 1, whatever a test before chose in the settings:
+        // the Omega capture opens the port they name.
+        SetupData().setTimingPort(1, 1);
         if (kind == Kind::Omega)
             capture.start(m_folder.path());
         comeBack();
