@@ -28,8 +28,8 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
