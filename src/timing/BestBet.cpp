@@ -3,8 +3,10 @@
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
+#include "platform/prompts/Prompter.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/CodePage.h"
+#include "timing/OtherRace.h"
 
 #include <QDeadlineTimer>
 
@@ -165,8 +167,12 @@ std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
     askAgainIfLost();
     if (m_loss.lost())
         return std::nullopt;
-    if (m_port && !m_portFailed)
+    if (m_port && !m_portFailed) {
         m_port->clearFailure();
+        // The reply is all that waits after the pause: what came while no command was open
+        // (a stream while the window sat idle) would stand in front of it.
+        m_port->discardInput();
+    }
     if (!sendText(command)) {
         m_loss.check(m_port, m_prompter);
         return std::nullopt;
@@ -177,12 +183,18 @@ std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
 bool BestBet::GetRace(int event, int heat)
 {
     const std::optional<Reply> reply = raceCommand("SEH" + twoDigits(event) + twoDigits(heat));
-    // The console's answer when it has no such race names another race, or none: it is not
-    // taken for the race asked for, nor may the race held before be saved in its place. A
-    // field of 000 names nothing.
-    if (!reply || (reply->event == 0 && reply->heat == 0)
-        || (reply->event != 0 && reply->event != event)
-        || (reply->heat != 0 && reply->heat != heat)) {
+    // The console's answer when it has no such race names no race (a field of 000 names
+    // nothing); one naming another race is said. Neither is taken for the race asked for, nor
+    // may the race held before be saved in its place.
+    const bool other = reply && (reply->event != 0 || reply->heat != 0)
+        && ((reply->event != 0 && reply->event != event)
+            || (reply->heat != 0 && reply->heat != heat));
+    if (other && m_prompter) {
+        // A number the reply does not carry is the one asked for.
+        m_prompter->message(OtherRace::message(
+            event, heat, reply->event ? reply->event : event, reply->heat ? reply->heat : heat));
+    }
+    if (!reply || (reply->event == 0 && reply->heat == 0) || other) {
         m_race = m_event = m_heat = 0;
         m_dateText.clear();
         m_times.fill(0.0f);

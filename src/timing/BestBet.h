@@ -23,9 +23,11 @@ class Prompter;
 // anything that does not start so, is no reply: the console is lost (gone, off, or on another
 // line setting), which is said once through the prompter (when one is given), as is a device
 // that went away (ConsoleLoss). The next command opens the port afresh, drops what the console
-// sent meanwhile, and asks again. GetRace finds a race only in a reply that names it: one
-// naming another event or heat, or neither (000), is the console's answer that it has no such
-// race. A GetRace that fails drops the race held; the other commands keep it when they fail.
+// sent meanwhile, and asks again. What came while no command was open is dropped before each
+// race command, so that it does not stand in front of the reply. GetRace finds a race only in
+// a reply that names it: one naming neither event nor heat (000) is the console's answer that it
+// has no such race, one naming another event or heat is said (OtherRace) and not taken. A
+// GetRace that fails drops the race held; the other commands keep it when they fail.
 //
 // The console gives no splits or backups: the backup of a lane is its time. A port set-up that
 // fails is tried once more; after a second failure every command fails quietly until the next

@@ -6,6 +6,7 @@
 #include "platform/prompts/Prompter.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/ColoFrame.h"
+#include "timing/OtherRace.h"
 
 #include <QDeadlineTimer>
 
@@ -72,10 +73,12 @@ QByteArray ColoTimer::raceCommand(const char *letters, int first, int second) co
 
 bool ColoTimer::GetRace(int event, int heat)
 {
-    // Found only when a race header answered: no line, silence or a short reply is a miss, and
-    // the race held before is not the one asked for.
-    if (m_portSet && GetCurrentRace(m_dateText, heat, event) >= HeaderLength)
+    // Found only when a race header of that event and heat answered: no line, silence, a short
+    // reply or another race is a miss, and the race held before is not the one asked for.
+    if (m_portSet && GetCurrentRace(m_dateText, heat, event) >= HeaderLength && !m_sent)
         return true;
+    if (m_sent)
+        m_prompter.message(OtherRace::message(event, heat, m_sent->event, m_sent->heat));
     dropRace();
     return false;
 }
@@ -121,16 +124,24 @@ float ColoTimer::getBackup(int lane)
 int ColoTimer::getThisRace()
 {
     askAgainIfLost();
-    send(raceCommand("SBE", m_header[1], m_header[0]));
-    return readRace(&m_dateText);
+    const Race asked { m_header[0], m_header[1] };
+    send(raceCommand("SBE", asked.heat, asked.event));
+    const int n = readRace(&m_dateText, &asked);
+    // Another race is not this one: the race held stays.
+    if (m_sent)
+        m_prompter.message(
+            OtherRace::message(asked.event, asked.heat, m_sent->event, m_sent->heat));
+    return n;
 }
 
 int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
 {
     askAgainIfLost();
+    // The command carries one byte of each, and the header answers with that byte.
+    const Race asked { event & 0xFF, heat & 0xFF };
     const QByteArray search = raceCommand("SBE", heat, event);
     send(search);
-    int n = readRace(&dateText);
+    int n = readRace(&dateText, &asked);
     // Not in this session: look one session back, then one forward, asking again until the
     // race answers, the console falls silent or the session of the last race read is reached.
     for (const char *step : { "M-", "M+" }) {
@@ -140,8 +151,8 @@ int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
         const QString reached = buildDateText();
         for (int i = 0; i < MaxSearchSteps; ++i) {
             send(search);
-            n = readRace(&dateText);
-            if (n > HeaderLength || n == 0 || n == 2 || reached == dateText)
+            n = readRace(&dateText, &asked);
+            if (n > HeaderLength || n == 0 || n == 2 || reached == dateText || m_sent)
                 break;
         }
     }
@@ -254,9 +265,20 @@ void ColoTimer::readSplits()
     Dbgr::printLn(Str(length) + QLatin1Char(':') + QString::fromLatin1(reply));
     if (reply.size() < HeaderLength + 1)
         return;
+    const int perLane = byteAt(reply, 16);
+    if (!headerHolds(reply, 1 + 4 * perLane)) {
+        m_loss.lose(m_port, &m_prompter);
+        return;
+    }
+    // Splits of another race than the one held are not this race's, and its header not ours.
+    if (m_held && (byteAt(reply, 1) != m_header[0] || byteAt(reply, 2) != m_header[1])) {
+        Dbgr::printLn(QStringLiteral("Colorado splits of event %1 heat %2 refused")
+                          .arg(byteAt(reply, 1))
+                          .arg(byteAt(reply, 2)));
+        return;
+    }
     parseHeader(reply);
     const int lanes = qMin<int>(m_header[14], MaxLanes);
-    const int perLane = m_header[15];
     for (int k = 1; k <= lanes; ++k) {
         take(reply, 1); // lane byte
         QList<float> splits;
@@ -312,6 +334,10 @@ void ColoTimer::send(const QByteArray &command)
     if (m_busy || !m_portSet || !m_port || m_loss.lost())
         return;
     m_port->clearFailure();
+    // What came while no request was open (a frame sent unasked, noise) is no reply to this
+    // command. A command sent while a read waits leaves that read's reply on the line.
+    if (!m_busy)
+        m_port->discardInput();
     if (!m_port->write(ColoFrame::make(command)) && !m_loss.check(m_port, &m_prompter))
         m_prompter.message(QStringLiteral("Error ") + Str(m_port->failureCode())
             + QStringLiteral(" communicating with Colorado-4000"));
@@ -396,12 +422,22 @@ QByteArray ColoTimer::readReply(int &length)
     return reply;
 }
 
-int ColoTimer::readRace(QString *dateText)
+int ColoTimer::readRace(QString *dateText, const Race *asked)
 {
+    m_sent.reset();
     int n = 0;
     QByteArray reply = readReply(n);
     if (reply.size() < HeaderLength)
         return n;
+    if (!headerHolds(reply, 9)) {
+        m_loss.lose(m_port, &m_prompter);
+        return 0;
+    }
+    const Race named { byteAt(reply, 1), byteAt(reply, 2) };
+    if (asked && (named.event != asked->event || named.heat != asked->heat)) {
+        m_sent = named;
+        return n;
+    }
     parseHeader(reply);
     *dateText = buildDateText();
     m_raceNumber = m_decodedRace;
@@ -417,6 +453,26 @@ int ColoTimer::readRace(QString *dateText)
         m_backups[k] = decodeTime(take(reply, 4));
     }
     return n;
+}
+
+bool ColoTimer::headerHolds(const QByteArray &payload, int recordLength) const
+{
+    // Seconds, minutes and hours of the time of day; the lane records announced must be there
+    // whole (a frame of race length made of noise rarely adds up, and then rarely holds).
+    const int seconds = byteAt(payload, 7);
+    const int minutes = byteAt(payload, 8);
+    const int hours = byteAt(payload, 9);
+    const qsizetype records = HeaderLength + qsizetype(byteAt(payload, 15)) * recordLength;
+    if (seconds < 60 && minutes < 60 && hours < 24 && payload.size() >= records)
+        return true;
+    Dbgr::printLn(QStringLiteral("Colorado reply refused: a header of %1:%2:%3 and %4 lane records "
+                                 "in %5 bytes")
+                      .arg(hours)
+                      .arg(minutes)
+                      .arg(seconds)
+                      .arg(byteAt(payload, 15))
+                      .arg(payload.size()));
+    return false;
 }
 
 void ColoTimer::dropRace()

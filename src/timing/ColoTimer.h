@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class Forms;
 class Prompter;
@@ -18,8 +19,16 @@ class Prompter;
 // events are processed. A race reply is a 47-byte header (event, heat, race number, time of
 // day, date, lane-record count, split count) and up to 10 lane records of time and backup.
 //
+// Only a reply to the request just made is read: what the console sent while no request was
+// open (a frame it sent unasked, line noise) is dropped before each command. A race reply
+// must add up (its check bytes), carry the lane records its header announces and give a time
+// of day; a reply that names another event or heat than the one asked for is said
+// (OtherRace) and not taken, and a split reply that names another event or heat than the race
+// held gives no splits.
+//
 // A console that sends no frame within the wait, or bytes that make none (a length out of
-// bounds, a frame cut short), is lost for the driver's own exchanges (races, sessions, splits):
+// bounds, a frame cut short, check bytes that do not add up, a race reply whose header does
+// not hold), is lost for the driver's own exchanges (races, sessions, splits):
 // said once (ConsoleLoss), asked nothing more in that operation, and asked again by the next
 // one on a port opened afresh, with what the console sent meanwhile dropped. A whole frame too
 // short for a race header is the console's answer that it has no such race. The set-up's "W",
@@ -110,8 +119,19 @@ private:
     void send(const QByteArray &command);
     // getColComd for the driver's own exchanges: no frame reports the console lost.
     QByteArray readReply(int &length);
+    struct Race
+    {
+        int event = 0;
+        int heat = 0;
+    };
     void dropRace();
-    int readRace(QString *dateText);
+    // Reads a race reply: the payload length, or 0 when the reply is no race that holds (the
+    // console is then lost). A race of another event or heat than `asked` is not taken; it is
+    // noted in m_sent.
+    int readRace(QString *dateText, const Race *asked = nullptr);
+    // Whether a race or split header's fields hold, and the payload carries the `recordLength`
+    // bytes of each lane record it announces.
+    bool headerHolds(const QByteArray &payload, int recordLength) const;
     void readHeaderOnly(const QByteArray &command);
     bool parseHeader(QByteArray &payload);
     QString buildDateText();
@@ -126,6 +146,7 @@ private:
     std::array<float, MaxLanes> m_times {};
     std::array<float, MaxLanes> m_backups {};
     bool m_held = false; // a race header was read, and no GetRace failed since
+    std::optional<Race> m_sent; // the race of another event or heat the last race read brought
     QString m_dateText;
     int m_raceNumber = 0;
     SerialPort *m_port = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/prompts/Forms.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/serial/SerialPort.h"
+#include "timing/OtherRace.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -113,8 +114,12 @@ bool DakTimer::GetRace(int event, int heat)
 {
     const QByteArray text = QByteArray("202") + m_fileName.toLatin1() + digits(event, 3).toLatin1()
         + digits(heat, 2).toLatin1();
-    if (GetDakRace(text) == 0)
+    const Asked asked { event, heat };
+    const int result = readRace(text, &asked);
+    if (result == 0)
         return true;
+    if (result == AnotherRace)
+        m_prompter.message(OtherRace::message(event, heat, m_sent.event, m_sent.heat));
     // The race held before is not the one asked for: nothing of it may be saved in its place.
     m_race = Race();
     return false;
@@ -164,12 +169,18 @@ void DakTimer::askAgainIfLost()
 
 int DakTimer::GetDakRace(const QByteArray &command)
 {
+    return readRace(command, nullptr);
+}
+
+int DakTimer::readRace(const QByteArray &command, const Asked *asked)
+{
     askAgainIfLost();
     if (m_busy || m_cancelled || !m_port || m_loss.lost())
         return NoReply;
     BusyFlag busy(m_busy);
     Race race = m_race;
     bool made = false;
+    bool other = false;
     int row = 1;
     QByteArray lastRow;
     if (!sendPacket(command))
@@ -193,6 +204,10 @@ int DakTimer::GetDakRace(const QByteArray &command)
         race.race = ValInt(at(reply, 25, 4));
         race.event = ValInt(at(reply, 29, 3));
         race.heat = ValInt(at(reply, 32, 2));
+        if (asked && !other && (race.event != asked->event || race.heat != asked->heat)) {
+            other = true;
+            m_sent = { race.event, race.heat };
+        }
         if (!made) {
             made = true;
             race.rowCount = qBound(0, ValInt(QString::fromLatin1(lastCode)) - 100, 99);
@@ -209,6 +224,8 @@ int DakTimer::GetDakRace(const QByteArray &command)
         if (code == lastCode)
             break;
     }
+    if (other)
+        return AnotherRace;
 
     if (!sendPacket(raceText("203", race.race)))
         return NoReply;

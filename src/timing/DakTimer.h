@@ -31,7 +31,9 @@ class Prompter;
 // its numbers included. At most 10 lanes are read.
 //
 // The port is opened afresh before every command, and what the console sent before it is read
-// out and dropped then: a reopened line keeps it.
+// out and dropped then: a reopened line keeps it. A race asked for by event and heat whose rows
+// name another is said (OtherRace) and not taken: its rows are acknowledged to the last, so the
+// console ends its exchange, and its backups are not asked for.
 class DakTimer : public TimingSys
 {
 public:
@@ -40,6 +42,8 @@ public:
     static constexpr int MaxReplies = 200;
     // The exchange ended without a reply (no port, silence, garbage).
     static constexpr int NoReply = -1;
+    // The console answered a request by event and heat with another race.
+    static constexpr int AnotherRace = -2;
 
     // laneCount: the meet's lane count, the lanes read from each reply (at most 10).
     DakTimer(Prompter &prompter, Forms *forms, int laneCount);
@@ -88,6 +92,15 @@ public:
     int GetDakRace(const QByteArray &command);
 
 private:
+    struct Asked
+    {
+        int event = 0;
+        int heat = 0;
+    };
+    // GetDakRace; a race whose rows name another event or heat than `asked` is not taken
+    // (AnotherRace, the race named in m_sent).
+    int readRace(const QByteArray &command, const Asked *asked);
+
     struct Race
     {
         int race = 0;
@@ -123,6 +136,7 @@ private:
     QByteArray m_rest; // bytes received after the last reply of this exchange
     QString m_fileName = QStringLiteral("CURRFILE");
     Race m_race;
+    Asked m_sent; // the race another-race replies named
     bool m_busy = false;
     bool m_cancelled = false;
     ConsoleLoss m_loss;

@@ -3,6 +3,7 @@
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "platform/files/WholeFile.h"
+#include "platform/prompts/Prompter.h"
 
 #include <QDir>
 
@@ -29,6 +30,40 @@ QString digits(int value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// Empty, or a number at its start (blanks and a sign before it), as the time fields are read.
+bool isTimeField(const QString &field)
+{
+    const QString text = field.trimmed();
+    if (text.isEmpty())
+        return true;
+    qsizetype i = text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+') ? 1 : 0;
+    if (i < text.size() && text[i] == QLatin1Char('.'))
+        ++i;
+    return i < text.size() && text[i].isDigit() && text[i].unicode() < 128;
+}
+
+// The file's lines without their line ends, and without the empty lines at its end.
+QStringList linesOf(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The number of splits per lane of a first line; -1 when it gives none.
+int splitCount(const QString &firstLine)
+{
+    const QString field = firstLine.split(QLatin1Char(';')).value(2).trimmed();
+    if (field.isEmpty() || !field[0].isDigit() || field[0].unicode() >= 128)
+        return -1;
+    return ValInt(field);
+}
+
 QStringList resultFiles(const QString &folder)
 {
     QDir dir(folder);
@@ -37,7 +72,8 @@ QStringList resultFiles(const QString &folder)
 
 } // namespace
 
-ISTTimer::ISTTimer(const QString &dataFolder)
+ISTTimer::ISTTimer(const QString &dataFolder, Prompter *prompter)
+    : m_prompter(prompter)
 {
     QDir data(dataFolder);
     if (!data.exists(QStringLiteral("ist")))
@@ -65,10 +101,18 @@ bool ISTTimer::GetRace(int event, int heat)
     for (const QString &name : resultFiles(m_folder)) {
         if (!matches(name, m_prefix, event, heat))
             continue;
-        const WholeFile::ReadResult file
-            = WholeFile::read(QDir(m_folder).filePath(name), MaxFileBytes);
-        if (!file.ok() || !readResultText(WholeFile::decodeText(file.bytes)))
+        const QString path = QDir(m_folder).filePath(name);
+        const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
+        if (!file.ok() || !readResultText(WholeFile::decodeText(file.bytes))) {
+            if (m_prompter) {
+                m_prompter->message(file.ok()
+                        ? QStringLiteral("The result file %1 is not a whole race (cut short or "
+                                         "damaged) and was not read.")
+                              .arg(QDir::toNativeSeparators(path))
+                        : WholeFile::describe(file, QStringLiteral("The result file"), path));
+            }
             break;
+        }
         m_event = event;
         m_heat = heat;
         m_held = true;
@@ -84,25 +128,40 @@ bool ISTTimer::GetRace(int event, int heat)
     return false;
 }
 
+bool ISTTimer::isWholeRace(const QString &text)
+{
+    if (!text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+        return false;
+    const QStringList lines = linesOf(text);
+    if (lines.size() < 2)
+        return false;
+    const int n = splitCount(lines.first());
+    // No line of a bounded file holds more fields than the file has bytes.
+    if (n < 0 || n > MaxFileBytes)
+        return false;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const QStringList fields = lines[k].split(QLatin1Char(';'));
+        if (fields.size() < n + 1)
+            return false;
+        // The splits, and the backup after them.
+        for (qsizetype f = 1; f <= n + 1 && f < fields.size(); ++f) {
+            if (!isTimeField(fields[f]))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool ISTTimer::readResultText(const QString &text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    // A line end after the last line starts no further line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty())
+    if (!isWholeRace(text))
         return false;
+    const QStringList lines = linesOf(text);
     m_times.fill(0.0f);
     m_backups.fill(0.0f);
     for (QList<float> &splits : m_splits)
         splits.clear();
-    const QStringList first = lines.first().split(QLatin1Char(';'));
-    // No line of a bounded file holds more fields than the file has bytes.
-    const int n = qBound(0, ValInt(first.value(2)), int(MaxFileBytes));
+    const int n = splitCount(lines.first());
     for (int lane = 1; lane < lines.size() && lane <= MaxLanes; ++lane)
         readLaneLine(lines[lane], lane, n);
     return true;

@@ -7,6 +7,8 @@
 
 #include <array>
 
+class Prompter;
+
 // The IST timing system, which leaves one result file per race in the folder "ist" of the
 // meet's folder (made when missing; the working directory is never changed). A race's file is
 // named prefix-eee-hhF*.gen (event and heat in three and two digits), the prefix being the
@@ -19,16 +21,23 @@
 // read, n split times in seconds (the last one is the final time), then the backup time in
 // seconds, which may be empty. A lane line holding a time no swim can have (not a finite
 // number, negative, or 100 minutes and more) is refused and its lane stays without times.
-// Every read first clears all ten lanes. A file that is missing,
-// empty, unreadable or larger than MaxFileBytes is no race.
+// Every read first clears all ten lanes.
+//
+// Only a whole race is read: a first line whose third field is a count, at least one lane
+// line, every lane line with its split fields, every time field empty or a number, and a line
+// end after the last line (a file cut while it was written or copied ends inside its last
+// line, whose last time would read short). A file that is not, or that is empty, unreadable or
+// larger than MaxFileBytes, is no race, and the user is told through the prompter which file
+// was refused. No file for the event and heat is no race either, without a message.
 class ISTTimer : public TimingSys
 {
 public:
     static constexpr int MaxLanes = 10;
     static constexpr qint64 MaxFileBytes = 256 * 1024;
 
-    // dataFolder: the meet's folder, in which "ist" lies.
-    explicit ISTTimer(const QString &dataFolder);
+    // dataFolder: the meet's folder, in which "ist" lies. The prompter (not owned; none: no
+    // messages) hears of result files that are no whole race.
+    explicit ISTTimer(const QString &dataFolder, Prompter *prompter = nullptr);
 
     QString resultFolder() const { return m_folder; }
     QString prefix() const { return m_prefix; }
@@ -49,12 +58,15 @@ public:
     bool usesPorts() override { return false; }
     bool holdsRace() override { return m_held; }
 
-    // Reads one result file's text into the lanes; false when it holds no line.
+    // Reads one result file's text into the lanes; false, and nothing changed, when it is not a
+    // whole race.
     bool readResultText(const QString &text);
+    static bool isWholeRace(const QString &text);
 
 private:
     void readLaneLine(const QString &line, int lane, int n);
 
+    Prompter *m_prompter = nullptr;
     QString m_folder;
     QString m_prefix;
     int m_event = 0;

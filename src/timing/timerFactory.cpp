@@ -25,7 +25,7 @@ std::unique_ptr<TimingSys> timerFactory::makeTimer(
     if (system == QLatin1String("OMEGA"))
         return std::make_unique<OmegaTimer>(meetFolder());
     if (system == QLatin1String("IST"))
-        return std::make_unique<ISTTimer>(meetFolder());
+        return std::make_unique<ISTTimer>(meetFolder(), &prompter);
     return nullptr;
 }
 

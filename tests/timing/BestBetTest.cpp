@@ -6,6 +6,7 @@
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/BestBet.h"
 
@@ -18,9 +19,8 @@
 
 namespace {
 
-// The driver's half-second pause serves no window events, so the simulated console (which
-// answers from the event loop) could not answer within it: each test puts the console's reply
-// on the line first, and the commands are looked at after the call.
+// The driver's half-second pause serves no window events, so the simulated console answers
+// from a thread of its own, as a device does: each call is answered with the reply given for it.
 class BestBetFixture : public ::testing::Test
 {
 protected:
@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(console.ok());
         // Commands come bare: whatever arrived together is one.
         console.commandLength = [](const QByteArray &pending) { return pending.size(); };
+        console.answerOnItsOwnThread();
         port.setPortNumber(1);
         lend(driver);
     }
@@ -36,23 +37,27 @@ protected:
     // so that each command comes on its own.
     void lend(BestBet &to)
     {
-        const qsizetype before = console.commands.size();
+        console.setAnswer({});
+        const qsizetype before = console.commandsSoFar().size();
         to.setCom(&port);
         EXPECT_TRUE(console.waitForCommands(before + 1));
     }
-    // The command a call sent, with `reply` waiting on the line for it.
+    // The command a call sent, which the console answers with `reply`.
     QByteArray sent(const QByteArray &reply, const std::function<void()> &call)
     {
-        console.send(reply);
-        const qsizetype before = console.commands.size();
+        console.setAnswer([reply](const QByteArray &) { return reply; });
+        const qsizetype before = console.commandsSoFar().size();
         call();
-        return console.waitForCommands(before + 1) ? console.commands.last() : QByteArray();
+        const bool came = console.waitForCommands(before + 1);
+        console.setAnswer({});
+        return came ? console.commandsSoFar().last() : QByteArray();
     }
 
     static constexpr int WaitMs = 150;
     ConsoleSimulator console;
     SerialPort port;
-    BestBet driver;
+    ScriptedPrompter prompter;
+    BestBet driver { &prompter };
 };
 
 } // namespace
@@ -60,7 +65,7 @@ protected:
 TEST_F(BestBetFixture, CommandsAndTheirReplies)
 {
     EXPECT_EQ(port.settings(), QStringLiteral("19200,N,8,1"));
-    ASSERT_EQ(console.commands.value(0), "W");
+    ASSERT_EQ(console.commandsSoFar().value(0), "W");
     bool found = false;
     EXPECT_EQ(
         sent(bestBetReply("  7", " 12", "  3", { "28.10", "65.32", "", "1:00", "59.99", "61.5" }),
@@ -122,8 +127,7 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
         EXPECT_EQ(driver.getTimes(1), 0.0f);
         EXPECT_TRUE(driver.getDateString().isEmpty());
         EXPECT_TRUE(driver.consoleLost());
-        // The next command would open the port afresh and drop what was put on the line before
-        // it; lent the port again, the driver takes the console's next reply.
+        // Lent the port again, the driver takes the console's next reply.
         lend(driver);
         sent(
             bestBetReply("  7", " 12", "  3", { "31.00" }), [&] { found = driver.GetRace(12, 3); });
@@ -137,38 +141,78 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
     EXPECT_EQ(driver.getTimes(1), 0.0f);
 }
 
-// A console that has no such race answers with a reply naming another race, or none: not
-// found, and the race held before is dropped. Anything that is no reply loses the console.
+// A console that has no such race answers with a reply naming none: not found. One naming
+// another race is said, naming both. Either way the race held before is dropped. Anything that
+// is no reply loses the console.
 TEST_F(BestBetFixture, OnlyAReplyNamingTheRaceFindsIt)
 {
     bool found = false;
+    const QString lost = QStringLiteral("Communication lost with timing system, check cables");
     const struct
     {
         const char *name;
         QByteArray reply;
         bool lost;
+        QString message;
     } cases[] = {
-        { "another heat", bestBetReply("  8", " 12", "  4", { "31.00" }), false },
-        { "another event", bestBetReply("  8", " 13", "  3", { "31.00" }), false },
-        { "no race", bestBetReply("000", "000", "000", {}, ""), false },
-        { "letters", "no such race, sorry", true },
-        { "bytes", QByteArray("\x00\x81\xfe\xff", 4) + "  7 12  3 12/13/26 10:15:02   31.00",
-            true },
+        { "another heat", bestBetReply("  8", " 12", "  4", { "31.00" }), false,
+            "Event 12 Heat 3 not found: the console sent Event 12 Heat 4" },
+        { "another event", bestBetReply("  8", " 13", "  3", { "31.00" }), false,
+            "Event 12 Heat 3 not found: the console sent Event 13 Heat 3" },
+        { "another heat, no event", bestBetReply("  8", "000", "  4", { "31.00" }), false,
+            "Event 12 Heat 3 not found: the console sent Event 12 Heat 4" },
+        { "no race", bestBetReply("000", "000", "000", {}, ""), false, {} },
+        { "letters", "no such race, sorry", true, lost },
+        { "bytes", QByteArray("\x00\x81\xfe\xff", 4) + "  7 12  3 12/13/26 10:15:02   31.00", true,
+            lost },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         sent(
             bestBetReply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
         ASSERT_TRUE(found);
+        prompter.messages.clear();
         sent(c.reply, [&] { found = driver.GetRace(12, 3); });
         EXPECT_FALSE(found);
         EXPECT_EQ(driver.consoleLost(), c.lost);
+        ASSERT_EQ(prompter.messages.size(), c.message.isEmpty() ? 0u : 1u);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompter.messages[0].text, c.message);
+        }
         EXPECT_FALSE(driver.holdsRace());
         EXPECT_EQ(driver.getRaceNumber(), 0);
         EXPECT_EQ(driver.getHeatNumber(), 0);
         EXPECT_EQ(driver.getTimes(1), 0.0f);
         lend(driver);
     }
+}
+
+// What the console sent while no command was open (a stream while the window sat idle, a reply
+// sent unasked) is dropped before the next command: its reply is read at once, not taken for a
+// lost console nor for another race.
+TEST_F(BestBetFixture, WhatCameWhileIdleIsDropped)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray idle;
+    } cases[] = {
+        { "a stream of noise", QByteArray(3000, '\x7e') },
+        { "a reply of another heat", bestBetReply("  9", " 12", "  4", { "44.44" }) },
+        { "a stream of replies", bestBetReply("  9", " 12", "  4", { "44.44" }).repeated(20) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        console.send(c.idle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port.bytesWaiting() >= c.idle.size(); }, 10000));
+        bool found = false;
+        sent(
+            bestBetReply("  7", " 12", "  3", { "30.00" }), [&] { found = driver.GetRace(12, 3); });
+        EXPECT_TRUE(found);
+        EXPECT_EQ(driver.getHeatNumber(), 3);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(BestBetFixture, PortThatCannotBeSetUpFailsQuietly)

@@ -131,8 +131,14 @@ TEST(ColoFrameTest, ReplySplitAtEveryByteParsesTheSame)
     }
 }
 
-TEST(ColoFrameTest, LengthsOutsideTheBoundsAreRefused)
+// Lengths out of bounds, and check bytes that do not add up, make no frame.
+TEST(ColoFrameTest, LengthsAndCheckBytesThatDoNotHoldAreRefused)
 {
+    QByteArray wrongCheck = coloFrame(eightLanes().racePayload());
+    wrongCheck[wrongCheck.size() - 1] = char(wrongCheck[wrongCheck.size() - 1] ^ 0x01);
+    // A byte of the payload changed: the sum no longer matches the check bytes sent.
+    QByteArray wrongByte = coloFrame(eightLanes().racePayload());
+    wrongByte[20] = char(wrongByte[20] + 1);
     const struct
     {
         QByteArray bytes;
@@ -141,8 +147,12 @@ TEST(ColoFrameTest, LengthsOutsideTheBoundsAreRefused)
     } cases[] = {
         { hex("0000"), ColoFrame::Reader::State::Rejected, 0 },
         { hex("0300AA"), ColoFrame::Reader::State::Rejected, 0 },
-        { hex("0400FFFF"), ColoFrame::Reader::State::Done, 0 },
-        { hex("06000600FFFF"), ColoFrame::Reader::State::Done, 2 },
+        { hex("0400FBFF"), ColoFrame::Reader::State::Done, 0 },
+        { hex("0400FFFF"), ColoFrame::Reader::State::Rejected, 0 },
+        { hex("06000600F3FF"), ColoFrame::Reader::State::Done, 2 },
+        { hex("06000600FFFF"), ColoFrame::Reader::State::Rejected, 0 },
+        { wrongCheck, ColoFrame::Reader::State::Rejected, 0 },
+        { wrongByte, ColoFrame::Reader::State::Rejected, 0 },
         { hex("0110"), ColoFrame::Reader::State::Rejected, 0 }, // 4097
         { hex("FFFF"), ColoFrame::Reader::State::Rejected, 0 },
     };
@@ -253,12 +263,13 @@ TEST_F(ColoFixture, RaceReadsReplaceEveryLane)
     ASSERT_TRUE(driver.GetRace(3, 1));
     EXPECT_NE(driver.getTimes(8), 0.0f);
     race.lanes = race.lanes.mid(0, 6);
+    race.heat = 2;
     ASSERT_TRUE(driver.GetRace(3, 2));
     EXPECT_NE(driver.getTimes(6), 0.0f);
     EXPECT_EQ(driver.getTimes(7), 0.0f);
     EXPECT_EQ(driver.getBackup(8), 0.0f);
 
-    // A header that announces 12 lanes and a reply that carries fewer bytes.
+    // A header that announces 12 lanes: ten are held.
     race = eightLanes();
     race.laneCount = 12;
     for (int i = 0; i < 4; ++i)
@@ -266,19 +277,181 @@ TEST_F(ColoFixture, RaceReadsReplaceEveryLane)
     ASSERT_TRUE(driver.GetRace(3, 1));
     EXPECT_NE(driver.getTimes(10), 0.0f);
     EXPECT_EQ(driver.getTimes(11), 0.0f);
-    race = eightLanes();
-    race.laneCount = 8;
-    QByteArray cut = race.racePayload();
+}
+
+// A race reply is taken only when it holds: the lane records its header announces are all
+// there, and its time of day is one. Otherwise it is no race of this console's (the console is
+// lost, said once), not a race with lanes missing: lanes 6 to 8 would read NT.
+TEST_F(ColoFixture, RaceRepliesThatDoNotHoldAreRefused)
+{
+    QByteArray cut = eightLanes().racePayload();
     cut.chop(9 * 3 + 4); // lanes 6-8 missing, lane 5's backup half there
-    onCommand = [&](const QByteArray &) { return coloFrame(cut); };
+    ColoRace hour24 = eightLanes();
+    hour24.hour = 24;
+    ColoRace minute60 = eightLanes();
+    minute60.min = 60;
+    ColoRace second60 = eightLanes();
+    second60.sec = 60;
+    const struct
+    {
+        const char *name;
+        QByteArray payload;
+    } cases[] = {
+        { "cut lane records", cut },
+        { "hour 24", hour24.racePayload() },
+        { "minute 60", minute60.racePayload() },
+        { "second 60", second60.racePayload() },
+    };
+    connectPort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onCommand = [&](const QByteArray &) { return coloFrame(eightLanes().racePayload()); };
+        ASSERT_TRUE(driver.GetRace(3, 1));
+        onCommand = [&](const QByteArray &) { return coloFrame(c.payload); };
+        EXPECT_FALSE(driver.GetRace(3, 1));
+        EXPECT_TRUE(driver.consoleLost());
+        EXPECT_FALSE(driver.holdsRace());
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+    }
+    // Each loss was said: the console had answered in between.
+    EXPECT_EQ(prompter.messages.size(), std::size(cases));
+}
+
+// Noise of the length of a race reply is never taken for a race: its length bytes, its check
+// bytes and its header would all have to hold. Two kinds, from fixed seeds: bytes only, and
+// bytes framed with the right length bytes (as if a console sent a corrupted race).
+TEST_F(ColoFixture, NoiseOfRaceLengthIsNoRace)
+{
+    const QByteArray race = coloFrame(eightLanes().racePayload());
+    connectPort();
+    for (const quint32 seed : { 1u, 7u, 62u, 110u, 4096u }) {
+        QRandomGenerator random(seed);
+        for (int i = 0; i < 24; ++i) {
+            QByteArray noise(race.size(), '\0');
+            for (char &c : noise)
+                c = char(random.bounded(256));
+            if (i % 2) {
+                noise[0] = race[0];
+                noise[1] = race[1];
+            }
+            SCOPED_TRACE(QStringLiteral("seed %1, reply %2: %3")
+                             .arg(seed)
+                             .arg(i)
+                             .arg(QString::fromLatin1(noise.toHex()))
+                             .toStdString());
+            onCommand = [&](const QByteArray &) { return noise; };
+            EXPECT_FALSE(driver.GetRace(3, 1));
+            EXPECT_FALSE(driver.holdsRace());
+            EXPECT_EQ(driver.getTimes(1), 0.0f);
+        }
+    }
+    // And the console, answering again, is read at once.
+    onCommand = [&](const QByteArray &) { return race; };
     ASSERT_TRUE(driver.GetRace(3, 1));
-    EXPECT_NE(driver.getTimes(5), 0.0f);
-    EXPECT_EQ(driver.getTimes(6), 0.0f);
+    EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+}
+
+// Asked for heat 2, the console answers with heat 1's race (it stands on another race): the
+// race is said, naming both, and not taken; nothing is held. The header's event and heat are
+// what tells, since the command carries them.
+TEST_F(ColoFixture, RaceOfAnotherHeatIsSaidAndNotTaken)
+{
+    ColoRace heat1 = eightLanes();
+    ColoRace event4 = eightLanes();
+    event4.event = 4;
+    event4.heat = 2;
+    const struct
+    {
+        const char *name;
+        ColoRace sent;
+        const char *message;
+    } cases[] = {
+        { "another heat", heat1, "Event 3 Heat 2 not found: the console sent Event 3 Heat 1" },
+        { "another event", event4, "Event 3 Heat 2 not found: the console sent Event 4 Heat 2" },
+    };
+    connectPort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        ColoRace heat2 = eightLanes();
+        heat2.heat = 2;
+        onCommand = [&](const QByteArray &) { return coloFrame(heat2.racePayload()); };
+        ASSERT_TRUE(driver.GetRace(3, 2));
+        onCommand = [&](const QByteArray &) { return coloFrame(c.sent.racePayload()); };
+        const qsizetype before = console.commands.size();
+        EXPECT_FALSE(driver.GetRace(3, 2));
+        // The session search does not step away for it: one request.
+        EXPECT_EQ(console.commands.size() - before, 1);
+        EXPECT_FALSE(driver.consoleLost());
+        EXPECT_FALSE(driver.holdsRace());
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, QString::fromLatin1(c.message));
+    }
+    // Asked again for the race held, the console sends another: the race held stays.
+    onCommand = [&](const QByteArray &) { return coloFrame(eightLanes().racePayload()); };
+    ASSERT_TRUE(driver.GetRace(3, 1));
+    prompter.messages.clear();
+    onCommand = [&](const QByteArray &) { return coloFrame(event4.racePayload()); };
+    driver.getThisRace();
+    EXPECT_TRUE(driver.holdsRace());
+    EXPECT_EQ(driver.getHeatNumber(), 1);
+    EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    // Splits of another race are not the race held's.
+    ColoRace splits = event4;
+    splits.splitCount = 1;
+    splits.splits = { { 30000 } };
+    onCommand = [&](const QByteArray &) { return coloFrame(splits.splitPayload()); };
+    driver.readSplits();
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
+    EXPECT_EQ(driver.getHeatNumber(), 1);
+}
+
+// Only a reply to this request is read as the race: a frame the console sent unasked, or noise
+// it streamed while nothing was asked, is dropped before the request. Every later request then
+// reads its own race, not the one asked before it.
+TEST_F(ColoFixture, WhatCameUnaskedIsDroppedBeforeEachRequest)
+{
+    ColoRace heat2 = eightLanes();
+    heat2.heat = 2;
+    const struct
+    {
+        const char *name;
+        QByteArray unasked;
+    } cases[] = {
+        { "heat 2's race frame", coloFrame(heat2.racePayload()) },
+        { "a stream of noise", QByteArray(2048, '\x5a') },
+        { "half a frame", coloFrame(heat2.racePayload()).left(30) },
+    };
+    onCommand = [&](const QByteArray &p) {
+        if (!p.startsWith("SBE"))
+            return QByteArray();
+        ColoRace race = eightLanes();
+        race.heat = quint8(p[3]);
+        race.event = quint8(p[4]);
+        race.lanes[0].first = 60000 + 1000 * race.heat;
+        return coloFrame(race.racePayload());
+    };
+    connectPort();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        console.send(c.unasked);
+        ASSERT_TRUE(port.waitForBytes(c.unasked.size(), 10000));
+        for (const int heat : { 1, 3, 1 }) {
+            SCOPED_TRACE(heat);
+            ASSERT_TRUE(driver.GetRace(3, heat));
+            EXPECT_EQ(driver.getHeatNumber(), heat);
+            EXPECT_FLOAT_EQ(driver.getTimes(1), 100.0f + heat);
+        }
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ColoFixture, SplitsAreKeptPerLaneAndLogged)
 {
     ColoRace race = eightLanes();
+    race.lanes.clear(); // two lane records, of splits
     race.splitCount = 3;
     race.splits = { { 30000, 0, 61000 }, { 31000, 30000000, 62000 } };
     onCommand = [&](const QByteArray &p) {
@@ -329,13 +502,14 @@ TEST_F(ColoFixture, RestOfAFrameIsAwaitedServingEvents)
     driver.setReplyWait(10000);
     const QByteArray frame = coloFrame(eightLanes().racePayload());
     const qsizetype half = frame.size() / 2;
-    // The first half is in before the race is asked for, so the first event served during the
-    // request is one served while the driver waits for the rest; that event sends the rest.
+    // The first half of the reply is in before the reply is read, so the first event served
+    // during the read is one served while the driver waits for the rest; that event sends it.
+    driver.sendCommand("SBE");
     console.send(frame.left(half));
     ASSERT_TRUE(port.waitForBytes(half, 10000));
     QTimer::singleShot(0, [&] { console.send(frame.mid(half)); });
-    EXPECT_TRUE(driver.GetRace(3, 1));
-    EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+    int length = 0;
+    EXPECT_EQ(driver.getCommand(length), eightLanes().racePayload());
     EXPECT_TRUE(prompter.messages.empty());
 }
 

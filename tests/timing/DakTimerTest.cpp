@@ -239,6 +239,61 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
     EXPECT_EQ(driver.getRaceNumber(), 12);
 }
 
+// Asked for one event and heat, the console sends the rows of another race: the race is said,
+// naming both, and not taken; its rows are acknowledged to the last, so the console ends its
+// exchange, and its backups are not asked for.
+TEST_F(DakFixture, RaceOfAnotherHeatIsSaidAndNotTaken)
+{
+    onText = [this](const QByteArray &text) { return threeRows(12, text); }; // event 7, heat 2
+    const struct
+    {
+        int event, heat;
+        const char *message;
+    } cases[] = {
+        { 7, 3, "Event 7 Heat 3 not found: the console sent Event 7 Heat 2" },
+        { 8, 2, "Event 8 Heat 2 not found: the console sent Event 7 Heat 2" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        acks = 0;
+        ASSERT_TRUE(driver.GetRace(7, 2));
+        texts.clear();
+        prompter.messages.clear();
+        EXPECT_FALSE(driver.GetRace(c.event, c.heat));
+        EXPECT_FALSE(driver.holdsRace());
+        EXPECT_FALSE(driver.consoleLost());
+        EXPECT_EQ(driver.getTimes(1), 0.0f);
+        EXPECT_EQ(driver.getHeatNumber(), 0);
+        EXPECT_EQ(texts.count("90000"), 3);
+        EXPECT_TRUE(std::none_of(texts.cbegin(), texts.cend(),
+            [](const QByteArray &text) { return text.startsWith("203"); }));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, QString::fromLatin1(c.message));
+    }
+}
+
+// What the console sent while no request was open (rows of another race, noise) is dropped
+// before the next request: its own race is read, without a word.
+TEST_F(DakFixture, WhatCameWhileIdleIsDropped)
+{
+    onText = [this](const QByteArray &text) { return threeRows(12, text); };
+    ASSERT_TRUE(driver.GetRace(7, 2));
+    const QByteArray unasked[] = {
+        dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) }),
+        QByteArray(2000, '\x17'),
+    };
+    for (const QByteArray &bytes : unasked) {
+        SCOPED_TRACE(bytes.left(20).toStdString());
+        console.send(bytes);
+        ASSERT_TRUE(port.waitForBytes(bytes.size(), AnswerWaitMs));
+        acks = 0;
+        ASSERT_TRUE(driver.GetRace(7, 2));
+        EXPECT_EQ(driver.getRaceNumber(), 12);
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 105.32f);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 // Rows beyond the count the first row announced are acknowledged and not kept; more than 10
 // lanes are never read.
 TEST_F(DakFixture, ExtraRowsAndLanesAreIgnored)

@@ -1,6 +1,8 @@
 // The IST driver over result files in the meet's "ist" folder.
 #include "timing/ISTTimer.h"
 
+#include "platform/prompts/ScriptedPrompter.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,11 +126,16 @@ TEST_F(ISTFixture, FileContentsAtTheEdges)
     } cases[] = {
         { "no splits", "x;y;0\n1;45.5\n", true, 0, 45.5f, 0, 0 },
         { "eleven lane lines", eleven, true, 21, 0, 1, 30 },
-        { "count larger than the fields", "x;y;2147483647\n1;30;31\n", true, 0, 0, 2, 0 },
-        { "negative count", "x;y;-4\n1;30;31\n", true, 0, 30, 0, 0 },
-        { "no count", "x\n1;30;31\n", true, 0, 30, 0, 0 },
-        { "empty file", "", false, 0, 0, 0, 0 }, // no race held
-        { "line ends only", "\n", true, 0, 0, 0, 0 },
+        { "no backup field", "x;y;1\n1;30\n", true, 30, 0, 1, 0 },
+        { "trailing empty lines", "x;y;1\r\n1;30;31\r\n\r\n\r\n", true, 30, 31, 1, 0 },
+        { "a time with text after its number", "x;y;1\n1;30.5s;31\n", true, 30.5f, 31, 1, 0 },
+        // Not a whole race: no race held.
+        { "count larger than the fields", "x;y;2147483647\n1;30;31\n", false, 0, 0, 0, 0 },
+        { "negative count", "x;y;-4\n1;30;31\n", false, 0, 0, 0, 0 },
+        { "no count", "x\n1;30;31\n", false, 0, 0, 0, 0 },
+        { "no lane line", "x;y;1\n", false, 0, 0, 0, 0 },
+        { "empty file", "", false, 0, 0, 0, 0 },
+        { "line ends only", "\n", false, 0, 0, 0, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,11 +187,62 @@ TEST_F(ISTFixture, OversizedOrUnreadableFilesAreNoRace)
     put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
     put("ABC-007-02F.gen", "x;y;1\n" + QByteArray(ISTTimer::MaxFileBytes, ';'));
     ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("ist/ABC-007-03F.gen")));
-    ISTTimer driver(data.path());
+    ScriptedPrompter prompter;
+    ISTTimer driver(data.path(), &prompter);
     ASSERT_TRUE(driver.GetRace(7, 1));
     EXPECT_FALSE(driver.GetRace(7, 2));
-    EXPECT_FALSE(driver.GetRace(7, 3)); // a folder of that name
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("ABC-007-02F.gen")));
+    EXPECT_FALSE(driver.GetRace(7, 3)); // a folder of that name: no file, no message
     EXPECT_FALSE(driver.holdsRace());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A result file that is not a whole race (garbage, or a race cut while it was written, whose
+// last time would read short: 30.0 for 30.08) is refused with a message naming the file, and no
+// race is held, so that nothing is offered to save. The race read before is gone too.
+TEST_F(ISTFixture, FileThatIsNoWholeRaceIsRefusedNamingIt)
+{
+    const QByteArray whole = "x;y;2\r\n1;15.02;30.08;30.10\r\n2;15.50;31.00;31.02\r\n";
+    QRandomGenerator random(62);
+    QByteArray garbage;
+    for (int i = 0; i < 600; ++i)
+        garbage.append(char(random.bounded(256)));
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        { "cut in the last time", whole.left(whole.size() - 10) },
+        { "cut after the last time", whole.left(whole.size() - 2) },
+        { "cut in a lane line's splits", whole.left(whole.indexOf("2;15.50") + 6) + "\r\n" },
+        { "garbage", garbage },
+        { "garbage lines", "x;y;2\r\nlane one;fast;slow;\r\n" },
+        { "text", "Race results will appear here.\r\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(data.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data.path()));
+        put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
+        put("ABC-007-02F9.gen", c.text);
+        ScriptedPrompter prompter;
+        ISTTimer driver(data.path(), &prompter);
+        ASSERT_TRUE(driver.GetRace(7, 1));
+        EXPECT_FALSE(driver.GetRace(7, 2));
+        EXPECT_FALSE(driver.holdsRace());
+        for (int lane = 1; lane <= 10; ++lane)
+            EXPECT_EQ(driver.getTimes(lane), 0.0f) << lane;
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("ABC-007-02F9.gen")))
+            << prompter.messages[0].text.toStdString();
+        // The whole file is read.
+        put("ABC-007-02F9.gen", whole);
+        ASSERT_TRUE(driver.GetRace(7, 2));
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 30.08f);
+        EXPECT_FLOAT_EQ(driver.getBackup(2), 31.02f);
+        EXPECT_EQ(prompter.messages.size(), 1u);
+    }
 }
 
 TEST_F(ISTFixture, FuzzedContentsAreRead)

@@ -62,6 +62,9 @@ public:
 
     // Bytes received and not yet read.
     qint64 bytesWaiting() const;
+    // Drops every byte received and not yet read, also those the system still holds for the
+    // port: what a console sent before a request is no reply to it.
+    void discardInput();
     // Up to maxBytes of the bytes waiting; never blocks.
     QByteArray read(qint64 maxBytes);
     // Writes all bytes and waits (bounded) until they have left the output buffer.
@@ -87,8 +90,6 @@ signals:
     void waitAborted();
 
 private:
-    // Drops every byte received and not yet read, also those the system still holds for the port.
-    void discardInput();
     void fail(Failure failure, int code, const QString &text);
     void checkPortError();
     void failGone();

@@ -1,11 +1,14 @@
 // Consoles that miss a reply, or whose device goes away and comes back, met through the timing
 // window as the user meets them: the loss is said once, a Get Race that fails leaves nothing to
 // save into the heat the results tab now shows, and the next Get Race asks the console again
-// and uses it at once.
+// and uses it at once. And consoles whose bytes are no reply to the Get Race made (another
+// heat's race, a frame sent unasked, noise, a stream while the window sat idle): only the race
+// asked for is ever held, and saved with its backups and splits.
 #include "support/ConsoleSimulator.h"
 #include "support/TestMeetDb.h"
 #include "timing/ConsoleReplies.h"
 
+#include "foundation/SetupData.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/BestBet.h"
@@ -14,6 +17,7 @@
 #include "timing/DakTimer.h"
 #include "timing/OmegaCapture.h"
 #include "timing/OmegaTimer.h"
+#include "timing/OtherRace.h"
 #include "timing/TimingHost.h"
 #include "timing/dialogs/TimingSystem.h"
 
@@ -25,6 +29,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +50,11 @@ enum class Fault {
     VanishedWhileIdle,
     VanishedThenChosenAgain, // the user chooses System 1 again while the device is gone
     NoSuchRace, // the console answers, properly, that it has no such race
+    // Bytes that are no reply to the Get Race made:
+    OtherHeat, // the console answers every race request with heat 1's race
+    UnaskedFrame, // heat 1's race came unasked while the window sat idle
+    NoiseOfRaceLength, // random bytes as long as the proper reply answer the request
+    IdleStream, // noise streamed while the window sat idle
 };
 
 // The drivers' bound on a reply where a test waits out silence; everywhere else the bound is
@@ -109,6 +119,14 @@ QByteArray faultReply(Kind kind, Fault fault, const QByteArray &proper)
         if (kind == Kind::Daktronics)
             return DakTimer::packet("90005");
         return bestBetReply("000", "000", "000", {}, "");
+    case Fault::NoiseOfRaceLength: {
+        // The same bytes for a reply of the same length: a failure repeats.
+        QRandomGenerator random(quint32(proper.size()));
+        QByteArray bytes(proper.size(), '\0');
+        for (char &c : bytes)
+            c = char(random.bounded(256));
+        return bytes;
+    }
     default:
         return proper;
     }
@@ -137,7 +155,7 @@ std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
             }
             if (!isRaceRequest(kind, command))
                 return {};
-            race.heat = heat = quint8(command[3]);
+            race.heat = heat = fault == Fault::OtherHeat ? 1 : quint8(command[3]);
             race.event = event = quint8(command[4]);
             race.raceLow = heat;
             for (int lane = 1; lane <= 2; ++lane)
@@ -152,7 +170,7 @@ std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
             if (!backups) {
                 // "202", the race file name CURRFILE, the event in three digits, the heat in two.
                 event = command.mid(21, 3).toInt();
-                heat = command.mid(24, 2).toInt();
+                heat = fault == Fault::OtherHeat ? 1 : command.mid(24, 2).toInt();
             }
             QList<QByteArray> lanes;
             for (int lane = 1; lane <= 2; ++lane)
@@ -166,7 +184,7 @@ std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
             if (!isRaceRequest(kind, command))
                 return {};
             event = command.mid(3, 2).toInt();
-            heat = command.mid(5).toInt();
+            heat = fault == Fault::OtherHeat ? 1 : command.mid(5).toInt();
             QList<QByteArray> lanes;
             for (int lane = 1; lane <= 2; ++lane)
                 lanes << QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
@@ -192,16 +210,60 @@ QByteArray omegaRace(int event, int heat)
     return text;
 }
 
+// One lane as the host stored it.
+struct Saved
+{
+    float time = 0;
+    float backup = 0;
+    QList<float> splits;
+};
+
 class Host : public TimingHost
 {
 public:
-    void saveTime(int lane, float time, float, const QList<float> &) override
+    void saveTime(int lane, float time, float backup, const QList<float> &splits) override
     {
-        saved[lane] = time;
+        saved[lane] = { time, backup, splits };
     }
     void refreshResults() override { }
-    QMap<int, float> saved;
+    QMap<int, Saved> saved;
 };
+
+// What the console of each kind gives for lane l of heat h, as the window saves it: the time,
+// the backup and the splits.
+Saved expectedLane(Kind kind, int heat, int lane)
+{
+    const float time = laneTime(heat, lane);
+    switch (kind) {
+    case Kind::Colorado:
+        // The backup 10 ms behind; one split at half the time's milliseconds.
+        return { time, time + 0.01f, { float(laneMs(heat, lane) / 2) / 1000.0f } };
+    case Kind::Daktronics:
+        // One row: the split is the time; the backup's seconds are read to a tenth.
+        return { time, time, { time } };
+    case Kind::BestBET:
+        return { time, time, {} };
+    case Kind::Omega:
+        // The race sent has its arrivals only: no backup, no splits before them.
+        return { time, 0, {} };
+    }
+    return {};
+}
+
+// The window saves heat `heat`'s race: every lane as the console gave it.
+void expectSaved(Kind kind, const Host &host, int heat)
+{
+    for (int lane = 1; lane <= 2; ++lane) {
+        SCOPED_TRACE(lane);
+        const Saved want = expectedLane(kind, heat, lane);
+        const Saved got = host.saved.value(lane);
+        EXPECT_NEAR(got.time, want.time, 0.001);
+        EXPECT_NEAR(got.backup, want.backup, 0.001);
+        ASSERT_EQ(got.splits.size(), want.splits.size());
+        for (qsizetype k = 0; k < want.splits.size(); ++k)
+            EXPECT_NEAR(got.splits[k], want.splits[k], 0.001);
+    }
+}
 
 // One console of a kind, on port 1, and the timing window that reads it.
 class Bench
@@ -210,6 +272,9 @@ public:
     Bench(Kind kind, Database &db)
         : m_kind(kind)
     {
+        // The console is on port 1 of System 1, whatever a test before chose in the settings:
+        // the Omega capture opens the port they name.
+        SetupData().setTimingPort(1, 1);
         if (kind == Kind::Omega)
             capture.start(m_folder.path());
         comeBack();
@@ -300,11 +365,18 @@ public:
             if (fault == Fault::VanishedThenChosenAgain)
                 control<QRadioButton>("TimeSys(0)")->click();
             return;
+        case Fault::UnaskedFrame:
+            // Heat 1's race as the console answers it, sent with nothing asked.
+            idleBytes(answers(m_kind, Fault::None)(raceRequest(event, 1)));
+            return;
+        case Fault::IdleStream:
+            idleBytes(noise.repeated(128));
+            return;
         default:
             break;
         }
         if (m_kind != Kind::Omega) {
-            if (fault != Fault::NoSuchRace)
+            if (fault != Fault::NoSuchRace && fault != Fault::OtherHeat)
                 setWait(FailingWaitMs);
             console->setAnswer(answers(m_kind, fault));
         } else if (fault == Fault::GarbledOnce || fault == Fault::NoiseBurst) {
@@ -320,8 +392,23 @@ public:
     {
         control<QLineEdit>("txEvent")->setText(QString::number(event));
         control<QLineEdit>("txHeat")->setText(QString::number(heat));
+        return pressGetRace();
+    }
+    // "Get Race" for the event and heat the boxes show.
+    bool pressGetRace()
+    {
         control<QPushButton>("GetRace")->click();
         return control<QListWidget>("lsTimes")->count() > 0;
+    }
+    int heatBox() { return control<QLineEdit>("txHeat")->text().trimmed().toInt(); }
+    // The times the window lists, as it formats them.
+    QStringList listed()
+    {
+        QStringList texts;
+        auto *list = control<QListWidget>("lsTimes");
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->item(row)->text();
+        return texts;
     }
 
     qsizetype raceRequests() const
@@ -370,6 +457,35 @@ private:
         return widget;
     }
 
+    // The console's race request for that event and heat, as its driver sends it.
+    QByteArray raceRequest(int event, int heat) const
+    {
+        switch (m_kind) {
+        case Kind::Colorado:
+            return QByteArray("SBE") + char(heat) + char(event);
+        case Kind::Daktronics:
+            return DakTimer::packet("202CURRFILE" + QByteArray::number(event).rightJustified(3, '0')
+                + QByteArray::number(heat).rightJustified(2, '0'));
+        case Kind::BestBET:
+            return "SEH" + QByteArray::number(event).rightJustified(2, '0')
+                + QByteArray::number(heat).rightJustified(2, '0');
+        case Kind::Omega:
+            break;
+        }
+        return {};
+    }
+
+    // The console sends bytes while nothing is asked, and the window, sitting idle, has taken
+    // them in.
+    void idleBytes(const QByteArray &bytes)
+    {
+        SerialPort &port = window.systemPort(1);
+        const qint64 before = port.bytesWaiting();
+        console->send(bytes);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return port.bytesWaiting() >= before + bytes.size(); }, EventBoundMs));
+    }
+
     // The Omega console sends bytes; the capture takes them in and hands them over once the
     // line is quiet.
     void omegaSends(const QByteArray &bytes)
@@ -398,39 +514,58 @@ struct FaultCase
 };
 
 // The race of heat 2 is read, the results tab steps back to heat 1, and the console fails the
-// Get Race of heat 1 as `f` makes it; then it answers again.
-void missAndComeBack(Kind kind, const FaultCase &f, Database &db)
+// Get Race of heat 1 as each fault in turn makes it, the same driver meeting them one after the
+// other; then it answers again. A console that is gone comes back before the next fault.
+void missAndComeBack(Kind kind, const QList<FaultCase> &faults, Database &db)
 {
     Bench bench(kind, db);
     ASSERT_TRUE(bench.console->ok());
     const bool asked = kind != Kind::Omega;
-    const bool said = f.lost && (asked || f.gone);
 
     bench.serve(5, 2);
     ASSERT_TRUE(bench.getRace(5, 2));
     bench.window.setEventHeat(5, 1, 2);
 
-    bench.fail(f.fault, 5, 1);
-    const qsizetype requests = bench.raceRequests();
-    EXPECT_FALSE(bench.getRace(5, 1));
-    if (asked && f.lost && !f.gone) {
-        // The retries of one Get Race end at once.
-        EXPECT_EQ(bench.raceRequests() - requests, 1);
-    }
-    EXPECT_EQ(bench.status(),
-        asked && f.lost ? ConsoleLoss::message() : QStringLiteral("Event 5 Heat 1 not found"));
-    EXPECT_EQ(bench.messages(), said ? QStringList { ConsoleLoss::message() } : QStringList());
-    EXPECT_FALSE(bench.driver()->holdsRace());
-    EXPECT_EQ(bench.driver()->getTimes(1), 0.0f);
-    EXPECT_FALSE(bench.saveRace()->isEnabled());
-    bench.saveRace()->click();
-    EXPECT_TRUE(bench.host.saved.isEmpty());
+    // A loss is said when the console had answered since the last loss said.
+    int said = 0;
+    bool answered = true;
+    for (qsizetype i = 0; i < faults.size(); ++i) {
+        const FaultCase &f = faults[i];
+        SCOPED_TRACE(f.name);
+        if (i > 0 && faults[i - 1].gone)
+            bench.comeBack();
+        const bool lost = f.lost && (asked || f.gone);
+        if (lost && answered)
+            ++said;
+        answered = !lost;
 
-    if (f.gone) {
+        bench.fail(f.fault, 5, 1);
+        const qsizetype requests = bench.raceRequests();
+        EXPECT_FALSE(bench.getRace(5, 1));
+        if (asked && !f.gone) {
+            // Asked again, also after a loss before; the retries of one Get Race that lost the
+            // console end at once (a console without the race is searched for in its sessions).
+            if (f.lost) {
+                EXPECT_EQ(bench.raceRequests() - requests, 1);
+            } else {
+                EXPECT_GE(bench.raceRequests() - requests, 1);
+            }
+        }
+        EXPECT_EQ(bench.status(),
+            asked && f.lost ? ConsoleLoss::message() : QStringLiteral("Event 5 Heat 1 not found"));
+        EXPECT_EQ(bench.messages(), QStringList(said, ConsoleLoss::message()));
+        EXPECT_FALSE(bench.driver()->holdsRace());
+        EXPECT_EQ(bench.driver()->getTimes(1), 0.0f);
+        EXPECT_FALSE(bench.saveRace()->isEnabled());
+        bench.saveRace()->click();
+        EXPECT_TRUE(bench.host.saved.isEmpty());
+    }
+
+    if (faults.last().gone) {
         // Still gone: asked again, said no more.
         EXPECT_FALSE(bench.getRace(5, 1));
         bench.tick();
-        EXPECT_EQ(bench.messages().size(), 1);
+        EXPECT_EQ(bench.messages().size(), said);
         if (asked) {
             EXPECT_EQ(bench.status(), ConsoleLoss::message());
         }
@@ -441,13 +576,107 @@ void missAndComeBack(Kind kind, const FaultCase &f, Database &db)
     ASSERT_TRUE(bench.getRace(5, 1));
     EXPECT_TRUE(bench.status().isEmpty());
     EXPECT_FALSE(bench.driver()->consoleLost());
-    EXPECT_EQ(bench.messages().size(), said ? 1 : 0);
+    EXPECT_EQ(bench.messages().size(), said);
     ASSERT_TRUE(bench.saveRace()->isEnabled());
     bench.saveRace()->click();
-    for (int lane = 1; lane <= 2; ++lane) {
-        SCOPED_TRACE(lane);
-        EXPECT_NEAR(bench.host.saved.value(lane), laneTime(1, lane), 0.001);
+    expectSaved(kind, bench.host, 1);
+}
+
+const struct
+{
+    Kind kind;
+    const char *name;
+} consoles[] = {
+    { Kind::Colorado, "Colorado" },
+    { Kind::Daktronics, "Daktronics" },
+    { Kind::BestBET, "BestBET" },
+    { Kind::Omega, "Omega capture" },
+};
+
+const char *nameOf(Kind kind)
+{
+    for (const auto &c : consoles) {
+        if (c.kind == kind)
+            return c.name;
     }
+    return "";
+}
+
+const FaultCase silentOnce { Fault::SilentOnce, "one silent reply", true, false };
+const FaultCase garbledOnce { Fault::GarbledOnce, "one garbled reply", true, false };
+const FaultCase noiseBurst { Fault::NoiseBurst, "a noise burst of 4 KiB", true, false };
+const FaultCase halfReply { Fault::HalfReply, "half a reply", true, false };
+const FaultCase vanishedMidWait { Fault::VanishedMidWait, "vanished during the wait", true, true };
+const FaultCase vanishedWhileIdle { Fault::VanishedWhileIdle, "vanished while idle", true, true };
+const FaultCase vanishedChosenAgain { Fault::VanishedThenChosenAgain,
+    "vanished, then the system chosen again", true, true };
+const FaultCase noSuchRace { Fault::NoSuchRace, "no such race", false, false };
+
+// How a Get Race ends when the console's bytes are no reply to it.
+enum class Outcome {
+    Read, // the race asked for, without a word
+    OtherRaceSaid, // not found, and the race the console sent is said
+    Lost, // not found, and the console said lost
+};
+
+// A row: a console, what goes wrong around a Get Race, and how the Get Race ends.
+struct ReadRow
+{
+    Kind kind;
+    Fault fault;
+    const char *name;
+    Outcome outcome;
+};
+
+// The race of heat 1 is read and the results tab moves on to heat 2; then, with `row.fault`
+// around the Get Race of heat 2, the window ends it as `row.outcome` says. Nothing of heat 1 is
+// held after it, the Heat box keeps the heat the user asked for, and the next press of Get Race,
+// the boxes as they stand, reads heat 2, which is what is saved.
+void readAfterFault(const ReadRow &row, Database &db)
+{
+    Bench bench(row.kind, db);
+    ASSERT_TRUE(bench.console->ok());
+    bench.serve(5, 1);
+    ASSERT_TRUE(bench.getRace(5, 1));
+    const QStringList heat1 = bench.listed();
+    bench.window.setEventHeat(5, 2, 2);
+
+    bench.fail(row.fault, 5, 2);
+    const bool found = bench.getRace(5, 2);
+    EXPECT_EQ(found, row.outcome == Outcome::Read);
+    EXPECT_EQ(bench.heatBox(), 2);
+    if (found) {
+        EXPECT_NE(bench.listed(), heat1);
+        EXPECT_EQ(bench.driver()->getHeatNumber(), 2);
+    } else {
+        EXPECT_FALSE(bench.driver()->holdsRace());
+        EXPECT_FALSE(bench.saveRace()->isEnabled());
+    }
+    QStringList said;
+    switch (row.outcome) {
+    case Outcome::Read:
+        EXPECT_TRUE(bench.status().isEmpty());
+        break;
+    case Outcome::OtherRaceSaid:
+        said << OtherRace::message(5, 2, 5, 1);
+        EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 2 not found"));
+        break;
+    case Outcome::Lost:
+        said << ConsoleLoss::message();
+        EXPECT_EQ(bench.status(), ConsoleLoss::message());
+        break;
+    }
+    EXPECT_EQ(bench.messages(), said);
+
+    bench.serve(5, 2);
+    ASSERT_TRUE(bench.pressGetRace());
+    EXPECT_EQ(bench.heatBox(), 2);
+    EXPECT_EQ(bench.driver()->getHeatNumber(), 2);
+    EXPECT_TRUE(bench.status().isEmpty());
+    EXPECT_EQ(bench.messages(), said);
+    ASSERT_TRUE(bench.saveRace()->isEnabled());
+    bench.saveRace()->click();
+    expectSaved(row.kind, bench.host, 2);
 }
 
 } // namespace
@@ -460,37 +689,72 @@ class ConsoleLossTest : public TestMeetDb
 // the Get Race of heat 1 in one way: a loss is said once, however often the user asks while the
 // console stays gone, and a console that answers properly that it has no such race is no loss;
 // the race of heat 2 is not saved into heat 1. The next Get Race after the console is back reads
-// heat 1 at once, and that is what is saved.
+// heat 1 at once, and that is what is saved, with its backups and splits.
 TEST_F(ConsoleLossTest, LostConsoleIsSaidOnceAndUsedAgainAtOnce)
 {
-    const struct
-    {
-        Kind kind;
-        const char *name;
-    } kinds[] = {
-        { Kind::Colorado, "Colorado" },
-        { Kind::Daktronics, "Daktronics" },
-        { Kind::BestBET, "BestBET" },
-        { Kind::Omega, "Omega capture" },
-    };
-    const FaultCase faults[] = {
-        { Fault::SilentOnce, "one silent reply", true, false },
-        { Fault::GarbledOnce, "one garbled reply", true, false },
-        { Fault::NoiseBurst, "a noise burst of 4 KiB", true, false },
-        { Fault::HalfReply, "half a reply", true, false },
-        { Fault::VanishedMidWait, "vanished during the wait", true, true },
-        { Fault::VanishedWhileIdle, "vanished while idle", true, true },
-        { Fault::VanishedThenChosenAgain, "vanished, then the system chosen again", true, true },
-        { Fault::NoSuchRace, "no such race", false, false },
-    };
-    for (const auto &k : kinds) {
+    const FaultCase faults[] = { silentOnce, garbledOnce, noiseBurst, halfReply, vanishedMidWait,
+        vanishedWhileIdle, vanishedChosenAgain, noSuchRace };
+    for (const auto &k : consoles) {
         for (const FaultCase &f : faults) {
             // The Omega console is not asked, and its window lends no port to choose.
             if (k.kind == Kind::Omega
                 && (f.fault == Fault::VanishedMidWait || f.fault == Fault::VanishedThenChosenAgain))
                 continue;
             SCOPED_TRACE(std::string(k.name) + ", " + f.name);
-            missAndComeBack(k.kind, f, db());
+            missAndComeBack(k.kind, { f }, db());
         }
+    }
+}
+
+// One driver meets fault after fault, from one timing window: it asks the console again at every
+// Get Race after a loss (a driver that gave up after its first would fail here), says a loss
+// again only after the console has answered in between, and reads the race once it is back.
+// The Omega console is never asked, so it has no place here.
+TEST_F(ConsoleLossTest, OneDriverMeetsFaultAfterFault)
+{
+    const QList<FaultCase> sequences[] = {
+        { silentOnce, garbledOnce },
+        { garbledOnce, noSuchRace },
+        { noSuchRace, halfReply },
+        { silentOnce, noSuchRace, noiseBurst },
+        { vanishedWhileIdle, silentOnce },
+        { halfReply, vanishedMidWait },
+        { vanishedMidWait, garbledOnce },
+    };
+    for (const Kind kind : { Kind::Colorado, Kind::Daktronics, Kind::BestBET }) {
+        for (const QList<FaultCase> &faults : sequences) {
+            std::string name = nameOf(kind);
+            for (const FaultCase &f : faults)
+                name += std::string(", ") + f.name;
+            SCOPED_TRACE(name);
+            missAndComeBack(kind, faults, db());
+        }
+    }
+}
+
+// Bytes that are no reply to the Get Race made: another heat's race is said and not taken, noise
+// is a lost console, and what came while nothing was asked is dropped, so the race asked for is
+// read at once. A row is a console, a fault and how the Get Race ends: add rows for other faults
+// around a Get Race (the Bench makes the fault, readAfterFault the checks).
+TEST_F(ConsoleLossTest, OnlyTheRaceAskedForIsRead)
+{
+    const ReadRow rows[] = {
+        { Kind::Colorado, Fault::OtherHeat, "a reply naming another heat", Outcome::OtherRaceSaid },
+        { Kind::Colorado, Fault::UnaskedFrame, "a frame sent unasked", Outcome::Read },
+        { Kind::Colorado, Fault::NoiseOfRaceLength, "noise of race length", Outcome::Lost },
+        { Kind::Colorado, Fault::IdleStream, "bytes that came while idle", Outcome::Read },
+        { Kind::Daktronics, Fault::OtherHeat, "a reply naming another heat",
+            Outcome::OtherRaceSaid },
+        { Kind::Daktronics, Fault::UnaskedFrame, "a frame sent unasked", Outcome::Read },
+        { Kind::Daktronics, Fault::NoiseOfRaceLength, "noise of race length", Outcome::Lost },
+        { Kind::Daktronics, Fault::IdleStream, "bytes that came while idle", Outcome::Read },
+        { Kind::BestBET, Fault::OtherHeat, "a reply naming another heat", Outcome::OtherRaceSaid },
+        { Kind::BestBET, Fault::UnaskedFrame, "a reply sent unasked", Outcome::Read },
+        { Kind::BestBET, Fault::NoiseOfRaceLength, "noise of race length", Outcome::Lost },
+        { Kind::BestBET, Fault::IdleStream, "bytes that came while idle", Outcome::Read },
+    };
+    for (const ReadRow &row : rows) {
+        SCOPED_TRACE(std::string(nameOf(row.kind)) + ", " + row.name);
+        readAfterFault(row, db());
     }
 }
