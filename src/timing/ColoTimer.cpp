@@ -335,9 +335,8 @@ void ColoTimer::send(const QByteArray &command)
         return;
     m_port->clearFailure();
     // What came while no request was open (a frame sent unasked, noise) is no reply to this
-    // command. A command sent while a read waits leaves that read's reply on the line.
-    if (!m_busy)
-        m_port->discardInput();
+    // command.
+    m_port->discardInput();
     if (!m_port->write(ColoFrame::make(command)) && !m_loss.check(m_port, &m_prompter))
         m_prompter.message(QStringLiteral("Error ") + Str(m_port->failureCode())
             + QStringLiteral(" communicating with Colorado-4000"));
