@@ -43,11 +43,13 @@ QByteArray idKey(const QString &id)
     return key;
 }
 
-// A letter of a stored name against one of a file's: every letter's case folded, and a "?" of
-// the file (a letter its code page lacks, as the writer puts it) standing for any one.
+// A letter of a stored name against one of a file's: every letter's case folded, and a "?" (a
+// letter a file's code page lacks, as the writer puts it, or a swimmer a file added so) standing
+// for any one.
 bool sameLetter(QChar stored, QChar file)
 {
-    return file == QLatin1Char('?') || stored == file || stored.toCaseFolded() == file.toCaseFolded();
+    return file == QLatin1Char('?') || stored == QLatin1Char('?') || stored == file
+        || stored.toCaseFolded() == file.toCaseFolded();
 }
 
 // Whether the stored text begins with the file's.
@@ -745,7 +747,7 @@ int Swimmers::findSwimmerbyID(const QString &id)
     return key;
 }
 
-int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey)
+int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken)
 {
     QList<ClubRow> read;
     const QList<ClubRow> *rows = clubRows(clubKey);
@@ -771,7 +773,7 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey)
     int found = 0;
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
-        if (!row.notRelay || !sameText(row.last.trimmed(), names.last))
+        if (!row.notRelay || !sameText(row.last.trimmed(), names.last) || taken.contains(row.key))
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();

@@ -123,7 +123,8 @@ public:
     // begins when the file gives no ID and no birth date she does not hold. Of several: one
     // without an ID where the file gives none, one named whole, by first name before legal
     // name, one of the file's birth date (or of none where it gives none), then the lowest key.
-    int findClubSwimmer(const FileSwimmer &file, int clubKey);
+    // Names never take a swimmer `taken` (by another swimmer of the same file).
+    int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict. A D3 that

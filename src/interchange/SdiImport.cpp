@@ -509,6 +509,7 @@ void SDIFile::readC1Record()
     rs.previousName.clear();
     rs.previousId.clear();
     rs.previousBirthday = QDate();
+    rs.previousHadD3 = false;
     rs.swimmerKey = 0;
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
@@ -634,14 +635,18 @@ void SDIFile::readD0Swimmer(bool create)
     const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
     const QString d3Id = d3 ? d3->text(3, 14) : QString();
     // A D0 of the name of the one before is that swimmer's next entry, unless an ID or a birth
-    // date tells them apart.
+    // date tells them apart, or a D3 follows it as one followed her first D0: a swimmer's D3
+    // comes once, after her first D0, so two namesakes written one after the other (one
+    // without an ID) stay two.
     const bool sameSwimmer = name == rs.previousName
         && !(birthday.isValid() && rs.previousBirthday.isValid() && birthday != rs.previousBirthday)
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
-            || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0);
+            || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
+        && !(d3 && rs.previousHadD3);
     if (!sameSwimmer) {
         rs.previousName = name;
         rs.previousBirthday = birthday;
+        rs.previousHadD3 = d3 != nullptr;
         const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
         rs.firstName = Characters::left(parts.first, FirstNameSize);
         rs.lastName = Characters::left(parts.last, LastNameSize);
@@ -671,10 +676,15 @@ void SDIFile::readD0Swimmer(bool create)
         }
         rs.previousId = file.id;
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
-        rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey);
+        // A swimmer's D3 comes once, after her first D0: a swimmer another D0 and D3 of the file
+        // took is not this one, though no ID or birth date tells them apart.
+        rs.swimmerKey = m_swimmers->findClubSwimmer(
+            file, rs.clubKey, d3 && file.id.isEmpty() ? rs.claimed : QSet<int>());
         if (rs.swimmerKey == 0)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
                 age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+        if (d3)
+            rs.claimed.insert(rs.swimmerKey);
         keepStoredNames(file.preferredName);
     } else if (d3) {
         // A D3 after a further D0 of the swimmer is judged as after her first.

@@ -33,6 +33,8 @@ struct SDIFile::ReadState
     // (invalid when none): a D0 of the same name with another one is another swimmer.
     QString previousId;
     QDate previousBirthday;
+    bool previousHadD3 = false; // a D3 followed that swimmer's first D0
+    QSet<int> claimed; // the swimmers the file's D0s with a D3 took so far
 
     int swimmerKey = 0;
     QString firstName, legalName, lastName, initial;

@@ -132,8 +132,8 @@ protected:
     }
 };
 
-// Each file read twice by the entries import and by the results import: every swimmer once,
-// with its own names, ID, swims and relay leg.
+// Each file read three times by the entries import and by the results import: every swimmer
+// once, with its own names, ID, swims and relay leg, the swimmers the meet held before first.
 TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
 {
     struct Typed
@@ -184,6 +184,49 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { d0("Miller, Jackson A", "", "31.20"), d3("030714JACAMILL", "Jacob"),
                 d0("Miller, Jacob A", "", "30.15") },
             "Jackson//A//31.20/,Jacob//A//30.15/" },
+        // Christopher's file gives an ID and a birth date his sister typed at the desk lacks.
+        { "a cut name beside a sister it only begins",
+            { d0("Featherstonehaugh-Smith, Chr", "03072014", "33.00"),
+                d3("030714CHRFEAT", "Christopher") },
+            "Christina/////,Christopher/Christopher//030714CHRFEAT/33.00/",
+            { { "Christina", "Featherstonehaugh-Smith", "" } } },
+        { "a first name cut at its blank",
+            { d0("Featherstonehaugh-Lim, Mary ", "", "34.00"), d3("", "Mary Ann") },
+            "Mary Ann/Mary Ann///34.00/", { { "Mary Ann", "Featherstonehaugh-Lim", "" } } },
+        { "a first name cut one letter after its blank",
+            { d0("Featherstonehaugh-Li, Mary A", "", "34.00"), d3("MARYANNLI", "Mary Ann") },
+            "Mary Ann/Mary Ann//MARYANNLI/34.00/",
+            { { "Mary Ann", "Featherstonehaugh-Li", "MARYANNLI" } } },
+        { "a letter the code page lacks, and an ID that fills its columns",
+            { d0("Ng, ?ucja", "", "35.00"), d3("NGLUCJA1234567", "?ucja"), E0,
+                f0("NG, ?UCJA", "NGLUCJA1234567") },
+            QString::fromUtf8("Łucja/Łucja//NGLUCJA123456789/35.00/leg"),
+            { { QString::fromUtf8("Łucja"), "Ng", "NGLUCJA123456789" } } },
+        { "a relay leg in accented capitals",
+            { E0, f0("MU\xD1OZ, JOS\xC9", "") }, QString::fromUtf8("José/////leg"),
+            { { QString::fromUtf8("José"), QString::fromUtf8("Muñoz"), "" } } },
+        { "a relay leg found by its ID, named by an initial",
+            { E0, f0("SMITH, K", "010214KATASMIT") }, "Kate///010214KATASMIT//leg",
+            { { "Kate", "Smith", "010214KATASMIT" } } },
+        { "a preferred name that is a swimmer's typed without an ID",
+            { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate") },
+            "Kate/Katherine//010214KATASMIT/41.99/", { { "Kate", "Smith", "" } } },
+        { "namesakes, one with an ID, one without",
+            { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
+                d3("010114AMYXLEE", "Amy") },
+            "Amy/Amy//010114AMYXLEE/30.00/,Amy/Amy///31.00/",
+            { { "Amy", "Lee", "010114AMYXLEE" }, { "Amy", "Lee", "" } } },
+        { "namesakes without IDs or birth dates", { d0("Lee, Amy", "", "31.00"), d3("", "Amy"),
+            d0("Lee, Amy", "", "30.00"), d3("", "Amy") },
+            "Amy/Amy///31.00/,Amy/Amy///30.00/" },
+        { "a second D3 with another ID",
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), d3("020215AMYXLEE", "") },
+            "Amy/Amy//010114AMYXLEE/30.00/" },
+        { "a stray D3 with another swimmer's ID",
+            { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", ""),
+                d0("Brown, Tom", "", "31.00"), d3("030714TOMXBROW", "Tom") },
+            "Tom/Tom//030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
+            { { "Tom", "Brown", "030714TOMXBROW" } } },
     };
     for (const bool results : { false, true }) {
         SCOPED_TRACE(results ? "results import" : "entries import");
@@ -200,12 +243,12 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
                     QString sex = "F";
-                    swimmers.AddSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex, t.id,
-                        club, { .attached = true, .relayTeam = false });
+                    swimmers.insertSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex,
+                        t.id, club, { .attached = true, .relayTeam = false });
                 }
             }
             const QByteArray bytes = file(c.records);
-            for (int reading = 1; reading <= 2; ++reading) {
+            for (int reading = 1; reading <= 3; ++reading) {
                 SCOPED_TRACE(reading);
                 const SdiImportResult result = import(bytes, results);
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
