@@ -346,7 +346,8 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
     if (m_rosters)
         noteRow(clubKey,
             { m_current, asStored(first), asStored(last), asStored(legal), asStored(id),
-                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam, clubKey });
+                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam,
+                clubKey });
     return m_current;
 }
 
@@ -412,9 +413,8 @@ void Swimmers::forgetId(int swimmerKey, const QString &id)
         return;
     const auto held = m_ids->holders.find(idKey(id.trimmed().left(IdColumns)));
     if (held != m_ids->holders.end())
-        held->removeIf([swimmerKey](const std::pair<int, QByteArray> &h) {
-            return h.first == swimmerKey;
-        });
+        held->removeIf(
+            [swimmerKey](const std::pair<int, QByteArray> &h) { return h.first == swimmerKey; });
 }
 
 void Swimmers::beginImportLookups()
@@ -591,9 +591,7 @@ struct FileNames
         , last(asStored(file.lastName.trimmed()))
         , first(asStored(file.firstName.trimmed()))
         , preferred(asStored(file.preferredName.trimmed()))
-        , birthday(file.birthday.isValid() && file.birthday >= QDate(1901, 1, 1)
-                  ? file.birthday.toString(QStringLiteral("yyyy-MM-dd"))
-                  : QString())
+        , birthday(birthdayText(file.birthday))
     {
         if (file.firstCut)
             cutFrom = file.cutFrom.trimmed().isEmpty() ? first : asStored(file.cutFrom);
@@ -606,13 +604,14 @@ struct FileNames
             return !name.isEmpty()
                 && (sameText(rowFirst, name) || (!rowLegal.isEmpty() && sameText(rowLegal, name)));
         };
-        return is(first) || is(preferred) || (first.isEmpty() && preferred.isEmpty()
-            && rowFirst.trimmed().isEmpty());
+        return is(first) || is(preferred)
+            || (first.isEmpty() && preferred.isEmpty() && rowFirst.trimmed().isEmpty());
     }
     // The file's cut first name begins the row's first or legal name.
     bool cutFits(const QString &rowFirst, const QString &rowLegal) const
     {
-        return !cutFrom.isEmpty() && (beginsWith(rowFirst, cutFrom) || beginsWith(rowLegal, cutFrom));
+        return !cutFrom.isEmpty()
+            && (beginsWith(rowFirst, cutFrom) || beginsWith(rowLegal, cutFrom));
     }
     // Whether the names contradict the row's: a last name or every first name that neither
     // begins the other. A name either side leaves blank contradicts nothing.
@@ -623,7 +622,8 @@ struct FileNames
         if (!last.isEmpty() && !storedLast.isEmpty() && !namesAgree(storedLast, last))
             return true;
         QStringList fileFirsts;
-        for (const QString &name : { first, cutFrom.trimmed(), withPreferred ? preferred : QString() }) {
+        for (const QString &name :
+            { first, cutFrom.trimmed(), withPreferred ? preferred : QString() }) {
             if (!name.isEmpty())
                 fileFirsts << name;
         }
@@ -651,12 +651,12 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
 {
     // The texts as the queries compare them: a value of another type (NULL, a number, bytes)
     // compares otherwise.
-    Statement &all = db().prepare(
-        QStringLiteral("SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
-                       "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
-                       "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
-                       "typeof(Sex) = 'text', %1, TeamKey FROM Swimmer WHERE %2 ORDER BY SwimmerKey")
-            .arg(QLatin1String(StoredBirthday), where));
+    Statement &all = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
+        "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
+        "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
+        "typeof(Sex) = 'text', %1, TeamKey FROM Swimmer WHERE %2 ORDER BY SwimmerKey")
+                                      .arg(QLatin1String(StoredBirthday), where));
     all.bindAll(values);
     QList<ClubRow> rows;
     if (plain)
@@ -689,13 +689,12 @@ QList<Swimmers::ClubRow> Swimmers::idHolders(const QString &fileId)
                 rows << readRows(QStringLiteral("SwimmerKey = ?"), { key }, nullptr);
         }
     } else {
-        rows = readRows(
-            QStringLiteral("substr(ID, 1, %1) = ? COLLATE NOCASE").arg(IdColumns), { id.left(IdColumns) },
-            nullptr);
+        rows = readRows(QStringLiteral("substr(ID, 1, %1) = ? COLLATE NOCASE").arg(IdColumns),
+            { id.left(IdColumns) }, nullptr);
     }
     rows.removeIf([&id](const ClubRow &row) { return !idFits(row.id.trimmed(), id); });
-    std::sort(rows.begin(), rows.end(),
-        [](const ClubRow &a, const ClubRow &b) { return a.key < b.key; });
+    std::sort(
+        rows.begin(), rows.end(), [](const ClubRow &a, const ClubRow &b) { return a.key < b.key; });
     return rows;
 }
 
@@ -810,7 +809,8 @@ bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
     // first name does not name.
     for (const ClubRow &row : idHolders(file.id)) {
         if (row.notRelay && row.club == clubKey
-            && (sameText(row.first.trimmed(), preferred) || sameText(row.legal.trimmed(), preferred))
+            && (sameText(row.first.trimmed(), preferred)
+                || sameText(row.legal.trimmed(), preferred))
             && names.contradict(row.last, row.first, row.legal, false))
             return true;
     }
@@ -821,7 +821,8 @@ void Swimmers::DeleteSwimmer(int swimmerKey)
 {
     if (m_ids)
         forgetId(swimmerKey,
-            db().scalar(QStringLiteral("SELECT ID FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey })
+            db().scalar(
+                    QStringLiteral("SELECT ID FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey })
                 .toString());
     db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey });
     if (m_current == swimmerKey)

@@ -18,8 +18,8 @@ class clsPrinters;
 
 // Table Swimmer: swimmers and relay teams (a relay team is a row with RelayTeam set, its
 // relay letter in Lname), with the rosters of a club. Names and IDs from visiting clubs'
-// files are matched with bound parameters, without regard to case, as typed (a name may
-// hold an apostrophe or a double quote). Keys are int.
+// files are matched as bound parameters or in memory, without regard to case, as typed (a name
+// may hold an apostrophe or a double quote). Keys are int.
 //
 // Two positions: the "table" swimmer (the one AddSwimmer, setLegalID or setTbSwimmerKey
 // reached last, which getSwimup/setSwimup/setRelayOnly/setRelayTeam act on) and the roster
