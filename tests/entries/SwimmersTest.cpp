@@ -277,14 +277,14 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         = [](const QString &id, const QString &first, const QString &last, int c,
               const QString &preferred = {}, bool cut = false, const QDate &birthday = {}) {
               return [=](Swimmers &s) {
-                  return s.findClubSwimmer({ id, first, last, preferred, cut, birthday }, c);
+                  return s.findClubSwimmer({ id, first, last, preferred, cut, birthday, {} }, c);
               };
           };
     // A D0's first and last name followed by a D3's ID and preferred name.
     const auto other = [c = clubA](const QString &id, const QString &first, const QString &last,
                            const QString &preferred) {
         return [=](Swimmers &s) {
-            return int(s.namesOtherSwimmer({ id, first, last, preferred, false, {} }, c));
+            return int(s.namesOtherSwimmer({ id, first, last, preferred, false, {}, {} }, c));
         };
     };
     const auto named = [](const QString &first, const QString &last, int c) {
@@ -368,7 +368,7 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
 
     // Deleted, ANN leaves Ann to be found by her legal name.
     swimmers.DeleteSwimmer(ann2);
-    const Swimmers::FileSwimmer annLee { {}, "Ann", "Lee", {}, false, {} };
+    const Swimmers::FileSwimmer annLee { {}, "Ann", "Lee", {}, false, {}, {} };
     EXPECT_EQ(swimmers.findClubSwimmer(annLee, clubA), ann);
     EXPECT_EQ(table.findClubSwimmer(annLee, clubA), ann);
     swimmers.endImportLookups();

@@ -400,12 +400,14 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
                     = results ? reader.importResults(read, false) : reader.readteamsd3(read);
                 ASSERT_TRUE(done.imported) << done.refused.toStdString();
                 const QStringList carried = swimmersCarried(*meet);
-                if (meet == &db() && !before.contains(meet))
+                if (meet == &db() && !before.contains(meet)) {
                     EXPECT_EQ(carried.join('\n').toStdString(), expected.join('\n').toStdString());
+                }
                 EXPECT_EQ(carried.size(), expected.size());
-                if (before.contains(meet))
+                if (before.contains(meet)) {
                     EXPECT_EQ(carried.join('\n').toStdString(),
                         before.value(meet).join('\n').toStdString());
+                }
                 before.insert(meet, carried);
             }
         }
