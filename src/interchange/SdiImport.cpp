@@ -734,8 +734,9 @@ void SDIFile::keepStoredNames(const QString &preferredName)
     if (rs.firstCut && preferredName.size() > rs.cutFrom.trimmed().size()
         && Swimmers::fitsFileName(preferredName, rs.cutFrom.trimmed(), true))
         rs.legalName = preferredName;
-    // A stored name the file's begins (cut, an initial, a letter the code page lacks) stays.
-    if (!rs.legalName.isEmpty() && Swimmers::fitsFileName(legal, rs.legalName, true))
+    // A stored name the file's begins (cut, an initial, a letter the code page lacks, none)
+    // stays.
+    if (Swimmers::fitsFileName(legal, rs.legalName, true))
         rs.legalName = legal;
     if (Swimmers::fitsFileName(first, rs.firstName, true))
         rs.firstName = first;
