@@ -82,7 +82,17 @@ bool idFits(const QString &stored, const QString &file)
         || (stored.size() > file.size() && file.size() < IdColumns))
         return false;
     // As the ID column compares: ASCII letters folded.
-    return idKey(stored.left(file.size())) == idKey(file);
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        char16_t a = stored.at(i).unicode();
+        char16_t b = file.at(i).unicode();
+        if (a >= 'A' && a <= 'Z')
+            a = char16_t(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char16_t(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 // A text as the engine stores it when bound (a lone surrogate as U+FFFD), and whether memory
@@ -815,6 +825,25 @@ bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
             return true;
     }
     return false;
+}
+
+bool Swimmers::storedNames(int swimmerKey, QString *firstName, QString *legalName, QString *id)
+{
+    if (const ClubRow *row = heldRow(swimmerKey)) {
+        *firstName = row->first;
+        *legalName = row->legal;
+        *id = row->id;
+        return true;
+    }
+    Statement &names = db().prepare(
+        QStringLiteral("SELECT Frname, LegalName, ID FROM Swimmer WHERE SwimmerKey = ?"));
+    names.bindAll({ swimmerKey });
+    const bool found = names.step();
+    *firstName = found ? names.textValue(0) : QString();
+    *legalName = found ? names.textValue(1) : QString();
+    *id = found ? names.textValue(2) : QString();
+    names.reset();
+    return found;
 }
 
 void Swimmers::DeleteSwimmer(int swimmerKey)

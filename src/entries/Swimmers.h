@@ -130,6 +130,8 @@ public:
     // preferred name as first or legal name, and whose names the D0's contradict. A D3 that
     // follows another swimmer's D0 in a damaged file is known so.
     bool namesOtherSwimmer(const FileSwimmer &file, int clubKey);
+    // The stored first name, legal name and ID of a swimmer; false when there is none.
+    bool storedNames(int swimmerKey, QString *firstName, QString *legalName, QString *id);
     // Deletes the Swimmer row only (the caller removes the entries first).
     void DeleteSwimmer(int swimmerKey);
     // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.

@@ -716,17 +716,8 @@ void SDIFile::readD0Swimmer(bool create)
 void SDIFile::keepStoredNames(const QString &preferredName)
 {
     ReadState &rs = *m_read;
-    Statement &names = db().prepare(
-        QStringLiteral("SELECT Frname, LegalName, ID FROM Swimmer WHERE SwimmerKey = ?"));
-    names.bindAll({ rs.swimmerKey });
     QString first, legal;
-    rs.storedId.clear();
-    if (names.step()) {
-        first = names.textValue(0);
-        legal = names.textValue(1);
-        rs.storedId = names.textValue(2);
-    }
-    names.reset();
+    m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &rs.storedId);
     if (legal.isEmpty())
         legal = first;
     rs.storedFirst = first;
