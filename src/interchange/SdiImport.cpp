@@ -558,7 +558,12 @@ void SDIFile::readD3Record()
     QString id = Characters::left(rec.text(3, 14), IdSize);
     if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
         id = rs.storedId;
-    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, id);
+    // A swimmer the meet held without a legal name of her own keeps none while her first name
+    // is it.
+    const QString legal
+        = rs.storedLegalEmpty && rs.legalName == rs.firstName ? QString() : rs.legalName;
+    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, legal, id);
+    rs.storedLegalEmpty = legal.isEmpty();
     rs.storedFirst = Swimmers::firstRule(rs.firstName);
     rs.storedId = id;
 }
@@ -680,12 +685,14 @@ void SDIFile::readD0Swimmer(bool create)
         // took is not this one, though no ID or birth date tells them apart.
         rs.swimmerKey = m_swimmers->findClubSwimmer(
             file, rs.clubKey, d3 && file.id.isEmpty() ? rs.claimed : QSet<int>());
-        if (rs.swimmerKey == 0)
+        const bool found = rs.swimmerKey > 0;
+        if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
                 age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
         if (d3)
             rs.claimed.insert(rs.swimmerKey);
         keepStoredNames(file.preferredName);
+        rs.storedLegalEmpty = found && rs.storedLegalEmpty;
     } else if (d3) {
         // A D3 after a further D0 of the swimmer is judged as after her first.
         const bool judged = d3->text(3, 14) == rs.judgedId
@@ -718,6 +725,7 @@ void SDIFile::keepStoredNames(const QString &preferredName)
     ReadState &rs = *m_read;
     QString first, legal;
     m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &rs.storedId);
+    rs.storedLegalEmpty = legal.isEmpty();
     if (legal.isEmpty())
         legal = first;
     rs.storedFirst = first;

@@ -42,6 +42,7 @@ struct SDIFile::ReadState
     QString cutFrom; // and what of it the columns hold (Sdi::SwimmerName)
     // The first name and ID the D0's swimmer holds.
     QString storedFirst, storedId;
+    bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
     // The D3 right after the last D0 (null when none), and the same when it is taken as that
     // swimmer's; whether a D3 was read since that D0.
     const SdiRecord *adjacentD3 = nullptr;

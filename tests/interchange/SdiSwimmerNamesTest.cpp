@@ -133,7 +133,8 @@ protected:
 };
 
 // Each file read three times by the entries import and by the results import: every swimmer
-// once, with its own names, ID, swims and relay leg, the swimmers the meet held before first.
+// once, with its own names, ID, swims and relay leg, the swimmers the meet held before first
+// (who keep their names where the file's begin them, and no legal name where they had none).
 TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
 {
     struct Typed
@@ -158,7 +159,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a first name cut by the name columns",
             { d0("Featherstonehaugh-Smith, Chr", "03072014", "33.00"), d3("030714CHRFEAT", ""), E0,
                 f0("Featherstonehaugh-Smith, Chr", "030714CHRFEAT") },
-            "Christopher/Christopher//030714CHRFEAT/33.00/leg",
+            "Christopher///030714CHRFEAT/33.00/leg",
             { { "Christopher", "Featherstonehaugh-Smith", "030714CHRFEAT" } } },
         { "a preferred name that is another swimmer's first name",
             { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate"),
@@ -192,15 +193,15 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { { "Christina", "Featherstonehaugh-Smith", "" } } },
         { "a first name cut at its blank",
             { d0("Featherstonehaugh-Lim, Mary ", "", "34.00"), d3("", "Mary Ann") },
-            "Mary Ann/Mary Ann///34.00/", { { "Mary Ann", "Featherstonehaugh-Lim", "" } } },
+            "Mary Ann////34.00/", { { "Mary Ann", "Featherstonehaugh-Lim", "" } } },
         { "a first name cut one letter after its blank",
             { d0("Featherstonehaugh-Li, Mary A", "", "34.00"), d3("MARYANNLI", "Mary Ann") },
-            "Mary Ann/Mary Ann//MARYANNLI/34.00/",
+            "Mary Ann///MARYANNLI/34.00/",
             { { "Mary Ann", "Featherstonehaugh-Li", "MARYANNLI" } } },
         { "a letter the code page lacks, and an ID that fills its columns",
             { d0("Ng, ?ucja", "", "35.00"), d3("NGLUCJA1234567", "?ucja"), E0,
                 f0("NG, ?UCJA", "NGLUCJA1234567") },
-            QString::fromUtf8("Łucja/Łucja//NGLUCJA123456789/35.00/leg"),
+            QString::fromUtf8("Łucja///NGLUCJA123456789/35.00/leg"),
             { { QString::fromUtf8("Łucja"), "Ng", "NGLUCJA123456789" } } },
         { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
             QString::fromUtf8("José/////leg"),
@@ -214,7 +215,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "namesakes, one with an ID, one without",
             { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
                 d3("010114AMYXLEE", "Amy") },
-            "Amy/Amy//010114AMYXLEE/30.00/,Amy/Amy///31.00/",
+            "Amy///010114AMYXLEE/30.00/,Amy////31.00/",
             { { "Amy", "Lee", "010114AMYXLEE" }, { "Amy", "Lee", "" } } },
         { "namesakes without IDs or birth dates",
             { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
@@ -226,7 +227,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a stray D3 with another swimmer's ID",
             { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", ""),
                 d0("Brown, Tom", "", "31.00"), d3("030714TOMXBROW", "Tom") },
-            "Tom/Tom//030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
+            "Tom///030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
             { { "Tom", "Brown", "030714TOMXBROW" } } },
     };
     for (const bool results : { false, true }) {
