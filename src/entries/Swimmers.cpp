@@ -13,6 +13,10 @@
 
 namespace {
 
+// The width of the ID columns of the files' D3 and F0 records: an ID that fills them may have
+// been cut, and is held by a swimmer whose ID begins with it.
+constexpr int IdColumns = 14;
+
 const char *const RosterColumns
     = "SELECT Teams.TeamKey, Teams.TeamCode, Swimmer.SwimmerKey, Swimmer.Frname, "
       "Swimmer.Initial, Swimmer.Lname, Swimmer.LegalName, Swimmer.Sex, Swimmer.AgeClass, "
@@ -37,6 +41,58 @@ QByteArray idKey(const QString &id)
             c = char(c - 'A' + 'a');
     }
     return key;
+}
+
+// A letter of a stored name against one of a file's: every letter's case folded, and a "?" (a
+// letter a file's code page lacks, as the writer puts it, or a swimmer a file added so) standing
+// for any one.
+bool sameLetter(QChar stored, QChar file)
+{
+    return file == QLatin1Char('?') || stored == QLatin1Char('?') || stored == file
+        || stored.toCaseFolded() == file.toCaseFolded();
+}
+
+// Whether the stored text begins with the file's.
+bool beginsWith(const QString &stored, const QString &file)
+{
+    if (file.size() > stored.size())
+        return false;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        if (!sameLetter(stored.at(i), file.at(i)))
+            return false;
+    }
+    return true;
+}
+
+bool sameText(const QString &stored, const QString &file)
+{
+    return stored.size() == file.size() && beginsWith(stored, file);
+}
+
+// Whether one name begins the other: a cut name, an initial or a letter the code page lacks
+// never sets two names apart, Jacob and Jackson do.
+bool namesAgree(const QString &a, const QString &b)
+{
+    return a.size() <= b.size() ? beginsWith(b, a) : beginsWith(a, b);
+}
+
+bool idFits(const QString &stored, const QString &file)
+{
+    if (file.isEmpty() || stored.size() < file.size()
+        || (stored.size() > file.size() && file.size() < IdColumns))
+        return false;
+    // As the ID column compares: ASCII letters folded.
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        char16_t a = stored.at(i).unicode();
+        char16_t b = file.at(i).unicode();
+        if (a >= 'A' && a <= 'Z')
+            a = char16_t(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char16_t(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 // A text as the engine stores it when bound (a lone surrogate as U+FFFD), and whether memory
@@ -91,9 +147,7 @@ QString birthdayText(const QDate &date)
 
 bool Swimmers::fitsFileName(const QString &name, const QString &fileName, bool cut)
 {
-    return sameNoCase(name, fileName)
-        || (cut && name.size() >= fileName.size()
-            && sameNoCase(name.left(fileName.size()), fileName));
+    return cut ? beginsWith(name, fileName) : sameText(name, fileName);
 }
 
 Swimmers::Swimmers() = default;
@@ -302,7 +356,8 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
     if (m_rosters)
         noteRow(clubKey,
             { m_current, asStored(first), asStored(last), asStored(legal), asStored(id),
-                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam });
+                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam,
+                clubKey });
     return m_current;
 }
 
@@ -316,25 +371,9 @@ const QList<Swimmers::ClubRow> *Swimmers::clubRows(int clubKey)
         return nullptr;
     if (const auto held = m_rosters->rows.constFind(clubKey); held != m_rosters->rows.constEnd())
         return &*held;
-    // The texts as the queries compare them: a value of another type (NULL, a number, bytes)
-    // compares otherwise, and its club is left to the table.
-    Statement &all = db().prepare(
-        QStringLiteral("SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
-                       "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
-                       "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
-                       "typeof(Sex) = 'text', %1 FROM Swimmer WHERE TeamKey = ? ORDER BY "
-                       "SwimmerKey")
-            .arg(QLatin1String(StoredBirthday)));
-    all.bindAll({ clubKey });
-    QList<ClubRow> rows;
+    // A club with a value that is not text is left to the table, which compares it otherwise.
     bool plain = true;
-    while (plain && all.step()) {
-        plain = all.intValue(8) != 0;
-        rows.append({ all.intValue(0), all.textValue(1), all.textValue(2), all.textValue(3),
-            all.textValue(4), all.textValue(5), all.textValue(9), all.intValue(6) != 0,
-            all.intValue(7) != 0 });
-    }
-    all.reset();
+    QList<ClubRow> rows = readRows(QStringLiteral("TeamKey = ?"), { clubKey }, &plain);
     if (!plain) {
         m_rosters->unsure.insert(clubKey);
         return nullptr;
@@ -370,16 +409,22 @@ void Swimmers::noteRow(int clubKey, const ClubRow &row)
 
 void Swimmers::noteId(int swimmerKey, const QString &id)
 {
-    if (!m_ids || id.isEmpty())
+    if (!m_ids || id.trimmed().isEmpty())
         return;
-    const QByteArray key = idKey(id);
-    if (m_ids->unsure.contains(key))
+    auto &held = m_ids->holders[idKey(id.trimmed().left(IdColumns))];
+    const auto at = std::lower_bound(held.begin(), held.end(), swimmerKey,
+        [](const std::pair<int, QByteArray> &h, int key) { return h.first < key; });
+    held.insert(at, { swimmerKey, idKey(id) });
+}
+
+void Swimmers::forgetId(int swimmerKey, const QString &id)
+{
+    if (!m_ids || id.trimmed().isEmpty())
         return;
-    const auto held = m_ids->first.find(key);
-    if (held == m_ids->first.end())
-        m_ids->first.insert(key, swimmerKey);
-    else if (swimmerKey < *held)
-        *held = swimmerKey;
+    const auto held = m_ids->holders.find(idKey(id.trimmed().left(IdColumns)));
+    if (held != m_ids->holders.end())
+        held->removeIf(
+            [swimmerKey](const std::pair<int, QByteArray> &h) { return h.first == swimmerKey; });
 }
 
 void Swimmers::beginImportLookups()
@@ -398,9 +443,10 @@ void Swimmers::loadIds()
         QStringLiteral("SELECT SwimmerKey, ID FROM Swimmer WHERE ID IS NOT NULL AND ID <> '' "
                        "ORDER BY SwimmerKey"));
     while (all.step()) {
-        const QByteArray key = idKey(all.textValue(1));
-        if (!ids->first.contains(key))
-            ids->first.insert(key, all.intValue(0));
+        const QString id = all.textValue(1);
+        if (!id.trimmed().isEmpty())
+            ids->holders[idKey(id.trimmed().left(IdColumns))].append(
+                { all.intValue(0), idKey(id) });
     }
     all.reset();
     m_ids = std::move(ids);
@@ -480,16 +526,10 @@ void Swimmers::setLegalID(
             row->legal = asStored(firstRule(legalName));
             row->id = asStored(id);
         }
-        if (m_ids && !before.isEmpty() && idKey(before) != idKey(id)) {
-            // The lowest holder of the old ID gave it up; who holds it now is the table's to say.
-            const QByteArray key = idKey(before);
-            const auto held = m_ids->first.constFind(key);
-            if (held != m_ids->first.constEnd() && *held == swimmerKey) {
-                m_ids->first.remove(key);
-                m_ids->unsure.insert(key);
-            }
+        if (idKey(before) != idKey(id)) {
+            forgetId(swimmerKey, before);
+            noteId(swimmerKey, id);
         }
-        noteId(swimmerKey, id);
     }
 }
 
@@ -551,102 +591,147 @@ int Swimmers::findSwimmer(const QString &firstName, const QString &lastName, int
 
 namespace {
 
-// The names a file's ID is checked against, as stored when bound; a blank one is left empty,
-// for it contradicts nothing.
+// A file's swimmer as the look-ups weigh it against a stored row.
 struct FileNames
 {
-    QString last, first, preferred;
-    bool cut = false;
+    QString id, last, first, cutFrom, preferred, birthday;
 
     explicit FileNames(const Swimmers::FileSwimmer &file)
-        : last(given(file.lastName))
-        , first(given(file.firstName))
-        , preferred(given(file.preferredName))
-        , cut(file.firstCut)
-    { }
-    static QString given(const QString &name)
+        : id(asStored(file.id.trimmed()))
+        , last(asStored(file.lastName.trimmed()))
+        , first(asStored(file.firstName.trimmed()))
+        , preferred(asStored(file.preferredName.trimmed()))
+        , birthday(birthdayText(file.birthday))
     {
-        return name.trimmed().isEmpty() ? QString() : asStored(name);
+        if (file.firstCut)
+            cutFrom = file.cutFrom.trimmed().isEmpty() ? first : asStored(file.cutFrom);
     }
-    bool inMemory() const
-    {
-        return comparesInMemory(last) && comparesInMemory(first) && comparesInMemory(preferred);
-    }
-    // Whether the file's first name is the swimmer's first or legal name, or begins one where
-    // the file cut it.
-    bool firstFits(const QString &rowFirst, const QString &rowLegal) const
-    {
-        return !first.isEmpty()
-            && (Swimmers::fitsFileName(rowFirst, first, cut)
-                || Swimmers::fitsFileName(rowLegal, first, cut));
-    }
-    // As withNamesAgree's condition decides it: the last name is the swimmer's, and the
-    // file's first name or its preferred one fits the swimmer's first or legal name.
-    bool agreeWith(const QString &rowLast, const QString &rowFirst, const QString &rowLegal) const
-    {
-        if (!last.isEmpty() && !sameNoCase(rowLast, last))
-            return false;
-        if (first.isEmpty() && preferred.isEmpty())
-            return true;
-        return firstFits(rowFirst, rowLegal)
-            || (!preferred.isEmpty()
-                && (sameNoCase(rowFirst, preferred) || sameNoCase(rowLegal, preferred)));
-    }
-    QVariantList values() const { return { last, first, preferred, cut }; }
-};
 
-// FileNames::firstFits and agreeWith over a row of Swimmer, for FIRST_FITS and NAMES_AGREE in
-// `sql`; the names are bound as parameters `first` to `first` + 3 (FileNames::values).
-QString withNamesAgree(const char *sql, int first)
-{
-    const QString fits
-        = QStringLiteral("(?F <> '' AND (Frname = ?F OR LegalName = ?F OR (?C <> 0 AND "
-                         "(substr(Frname, 1, length(?F)) = ?F COLLATE NOCASE OR "
-                         "substr(LegalName, 1, length(?F)) = ?F COLLATE NOCASE))))");
-    const QString agree = QStringLiteral("((?L = '' OR Lname = ?L) AND ((?F = '' AND ?P = '') OR "
-                                         "FIRST_FITS OR (?P <> '' AND (Frname = ?P OR "
-                                         "LegalName = ?P))))")
-                              .replace(QLatin1String("FIRST_FITS"), fits);
-    QString out = QString::fromLatin1(sql)
-                      .replace(QLatin1String("NAMES_AGREE"), agree)
-                      .replace(QLatin1String("FIRST_FITS"), fits);
-    const char *marks[] = { "?L", "?F", "?P", "?C" };
-    for (int i = 0; i < 4; ++i)
-        out.replace(QLatin1String(marks[i]), QStringLiteral("?%1").arg(first + i));
-    return out;
-}
+    // The file's first name (or its preferred one) is the row's first or legal name.
+    bool wholeFits(const QString &rowFirst, const QString &rowLegal) const
+    {
+        const auto is = [&](const QString &name) {
+            return !name.isEmpty()
+                && (sameText(rowFirst, name) || (!rowLegal.isEmpty() && sameText(rowLegal, name)));
+        };
+        return is(first) || is(preferred)
+            || (first.isEmpty() && preferred.isEmpty() && rowFirst.trimmed().isEmpty());
+    }
+    // The file's cut first name begins the row's first or legal name.
+    bool cutFits(const QString &rowFirst, const QString &rowLegal) const
+    {
+        return !cutFrom.isEmpty()
+            && (beginsWith(rowFirst, cutFrom) || beginsWith(rowLegal, cutFrom));
+    }
+    // Whether the names contradict the row's: a last name or every first name that neither
+    // begins the other. A name either side leaves blank contradicts nothing.
+    bool contradict(const QString &rowLast, const QString &rowFirst, const QString &rowLegal,
+        bool withPreferred = true) const
+    {
+        const QString storedLast = rowLast.trimmed();
+        if (!last.isEmpty() && !storedLast.isEmpty() && !namesAgree(storedLast, last))
+            return true;
+        QStringList fileFirsts;
+        for (const QString &name :
+            { first, cutFrom.trimmed(), withPreferred ? preferred : QString() }) {
+            if (!name.isEmpty())
+                fileFirsts << name;
+        }
+        QStringList rowFirsts;
+        for (const QString &name : { rowFirst.trimmed(), rowLegal.trimmed() }) {
+            if (!name.isEmpty())
+                rowFirsts << name;
+        }
+        if (fileFirsts.isEmpty() || rowFirsts.isEmpty())
+            return false;
+        for (const QString &f : fileFirsts) {
+            for (const QString &r : rowFirsts) {
+                if (namesAgree(r, f))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
 
 } // namespace
 
+QList<Swimmers::ClubRow> Swimmers::readRows(
+    const QString &where, const QVariantList &values, bool *plain)
+{
+    // The texts as the queries compare them: a value of another type (NULL, a number, bytes)
+    // compares otherwise.
+    Statement &all = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
+        "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
+        "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
+        "typeof(Sex) = 'text', %1, TeamKey FROM Swimmer WHERE %2 ORDER BY SwimmerKey")
+                                      .arg(QLatin1String(StoredBirthday), where));
+    all.bindAll(values);
+    QList<ClubRow> rows;
+    if (plain)
+        *plain = true;
+    while (all.step()) {
+        if (plain && all.intValue(8) == 0)
+            *plain = false;
+        rows.append({ all.intValue(0), all.textValue(1), all.textValue(2), all.textValue(3),
+            all.textValue(4), all.textValue(5), all.textValue(9), all.intValue(6) != 0,
+            all.intValue(7) != 0, all.intValue(10) });
+    }
+    all.reset();
+    return rows;
+}
+
+QList<Swimmers::ClubRow> Swimmers::idHolders(const QString &fileId)
+{
+    const QString id = fileId.trimmed();
+    QList<ClubRow> rows;
+    if (id.isEmpty())
+        return rows;
+    if (m_importLookups && !m_ids)
+        loadIds();
+    if (m_ids) {
+        for (const auto &[key, heldId] : m_ids->holders.value(idKey(id.left(IdColumns)))) {
+            Q_UNUSED(heldId);
+            if (const ClubRow *row = heldRow(key))
+                rows << *row;
+            else
+                rows << readRows(QStringLiteral("SwimmerKey = ?"), { key }, nullptr);
+        }
+    } else {
+        rows = readRows(QStringLiteral("substr(ID, 1, %1) = ? COLLATE NOCASE").arg(IdColumns),
+            { id.left(IdColumns) }, nullptr);
+    }
+    rows.removeIf([&id](const ClubRow &row) { return !idFits(row.id.trimmed(), id); });
+    std::sort(
+        rows.begin(), rows.end(), [](const ClubRow &a, const ClubRow &b) { return a.key < b.key; });
+    return rows;
+}
+
+int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
+{
+    const FileNames names(file);
+    int found = 0;
+    int foundRank = -1;
+    for (const ClubRow &row : holders) {
+        if (!row.notRelay || names.contradict(row.last, row.first, row.legal))
+            continue;
+        // Of twins whose names a cut name begins, the one it names whole; then the one of the
+        // file's birth date.
+        const int rank = (names.wholeFits(row.first, row.legal) ? 4 : 0)
+            + (names.cutFits(row.first, row.legal) ? 2 : 0)
+            + (!names.birthday.isEmpty() && row.birthday == names.birthday ? 1 : 0);
+        if (rank > foundRank) {
+            found = row.key;
+            foundRank = rank;
+        }
+    }
+    return found;
+}
+
 int Swimmers::findSwimmerbyID(const FileSwimmer &file)
 {
-    const int lowest = findSwimmerbyID(file.id);
-    if (lowest == 0)
-        return 0;
-    // Of twins whose names a cut name begins, the one it names whole.
-    if (file.firstCut) {
-        FileSwimmer whole = file;
-        whole.firstCut = false;
-        if (const int key = findSwimmerbyID(whole))
-            return key;
-    }
-    const FileNames names(file);
-    Statement &agrees = db().prepare(
-        withNamesAgree("SELECT SwimmerKey FROM Swimmer WHERE SwimmerKey = ?1 AND NAMES_AGREE", 2));
-    agrees.bindAll(QVariantList { lowest } + names.values());
-    int key = agrees.step() ? agrees.intValue(0) : 0;
-    agrees.reset();
-    if (key > 0)
-        return key;
-    // Rarely more than one swimmer holds an ID; the column has no index.
-    Statement &other = db().prepare(withNamesAgree(
-        "SELECT SwimmerKey FROM Swimmer WHERE ID = ?1 AND SwimmerKey > ?2 AND NAMES_AGREE "
-        "ORDER BY SwimmerKey LIMIT 1",
-        3));
-    other.bindAll(QVariantList { file.id, lowest } + names.values());
-    key = other.step() ? other.intValue(0) : 0;
-    other.reset();
-    return key;
+    return bestHolder(file, idHolders(file.id));
 }
 
 int Swimmers::findSwimmerbyID(const QString &id)
@@ -656,9 +741,12 @@ int Swimmers::findSwimmerbyID(const QString &id)
     if (m_importLookups && !m_ids)
         loadIds();
     if (m_ids) {
-        const QByteArray key = idKey(id);
-        if (!m_ids->unsure.contains(key))
-            return m_ids->first.value(key, 0);
+        const QByteArray whole = idKey(id);
+        for (const auto &[key, heldId] : m_ids->holders.value(idKey(id.left(IdColumns)))) {
+            if (heldId == whole)
+                return key;
+        }
+        return 0;
     }
     Statement &find = db().prepare(
         QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE ID = ? ORDER BY SwimmerKey LIMIT 1"));
@@ -668,92 +756,103 @@ int Swimmers::findSwimmerbyID(const QString &id)
     return key;
 }
 
-int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey)
+int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken)
 {
-    const QString trimmedId = file.id.trimmed();
-    const QString storedId = asStored(trimmedId);
-    const QString first = asStored(file.firstName);
-    const QString last = asStored(file.lastName);
-    const QString birthday = birthdayText(file.birthday);
-    const FileNames names(file);
-    if (const QList<ClubRow> *rows = clubRows(clubKey); rows && comparesInMemory(storedId)
-        && comparesInMemory(first) && comparesInMemory(last) && names.inMemory()) {
-        // As the query orders them: a swimmer of the ID first, then one of the first name, then
-        // one of the legal name, then the lowest key.
-        int found = 0;
-        int foundRank = -1;
-        for (const ClubRow &row : *rows) {
-            if (!row.notRelay)
-                continue;
-            const bool byId = !storedId.isEmpty() && sameNoCase(row.id, storedId)
-                && names.agreeWith(row.last, row.first, row.legal);
-            const bool byFirst = sameNoCase(row.first, first);
-            const bool whole = byFirst || sameNoCase(row.legal, first);
-            const bool named = sameNoCase(row.last, last)
-                && (whole || names.firstFits(row.first, row.legal))
-                && (storedId.isEmpty() || row.id.isEmpty() || sameNoCase(row.id, storedId))
-                && (birthday.isEmpty() || row.birthday.isEmpty() || row.birthday == birthday);
-            if (!byId && !named)
-                continue;
-            const int rank = (byId ? 4 : 0) + (byFirst ? 2 : 0) + (whole ? 1 : 0);
-            if (rank > foundRank) {
-                found = row.key;
-                foundRank = rank;
-            }
-        }
-        return found;
+    QList<ClubRow> read;
+    const QList<ClubRow> *rows = clubRows(clubKey);
+    if (!rows) {
+        read = readRows(QStringLiteral("TeamKey = ?"), { clubKey }, nullptr);
+        rows = &read;
     }
-    Statement &find = db().prepare(
-        withNamesAgree("SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND "
-                       "((?2 <> '' AND ID = ?2 AND NAMES_AGREE) OR (Lname = ?3 AND (Frname = ?4 "
-                       "OR LegalName = ?4 OR FIRST_FITS) AND (?2 = '' OR IFNULL(ID, '') = '' OR "
-                       "ID = ?2) AND (?9 = '' OR BIRTHDAY = '' OR BIRTHDAY = ?9))) "
-                       "ORDER BY (?2 <> '' AND ID = ?2 AND NAMES_AGREE) DESC, Frname = ?4 DESC, "
-                       "(Frname = ?4 OR LegalName = ?4) DESC, SwimmerKey LIMIT 1",
-            5)
-            .replace(QLatin1String("BIRTHDAY"), QLatin1String(StoredBirthday)));
-    find.bindAll(QVariantList { clubKey, trimmedId, file.lastName, file.firstName } + names.values()
-        + QVariantList { birthday });
-    const int key = find.step() ? find.intValue(0) : 0;
-    find.reset();
-    return key;
+    const FileNames names(file);
+    // A swimmer the file's ID names.
+    if (!names.id.isEmpty()) {
+        QList<ClubRow> holders;
+        for (const ClubRow &row : *rows) {
+            if (idFits(row.id.trimmed(), names.id))
+                holders << row;
+        }
+        if (const int key = bestHolder(file, holders))
+            return key;
+    }
+    // Else one of the names who holds no other ID and no other birth date. A cut name takes a
+    // swimmer it only begins when she holds what the file gives. Of several: one without an ID
+    // where the file gives none, one it names whole, by first name before legal name, one of
+    // the file's birth date (or of none where it gives none), then the lowest key.
+    int found = 0;
+    int foundRank = -1;
+    for (const ClubRow &row : *rows) {
+        if (!row.notRelay || !sameText(row.last.trimmed(), names.last) || taken.contains(row.key))
+            continue;
+        const QString first = row.first.trimmed();
+        const QString legal = row.legal.trimmed();
+        const bool whole = names.wholeFits(first, legal);
+        if (!whole && !names.cutFits(first, legal))
+            continue;
+        const bool hasId = !row.id.trimmed().isEmpty();
+        if (!names.id.isEmpty() && hasId)
+            continue;
+        if (!names.birthday.isEmpty() && !row.birthday.isEmpty() && row.birthday != names.birthday)
+            continue;
+        if (!whole
+            && (!names.id.isEmpty()
+                || (!names.birthday.isEmpty() && row.birthday != names.birthday)))
+            continue;
+        const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
+        const int rank = (hasId ? 0 : 8) + (whole ? 4 : 0) + (byFirst ? 2 : 0)
+            + (row.birthday == names.birthday ? 1 : 0);
+        if (rank > foundRank) {
+            found = row.key;
+            foundRank = rank;
+        }
+    }
+    return found;
 }
 
 bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
 {
-    const QString storedId = asStored(file.id.trimmed());
-    const QString preferred = asStored(file.preferredName);
-    const QString last = asStored(file.lastName);
-    FileSwimmer d0 = file;
-    d0.preferredName.clear();
-    const FileNames names(d0);
-    // Whether the row is one the ID and preferred name stand for: that first or legal name,
-    // and the ID, or the last name and no other ID; and whether the D0's name is not its.
-    const auto other = [&](const ClubRow &row) {
-        return row.notRelay
-            && (sameNoCase(row.first, preferred) || sameNoCase(row.legal, preferred))
-            && ((!storedId.isEmpty() && sameNoCase(row.id, storedId))
-                || (sameNoCase(row.last, last)
-                    && (storedId.isEmpty() || row.id.isEmpty() || sameNoCase(row.id, storedId))))
-            && !names.firstFits(row.first, row.legal);
-    };
-    if (const QList<ClubRow> *rows = clubRows(clubKey); rows && comparesInMemory(storedId)
-        && comparesInMemory(preferred) && comparesInMemory(last) && names.inMemory())
-        return std::any_of(rows->begin(), rows->end(), other);
-    Statement &find = db().prepare(withNamesAgree(
-        "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?1 AND RelayTeam = 0 AND (Frname = ?2 OR "
-        "LegalName = ?2) AND ((?3 <> '' AND ID = ?3) OR (Lname = ?4 AND (?3 = '' OR IFNULL(ID, "
-        "'') = '' OR ID = ?3))) AND NOT FIRST_FITS LIMIT 1",
-        5));
-    find.bindAll(QVariantList { clubKey, file.preferredName, file.id.trimmed(), file.lastName }
-        + names.values());
-    const bool found = find.step();
-    find.reset();
+    const QString preferred = file.preferredName.trimmed();
+    if (preferred.isEmpty() || file.id.trimmed().isEmpty())
+        return false;
+    const FileNames names(file);
+    // A swimmer of the club who holds the ID under the preferred name, and whom the D0's own
+    // first name does not name.
+    for (const ClubRow &row : idHolders(file.id)) {
+        if (row.notRelay && row.club == clubKey
+            && (sameText(row.first.trimmed(), preferred)
+                || sameText(row.legal.trimmed(), preferred))
+            && names.contradict(row.last, row.first, row.legal, false))
+            return true;
+    }
+    return false;
+}
+
+bool Swimmers::storedNames(int swimmerKey, QString *firstName, QString *legalName, QString *id)
+{
+    if (const ClubRow *row = heldRow(swimmerKey)) {
+        *firstName = row->first;
+        *legalName = row->legal;
+        *id = row->id;
+        return true;
+    }
+    Statement &names = db().prepare(
+        QStringLiteral("SELECT Frname, LegalName, ID FROM Swimmer WHERE SwimmerKey = ?"));
+    names.bindAll({ swimmerKey });
+    const bool found = names.step();
+    *firstName = found ? names.textValue(0) : QString();
+    *legalName = found ? names.textValue(1) : QString();
+    *id = found ? names.textValue(2) : QString();
+    names.reset();
     return found;
 }
 
 void Swimmers::DeleteSwimmer(int swimmerKey)
 {
+    if (m_ids)
+        forgetId(swimmerKey,
+            db().scalar(
+                    QStringLiteral("SELECT ID FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey })
+                .toString());
     db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey = ?"), { swimmerKey });
     if (m_current == swimmerKey)
         m_current = 0;

@@ -18,8 +18,8 @@ class clsPrinters;
 
 // Table Swimmer: swimmers and relay teams (a relay team is a row with RelayTeam set, its
 // relay letter in Lname), with the rosters of a club. Names and IDs from visiting clubs'
-// files are matched with bound parameters, without regard to case, as typed (a name may
-// hold an apostrophe or a double quote). Keys are int.
+// files are matched as bound parameters or in memory, without regard to case, as typed (a name
+// may hold an apostrophe or a double quote). Keys are int.
 //
 // Two positions: the "table" swimmer (the one AddSwimmer, setLegalID or setTbSwimmerKey
 // reached last, which getSwimup/setSwimup/setRelayOnly/setRelayTeam act on) and the roster
@@ -84,47 +84,54 @@ public:
     // A swimmer as a file names it.
     struct FileSwimmer
     {
-        QString id; // blank when the file gives none
+        QString id; // blank when the file gives none; one that fills the 14 ID columns may be cut
         QString firstName, lastName;
         QString preferredName; // of the swimmer's D3; blank when none
-        // The first name ends where the file's name columns end, so it may be cut: it then
-        // agrees with a stored name it begins.
+        // The name reaches the end of the file's name columns, so its first name may be cut
+        // there: it then also agrees with a stored name that `cutFrom` begins.
         bool firstCut = false;
         QDate birthday; // none when invalid or before 1901
+        // The first name as the columns hold it where they may have cut it: "Mary " or "Mary A"
+        // of a "Mary Ann" (read as Mary with the initial A); empty means firstName.
+        QString cutFrom;
     };
-    // The lowest-keyed swimmer of any club who holds the ID and whose names do not contradict
-    // the file's (see findClubSwimmer), one a cut first name names whole before one it only
-    // begins; 0 when none. Twins born the same day share an ID.
+    // Names compare letter by letter with every letter's case folded, and a "?" of the file
+    // (a letter its code page lacks) stands for any one letter. Names agree where one begins
+    // the other (a cut name, an initial); Jacob and Jackson do not.
+    //
+    // The swimmer (not a relay team) of any club who holds the file's ID, whatever the file's
+    // names say, unless they contradict hers (a last name, or every first name, that neither
+    // begins the other): twins born the same day share an ID, and a stray ID names nobody
+    // else. Of several: one the file's first name or preferred name names whole, one a cut
+    // name begins, one of the file's birth date, then the lowest key; 0 when none.
     int findSwimmerbyID(const FileSwimmer &file);
     // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
     // IDs read once at the start (the ID column has no index, and a results file asks for
     // every relay leg by ID); findClubSwimmer, namesOtherSwimmer, findSwimmer and findRelayTeam
     // from the club's rows, read at its first look-up (the table walks the club's rows for
     // every new swimmer). Both are kept current with the swimmers this object adds, renames,
-    // makes relay teams or deletes, and compare as the table does: case folded for ASCII
-    // letters only, a text with a character the comparison in memory cannot vouch for (a NUL,
-    // U+FFFD) and a club with a row that is not plain text are asked of the table. Only for a
-    // stretch in which no other writer changes table Swimmer: one import command in its
-    // transaction (all the files of "Import all files" together).
+    // makes relay teams or deletes. findSwimmer and findRelayTeam compare as the table does
+    // (case folded for ASCII letters only); a club with a row that is not plain text is asked
+    // of the table. Only for a stretch in which no other writer changes table Swimmer: one
+    // import command in its transaction (all the files of "Import all files" together).
     void beginImportLookups();
     void endImportLookups();
-    // A swimmer (not a relay team) of the club known by the file's ID, else by last name and a
-    // first name that is its stored first name or its legal one (a swimmer renamed by a
-    // preferred name is still found by the name the file gives); 0 when none. An ID alone
-    // never decides, since twins born the same day get one ID: it counts only where the names
-    // do not contradict it, that is, where the last name is the swimmer's and the file's first
-    // name or its preferred one is the swimmer's first or legal name. A name the file leaves
-    // blank contradicts nothing. Names alone never take a swimmer who holds another ID than
-    // the file's, or another birth date: two swimmers of one name stay two. A stored first
-    // name before a stored legal one, a whole name before one a cut name begins, then the
-    // lowest key.
-    int findClubSwimmer(const FileSwimmer &file, int clubKey);
+    // A swimmer (not a relay team) of the club: the one the file's ID names (as
+    // findSwimmerbyID, within the club), else one of the last name and a first name that is
+    // her first or legal name, or the file's preferred name. Names alone never take a swimmer
+    // who holds another ID or another birth date, and a cut first name takes a swimmer it only
+    // begins when the file gives no ID and no birth date she does not hold. Of several: one
+    // without an ID where the file gives none, one named whole, by first name before legal
+    // name, one of the file's birth date (or of none where it gives none), then the lowest key.
+    // Names never take a swimmer `taken` (by another swimmer of the same file).
+    int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
-    // first and last name, name a swimmer of the club whom that first name does not: a
-    // swimmer (not a relay team) of the preferred name as first or legal name who holds the
-    // ID, or who has the last name and no other ID. A D3 that follows another swimmer's D0 in
-    // a damaged file is known so.
+    // first and last name, name another swimmer of the club: one who holds the ID under the
+    // preferred name as first or legal name, and whose names the D0's contradict. A D3 that
+    // follows another swimmer's D0 in a damaged file is known so.
     bool namesOtherSwimmer(const FileSwimmer &file, int clubKey);
+    // The stored first name, legal name and ID of a swimmer; false when there is none.
+    bool storedNames(int swimmerKey, QString *firstName, QString *legalName, QString *id);
     // Deletes the Swimmer row only (the caller removes the entries first).
     void DeleteSwimmer(int swimmerKey);
     // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.
@@ -136,7 +143,7 @@ public:
     static QString firstRule(const QString &text);
     static QString lastRule(const QString &text);
     // Whether a name is the one a file gives, or begins with it where the file may have cut it
-    // (`cut`), compared as the name columns compare (ASCII letters folded, NOCASE).
+    // (`cut`), compared as the file look-ups compare names.
     static bool fitsFileName(const QString &name, const QString &fileName, bool cut);
 
     // The swims-per-club report "Total Swimmers and swims": per club (in code order), its
@@ -160,14 +167,14 @@ private:
     Database &db() const;
     QString defaultSex() const;
     void noteId(int swimmerKey, const QString &id);
+    void forgetId(int swimmerKey, const QString &id);
     void loadIds();
 
-    // The lowest key per ID (folded as the column compares it), while an import runs; IDs
-    // whose lowest holder was renamed since are asked of the table.
+    // The holders of each ID while an import runs, by the ID's first 14 characters folded as
+    // the column compares them: each holder's key (ascending) and whole ID so folded.
     struct IdLookups
     {
-        QHash<QByteArray, int> first;
-        QSet<QByteArray> unsure;
+        QHash<QByteArray, QList<std::pair<int, QByteArray>>> holders;
     };
     bool m_importLookups = false;
     std::unique_ptr<IdLookups> m_ids; // read on the first lookup
@@ -181,7 +188,14 @@ private:
         QString birthday; // "yyyy-MM-dd"; empty when none
         bool notRelay = false; // RelayTeam = 0
         bool relay = false; // IFNULL(RelayTeam, 0) <> 0
+        int club = 0;
     };
+    // Rows of table Swimmer that the condition (bound values) takes, in key order; *plain tells
+    // whether all their texts are text.
+    QList<ClubRow> readRows(const QString &where, const QVariantList &values, bool *plain);
+    // The swimmers the file's ID names, in key order.
+    QList<ClubRow> idHolders(const QString &fileId);
+    int bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters

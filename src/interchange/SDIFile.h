@@ -268,9 +268,10 @@ private:
     bool d3IsOwn(const SdiRecord &d3);
     // The club's D0s that d3IsOwn weighs, read once per club.
     const QList<Sdi::SwimmerName> &d0sWithoutD3();
-    // For a first name the D0's columns may have cut: the swimmer's stored first and legal
-    // names where they begin with it, else the D3's preferred name as the legal one.
-    void keepWholeFirstName(const QString &preferredName);
+    // The names the D0's swimmer keeps: her stored first and legal names where the file's
+    // begin them (cut, an initial, a letter the code page lacks); for a cut first name, else
+    // the D3's preferred name as the legal one when it begins with it.
+    void keepStoredNames(const QString &preferredName);
     // The swimmer of the current F0: of its ID where the names agree, else of its names in
     // the club, else added (results: its names read trimmed; `sex` that of a leg added).
     int legSwimmer(bool results, QString sex);

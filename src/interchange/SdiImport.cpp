@@ -509,6 +509,7 @@ void SDIFile::readC1Record()
     rs.previousName.clear();
     rs.previousId.clear();
     rs.previousBirthday = QDate();
+    rs.previousHadD3 = false;
     rs.swimmerKey = 0;
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
@@ -540,20 +541,31 @@ void SDIFile::readD3Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    if (rs.swimmerKey <= 0 || rs.rec == rs.refusedD3)
+    // Only the first D3 after a D0, and taken as that swimmer's: a second D3, or one that names
+    // another swimmer than its D0's (a damaged file), changes nobody.
+    if (rs.swimmerKey <= 0 || rs.d3Read)
         return;
-    // A D3 that names another swimmer than its D0's follows the wrong D0 (a damaged file): it
-    // changes neither of them.
+    rs.d3Read = true;
+    if (rs.rec != rs.ownD3 && (rs.rec == rs.adjacentD3 || !d3IsOwn(rec)))
+        return;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
-    if (rs.rec != rs.ownD3) {
-        const bool judged = !rs.judgedId.isEmpty() && rec.text(3, 14) == rs.judgedId
-            && preferred == rs.judgedPreferred;
-        if (judged ? !rs.judgedOwn : !d3IsOwn(rec))
-            return;
-    }
     if (!preferred.isEmpty())
         rs.firstName = preferred;
-    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, rs.legalName, rec.text(3, 14));
+    // What the file cut or could not spell (a "?" for a letter its code page lacks) keeps the
+    // stored name it stands for; a blank ID or one cut by its columns keeps the stored one.
+    if (Swimmers::fitsFileName(rs.storedFirst, rs.firstName, true))
+        rs.firstName = rs.storedFirst;
+    QString id = Characters::left(rec.text(3, 14), IdSize);
+    if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
+        id = rs.storedId;
+    // A swimmer the meet held without a legal name of her own keeps none while her first name
+    // is it.
+    const QString legal
+        = rs.storedLegalEmpty && rs.legalName == rs.firstName ? QString() : rs.legalName;
+    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, legal, id);
+    rs.storedLegalEmpty = legal.isEmpty();
+    rs.storedFirst = Swimmers::firstRule(rs.firstName);
+    rs.storedId = id;
 }
 
 const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
@@ -591,7 +603,8 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3)
     const ReadState &rs = *m_read;
     const QString preferred = Characters::left(d3.name(17, 15), FirstNameSize);
     if (preferred.isEmpty() || rs.firstName.isEmpty()
-        || Swimmers::fitsFileName(preferred, rs.firstName, rs.firstCut))
+        || Swimmers::fitsFileName(preferred, rs.firstName, false)
+        || (rs.firstCut && Swimmers::fitsFileName(preferred, rs.cutFrom, true)))
         return true;
     // A preferred name other than the D0's first name is a swimmer's own (Kate for Katherine)
     // unless it is another swimmer's: one the meet holds, or one of the club's D0s in the file
@@ -599,14 +612,16 @@ bool SDIFile::d3IsOwn(const SdiRecord &d3)
     // the ID does not carry this D0's first name: a misplaced D3 may name a swimmer of any last
     // name, but one whose ID is this swimmer's is hers.
     const Swimmers::FileSwimmer named { d3.text(3, 14), rs.firstName, rs.lastName, preferred,
-        rs.firstCut, {} };
+        rs.firstCut, {}, rs.cutFrom };
     if (m_swimmers->namesOtherSwimmer(named, rs.clubKey))
         return false;
     const bool idCarriesName = USSID::isDated(d3.text(3, 14), rs.legalName, rs.firstName);
     for (const Sdi::SwimmerName &name : d0sWithoutD3()) {
         if (idCarriesName && !Swimmers::fitsFileName(name.last, rs.lastName, false))
             continue;
-        if (!name.first.isEmpty() && Swimmers::fitsFileName(preferred, name.first, name.firstCut))
+        if (!name.first.isEmpty()
+            && (Swimmers::fitsFileName(preferred, name.first, false)
+                || (name.firstCut && Swimmers::fitsFileName(preferred, name.cutFrom, true))))
             return false;
     }
     return true;
@@ -625,19 +640,24 @@ void SDIFile::readD0Swimmer(bool create)
     const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
     const QString d3Id = d3 ? d3->text(3, 14) : QString();
     // A D0 of the name of the one before is that swimmer's next entry, unless an ID or a birth
-    // date tells them apart.
+    // date tells them apart, or a D3 follows it as one followed her first D0: a swimmer's D3
+    // comes once, after her first D0, so two namesakes written one after the other (one
+    // without an ID) stay two.
     const bool sameSwimmer = name == rs.previousName
         && !(birthday.isValid() && rs.previousBirthday.isValid() && birthday != rs.previousBirthday)
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
-            || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0);
+            || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
+        && !(d3 && rs.previousHadD3);
     if (!sameSwimmer) {
         rs.previousName = name;
         rs.previousBirthday = birthday;
+        rs.previousHadD3 = d3 != nullptr;
         const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
         rs.firstName = Characters::left(parts.first, FirstNameSize);
         rs.lastName = Characters::left(parts.last, LastNameSize);
         rs.initial = parts.initial;
         rs.firstCut = parts.firstCut;
+        rs.cutFrom = Characters::left(parts.cutFrom, FirstNameSize);
         rs.legalName = parts.comma ? rs.firstName : QString();
         QString sex = rec.text(66, 1);
         if (sex.isEmpty())
@@ -648,9 +668,9 @@ void SDIFile::readD0Swimmer(bool create)
         if (age == 0 && birthday.isValid())
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
-        Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday };
+        Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
+            rs.cutFrom };
         rs.ownD3 = nullptr;
-        rs.refusedD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
         rs.judgedOwn = d3 && d3IsOwn(*d3);
@@ -658,18 +678,29 @@ void SDIFile::readD0Swimmer(bool create)
             rs.ownD3 = d3;
             file.id = d3Id;
             file.preferredName = rs.judgedPreferred;
-        } else {
-            rs.refusedD3 = d3;
         }
         rs.previousId = file.id;
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
-        rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey);
-        if (rs.firstCut)
-            keepWholeFirstName(file.preferredName);
-        if (rs.swimmerKey == 0)
+        // A swimmer's D3 comes once, after her first D0: a swimmer another D0 and D3 of the file
+        // took is not this one, though no ID or birth date tells them apart.
+        rs.swimmerKey = m_swimmers->findClubSwimmer(
+            file, rs.clubKey, d3 && file.id.isEmpty() ? rs.claimed : QSet<int>());
+        const bool found = rs.swimmerKey > 0;
+        if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
                 age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+        if (d3)
+            rs.claimed.insert(rs.swimmerKey);
+        keepStoredNames(file.preferredName);
+        rs.storedLegalEmpty = found && rs.storedLegalEmpty;
+    } else if (d3) {
+        // A D3 after a further D0 of the swimmer is judged as after her first.
+        const bool judged = d3->text(3, 14) == rs.judgedId
+            && Characters::left(d3->name(17, 15), FirstNameSize) == rs.judgedPreferred;
+        rs.ownD3 = (judged ? rs.judgedOwn : d3IsOwn(*d3)) ? d3 : nullptr;
     }
+    rs.d3Read = false;
+    rs.adjacentD3 = d3;
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
@@ -689,33 +720,25 @@ void SDIFile::readD0Swimmer(bool create)
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
 }
 
-void SDIFile::keepWholeFirstName(const QString &preferredName)
+void SDIFile::keepStoredNames(const QString &preferredName)
 {
     ReadState &rs = *m_read;
-    const QString cut = rs.firstName;
-    const auto begins = [&cut](const QString &whole) {
-        return whole.size() > cut.size() && whole.startsWith(cut, Qt::CaseInsensitive);
-    };
-    QString first;
-    QString legal;
-    if (rs.swimmerKey > 0) {
-        Statement &names = db().prepare(
-            QStringLiteral("SELECT Frname, LegalName FROM Swimmer WHERE SwimmerKey = ?"));
-        names.bindAll({ rs.swimmerKey });
-        if (names.step()) {
-            first = names.textValue(0);
-            legal = names.textValue(1);
-        }
-        names.reset();
-        if (legal.isEmpty())
-            legal = first;
-    }
-    if (begins(first))
-        rs.firstName = first;
-    if (begins(legal))
-        rs.legalName = legal;
-    else if (begins(preferredName))
+    QString first, legal;
+    m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &rs.storedId);
+    rs.storedLegalEmpty = legal.isEmpty();
+    if (legal.isEmpty())
+        legal = first;
+    rs.storedFirst = first;
+    // A cut first name is the whole one the preferred name gives.
+    if (rs.firstCut && preferredName.size() > rs.cutFrom.trimmed().size()
+        && Swimmers::fitsFileName(preferredName, rs.cutFrom.trimmed(), true))
         rs.legalName = preferredName;
+    // A stored name the file's begins (cut, an initial, a letter the code page lacks, none)
+    // stays.
+    if (Swimmers::fitsFileName(legal, rs.legalName, true))
+        rs.legalName = legal;
+    if (Swimmers::fitsFileName(first, rs.firstName, true))
+        rs.firstName = first;
 }
 
 void SDIFile::readD0Entry()
@@ -876,6 +899,7 @@ int SDIFile::legSwimmer(bool results, QString sex)
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
         leg.firstName = Characters::left(name.first, FirstNameSize);
         leg.firstCut = name.firstCut;
+        leg.cutFrom = Characters::left(name.cutFrom, FirstNameSize);
     } else if (!results) {
         leg.lastName = QStringLiteral(" ");
         leg.firstName = QStringLiteral(" ");

@@ -33,13 +33,21 @@ struct SDIFile::ReadState
     // (invalid when none): a D0 of the same name with another one is another swimmer.
     QString previousId;
     QDate previousBirthday;
+    bool previousHadD3 = false; // a D3 followed that swimmer's first D0
+    QSet<int> claimed; // the swimmers the file's D0s with a D3 took so far
 
     int swimmerKey = 0;
     QString firstName, legalName, lastName, initial;
     bool firstCut = false; // the last D0's first name may be cut at the end of its columns
-    // The D3 after the last D0, taken as that swimmer's or refused as another's.
+    QString cutFrom; // and what of it the columns hold (Sdi::SwimmerName)
+    // The first name and ID the D0's swimmer holds.
+    QString storedFirst, storedId;
+    bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
+    // The D3 right after the last D0 (null when none), and the same when it is taken as that
+    // swimmer's; whether a D3 was read since that D0.
+    const SdiRecord *adjacentD3 = nullptr;
     const SdiRecord *ownD3 = nullptr;
-    const SdiRecord *refusedD3 = nullptr;
+    bool d3Read = false;
     // The ID and preferred name of the D3 that decided about the last D0's swimmer (empty when
     // none) and whether it was taken: the same D3 after the swimmer's next D0 is decided alike.
     QString judgedId, judgedPreferred;

@@ -106,8 +106,20 @@ SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
         first = first.left(size - 2).trimmed();
     }
     out.first = first;
-    out.firstCut = out.initial.isEmpty() && !first.isEmpty() && stored.size() >= NameWidth
-        && stored.at(NameWidth - 1) != QLatin1Char(' ');
+    // A name that ends in the last column or the one before it may have been cut there: "Lim,
+    // Mary " and "Li, Mary A" may both be Mary Ann.
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (stored.size() >= NameWidth && end >= NameWidth - 1) {
+        QString after = stored.mid(stored.indexOf(QLatin1Char(',')) + 1);
+        while (after.startsWith(QLatin1Char(' ')))
+            after.remove(0, 1);
+        if (!after.trimmed().isEmpty()) {
+            out.firstCut = true;
+            out.cutFrom = after;
+        }
+    }
     return out;
 }
 

@@ -107,9 +107,11 @@ struct SwimmerName
     QString first; // after it, trimmed, without the middle initial
     // A trailing single letter after a blank (or a single letter alone) is the middle initial.
     QString initial;
-    // The first name reaches the last of the name's 28 columns, so it may be cut (a name
-    // without an initial only).
+    // The name reaches the last of its 28 columns or the one before, so its first name may be
+    // cut; cutFrom is then the first name as the columns hold it ("Mary " or "Mary A", where
+    // first and initial read Mary and A), which the whole name begins.
     bool firstCut = false;
+    QString cutFrom;
 };
 SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn);
 

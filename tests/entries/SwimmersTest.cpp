@@ -220,12 +220,12 @@ TEST_F(SwimmersTest, Update657AddsSwimUpOnceAndOlderRowsReadZero)
 } // namespace
 
 // During an import the look-ups answer from memory; they must answer as the table does, also
-// after the import's own writes: case folded for ASCII letters only, an ID (where the names do
-// not contradict it) before a first name before a legal name before the lowest key, a cut first
-// name fitting the names it begins, names refused by another ID or birth date, a D3's names
-// told from its D0's swimmer's, relay teams kept apart, accented names
-// compared letter by letter, and texts memory cannot vouch for (a lone surrogate stored as
-// U+FFFD, a club with a value that is not text) left to the table. Each look-up is made
+// after the import's own writes: findSwimmer folds the case of ASCII letters only, the file
+// look-ups every letter's; an ID (where the names do not contradict it) before a first name
+// before a legal name before the lowest key, a cut first name fitting the names it begins, names
+// refused by another ID or birth date, a D3's names told from its D0's swimmer's (a nickname
+// the ID's holder bears is hers), relay teams kept apart, and texts memory cannot vouch for (a
+// lone surrogate stored as U+FFFD, a club with a value that is not text). Each look-up is made
 // through an object in an import and through one that asks the table.
 TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
 {
@@ -277,14 +277,14 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
         = [](const QString &id, const QString &first, const QString &last, int c,
               const QString &preferred = {}, bool cut = false, const QDate &birthday = {}) {
               return [=](Swimmers &s) {
-                  return s.findClubSwimmer({ id, first, last, preferred, cut, birthday }, c);
+                  return s.findClubSwimmer({ id, first, last, preferred, cut, birthday, {} }, c);
               };
           };
     // A D0's first and last name followed by a D3's ID and preferred name.
     const auto other = [c = clubA](const QString &id, const QString &first, const QString &last,
                            const QString &preferred) {
         return [=](Swimmers &s) {
-            return int(s.namesOtherSwimmer({ id, first, last, preferred, false, {} }, c));
+            return int(s.namesOtherSwimmer({ id, first, last, preferred, false, {}, {} }, c));
         };
     };
     const auto named = [](const QString &first, const QString &last, int c) {
@@ -352,8 +352,8 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     };
 
     swimmers.beginImportLookups();
-    compare({ ann, 0, bo, ann2, ann, bo, bo, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd,
-        beth, 0, nul, relayA, 0, 0, 0, 0, 1, 1, 0, bo, bo, 0, sam, samuel });
+    compare({ ann, 0, bo, ann2, ann, bo, bo, samuel, jose, 0, odd, 0, 11, sam, jose, relayA, odd,
+        beth, 9, nul, relayA, 0, 0, 0, 0, 0, 0, 0, bo, bo, 0, sam, samuel });
 
     // The import's own writes: a new swimmer, Ann renamed (her first name now her legal one,
     // so ANN of the same name comes first), Bobby made a relay team, a second relay team.
@@ -363,12 +363,12 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     swimmers.setRelayTeam();
     const int relayB
         = swimmers.addRelayTeam(QStringLiteral("Alpha"), QStringLiteral("B"), 0, female, clubA);
-    compare({ 0, 0, 0, ann2, ann2, 0, 0, samuel, 0, 0, odd, 0, beth, sam, jose, relayA, odd, beth,
-        0, nul, relayA, 0, cy, ann, relayB, 1, 1, 0, 0, 0, 0, sam, samuel });
+    compare({ 0, 0, 0, ann2, ann2, 0, 0, samuel, jose, 0, odd, 0, 11, sam, jose, relayA, odd, beth,
+        9, nul, relayA, 0, cy, ann, relayB, 0, 0, 0, 0, 0, 0, sam, samuel });
 
     // Deleted, ANN leaves Ann to be found by her legal name.
     swimmers.DeleteSwimmer(ann2);
-    const Swimmers::FileSwimmer annLee { {}, "Ann", "Lee", {}, false, {} };
+    const Swimmers::FileSwimmer annLee { {}, "Ann", "Lee", {}, false, {}, {} };
     EXPECT_EQ(swimmers.findClubSwimmer(annLee, clubA), ann);
     EXPECT_EQ(table.findClubSwimmer(annLee, clubA), ann);
     swimmers.endImportLookups();

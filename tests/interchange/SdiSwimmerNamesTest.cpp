@@ -132,8 +132,9 @@ protected:
     }
 };
 
-// Each file read twice by the entries import and by the results import: every swimmer once,
-// with its own names, ID, swims and relay leg.
+// Each file read three times by the entries import and by the results import: every swimmer
+// once, with its own names, ID, swims and relay leg, the swimmers the meet held before first
+// (who keep their names where the file's begin them, and no legal name where they had none).
 TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
 {
     struct Typed
@@ -158,7 +159,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a first name cut by the name columns",
             { d0("Featherstonehaugh-Smith, Chr", "03072014", "33.00"), d3("030714CHRFEAT", ""), E0,
                 f0("Featherstonehaugh-Smith, Chr", "030714CHRFEAT") },
-            "Christopher/Christopher//030714CHRFEAT/33.00/leg",
+            "Christopher///030714CHRFEAT/33.00/leg",
             { { "Christopher", "Featherstonehaugh-Smith", "030714CHRFEAT" } } },
         { "a preferred name that is another swimmer's first name",
             { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate"),
@@ -184,6 +185,50 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { d0("Miller, Jackson A", "", "31.20"), d3("030714JACAMILL", "Jacob"),
                 d0("Miller, Jacob A", "", "30.15") },
             "Jackson//A//31.20/,Jacob//A//30.15/" },
+        // Christopher's file gives an ID and a birth date his sister typed at the desk lacks.
+        { "a cut name beside a sister it only begins",
+            { d0("Featherstonehaugh-Smith, Chr", "03072014", "33.00"),
+                d3("030714CHRFEAT", "Christopher") },
+            "Christina/////,Christopher/Christopher//030714CHRFEAT/33.00/",
+            { { "Christina", "Featherstonehaugh-Smith", "" } } },
+        { "a first name cut at its blank",
+            { d0("Featherstonehaugh-Lim, Mary ", "", "34.00"), d3("", "Mary Ann") },
+            "Mary Ann////34.00/", { { "Mary Ann", "Featherstonehaugh-Lim", "" } } },
+        { "a first name cut one letter after its blank",
+            { d0("Featherstonehaugh-Li, Mary A", "", "34.00"), d3("MARYANNLI", "Mary Ann") },
+            "Mary Ann///MARYANNLI/34.00/",
+            { { "Mary Ann", "Featherstonehaugh-Li", "MARYANNLI" } } },
+        { "a letter the code page lacks, and an ID that fills its columns",
+            { d0("Ng, ?ucja", "", "35.00"), d3("NGLUCJA1234567", "?ucja"), E0,
+                f0("NG, ?UCJA", "NGLUCJA1234567") },
+            QString::fromUtf8("Łucja///NGLUCJA123456789/35.00/leg"),
+            { { QString::fromUtf8("Łucja"), "Ng", "NGLUCJA123456789" } } },
+        { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
+            QString::fromUtf8("José/////leg"),
+            { { QString::fromUtf8("José"), QString::fromUtf8("Muñoz"), "" } } },
+        { "a relay leg found by its ID, named by an initial",
+            { E0, f0("SMITH, K", "010214KATASMIT") }, "Kate///010214KATASMIT//leg",
+            { { "Kate", "Smith", "010214KATASMIT" } } },
+        { "a preferred name that is a swimmer's typed without an ID",
+            { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate") },
+            "Kate/Katherine//010214KATASMIT/41.99/", { { "Kate", "Smith", "" } } },
+        { "namesakes, one with an ID, one without",
+            { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
+                d3("010114AMYXLEE", "Amy") },
+            "Amy///010114AMYXLEE/30.00/,Amy////31.00/",
+            { { "Amy", "Lee", "010114AMYXLEE" }, { "Amy", "Lee", "" } } },
+        { "namesakes without IDs or birth dates",
+            { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
+                d3("", "Amy") },
+            "Amy/Amy///31.00/,Amy/Amy///30.00/" },
+        { "a second D3 with another ID",
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), d3("020215AMYXLEE", "") },
+            "Amy/Amy//010114AMYXLEE/30.00/" },
+        { "a stray D3 with another swimmer's ID",
+            { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", ""),
+                d0("Brown, Tom", "", "31.00"), d3("030714TOMXBROW", "Tom") },
+            "Tom///030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
+            { { "Tom", "Brown", "030714TOMXBROW" } } },
     };
     for (const bool results : { false, true }) {
         SCOPED_TRACE(results ? "results import" : "entries import");
@@ -200,12 +245,12 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
                     QString sex = "F";
-                    swimmers.AddSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex, t.id,
-                        club, { .attached = true, .relayTeam = false });
+                    swimmers.insertSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex,
+                        t.id, club, { .attached = true, .relayTeam = false });
                 }
             }
             const QByteArray bytes = file(c.records);
-            for (int reading = 1; reading <= 2; ++reading) {
+            for (int reading = 1; reading <= 3; ++reading) {
                 SCOPED_TRACE(reading);
                 const SdiImportResult result = import(bytes, results);
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
@@ -216,10 +261,13 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
 }
 
 // The program's own club entry file and results file of a club whose swimmers share names and
-// IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID), one whose
-// "Last, First" fills the name columns, and a relay-only leg without a dated ID: read into a
-// fresh meet with the same events, into the meet itself, and into the fresh meet again, each
-// file brings back every swimmer once, with its names, ID, age, birth date, entries and legs.
+// IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID, namesakes
+// with and without IDs and birth dates), whose names the 28 columns cut (at a two-word first
+// name's blank, one letter after it, in Christopher beside his sister Christina), with letters
+// the code page lacks or holds, and relay-only legs: read into a fresh meet with the same
+// events and into the meet itself, twice each, each file brings back every swimmer once, with
+// her names, ID, age, birth date, entries and legs; so does the same file as another program
+// writes it, in capitals.
 TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
 {
     const int free = 1;
@@ -253,6 +301,21 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
             33.00f },
         { "Sofia", "B", "Lee", "", 12, none, "F", "030714SOFBLEE", 32.00f },
         { "Olive", "", "Quinn", "", 13, QDate(2013, 5, 1), "F", "OQ13X5LK7PZ2MM", 0 },
+        // Names the 28 columns cut: at the blank of a two-word first name, one letter after it,
+        // in a first name beside a sister's it begins; letters the code page lacks or holds.
+        { "Mary Ann", "", "Featherstonehaugh-Lim", "", 12, none, "F", "", 34.00f },
+        { "Mary Ann", "B", "Featherstonehaugh-Li", "", 12, none, "F", "MARYANNLI", 34.50f },
+        { "Christopher", "", "Featherstonehaugh-Smith", "", 12, QDate(2014, 3, 7), "M",
+            "030714CHRFEAT", 35.00f },
+        { "Christina", "", "Featherstonehaugh-Smith", "", 12, none, "F", "", 35.50f },
+        { "Łucja", "", "Ng", "", 12, none, "F", "NGLUCJA1", 36.00f },
+        { "José", "", "Muñoz", "", 12, none, "M", "", 36.50f },
+        // Namesakes, one with an ID and a birth date, one with neither; two with neither.
+        { "Ann", "", "Park", "", 12, QDate(2014, 2, 2), "F", "020214ANNPARK", 37.00f },
+        { "Ann", "", "Park", "", 12, none, "F", "", 37.50f },
+        { "Bea", "", "Park", "", 12, none, "F", "", 38.00f },
+        { "Bea", "", "Park", "", 12, none, "F", "", 38.50f },
+        { "Alexandra", "", "Featherstonehaugh-Nguyen", "", 12, none, "F", "", 0 },
     };
     QList<int> keys;
     for (const Kid &k : kids) {
@@ -263,7 +326,8 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
             entries.AddSwimmer(keys.last(), free, 1, k.seed, 1, keys.size() % 8 + 1);
     }
     for (const auto &[letter, team] : { std::pair { "A", QList<int> { 0, 1, 6, 8 } },
-             std::pair { "B", QList<int> { 4, 5, 2, 3 } } }) {
+             std::pair { "B", QList<int> { 4, 5, 2, 3 } },
+             std::pair { "C", QList<int> { 9, 19, 13, 12 } } }) {
         QString sex = "F";
         const int relayTeam = swimmers.insertSwimmer("Sea SC", {}, letter, {}, 0, none, sex, {},
             club, { .attached = true, .relayTeam = true });
@@ -274,10 +338,11 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     db().exec("UPDATE Results SET Result = (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
               "Results.Entrykey)");
     const QStringList expected = swimmersCarried(db());
-    ASSERT_EQ(expected.size(), 9);
+    ASSERT_EQ(expected.size(), 20);
 
+    // Both files written before any is read, and the same files as another program writes them.
+    QString paths[2];
     for (const bool results : { false, true }) {
-        SCOPED_TRACE(results ? "results file" : "club entry file");
         SDIFile writer;
         writer.setDB(db());
         writer.setSwimOrg(1);
@@ -291,19 +356,61 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         else
             writer.writeTeamEntry(club);
         ASSERT_TRUE(writer.writeEndSDI(results)) << writer.lastError().toStdString();
+        paths[results] = path;
+        // Another program writes names in capitals, and a preferred name only where it is not
+        // the first name the D0 gives.
+        QByteArray bytes = readBytes(path);
+        QByteArray d0First;
+        for (qsizetype at = 0; at + 160 <= bytes.size(); at += 162) {
+            const QByteArray type = bytes.mid(at, 2);
+            const int names = type == "D0" ? 11 : type == "F0" ? 22 : -1;
+            for (int i = 0; names >= 0 && i < 28; ++i) {
+                char &c = bytes[at + names + i];
+                const uchar u = uchar(c);
+                if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+                    c = char(u - 0x20);
+            }
+            if (type == "D0")
+                d0First = bytes.mid(at + 11, 28).split(',').value(1).trimmed();
+            if (type == "D3" && bytes.mid(at + 16, 15).trimmed().toUpper() == d0First)
+                bytes.replace(at + 16, 15, QByteArray(15, ' '));
+        }
+        ASSERT_TRUE(writeBytes(path + ".other.sd3", bytes));
+    }
 
-        const auto fresh = MeetFixture::createMeet(
-            QDir(folder()).filePath(results ? "fresh-results.sqlite" : "fresh-club.sqlite"));
-        addEvents(*fresh);
-        for (Database *meet : { fresh.get(), &db(), fresh.get() }) {
-            SCOPED_TRACE(meet == &db() ? "into the meet itself" : "into a fresh meet");
-            SDIFile reader;
-            reader.setDB(*meet);
-            const SdiImportResult read
-                = results ? reader.importResults(path, false) : reader.readteamsd3(path);
-            ASSERT_TRUE(read.imported) << read.refused.toStdString();
-            EXPECT_EQ(
-                swimmersCarried(*meet).join('\n').toStdString(), expected.join('\n').toStdString());
+    for (const bool other : { false, true }) {
+        for (const bool results : { false, true }) {
+            SCOPED_TRACE(results ? "results file" : "club entry file");
+            const QString path = paths[results];
+            const QString otherPath = path + ".other.sd3";
+            SCOPED_TRACE(other ? "another program's file" : "the program's own file");
+            // The program's own file brings every swimmer back to the meet that wrote it as she
+            // is; a fresh meet learns a cut name or a letter the code page lacks as the file
+            // holds it. Each reading of either file into either meet comes back the same, nobody
+            // added.
+            const auto fresh = MeetFixture::createMeet(QDir(folder()).filePath(
+                QStringLiteral("fresh-%1-%2.sqlite").arg(results).arg(other)));
+            addEvents(*fresh);
+            QHash<Database *, QStringList> before;
+            for (Database *meet : { fresh.get(), &db(), fresh.get(), &db() }) {
+                SCOPED_TRACE(meet == &db() ? "into the meet itself" : "into a fresh meet");
+                SDIFile reader;
+                reader.setDB(*meet);
+                const QString read = other ? otherPath : path;
+                const SdiImportResult done
+                    = results ? reader.importResults(read, false) : reader.readteamsd3(read);
+                ASSERT_TRUE(done.imported) << done.refused.toStdString();
+                const QStringList carried = swimmersCarried(*meet);
+                if (meet == &db() && !before.contains(meet)) {
+                    EXPECT_EQ(carried.join('\n').toStdString(), expected.join('\n').toStdString());
+                }
+                EXPECT_EQ(carried.size(), expected.size());
+                if (before.contains(meet)) {
+                    EXPECT_EQ(carried.join('\n').toStdString(),
+                        before.value(meet).join('\n').toStdString());
+                }
+                before.insert(meet, carried);
+            }
         }
     }
 }
