@@ -32,8 +32,10 @@ float DTimes::fromField(const QString &text, int strokeKey)
     DTimes read;
     read.setStrokeKey(strokeKey);
     const QString trimmed = text.trimmed();
-    // A diver's "281.35" is no time of 2:81.35, which a time reads as no time.
-    if (read.isDiving() && !trimmed.isEmpty() && trimmed.at(0).isLetter())
+    // A diver's "281.35" is no time of 2:81.35, which a time reads as no time. Earlier versions
+    // wrote the points in the form of a time ("2:45.50", "2:81.35"), whose packed value they are.
+    if (read.isDiving() && !trimmed.isEmpty()
+        && (trimmed.at(0).isLetter() || trimmed.contains(QLatin1Char(':'))))
         read.times::setText(text);
     else
         read.setText(text);

@@ -17,8 +17,9 @@ public:
     // diving event, else the time.
     static QString formatted(float value, int strokeKey);
     // A seed or result as a file's time field holds it (an interchange file's): in a diving
-    // event the points its number gives, the code words (NT, DQ, the scratch words) as a time
-    // reads them; for any other stroke the time.
+    // event the points its number gives, the code words (NT, DQ, the scratch words) and the
+    // time form earlier versions wrote points in ("2:45.50") as a time reads them; for any
+    // other stroke the time.
     static float fromField(const QString &text, int strokeKey);
     // Reads what is typed for a time or score of an event of that stroke as setTypedText does
     // ("1:05.32", NT, DQ, the scratch words; points in a diving event). False, with the value

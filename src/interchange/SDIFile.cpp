@@ -854,9 +854,11 @@ SDIFile::LegSlots SDIFile::legSlots(
     LegSlots out;
     if (m_splitDist > 0 && leg % m_splitDist == 0 && last <= 4 * (leg / m_splitDist)) {
         out = { leg / m_splitDist, m_splitDist };
-    } else {
+    } else if (m_splitDist <= 0 || last > distance / m_splitDist) {
         // Splits finer than the export's distance: each leg carries a quarter of them, in the
-        // finest whole part of a leg that holds them all, and its G0 says that distance.
+        // finest whole part of a leg that holds them all, and its G0 says that distance. Splits
+        // of the export's distance that a leg cannot hold (50s of a 100 relay) stay with the
+        // relay.
         for (int perLeg = qMax(1, (last + 3) / 4); perLeg <= leg; ++perLeg) {
             if (leg % perLeg == 0) {
                 out = { perLeg, leg / perLeg };

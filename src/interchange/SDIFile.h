@@ -376,9 +376,10 @@ private:
         const QString &letter, int resultKey);
     // The split slots of each leg of a relay swim and the split distance its G0 records give:
     // a quarter of the relay's distance in the export's split distances, or where the swim's
-    // splits are finer (more slots than that), a quarter of its slots. None (0 slots) when a
-    // split would fall to a leg not named (namedLegs: the leg orders of the swim's F0 records)
-    // or a quarter is no whole number of slots: the swim then carries its splits itself.
+    // splits are finer (more slots than the whole distance has), a quarter of its slots. None
+    // (0 slots) when a split would fall to a leg not named (namedLegs: the leg orders of the
+    // swim's F0 records) or a quarter is no whole number of slots: the swim then carries its
+    // splits itself.
     struct LegSlots
     {
         int perLeg = 0;

@@ -1031,7 +1031,8 @@ TEST_F(SdiImportTest, TheAgeOfASwimmerFromTheFile)
 
 // A diver's seed is points in columns 89-96: "281.35" is no time of 2:81.35 (which a time
 // reads as no time), in either import, with "H" in the stroke column or the "8" this program
-// writes; and the club entry file writes it back as points.
+// writes; and the club entry file writes it back as points. The club files of earlier versions
+// wrote the points in the form of a time ("2:45.50", "2:81.35"): they still read as the points.
 TEST_F(SdiImportTest, ADiversSeedIsPoints)
 {
     const int diving = event("1", "F", 11, 12, 1, 8);
@@ -1039,8 +1040,9 @@ TEST_F(SdiImportTest, ADiversSeedIsPoints)
     {
         QByteArray seed;
         float stored;
+        QByteArray written = {}; // when not the seed as read
     } seeds[] = { { "281.35", 281.35f }, { "199.60", 199.6f }, { "265.75", 265.75f },
-        { "NT", 10000.0f } };
+        { "NT", 10000.0f }, { "2:45.50", 245.5f, "245.50" }, { "2:81.35", 281.35f, "281.35" } };
     for (const auto &s : seeds) {
         for (const QByteArray stroke : { "H", "8" }) {
             for (bool results : { false, true }) {
@@ -1074,6 +1076,7 @@ TEST_F(SdiImportTest, ADiversSeedIsPoints)
         const QByteArray written = readBytes(writer.fileName());
         const qsizetype at = written.indexOf("\r\nD0") + 2;
         EXPECT_EQ(written.mid(at + 71, 1), "8");
-        EXPECT_EQ(written.mid(at + 88, 8), s.seed.leftJustified(8));
+        EXPECT_EQ(
+            written.mid(at + 88, 8), (s.written.isEmpty() ? s.seed : s.written).leftJustified(8));
     }
 }

@@ -434,6 +434,8 @@ TEST(SdiRoundTrip, EverySplitOfARelayComesBack)
         { "two of four legs named", 200, 2, 4, 50 },
         { "three of four legs named, by 25s", 200, 3, 8, 50 },
         { "no leg named, by 25s", 200, 0, 8, 50 },
+        // A leg of 25 holds no split of 50: the relay carries both itself.
+        { "100 by 50s exported by 50s", 100, 4, 2, 50 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -485,6 +487,11 @@ TEST(SdiRoundTrip, EverySplitOfARelayComesBack)
                     continue;
                 const int seconds
                     = qRound(Sdi::readTime(text)) / 100 * 60 + qRound(Sdi::readTime(text)) % 100;
+                // Fewer splits than legs: no leg swims a whole split.
+                if (c.splits < 4) {
+                    ADD_FAILURE() << "leg " << leg << " carries " << text.toStdString();
+                    continue;
+                }
                 EXPECT_EQ((seconds / 15 - 1) / (c.splits / 4) + 1, leg) << text.toStdString();
             }
         }
