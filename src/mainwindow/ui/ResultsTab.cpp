@@ -504,7 +504,8 @@ void ResultsTab::load(int heat)
     }
     m_model->refresh();
     if (m_timingFlag && m_timing)
-        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
+        m_timing->setEventHeat(
+            m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
 }
 
 void ResultsTab::setView(int view)
@@ -545,7 +546,8 @@ void ResultsTab::showPreviousHeat()
 void ResultsTab::syncTimingWindow()
 {
     if (m_timing && m_timing->isVisible())
-        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
+        m_timing->setEventHeat(
+            m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
 }
 
 void ResultsTab::refreshGrid()
@@ -589,6 +591,18 @@ RaceResults::Round ResultsTab::round() const
     if (m_swimoff && m_swimoff->isChecked())
         return RaceResults::Round::SwimOff;
     return RaceResults::Round::FirstSwims;
+}
+
+QString ResultsTab::roundName() const
+{
+    // In the order load() reads the view.
+    if (m_swimoff && m_swimoff->isChecked())
+        return QStringLiteral("Swim-off");
+    if (m_opFinals->isChecked())
+        return QStringLiteral("Finals");
+    if (m_opSemis->isChecked())
+        return QStringLiteral("Semifinals");
+    return QStringLiteral("Prelims/TF");
 }
 
 bool ResultsTab::saveEvent()
@@ -863,6 +877,7 @@ void ResultsTab::openTimingSystem()
         m_timing->setTimer(std::move(driver));
         m_timing->setTimerPort(QString::number(setup.getTimingPort(1)));
         m_timing->show();
-        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats());
+        m_timing->setEventHeat(
+            m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
     });
 }

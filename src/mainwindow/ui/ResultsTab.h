@@ -142,6 +142,8 @@ private:
     // refilled the lists), the one it loaded last; 0 for none.
     int shownEvent() const;
     RaceResults::Round round() const;
+    // The view shown, as the timing window names it.
+    QString roundName() const;
     void lockEventLists();
     // Saves the heats in memory; with print it asks for copies and prints the event, else (or
     // when the copies are cancelled) it places and scores it.

@@ -274,9 +274,13 @@ void TimingSystem::updateButtons()
     // both heats; a console loss said there stays.
     const bool elsewhere = on && m_raceRead && m_driver->holdsRace() && !shown;
     if (elsewhere) {
+        // The views are named only where they differ.
+        const bool otherRound = m_raceRound != m_round;
         const QString text = QStringLiteral("Race held is Event") + Str(m_raceEvent)
-            + QStringLiteral(" Heat") + Str(m_raceHeat) + QStringLiteral(", Results shows Event")
-            + Str(m_event) + QStringLiteral(" Heat") + Str(m_heat);
+            + QStringLiteral(" Heat") + Str(m_raceHeat)
+            + (otherRound ? QLatin1Char(' ') + m_raceRound : QString())
+            + QStringLiteral(", Results shows Event") + Str(m_event) + QStringLiteral(" Heat")
+            + Str(m_heat) + (otherRound ? QLatin1Char(' ') + m_round : QString());
         if (m_status->text() != ConsoleLoss::message()) {
             setStatus(text);
             m_elsewhereText = text;
@@ -291,7 +295,7 @@ void TimingSystem::updateButtons()
 bool TimingSystem::holdsShownRace() const
 {
     return m_driver && m_raceRead && m_driver->holdsRace() && m_raceEvent == m_event
-        && m_raceHeat == m_heat;
+        && m_raceHeat == m_heat && m_raceRound == m_round;
 }
 
 void TimingSystem::noteRaceStepped()
@@ -299,6 +303,7 @@ void TimingSystem::noteRaceStepped()
     m_raceRead = m_driver->holdsRace();
     m_raceEvent = m_driver->getEventNumber();
     m_raceHeat = m_driver->getHeatNumber();
+    m_raceRound = m_round;
 }
 
 void TimingSystem::setTimerPort(const QString &port)
@@ -335,8 +340,9 @@ void TimingSystem::choosePort(int system, int index)
     SetupData().setTimingPort(system, portNumber);
 }
 
-void TimingSystem::setEventHeat(int event, int heat, int heatCount)
+void TimingSystem::setEventHeat(int event, int heat, int heatCount, const QString &round)
 {
+    m_round = round;
     m_event = event;
     m_heat = heat;
     m_heatCount = heatCount;
@@ -388,6 +394,7 @@ void TimingSystem::findRace(int event, int heat)
     m_raceRead = m_driver->GetRace(event, heat);
     m_raceEvent = event;
     m_raceHeat = heat;
+    m_raceRound = m_round;
     if (m_raceRead) {
         loadList();
         setStatus({});

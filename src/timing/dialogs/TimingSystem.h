@@ -29,7 +29,7 @@ class TimingHost;
 //
 // A race read belongs to the event and heat it was read for: the ones Get Race asked for, or
 // the numbers the console gave a race stepped to. "<< Save this race" is offered only while
-// such a race is held for the event and heat the results tab shows (setEventHeat) and no
+// such a race is held for the event, round and heat the results tab shows (setEventHeat) and no
 // driver call is under way; when the tab shows another heat, the status line names both.
 //
 // A console wait runs inside a driver call; closing the window meanwhile ends the wait as "no
@@ -46,7 +46,9 @@ public:
     // Takes the driver (none: nothing to press).
     void setTimer(std::unique_ptr<TimingSys> driver);
     void setTimerPort(const QString &port);
-    void setEventHeat(int event, int heat, int heatCount);
+    // `round` names the tab's view of the event (its prelims, finals ...): a race read in one
+    // view is no race of the heat of the same number in another.
+    void setEventHeat(int event, int heat, int heatCount, const QString &round = {});
     // The results tab renumbered the heats of an event from `fromHeat` on (a heat inserted,
     // deleted or split): a race read for one of them is offered no more, since its number now
     // stands for other swimmers.
@@ -96,10 +98,12 @@ private:
     int m_event = 0;
     int m_heat = 0;
     int m_heatCount = 0;
-    // The event and heat the race held was read for; none until a read.
+    QString m_round;
+    // The event, round and heat the race held was read for; none until a read.
     bool m_raceRead = false;
     int m_raceEvent = 0;
     int m_raceHeat = 0;
+    QString m_raceRound;
     // The status text last shown for a race held of another heat, cleared when that changes.
     QString m_elsewhereText;
     bool m_loaded = false;

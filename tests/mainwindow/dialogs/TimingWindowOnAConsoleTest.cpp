@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -480,4 +481,54 @@ TEST(TimingWindowOnAConsole, ARaceIsNotOfferedToTheSwimmersWhoTookItsHeatNumber)
 
     timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
     EXPECT_TRUE(save->isEnabled());
+}
+
+// A race read in the Prelims/TF view belongs to the prelim heat: the final heat of the same
+// number is another race. Switching the tab's view takes Save away as stepping the heat does,
+// and switching back offers the race again.
+TEST(TimingWindowOnAConsole, ARaceReadForThePrelimsIsNotOfferedToTheFinal)
+{
+    Meet2Heats meet(Kind::IST);
+    {
+        // Heat 2's swimmers swim the final, in final heat 1.
+        auto db = Database::open(meet.path);
+        db->exec(QStringLiteral("UPDATE Events SET Final = 1 WHERE EventKey = ?"), { meet.event });
+        db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
+                                "CourseKey, raceType) SELECT Results.Entrykey, 0, 0, 0, 0, 1, 3 "
+                                "FROM Results INNER JOIN Seeding ON Seeding.ResultKey = "
+                                "Results.ResultKey WHERE Seeding.Heat = 2"));
+        db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) SELECT "
+                                "Results.ResultKey, 1, Results.ResultKey - 4 FROM Results WHERE "
+                                "raceType = 3"));
+    }
+    meet.tab->loadEvent();
+    meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+    auto *timing = meet.window->findChild<TimingSystem *>();
+    ASSERT_NE(timing, nullptr);
+    auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+    auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+    timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+    ASSERT_TRUE(save->isEnabled());
+
+    meet.window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+    ASSERT_EQ(meet.tab->currentHeat(), 1);
+    ASSERT_GT(meet.window->getResultKey(1), 0);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(status->text(),
+        QStringLiteral("Race held is Event %1 Heat 1 Prelims/TF, Results shows Event %1 Heat 1 "
+                       "Finals")
+            .arg(meet.event));
+    save->click();
+    meet.window->findChild<QPushButton *>(QStringLiteral("SaveTimes"))->click();
+    auto db = Database::open(meet.path);
+    Statement &finals = db->prepare(
+        QStringLiteral("SELECT COUNT(*) FROM Results WHERE raceType = 3 AND Result > 0 "
+                       "AND Result < 10000"));
+    ASSERT_TRUE(finals.step());
+    EXPECT_EQ(finals.value(0).toInt(), 0) << "the prelim heat's times went into the final";
+    finals.reset();
+
+    meet.window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(status->text().isEmpty());
 }
