@@ -14,6 +14,7 @@
 #include "platform/files/WholeFile.h"
 #include "print/clsPrinters.h"
 #include "printouts/PressScores.h"
+#include "scoring/PlacesShown.h"
 #include "scoring/Scoring.h"
 
 namespace {
@@ -41,10 +42,10 @@ struct PressEvent
 };
 
 // The event's first places, at most the lane count of swims, each with the place the placing
-// stored (a tie shows the place it shares); a swim without a place is no first place. On
-// paper a relay shows its legs' short names in brackets, in the file the names with ages in
-// parentheses.
-PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
+// stored, or where none is stored the place it would store (a tie shows the place it shares);
+// a swim without a place is no first place. On paper a relay shows its legs' short names in
+// brackets, in the file the names with ages in parentheses.
+PressEvent pressEvent(RESULTS &results, PlacesShown &shown, int eventKey, bool forFile)
 {
     PressEvent out;
     Events &events = results.events();
@@ -61,11 +62,16 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
     out.name = events.getEventName() + QStringLiteral(": ");
     const int lanes = SetupData().getLanes();
     for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
-        // A swim-off is no result of the event: it would list its swimmers a second time.
-        if (rows.hasField(QStringLiteral("raceType"))
-            && rows.getInt(QStringLiteral("raceType")) == racetype::SwimOff)
+        // A swim-off is no result of the event: it would list its swimmers a second time. The
+        // finals rows carry no race type.
+        const int raceType = rows.hasField(QStringLiteral("raceType"))
+            ? rows.getInt(QStringLiteral("raceType"))
+            : racetype::Final;
+        if (raceType == racetype::SwimOff)
             continue;
-        const int place = rows.getInt(QStringLiteral("Place"));
+        const float result = rows.getSingle(QStringLiteral("Result"));
+        const int place = shown.place(eventKey, raceType, rows.getInt(QStringLiteral("ResultKey")),
+            rows.getInt(QStringLiteral("Place")), result, rows.getBool(QStringLiteral("DQ")));
         if (place <= 0)
             continue;
         QString text = Str(place) + QStringLiteral(". ");
@@ -73,7 +79,7 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile)
             text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
                 + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
         text += pressTeamName(rows) + QStringLiteral(", ");
-        time.setSingle(rows.getSingle(QStringLiteral("Result")));
+        time.setSingle(result);
         text += time.getFormatted();
         if (relay) {
             const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
@@ -130,8 +136,9 @@ void RESULTS::printPressResults(clsPrinters &printer, const QList<int> &eventKey
             onLine = 0;
         }
     }
+    PlacesShown shown(db());
     for (int eventKey : eventKeys) {
-        const PressEvent event = pressEvent(*this, eventKey, false);
+        const PressEvent event = pressEvent(*this, shown, eventKey, false);
         printer.lPrintcr(QString());
         printer.setBold();
         if (event.name.isEmpty())
@@ -158,8 +165,9 @@ QStringList RESULTS::pressResultLines(
     events().openTable();
     QStringList lines { header, subheader, QString() };
     lines << QStringLiteral("Team Scores: ") + clubScoreTexts(*this).join(QString());
+    PlacesShown shown(db());
     for (int eventKey : eventKeys) {
-        const PressEvent event = pressEvent(*this, eventKey, true);
+        const PressEvent event = pressEvent(*this, shown, eventKey, true);
         lines << event.name + event.entries.join(QString());
     }
     return lines;

@@ -1,6 +1,7 @@
 // The printed results of RESULTS: each event's results in stored order, and the timed-final
 // results by sex and age group. They neither place nor score; the place column of the results
-// shows the place the placing stored for each swim, the age groups count their swims.
+// shows the place the placing stored for each swim (where none is stored, the place the
+// placing would store), the age groups count their swims.
 
 #include "entries/RESULTS.h"
 
@@ -16,6 +17,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "printouts/ProgramPage.h"
+#include "scoring/PlacesShown.h"
 
 #include <QHash>
 
@@ -103,17 +105,36 @@ struct Numbering
     }
 };
 
+int raceTypeOf(const Recordset &row)
+{
+    return row.hasField(QStringLiteral("raceType")) ? row.getInt(QStringLiteral("raceType"))
+                                                    : racetype::Final;
+}
+
+// The places of one event's lists: the stored ones, else those the placing would store.
+struct EventPlaces
+{
+    PlacesShown &shown;
+    int eventKey = 0;
+
+    int place(const Recordset &row, float result, bool dq) const
+    {
+        return shown.place(eventKey, raceTypeOf(row), row.getInt(QStringLiteral("ResultKey")),
+            row.getInt(QStringLiteral("Place")), result, dq);
+    }
+};
+
 // One line per row of `rows` that `pick` selects, in the cursor's order: with `finals` the
 // final swims with their prelim times, else the swims with their one time. `placed` picks
 // the swims that hold a place (printed with it), else the others (listed without a number).
-void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
-    bool withSplits, Numbering &numbering, bool placed,
+void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits, Numbering &numbering, bool placed,
     const std::function<bool(const Recordset &)> &pick)
 {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const float t = rows.getSingle(QStringLiteral("Result"));
         const bool dq = times::disqualified(t, rows.getBool(QStringLiteral("DQ")));
-        const int place = rows.getInt(QStringLiteral("Place"));
+        const int place = places.place(rows, t, dq);
         if ((place > 0) != placed || !pick(rows))
             continue;
         if (placed) {
@@ -145,24 +166,19 @@ void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bo
 
 // The rows that `pick` selects: the swims holding a place first, then the others (the
 // disqualified, the unswum, the coded and the exhibition swims) without a number.
-void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
-    bool withSplits, Numbering &numbering, const std::function<bool(const Recordset &)> &pick)
+void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits, Numbering &numbering,
+    const std::function<bool(const Recordset &)> &pick)
 {
-    printRows(page, splits, rows, finals, withSplits, numbering, true, pick);
-    printRows(page, splits, rows, finals, withSplits, numbering, false, pick);
-}
-
-int raceTypeOf(const Recordset &row)
-{
-    return row.hasField(QStringLiteral("raceType")) ? row.getInt(QStringLiteral("raceType"))
-                                                    : racetype::Final;
+    printRows(page, splits, rows, places, finals, withSplits, numbering, true, pick);
+    printRows(page, splits, rows, places, finals, withSplits, numbering, false, pick);
 }
 
 // One list of results: with `finals` the final swims, final heat by final heat (the highest
 // first); else the event's first swims. A swim-off is no result of the event: its swims follow
 // under "Swimoff", with the places of the swim-off.
-void printEventResults(
-    ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals, bool withSplits)
+void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits)
 {
     Numbering numbering;
     if (finals) {
@@ -173,12 +189,12 @@ void printEventResults(
                 heats << heat;
         }
         for (int heat : heats)
-            printList(page, splits, rows, true, withSplits, numbering,
+            printList(page, splits, rows, places, true, withSplits, numbering,
                 [heat](const Recordset &r) { return r.getInt(QStringLiteral("Heat")) == heat; });
         rows.close();
         return;
     }
-    printList(page, splits, rows, false, withSplits, numbering, [](const Recordset &r) {
+    printList(page, splits, rows, places, false, withSplits, numbering, [](const Recordset &r) {
         const int raceType = raceTypeOf(r);
         return raceType == racetype::TimedFinal || raceType == racetype::Prelim;
     });
@@ -187,7 +203,7 @@ void printEventResults(
         page.endLine();
         page.endLine(QStringLiteral("Swimoff"), 0);
         Numbering swimOffNumbering;
-        printList(page, splits, rows, false, withSplits, swimOffNumbering, swimOff);
+        printList(page, splits, rows, places, false, withSplits, swimOffNumbering, swimOff);
     }
     rows.close();
 }
@@ -255,7 +271,9 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
 {
     ProgramPage page(*this, printer);
     page.setUp(header, subheader, firstPage);
+    PlacesShown shown(db());
     for (int eventKey : eventKeys) {
+        const EventPlaces places { shown, eventKey };
         events().setEventKey(eventKey);
         const bool finals = events().final();
         Recordset rows = getResults(eventKey);
@@ -264,12 +282,12 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
             eventHeading(page, *this, eventKey);
         page.eventNotes(eventKey);
         const EventSplits eventSplitTimes = eventSplits(*this, eventKey, splits);
-        printEventResults(page, eventSplitTimes, rows, finals, splits);
+        printEventResults(page, eventSplitTimes, rows, places, finals, splits);
         if (finals) {
             Recordset prelims = getPrelimResults(eventKey);
             page.endLine();
             page.endLine(QStringLiteral("Prelims"), 0);
-            printEventResults(page, eventSplitTimes, prelims, false, splits);
+            printEventResults(page, eventSplitTimes, prelims, places, false, splits);
         }
     }
     page.end();

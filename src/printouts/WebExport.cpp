@@ -8,6 +8,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
+#include "foundation/racetype.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/RelayNames.h"
@@ -19,6 +20,7 @@
 #include "platform/files/Scratch.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "scoring/PlacesShown.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -466,9 +468,10 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
     if (e.diving())
         return;
-    // Each final heat lists its swims with the places the placing stored, the placed ones
-    // first; a disqualified final (with or without a time, or with "DQ" typed as its time)
-    // after them, without a place. A final not swum yet (result 0) is not listed.
+    // Each final heat lists its swims with the places the placing stored (or would store, where
+    // none is stored), the placed ones first; a disqualified final (with or without a time, or
+    // with "DQ" typed as its time) after them, without a place. A final not swum yet (result 0)
+    // is not listed.
     static const QString sql = rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "INNER JOIN Results AS Prelims ON Prelims.Entrykey = Entry.Entrykey "
@@ -489,8 +492,10 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
         first = false;
         heat = r.heat;
         if (r.result != 0.0f) {
-            writeTimesLine(w, r, e, r.prelimResult, legs, r.place, r.place == previous);
-            previous = r.place;
+            const int place
+                = m_places->place(e.key, racetype::Final, r.resultKey, r.place, r.result, r.dq);
+            writeTimesLine(w, r, e, r.prelimResult, legs, place, place == previous);
+            previous = place;
         }
     });
 }
@@ -529,10 +534,13 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
         if (e.relay())
             writeLegs(w, legs.value(r.resultKey), false);
     };
-    // Each swim with the place the placing stored; a swim without one (disqualified, not swum
-    // yet, exhibition) is listed after the placed swims, in the query's order.
+    // Each swim with the place the placing stored, or would store where none is stored; a swim
+    // without one (disqualified, not swum yet, exhibition) is listed after the placed swims,
+    // in the query's order.
+    const int raceType = e.final ? racetype::Prelim : racetype::TimedFinal;
     QList<Row> unplaced;
-    forEachRow(e.diving() ? diving : plain, { e.final ? 2 : 1, e.key }, [&](Row &r) {
+    forEachRow(e.diving() ? diving : plain, { raceType, e.key }, [&](Row &r) {
+        r.place = m_places->place(e.key, raceType, r.resultKey, r.place, r.result, r.dq);
         if (r.place > 0) {
             line(r);
         } else {
@@ -550,6 +558,8 @@ QByteArray WebExport::resultPage(int eventKey)
     QByteArray page = HtmlText::toPageBytes(pageHead(e, false) + QStringLiteral("<pre>") + CrLf);
     Writer w;
     const QHash<int, QStringList> legs = legsOf(e);
+    // The results as they stand when the page is made.
+    m_places = std::make_unique<PlacesShown>(*m_db);
     if (e.final)
         finalsSection(w, e, legs);
     prelimSection(w, e, legs);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Database;
+class PlacesShown;
 class Prompter;
 
 // The meet's web site: one entry page ("event<key>.htm") or result page ("reslt<key>.htm")
@@ -115,4 +116,6 @@ private:
     int m_meetCourse = 1;
     QList<int> m_eventKeys; // in key order
     QMap<int, std::shared_ptr<EventInfo>> m_events;
+    // The places of the result page being made.
+    std::unique_ptr<PlacesShown> m_places;
 };

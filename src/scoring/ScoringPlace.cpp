@@ -362,12 +362,14 @@ void Scoring::storePoints(Database &db, const std::vector<PlaceGroup> &groups, b
 
 void Scoring::writePoints(StoredValues &stored, bool clearOthers)
 {
-    storePoints(db(), m_groups, clearOthers, std::move(stored.points));
+    if (!m_computeOnly)
+        storePoints(db(), m_groups, clearOthers, std::move(stored.points));
 }
 
 void Scoring::writePlaces(StoredValues &stored)
 {
-    storePlaces(db(), m_groups, std::move(stored.places));
+    if (!m_computeOnly)
+        storePlaces(db(), m_groups, std::move(stored.places));
 }
 
 void Scoring::loadPointsList(int eventKey)

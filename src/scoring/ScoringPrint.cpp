@@ -383,6 +383,16 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     pr.endDoc();
 }
 
+Scoring::PlaceGroup Scoring::placeSwimOff(StoredValues &stored)
+{
+    PlaceGroup rows = loadRows(
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"),
+        QString(), racetype::SwimOff, racetype::SwimOff, stored);
+    sortPlaceOrder(rows, m_event.diving);
+    numberPlaces(rows, m_event.diving);
+    return rows;
+}
+
 void Scoring::printSwimoff(int eventKey, int copies)
 {
     setCurrentEvent(eventKey);
@@ -396,11 +406,7 @@ void Scoring::printSwimoff(int eventKey, int copies)
     // writes them.
     Transaction tx(db());
     StoredValues stored;
-    PlaceGroup rows = loadRows(
-        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"),
-        QString(), racetype::SwimOff, racetype::SwimOff, stored);
-    sortPlaceOrder(rows, m_event.diving);
-    numberPlaces(rows, m_event.diving);
+    PlaceGroup rows = placeSwimOff(stored);
     storePlaces(db(), { rows }, std::move(stored.places));
     // The swim-off settles the tie of the first swims it was swum for: they are placed again
     // as their results printout places them, the winner before the loser.
