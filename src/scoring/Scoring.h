@@ -283,7 +283,8 @@ private:
     // per row than a small one.
     QHash<QString, int> m_teamCounts;
     std::vector<PlaceGroup> m_groups;
-    // Set while rescoreEvents places its events in its own transaction.
+    // Set while a placing opens no transaction of its own: rescoreEvents places its events in
+    // its transaction, placesToStore only reads.
     bool m_placingMany = false;
     // Set while placesToStore runs a placing: nothing is written.
     bool m_computeOnly = false;
