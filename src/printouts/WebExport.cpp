@@ -164,6 +164,7 @@ void WebExport::setDB(Database &db)
     m_db = &db;
     m_events.clear();
     m_eventKeys.clear();
+    m_places = std::make_unique<PlacesShown>(db);
 }
 
 QString WebExport::HexCol(qint64 colour)
@@ -559,7 +560,7 @@ QByteArray WebExport::resultPage(int eventKey)
     Writer w;
     const QHash<int, QStringList> legs = legsOf(e);
     // The results as they stand when the page is made.
-    m_places = std::make_unique<PlacesShown>(*m_db);
+    m_places->forget();
     if (e.final)
         finalsSection(w, e, legs);
     prelimSection(w, e, legs);

@@ -116,6 +116,6 @@ private:
     int m_meetCourse = 1;
     QList<int> m_eventKeys; // in key order
     QMap<int, std::shared_ptr<EventInfo>> m_events;
-    // The places of the result page being made.
+    // The places of the result page being made (after setDB).
     std::unique_ptr<PlacesShown> m_places;
 };

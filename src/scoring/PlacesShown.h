@@ -24,6 +24,8 @@ public:
     // one (not disqualified, a time), 0 for the others. raceType is the swim's (1 or 2 the
     // first swims, 3 a final, 4 a swim-off).
     int place(int eventKey, int raceType, int resultKey, int stored, float result, bool dq);
+    // Forgets the places worked out: the next list reads the results as they stand then.
+    void forget() { m_places.clear(); }
 
 private:
     Database &m_db;

@@ -188,8 +188,9 @@ public:
     // placing and written nowhere: a final (race type 3) by placeFinalHeats, a swim-off (4) as
     // its printout places it, first swims (1 or 2) at the meet's level, a level that places
     // nothing (TwoFlights) as the single level does. The groups in place order, each swim with
-    // its place (0: none); a round that no placing places (a semifinal) has none. Replaces the
-    // open groups, as a placing does. Lists show these where no place is stored (PlacesShown).
+    // its place (0: none; no points and no names are worked out); a round that no placing
+    // places (a semifinal) has none. Replaces the open groups, as a placing does. Lists show
+    // these where no place is stored (PlacesShown).
     std::vector<PlaceGroup> placesToStore(int eventKey, int raceType);
 
     // ---- Team totals ---------------------------------------------------------------------
