@@ -211,6 +211,14 @@ public:
     const std::vector<PlaceGroup> &openGroups() const { return m_groups; }
     // Sets the event that the level operations place.
     void setCurrentEvent(int eventKey);
+    // The places that the placing of one round of the event would store, computed by that
+    // placing and written nowhere: a final (race type 3) by placeFinalHeats, a swim-off (4) as
+    // its printout places it, first swims (1 or 2) at the meet's level, a level that places
+    // nothing (TwoFlights) as the single level does. The groups in place order, each swim with
+    // its place (0: none; no points and no names are worked out); a round that no placing
+    // places (a semifinal) has none. Replaces the open groups, as a placing does. Lists show
+    // these where no place is stored (PlacesShown).
+    std::vector<PlaceGroup> placesToStore(int eventKey, int raceType);
 
     // ---- Team totals ---------------------------------------------------------------------
     // Teams ranked by the points of the swims that count, up to event key lastEventKey;
@@ -285,6 +293,8 @@ private:
     // Places the current event's first swims at the level as their results printout does;
     // returns the number of groups left open (0 for a level that places nothing).
     int placeFirstSwims(const QString &level);
+    // The event's swim-off swims in place order, numbered by their own results.
+    PlaceGroup placeSwimOff(StoredValues &stored);
     void printPrelimByAge(int eventKey, int copies, bool splits);
     void printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits);
     void printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int maxAge);
@@ -316,8 +326,11 @@ private:
     // per row than a small one.
     QHash<QString, int> m_teamCounts;
     std::vector<PlaceGroup> m_groups;
-    // Set while rescoreEvents places its events in its own transaction.
+    // Set while a placing opens no transaction of its own: rescoreEvents places its events in
+    // its transaction, placesToStore only reads.
     bool m_placingMany = false;
+    // Set while placesToStore runs a placing: nothing is written.
+    bool m_computeOnly = false;
     QList<ScoreKid> m_teamScore;
     std::unique_ptr<clsPrinters> m_printer;
     std::unique_ptr<DTimes> m_time;
