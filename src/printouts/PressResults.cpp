@@ -50,8 +50,8 @@ struct PressEvent
 
 // The entry of the cursor's row: its place, name, club and time; on paper a relay shows
 // its legs' short names in brackets, in the file the names with ages in parentheses.
-void addEntry(PressEvent &out, RESULTS &results, const Recordset &rows, int place, bool relay,
-    bool forFile)
+void addEntry(
+    PressEvent &out, RESULTS &results, const Recordset &rows, int place, bool relay, bool forFile)
 {
     DTimes &time = results.timeFormatter();
     QString text = Str(place) + QStringLiteral(". ");

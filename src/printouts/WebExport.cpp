@@ -557,8 +557,8 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
         QList<Row> rows;
         forEachRow(e.diving() ? diving : plain, { e.key }, [&](Row &r) {
             if (r.result != 0.0f) {
-                r.place = m_places->place(
-                    e.key, racetype::Final, r.resultKey, r.place, r.result, r.dq);
+                r.place
+                    = m_places->place(e.key, racetype::Final, r.resultKey, r.place, r.result, r.dq);
                 r.hold();
                 rows.append(r);
             }

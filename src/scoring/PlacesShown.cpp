@@ -25,13 +25,20 @@ std::vector<Scoring::PlaceGroup> Scoring::placesToStore(int eventKey, int raceTy
         m_computeOnly = false;
     });
     m_groups.clear();
+    const QString level = SetupData().getScoreLevel();
     if (raceType == racetype::Final) {
-        placeFinalHeats();
+        // As the finals printout places them: in the groups of the two and three levels, else
+        // by final heats.
+        const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
+        if (groups > 1)
+            placeAtLevel(groups, true, Basis::Seed);
+        else
+            placeFinalHeats();
     } else if (raceType == racetype::SwimOff) {
         StoredValues stored;
         m_groups.push_back(placeSwimOff(stored));
     } else if (raceType == racetype::TimedFinal || raceType == racetype::Prelim) {
-        if (placeFirstSwims(SetupData().getScoreLevel()) == 0)
+        if (placeFirstSwims(level) == 0)
             placeSingleLevel(false);
     }
     return m_groups;

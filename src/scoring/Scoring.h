@@ -177,14 +177,9 @@ public:
     void placeSingleLevel(bool doScore);
     void placeTwoLevels(bool doScore = true, Basis basis = Basis::Seed);
     void placeThreeLevels(bool doScore = true, Basis basis = Basis::Seed);
-    // The groups that placing the event at the meet's level leaves (its final swims with
-    // `finals` and an event with finals, else its first swims), computed as the placing
-    // computes them and written nowhere: each swim with the place and points a placing
-    // stores. Empty at a level that places nothing. The lists use it to show each group of
-    // the two and three levels under its name, and the place of a swim no placing has stored.
-    std::vector<PlaceGroup> placesOf(int eventKey, bool finals);
-    // The groups of the meet's two or three levels that placesOf puts the event's swims in,
-    // for a list that shows each group under its name: the names ([Scoring] Group 1 to 3) and
+    // The groups of the meet's two or three levels that placesToStore puts the event's swims
+    // in (its final swims with `finals` and an event with finals, else its first swims), for a
+    // list that shows each group under its name: the names ([Scoring] Group 1 to 3) and
     // each swim's result keys in the group's place order. Empty where the level places the
     // event as one group or not at all.
     struct LevelGroups
@@ -212,7 +207,8 @@ public:
     // Sets the event that the level operations place.
     void setCurrentEvent(int eventKey);
     // The places that the placing of one round of the event would store, computed by that
-    // placing and written nowhere: a final (race type 3) by placeFinalHeats, a swim-off (4) as
+    // placing and written nowhere: a final (race type 3) as the finals printout places it (in
+    // the groups of the two and three levels, else by placeFinalHeats), a swim-off (4) as
     // its printout places it, first swims (1 or 2) at the meet's level, a level that places
     // nothing (TwoFlights) as the single level does. The groups in place order, each swim with
     // its place (0: none; no points and no names are worked out); a round that no placing

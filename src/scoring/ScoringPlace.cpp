@@ -559,19 +559,6 @@ void Scoring::placeThreeLevels(bool doScore, Basis basis)
         doScore, basis);
 }
 
-std::vector<Scoring::PlaceGroup> Scoring::placesOf(int eventKey, bool finals)
-{
-    setCurrentEvent(eventKey);
-    const int groupCount
-        = levelGroupCount(SetupData().getScoreLevel(), m_event.fastCut, m_event.slowCut);
-    if (groupCount == 0)
-        return {};
-    const bool ofFinals = finals && m_event.final;
-    StoredValues stored;
-    computeAtLevel(groupCount, ofFinals || !m_event.final, Basis::Seed, stored);
-    return m_groups;
-}
-
 Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
 {
     LevelGroups out;
@@ -579,7 +566,8 @@ Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
     setCurrentEvent(eventKey);
     if (levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut) < 2)
         return out;
-    const std::vector<PlaceGroup> groups = placesOf(eventKey, finals);
+    const std::vector<PlaceGroup> groups
+        = placesToStore(eventKey, finals && m_event.final ? racetype::Final : racetype::TimedFinal);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         out.names << setup.getScoreGroupName(int(g) + 1);
         QList<int> keys;
