@@ -7,11 +7,12 @@
 // The bare baseline does the same work with nothing in between, on a connection opened the
 // same way: per run the meet row and the events, the same SQL per event as the program runs
 // it (prepared once, bound, every row stepped and every column read; the entry lists and a
-// relay event's legs with one query each per event), the rows of the index pages, and the
-// same bytes per page written whole the bare way (a new file beside the page, one write,
-// renamed into place). Each round makes the site in a new folder on both sides. Five rounds
-// each, alternating, the fastest counting. Last line: "ratio: X" (both runs / bare); the
-// target is 1.5 or less, and both runs under 2 s.
+// relay event's legs with one query each per event; the meet holds no places, so the result
+// pages read each event's swims as the placing does, to show the places it would store), the rows
+// of the index pages, and the same bytes per page written whole the bare way (a new file beside the
+// page, one write, renamed into place). Each round makes the site in a new folder on both sides.
+// Five rounds each, alternating, the fastest counting. Last line: "ratio: X" (both runs / bare);
+// the target is 1.5 or less, and both runs under 2 s.
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -50,6 +51,21 @@ const char *const Rows
       "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey %s";
 
+// The swims of an event as the placing reads them (Scoring's row sets): a list shows the places
+// the placing would store where none is stored, and this meet is swum without a placing. ?1 the
+// event, ?2 and ?3 the race types whose places the placing compares.
+const char *const PlacingRows
+    = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
+      "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
+      "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
+      "Seeding.Lane, Entry.Points, Entry.Points IS NOT 0, Results.Place, "
+      "Results.raceType BETWEEN ?2 AND ?3 AND Results.Place <> 0, Teams.TeamKey IS NOT NULL "
+      "FROM Entry LEFT JOIN Results ON Results.Entrykey = Entry.Entrykey "
+      "LEFT JOIN Seeding ON Seeding.ResultKey = CASE WHEN %s THEN Results.ResultKey END "
+      "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = CASE WHEN %s AND %s THEN Entry.SwimmerKey END "
+      "LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
+      "WHERE Entry.EventKey = ?1 ORDER BY Results.ResultKey";
+
 sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -64,6 +80,13 @@ sqlite3_stmt *prepareRows(sqlite3 *db, const char *extra, const char *rest)
 {
     char sql[4096];
     std::snprintf(sql, sizeof sql, Rows, extra, rest);
+    return prepare(db, sql);
+}
+
+sqlite3_stmt *preparePlacing(sqlite3 *db, const char *swims, const char *seats)
+{
+    char sql[4096];
+    std::snprintf(sql, sizeof sql, PlacingRows, swims, swims, seats);
     return prepare(db, sql);
 }
 
@@ -162,6 +185,11 @@ public:
             "INNER JOIN Swimmer ON RelayNames.swimmerKey = Swimmer.SwimmerKey "
             "WHERE Entry.EventKey = ? "
             "ORDER BY RelayNames.ResultKey, RelayNames.\"Order\", RelayNames.relayNameKey");
+        m_placingFirstSwims = preparePlacing(raw,
+            "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0",
+            "Seeding.Heat > 0 AND Seeding.Lane > 0");
+        m_placingFinals = preparePlacing(
+            raw, "Results.raceType = 3", "Seeding.Heat > 0 AND Seeding.Lane <= 10");
         m_ageGroups = prepare(raw,
             "SELECT Events.Minage, Events.Maxage FROM Events GROUP BY Events.Minage, "
             "Events.Maxage ORDER BY Events.Minage, Events.Maxage");
@@ -169,8 +197,9 @@ public:
 
     ~Bare()
     {
-        for (sqlite3_stmt *q : { m_meetRow, m_events, m_sessions, m_finalsRows, m_legs, m_ageGroups,
-                 m_entries[0], m_prelims[0], m_entries[1], m_prelims[1] })
+        for (sqlite3_stmt *q :
+            { m_meetRow, m_events, m_sessions, m_finalsRows, m_legs, m_ageGroups, m_entries[0],
+                m_prelims[0], m_entries[1], m_prelims[1], m_placingFirstSwims, m_placingFinals })
             sqlite3_finalize(q);
     }
 
@@ -195,11 +224,13 @@ public:
             if (m_finals.contains(ev)) {
                 sqlite3_bind_int(m_finalsRows, 1, ev);
                 rows += drain(m_finalsRows, &m_checksum);
+                rows += placingRows(m_placingFinals, ev, 3, 3);
             }
             sqlite3_stmt *prelims = m_prelims[m_diving.contains(ev) ? 1 : 0];
             sqlite3_bind_int(prelims, 1, m_finals.contains(ev) ? 2 : 1);
             sqlite3_bind_int(prelims, 2, ev);
             rows += drain(prelims, &m_checksum);
+            rows += placingRows(m_placingFirstSwims, ev, 1, 2);
             if (m_relays.contains(ev)) {
                 sqlite3_bind_int(m_legs, 1, ev);
                 rows += drain(m_legs, &m_checksum);
@@ -211,6 +242,14 @@ public:
     double checksum() const { return m_checksum; }
 
 private:
+    int placingRows(sqlite3_stmt *stmt, int eventKey, int firstRaceType, int lastRaceType)
+    {
+        sqlite3_bind_int(stmt, 1, eventKey);
+        sqlite3_bind_int(stmt, 2, firstRaceType);
+        sqlite3_bind_int(stmt, 3, lastRaceType);
+        return drain(stmt, &m_checksum);
+    }
+
     const MeetFixture::Contents &m_meet;
     QSet<int> m_finals;
     QSet<int> m_relays;
@@ -219,6 +258,7 @@ private:
     double m_checksum = 0;
     sqlite3_stmt *m_meetRow, *m_events, *m_sessions, *m_finalsRows, *m_legs, *m_ageGroups;
     sqlite3_stmt *m_entries[2], *m_prelims[2];
+    sqlite3_stmt *m_placingFirstSwims, *m_placingFinals;
 };
 
 // The pages a run wrote, to be written again bare.

@@ -15,6 +15,8 @@
 #include "print/printPage.h"
 #include "scoring/Scoring.h"
 
+#include <functional>
+
 namespace {
 
 constexpr int DivingStroke = 8;
@@ -39,6 +41,23 @@ QString sql(const char *text)
 {
     return QString::fromLatin1(text);
 }
+
+// The two texts of a query that orders a diving event's times the other way, each built once:
+// a query costs no building of its text, and the statement cache finds it by a text it already
+// holds.
+class Texts
+{
+public:
+    explicit Texts(const std::function<QString(bool diving)> &build)
+        : m_plain(build(false))
+        , m_diving(build(true))
+    { }
+    const QString &of(bool diving) const { return diving ? m_diving : m_plain; }
+
+private:
+    QString m_plain;
+    QString m_diving;
+};
 
 // Descending order of a diving score for ORDER BY: the highest score first, then the dives
 // without one (0, or the codes from 10000 up, which a plain DESC would put first).
@@ -134,32 +153,41 @@ void RESULTS::setColumns(int columns)
     m_settings->setColumnList(m_tabs.mid(1));
 }
 
-void RESULTS::readEvent(int eventKey, int *strokeKey, bool *final)
+// The event's row stays read while this lives: the query opened meanwhile reads in the same read
+// transaction of the file, so a query of the family starts one read, not two, and reads the event
+// and its swims as of one moment. A missing event reads as the cursor reads it then: stroke 0, no
+// finals.
+class RESULTS::EventRow
 {
-    // Straight from the event's row: moving the events cursor opens it again over the whole
-    // table, which costs more than many a query's rows. A missing event reads as the cursor
-    // reads it then: stroke 0, no finals.
-    Statement &q
-        = db().prepare(QStringLiteral("SELECT strokeKey, Final FROM Events WHERE EventKey = ?"));
-    q.bindAll({ eventKey });
-    const bool found = q.step();
-    if (strokeKey)
-        *strokeKey = found ? q.intValue(0) : 0;
-    if (final)
-        *final = found && q.value(1).toBool();
-    q.reset();
-}
+public:
+    EventRow(Database &db, int eventKey)
+        : m_read(
+            db.prepare(QStringLiteral("SELECT strokeKey, Final FROM Events WHERE EventKey = ?")))
+    {
+        // Straight from the event's row: moving the events cursor opens it again over the whole
+        // table, which costs more than many a query's rows.
+        m_read.bindAll({ eventKey });
+        if (m_read.step()) {
+            m_strokeKey = m_read.intValue(0);
+            m_final = m_read.value(1).toBool();
+        }
+    }
+    ~EventRow() { m_read.reset(); }
+    EventRow(const EventRow &) = delete;
+    EventRow &operator=(const EventRow &) = delete;
+
+    bool final() const { return m_final; }
+    bool diving() const { return m_strokeKey == DivingStroke; }
+
+private:
+    Statement &m_read;
+    int m_strokeKey = 0;
+    bool m_final = false;
+};
 
 int RESULTS::meetCourse()
 {
     return m_meet->coursekey();
-}
-
-bool RESULTS::isDivingEvent(int eventKey)
-{
-    int stroke = 0;
-    readEvent(eventKey, &stroke, nullptr);
-    return stroke == DivingStroke;
 }
 
 Recordset RESULTS::run(const QString &text, const QVariantList &values)
@@ -171,22 +199,21 @@ Recordset RESULTS::run(const QString &text, const QVariantList &values)
 
 Recordset RESULTS::getEntryOrder(int eventKey)
 {
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Swimmer.AgeClass, "
-                   "Entry.SeedTime, Entry.Bonus, Teams.TeamCode, Teams.LSC, Teams.TeamShort, "
-                   "Entry.EventKey, Entry.SeedCourse, Results.Scratch, Results.raceType, ")
-            + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
-            + sql("WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
-                  "AND (Results.raceType = 1 OR Results.raceType = 2) "
-                  "ORDER BY Entry.SeedTime, Results.ResultKey"),
-        { eventKey });
+    static const QString text
+        = sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Swimmer.AgeClass, "
+              "Entry.SeedTime, Entry.Bonus, Teams.TeamCode, Teams.LSC, Teams.TeamShort, "
+              "Entry.EventKey, Entry.SeedCourse, Results.Scratch, Results.raceType, ")
+        + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
+        + sql("WHERE Entry.EventKey = ? AND Results.Scratch = 0 "
+              "AND (Results.raceType = 1 OR Results.raceType = 2) "
+              "ORDER BY Entry.SeedTime, Results.ResultKey");
+    return run(text, { eventKey });
 }
 
 Recordset RESULTS::getPrelimTF(int eventKey)
 {
-    int stroke = 0;
-    readEvent(eventKey, &stroke, nullptr);
-    const bool diving = stroke == DivingStroke;
-    return run(sql("SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
                    "Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, Entry.SeedCourse, "
                    "Entry.Bonus, Results.Scratch, Results.raceType, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
@@ -195,16 +222,18 @@ Recordset RESULTS::getPrelimTF(int eventKey)
                   "AND (Results.raceType = 1 OR Results.raceType = 2) ")
             + (diving ? sql("ORDER BY ") + divingDescending("Entry.SeedTime")
                         + sql(", Results.ResultKey")
-                      : sql("ORDER BY Entry.SeedTime, Results.ResultKey")),
-        { eventKey, meetCourse() });
+                      : sql("ORDER BY Entry.SeedTime, Results.ResultKey"));
+    });
+    const EventRow event(db(), eventKey);
+    return run(texts.of(event.diving()), { eventKey, meetCourse() });
 }
 
 // The psych sheet prints getPrelimTF, this list and getBonusEntries as one list, so a diving
 // event's seed scores run from the highest down here too. Both leave the events cursor alone.
 Recordset RESULTS::getNonConformPrelimTF(int eventKey)
 {
-    const bool diving = isDivingEvent(eventKey);
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
                    "Entry.SeedTime, Entry.SeedCourse, Results.Scratch, Entry.EventKey, "
                    "Results.raceType, Entry.Bonus, Swimmer.AgeClass, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
@@ -212,14 +241,16 @@ Recordset RESULTS::getNonConformPrelimTF(int eventKey)
                   "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus = 0 "
                   "ORDER BY ")
             + (diving ? divingDescending("Entry.SeedTime") : sql("Entry.SeedTime"))
-            + sql(", Entry.SeedCourse, Results.ResultKey"),
-        { meetCourse(), eventKey });
+            + sql(", Entry.SeedCourse, Results.ResultKey");
+    });
+    const EventRow event(db(), eventKey);
+    return run(texts.of(event.diving()), { meetCourse(), eventKey });
 }
 
 Recordset RESULTS::getBonusEntries(int eventKey)
 {
-    const bool diving = isDivingEvent(eventKey);
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
                    "Entry.SeedTime, Entry.SeedCourse, Results.Scratch, Entry.EventKey, "
                    "Results.raceType, Entry.Bonus, Swimmer.AgeClass, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
@@ -227,31 +258,31 @@ Recordset RESULTS::getBonusEntries(int eventKey)
                   "AND (Results.raceType = 1 OR Results.raceType = 2) AND Entry.Bonus <> 0 "
                   "ORDER BY ")
             + (diving ? divingDescending("Entry.SeedTime") : sql("Entry.SeedTime"))
-            + sql(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey"),
-        { eventKey });
+            + sql(", Entry.SeedCourse, Entry.Bonus DESC, Results.ResultKey");
+    });
+    const EventRow event(db(), eventKey);
+    return run(texts.of(event.diving()), { eventKey });
 }
 
 Recordset RESULTS::seededPrelimRows(int eventKey)
 {
-    return run(sql("SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
-                   "Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, Entry.SeedCourse, "
-                   "Results.Scratch, Results.raceType, Seeding.Heat, Seeding.Lane, "
-                   "Seeding.SeedKey, ")
-            + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
-            + sql("WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? "
-                  "AND Results.Scratch = 0 "
-                  "AND (Results.raceType = 1 OR Results.raceType = 2) "
-                  "ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey"),
-        { eventKey, meetCourse() });
+    static const QString text
+        = sql("SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, "
+              "Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, Entry.SeedCourse, "
+              "Results.Scratch, Results.raceType, Seeding.Heat, Seeding.Lane, "
+              "Seeding.SeedKey, ")
+        + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
+        + sql("WHERE Entry.EventKey = ? AND Entry.SeedCourse = ? "
+              "AND Results.Scratch = 0 "
+              "AND (Results.raceType = 1 OR Results.raceType = 2) "
+              "ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey");
+    return run(text, { eventKey, meetCourse() });
 }
 
 Recordset RESULTS::getPrelimResults(int eventKey)
 {
-    int stroke = 0;
-    bool final = false;
-    readEvent(eventKey, &stroke, &final);
-    const bool diving = stroke == DivingStroke;
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Teams.LSC, Teams.TeamShort, "
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Swimmer.Frname, Swimmer.Lname, Teams.LSC, Teams.TeamShort, "
                    "Swimmer.AgeClass, Swimmer.Attached, Teams.TeamCode, Entry.SeedTime, "
                    "Results.DQ, Results.Result, Results.Place, Results.raceType, Seeding.Heat, "
                    "Seeding.Lane, Seeding.SeedKey, ")
@@ -262,19 +293,17 @@ Recordset RESULTS::getPrelimResults(int eventKey)
             + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, Results.Place, "
                             "Results.ResultKey")
                       : sql("ORDER BY Results.DQ DESC, Results.Result, Results.Place, "
-                            "Results.ResultKey")),
-        { final ? racetype::Prelim : racetype::TimedFinal, eventKey });
+                            "Results.ResultKey"));
+    });
+    const EventRow event(db(), eventKey);
+    return run(texts.of(event.diving()),
+        { event.final() ? racetype::Prelim : racetype::TimedFinal, eventKey });
 }
 
 Recordset RESULTS::getResults(int eventKey)
 {
-    int stroke = 0;
-    bool final = false;
-    readEvent(eventKey, &stroke, &final);
-    if (final)
-        return getFinalsAndPrelims(eventKey);
-    const bool diving = stroke == DivingStroke;
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.DQ, Entry.EventKey, "
                    "Results.Result, Results.Place, Results.raceType, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SwimmerTeamEntryResults)
@@ -282,8 +311,12 @@ Recordset RESULTS::getResults(int eventKey)
             + (diving ? sql("ORDER BY Results.DQ DESC, ") + divingDescending("Results.Result")
                         + sql(", Results.Place, Results.ResultKey")
                       : sql("ORDER BY Results.DQ DESC, Results.Result, Results.Place, "
-                            "Results.ResultKey")),
-        { eventKey });
+                            "Results.ResultKey"));
+    });
+    const EventRow event(db(), eventKey);
+    if (event.final())
+        return finalsAndPrelims(eventKey, event.diving());
+    return run(texts.of(event.diving()), { eventKey });
 }
 
 // The earlier swim's columns are calculated ("+ 0"): the database layer knows a column's
@@ -295,8 +328,14 @@ Recordset RESULTS::getResults(int eventKey)
 // stroke is read straight from the event's row: this query leaves the events cursor alone.
 Recordset RESULTS::getFinalsAndPrelims(int eventKey)
 {
-    const bool diving = isDivingEvent(eventKey);
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
+    const EventRow event(db(), eventKey);
+    return finalsAndPrelims(eventKey, event.diving());
+}
+
+Recordset RESULTS::finalsAndPrelims(int eventKey, bool diving)
+{
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.AgeClass, Swimmer.Attached, "
                    "Teams.TeamCode, Teams.TeamShort, Teams.LSC, Results.Result, Results.DQ, "
                    "Results.Place, Prelims.Result + 0 AS \"Prelims.Result\", "
                    "Prelims.ResultKey + 0 AS \"Prelims.ResultKey\", Seeding.Heat, Seeding.Lane, "
@@ -313,43 +352,46 @@ Recordset RESULTS::getFinalsAndPrelims(int eventKey)
                   "AND Prelims.raceType = 2 AND Results.Scratch = 0 "
                   "ORDER BY Seeding.Heat DESC, Results.DQ DESC, ")
             + (diving ? divingDescending("Results.Result") : sql("Results.Result"))
-            + sql(", Results.Place, Results.ResultKey, Prelims.ResultKey"),
-        { eventKey });
+            + sql(", Results.Place, Results.ResultKey, Prelims.ResultKey");
+    });
+    return run(texts.of(diving), { eventKey });
 }
 
 Recordset RESULTS::getSwimmersInFinals(int eventKey)
 {
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
-                   "Seeding.Heat, Results.Result, Results.Place, Results.Judges, Results.DQ, "
-                   "Results.Scratch, Entry.EventKey, Results.raceType, Teams.LSC, Seeding.Lane, "
-                   "Seeding.SeedKey, ")
-            + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
-            + sql("WHERE Seeding.Heat > 0 AND Results.Scratch = 0 AND Entry.EventKey = ? "
-                  "AND Results.raceType = 3 AND Seeding.Lane <= 10 "
-                  "ORDER BY Seeding.Heat DESC, Results.Result, Results.ResultKey"),
-        { eventKey });
+    static const QString text
+        = sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+              "Seeding.Heat, Results.Result, Results.Place, Results.Judges, Results.DQ, "
+              "Results.Scratch, Entry.EventKey, Results.raceType, Teams.LSC, Seeding.Lane, "
+              "Seeding.SeedKey, ")
+        + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
+        + sql("WHERE Seeding.Heat > 0 AND Results.Scratch = 0 AND Entry.EventKey = ? "
+              "AND Results.raceType = 3 AND Seeding.Lane <= 10 "
+              "ORDER BY Seeding.Heat DESC, Results.Result, Results.ResultKey");
+    return run(text, { eventKey });
 }
 
 // Results_1, the first swim, is read through calculated columns, as Prelims above.
 Recordset RESULTS::finalsWithFirstSwim(int eventKey, int raceType)
 {
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Sex, Swimmer.AgeClass, "
-                   "Swimmer.Attached, Entry.SeedTime, Entry.EventKey, Seeding.Heat, Seeding.Lane, "
-                   "Results_1.Result + 0 AS Result, Teams.TeamCode, Results.Scratch, "
-                   "Results.DQ, Results_1.ResultKey + 0 AS \"Results_1.ResultKey\", "
-                   "Results.PrelimSeed, Seeding.SeedKey, ")
-            + sql(Keys) + QLatin1Char(' ')
-            + sql("FROM ((((Seeding INNER JOIN Results ON Seeding.ResultKey = "
-                  "Results.ResultKey) INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) "
-                  "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
-                  "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
-                  "INNER JOIN Results AS Results_1 ON Entry.Entrykey = Results_1.Entrykey "
-                  "WHERE Entry.EventKey = ? AND Results.raceType = ? "
-                  "AND Results_1.raceType < 3 AND Results_1.Scratch = 0 "
-                  "AND Results_1.DQ = 0 AND Results.Scratch = 0 AND Results.DQ = 0 "
-                  "ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey, "
-                  "Results_1.ResultKey"),
-        { eventKey, raceType });
+    static const QString text
+        = sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Sex, Swimmer.AgeClass, "
+              "Swimmer.Attached, Entry.SeedTime, Entry.EventKey, Seeding.Heat, Seeding.Lane, "
+              "Results_1.Result + 0 AS Result, Teams.TeamCode, Results.Scratch, "
+              "Results.DQ, Results_1.ResultKey + 0 AS \"Results_1.ResultKey\", "
+              "Results.PrelimSeed, Seeding.SeedKey, ")
+        + sql(Keys) + QLatin1Char(' ')
+        + sql("FROM ((((Seeding INNER JOIN Results ON Seeding.ResultKey = "
+              "Results.ResultKey) INNER JOIN Entry ON Results.Entrykey = Entry.Entrykey) "
+              "INNER JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+              "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey) "
+              "INNER JOIN Results AS Results_1 ON Entry.Entrykey = Results_1.Entrykey "
+              "WHERE Entry.EventKey = ? AND Results.raceType = ? "
+              "AND Results_1.raceType < 3 AND Results_1.Scratch = 0 "
+              "AND Results_1.DQ = 0 AND Results.Scratch = 0 AND Results.DQ = 0 "
+              "ORDER BY Seeding.Heat, Seeding.Lane, Results.ResultKey, "
+              "Results_1.ResultKey");
+    return run(text, { eventKey, raceType });
 }
 
 Recordset RESULTS::getResultsAndPrelims(int eventKey)
@@ -364,7 +406,8 @@ Recordset RESULTS::getSemisAndPrelims(int eventKey)
 
 Recordset RESULTS::seedingOfRound(int eventKey, int raceType)
 {
-    return run(sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
+    static const Texts texts([](bool diving) {
+        return sql("SELECT Swimmer.Frname, Swimmer.Lname, Swimmer.Attached, Teams.TeamCode, "
                    "Seeding.Heat, Results.PrelimSeed, Results.Place, Results.Judges, Results.DQ, "
                    "Results.Scratch, Entry.EventKey, Results.raceType, Teams.LSC, Seeding.Lane, "
                    "Seeding.SeedKey, ")
@@ -373,8 +416,10 @@ Recordset RESULTS::seedingOfRound(int eventKey, int raceType)
                   "AND Results.raceType = ? "
                   "ORDER BY Results.Scratch DESC, Results.PrelimSeed")
             // A diving round is listed as it is placed: from the highest earlier score down.
-            + (isDivingEvent(eventKey) ? sql(" DESC") : QString()) + sql(", Results.ResultKey"),
-        { eventKey, raceType });
+            + (diving ? sql(" DESC") : QString()) + sql(", Results.ResultKey");
+    });
+    const EventRow event(db(), eventKey);
+    return run(texts.of(event.diving()), { eventKey, raceType });
 }
 
 Recordset RESULTS::getFinalsSeeding(int eventKey)

@@ -151,11 +151,10 @@ private:
     Recordset run(const QString &sql, const QVariantList &values);
     Database &db() const;
     // The event's stroke key and Final flag as the events companion reads them, read from its
-    // row without moving the events cursor.
-    void readEvent(int eventKey, int *strokeKey, bool *final);
+    // row without moving the events cursor (defined in RESULTS.cpp).
+    class EventRow;
     int meetCourse();
-    // Whether the event is a diving event, read from its row without moving the events cursor.
-    bool isDivingEvent(int eventKey);
+    Recordset finalsAndPrelims(int eventKey, bool diving);
     Recordset finalsWithFirstSwim(int eventKey, int raceType);
     Recordset seedingOfRound(int eventKey, int raceType);
 

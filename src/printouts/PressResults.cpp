@@ -14,6 +14,7 @@
 #include "platform/files/WholeFile.h"
 #include "print/clsPrinters.h"
 #include "printouts/PressScores.h"
+#include "scoring/PlacesShown.h"
 #include "scoring/Scoring.h"
 
 namespace {
@@ -47,12 +48,13 @@ struct PressEvent
     QList<int> counts; // 1 an individual place, 2 a relay place (one a printed line), 0 a name
 };
 
-// The entry of the cursor's row: its stored place, name, club and time; on paper a relay shows
+// The entry of the cursor's row: its place, name, club and time; on paper a relay shows
 // its legs' short names in brackets, in the file the names with ages in parentheses.
-void addEntry(PressEvent &out, RESULTS &results, const Recordset &rows, bool relay, bool forFile)
+void addEntry(
+    PressEvent &out, RESULTS &results, const Recordset &rows, int place, bool relay, bool forFile)
 {
     DTimes &time = results.timeFormatter();
-    QString text = Str(rows.getInt(QStringLiteral("Place"))) + QStringLiteral(". ");
+    QString text = Str(place) + QStringLiteral(". ");
     if (!relay)
         text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
             + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
@@ -75,18 +77,27 @@ void addEntry(PressEvent &out, RESULTS &results, const Recordset &rows, bool rel
     out.entries << text;
 }
 
-// A swim-off is no result of the event: it would list its swimmers a second time.
-bool isSwimOff(const Recordset &rows)
+// The place of the cursor's row: the one the placing stored, or where none is stored the one
+// it would store; 0 for a swim-off, which is no result of the event (it would list its
+// swimmers a second time). The finals rows carry no race type.
+int placeOf(PlacesShown &shown, int eventKey, const Recordset &rows)
 {
-    return rows.hasField(QStringLiteral("raceType"))
-        && rows.getInt(QStringLiteral("raceType")) == racetype::SwimOff;
+    const int raceType = rows.hasField(QStringLiteral("raceType"))
+        ? rows.getInt(QStringLiteral("raceType"))
+        : racetype::Final;
+    if (raceType == racetype::SwimOff)
+        return 0;
+    return shown.place(eventKey, raceType, rows.getInt(QStringLiteral("ResultKey")),
+        rows.getInt(QStringLiteral("Place")), rows.getSingle(QStringLiteral("Result")),
+        rows.getBool(QStringLiteral("DQ")));
 }
 
 // The event's first places, at most the lane count of swims, each with the place the placing
-// stored (a tie shows the place it shares); a swim without a place is no first place. Where
-// the meet places the event in the groups of the two or three levels (`levels` is the meet's
-// level), each group's first places, as many as the lane count, follow the group's name.
-PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile, bool levels)
+// stored, or where none is stored the place it would store (a tie shows the place it shares);
+// a swim without a place is no first place. Where the meet places the event in the groups of
+// the two or three levels (`levels` is the meet's level), each group's first places, as many
+// as the lane count, follow the group's name.
+PressEvent pressEvent(RESULTS &results, PlacesShown &shown, int eventKey, bool forFile, bool levels)
 {
     PressEvent out;
     Events &events = results.events();
@@ -106,9 +117,10 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile, bool levels)
         = levels ? results.scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups();
     if (groups.isEmpty()) {
         for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
-            if (isSwimOff(rows) || rows.getInt(QStringLiteral("Place")) <= 0)
+            const int place = placeOf(shown, eventKey, rows);
+            if (place <= 0)
                 continue;
-            addEntry(out, results, rows, relay, forFile);
+            addEntry(out, results, rows, place, relay, forFile);
             ++n;
         }
         rows.close();
@@ -121,13 +133,14 @@ PressEvent pressEvent(RESULTS &results, int eventKey, bool forFile, bool levels)
                 break;
             const bool found = rows.findFirst(
                 [key](const Recordset &r) { return r.getInt(QStringLiteral("ResultKey")) == key; });
-            if (!found || isSwimOff(rows) || rows.getInt(QStringLiteral("Place")) <= 0)
+            const int place = found ? placeOf(shown, eventKey, rows) : 0;
+            if (place <= 0)
                 continue;
             if (n == 1) {
                 out.entries << groups.names.value(int(g)) + QStringLiteral(": ");
                 out.counts << 0;
             }
-            addEntry(out, results, rows, relay, forFile);
+            addEntry(out, results, rows, place, relay, forFile);
             ++n;
         }
     }
@@ -171,8 +184,9 @@ void RESULTS::printPressResults(clsPrinters &printer, const QList<int> &eventKey
         }
     }
     const bool levels = atLevels();
+    PlacesShown shown(db());
     for (int eventKey : eventKeys) {
-        const PressEvent event = pressEvent(*this, eventKey, false, levels);
+        const PressEvent event = pressEvent(*this, shown, eventKey, false, levels);
         printer.lPrintcr(QString());
         printer.setBold();
         if (event.name.isEmpty())
@@ -208,8 +222,9 @@ QStringList RESULTS::pressResultLines(
     QStringList lines { header, subheader, QString() };
     lines << QStringLiteral("Team Scores: ") + clubScoreTexts(*this).join(QString());
     const bool levels = atLevels();
+    PlacesShown shown(db());
     for (int eventKey : eventKeys) {
-        const PressEvent event = pressEvent(*this, eventKey, true, levels);
+        const PressEvent event = pressEvent(*this, shown, eventKey, true, levels);
         lines << event.name + event.entries.join(QString());
     }
     return lines;

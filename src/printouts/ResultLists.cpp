@@ -1,6 +1,7 @@
 // The printed results of RESULTS: each event's results in stored order, and the timed-final
 // results by sex and age group. They neither place nor score; the place column of the results
-// shows the place the placing stored for each swim, the age groups count their swims.
+// shows the place the placing stored for each swim (where none is stored, the place the
+// placing would store), the age groups count their swims.
 
 #include "entries/RESULTS.h"
 
@@ -17,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "printouts/ProgramPage.h"
+#include "scoring/PlacesShown.h"
 #include "scoring/Scoring.h"
 
 #include <QHash>
@@ -106,15 +108,38 @@ struct Numbering
     }
 };
 
+int raceTypeOf(const Recordset &row)
+{
+    return row.hasField(QStringLiteral("raceType")) ? row.getInt(QStringLiteral("raceType"))
+                                                    : racetype::Final;
+}
+
+// The places of one event's lists: the stored ones, else those the placing would store.
+struct EventPlaces
+{
+    PlacesShown &shown;
+    int eventKey = 0;
+
+    int place(const Recordset &row, float result, bool dq) const
+    {
+        return shown.place(eventKey, raceTypeOf(row), row.getInt(QStringLiteral("ResultKey")),
+            row.getInt(QStringLiteral("Place")), result, dq);
+    }
+    int place(const Recordset &row) const
+    {
+        const float t = row.getSingle(QStringLiteral("Result"));
+        return place(row, t, times::disqualified(t, row.getBool(QStringLiteral("DQ"))));
+    }
+};
+
 // The line of the cursor's row: with `finals` a final swim with its prelim time, else a swim
-// with its one time; with `placed` the place the placing stored in front.
-void printLine(ProgramPage &page, const EventSplits &splits, const Recordset &rows, bool finals,
-    bool withSplits, Numbering &numbering, bool placed)
+// with its one time; a place above 0 in front.
+void printLine(ProgramPage &page, const EventSplits &splits, const Recordset &rows, int place,
+    bool finals, bool withSplits, Numbering &numbering)
 {
     const float t = rows.getSingle(QStringLiteral("Result"));
     const bool dq = times::disqualified(t, rows.getBool(QStringLiteral("DQ")));
-    if (placed) {
-        const int place = rows.getInt(QStringLiteral("Place"));
+    if (place > 0) {
         page.put(numbering.tie(place, t) ? QStringLiteral("Tie") : Str(place), 1);
         numbering.previous = place;
         numbering.previousResult = t;
@@ -142,32 +167,34 @@ void printLine(ProgramPage &page, const EventSplits &splits, const Recordset &ro
 
 // One line per row of `rows` that `pick` selects, in the cursor's order. `placed` picks the
 // swims that hold a place (printed with it), else the others (listed without a number).
-void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
-    bool withSplits, Numbering &numbering, bool placed,
+void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits, Numbering &numbering, bool placed,
     const std::function<bool(const Recordset &)> &pick)
 {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        if ((rows.getInt(QStringLiteral("Place")) > 0) != placed || !pick(rows))
+        const int place = places.place(rows);
+        if ((place > 0) != placed || !pick(rows))
             continue;
-        printLine(page, splits, rows, finals, withSplits, numbering, placed);
+        printLine(page, splits, rows, place, finals, withSplits, numbering);
     }
 }
 
 // The rows that `pick` selects: the swims holding a place first, then the others (the
 // disqualified, the unswum, the coded and the exhibition swims) without a number.
-void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
-    bool withSplits, Numbering &numbering, const std::function<bool(const Recordset &)> &pick)
+void printList(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits, Numbering &numbering,
+    const std::function<bool(const Recordset &)> &pick)
 {
-    printRows(page, splits, rows, finals, withSplits, numbering, true, pick);
-    printRows(page, splits, rows, finals, withSplits, numbering, false, pick);
+    printRows(page, splits, rows, places, finals, withSplits, numbering, true, pick);
+    printRows(page, splits, rows, places, finals, withSplits, numbering, false, pick);
 }
 
 // The rows that `pick` selects by the groups of the two or three levels: each group under its
 // name, its swims in the group's place order, numbered from the group's own first place (the
 // placed ones, then the others without a number); a group without a listed swim is left out.
 // The swims that no group holds (exhibition swims) follow without a heading.
-void printGroups(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
-    bool withSplits, const Scoring::LevelGroups &groups,
+void printGroups(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits, const Scoring::LevelGroups &groups,
     const std::function<bool(const Recordset &)> &pick)
 {
     QSet<int> grouped;
@@ -180,35 +207,32 @@ void printGroups(ProgramPage &page, const EventSplits &splits, Recordset &rows, 
                 const bool found = rows.findFirst([key](const Recordset &r) {
                     return r.getInt(QStringLiteral("ResultKey")) == key;
                 });
-                if (!found || !pick(rows) || (rows.getInt(QStringLiteral("Place")) > 0) != placed)
+                if (!found || !pick(rows))
+                    continue;
+                const int place = places.place(rows);
+                if ((place > 0) != placed)
                     continue;
                 if (!headed) {
                     page.endLine();
                     page.endLine(groups.names.value(int(g)), 0);
                     headed = true;
                 }
-                printLine(page, splits, rows, finals, withSplits, numbering, placed);
+                printLine(page, splits, rows, place, finals, withSplits, numbering);
             }
         }
     }
     Numbering rest;
-    printList(page, splits, rows, finals, withSplits, rest, [&](const Recordset &r) {
+    printList(page, splits, rows, places, finals, withSplits, rest, [&](const Recordset &r) {
         return !grouped.contains(r.getInt(QStringLiteral("ResultKey"))) && pick(r);
     });
-}
-
-int raceTypeOf(const Recordset &row)
-{
-    return row.hasField(QStringLiteral("raceType")) ? row.getInt(QStringLiteral("raceType"))
-                                                    : racetype::Final;
 }
 
 // One list of results: with `finals` the final swims, final heat by final heat (the highest
 // first); else the event's first swims. At the two and three levels (`groups` not empty) the
 // swims go by the level's groups instead. A swim-off is no result of the event: its swims
 // follow under "Swimoff", with the places of the swim-off.
-void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &rows, bool finals,
-    bool withSplits, const Scoring::LevelGroups &groups)
+void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &rows,
+    const EventPlaces &places, bool finals, bool withSplits, const Scoring::LevelGroups &groups)
 {
     Numbering numbering;
     const auto firstSwim = [](const Recordset &r) {
@@ -217,10 +241,10 @@ void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &
     };
     if (!groups.isEmpty()) {
         if (finals)
-            printGroups(page, splits, rows, true, withSplits, groups,
+            printGroups(page, splits, rows, places, true, withSplits, groups,
                 [](const Recordset &) { return true; });
         else
-            printGroups(page, splits, rows, false, withSplits, groups, firstSwim);
+            printGroups(page, splits, rows, places, false, withSplits, groups, firstSwim);
     } else if (finals) {
         QList<int> heats;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
@@ -229,10 +253,10 @@ void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &
                 heats << heat;
         }
         for (int heat : heats)
-            printList(page, splits, rows, true, withSplits, numbering,
+            printList(page, splits, rows, places, true, withSplits, numbering,
                 [heat](const Recordset &r) { return r.getInt(QStringLiteral("Heat")) == heat; });
     } else {
-        printList(page, splits, rows, false, withSplits, numbering, firstSwim);
+        printList(page, splits, rows, places, false, withSplits, numbering, firstSwim);
     }
     if (finals) {
         rows.close();
@@ -243,7 +267,7 @@ void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &
         page.endLine();
         page.endLine(QStringLiteral("Swimoff"), 0);
         Numbering swimOffNumbering;
-        printList(page, splits, rows, false, withSplits, swimOffNumbering, swimOff);
+        printList(page, splits, rows, places, false, withSplits, swimOffNumbering, swimOff);
     }
     rows.close();
 }
@@ -314,7 +338,9 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
     // Only the two and three levels place an event in groups.
     const QString level = SetupData().getScoreLevel();
     const bool levels = level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
+    PlacesShown shown(db());
     for (int eventKey : eventKeys) {
+        const EventPlaces places { shown, eventKey };
         events().setEventKey(eventKey);
         const bool finals = events().final();
         Recordset rows = getResults(eventKey);
@@ -323,13 +349,13 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
             eventHeading(page, *this, eventKey);
         page.eventNotes(eventKey);
         const EventSplits eventSplitTimes = eventSplits(*this, eventKey, splits);
-        printEventResults(page, eventSplitTimes, rows, finals, splits,
+        printEventResults(page, eventSplitTimes, rows, places, finals, splits,
             levels ? scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups());
         if (finals) {
             Recordset prelims = getPrelimResults(eventKey);
             page.endLine();
             page.endLine(QStringLiteral("Prelims"), 0);
-            printEventResults(page, eventSplitTimes, prelims, false, splits,
+            printEventResults(page, eventSplitTimes, prelims, places, false, splits,
                 levels ? scoring().levelGroupsOf(eventKey, false) : Scoring::LevelGroups());
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "print/clsPrinters.h"
+#include "scoring/PlacesShown.h"
 
 #include <QHash>
 
@@ -25,7 +26,7 @@ QString clubRows(const char *raceTypes)
         "SELECT Swimmer.AgeClass, Swimmer.SwimmerKey, Swimmer.Lname, Swimmer.Sex, "
         "Swimmer.Frname, Teams.TeamCode, Entry.EventKey, Entry.SeedTime, Results.Result, "
         "Results.Place, Events.Distance, Strokes.strokeName, Events.strokeKey, "
-        "Events.Minage, Events.Maxage, Results.DQ, "
+        "Events.Minage, Events.Maxage, Results.DQ, Results.ResultKey, Results.raceType, "
         "(Results.Result < Entry.SeedTime) AS Best "
         "FROM Swimmer "
         "JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
@@ -81,6 +82,13 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
     events.setDB(db);
     events.openTable();
     QHash<int, QString> headings; // looked up once per event, not per swim
+    PlacesShown shown(db);
+    // The place the placing stored for the swim, or would store where none is stored.
+    const auto placeOf = [&shown](const Recordset &row, float result, bool dq) {
+        return shown.place(row.getInt(QStringLiteral("EventKey")),
+            row.getInt(QStringLiteral("raceType")), row.getInt(QStringLiteral("ResultKey")),
+            row.getInt(QStringLiteral("Place")), result, dq);
+    };
 
     bool firstSwimmer = true;
     for (const QString &code : teamCodes) {
@@ -91,9 +99,9 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             const QPair<int, int> key(finalRows.getInt(QStringLiteral("SwimmerKey")),
                 finalRows.getInt(QStringLiteral("EventKey")));
             const float result = finalRows.getSingle(QStringLiteral("Result"));
+            const bool dq = times::disqualified(result, finalRows.getBool(QStringLiteral("DQ")));
             finals.insert(key,
-                { result, finalRows.getInt(QStringLiteral("Place")),
-                    times::disqualified(result, finalRows.getBool(QStringLiteral("DQ"))),
+                { result, placeOf(finalRows, result, dq), dq,
                     finalRows.getBool(QStringLiteral("Best")) });
         }
         finalRows.close();
@@ -142,9 +150,10 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             printer.lPrint(*heading);
 
             const bool dq = rows.getBool(QStringLiteral("DQ"));
+            const float result = rows.getSingle(QStringLiteral("Result"));
             printer.Tabbit(30);
-            printer.lPrint(formatted(rows.getSingle(QStringLiteral("Result")), dq));
-            int place = rows.getInt(QStringLiteral("Place"));
+            printer.lPrint(formatted(result, dq));
+            int place = placeOf(rows, result, dq);
 
             printer.Tabbit(45);
             const auto final = finals.constFind(QPair<int, int>(swimmer, eventKey));
@@ -157,8 +166,8 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             printer.Tabbit(55);
             printer.lPrint(QLatin1Char('(')
                 + formatted(rows.getSingle(QStringLiteral("SeedTime")), false) + QLatin1Char(')'));
-            // The place the placing stored for the swim that counts (the final when there is
-            // one); a swim without one (disqualified, not swum yet) shows none.
+            // The place of the swim that counts (the final when there is one); a swim without
+            // one (disqualified, not swum yet) shows none.
             printer.Tabbit(65);
             if (place > 0)
                 printer.lPrint(Str(place));

@@ -8,6 +8,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "foundation/course.h"
+#include "foundation/racetype.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "meet/RelayNames.h"
@@ -19,6 +20,7 @@
 #include "platform/files/Scratch.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prompts/Prompter.h"
+#include "scoring/PlacesShown.h"
 #include "scoring/Scoring.h"
 
 #include <QDir>
@@ -180,6 +182,7 @@ void WebExport::setDB(Database &db)
     m_events.clear();
     m_eventKeys.clear();
     m_scoring.reset();
+    m_places = std::make_unique<PlacesShown>(db);
 }
 
 void WebExport::writeGroups(Writer &w, const QStringList &names,
@@ -528,10 +531,10 @@ void WebExport::writeTimesLine(Writer &w, const Row &r, const EventInfo &e, floa
 void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QStringList> &legs)
 {
     w.column(m_options.longNames ? 65 : 45).raw(QStringLiteral("<b>Prelims   Finals</b>")).end();
-    // Each final heat lists its swims with the places the placing stored, the placed ones
-    // first; a disqualified final (with or without a time, or with "DQ" typed as its time)
-    // after them, without a place. A final not swum yet (result 0) is not listed. A diving
-    // final is one list, as it is placed: the highest score first.
+    // Each final heat lists its swims with the places the placing stored (or would store, where
+    // none is stored), the placed ones first; a disqualified final (with or without a time, or
+    // with "DQ" typed as its time) after them, without a place. A final not swum yet (result 0)
+    // is not listed. A diving final is one list, as it is placed: the highest score first.
     const auto text = [](bool diving) {
         return rowSql(QStringLiteral("Prelims.Result + 0, Seeding.Heat"),
             QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
@@ -554,6 +557,8 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
         QList<Row> rows;
         forEachRow(e.diving() ? diving : plain, { e.key }, [&](Row &r) {
             if (r.result != 0.0f) {
+                r.place
+                    = m_places->place(e.key, racetype::Final, r.resultKey, r.place, r.result, r.dq);
                 r.hold();
                 rows.append(r);
             }
@@ -574,8 +579,10 @@ void WebExport::finalsSection(Writer &w, const EventInfo &e, const QHash<int, QS
         first = false;
         heat = r.heat;
         if (r.result != 0.0f) {
-            writeTimesLine(w, r, e, r.prelimResult, legs, r.place, r.place == previous);
-            previous = r.place;
+            const int place
+                = m_places->place(e.key, racetype::Final, r.resultKey, r.place, r.result, r.dq);
+            writeTimesLine(w, r, e, r.prelimResult, legs, place, place == previous);
+            previous = place;
         }
     });
 }
@@ -614,10 +621,12 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
         if (e.relay())
             writeLegs(w, legs.value(r.resultKey), false);
     };
+    const int raceType = e.final ? racetype::Prelim : racetype::TimedFinal;
     const Scoring::LevelGroups groups = levelGroupsOf(m_scoring, *m_db, e.key, false);
     if (!groups.isEmpty()) {
         QList<Row> rows;
-        forEachRow(e.diving() ? diving : plain, { e.final ? 2 : 1, e.key }, [&](Row &r) {
+        forEachRow(e.diving() ? diving : plain, { raceType, e.key }, [&](Row &r) {
+            r.place = m_places->place(e.key, raceType, r.resultKey, r.place, r.result, r.dq);
             r.hold();
             rows.append(r);
         });
@@ -634,10 +643,12 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
             });
         return;
     }
-    // Each swim with the place the placing stored; a swim without one (disqualified, not swum
-    // yet, exhibition) is listed after the placed swims, in the query's order.
+    // Each swim with the place the placing stored, or would store where none is stored; a swim
+    // without one (disqualified, not swum yet, exhibition) is listed after the placed swims,
+    // in the query's order.
     QList<Row> unplaced;
-    forEachRow(e.diving() ? diving : plain, { e.final ? 2 : 1, e.key }, [&](Row &r) {
+    forEachRow(e.diving() ? diving : plain, { raceType, e.key }, [&](Row &r) {
+        r.place = m_places->place(e.key, raceType, r.resultKey, r.place, r.result, r.dq);
         if (r.place > 0) {
             line(r);
         } else {
@@ -655,6 +666,8 @@ QByteArray WebExport::resultPage(int eventKey)
     QByteArray page = HtmlText::toPageBytes(pageHead(e, false) + QStringLiteral("<pre>") + CrLf);
     Writer w;
     const QHash<int, QStringList> legs = legsOf(e);
+    // The results as they stand when the page is made.
+    m_places->forget();
     if (e.final)
         finalsSection(w, e, legs);
     prelimSection(w, e, legs);

@@ -12,8 +12,9 @@
 #include <vector>
 
 class Database;
-class Scoring;
+class PlacesShown;
 class Prompter;
+class Scoring;
 
 // The meet's web site: one entry page ("event<key>.htm") or result page ("reslt<key>.htm")
 // per event, a frame index and a plain index linking to them, and a frameset showing the
@@ -124,4 +125,6 @@ private:
     int m_meetCourse = 1;
     QList<int> m_eventKeys; // in key order
     QMap<int, std::shared_ptr<EventInfo>> m_events;
+    // The places of the result page being made (after setDB).
+    std::unique_ptr<PlacesShown> m_places;
 };

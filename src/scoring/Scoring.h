@@ -177,14 +177,9 @@ public:
     void placeSingleLevel(bool doScore);
     void placeTwoLevels(bool doScore = true, Basis basis = Basis::Seed);
     void placeThreeLevels(bool doScore = true, Basis basis = Basis::Seed);
-    // The groups that placing the event at the meet's level leaves (its final swims with
-    // `finals` and an event with finals, else its first swims), computed as the placing
-    // computes them and written nowhere: each swim with the place and points a placing
-    // stores. Empty at a level that places nothing. The lists use it to show each group of
-    // the two and three levels under its name, and the place of a swim no placing has stored.
-    std::vector<PlaceGroup> placesOf(int eventKey, bool finals);
-    // The groups of the meet's two or three levels that placesOf puts the event's swims in,
-    // for a list that shows each group under its name: the names ([Scoring] Group 1 to 3) and
+    // The groups of the meet's two or three levels that placesToStore puts the event's swims
+    // in (its final swims with `finals` and an event with finals, else its first swims), for a
+    // list that shows each group under its name: the names ([Scoring] Group 1 to 3) and
     // each swim's result keys in the group's place order. Empty where the level places the
     // event as one group or not at all.
     struct LevelGroups
@@ -211,6 +206,15 @@ public:
     const std::vector<PlaceGroup> &openGroups() const { return m_groups; }
     // Sets the event that the level operations place.
     void setCurrentEvent(int eventKey);
+    // The places that the placing of one round of the event would store, computed by that
+    // placing and written nowhere: a final (race type 3) as the finals printout places it (in
+    // the groups of the two and three levels, else by placeFinalHeats), a swim-off (4) as
+    // its printout places it, first swims (1 or 2) at the meet's level, a level that places
+    // nothing (TwoFlights) as the single level does. The groups in place order, each swim with
+    // its place (0: none; no points and no names are worked out); a round that no placing
+    // places (a semifinal) has none. Replaces the open groups, as a placing does. Lists show
+    // these where no place is stored (PlacesShown).
+    std::vector<PlaceGroup> placesToStore(int eventKey, int raceType);
 
     // ---- Team totals ---------------------------------------------------------------------
     // Teams ranked by the points of the swims that count, up to event key lastEventKey;
@@ -285,6 +289,8 @@ private:
     // Places the current event's first swims at the level as their results printout does;
     // returns the number of groups left open (0 for a level that places nothing).
     int placeFirstSwims(const QString &level);
+    // The event's swim-off swims in place order, numbered by their own results.
+    PlaceGroup placeSwimOff(StoredValues &stored);
     void printPrelimByAge(int eventKey, int copies, bool splits);
     void printPlaceGroup(const PlaceGroup &group, const QString &title, bool splits);
     void printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int maxAge);
@@ -316,8 +322,11 @@ private:
     // per row than a small one.
     QHash<QString, int> m_teamCounts;
     std::vector<PlaceGroup> m_groups;
-    // Set while rescoreEvents places its events in its own transaction.
+    // Set while a placing opens no transaction of its own: rescoreEvents places its events in
+    // its transaction, placesToStore only reads.
     bool m_placingMany = false;
+    // Set while placesToStore runs a placing: nothing is written.
+    bool m_computeOnly = false;
     QList<ScoreKid> m_teamScore;
     std::unique_ptr<clsPrinters> m_printer;
     std::unique_ptr<DTimes> m_time;

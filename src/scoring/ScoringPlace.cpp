@@ -279,10 +279,13 @@ Scoring::PlaceGroup Scoring::loadRows(const QString &swims, const QString &seats
         PlaceRow r;
         r.resultKey = q.intValue(0);
         r.entryKey = q.intValue(1);
-        r.frname = q.textValue(2);
-        r.lname = q.textValue(3);
-        r.teamCode = q.textValue(4);
-        r.teamShort = q.textValue(5);
+        // Places need no names: placesToStore reads none.
+        if (!m_computeOnly) {
+            r.frname = q.textValue(2);
+            r.lname = q.textValue(3);
+            r.teamCode = q.textValue(4);
+            r.teamShort = q.textValue(5);
+        }
         r.ageClass = q.intValue(6);
         r.attached = q.intValue(7) != 0;
         r.result = float(q.doubleValue(8));
@@ -353,18 +356,25 @@ void Scoring::storePoints(Database &db, const std::vector<PlaceGroup> &groups, b
 
 void Scoring::writePoints(StoredValues &stored, bool clearOthers)
 {
-    storePoints(db(), m_groups, clearOthers, std::move(stored.points));
+    if (!m_computeOnly)
+        storePoints(db(), m_groups, clearOthers, std::move(stored.points));
 }
 
 void Scoring::writePlaces(StoredValues &stored)
 {
-    storePlaces(db(), m_groups, std::move(stored.places));
+    if (!m_computeOnly)
+        storePlaces(db(), m_groups, std::move(stored.places));
 }
 
 void Scoring::loadPointsList(int eventKey)
 {
     if (m_event.eventKey != eventKey)
         m_event = readEvent(eventKey);
+    // Places do not follow from points: placesToStore works out none.
+    if (m_computeOnly) {
+        m_list.clear();
+        return;
+    }
     m_list = m_event.relay ? getRelayScores(m_event.plan) : getIndividualScores(m_event.plan);
 }
 
@@ -408,6 +418,8 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
 {
     if (m_event.eventKey != eventKey)
         m_event = readEvent(eventKey);
+    if (m_computeOnly)
+        doScore = false;
     resetTeamCounts();
     const SetupData setup;
     m_teamMax = m_event.relay ? setup.getMaxRelayScore() : setup.getMaxIndScore();
@@ -547,19 +559,6 @@ void Scoring::placeThreeLevels(bool doScore, Basis basis)
         doScore, basis);
 }
 
-std::vector<Scoring::PlaceGroup> Scoring::placesOf(int eventKey, bool finals)
-{
-    setCurrentEvent(eventKey);
-    const int groupCount
-        = levelGroupCount(SetupData().getScoreLevel(), m_event.fastCut, m_event.slowCut);
-    if (groupCount == 0)
-        return {};
-    const bool ofFinals = finals && m_event.final;
-    StoredValues stored;
-    computeAtLevel(groupCount, ofFinals || !m_event.final, Basis::Seed, stored);
-    return m_groups;
-}
-
 Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
 {
     LevelGroups out;
@@ -567,7 +566,8 @@ Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
     setCurrentEvent(eventKey);
     if (levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut) < 2)
         return out;
-    const std::vector<PlaceGroup> groups = placesOf(eventKey, finals);
+    const std::vector<PlaceGroup> groups
+        = placesToStore(eventKey, finals && m_event.final ? racetype::Final : racetype::TimedFinal);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         out.names << setup.getScoreGroupName(int(g) + 1);
         QList<int> keys;

@@ -409,6 +409,16 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     pr.endDoc();
 }
 
+Scoring::PlaceGroup Scoring::placeSwimOff(StoredValues &stored)
+{
+    PlaceGroup rows = loadRows(
+        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"),
+        QString(), racetype::SwimOff, racetype::SwimOff, stored);
+    sortPlaceOrder(rows, m_event.diving);
+    numberPlaces(rows, m_event.diving);
+    return rows;
+}
+
 void Scoring::printSwimoff(int eventKey, int copies)
 {
     setCurrentEvent(eventKey);
@@ -419,11 +429,7 @@ void Scoring::printSwimoff(int eventKey, int copies)
     // shared place and points. The rows are read in the transaction that writes them.
     Transaction tx(db());
     StoredValues stored;
-    PlaceGroup rows = loadRows(
-        QStringLiteral("Results.Scratch = 0 AND Results.raceType = 4 AND Entry.Unofficial = 0"),
-        QString(), racetype::SwimOff, racetype::SwimOff, stored);
-    sortPlaceOrder(rows, m_event.diving);
-    numberPlaces(rows, m_event.diving);
+    PlaceGroup rows = placeSwimOff(stored);
     storePlaces(db(), { rows }, std::move(stored.places));
     tx.commit();
     for (int copy = 1; copy <= copies; ++copy) {

@@ -148,11 +148,11 @@ TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
 }
 
 // Each list shows the finals and the prelims group by group, each group under its name with
-// its own places, the disqualified final after its group's placed swims without a place.
+// its own places, the disqualified final after its group's placed swims without a place: the
+// places stored, and before any placing has run the same places, as the placing would store
+// them (the lists writing none).
 TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
 {
-    scoring.doScoring(event, false);
-    scoring.doScoring(event, true);
     const QStringList fastFinals { "Grace", "Chloe", "Ema", "Dora" };
     const QStringList slowFinals { "Zoe", "Nora", "Fay", "Gil" };
     const QStringList fastPrelims { "Grace", "Chloe", "Dora", "Ema" };
@@ -186,30 +186,45 @@ TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
         + QStringList { "Slow group" } + numbered(slowFinals, -1) + QStringList { "Prelims" }
         + QStringList { "Fast group" } + numbered(fastPrelims, -1) + QStringList { "Slow group" }
         + numbered(slowPrelims, -1);
-    {
-        SCOPED_TRACE("final results");
-        results.printResults(*printer, { event }, {}, {}, 1, false);
-        static const QRegularExpression line(QStringLiteral("^(?:@1 +(\\d+) )?@4 .*@5 (\\w+) Lee"));
-        EXPECT_EQ(shown(lines(), line), expected) << lines().join('\n');
-    }
-    {
-        SCOPED_TRACE("web page");
-        WebExport web;
-        web.setDB(*db);
-        static const QRegularExpression line(QStringLiteral("^(?:(\\d+) )?(\\w+) Lee"));
-        const QStringList page
-            = QString::fromUtf8(web.resultPage(event)).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(shown(page, line), expected) << page.join('\n');
-    }
-    {
-        SCOPED_TRACE("press results");
-        const QStringList file = results.pressResultLines({ event }, {}, {});
-        ASSERT_EQ(file.size(), 5);
-        EXPECT_TRUE(file.at(4).endsWith(
-            QStringLiteral(": Fast group:  1. Grace Lee, ABC, 30.00;  2. Chloe Lee, ABC, 30.50; "
-                           " 3. Ema Lee, ABC, 31.20; Slow group:  1. Zoe Lee, ABC, 31.00; "
-                           " 2. Nora Lee, ABC, 31.50;  3. Fay Lee, ABC, 32.00; "
-                           " 4. Gil Lee, ABC, 32.50; ")))
-            << file.at(4);
+    const auto storedPlaces = [this] {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Place <> 0")).toInt();
+    };
+    for (const bool placed : { false, true }) {
+        SCOPED_TRACE(placed ? "placed" : "never placed");
+        if (placed) {
+            scoring.doScoring(event, false);
+            scoring.doScoring(event, true);
+        }
+        {
+            SCOPED_TRACE("final results");
+            paper->clear();
+            results.printResults(*printer, { event }, {}, {}, 1, false);
+            static const QRegularExpression line(
+                QStringLiteral("^(?:@1 +(\\d+) )?@4 .*@5 (\\w+) Lee"));
+            EXPECT_EQ(shown(lines(), line), expected) << lines().join('\n');
+        }
+        {
+            SCOPED_TRACE("web page");
+            WebExport web;
+            web.setDB(*db);
+            static const QRegularExpression line(QStringLiteral("^(?:(\\d+) )?(\\w+) Lee"));
+            const QStringList page
+                = QString::fromUtf8(web.resultPage(event)).split(QStringLiteral("\r\n"));
+            EXPECT_EQ(shown(page, line), expected) << page.join('\n');
+        }
+        {
+            SCOPED_TRACE("press results");
+            const QStringList file = results.pressResultLines({ event }, {}, {});
+            ASSERT_EQ(file.size(), 5);
+            EXPECT_TRUE(file.at(4).endsWith(QStringLiteral(
+                ": Fast group:  1. Grace Lee, ABC, 30.00;  2. Chloe Lee, ABC, 30.50; "
+                " 3. Ema Lee, ABC, 31.20; Slow group:  1. Zoe Lee, ABC, 31.00; "
+                " 2. Nora Lee, ABC, 31.50;  3. Fay Lee, ABC, 32.00; "
+                " 4. Gil Lee, ABC, 32.50; ")))
+                << file.at(4);
+        }
+        if (!placed) {
+            EXPECT_EQ(storedPlaces(), 0);
+        }
     }
 }

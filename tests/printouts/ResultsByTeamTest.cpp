@@ -32,8 +32,10 @@ protected:
 // Prelim and final, timed final, unswum final, NT seed, DQ prelim, a final disqualified
 // without a time and one with "DQ" typed as its time, an alternate of the final and a swimmer left
 // at heat 0 of it (their prelim places: they swam no final); relays, diving, scratched and untimed
-// swims left out. The place is the one the placing stored for the swim that counts; a swim without
-// one shows none. The code holds a quote, which reaches the query bound.
+// swims left out. The place is the one the placing stored for the swim that counts; a swim that
+// holds none shows the place the placing would store (Bea's timed final, second of its swims by
+// time), and one that takes none shows none. The code holds a quote, which reaches the query
+// bound.
 TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
 {
     const int club = addTeam(QStringLiteral("O'K"));
@@ -84,9 +86,9 @@ TEST_F(ResultsByTeamTest, SwimsOfAClubInTheirColumns)
     EXPECT_EQ(textsOf(pages[0]),
         (QStringList { "Results for O'K", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",
             "Place", "Ann Able 12", h1, "29.50", "28.90", "(30.00)", " 2", "*Best*", h2, "31.00",
-            "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", h2, "33.00", "(NT)", "*Best*",
-            "Cy Cole 12", h1, "DQ", "(30.00)", "Dot Dale 12", h1, "31.00", "(30.00)", " 9",
-            "Eve Eady 12", h1, "32.00", "(30.00)", " 10", "Fay Fox 12", h1, "29.80", "DQ",
+            "(30.50)", " 4", "Bea Bell 12", h1, "30.20", "(30.00)", h2, "33.00", "(NT)", " 2",
+            "*Best*", "Cy Cole 12", h1, "DQ", "(30.00)", "Dot Dale 12", h1, "31.00", "(30.00)",
+            " 9", "Eve Eady 12", h1, "32.00", "(30.00)", " 10", "Fay Fox 12", h1, "29.80", "DQ",
             "(30.00)", "*Best*", "Gus Gray 12", h1, "29.90", "DQ", "(30.00)", "*Best*" }));
     EXPECT_EQ(textsOf(pages[1]),
         (QStringList { "Results for ZZ", "Summer Open 06/12/2026", "Prelim/TF", "Final", "Seed",

@@ -1,0 +1,75 @@
+// The places the placing would store, for the lists of an event that holds none.
+
+#include "scoring/PlacesShown.h"
+
+#include "foundation/SetupData.h"
+#include "foundation/racetype.h"
+#include "foundation/times.h"
+#include "scoring/Scoring.h"
+
+#include <QScopeGuard>
+
+std::vector<Scoring::PlaceGroup> Scoring::placesToStore(int eventKey, int raceType)
+{
+    setCurrentEvent(eventKey);
+    // The placing itself, run to its end but for its writes: no transaction of its own (the
+    // rows are only read), nothing told to the meet director.
+    Prompter *const prompter = m_prompter;
+    const bool many = m_placingMany;
+    m_prompter = nullptr;
+    m_placingMany = true;
+    m_computeOnly = true;
+    const auto restore = qScopeGuard([&] {
+        m_prompter = prompter;
+        m_placingMany = many;
+        m_computeOnly = false;
+    });
+    m_groups.clear();
+    const QString level = SetupData().getScoreLevel();
+    if (raceType == racetype::Final) {
+        // As the finals printout places them: in the groups of the two and three levels, else
+        // by final heats.
+        const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
+        if (groups > 1)
+            placeAtLevel(groups, true, Basis::Seed);
+        else
+            placeFinalHeats();
+    } else if (raceType == racetype::SwimOff) {
+        StoredValues stored;
+        m_groups.push_back(placeSwimOff(stored));
+    } else if (raceType == racetype::TimedFinal || raceType == racetype::Prelim) {
+        if (placeFirstSwims(level) == 0)
+            placeSingleLevel(false);
+    }
+    return m_groups;
+}
+
+PlacesShown::PlacesShown(Database &db)
+    : m_db(db)
+{ }
+
+PlacesShown::~PlacesShown() = default;
+
+int PlacesShown::place(int eventKey, int raceType, int resultKey, int stored, float result, bool dq)
+{
+    if (stored > 0)
+        return stored;
+    if (!times::takesPlace(result, dq))
+        return 0;
+    const int round = raceType == racetype::Prelim ? racetype::TimedFinal : raceType;
+    const QPair<int, int> key(eventKey, round);
+    auto it = m_places.find(key);
+    if (it == m_places.end()) {
+        if (!m_scoring) {
+            m_scoring = std::make_unique<Scoring>();
+            m_scoring->setDB(m_db);
+        }
+        QHash<int, int> places;
+        for (const Scoring::PlaceGroup &group : m_scoring->placesToStore(eventKey, round)) {
+            for (const Scoring::PlaceRow &r : group)
+                places.insert(r.resultKey, r.place);
+        }
+        it = m_places.insert(key, places);
+    }
+    return it->value(resultKey);
+}
