@@ -374,13 +374,18 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     QHash<int, QList<int>> legsOfSwim; // result key -> swimmer keys in leg order
     QHash<int, int> finalOf; // a relay's first swim -> its final
     QHash<int, int> teamOfEntry;
+    QHash<QString, int> relayTeams;
     for (const EventRow &e : events) {
         if (e.stroke < 6 || e.stroke > 7)
             continue;
         for (int club : meet.clubKeys) {
             const int letters = draw.between(1, 2);
             for (int l = 0; l < letters; ++l) {
-                const int team = insert(
+                // One relay team per club, letter and sex swims every relay event of its sex.
+                const QString teamName = QStringLiteral("%1 %2 %3").arg(club).arg(l).arg(e.sex);
+                int team = relayTeams.value(teamName);
+                if (team == 0)
+                    team = relayTeams[teamName] = insert(
                     "INSERT INTO Swimmer (Frname, Lname, LegalName, Sex, Initial, Birthday, ID, "
                     "AgeClass, RelayOnly, RelayTeam, TeamKey, Attached) VALUES (?, ?, '', ?, '', "
                     "?, '', 0, 0, -1, ?, -1)",
