@@ -255,6 +255,46 @@ QString placesDifference(const std::map<SwimName, int> &before, const std::map<S
     return {};
 }
 
+// At the single level the places of an event's first swims follow their results: equal results
+// share a place (a swim-off decides only who swims the final), a better result holds a better
+// place. The first pair of swims that breaks this, or empty.
+QString placesAgainstResults(Database &db)
+{
+    auto q = db.prepareFresh(QStringLiteral(
+        "SELECT Events.EventNumber, Events.strokeKey, Swimmer.Frname || ' ' || Swimmer.Lname, "
+        "Results.Result, Results.Place FROM ((Results JOIN Entry ON Entry.Entrykey = "
+        "Results.Entrykey) JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey) JOIN Events ON "
+        "Events.EventKey = Entry.EventKey WHERE Results.raceType IN (1, 2) AND Results.Place > 0 "
+        "ORDER BY Events.EventKey, Results.Place"));
+    struct Row
+    {
+        QString event, who;
+        bool diving;
+        double result;
+        int place;
+    };
+    QList<Row> rows;
+    while (q->step())
+        rows << Row { q->textValue(0), q->textValue(2), q->intValue(1) == 8, q->doubleValue(3),
+            q->intValue(4) };
+    for (const Row &a : rows) {
+        for (const Row &b : rows) {
+            if (a.event != b.event || a.place >= b.place)
+                continue;
+            const bool better = a.diving ? a.result > b.result : a.result < b.result;
+            if (!better)
+                return QStringLiteral("ev %1: %2 (%3) place %4, %5 (%6) place %7")
+                    .arg(a.event, a.who)
+                    .arg(a.result, 0, 'f', 2)
+                    .arg(a.place)
+                    .arg(b.who)
+                    .arg(b.result, 0, 'f', 2)
+                    .arg(b.place);
+        }
+    }
+    return {};
+}
+
 QString firstWrongPlace(const QList<ShownPlace> &shown, const std::map<SwimName, int> &stored)
 {
     // Places run upwards within a list; where a group's places start again from 1, a heading
@@ -347,6 +387,10 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 note(QString::fromLatin1(c.name) + " after the other placings", difference);
                 places = now;
             }
+
+            if (level == QLatin1String("Single"))
+                note(QStringLiteral("first swims placed by their results"),
+                    placesAgainstResults(*db));
 
             for (int e : generated.eventKeys) {
                 const QString number = eventNumber(*db, e);
