@@ -113,7 +113,9 @@ QString importResults(Database &db, const QString &path)
 
 std::string report(unsigned seed, const char *road, const QString &difference)
 {
-    return QStringLiteral("seed %1, %2:\n   %3").arg(seed).arg(QLatin1String(road), difference)
+    return QStringLiteral("seed %1, %2:\n   %3")
+        .arg(seed)
+        .arg(QLatin1String(road), difference)
         .toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "print/clsPrinters.h"
+#include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
 #include "scoring/EventPlacing.h"
 #include "scoring/Scoring.h"
@@ -37,10 +38,7 @@ struct SwimName
     {
         return std::tie(a.event, a.raceType, a.who) < std::tie(b.event, b.raceType, b.who);
     }
-    QString text() const
-    {
-        return QStringLiteral("%1 ev %2 rt %3").arg(who, event).arg(raceType);
-    }
+    QString text() const { return QStringLiteral("%1 ev %2 rt %3").arg(who, event).arg(raceType); }
 };
 
 // Every swimmer of the generated meet gets a printed name that no line of another swimmer
@@ -86,8 +84,8 @@ std::map<SwimName, int> storedPlaces(Database &db)
 
 QString eventNumber(Database &db, int eventKey)
 {
-    return db.scalar(QStringLiteral("SELECT EventNumber FROM Events WHERE EventKey = ?"),
-                 { eventKey })
+    return db
+        .scalar(QStringLiteral("SELECT EventNumber FROM Events WHERE EventKey = ?"), { eventKey })
         .toString();
 }
 
@@ -168,6 +166,36 @@ std::function<int(const QString &, int)> resultListSection(bool finals)
     };
 }
 
+// The places the results by team show: under a swimmer's line one line per event, "<number>.
+// <event>", the result, the final's, the seed in brackets, then the place of the swim that
+// counts (the final where the swimmer swam one).
+QList<ShownPlace> placesByTeam(const QStringList &lines, const std::map<SwimName, int> &stored)
+{
+    static const QRegularExpression eventLine(QStringLiteral("^([^|.]+)\\. "));
+    QList<ShownPlace> out;
+    QString who;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch event = eventLine.match(line);
+        if (!event.hasMatch()) {
+            const QRegularExpressionMatch name = nameInLine().match(line);
+            if (name.hasMatch())
+                who = name.captured(1);
+            continue;
+        }
+        const QStringList texts = line.split(QLatin1Char('|'));
+        int place = 0;
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+            if (texts.at(i).startsWith(QLatin1Char('(')))
+                place = texts.at(i + 1).toInt();
+        }
+        SwimName swim { who, event.captured(1).trimmed(), 3 };
+        if (stored.find(swim) == stored.end())
+            swim.raceType = stored.find({ who, swim.event, 2 }) != stored.end() ? 2 : 1;
+        out << ShownPlace { swim, place, line, false };
+    }
+    return out;
+}
+
 class PlacingMeet
 {
 public:
@@ -244,13 +272,17 @@ private:
     EventPlacing m_placing;
 };
 
-QString placesDifference(const std::map<SwimName, int> &before, const std::map<SwimName, int> &after)
+QString placesDifference(
+    const std::map<SwimName, int> &before, const std::map<SwimName, int> &after)
 {
     for (const auto &[swim, place] : before) {
         const auto it = after.find(swim);
         const int now = it == after.end() ? -1 : it->second;
         if (now != place)
-            return QStringLiteral("%1: place %2 before, %3 now").arg(swim.text()).arg(place).arg(now);
+            return QStringLiteral("%1: place %2 before, %3 now")
+                .arg(swim.text())
+                .arg(place)
+                .arg(now);
     }
     return {};
 }
@@ -412,15 +444,16 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 {
                     size_t from = paper.allPages().size();
                     meet.scoring().printPrelimResults(e, 1, false, false);
-                    QString wrong = firstWrongPlace(shownPlaces(printedLines(paper, from), number,
-                                                        firstRace, resultListSection(meet.isFinal(e))),
-                        storedPlaces(*db));
+                    QString wrong
+                        = firstWrongPlace(shownPlaces(printedLines(paper, from), number, firstRace,
+                                              resultListSection(meet.isFinal(e))),
+                            storedPlaces(*db));
                     note(QStringLiteral("prelim results printout"), wrong);
                     if (meet.isFinal(e)) {
                         from = paper.allPages().size();
                         meet.scoring().printFinalResults(e, 1, false);
-                        wrong = firstWrongPlace(
-                            shownPlaces(printedLines(paper, from), number, 3, resultListSection(meet.isFinal(e))),
+                        wrong = firstWrongPlace(shownPlaces(printedLines(paper, from), number, 3,
+                                                    resultListSection(meet.isFinal(e))),
                             storedPlaces(*db));
                         note(QStringLiteral("final results printout"), wrong);
                     }
@@ -459,6 +492,23 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 }
             }
 
+            // The results by team, every club.
+            {
+                QStringList codes;
+                auto q = db->prepareFresh(QStringLiteral("SELECT TeamCode FROM Teams"));
+                while (q->step())
+                    codes << q->textValue(0);
+                clsPrinters printer;
+                const size_t from = paper.allPages().size();
+                ResultsByTeam::print(*db, printer, codes);
+                const std::map<SwimName, int> now = storedPlaces(*db);
+                QList<ShownPlace> shown = placesByTeam(printedLines(paper, from), now);
+                // Each line stands alone: the places of one swimmer's events need not rise.
+                for (ShownPlace &p : shown)
+                    p.underHeading = true;
+                note(QStringLiteral("results by team"), firstWrongPlace(shown, now));
+            }
+
             // The award labels of the place-and-score window, from the groups it placed.
             for (int e : generated.eventKeys) {
                 std::vector<Scoring::PlaceGroup> groups;
@@ -479,10 +529,10 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                         EventPlacing::awardLabels(g, event, 1000, QStringLiteral("Award"), {}))
                         firstLines << label.value(0);
                     firstLines.removeDuplicates();
-                    const QString wrong = firstWrongPlace(
-                        shownPlaces(firstLines, number, raceType,
-                            [](const QString &, int r) { return r; }),
-                        now);
+                    const QString wrong
+                        = firstWrongPlace(shownPlaces(firstLines, number, raceType,
+                                              [](const QString &, int r) { return r; }),
+                            now);
                     note(QStringLiteral("award labels"), wrong);
                 }
                 const QString moved = placesDifference(places, now);
@@ -512,7 +562,8 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 reader.setDB(*fresh);
                 reader.importResults(path, false);
                 auto placesOnly = [](QStringList rows) {
-                    rows.removeIf([](const QString &r) { return !r.startsWith(QLatin1String("R|")); });
+                    rows.removeIf(
+                        [](const QString &r) { return !r.startsWith(QLatin1String("R|")); });
                     return rows;
                 };
                 const QString difference = MeetDump::firstDifference(

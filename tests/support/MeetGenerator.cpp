@@ -31,7 +31,7 @@ public:
     int between(int low, int high) { return low + below(high - low + 1); }
     bool percent(int p) { return below(100) < p; }
     double unit() { return double(m_gen()) / double(m_gen.max()); }
-    template <typename T>
+    template<typename T>
     const T &pick(const QList<T> &list)
     {
         return list.at(below(int(list.size())));
@@ -53,8 +53,7 @@ const QList<QString> Girls { "Mary", "Anna", "Grace", "Chloé", "Zoë", "Nora", 
     "Hannah", "Ava" };
 const QList<QString> Boys { "James", "Liam", "Noah", "José", "Oliver", "Lucas", "Owen", "Jack",
     "Henry", "Leo" };
-const QList<QString> GirlsTwoWord { "Mary Ann", "Anna Sofia", "Mary Kate", "Lou Ann",
-    "Ruby Mae" };
+const QList<QString> GirlsTwoWord { "Mary Ann", "Anna Sofia", "Mary Kate", "Lou Ann", "Ruby Mae" };
 const QList<QString> BoysTwoWord { "Jean Luc", "John Paul", "Juan Carlos", "Mark Anthony" };
 const QList<QString> Lasts { "Smith", "Nguyen", "O'Brien", "Garcia", "Lee", "MacLeod", "Ng",
     "Wilson", "Smith-Jones", "Perez", "Van Dyke", "De la Cruz" };
@@ -76,8 +75,8 @@ const QString LongLast = QStringLiteral("Featherstonehaugh-Montgomeryss"); // Ln
 bool isGirlName(const QString &first)
 {
     return Girls.contains(first) || GirlsTwoWord.contains(first)
-        || QStringList { "Élodie", "ÉLODIE", "Märta", "Aoife", "Łucja", "Elif", "Małgorzata", "Kate",
-               "Beth", "Sasha", "Mia", "Christina", "Alexandria" }
+        || QStringList { "Élodie", "ÉLODIE", "Märta", "Aoife", "Łucja", "Elif", "Małgorzata",
+               "Kate", "Beth", "Sasha", "Mia", "Christina", "Alexandria" }
                .contains(first);
 }
 
@@ -214,23 +213,22 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             s.relayOnly = relayOnly;
             kids << s;
         };
-        auto initial = [&]() { return draw.percent(50) ? QString(QChar(u'A' + draw.below(26))) : ""; };
+        auto initial
+            = [&]() { return draw.percent(50) ? QString(QChar(u'A' + draw.below(26))) : ""; };
         auto sexOf = [&](const QString &first) { return isGirlName(first) ? "F" : "M"; };
         const int plain = draw.between(5, 8);
         for (int i = 0; i < plain; ++i) {
             const bool girl = draw.percent(50);
-            const QString first = draw.percent(25)
-                ? draw.pick(girl ? GirlsTwoWord : BoysTwoWord)
-                : draw.pick(girl ? Girls : Boys);
+            const QString first = draw.percent(25) ? draw.pick(girl ? GirlsTwoWord : BoysTwoWord)
+                                                   : draw.pick(girl ? Girls : Boys);
             person({ draw.pick(Lasts), first, {}, initial() }, girl ? "F" : "M", draw.percent(85),
                 draw.percent(80));
         }
         // Names the 28 columns cut, at any position from the last name to the initial.
         for (int i = 0, n = draw.between(2, 4); i < n; ++i) {
             const bool girl = draw.percent(50);
-            const QString first = draw.percent(40)
-                ? draw.pick(girl ? GirlsTwoWord : BoysTwoWord)
-                : draw.pick(girl ? Girls : Boys);
+            const QString first = draw.percent(40) ? draw.pick(girl ? GirlsTwoWord : BoysTwoWord)
+                                                   : draw.pick(girl ? Girls : Boys);
             const QString init = initial();
             const int tail = 2 + int(first.size()) + (init.isEmpty() ? 0 : 2);
             const int over = draw.between(-1, tail + 3);
@@ -269,7 +267,8 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         // Relay-only swimmers, whose "Last, First" passes 28 columns.
         for (int i = 0, n = draw.below(3); i < n; ++i) {
             const bool girl = draw.percent(50);
-            person({ LongLast.left(draw.between(20, int(LongLast.size()))), girl ? "Alexandria" : "Maximilian", {}, {} },
+            person({ LongLast.left(draw.between(20, int(LongLast.size()))),
+                       girl ? "Alexandria" : "Maximilian", {}, {} },
                 girl ? "F" : "M", true, draw.percent(50), true);
         }
 
@@ -279,8 +278,8 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         for (SwimmerRow &s : kids) {
             if (!s.id.isEmpty())
                 continue;
-            const QString written = columnsName(s.name.last,
-                s.name.legal.isEmpty() ? s.name.first : s.name.legal, s.name.initial)
+            const QString written = columnsName(
+                s.name.last, s.name.legal.isEmpty() ? s.name.first : s.name.legal, s.name.initial)
                                         .toLower();
             if (withoutId.contains(written))
                 s.id = newId(MeetDate.addYears(-s.age).addDays(-1 - draw.below(360)));
@@ -360,10 +359,11 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 if (draw.percent(12))
                     course = 2 + draw.below(2);
                 const float seed = draw.percent(6) ? NoTime : seedFor(e, s.age);
-                const int entry = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
-                                         "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, ?, "
-                                         "0, 0)",
-                    { s.key, e.key, seed, course });
+                const int entry
+                    = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
+                             "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, ?, "
+                             "0, 0)",
+                        { s.key, e.key, seed, course });
                 swimsOfEvent[e.key] << FirstSwim { entry };
             }
         }
@@ -385,16 +385,18 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 const QString teamName = QStringLiteral("%1 %2 %3").arg(club).arg(l).arg(e.sex);
                 int team = relayTeams.value(teamName);
                 if (team == 0)
-                    team = relayTeams[teamName] = insert(
-                    "INSERT INTO Swimmer (Frname, Lname, LegalName, Sex, Initial, Birthday, ID, "
-                    "AgeClass, RelayOnly, RelayTeam, TeamKey, Attached) VALUES (?, ?, '', ?, '', "
-                    "?, '', 0, 0, -1, ?, -1)",
-                    { codes.at(meet.clubKeys.indexOf(club)) + " SC", QString(QChar(u'A' + l)),
-                        e.sex, ZeroDate.startOfDay(), club });
-                const int entry = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
-                                         "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, 1, "
-                                         "0, 0)",
-                    { team, e.key, packTime(seconds(seedFor(e, 16)) * 0.97) });
+                    team = relayTeams[teamName] = insert("INSERT INTO Swimmer (Frname, Lname, "
+                                                         "LegalName, Sex, Initial, Birthday, ID, "
+                                                         "AgeClass, RelayOnly, RelayTeam, TeamKey, "
+                                                         "Attached) VALUES (?, ?, '', ?, '', "
+                                                         "?, '', 0, 0, -1, ?, -1)",
+                        { codes.at(meet.clubKeys.indexOf(club)) + " SC", QString(QChar(u'A' + l)),
+                            e.sex, ZeroDate.startOfDay(), club });
+                const int entry
+                    = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
+                             "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, 1, "
+                             "0, 0)",
+                        { team, e.key, packTime(seconds(seedFor(e, 16)) * 0.97) });
                 swimsOfEvent[e.key] << FirstSwim { entry };
                 teamOfEntry.insert(entry, club);
             }
@@ -410,9 +412,8 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         int heat = 1;
         QList<float> earlier;
         for (FirstSwim &f : swims) {
-            const float seed = float(db.scalar("SELECT SeedTime FROM Entry WHERE Entrykey = ?",
-                                           { f.entry })
-                                         .toDouble());
+            const float seed = float(
+                db.scalar("SELECT SeedTime FROM Entry WHERE Entrykey = ?", { f.entry }).toDouble());
             f.scratch = !relay && draw.percent(5);
             float result = NoTime;
             if (!f.scratch && (relay || !draw.percent(4))) {
@@ -465,16 +466,17 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             for (const FirstSwim &f : swims)
                 if (!f.dq && !f.scratch && f.result < NoTime)
                     ranked << f;
-            std::stable_sort(ranked.begin(), ranked.end(),
-                [&](const FirstSwim &a, const FirstSwim &b) {
+            std::stable_sort(
+                ranked.begin(), ranked.end(), [&](const FirstSwim &a, const FirstSwim &b) {
                     return diving ? a.result > b.result : a.result < b.result;
                 });
-            const int finalists = std::min<int>(int(ranked.size()),
-                meet.lanes * meet.finalHeats - draw.below(meet.lanes / 2));
+            const int finalists = std::min<int>(
+                int(ranked.size()), meet.lanes * meet.finalHeats - draw.below(meet.lanes / 2));
             QList<float> finalTimes;
             for (int i = 0; i < finalists; ++i) {
                 const FirstSwim &f = ranked.at(i);
-                float time = packTime(std::round(seconds(f.result) * (0.97 + 0.05 * draw.unit()) * 10) / 10);
+                float time = packTime(
+                    std::round(seconds(f.result) * (0.97 + 0.05 * draw.unit()) * 10) / 10);
                 if (!finalTimes.isEmpty() && draw.percent(12))
                     time = draw.pick(finalTimes);
                 finalTimes << time;
@@ -501,7 +503,8 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             continue;
         for (const FirstSwim &f : swimsOfEvent.value(e.key)) {
             QList<int> pool = clubKidsOfSex(teamOfEntry.value(f.entry), e.sex);
-            const int count = std::min<int>(int(pool.size()), draw.pick(QList<int> { 0, 1, 2, 3, 4, 4, 4, 4, 5 }));
+            const int count = std::min<int>(
+                int(pool.size()), draw.pick(QList<int> { 0, 1, 2, 3, 4, 4, 4, 4, 5 }));
             QList<int> legs;
             for (int k = 0; k < count; ++k)
                 legs << pool.takeAt(draw.below(int(pool.size())));
@@ -581,7 +584,8 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
         auto q = db.prepareFresh(
             "SELECT Results.ResultKey, Entry.Entrykey, Entry.SwimmerKey, Events.EventKey, "
             "Events.strokeKey, Results.raceType, IFNULL(Seeding.Heat, 0), IFNULL(Seeding.Lane, 0), "
-            "IFNULL(Results.Place, 0), Results.Result, Entry.SeedTime, IFNULL(Entry.SeedCourse, 0), "
+            "IFNULL(Results.Place, 0), Results.Result, Entry.SeedTime, IFNULL(Entry.SeedCourse, "
+            "0), "
             "IFNULL(Results.DQ, 0), IFNULL(Results.Scratch, 0), IFNULL(Swimmer.RelayTeam, 0), "
             "Events.EventNumber FROM ((Results JOIN Entry ON Entry.Entrykey = Results.Entrykey) "
             "JOIN Events ON Events.EventKey = Entry.EventKey) JOIN Swimmer ON Swimmer.SwimmerKey "
@@ -661,8 +665,8 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
                 who.insert(key, w);
                 continue;
             }
-            const QString birthday = Swimmer::fBirthday(
-                stored, id, legal, first, [idYear] { return idYear; });
+            const QString birthday
+                = Swimmer::fBirthday(stored, id, legal, first, [idYear] { return idYear; });
             const QDate born = QDate::fromString(birthday, "MMddyyyy");
             const QString shown = born.isValid() && born.year() >= 1901 ? birthday : QString();
             if (everything) {
@@ -670,8 +674,8 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
                 // read again from a file is stored capitalised when the file gives it in
                 // capitals, as every swimmer a file adds: its letters' case is not compared.
                 w.key = club + " " + last + ", " + first.toLower() + " ("
-                    + (legal.isEmpty() ? first : legal).toLower() + ") " + initial + " #"
-                    + id + " b" + stored.toString("yyyy-MM-dd");
+                    + (legal.isEmpty() ? first : legal).toLower() + ") " + initial + " #" + id
+                    + " b" + stored.toString("yyyy-MM-dd");
                 w.details = QStringList { sex, QString::number(age), attached ? "A" : "U",
                     q->intValue(11) != 0 ? "relay only" : "" }
                                 .join('|');
@@ -682,10 +686,10 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
                 // "Last, First" then reads back as its own name.
                 // A swimmer a file adds has her names capitalised when the file gives them in
                 // capitals: the case of a name's letters is not compared.
-                const QString name = (d0
-                        ? columnsName(last, legal.isEmpty() ? first : legal, initial)
-                        : inFile(last + ", " + first, 28))
-                                         .toLower();
+                const QString name
+                    = (d0 ? columnsName(last, legal.isEmpty() ? first : legal, initial)
+                          : inFile(last + ", " + first, 28))
+                          .toLower();
                 w.key = club + " " + (id.isEmpty() ? name + " b" + shown : "#" + id.toUpper());
                 w.details = QStringList { name, d0 ? inFile(first, 15).toLower() : QString(), sex,
                     QString::number(age), shown, attached || !d0 ? "A" : "U" }
@@ -734,8 +738,8 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
             result = timeText(s.result) + (s.dq ? "|DQ" : "|") + (s.scratch ? "|SCR" : "|");
         } else {
             // A file writes a disqualified or scratched swim's code in place of its time.
-            result = s.scratch ? QString("SCR")
-                : s.dq        ? QString("DQ")
+            result = s.scratch                            ? QString("SCR")
+                : s.dq                                    ? QString("DQ")
                 : s.result >= NoTime || s.result <= 11.0f ? QString("NT")
                                                           : timeText(s.result);
         }
