@@ -424,22 +424,80 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 note(QStringLiteral("first swims placed by their results"),
                     placesAgainstResults(*db));
 
+            // The lists that show places without placing, against the places each swim should
+            // show.
+            // What each list showed, by the pass's suffix and the list's name.
+            std::map<QString, std::map<QString, QStringList>> seen;
+            const auto checkLists = [&](const QString &suffix,
+                                        const std::map<SwimName, int> &expected) {
+                const auto check = [&](const QString &list, const QList<ShownPlace> &shown) {
+                    note(list + suffix, firstWrongPlace(shown, expected));
+                    for (const ShownPlace &p : shown)
+                        seen[suffix][list] << p.swim.text() + " place " + QString::number(p.place);
+                };
+                for (int e : generated.eventKeys) {
+                    const QString number = eventNumber(*db, e);
+                    const int firstRace = meet.isFinal(e) ? 2 : 1;
+                    // The results lists: finals first, then "Prelims", then the swim-offs.
+                    {
+                        RESULTS results;
+                        results.setDB(*db);
+                        clsPrinters printer;
+                        const size_t from = paper.allPages().size();
+                        results.printResults(printer, { e }, {}, {}, 1, false);
+                        check(QStringLiteral("results list"),
+                            shownPlaces(printedLines(paper, from), number,
+                                meet.isFinal(e) ? 3 : firstRace,
+                                resultListSection(meet.isFinal(e))));
+                    }
+                    // The press results: the finals of an event with finals, else its first swims.
+                    {
+                        RESULTS results;
+                        results.setDB(*db);
+                        const QStringList lines = results.pressResultLines({ e }, {}, {});
+                        QStringList items;
+                        // One item a place; a text before ": " (the event's, a group's) heads
+                        // the places after it.
+                        static const QRegularExpression itemEnds(QStringLiteral(";|: "));
+                        for (const QString &line : lines.mid(4))
+                            items << line.split(itemEnds);
+                        check(QStringLiteral("press results"),
+                            shownPlaces(items, number, meet.isFinal(e) ? 3 : firstRace,
+                                [](const QString &, int raceType) { return raceType; }));
+                    }
+                    // The web result page.
+                    {
+                        WebExport web;
+                        web.setDB(*db);
+                        const QStringList lines
+                            = QString::fromLatin1(web.resultPage(e)).split(QStringLiteral("\r\n"));
+                        check(QStringLiteral("web result page"),
+                            shownPlaces(lines, number, meet.isFinal(e) ? 3 : firstRace,
+                                resultListSection(meet.isFinal(e))));
+                    }
+                }
+
+                // The results by team, every club.
+                {
+                    QStringList codes;
+                    auto q = db->prepareFresh(QStringLiteral("SELECT TeamCode FROM Teams"));
+                    while (q->step())
+                        codes << q->textValue(0);
+                    clsPrinters printer;
+                    const size_t from = paper.allPages().size();
+                    ResultsByTeam::print(*db, printer, codes);
+                    QList<ShownPlace> shown = placesByTeam(printedLines(paper, from), expected);
+                    // Each line stands alone: the places of one swimmer's events need not rise.
+                    for (ShownPlace &p : shown)
+                        p.underHeading = true;
+                    check(QStringLiteral("results by team"), shown);
+                }
+            };
+
+            // The results printouts that place as they print, and what the other lists show.
             for (int e : generated.eventKeys) {
                 const QString number = eventNumber(*db, e);
                 const int firstRace = meet.isFinal(e) ? 2 : 1;
-                // The results lists: finals first, then "Prelims", then the swim-offs.
-                {
-                    RESULTS results;
-                    results.setDB(*db);
-                    clsPrinters printer;
-                    const size_t from = paper.allPages().size();
-                    results.printResults(printer, { e }, {}, {}, 1, false);
-                    const QString wrong = firstWrongPlace(
-                        shownPlaces(printedLines(paper, from), number,
-                            meet.isFinal(e) ? 3 : firstRace, resultListSection(meet.isFinal(e))),
-                        storedPlaces(*db));
-                    note(QStringLiteral("results list"), wrong);
-                }
                 // The results printouts that place as they print.
                 {
                     size_t from = paper.allPages().size();
@@ -461,53 +519,8 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                     note(QStringLiteral("results printouts placing again"), moved);
                     places = storedPlaces(*db);
                 }
-                // The press results: the finals of an event with finals, else its first swims.
-                {
-                    RESULTS results;
-                    results.setDB(*db);
-                    const QStringList lines = results.pressResultLines({ e }, {}, {});
-                    QStringList items;
-                    // One item a place; a text before ": " (the event's, a group's) heads
-                    // the places after it.
-                    static const QRegularExpression itemEnds(QStringLiteral(";|: "));
-                    for (const QString &line : lines.mid(4))
-                        items << line.split(itemEnds);
-                    const QString wrong = firstWrongPlace(
-                        shownPlaces(items, number, meet.isFinal(e) ? 3 : firstRace,
-                            [](const QString &, int raceType) { return raceType; }),
-                        storedPlaces(*db));
-                    note(QStringLiteral("press results"), wrong);
-                }
-                // The web result page.
-                {
-                    WebExport web;
-                    web.setDB(*db);
-                    const QStringList lines
-                        = QString::fromLatin1(web.resultPage(e)).split(QStringLiteral("\r\n"));
-                    const QString wrong = firstWrongPlace(
-                        shownPlaces(lines, number, meet.isFinal(e) ? 3 : firstRace,
-                            resultListSection(meet.isFinal(e))),
-                        storedPlaces(*db));
-                    note(QStringLiteral("web result page"), wrong);
-                }
             }
-
-            // The results by team, every club.
-            {
-                QStringList codes;
-                auto q = db->prepareFresh(QStringLiteral("SELECT TeamCode FROM Teams"));
-                while (q->step())
-                    codes << q->textValue(0);
-                clsPrinters printer;
-                const size_t from = paper.allPages().size();
-                ResultsByTeam::print(*db, printer, codes);
-                const std::map<SwimName, int> now = storedPlaces(*db);
-                QList<ShownPlace> shown = placesByTeam(printedLines(paper, from), now);
-                // Each line stands alone: the places of one swimmer's events need not rise.
-                for (ShownPlace &p : shown)
-                    p.underHeading = true;
-                note(QStringLiteral("results by team"), firstWrongPlace(shown, now));
-            }
+            checkLists(QString(), storedPlaces(*db));
 
             // The award labels of the place-and-score window, from the groups it placed.
             for (int e : generated.eventKeys) {
@@ -571,6 +584,20 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                     placesOnly(MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false)));
                 note(QStringLiteral("results file"), difference);
             }
+            // A meet whose swims hold no place (times typed in the swimmers' tab, a meet of an
+            // older version, a file without places): each list shows the place the placing
+            // stores.
+            {
+                const std::map<SwimName, int> placed = storedPlaces(*db);
+                db->exec(QStringLiteral("UPDATE Results SET Place = 0"));
+                const QString unplaced = QStringLiteral(" of a meet whose swims hold no place");
+                checkLists(unplaced, placed);
+                // The same swims, each with the same place, as when the places were stored.
+                for (const auto &[list, lines] : seen[QString()])
+                    note(list + unplaced + ", swims listed",
+                        MeetDump::firstDifference(lines, seen[unplaced][list]));
+            }
+
             for (const QString &what : checks)
                 ADD_FAILURE() << QStringLiteral("seed %1, %2 level, %3:\n   %4")
                                      .arg(seed)
