@@ -361,11 +361,14 @@ QString firstWrongPlace(const QList<ShownPlace> &shown, const std::map<SwimName,
 } // namespace
 
 // Over generated meets at each scoring level: every command that places an event stores the
-// same places (running them all again changes no stored place), and every list shows each
-// swim's stored place: the result lists, the results printouts that place as they print, the
-// press results, the web result pages, the award labels and the results file. The meets hold
-// ties, swim-offs, disqualified and scratched swims, swims without a time, finals in one to three
-// final heats, relays and a diving event.
+// same places (running them all again changes no stored place; at the single level the first
+// swims' places follow their results), and every list shows each swim's stored place: the
+// result lists, the results printouts that place as they print, the press results, the web
+// result pages, the results by team, the award labels and the results file. A list that
+// starts a group's places again from 1 heads the group. With no place stored (an older meet, a
+// file without places) the lists show the same swims with the places a placing stores. The
+// meets hold ties, swim-offs, disqualified and scratched swims, swims without a time, finals in
+// one to three final heats, relays and a diving event.
 TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
 {
     const unsigned seeds[] = { 7, 19, 42, 101, 2026 };

@@ -179,7 +179,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         addEvent(sex, draw.pick(QList<int> { 100, 200 }), 1 + draw.below(5), false);
         addEvent(sex, 100, 2 + draw.below(3), draw.percent(50));
     }
-    addEvent(draw.percent(50) ? "F" : "M", 1, 8, false);
+    addEvent(draw.percent(50) ? "F" : "M", 1, 8, draw.percent(50));
     addEvent("F", 200, 6, false);
     addEvent("M", 200, 7, false);
     addEvent(draw.percent(50) ? "F" : "M", 400, 6, true);

@@ -19,8 +19,8 @@ class Database;
 //   without an ID and a birth date, relay-only swimmers whose "Last, First" passes 28 columns;
 //   no two swimmers of one club that a file could not tell apart (the same name as written
 //   and neither holding an ID);
-// - individual events with and without finals, one diving event whose seeds are points, free
-//   and medley relays with and without finals;
+// - individual events with and without finals, one diving event (with or without finals) whose
+//   seeds and scores are points, free and medley relays with and without finals;
 // - entries with seeds in the meet's course and others, no-time seeds, scratched swims;
 // - first swims in heats of the pool's lanes with times, ties, disqualified swims, swims
 //   without a time; finals in one to three final heats (the same count for every event) of the
