@@ -151,9 +151,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         EXPECT_GT(swum.filter(QStringLiteral("P|")).size(), 0) << "seed " << seed;
         EXPECT_GT(swum.filter(QStringLiteral("L|")).size(), 0) << "seed " << seed;
 
+        // Whatever the meet read holds must match (not only what a file would carry of it).
         auto check = [&](const char *road, const QStringList &expected, Database &db,
-                         MeetDump::Carried carried, bool whole) {
-            const QStringList found = MeetDump::rows(db, carried, !whole);
+                         MeetDump::Carried carried) {
+            const QStringList found = MeetDump::rows(db, carried, false);
             const QString difference = MeetDump::firstDifference(expected, found);
             EXPECT_TRUE(difference.isEmpty()) << report(seed, road, difference);
         };
@@ -162,32 +163,31 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             MeetDump::copyEvents(*source, *fresh);
             EXPECT_EQ(importEntries(*fresh, clubFiles), QString()) << "seed " << seed;
             check("club entry files into a fresh meet", entered, *fresh,
-                MeetDump::Carried::ClubEntryFile, false);
+                MeetDump::Carried::ClubEntryFile);
             importEntries(*fresh, clubFiles);
             check("club entry files read twice into a fresh meet", entered, *fresh,
-                MeetDump::Carried::ClubEntryFile, false);
+                MeetDump::Carried::ClubEntryFile);
         }
         {
             auto fresh = MeetFixture::createMeet(dir.filePath(QStringLiteral("results.sqlite")));
             MeetDump::copyEvents(*source, *fresh);
             EXPECT_EQ(importResults(*fresh, results), QString()) << "seed " << seed;
-            check("results file into a fresh meet", swum, *fresh, MeetDump::Carried::ResultsFile,
-                false);
+            check("results file into a fresh meet", swum, *fresh, MeetDump::Carried::ResultsFile);
             importResults(*fresh, results);
             check("results file read twice into a fresh meet", swum, *fresh,
-                MeetDump::Carried::ResultsFile, false);
+                MeetDump::Carried::ResultsFile);
         }
         {
             auto fresh = MeetFixture::createMeet(dir.filePath(QStringLiteral("other.sqlite")));
             MeetDump::copyEvents(*source, *fresh);
             EXPECT_EQ(importResults(*fresh, otherResults), QString()) << "seed " << seed;
             check("results file in other vendors' relay layout into a fresh meet", swum, *fresh,
-                MeetDump::Carried::ResultsFile, false);
+                MeetDump::Carried::ResultsFile);
         }
         {
             EXPECT_EQ(importEntries(*source, clubFiles), QString()) << "seed " << seed;
             check("club entry files into the meet that wrote them", everything, *source,
-                MeetDump::Carried::Everything, true);
+                MeetDump::Carried::Everything);
             EXPECT_EQ(MeetDump::tableCounts(*source), counts)
                 << "seed " << seed << ", club entry files into the meet that wrote them";
         }
@@ -197,7 +197,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             placedMeet(*again, seed);
             EXPECT_EQ(importResults(*again, results), QString()) << "seed " << seed;
             check("results file into the meet that wrote it", everything, *again,
-                MeetDump::Carried::Everything, true);
+                MeetDump::Carried::Everything);
             EXPECT_EQ(MeetDump::tableCounts(*again), counts)
                 << "seed " << seed << ", results file into the meet that wrote it";
         }
