@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace {
@@ -442,20 +443,20 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 addSplits(f.resultKey, e.distance, result);
         }
 
-        // Swim-offs of tied first swims (of a timed final or a prelim), one pair per event at
-        // most.
-        QHash<float, QList<FirstSwim>> byTime;
+        // Swim-offs of tied first swims (of a timed final or a prelim), one tie per event at
+        // most. The ties in time order, so the same seed makes the same swim-offs.
+        std::map<float, QList<FirstSwim>> byTime;
         for (const FirstSwim &f : swims)
             if (!f.dq && !f.scratch && f.result < NoTime)
                 byTime[f.result] << f;
-        for (auto it = byTime.begin(); it != byTime.end(); ++it) {
-            if (it->size() < 2 || diving || !draw.percent(60))
+        for (const auto &[time, tied] : byTime) {
+            if (tied.size() < 2 || diving || !draw.percent(60))
                 continue;
             int offLane = 0;
-            for (const FirstSwim &f : *it) {
+            for (const FirstSwim &f : tied) {
                 ++offLane;
-                addSwim(f.entry, 4, packTime(seconds(it.key()) - 0.1 * offLane), false, false, 1,
-                    offLane);
+                addSwim(
+                    f.entry, 4, packTime(seconds(time) - 0.1 * offLane), false, false, 1, offLane);
             }
             break;
         }
@@ -612,7 +613,6 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
     QSet<int> keptSwims;
     QSet<int> withD0;
     QSet<int> asLeg;
-    QSet<int> entriesKept;
     for (const Swim &s : swims) {
         if (!carriedSwim(s.stroke, s.raceType, s.result, s.lane))
             continue;
@@ -627,7 +627,6 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
                 continue;
         }
         keptSwims.insert(s.resultKey);
-        entriesKept.insert(s.entryKey);
         if (!s.relayTeam)
             withD0.insert(s.swimmerKey);
         for (const auto &leg : legs.value(s.resultKey))
