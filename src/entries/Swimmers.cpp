@@ -776,13 +776,16 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
             return key;
     }
     // Else one of the names who holds no other ID and no other birth date. A cut name takes a
-    // swimmer it only begins when she holds what the file gives. Of several: one without an ID
-    // where the file gives none, one it names whole, by first name before legal name, one of
-    // the file's birth date (or of none where it gives none), then the lowest key.
+    // swimmer it only begins when she holds what the file gives. Of several: one of the last name
+    // whole, one without an ID where the file gives none, one it names whole, by first name before
+    // legal name, one of the file's birth date (or of none where it gives none), then the lowest
+    // key.
     int found = 0;
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
-        if (!row.notRelay || !sameText(row.last.trimmed(), names.last) || taken.contains(row.key))
+        const bool wholeLast = sameText(row.last.trimmed(), names.last);
+        if (!row.notRelay || taken.contains(row.key)
+            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last))))
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
@@ -799,8 +802,8 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
                 || (!names.birthday.isEmpty() && row.birthday != names.birthday)))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
-        const int rank = (hasId ? 0 : 8) + (whole ? 4 : 0) + (byFirst ? 2 : 0)
-            + (row.birthday == names.birthday ? 1 : 0);
+        const int rank = (wholeLast ? 16 : 0) + (hasId ? 0 : 8) + (whole ? 4 : 0)
+            + (byFirst ? 2 : 0) + (row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;

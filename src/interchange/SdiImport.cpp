@@ -669,7 +669,7 @@ void SDIFile::readD0Swimmer(bool create)
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
-            rs.cutFrom };
+            rs.cutFrom, parts.lastCut };
         rs.ownD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
@@ -682,9 +682,10 @@ void SDIFile::readD0Swimmer(bool create)
         rs.previousId = file.id;
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
         // A swimmer's D3 comes once, after her first D0: a swimmer another D0 and D3 of the file
-        // took is not this one, though no ID or birth date tells them apart.
-        rs.swimmerKey = m_swimmers->findClubSwimmer(
-            file, rs.clubKey, d3 && file.id.isEmpty() ? rs.claimed : QSet<int>());
+        // took is not this one, though no ID or birth date tells them apart; nor is a namesake
+        // without an ID written before her the one whose D3 gives an ID.
+        rs.swimmerKey
+            = m_swimmers->findClubSwimmer(file, rs.clubKey, d3 ? rs.claimed : QSet<int>());
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},

@@ -198,6 +198,9 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { d0("Featherstonehaugh-Li, Mary A", "", "34.00"), d3("MARYANNLI", "Mary Ann") },
             "Mary Ann///MARYANNLI/34.00/",
             { { "Mary Ann", "Featherstonehaugh-Li", "MARYANNLI" } } },
+        { "a last name cut by the name columns",
+            { d0("Featherstonehaugh-Whittingha", "", "34.00"), d3("", "Ann") }, "Ann////34.00/",
+            { { "Ann", "Featherstonehaugh-Whittingham", "" } } },
         { "a letter the code page lacks, and an ID that fills its columns",
             { d0("Ng, ?ucja", "", "35.00"), d3("NGLUCJA1234567", "?ucja"), E0,
                 f0("NG, ?UCJA", "NGLUCJA1234567") },
@@ -217,6 +220,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d3("010114AMYXLEE", "Amy") },
             "Amy///010114AMYXLEE/30.00/,Amy////31.00/",
             { { "Amy", "Lee", "010114AMYXLEE" }, { "Amy", "Lee", "" } } },
+        { "namesakes, the one without an ID written first",
+            { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "01012014", "30.00"),
+                d3("010114AMYXLEE", "Amy") },
+            "Amy/Amy///31.00/,Amy/Amy//010114AMYXLEE/30.00/" },
         { "namesakes without IDs or birth dates",
             { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
                 d3("", "Amy") },
@@ -316,6 +323,8 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         { "Bea", "", "Park", "", 12, none, "F", "", 38.00f },
         { "Bea", "", "Park", "", 12, none, "F", "", 38.50f },
         { "Alexandra", "", "Featherstonehaugh-Nguyen", "", 12, none, "F", "", 0 },
+        // A last name the 28 columns cut, comma and first name with it.
+        { "Ann", "", "Featherstonehaugh-Whittingham", "", 12, none, "F", "", 39.00f },
     };
     QList<int> keys;
     for (const Kid &k : kids) {
@@ -338,7 +347,7 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     db().exec("UPDATE Results SET Result = (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
               "Results.Entrykey)");
     const QStringList expected = swimmersCarried(db());
-    ASSERT_EQ(expected.size(), 20);
+    ASSERT_EQ(expected.size(), 21);
 
     // Both files written before any is read, and the same files as another program writes them.
     QString paths[2];
