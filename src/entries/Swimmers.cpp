@@ -76,25 +76,6 @@ bool namesAgree(const QString &a, const QString &b)
     return a.size() <= b.size() ? beginsWith(b, a) : beginsWith(a, b);
 }
 
-bool idFits(const QString &stored, const QString &file)
-{
-    if (file.isEmpty() || stored.size() < file.size()
-        || (stored.size() > file.size() && file.size() < IdColumns))
-        return false;
-    // As the ID column compares: ASCII letters folded.
-    for (qsizetype i = 0; i < file.size(); ++i) {
-        char16_t a = stored.at(i).unicode();
-        char16_t b = file.at(i).unicode();
-        if (a >= 'A' && a <= 'Z')
-            a = char16_t(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = char16_t(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 // A text as the engine stores it when bound (a lone surrogate as U+FFFD), and whether memory
 // compares it as the engine does: a NUL ends the engine's case-folded comparison early, and
 // U+FFFD also stands for bytes that are no UTF-8, which the engine compares as they are.
@@ -127,6 +108,16 @@ bool sameNoCase(const QString &a, const QString &b)
             return false;
     }
     return true;
+}
+
+// Whether a stored ID is the file's, or begins with it where it fills the ID columns (and may be
+// cut): compared as the ID column compares, ASCII letters folded.
+bool idFits(const QString &stored, const QString &file)
+{
+    if (file.isEmpty() || stored.size() < file.size()
+        || (stored.size() > file.size() && file.size() < IdColumns))
+        return false;
+    return sameNoCase(stored.left(file.size()), file);
 }
 
 // A stored Birthday as the look-ups compare it: the date part of a date stored as the meet
