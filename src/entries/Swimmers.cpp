@@ -699,7 +699,7 @@ QList<Swimmers::ClubRow> Swimmers::idHolders(const QString &fileId)
     return rows;
 }
 
-int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
+int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders, int clubKey)
 {
     const FileNames names(file);
     int found = 0;
@@ -707,9 +707,11 @@ int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
     for (const ClubRow &row : holders) {
         if (!row.notRelay || names.contradict(row.last, row.first, row.legal))
             continue;
-        // Of twins whose names a cut name begins, the one it names whole; then the one of the
-        // file's birth date.
-        const int rank = (names.wholeFits(row.first, row.legal) ? 4 : 0)
+        // A relay leg's own club first (a swimmer entered for two clubs holds her ID in both); of
+        // twins whose names a cut name begins, the one it names whole; then the one of the file's
+        // birth date.
+        const int rank = (clubKey > 0 && row.club == clubKey ? 8 : 0)
+            + (names.wholeFits(row.first, row.legal) ? 4 : 0)
             + (names.cutFits(row.first, row.legal) ? 2 : 0)
             + (!names.birthday.isEmpty() && row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
@@ -720,9 +722,9 @@ int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
     return found;
 }
 
-int Swimmers::findSwimmerbyID(const FileSwimmer &file)
+int Swimmers::findSwimmerbyID(const FileSwimmer &file, int clubKey)
 {
-    return bestHolder(file, idHolders(file.id));
+    return bestHolder(file, idHolders(file.id), clubKey);
 }
 
 int Swimmers::findSwimmerbyID(const QString &id)

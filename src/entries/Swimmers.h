@@ -105,9 +105,10 @@ public:
     // The swimmer (not a relay team) of any club who holds the file's ID, whatever the file's
     // names say, unless they contradict hers (a last name, or every first name, that neither
     // begins the other): twins born the same day share an ID, and a stray ID names nobody
-    // else. Of several: one the file's first name or preferred name names whole, one a cut
-    // name begins, one of the file's birth date, then the lowest key; 0 when none.
-    int findSwimmerbyID(const FileSwimmer &file);
+    // else. Of several: one of the club given (a relay leg's), one the file's first name or
+    // preferred name names whole, one a cut name begins, one of the file's birth date, then the
+    // lowest key; 0 when none.
+    int findSwimmerbyID(const FileSwimmer &file, int clubKey = 0);
     // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
     // IDs read once at the start (the ID column has no index, and a results file asks for
     // every relay leg by ID); findClubSwimmer, namesOtherSwimmer, findSwimmer and findRelayTeam
@@ -199,7 +200,7 @@ private:
     QList<ClubRow> readRows(const QString &where, const QVariantList &values, bool *plain);
     // The swimmers the file's ID names, in key order.
     QList<ClubRow> idHolders(const QString &fileId);
-    int bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders);
+    int bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders, int clubKey = 0);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters

@@ -907,7 +907,7 @@ int SDIFile::legSwimmer(bool results, QString sex)
     }
     QDate birthday = Sdi::readDate(rec.text(66, 8));
     leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
-    int key = m_swimmers->findSwimmerbyID(leg);
+    int key = m_swimmers->findSwimmerbyID(leg, rs.clubKey);
     if (key == 0)
         key = m_swimmers->findClubSwimmer(leg, rs.clubKey);
     if (key > 0)

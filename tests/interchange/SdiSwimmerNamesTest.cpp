@@ -140,6 +140,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
     struct Typed
     {
         QString first, last, id; // a swimmer the meet held before the file
+        bool otherClub = false; // of a club the file does not name
     };
     struct Case
     {
@@ -212,6 +213,11 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a relay leg found by its ID, named by an initial",
             { E0, f0("SMITH, K", "010214KATASMIT") }, "Kate///010214KATASMIT//leg",
             { { "Kate", "Smith", "010214KATASMIT" } } },
+        // One swimmer entered for two clubs: each club's relay has its own.
+        { "a relay leg whose ID a swimmer of another club holds too",
+            { E0, f0("Lee, Amy", "010114AMYXLEE") },
+            "Amy///010114AMYXLEE//,Amy///010114AMYXLEE//leg",
+            { { "Amy", "Lee", "010114AMYXLEE", true }, { "Amy", "Lee", "010114AMYXLEE" } } },
         { "a preferred name that is a swimmer's typed without an ID",
             { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate") },
             "Kate/Katherine//010214KATASMIT/41.99/", { { "Kate", "Smith", "" } } },
@@ -248,12 +254,14 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 team clubs;
                 clubs.setDB(db());
                 const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+                const int otherClub = clubs.AddTeam("RSC", "River Swim Club", "River SC", "PC");
                 Swimmers swimmers;
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
                     QString sex = "F";
                     swimmers.insertSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex,
-                        t.id, club, { .attached = true, .relayTeam = false });
+                        t.id, t.otherClub ? otherClub : club,
+                        { .attached = true, .relayTeam = false });
                 }
             }
             const QByteArray bytes = file(c.records);
