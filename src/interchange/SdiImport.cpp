@@ -730,9 +730,12 @@ void SDIFile::keepStoredNames(const QString &preferredName)
     if (legal.isEmpty())
         legal = first;
     rs.storedFirst = first;
-    // A cut first name is the whole one the preferred name gives.
-    if (rs.firstCut && preferredName.size() > rs.cutFrom.trimmed().size()
-        && Swimmers::fitsFileName(preferredName, rs.cutFrom.trimmed(), true))
+    // A cut first name is the whole one the preferred name gives, unless the swimmer holds a
+    // whole one it begins (Katherine, cut to Kat, who goes by Kate).
+    const QString cut = rs.cutFrom.trimmed();
+    const bool wholeHeld = legal.size() > cut.size() && Swimmers::fitsFileName(legal, cut, true);
+    if (rs.firstCut && !wholeHeld && preferredName.size() > cut.size()
+        && Swimmers::fitsFileName(preferredName, cut, true))
         rs.legalName = preferredName;
     // A stored name the file's begins (cut, an initial, a letter the code page lacks, none)
     // stays.

@@ -141,6 +141,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
     {
         QString first, last, id; // a swimmer the meet held before the file
         bool otherClub = false; // of a club the file does not name
+        QString legal = {}; // where it is not her first name
     };
     struct Case
     {
@@ -192,6 +193,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d3("030714CHRFEAT", "Christopher") },
             "Christina/////,Christopher/Christopher//030714CHRFEAT/33.00/",
             { { "Christina", "Featherstonehaugh-Smith", "" } } },
+        { "a legal name cut, and a preferred name the cut also begins",
+            { d0("Featherstonehaugh-Smith, Kat", "", "33.00"), d3("", "Kate") },
+            "Kate/Katherine///33.00/",
+            { { "Kate", "Featherstonehaugh-Smith", "", false, "Katherine" } } },
         { "a first name cut at its blank",
             { d0("Featherstonehaugh-Lim, Mary ", "", "34.00"), d3("", "Mary Ann") },
             "Mary Ann////34.00/", { { "Mary Ann", "Featherstonehaugh-Lim", "" } } },
@@ -259,8 +264,8 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
                     QString sex = "F";
-                    swimmers.insertSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex,
-                        t.id, t.otherClub ? otherClub : club,
+                    swimmers.insertSwimmer(t.first, {}, t.last, t.legal, 11, QDate(1899, 12, 30),
+                        sex, t.id, t.otherClub ? otherClub : club,
                         { .attached = true, .relayTeam = false });
                 }
             }
