@@ -76,25 +76,6 @@ bool namesAgree(const QString &a, const QString &b)
     return a.size() <= b.size() ? beginsWith(b, a) : beginsWith(a, b);
 }
 
-bool idFits(const QString &stored, const QString &file)
-{
-    if (file.isEmpty() || stored.size() < file.size()
-        || (stored.size() > file.size() && file.size() < IdColumns))
-        return false;
-    // As the ID column compares: ASCII letters folded.
-    for (qsizetype i = 0; i < file.size(); ++i) {
-        char16_t a = stored.at(i).unicode();
-        char16_t b = file.at(i).unicode();
-        if (a >= 'A' && a <= 'Z')
-            a = char16_t(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = char16_t(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 // A text as the engine stores it when bound (a lone surrogate as U+FFFD), and whether memory
 // compares it as the engine does: a NUL ends the engine's case-folded comparison early, and
 // U+FFFD also stands for bytes that are no UTF-8, which the engine compares as they are.
@@ -127,6 +108,16 @@ bool sameNoCase(const QString &a, const QString &b)
             return false;
     }
     return true;
+}
+
+// Whether a stored ID is the file's, or begins with it where it fills the ID columns (and may be
+// cut): compared as the ID column compares, ASCII letters folded.
+bool idFits(const QString &stored, const QString &file)
+{
+    if (file.isEmpty() || stored.size() < file.size()
+        || (stored.size() > file.size() && file.size() < IdColumns))
+        return false;
+    return sameNoCase(stored.left(file.size()), file);
 }
 
 // A stored Birthday as the look-ups compare it: the date part of a date stored as the meet
@@ -708,7 +699,7 @@ QList<Swimmers::ClubRow> Swimmers::idHolders(const QString &fileId)
     return rows;
 }
 
-int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
+int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders, int clubKey)
 {
     const FileNames names(file);
     int found = 0;
@@ -716,9 +707,11 @@ int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
     for (const ClubRow &row : holders) {
         if (!row.notRelay || names.contradict(row.last, row.first, row.legal))
             continue;
-        // Of twins whose names a cut name begins, the one it names whole; then the one of the
-        // file's birth date.
-        const int rank = (names.wholeFits(row.first, row.legal) ? 4 : 0)
+        // A relay leg's own club first (a swimmer entered for two clubs holds her ID in both); of
+        // twins whose names a cut name begins, the one it names whole; then the one of the file's
+        // birth date.
+        const int rank = (clubKey > 0 && row.club == clubKey ? 8 : 0)
+            + (names.wholeFits(row.first, row.legal) ? 4 : 0)
             + (names.cutFits(row.first, row.legal) ? 2 : 0)
             + (!names.birthday.isEmpty() && row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
@@ -729,9 +722,9 @@ int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders)
     return found;
 }
 
-int Swimmers::findSwimmerbyID(const FileSwimmer &file)
+int Swimmers::findSwimmerbyID(const FileSwimmer &file, int clubKey)
 {
-    return bestHolder(file, idHolders(file.id));
+    return bestHolder(file, idHolders(file.id), clubKey);
 }
 
 int Swimmers::findSwimmerbyID(const QString &id)
@@ -776,13 +769,16 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
             return key;
     }
     // Else one of the names who holds no other ID and no other birth date. A cut name takes a
-    // swimmer it only begins when she holds what the file gives. Of several: one without an ID
-    // where the file gives none, one it names whole, by first name before legal name, one of
-    // the file's birth date (or of none where it gives none), then the lowest key.
+    // swimmer it only begins when she holds what the file gives. Of several: one of the last name
+    // whole, one without an ID where the file gives none, one it names whole, by first name before
+    // legal name, one of the file's birth date (or of none where it gives none), then the lowest
+    // key.
     int found = 0;
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
-        if (!row.notRelay || !sameText(row.last.trimmed(), names.last) || taken.contains(row.key))
+        const bool wholeLast = sameText(row.last.trimmed(), names.last);
+        if (!row.notRelay || taken.contains(row.key)
+            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last))))
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
@@ -799,8 +795,8 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
                 || (!names.birthday.isEmpty() && row.birthday != names.birthday)))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
-        const int rank = (hasId ? 0 : 8) + (whole ? 4 : 0) + (byFirst ? 2 : 0)
-            + (row.birthday == names.birthday ? 1 : 0);
+        const int rank = (wholeLast ? 16 : 0) + (hasId ? 0 : 8) + (whole ? 4 : 0)
+            + (byFirst ? 2 : 0) + (row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;

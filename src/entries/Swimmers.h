@@ -94,6 +94,9 @@ public:
         // The first name as the columns hold it where they may have cut it: "Mary " or "Mary A"
         // of a "Mary Ann" (read as Mary with the initial A); empty means firstName.
         QString cutFrom;
+        // The columns cut the last name (and the comma and first name after it): it also agrees
+        // with a stored last name it begins.
+        bool lastCut = false;
     };
     // Names compare letter by letter with every letter's case folded, and a "?" of the file
     // (a letter its code page lacks) stands for any one letter. Names agree where one begins
@@ -102,9 +105,10 @@ public:
     // The swimmer (not a relay team) of any club who holds the file's ID, whatever the file's
     // names say, unless they contradict hers (a last name, or every first name, that neither
     // begins the other): twins born the same day share an ID, and a stray ID names nobody
-    // else. Of several: one the file's first name or preferred name names whole, one a cut
-    // name begins, one of the file's birth date, then the lowest key; 0 when none.
-    int findSwimmerbyID(const FileSwimmer &file);
+    // else. Of several: one of the club given (a relay leg's), one the file's first name or
+    // preferred name names whole, one a cut name begins, one of the file's birth date, then the
+    // lowest key; 0 when none.
+    int findSwimmerbyID(const FileSwimmer &file, int clubKey = 0);
     // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
     // IDs read once at the start (the ID column has no index, and a results file asks for
     // every relay leg by ID); findClubSwimmer, namesOtherSwimmer, findSwimmer and findRelayTeam
@@ -120,10 +124,11 @@ public:
     // findSwimmerbyID, within the club), else one of the last name and a first name that is
     // her first or legal name, or the file's preferred name. Names alone never take a swimmer
     // who holds another ID or another birth date, and a cut first name takes a swimmer it only
-    // begins when the file gives no ID and no birth date she does not hold. Of several: one
-    // without an ID where the file gives none, one named whole, by first name before legal
-    // name, one of the file's birth date (or of none where it gives none), then the lowest key.
-    // Names never take a swimmer `taken` (by another swimmer of the same file).
+    // begins when the file gives no ID and no birth date she does not hold. Of several: one of
+    // the last name whole (where the file's is cut), one without an ID where the file gives none,
+    // one named whole, by first name before legal name, one of the file's birth date (or of none
+    // where it gives none), then the lowest key. Names never take a swimmer `taken` (by another
+    // swimmer of the same file).
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
@@ -195,7 +200,7 @@ private:
     QList<ClubRow> readRows(const QString &where, const QVariantList &values, bool *plain);
     // The swimmers the file's ID names, in key order.
     QList<ClubRow> idHolders(const QString &fileId);
-    int bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders);
+    int bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders, int clubKey = 0);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters

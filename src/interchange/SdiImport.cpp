@@ -669,7 +669,7 @@ void SDIFile::readD0Swimmer(bool create)
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
-            rs.cutFrom };
+            rs.cutFrom, parts.lastCut };
         rs.ownD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
@@ -682,9 +682,10 @@ void SDIFile::readD0Swimmer(bool create)
         rs.previousId = file.id;
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
         // A swimmer's D3 comes once, after her first D0: a swimmer another D0 and D3 of the file
-        // took is not this one, though no ID or birth date tells them apart.
-        rs.swimmerKey = m_swimmers->findClubSwimmer(
-            file, rs.clubKey, d3 && file.id.isEmpty() ? rs.claimed : QSet<int>());
+        // took is not this one, though no ID or birth date tells them apart; nor is a namesake
+        // without an ID written before her the one whose D3 gives an ID.
+        rs.swimmerKey
+            = m_swimmers->findClubSwimmer(file, rs.clubKey, d3 ? rs.claimed : QSet<int>());
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
@@ -729,9 +730,12 @@ void SDIFile::keepStoredNames(const QString &preferredName)
     if (legal.isEmpty())
         legal = first;
     rs.storedFirst = first;
-    // A cut first name is the whole one the preferred name gives.
-    if (rs.firstCut && preferredName.size() > rs.cutFrom.trimmed().size()
-        && Swimmers::fitsFileName(preferredName, rs.cutFrom.trimmed(), true))
+    // A cut first name is the whole one the preferred name gives, unless the swimmer holds a
+    // whole one it begins (Katherine, cut to Kat, who goes by Kate).
+    const QString cut = rs.cutFrom.trimmed();
+    const bool wholeHeld = legal.size() > cut.size() && Swimmers::fitsFileName(legal, cut, true);
+    if (rs.firstCut && !wholeHeld && preferredName.size() > cut.size()
+        && Swimmers::fitsFileName(preferredName, cut, true))
         rs.legalName = preferredName;
     // A stored name the file's begins (cut, an initial, a letter the code page lacks, none)
     // stays.
@@ -906,7 +910,7 @@ int SDIFile::legSwimmer(bool results, QString sex)
     }
     QDate birthday = Sdi::readDate(rec.text(66, 8));
     leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
-    int key = m_swimmers->findSwimmerbyID(leg);
+    int key = m_swimmers->findSwimmerbyID(leg, rs.clubKey);
     if (key == 0)
         key = m_swimmers->findClubSwimmer(leg, rs.clubKey);
     if (key > 0)

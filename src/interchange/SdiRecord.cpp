@@ -91,6 +91,7 @@ SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
     const qsizetype comma = name.indexOf(QLatin1Char(','));
     if (comma < 0) {
         out.last = name;
+        out.lastCut = stored.size() >= NameWidth && stored.at(NameWidth - 1) != QLatin1Char(' ');
         return out;
     }
     out.comma = true;

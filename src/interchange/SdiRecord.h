@@ -112,6 +112,8 @@ struct SwimmerName
     // first and initial read Mary and A), which the whole name begins.
     bool firstCut = false;
     QString cutFrom;
+    // A name without a comma that fills the 28 columns: a long last name cut there.
+    bool lastCut = false;
 };
 SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn);
 

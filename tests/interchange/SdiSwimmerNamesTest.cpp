@@ -140,6 +140,8 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
     struct Typed
     {
         QString first, last, id; // a swimmer the meet held before the file
+        bool otherClub = false; // of a club the file does not name
+        QString legal = {}; // where it is not her first name
     };
     struct Case
     {
@@ -191,6 +193,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d3("030714CHRFEAT", "Christopher") },
             "Christina/////,Christopher/Christopher//030714CHRFEAT/33.00/",
             { { "Christina", "Featherstonehaugh-Smith", "" } } },
+        { "a legal name cut, and a preferred name the cut also begins",
+            { d0("Featherstonehaugh-Smith, Kat", "", "33.00"), d3("", "Kate") },
+            "Kate/Katherine///33.00/",
+            { { "Kate", "Featherstonehaugh-Smith", "", false, "Katherine" } } },
         { "a first name cut at its blank",
             { d0("Featherstonehaugh-Lim, Mary ", "", "34.00"), d3("", "Mary Ann") },
             "Mary Ann////34.00/", { { "Mary Ann", "Featherstonehaugh-Lim", "" } } },
@@ -198,6 +204,9 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { d0("Featherstonehaugh-Li, Mary A", "", "34.00"), d3("MARYANNLI", "Mary Ann") },
             "Mary Ann///MARYANNLI/34.00/",
             { { "Mary Ann", "Featherstonehaugh-Li", "MARYANNLI" } } },
+        { "a last name cut by the name columns",
+            { d0("Featherstonehaugh-Whittingha", "", "34.00"), d3("", "Ann") }, "Ann////34.00/",
+            { { "Ann", "Featherstonehaugh-Whittingham", "" } } },
         { "a letter the code page lacks, and an ID that fills its columns",
             { d0("Ng, ?ucja", "", "35.00"), d3("NGLUCJA1234567", "?ucja"), E0,
                 f0("NG, ?UCJA", "NGLUCJA1234567") },
@@ -209,6 +218,11 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a relay leg found by its ID, named by an initial",
             { E0, f0("SMITH, K", "010214KATASMIT") }, "Kate///010214KATASMIT//leg",
             { { "Kate", "Smith", "010214KATASMIT" } } },
+        // One swimmer entered for two clubs: each club's relay has its own.
+        { "a relay leg whose ID a swimmer of another club holds too",
+            { E0, f0("Lee, Amy", "010114AMYXLEE") },
+            "Amy///010114AMYXLEE//,Amy///010114AMYXLEE//leg",
+            { { "Amy", "Lee", "010114AMYXLEE", true }, { "Amy", "Lee", "010114AMYXLEE" } } },
         { "a preferred name that is a swimmer's typed without an ID",
             { d0("Smith, Katherine", "", "41.99"), d3("010214KATASMIT", "Kate") },
             "Kate/Katherine//010214KATASMIT/41.99/", { { "Kate", "Smith", "" } } },
@@ -217,6 +231,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d3("010114AMYXLEE", "Amy") },
             "Amy///010114AMYXLEE/30.00/,Amy////31.00/",
             { { "Amy", "Lee", "010114AMYXLEE" }, { "Amy", "Lee", "" } } },
+        { "namesakes, the one without an ID written first",
+            { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "01012014", "30.00"),
+                d3("010114AMYXLEE", "Amy") },
+            "Amy/Amy///31.00/,Amy/Amy//010114AMYXLEE/30.00/" },
         { "namesakes without IDs or birth dates",
             { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
                 d3("", "Amy") },
@@ -241,12 +259,14 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 team clubs;
                 clubs.setDB(db());
                 const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+                const int otherClub = clubs.AddTeam("RSC", "River Swim Club", "River SC", "PC");
                 Swimmers swimmers;
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
                     QString sex = "F";
-                    swimmers.insertSwimmer(t.first, {}, t.last, {}, 11, QDate(1899, 12, 30), sex,
-                        t.id, club, { .attached = true, .relayTeam = false });
+                    swimmers.insertSwimmer(t.first, {}, t.last, t.legal, 11, QDate(1899, 12, 30),
+                        sex, t.id, t.otherClub ? otherClub : club,
+                        { .attached = true, .relayTeam = false });
                 }
             }
             const QByteArray bytes = file(c.records);
@@ -316,6 +336,8 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         { "Bea", "", "Park", "", 12, none, "F", "", 38.00f },
         { "Bea", "", "Park", "", 12, none, "F", "", 38.50f },
         { "Alexandra", "", "Featherstonehaugh-Nguyen", "", 12, none, "F", "", 0 },
+        // A last name the 28 columns cut, comma and first name with it.
+        { "Ann", "", "Featherstonehaugh-Whittingham", "", 12, none, "F", "", 39.00f },
     };
     QList<int> keys;
     for (const Kid &k : kids) {
@@ -338,7 +360,7 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     db().exec("UPDATE Results SET Result = (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
               "Results.Entrykey)");
     const QStringList expected = swimmersCarried(db());
-    ASSERT_EQ(expected.size(), 20);
+    ASSERT_EQ(expected.size(), 21);
 
     // Both files written before any is read, and the same files as another program writes them.
     QString paths[2];
