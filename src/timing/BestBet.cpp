@@ -162,6 +162,17 @@ void BestBet::take(const Reply &reply)
     m_held = true;
 }
 
+void BestBet::takeStep(const std::optional<Reply> &reply)
+{
+    if (!reply)
+        return;
+    take(*reply);
+    // A number field of 000 keeps the number before, which is another race's: the times are
+    // shown, and not offered to that race's heat.
+    if (reply->event == 0 || reply->heat == 0)
+        m_held = false;
+}
+
 std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
 {
     askAgainIfLost();
@@ -212,29 +223,25 @@ float BestBet::getTimes(int lane)
 
 int BestBet::getThisRace()
 {
-    if (const std::optional<Reply> reply = raceCommand("SC"))
-        take(*reply);
+    takeStep(raceCommand("SC"));
     return 0;
 }
 
 int BestBet::GetNextRace()
 {
-    if (const std::optional<Reply> reply = raceCommand("SN"))
-        take(*reply);
+    takeStep(raceCommand("SN"));
     return 0;
 }
 
 int BestBet::GetPreviousRace()
 {
-    if (const std::optional<Reply> reply = raceCommand("SL"))
-        take(*reply);
+    takeStep(raceCommand("SL"));
     return 0;
 }
 
 int BestBet::GetRaceByNumber(int raceNumber)
 {
-    if (const std::optional<Reply> reply = raceCommand("SR" + twoDigits(raceNumber)))
-        take(*reply);
+    takeStep(raceCommand("SR" + twoDigits(raceNumber)));
     return 0;
 }
 

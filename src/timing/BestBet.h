@@ -27,7 +27,9 @@ class Prompter;
 // race command, so that it does not stand in front of the reply. GetRace finds a race only in
 // a reply that names it: one naming neither event nor heat (000) is the console's answer that it
 // has no such race, one naming another event or heat is said (OtherRace) and not taken. A
-// GetRace that fails drops the race held; the other commands keep it when they fail.
+// GetRace that fails drops the race held; the other commands keep it when they fail. A race
+// stepped to (this, next, previous, by number) whose reply names no event or no heat is shown
+// but not held: the numbers kept from the reply before would name it as that race.
 //
 // The console gives no splits or backups: the backup of a lane is its time. A port set-up that
 // fails is tried once more; after a second failure every command fails quietly until the next
@@ -94,6 +96,8 @@ private:
     static bool isReply(const QByteArray &text);
     // Makes the reply the race held.
     void take(const Reply &reply);
+    // take for a race stepped to, when a reply came.
+    void takeStep(const std::optional<Reply> &reply);
     // Sends a race command and reads its reply; none when the console could not be asked or
     // gave no reply.
     std::optional<Reply> raceCommand(const QByteArray &command);
@@ -109,6 +113,7 @@ private:
     int m_heat = 0;
     QString m_dateText;
     std::array<float, MaxLanes> m_times {};
-    bool m_held = false; // a reply was taken, and no GetRace failed since
+    // A reply naming its race was taken, and no GetRace failed since.
+    bool m_held = false;
     std::unique_ptr<Events> m_events;
 };

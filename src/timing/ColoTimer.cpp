@@ -489,9 +489,16 @@ void ColoTimer::readHeaderOnly(const QByteArray &command)
     send(command);
     int length = 0;
     QByteArray reply = readReply(length);
+    const int event = m_header[0];
+    const int heat = m_header[1];
     // A header replaces the event, heat and race numbers too, not the date of the last race.
-    if (parseHeader(reply))
-        buildDateText();
+    if (!parseHeader(reply))
+        return;
+    buildDateText();
+    // The numbers now name another race than the times held (a session step): those times are
+    // no longer this header's race, and the console's splits would be the other race's.
+    if (m_header[0] != event || m_header[1] != heat)
+        m_held = false;
 }
 
 bool ColoTimer::parseHeader(QByteArray &payload)

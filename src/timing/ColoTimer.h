@@ -37,8 +37,10 @@ class Prompter;
 //
 // Times are held as packed swim times for lanes 1-10; a lane that the last race read did not
 // carry reads 0. A GetRace that fails drops the race held (its times, backups and splits; the date
-// text of the last race read stays, where the next race search stops). Messages go through the
-// prompter; the event-programming dialog opens through Forms. The serial control is lent by the
+// text of the last race read stays, where the next race search stops). A session step whose
+// header names another event or heat leaves the times in place but holds no race: nothing
+// names them any more, and the console's splits are then the other race's. Messages go through
+// the prompter; the event-programming dialog opens through Forms. The serial control is lent by the
 // timing window and must outlive this driver's use of it.
 class ColoTimer : public TimingSys
 {
@@ -145,7 +147,9 @@ private:
     int m_decodedRace = 0;
     std::array<float, MaxLanes> m_times {};
     std::array<float, MaxLanes> m_backups {};
-    bool m_held = false; // a race header was read, and no GetRace failed since
+    // A race was read, and since then no GetRace failed and no header of another race (a
+    // session step) replaced its numbers.
+    bool m_held = false;
     std::optional<Race> m_sent; // the race of another event or heat the last race read brought
     QString m_dateText;
     int m_raceNumber = 0;

@@ -114,6 +114,19 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
     EXPECT_EQ(driver.getEventNumber(), 12);
     EXPECT_EQ(driver.getHeatNumber(), 4);
     EXPECT_FLOAT_EQ(driver.getTimes(1), 31.0f);
+    // A race stepped to that names no event or heat is shown under the numbers before, which
+    // are another race's: it is not held, so the window offers it to no heat.
+    const struct
+    {
+        const char *event, *heat;
+        bool held;
+    } steps[] = { { "000", "  5", false }, { " 12", "000", false }, { " 12", "  5", true } };
+    for (const auto &c : steps) {
+        SCOPED_TRACE(std::string(c.event) + c.heat);
+        sent(bestBetReply("  8", c.event, c.heat, { "33.00" }), [&] { driver.GetNextRace(); });
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 33.0f);
+        EXPECT_EQ(driver.holdsRace(), c.held);
+    }
 
     for (const char *text : { "", "  8 13" }) {
         SCOPED_TRACE(text);

@@ -596,6 +596,41 @@ TEST_F(ColoFixture, SessionsStepAndDescribe)
     EXPECT_EQ(console.commands.last(), "M-");
 }
 
+// A session step takes the header of the session's race while the times of the race read stay.
+// Where it names another race, no race is held: a save would store the race read under the
+// header's numbers, with the splits the console now gives for the other race. A step to a
+// session whose header is the race read keeps it.
+TEST_F(ColoFixture, SessionStepToAnotherRaceHoldsNone)
+{
+    const ColoRace read = eightLanes();
+    ColoRace other = eightLanes();
+    other.event = 7;
+    other.heat = 3;
+    const struct
+    {
+        const char *name;
+        ColoRace session;
+        bool held;
+    } cases[] = {
+        { "another race", other, false },
+        { "the race read", read, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onCommand = [&](const QByteArray &p) {
+            if (p == "M-" || p == "M+")
+                return coloFrame(c.session.header());
+            return p.startsWith("SBE") ? coloFrame(read.racePayload()) : QByteArray();
+        };
+        connectPort();
+        ASSERT_TRUE(driver.GetRace(3, 1));
+        driver.prevSession();
+        EXPECT_EQ(driver.holdsRace(), c.held);
+        EXPECT_EQ(driver.getHeatNumber(), c.session.heat);
+        EXPECT_FLOAT_EQ(driver.getTimes(2), 102.0f);
+    }
+}
+
 // A second read while one waits answers empty at once; cancelling ends the wait as no reply.
 TEST_F(ColoFixture, SecondReadAndCancelDuringAWait)
 {

@@ -300,10 +300,16 @@ bool TimingSystem::holdsShownRace() const
 
 void TimingSystem::noteRaceStepped()
 {
-    m_raceRead = m_driver->holdsRace();
-    m_raceEvent = m_driver->getEventNumber();
-    m_raceHeat = m_driver->getHeatNumber();
-    m_raceRound = m_round;
+    const bool held = m_driver->holdsRace();
+    const int event = m_driver->getEventNumber();
+    const int heat = m_driver->getHeatNumber();
+    // A step that read nothing leaves the race held as it was; the console names no view, so a
+    // race of the event and heat held keeps the view it was read in, not the one shown now.
+    if (!(held && m_raceRead && event == m_raceEvent && heat == m_raceHeat))
+        m_raceRound = m_round;
+    m_raceRead = held;
+    m_raceEvent = event;
+    m_raceHeat = heat;
 }
 
 void TimingSystem::setTimerPort(const QString &port)

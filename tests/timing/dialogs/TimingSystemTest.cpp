@@ -330,6 +330,28 @@ TEST_F(TimingSystemTest, ARaceIsSavedOnlyIntoTheHeatItWasReadFor)
     EXPECT_FALSE(save->isEnabled());
 }
 
+// A step that reads nothing (the recorder's steps, like a console that stays silent) leaves
+// the race held as it was: read in the prelims, it is not offered to the final heat of the same
+// number that the tab shows when the step is pressed.
+TEST_F(TimingSystemTest, AStepThatReadsNothingKeepsTheViewTheRaceWasReadIn)
+{
+    open(false, true); // its races are event 5, heat 2
+    QPushButton *save = control<QPushButton>(QStringLiteral("SaveRace"));
+    window.setEventHeat(5, 2, 3, QStringLiteral("Prelims/TF"));
+    control<QPushButton>(QStringLiteral("GetRace"))->click();
+    ASSERT_TRUE(save->isEnabled());
+    window.setEventHeat(5, 2, 3, QStringLiteral("Finals"));
+    ASSERT_FALSE(save->isEnabled());
+    control<QAbstractSpinBox>(QStringLiteral("UpDown1"))->stepUp();
+    EXPECT_FALSE(save->isEnabled());
+    control<QPushButton>(QStringLiteral("thisRace"))->click();
+    EXPECT_FALSE(save->isEnabled());
+    save->click();
+    EXPECT_TRUE(host.saved.isEmpty());
+    window.setEventHeat(5, 2, 3, QStringLiteral("Prelims/TF"));
+    EXPECT_TRUE(save->isEnabled());
+}
+
 // While a read is under way the race held before is still the driver's, for the very heat the
 // tab shows: Save is off all the same, and a press meanwhile saves nothing.
 TEST_F(TimingSystemTest, NothingIsSavedWhileARaceIsRead)
