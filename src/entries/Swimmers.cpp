@@ -777,7 +777,10 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
-        if (!row.notRelay || taken.contains(row.key)
+        // A swimmer taken before is a namesake unless the file gives her own birth date: some
+        // programs write a D3 after each of a swimmer's D0s.
+        const bool ownBirthday = !names.birthday.isEmpty() && row.birthday == names.birthday;
+        if (!row.notRelay || (taken.contains(row.key) && !ownBirthday)
             || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last))))
             continue;
         const QString first = row.first.trimmed();
