@@ -37,6 +37,8 @@ constexpr int FirstNameSize = 25;
 constexpr int LastNameSize = 30;
 constexpr int IdSize = 20;
 constexpr int TeamCodeSize = 10;
+// The width of a D3's preferred name.
+constexpr int PreferredColumns = 15;
 
 const float NoTime = 10000.0f;
 
@@ -552,8 +554,14 @@ void SDIFile::readD3Record()
     if (!preferred.isEmpty())
         rs.firstName = preferred;
     // What the file cut or could not spell (a "?" for a letter its code page lacks) keeps the
-    // stored name it stands for; a blank ID or one cut by its columns keeps the stored one.
-    if (Swimmers::fitsFileName(rs.storedFirst, rs.firstName, true))
+    // stored name it stands for; a blank ID or one cut by its columns keeps the stored one. A
+    // preferred name is cut only by its 15 columns: one that begins the stored name within them
+    // (Will for William) is the swimmer's own and is taken as it stands.
+    const bool storedStays = preferred.isEmpty()
+        ? Swimmers::fitsFileName(rs.storedFirst, rs.firstName, true)
+        : Swimmers::fitsFileName(
+              Characters::left(rs.storedFirst, PreferredColumns).trimmed(), preferred, false);
+    if (storedStays)
         rs.firstName = rs.storedFirst;
     QString id = Characters::left(rec.text(3, 14), IdSize);
     if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
