@@ -907,11 +907,13 @@ int SDIFile::legSwimmer(bool results, QString sex)
     Swimmers::FileSwimmer leg;
     // IDs are stored without the blanks that fill the column.
     leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
-    if (name.comma) {
+    // A name without a comma that fills the columns is a last name they cut.
+    if (name.comma || name.firstCut) {
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
         leg.firstName = Characters::left(name.first, FirstNameSize);
         leg.firstCut = name.firstCut;
         leg.cutFrom = Characters::left(name.cutFrom, FirstNameSize);
+        leg.lastCut = name.lastCut;
     } else if (!results) {
         leg.lastName = QStringLiteral(" ");
         leg.firstName = QStringLiteral(" ");

@@ -70,6 +70,10 @@ struct SDIFile::ReadState
     int relayResultKey = 0;
     int relayEventKey = 0;
     int leg = 1;
+    // The leg numbers the next alternate ("A" for a leg order) of the relay's first swim and of
+    // its final takes: 5, then 6 ...
+    int prelimAlternate = 5;
+    int finalAlternate = 5;
 
     // The highest swimmer and club keys before the file was read; entries this file made, by
     // swimmer and event, with their entry and first-swim keys.

@@ -87,18 +87,26 @@ SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
     constexpr int NameWidth = 28;
     const QString stored = record.storedName(firstColumn, NameWidth);
     const QString name = stored.trimmed();
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
+        --end;
+    // The name fills its columns to the last: they may have cut off all of its first name
+    // ("Featherstonehaugh-Montgomer," or a last name of 28 letters and more without its comma),
+    // or all of it but a letter, which is then no initial.
+    const bool full = stored.size() >= NameWidth && end >= NameWidth;
     SwimmerName out;
     const qsizetype comma = name.indexOf(QLatin1Char(','));
     if (comma < 0) {
         out.last = name;
-        out.lastCut = stored.size() >= NameWidth && stored.at(NameWidth - 1) != QLatin1Char(' ');
+        out.lastCut = full;
+        out.firstCut = full;
         return out;
     }
     out.comma = true;
     out.last = name.left(comma);
     QString first = name.mid(comma + 1).trimmed();
     const qsizetype size = first.size();
-    if (size == 1 && first.at(0).isLetter()) {
+    if (size == 1 && first.at(0).isLetter() && !full) {
         out.initial = first;
         first.clear();
     } else if (size >= 3 && first.at(size - 2) == QLatin1Char(' ')
@@ -109,9 +117,6 @@ SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
     out.first = first;
     // A name that ends in the last column or the one before it may have been cut there: "Lim,
     // Mary " and "Li, Mary A" may both be Mary Ann.
-    qsizetype end = stored.size();
-    while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
-        --end;
     if (stored.size() >= NameWidth && end >= NameWidth - 1) {
         QString after = stored.mid(stored.indexOf(QLatin1Char(',')) + 1);
         while (after.startsWith(QLatin1Char(' ')))
@@ -119,6 +124,8 @@ SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
         if (!after.trimmed().isEmpty()) {
             out.firstCut = true;
             out.cutFrom = after;
+        } else if (full) {
+            out.firstCut = true;
         }
     }
     return out;

@@ -105,11 +105,14 @@ struct SwimmerName
     bool comma = false; // without one, the whole name is the last name
     QString last; // before the first comma, as it stands
     QString first; // after it, trimmed, without the middle initial
-    // A trailing single letter after a blank (or a single letter alone) is the middle initial.
+    // A trailing single letter after a blank (or a single letter alone, unless it stands in the
+    // last column) is the middle initial.
     QString initial;
     // The name reaches the last of its 28 columns or the one before, so its first name may be
     // cut; cutFrom is then the first name as the columns hold it ("Mary " or "Mary A", where
-    // first and initial read Mary and A), which the whole name begins.
+    // first and initial read Mary and A), which the whole name begins. A name that fills the
+    // columns with no first name after its comma, or with no comma, lost all of its first name
+    // there (first and cutFrom empty).
     bool firstCut = false;
     QString cutFrom;
     // A name without a comma that fills the 28 columns: a long last name cut there.

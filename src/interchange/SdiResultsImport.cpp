@@ -337,6 +337,8 @@ void SDIFile::readE0Result()
         ++rs.result.entriesWithoutEvent;
     }
     rs.leg = 1;
+    rs.prelimAlternate = 5;
+    rs.finalAlternate = 5;
 }
 
 void SDIFile::readF0Result()
@@ -348,8 +350,14 @@ void SDIFile::readF0Result()
     rs.g0FinalLeg = 0;
     if (key == 0 || rs.firstResultKey == 0)
         return;
-    const int prelimLeg = rec.number(77, 1);
-    const int finalLeg = rec.number(79, 1);
+    // "A" for a leg order is an alternate: a leg after the first four, as this program writes
+    // a relay's fifth and later legs.
+    auto legOrder = [&rec](int column, int &nextAlternate) {
+        return rec.stored(column, 1) == QLatin1String("A") ? nextAlternate++
+                                                            : rec.number(column, 1);
+    };
+    const int prelimLeg = legOrder(77, rs.prelimAlternate);
+    const int finalLeg = legOrder(79, rs.finalAlternate);
     if (rs.eventHasFinals) {
         if (prelimLeg > 0) {
             m_relayNames->addRelayKid(rs.firstResultKey, key, prelimLeg);

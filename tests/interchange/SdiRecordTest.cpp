@@ -176,3 +176,35 @@ TEST(SdiFields, CodesAndDates)
     EXPECT_DOUBLE_EQ(Sdi::leadingValue(QStringLiteral("NT")), 0.0);
     EXPECT_DOUBLE_EQ(Sdi::leadingValue(QStringLiteral(" 25.31")), 25.31);
 }
+
+// Names as the 28 name columns hold them: a middle initial, and names the columns cut, all of
+// the first name (after the comma, or with the comma) or all of it but its first letter.
+TEST(SdiFields, SwimmerNames)
+{
+    const struct
+    {
+        const char *columns;
+        const char *last, *first, *initial;
+        bool cut;
+        const char *cutFrom;
+    } cases[] = {
+        { "Smith, Amy", "Smith", "Amy", "", false, "" },
+        { "Smith, J", "Smith", "", "J", false, "" },
+        { "Featherstonehaugh-Li, Mary A", "Featherstonehaugh-Li", "Mary", "A", true, "Mary A" },
+        { "Featherstonehaugh-Montgom, J", "Featherstonehaugh-Montgom", "J", "", true, "J" },
+        { "Featherstonehaugh-Montgomer,", "Featherstonehaugh-Montgomer", "", "", true, "" },
+        { "Featherstonehaugh-Montgomery", "Featherstonehaugh-Montgomery", "", "", true, "" },
+        { "Smith Amy", "Smith Amy", "", "", false, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.columns);
+        SdiRecord record;
+        record.put(23, 28, QString::fromLatin1(c.columns));
+        const Sdi::SwimmerName name = Sdi::readSwimmerName(record, 23);
+        EXPECT_EQ(name.last, QString::fromLatin1(c.last));
+        EXPECT_EQ(name.first, QString::fromLatin1(c.first));
+        EXPECT_EQ(name.initial, QString::fromLatin1(c.initial));
+        EXPECT_EQ(name.firstCut, c.cut);
+        EXPECT_EQ(name.cutFrom, QString::fromLatin1(c.cutFrom));
+    }
+}

@@ -555,7 +555,7 @@ TEST_F(SdiResultsImportTest, SplitsKeepTheirSlots)
 // each leg (three here, as it wrote a 400 by 50s with a short split stored after the eighth);
 // and the present one, where the final has its own legs (one who swam only the final) and
 // splits, each leg's from the first slot of its own G0, and a relay without legs carries its
-// splits after its E0.
+// splits after its E0. A leg order "A" is an alternate, the leg after the first four.
 TEST_F(SdiResultsImportTest, RelayFinalsReadBackFromEitherLayout)
 {
     const QByteArray relay = e0("A", "F", "4:06.00", "4:08.00");
@@ -590,6 +590,11 @@ TEST_F(SdiResultsImportTest, RelayFinalsReadBackFromEitherLayout)
                 "3 LegTwo,LegOne,LegThree,LegFive 1:29.50 2:100.00 3:131.00 5:232.00 6:303.00 "
                 "7:334.00 8:406.00",
                 "2  1:31.00 2:102.00", "3  1:30.00 2:100.00" } },
+        { "an alternate in both swims, as this program writes a fifth leg",
+            { relay, leg("LegOne", "1", "1"), leg("LegTwo", "2", "2"), leg("LegThree", "3", "3"),
+                leg("LegFour", "4", "4"), leg("LegFive", "A", "A") },
+            { "2 LegOne,LegTwo,LegThree,LegFour,LegFive ",
+                "3 LegOne,LegTwo,LegThree,LegFour,LegFive " } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

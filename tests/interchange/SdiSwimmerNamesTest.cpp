@@ -212,6 +212,8 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 f0("NG, ?UCJA", "NGLUCJA1234567") },
             QString::fromUtf8("Łucja///NGLUCJA123456789/35.00/leg"),
             { { QString::fromUtf8("Łucja"), "Ng", "NGLUCJA123456789" } } },
+        { "a relay leg whose first name the columns cut to its first letter",
+            { E0, f0("Featherstonehaugh-Montgom, J", "") }, "J/J////leg" },
         { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
             QString::fromUtf8("José/////leg"),
             { { QString::fromUtf8("José"), QString::fromUtf8("Muñoz"), "" } } },
