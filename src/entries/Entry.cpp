@@ -399,8 +399,13 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     }
 
     if (keptEntry > 0) {
-        d.prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"))
-            .run({ row.points, keptEntry });
+        // A file gives points whole: points shared in a tie stay as they are.
+        const double held
+            = d.scalar(QStringLiteral("SELECT Points FROM Entry WHERE Entrykey = ?"), { keptEntry })
+                  .toDouble();
+        if (roundHalfEven(held) != row.points)
+            d.prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"))
+                .run({ row.points, keptEntry });
         m_lastEntryKey = keptEntry;
     } else {
         // As entries nothing of the swim itself is kept: no points, place, disqualification or

@@ -377,9 +377,9 @@ QStringList storedSwims(Database &db)
 } // namespace
 
 // The results file read back into the meet that wrote it changes nothing the meet holds, also
-// what the file cannot carry: an entry's seed course (the file gives the meet's), a swim-off, the
-// time of a disqualified swim and the no time of a scratched one (the file gives the code in
-// place of the time).
+// what the file cannot carry: an entry's seed course (the file gives the meet's), points shared
+// in a tie (the file gives whole points), a swim-off, the time of a disqualified swim and the no
+// time of a scratched one (the file gives the code in place of the time).
 TEST(SdiRoundTrip, ResultsFileIntoItsOwnMeetChangesNothing)
 {
     QTemporaryDir dir;
@@ -411,6 +411,9 @@ TEST(SdiRoundTrip, ResultsFileIntoItsOwnMeetChangesNothing)
         { "disqualified with a time",
             "UPDATE Results SET Result = 30.8, DQ = 1 WHERE ResultKey = %1" },
         { "scratched", "UPDATE Results SET Result = 10000, Scratch = 1 WHERE ResultKey = %1" },
+        { "points shared in a tie",
+            "UPDATE Entry SET Points = 2.5 WHERE Entrykey = (SELECT Entrykey FROM Results WHERE "
+            "ResultKey = %1)" },
         { "swim-off",
             "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType, "
             "Place) SELECT Entrykey, 29.95, 10000, 0, 0, 1, 4, 1 FROM Results WHERE ResultKey = "
