@@ -377,10 +377,14 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     finalsKey = 0;
     const qint64 pair = entryPair(row.swimmerKey, row.eventKey);
 
-    // The same swimmer's entry in the event, from an earlier reading of this file or another:
-    // the result read now stands in its place. As entries, a swimmer with two results of the
-    // event in one file is seeded with the better time.
-    deleteHeldEntries(heldEntries(row.swimmerKey, row.eventKey));
+    // The same swimmer's entry in the event, from an earlier reading of this file or another,
+    // or the entry of the meet that wrote the file: the result read now is written into it and
+    // its swims, which keeps what the file does not carry (its seed time and course, its
+    // swim-offs). As entries the entry is replaced, and a swimmer with two results of the event
+    // in one file is seeded with the better time.
+    QList<int> held = heldEntries(row.swimmerKey, row.eventKey);
+    const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
+    deleteHeldEntries(held);
     float seedTime = row.seedTime;
     int seedCourse = row.courseKey;
     if (asEntries && m_import) {
@@ -394,52 +398,117 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
     }
 
-    // As entries nothing of the swim itself is kept: no points, place, disqualification or
-    // scratch, and the meet's events keep their kind.
-    d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
-                             "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
-        .run({ row.swimmerKey, row.eventKey, seedTime, seedCourse, asEntries ? 0.0f : row.points });
-    m_lastEntryKey = int(d.lastInsertRowId());
+    if (keptEntry > 0) {
+        // A file gives points whole: points shared in a tie stay as they are.
+        const double held
+            = d.scalar(QStringLiteral("SELECT Points FROM Entry WHERE Entrykey = ?"), { keptEntry })
+                  .toDouble();
+        if (roundHalfEven(held) != row.points)
+            d.prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"))
+                .run({ row.points, keptEntry });
+        m_lastEntryKey = keptEntry;
+    } else {
+        // As entries nothing of the swim itself is kept: no points, place, disqualification or
+        // scratch, and the meet's events keep their kind.
+        d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
+                                 "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
+            .run({ row.swimmerKey, row.eventKey, seedTime, seedCourse,
+                asEntries ? 0.0f : row.points });
+        m_lastEntryKey = int(d.lastInsertRowId());
+    }
 
     if (!asEntries && row.hasPrelim && row.hasFinal)
         setEventFinals(row.eventKey);
     const bool hasFinals = eventHasFinals(row.eventKey);
     m_lastEventFinals = hasFinals;
 
-    Statement &addSwim = d.prepare(QStringLiteral(
-        "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType, Place) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    // As entries the swim has no time yet.
-    const float first = asEntries ? NoTime : row.firstValue;
     // With finals the first swim is the prelim, placed by the prelim place; the finals place
     // belongs to the finals swim. A timed final's place stands in the prelim place, or where
     // other programs write it, in the finals place. As entries nothing of the swim is kept.
     const int firstPlace = hasFinals || row.prelimPlace > 0 ? row.prelimPlace : row.finalPlace;
-    addSwim.run({ m_lastEntryKey, first, NoTime, !asEntries && row.firstValue == Scratched,
-        !asEntries && row.firstDQ, row.courseKey,
-        hasFinals ? racetype::Prelim : racetype::TimedFinal, asEntries ? 0 : firstPlace });
-    const int resultKey = int(d.lastInsertRowId());
-    if (m_import)
-        m_import->swimsMade.insert(resultKey);
-    if (asEntries)
-        m_seeding->addSeed(resultKey, 0, 0);
-    else if (hasFinals)
-        m_seeding->addSeed(resultKey, row.prelimHeat, row.prelimLane);
-    else
-        m_seeding->addSeed(resultKey, row.finalHeat, row.finalLane);
+    Swim first;
+    first.raceType = hasFinals ? racetype::Prelim : racetype::TimedFinal;
+    if (!asEntries) {
+        first.value = row.firstValue;
+        first.dq = row.firstDQ;
+        first.place = firstPlace;
+        first.heat = hasFinals ? row.prelimHeat : row.finalHeat;
+        first.lane = hasFinals ? row.prelimLane : row.finalLane;
+    }
+    const int resultKey = writeSwim(
+        keptEntry > 0 ? heldSwim(keptEntry, false) : 0, m_lastEntryKey, row.courseKey, first);
 
     if (!asEntries && row.hasFinal && hasFinals) {
-        addSwim.run({ m_lastEntryKey, row.finalValue, NoTime, row.finalValue == Scratched,
-            row.finalDQ, row.courseKey, racetype::Final, row.finalPlace });
-        finalsKey = int(d.lastInsertRowId());
-        if (m_import)
-            m_import->swimsMade.insert(finalsKey);
-        m_seeding->addSeed(finalsKey, row.finalHeat, row.finalLane);
+        Swim finals;
+        finals.value = row.finalValue;
+        finals.dq = row.finalDQ;
+        finals.raceType = racetype::Final;
+        finals.place = row.finalPlace;
+        finals.heat = row.finalHeat;
+        finals.lane = row.finalLane;
+        finalsKey = writeSwim(
+            keptEntry > 0 ? heldSwim(keptEntry, true) : 0, m_lastEntryKey, row.courseKey, finals);
     }
     if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
         m_import->newEntries.insert(pair, m_lastEntryKey);
     if (own)
         own->commit();
+    return resultKey;
+}
+
+int Entry::heldSwim(int entryKey, bool final)
+{
+    // A results file gives an entry's first prelim or timed final, and its first final in a
+    // lane.
+    Statement &find = db().prepare(final
+            ? QStringLiteral("SELECT ResultKey FROM Results WHERE Entrykey = ? AND raceType = 3 "
+                             "ORDER BY IFNULL((SELECT Lane FROM Seeding WHERE Seeding.ResultKey "
+                             "= Results.ResultKey ORDER BY SeedKey LIMIT 1) BETWEEN 1 AND 10, 0) "
+                             "DESC, ResultKey LIMIT 1")
+            : QStringLiteral("SELECT ResultKey FROM Results WHERE Entrykey = ? AND raceType IN "
+                             "(1, 2) ORDER BY ResultKey LIMIT 1"));
+    find.bindAll({ entryKey });
+    const int key = find.step() ? find.intValue(0) : 0;
+    find.reset();
+    return key;
+}
+
+int Entry::writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim)
+{
+    Database &d = db();
+    const bool scratched = swim.value == Scratched;
+    int resultKey = heldKey;
+    if (heldKey > 0) {
+        // A file gives a disqualified or scratched swim's code in place of its time: the swim
+        // keeps its time. It keeps its course too; its splits and legs are the file's.
+        const bool code = swim.value == Disqualified || scratched;
+        d.prepare(
+             QStringLiteral("UPDATE Results SET Result = CASE WHEN ? THEN Result ELSE ? END, "
+                            "Scratch = ?, DQ = ?, raceType = ?, Place = ? WHERE ResultKey = ?"))
+            .run({ code, swim.value, scratched, swim.dq, swim.raceType, swim.place, heldKey });
+        if (d.tableExists(QStringLiteral("Splits")))
+            d.prepare(QStringLiteral("DELETE FROM Splits WHERE ResultKey = ?")).run({ heldKey });
+        const bool legs = !m_import || m_import->swimsWithLegs.contains(heldKey)
+            || m_import->swimsMade.contains(heldKey);
+        if (legs && d.tableExists(QStringLiteral("RelayNames")))
+            d.prepare(QStringLiteral("DELETE FROM RelayNames WHERE ResultKey = ?"))
+                .run({ heldKey });
+        const int seeded = d.prepare(QStringLiteral("UPDATE Seeding SET Heat = ?, Lane = ? WHERE "
+                                                    "SeedKey = (SELECT MIN(SeedKey) FROM Seeding "
+                                                    "WHERE ResultKey = ?)"))
+                               .run({ swim.heat, swim.lane, heldKey });
+        if (seeded == 0)
+            m_seeding->addSeed(heldKey, swim.heat, swim.lane);
+    } else {
+        d.prepare(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
+                                 "CourseKey, raceType, Place) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))
+            .run({ entryKey, swim.value, NoTime, scratched, swim.dq, courseKey, swim.raceType,
+                swim.place });
+        resultKey = int(d.lastInsertRowId());
+        m_seeding->addSeed(resultKey, swim.heat, swim.lane);
+    }
+    if (m_import)
+        m_import->swimsMade.insert(resultKey);
     return resultKey;
 }
 
@@ -463,7 +532,8 @@ QList<int> Entry::heldEntries(int swimmerKey, int eventKey)
     }
     // A swimmer holds a few entries, an event hundreds: the swimmer's index is the one to use.
     Statement &held = db().prepare(
-        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND +EventKey = ?"));
+        QStringLiteral("SELECT Entrykey FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? "
+                       "ORDER BY Entrykey"));
     held.bindAll({ swimmerKey, eventKey });
     QList<int> keys;
     while (held.step())

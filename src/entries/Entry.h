@@ -51,9 +51,13 @@ public:
 
     // The rows of one result of an interchange results file: `record` is the whole D0
     // (individual) or E0 (relay) record, 160 columns, and the event key is above 0. An entry
-    // the swimmer or relay team already holds in the event is replaced with its swims (and
-    // their Seeding, Splits and RelayNames rows), so a file read twice gives what it gives
-    // once. An event stored as a timed final that the record gives a prelim and a finals time
+    // the swimmer or relay team already holds in the event takes the result in place: it keeps
+    // its seed time and course and its other swims; its first swim, and its first final in a
+    // lane when the record gives a finals time, take the record's time (a disqualified or
+    // scratched swim keeps its time, the record's code only sets the flag), place, heat and
+    // lane, and lose their splits and legs to the file's. Further entries it holds in the
+    // event are deleted. So a file read twice gives what it gives once. As entries the held
+    // entries are replaced. An event stored as a timed final that the record gives a prelim and a finals time
     // becomes prelims and finals.
     //
     // Results: the entry (seeded with the record's seed time), its first swim (race type 2
@@ -113,6 +117,20 @@ private:
         bool diving = false; // times are a diver's scores: the higher is the better
     };
     int writeResult(const ResultRow &row, int &finalsKey, bool asEntries);
+    // One swim of a result: as entries, no time, no place and no lane.
+    struct Swim
+    {
+        float value = 10000.0f; // no time
+        bool dq = false;
+        int raceType = 0;
+        int place = 0;
+        int heat = 0, lane = 0;
+    };
+    // The held entry's swim that a result's first swim (or its finals swim) is written into,
+    // or 0.
+    int heldSwim(int entryKey, bool final);
+    // Writes the swim into the held swim, or as a new swim of the entry; returns its key.
+    int writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim);
     // The swimmer's entries in the event, which a new result replaces.
     QList<int> heldEntries(int swimmerKey, int eventKey);
     bool eventHasFinals(int eventKey);

@@ -286,9 +286,9 @@ TEST_F(SdiResultsImportTest, TheMeetRecordNamesTheMeet)
 }
 
 // A result sees what the results before it in the same file did: a swimmer's second result in
-// an event replaces the first (a swimmer the file added as well as one the meet had), an event
-// one result made prelims and finals has finals for the next, and an event the file added is
-// a timed final.
+// an event is written over the first (a swimmer the file added as well as one the meet had), an
+// event one result made prelims and finals has finals for the next, and an event the file added
+// is a timed final.
 TEST_F(SdiResultsImportTest, LaterResultsOfAFileSeeTheEarlierOnes)
 {
     addEvent(1, false, "F", false, 100, 12);
@@ -312,10 +312,11 @@ TEST_F(SdiResultsImportTest, LaterResultsOfAFileSeeTheEarlierOnes)
     hillLonger.final = "2:20.00";
     const QByteArray bytes
         = file({ A0, C1, d0(harper), d0(hill), d0(hope), d0(harperAgain), d0(hillLonger), Z0 });
-    const QStringList expected = { "Hill 1 2 30.00 0 0 0 0 0 110.00 0.00",
-        "Hill 1 3 30.00 0 0 0 0 0 110.00 0.00", "Hope 1 2 31.50 0 0 0 0 0 110.00 0.00",
-        "Hope 1 3 31.50 0 0 0 0 0 110.00 0.00", "Harper 1 2 27.00 0 0 0 0 0 110.00 0.00",
-        "Harper 1 3 27.00 0 0 0 0 0 110.00 0.00", "Hill 2 1 220.00 0 0 0 0 0 110.00 0.00" };
+    // Hope's swim the meet held is written over: it keeps its key.
+    const QStringList expected = { "Hope 1 2 31.50 0 0 0 0 0 110.00 0.00",
+        "Harper 1 2 27.00 0 0 0 0 0 110.00 0.00", "Harper 1 3 27.00 0 0 0 0 0 110.00 0.00",
+        "Hill 1 2 30.00 0 0 0 0 0 110.00 0.00", "Hill 1 3 30.00 0 0 0 0 0 110.00 0.00",
+        "Hope 1 3 31.50 0 0 0 0 0 110.00 0.00", "Hill 2 1 220.00 0 0 0 0 0 110.00 0.00" };
     for (int reading = 1; reading <= 2; ++reading) {
         SCOPED_TRACE(reading);
         const SdiImportResult result = import(bytes);

@@ -349,6 +349,111 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
     AppPaths::setCurrentFolder({});
 }
 
+namespace {
+
+// Every entry and swim of a meet by swimmer and event: the entry's seed, course and points,
+// each swim's race type, time, flags, course, place and heat and lane.
+QStringList storedSwims(Database &db)
+{
+    QStringList out;
+    Statement &rows = db.prepare(
+        "SELECT Entry.SwimmerKey, Entry.EventKey, printf('%.2f', Entry.SeedTime), "
+        "Entry.SeedCourse, printf('%.2f', Entry.Points), Results.raceType, printf('%.2f', "
+        "Results.Result), Results.DQ <> 0, Results.Scratch <> 0, Results.CourseKey, "
+        "Results.Place, (SELECT Heat || ' ' || Lane FROM Seeding WHERE Seeding.ResultKey = "
+        "Results.ResultKey ORDER BY SeedKey LIMIT 1) FROM Entry LEFT JOIN Results ON "
+        "Results.Entrykey = Entry.Entrykey ORDER BY Entry.SwimmerKey, Entry.EventKey, "
+        "Results.ResultKey");
+    while (rows.step()) {
+        QStringList fields;
+        for (int c = 0; c < 12; ++c)
+            fields << (rows.isNull(c) ? QStringLiteral("-") : rows.textValue(c));
+        out << fields.join(' ');
+    }
+    rows.reset();
+    return out;
+}
+
+} // namespace
+
+// The results file read back into the meet that wrote it changes nothing the meet holds, also
+// what the file cannot carry: an entry's seed course (the file gives the meet's), points shared
+// in a tie (the file gives whole points), a swim-off, the time of a disqualified swim and the no
+// time of a scratched one (the file gives the code in place of the time).
+TEST(SdiRoundTrip, ResultsFileIntoItsOwnMeetChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setCurrentFolder(dir.path());
+    auto meet = MeetFixture::createMeet(dir.filePath("meet.sqlite"));
+    MeetFixture::Options options;
+    options.clubs = 2;
+    options.swimmers = 20;
+    options.events = 6;
+    options.relayEvents = 1;
+    options.individualEntries = 40;
+    options.relayEntries = 4;
+    const MeetFixture::Contents contents = MeetFixture::build(*meet, options);
+    relayTeamsBySex(*meet);
+    MeetFixture::swim(*meet, contents);
+    meet->exec("UPDATE Entry SET Points = Entrykey % 5");
+    meet->exec("UPDATE Splits SET Time = Sequence * 10 + 15");
+
+    // Each case on a swum first swim of its own, of an individual event: `%1` is its key.
+    const struct
+    {
+        const char *what;
+        QString change;
+    } cases[] = {
+        { "seed course not the meet's",
+            "UPDATE Entry SET SeedCourse = 3 WHERE Entrykey = (SELECT Entrykey FROM Results "
+            "WHERE ResultKey = %1)" },
+        { "disqualified with a time",
+            "UPDATE Results SET Result = 30.8, DQ = 1 WHERE ResultKey = %1" },
+        { "scratched", "UPDATE Results SET Result = 10000, Scratch = 1 WHERE ResultKey = %1" },
+        { "points shared in a tie",
+            "UPDATE Entry SET Points = 2.5 WHERE Entrykey = (SELECT Entrykey FROM Results WHERE "
+            "ResultKey = %1)" },
+        { "swim-off",
+            "INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType, "
+            "Place) SELECT Entrykey, 29.95, 10000, 0, 0, 1, 4, 1 FROM Results WHERE ResultKey = "
+            "%1" },
+    };
+    Statement &swum = meet->prepare(
+        "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE IFNULL(Swimmer.RelayTeam, 0) "
+        "= 0 AND Results.raceType IN (1, 2) AND Results.Result > 11 AND Results.Result < 10000 "
+        "AND Results.DQ = 0 ORDER BY Results.ResultKey");
+    QList<int> keys;
+    while (swum.step())
+        keys << swum.intValue(0);
+    swum.reset();
+    ASSERT_GE(keys.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        meet->exec(cases[i].change.arg(keys.at(i * 3)));
+
+    QStringList entries;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        entries << meet->scalar("SELECT SwimmerKey || ' ' || EventKey FROM Entry JOIN Results ON "
+                                "Results.Entrykey = Entry.Entrykey WHERE ResultKey = ?",
+                           { keys.at(i * 3) })
+                       .toString();
+    const QStringList before = storedSwims(*meet);
+    const QVariant splitsBefore = meet->scalar("SELECT COUNT(*) FROM Splits");
+    importResults(*meet, resultsFileOf(*meet, contents.clubKeys, dir.path()));
+    const QStringList after = storedSwims(*meet);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QRegularExpression key("^" + entries.at(i) + " ");
+        const QStringList was = before.filter(key);
+        ASSERT_FALSE(was.isEmpty());
+        EXPECT_EQ(after.filter(key), was);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(meet->scalar("SELECT COUNT(*) FROM Splits"), splitsBefore);
+    AppPaths::setCurrentFolder({});
+}
+
 // A prelims/finals 400 relay whose final has a leg who did not swim the prelim (LegFive in
 // LegFour's place, LegOne and LegTwo changing legs), and splits in both swims, one of the
 // final's not taken; a second relay with splits but no legs stored. Through the results file
