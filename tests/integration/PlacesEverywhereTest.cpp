@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -371,6 +372,8 @@ QString firstWrongPlace(const QList<ShownPlace> &shown, const std::map<SwimName,
 // one to three final heats, relays and a diving event.
 TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
 {
+    const QString openBefore = SetupData().getDataPath();
+    const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
     const unsigned seeds[] = { 7, 19, 42, 101, 2026 };
     for (const unsigned seed : seeds) {
         for (const char *levelName : Levels) {
@@ -384,18 +387,22 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             printers.push_back(std::move(office));
             Printers::install(std::move(printers), 0);
 
-            auto db = MeetFixture::createMeet(dir.filePath(QStringLiteral("meet.sqlite")));
+            const QString meetPath = dir.filePath(QStringLiteral("meet.sqlite"));
+            auto db = MeetFixture::createMeet(meetPath);
             const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed);
             nameSwimmersApart(*db);
             setCuts(*db, generated.eventKeys);
+            // The meet's settings live beside it, where the program reads them once the meet
+            // is the one open; otherwise they would go beside whichever meet was open last.
             SetupData setup;
-            setup.setLanes(generated.lanes);
-            setup.setFinalheats(generated.finalHeats);
-            setup.putScoreLevel(level);
+            ASSERT_TRUE(setup.setDataPath(meetPath));
+            ASSERT_TRUE(setup.setLanes(generated.lanes));
+            ASSERT_TRUE(setup.setFinalheats(generated.finalHeats));
+            ASSERT_TRUE(setup.putScoreLevel(level));
             // The names of the place groups, as a meet of two or three levels sets them.
-            setup.putScoreGroupName(1, QStringLiteral("Gold"));
-            setup.putScoreGroupName(2, QStringLiteral("Silver"));
-            setup.putScoreGroupName(3, QStringLiteral("Bronze"));
+            ASSERT_TRUE(setup.putScoreGroupName(1, QStringLiteral("Gold")));
+            ASSERT_TRUE(setup.putScoreGroupName(2, QStringLiteral("Silver")));
+            ASSERT_TRUE(setup.putScoreGroupName(3, QStringLiteral("Bronze")));
             PlacingMeet meet(*db, generated);
             meet.scoring().putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5 }, 1);
             meet.scoring().putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
