@@ -337,6 +337,19 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
         }
         pr.newLine();
     };
+    // One line of a group or final heat, a "Tie" where it shares the place before, then its
+    // splits and legs.
+    auto printBlockLine = [&](const PlaceRow &row, int &previousPlace) {
+        pr.leftSide();
+        if (row.place > 0)
+            pr.lPrint(row.place == previousPlace ? QStringLiteral("Tie") : placeText(row.place));
+        previousPlace = row.place;
+        printFinalLine(row);
+        if (splits && !row.dq)
+            printSplitLines(row.resultKey, 7);
+        if (m_event.relay)
+            printLegNames(m_relayNames->getRelayNameAges(row.resultKey), 7);
+    };
 
     for (int copy = 1; copy <= copies; ++copy) {
         pr.setHeaderFont();
@@ -352,18 +365,8 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
                 pr.newLine();
                 pr.lPrintcr(setup.getScoreGroupName(int(g) + 1));
                 pr.setPageFont();
-                for (const PlaceRow &row : groups[g]) {
-                    pr.leftSide();
-                    if (row.place > 0)
-                        pr.lPrint(row.place == previousPlace ? QStringLiteral("Tie")
-                                                             : placeText(row.place));
-                    previousPlace = row.place;
-                    printFinalLine(row);
-                    if (splits && !row.dq)
-                        printSplitLines(row.resultKey, 7);
-                    if (m_event.relay)
-                        printLegNames(m_relayNames->getRelayNameAges(row.resultKey), 7);
-                }
+                for (const PlaceRow &row : groups[g])
+                    printBlockLine(row, previousPlace);
             }
             pr.newPage();
             continue;
@@ -390,18 +393,8 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
             pr.setPageFont();
             for (; i < rows.size() && rows[i].heat == heat; ++i) {
                 const PlaceRow &row = rows[i];
-                if (row.scratch)
-                    continue;
-                pr.leftSide();
-                if (row.place > 0)
-                    pr.lPrint(
-                        row.place == previousPlace ? QStringLiteral("Tie") : placeText(row.place));
-                previousPlace = row.place;
-                printFinalLine(row);
-                if (splits && !row.dq)
-                    printSplitLines(row.resultKey, 7);
-                if (m_event.relay)
-                    printLegNames(m_relayNames->getRelayNameAges(row.resultKey), 7);
+                if (!row.scratch)
+                    printBlockLine(row, previousPlace);
             }
         }
         pr.newPage();
