@@ -27,6 +27,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include "BarePlacingRows.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -102,19 +104,7 @@ sqlite3 *openBare(const QString &path)
 // they differ from what the meet holds; an empty `placed` writes nothing (the warm pass).
 qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
 {
-    // The program's one walk per event (Scoring::loadRows): every entry of the event with each
-    // of its swims, the swims placed getting their Seeding, Swimmer and Teams rows.
-    const char *rows
-        = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
-          "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
-          "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
-          "Seeding.Lane, Entry.Points, Entry.Points IS NOT 0, Results.Place, "
-          "Results.raceType BETWEEN ?2 AND ?3 AND Results.Place <> 0, Teams.TeamKey IS NOT NULL "
-          "FROM Entry LEFT JOIN Results ON Results.Entrykey = Entry.Entrykey "
-          "LEFT JOIN Seeding ON Seeding.ResultKey = CASE WHEN %s THEN Results.ResultKey END "
-          "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = CASE WHEN %s AND %s THEN "
-          "Entry.SwimmerKey END LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
-          "WHERE Entry.EventKey = ?1 ORDER BY Results.ResultKey";
+    const char *rows = BarePlacing::Rows;
     char sql[4096];
     const char *firstSwims
         = "Results.Scratch = 0 AND Results.raceType IN (1, 2) AND Entry.Unofficial = 0";

@@ -30,6 +30,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "BarePlacingRows.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -51,21 +53,6 @@ const char *const Rows
       "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey %s";
 
-// The swims of an event as the placing reads them (Scoring's row sets): a list shows the places
-// the placing would store where none is stored, and this meet is swum without a placing. ?1 the
-// event, ?2 and ?3 the race types whose places the placing compares.
-const char *const PlacingRows
-    = "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
-      "Teams.TeamCode, Teams.TeamShort, Swimmer.AgeClass, Swimmer.Attached, Results.Result, "
-      "Entry.SeedTime, Results.DQ, Results.Scratch, Results.raceType, Seeding.Heat, "
-      "Seeding.Lane, Entry.Points, Entry.Points IS NOT 0, Results.Place, "
-      "Results.raceType BETWEEN ?2 AND ?3 AND Results.Place <> 0, Teams.TeamKey IS NOT NULL "
-      "FROM Entry LEFT JOIN Results ON Results.Entrykey = Entry.Entrykey "
-      "LEFT JOIN Seeding ON Seeding.ResultKey = CASE WHEN %s THEN Results.ResultKey END "
-      "LEFT JOIN Swimmer ON Swimmer.SwimmerKey = CASE WHEN %s AND %s THEN Entry.SwimmerKey END "
-      "LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
-      "WHERE Entry.EventKey = ?1 ORDER BY Results.ResultKey";
-
 sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -83,10 +70,12 @@ sqlite3_stmt *prepareRows(sqlite3 *db, const char *extra, const char *rest)
     return prepare(db, sql);
 }
 
+// The swims of an event as the placing reads them: a list shows the places the placing would
+// store where none is stored, and this meet is swum without a placing.
 sqlite3_stmt *preparePlacing(sqlite3 *db, const char *swims, const char *seats)
 {
     char sql[4096];
-    std::snprintf(sql, sizeof sql, PlacingRows, swims, swims, seats);
+    std::snprintf(sql, sizeof sql, BarePlacing::Rows, swims, swims, seats);
     return prepare(db, sql);
 }
 
