@@ -480,14 +480,14 @@ int Entry::writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim)
     int resultKey = heldKey;
     if (heldKey > 0) {
         // A file gives a disqualified or scratched swim's code in place of its time: the swim
-        // keeps its time. It keeps its course too; its splits and legs are the file's.
+        // keeps its time. It keeps its course too; its legs are the file's. Its splits stay:
+        // the file's G0 slots replace them one by one, and a slot the file leaves blank keeps
+        // the split held.
         const bool code = swim.value == Disqualified || scratched;
         d.prepare(
              QStringLiteral("UPDATE Results SET Result = CASE WHEN ? THEN Result ELSE ? END, "
                             "Scratch = ?, DQ = ?, raceType = ?, Place = ? WHERE ResultKey = ?"))
             .run({ code, swim.value, scratched, swim.dq, swim.raceType, swim.place, heldKey });
-        if (d.tableExists(QStringLiteral("Splits")))
-            d.prepare(QStringLiteral("DELETE FROM Splits WHERE ResultKey = ?")).run({ heldKey });
         const bool legs = !m_import || m_import->swimsWithLegs.contains(heldKey)
             || m_import->swimsMade.contains(heldKey);
         if (legs && d.tableExists(QStringLiteral("RelayNames")))

@@ -55,10 +55,11 @@ public:
     // its seed time and course and its other swims; its first swim, and its first final in a
     // lane when the record gives a finals time, take the record's time (a disqualified or
     // scratched swim keeps its time, the record's code only sets the flag), place, heat and
-    // lane, and lose their splits and legs to the file's. Further entries it holds in the
-    // event are deleted. So a file read twice gives what it gives once. As entries the held
-    // entries are replaced. An event stored as a timed final that the record gives a prelim and a finals time
-    // becomes prelims and finals.
+    // lane, and lose their legs to the file's; their splits stay for the caller, whose split
+    // records replace them slot by slot. Further entries it holds in the event are deleted. So
+    // a file read twice gives what it gives once. As entries the held entries are replaced. An
+    // event stored as a timed final that the record gives a prelim and a finals time becomes
+    // prelims and finals.
     //
     // Results: the entry (seeded with the record's seed time), its first swim (race type 2
     // with finals, else 1) with its time, heat and lane, and for an event with finals and a

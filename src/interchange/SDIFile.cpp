@@ -689,21 +689,43 @@ void SDIFile::writeD0Result(const ClubRows &club, const SwimmerPart &swimmer, co
 
     const QString name = d0.stored(12, 28);
     const QString id = swimmer.id;
+    const int distance = row.getInt(QStringLiteral("Distance"));
     if (event.final) {
-        writeResultSplits(club, name, id, QStringLiteral("P"), resultKey);
+        writeResultSplits(club, name, id, QStringLiteral("P"), resultKey, distance);
         if (finalKey > 0)
-            writeResultSplits(club, name, id, QStringLiteral("F"), finalKey);
+            writeResultSplits(club, name, id, QStringLiteral("F"), finalKey, distance);
     } else {
-        writeResultSplits(club, name, id, QStringLiteral("F"), resultKey);
+        writeResultSplits(club, name, id, QStringLiteral("F"), resultKey, distance);
     }
 }
 
 void SDIFile::writeResultSplits(const ClubRows &club, const QString &name, const QString &id,
-    const QString &letter, int resultKey)
+    const QString &letter, int resultKey, int distance)
 {
-    const auto bySlot = club.splits.constFind(resultKey);
-    if (bySlot != club.splits.constEnd() && !bySlot->isEmpty())
-        writeG0Records(name, id, letter, *bySlot, 1, bySlot->last().slot, m_splitDist);
+    const QList<SplitSlot> bySlot = club.splits.value(resultKey);
+    const int last = lastSplitSlot(bySlot);
+    if (last > 0)
+        writeG0Records(name, id, letter, bySlot, 1, last, splitDistanceOf(distance, last));
+}
+
+int SDIFile::lastSplitSlot(const QList<SplitSlot> &bySlot)
+{
+    int last = 0;
+    for (const SplitSlot &s : bySlot) {
+        if (Sdi::isSplit(s.time))
+            last = qMax(last, s.slot);
+    }
+    return last;
+}
+
+int SDIFile::splitDistanceOf(int distance, int lastSlot) const
+{
+    int stated = m_splitDist;
+    if (distance <= 0)
+        return stated;
+    while (stated > 0 && stated % 2 == 0 && lastSlot > distance / stated)
+        stated /= 2;
+    return stated;
 }
 
 void SDIFile::putSeed(const ClubRows &club, SdiRecord &record, int heatColumn, int resultKey)
@@ -820,9 +842,9 @@ void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const 
     const LegSlots prelimBlock = legSlots(distance, prelimSplits, orders(false));
     const LegSlots finalBlock = legSlots(distance, finalSplits, orders(true));
     if (prelimBlock.perLeg == 0)
-        writeResultSplits(club, {}, {}, QStringLiteral("P"), resultKey);
+        writeResultSplits(club, {}, {}, QStringLiteral("P"), resultKey, distance);
     if (finalKey > 0 && finalBlock.perLeg == 0)
-        writeResultSplits(club, {}, {}, QStringLiteral("F"), finalKey);
+        writeResultSplits(club, {}, {}, QStringLiteral("F"), finalKey, distance);
     for (const Swum &s : swum) {
         const SdiRecord f0
             = legRecord(*s.leg, s.prelimOrder, s.finalOrder, defaulted ? QString() : letter);
@@ -845,31 +867,21 @@ SDIFile::LegSlots SDIFile::legSlots(
     if (!anyNamed || distance <= 0 || distance % 4 != 0)
         return {};
     const int leg = distance / 4;
-    // The last slot of a split that goes out (a short one stays out, wherever it stands).
-    int last = 0;
-    for (const SplitSlot &s : bySlot) {
-        if (s.time > LowestTime)
-            last = qMax(last, s.slot);
-    }
-    LegSlots out;
-    if (m_splitDist > 0 && leg % m_splitDist == 0 && last <= 4 * (leg / m_splitDist)) {
-        out = { leg / m_splitDist, m_splitDist };
-    } else if (m_splitDist <= 0 || last > distance / m_splitDist) {
-        // Splits finer than the export's distance: each leg carries a quarter of them, in the
-        // finest whole part of a leg that holds them all, and its G0 says that distance. Splits
-        // of the export's distance that a leg cannot hold (50s of a 100 relay) stay with the
-        // relay.
-        for (int perLeg = qMax(1, (last + 3) / 4); perLeg <= leg; ++perLeg) {
-            if (leg % perLeg == 0) {
-                out = { perLeg, leg / perLeg };
-                break;
-            }
-        }
-    }
-    if (out.perLeg == 0)
+    // A leg holds a whole number of the distance the swim's G0 records state (50s of a 100
+    // relay it does not), and every split lies in the slots of a leg named: a split past the
+    // fourth leg's (a console's extra touch) leaves the legs none to share.
+    const int last = lastSplitSlot(bySlot);
+    const int stated = splitDistanceOf(distance, last);
+    if (stated <= 0 || leg % stated != 0)
+        return {};
+    const LegSlots out { leg / stated, stated };
+    // Splits finer than the export's are at the distance their number makes: only where they
+    // reach the fourth leg does it tell how many each leg holds (nine of a 400 may be 25s of
+    // three legs or 50s and a touch).
+    if (stated != m_splitDist && last <= 3 * out.perLeg)
         return {};
     for (const SplitSlot &s : bySlot) {
-        if (s.time > LowestTime && !namedLegs.contains((s.slot - 1) / out.perLeg + 1))
+        if (Sdi::isSplit(s.time) && !namedLegs.contains((s.slot - 1) / out.perLeg + 1))
             return {};
     }
     return out;
@@ -901,8 +913,9 @@ void SDIFile::writeG0Records(const QString &name, const QString &id, const QStri
     const QList<SplitSlot> &bySlot, int firstSlot, int slotCount, int splitDistance)
 {
     const int lastSlot = firstSlot + slotCount - 1;
-    const bool any = std::any_of(bySlot.begin(), bySlot.end(),
-        [&](const SplitSlot &s) { return s.slot >= firstSlot && s.slot <= lastSlot; });
+    const bool any = std::any_of(bySlot.begin(), bySlot.end(), [&](const SplitSlot &s) {
+        return s.slot >= firstSlot && s.slot <= lastSlot && Sdi::isSplit(s.time);
+    });
     if (slotCount <= 0 || !any)
         return;
     int sequence = 1;
@@ -930,7 +943,7 @@ void SDIFile::writeG0Records(const QString &name, const QString &id, const QStri
         }
         while (next != bySlot.end() && next->slot < slot)
             ++next;
-        if (next != bySlot.end() && next->slot == slot && next->time > LowestTime)
+        if (next != bySlot.end() && next->slot == slot && Sdi::isSplit(next->time))
             g0.put(64 + 8 * place, 8, Sdi::timeText(next->time));
     }
     writeRecord(g0);

@@ -156,7 +156,8 @@ public:
     // B1's address, town, state, postal code and country go into the meet settings only once
     // the file is in. The name of each swimmer read is shown in status panel 2. inTransaction,
     // when given, runs last inside the same transaction (what the command adds to an imported
-    // file); its failure fails the import.
+    // file); its failure fails the import. A swim the meet holds already takes the file's
+    // splits slot by slot: a slot the file leaves blank keeps the split held.
     SdiImportResult importResults(
         const QString &path, bool asEntries, const std::function<void()> &inTransaction = {});
 
@@ -183,9 +184,12 @@ public:
     // relay swim with an F0 per swimmer of its first swim and of its final, and after each F0
     // the splits of the legs it swam: each of a swim's first four legs its block of the slots
     // (a quarter of the distance in split distances; a quarter of the splits where they are
-    // finer), from the first slot of its own G0. A swim whose named legs cannot carry all its
-    // splits carries them in its own G0 after the E0. A split goes into the G0 slot of its
-    // sequence number; slots without one stay blank.
+    // finer and reach the fourth leg), from the first slot of its own G0. A swim whose named
+    // legs cannot carry all its splits carries them in its own G0 after the E0. A split goes
+    // into the G0 slot of its sequence number; slots without one stay blank. Every split swum
+    // goes out, however short; G0 records state the export's split distance, or the finer one
+    // a swim's splits are at where the swim holds more of them than of the export's
+    // (splitDistanceOf).
     void writeTeamEntry(int clubKey);
     void writeTeamResults(int clubKey);
     // Writes the Z0 and puts the file into place. False when it could not be written
@@ -367,19 +371,27 @@ private:
     void writeRelayEntry(const ClubRows &club, const SwimmerPart &team, const Recordset &row);
     void writeRelayResult(const ClubRows &club, const SwimmerPart &team, const Recordset &row);
     // The G0 records of slots firstSlot to firstSlot + slotCount - 1, ten to a record, a slot
-    // without a split (or with one of 11.00 or less) left blank; none when no split lies in
-    // the range.
+    // without a split (Sdi::isSplit) left blank; none when no split lies in the range.
     void writeG0Records(const QString &name, const QString &id, const QString &letter,
         const QList<SplitSlot> &bySlot, int firstSlot, int slotCount, int splitDistance);
-    // All of a swim's splits, up to its last slot.
+    // All of a swim of `distance`'s splits, up to its last, at the split distance
+    // splitDistanceOf states.
     void writeResultSplits(const ClubRows &club, const QString &name, const QString &id,
-        const QString &letter, int resultKey);
+        const QString &letter, int resultKey, int distance);
+    // The slot of a swim's last split, 0 when it has none.
+    static int lastSplitSlot(const QList<SplitSlot> &bySlot);
+    // The split distance the G0 records of a swim of `distance` whose last split is at
+    // lastSlot state: the export's where the swim holds that many of it, else the largest of
+    // its halves (while whole) that holds them, as a console's 25s of a swim exported by 50s.
+    // Where none does (a touch past the finish), the finest of them: the splits still go out
+    // whole, each in the slot of its sequence number, the ones past the finish beyond it.
+    int splitDistanceOf(int distance, int lastSlot) const;
     // The split slots of each leg of a relay swim and the split distance its G0 records give:
-    // a quarter of the relay's distance in the export's split distances, or where the swim's
-    // splits are finer (more slots than the whole distance has), a quarter of its slots. None
-    // (0 slots) when a split would fall to a leg not named (namedLegs: the leg orders of the
-    // swim's F0 records) or a quarter is no whole number of slots: the swim then carries its
-    // splits itself.
+    // a quarter of the relay's distance in the distance splitDistanceOf states. None (0 slots)
+    // when a leg holds no whole number of that distance, when splits finer than the export's
+    // do not reach the fourth leg, or when a split would fall to a leg not named (namedLegs:
+    // the leg orders of the swim's F0 records; a split past the fourth leg's falls to none):
+    // the swim then carries its splits itself, after its E0.
     struct LegSlots
     {
         int perLeg = 0;

@@ -76,6 +76,14 @@ QDate readDate(const QString &text);
 QString timeText(float packed);
 // A packed time or code read from a time field (blank gives 0, "NT" the no-time code).
 float readTime(const QString &text);
+// Whether a split time is one a G0 slot carries: a time swum, above 0 and below the no-time
+// code, however short (a 25 of 10.40 is a split). A split of 0 (one added in the split editor
+// and not typed yet) and the codes hold no time: the writer leaves their slot blank, and a slot
+// that reads as one ("0.00", "NT") holds no split, as a blank one.
+inline bool isSplit(float time)
+{
+    return time > 0.0f && time < 10000.0f;
+}
 // "Y", "L", "S" for course keys 1, 2, 3; "" for any other key.
 QString courseLetter(int courseKey);
 // The course key of a course column: the letters of the program's own course codes ("Y", "L",

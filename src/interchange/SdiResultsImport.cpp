@@ -103,11 +103,12 @@ G0Splits readG0At(const QList<SdiRecord> &records, qsizetype index)
             rec = &records.at(next);
             slot = 1;
         }
-        // A blank slot holds no split (one the writer left out), but keeps its place: the
-        // splits after it stay at their own distance.
+        // A blank slot holds no split (a split not taken), but keeps its place: the splits
+        // after it stay at their own distance. So does a slot that reads as no time.
         const QString split = rec->stored(64 + 8 * (slot - 1), 8);
-        if (!split.trimmed().isEmpty()) {
-            out.splits.append({ taken + 1, Sdi::readTime(split) });
+        const float time = split.trimmed().isEmpty() ? 0.0f : Sdi::readTime(split);
+        if (Sdi::isSplit(time)) {
+            out.splits.append({ taken + 1, time });
             out.highestSlot = taken + 1;
         }
         ++slot;
@@ -300,6 +301,10 @@ void SDIFile::readD0Result()
     rs.firstResultKey = entries().addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
         rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
     rs.eventHasFinals = entries().lastEventHasFinals();
+    // The swims this record gives start their slots afresh, also one an earlier record of the
+    // file wrote.
+    rs.slotsCovered.remove(rs.firstResultKey);
+    rs.slotsCovered.remove(rs.finalsResultKey);
     ++rs.result.entriesMade;
 }
 
@@ -333,6 +338,8 @@ void SDIFile::readE0Result()
             Sdi::readCourse(rec.stored(63, 1)), rec.stored(1, SdiRecord::Width), rs.finalsResultKey,
             rs.asEntries);
         rs.eventHasFinals = entries().lastEventHasFinals();
+        rs.slotsCovered.remove(rs.firstResultKey);
+        rs.slotsCovered.remove(rs.finalsResultKey);
     } else {
         ++rs.result.entriesWithoutEvent;
     }
@@ -410,9 +417,33 @@ void SDIFile::storeSplits(const QString &code)
     const int block = rs.legBlocks.value(code);
     int &covered = rs.slotsCovered[target];
     const int first = leg > 0 ? (leg - 1) * block : covered;
-    Statement &add = db().prepare(
+
+    // The splits the swim holds already by slot, as the writer numbers them (a sequence that
+    // does not follow the one before it takes the next slot): the meet's own where the file is
+    // read into the meet that wrote it, or those of an earlier G0. A split the file gives
+    // replaces the time held in its slot; a slot the file leaves blank keeps it. A split added
+    // in a slot between held ones has a sequence number between theirs, so no held split
+    // changes its slot.
+    Database &d = db();
+    Statement &held = d.prepare(QStringLiteral(
+        "SELECT SplitKey, Sequence FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey"));
+    held.bindAll({ target });
+    QHash<int, qint64> heldInSlot;
+    int slotOfHeld = 0;
+    while (held.step()) {
+        slotOfHeld = qMax(held.intValue(1), slotOfHeld + 1);
+        heldInSlot.insert(slotOfHeld, held.int64Value(0));
+    }
+    held.reset();
+    Statement &replace = d.prepare(QStringLiteral("UPDATE Splits SET Time = ? WHERE SplitKey = ?"));
+    Statement &add = d.prepare(
         QStringLiteral("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)"));
-    for (const auto &[slot, time] : rs.splitList)
-        add.run({ target, time, first + slot });
+    for (const auto &[slot, time] : rs.splitList) {
+        const auto inSlot = heldInSlot.constFind(first + slot);
+        if (inSlot != heldInSlot.constEnd())
+            replace.run({ time, *inSlot });
+        else
+            add.run({ target, time, first + slot });
+    }
     covered = qMax(covered, first + (leg > 0 ? block : rs.splitSlots));
 }

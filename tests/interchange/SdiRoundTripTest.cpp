@@ -5,6 +5,7 @@
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "interchange/SDIFile.h"
+#include "interchange/SdiText.h"
 #include "interchange/TestEvents.h"
 #include "meet/RelayNames.h"
 #include "platform/db/Database.h"
@@ -238,9 +239,9 @@ namespace {
 
 // The swims a results file carries, as sorted lines: per swimmer (club, last name, ID) or
 // relay team (club, letter, sex), event number and race type, the time (or "DQ"), the
-// whole points, heat, lane and place; the splits the file carries (those above 11.00) with
-// their sequence numbers; the relay legs by name. Scratched swims and relays without a time are
-// not written and not listed.
+// whole points, heat, lane and place; the splits the file carries (every time swum, however
+// short) with their sequence numbers; the relay legs by name. Scratched swims and relays without a
+// time are not written and not listed.
 QStringList swimsCarried(Database &db)
 {
     QStringList out;
@@ -282,7 +283,7 @@ QStringList swimsCarried(Database &db)
         QStringList times;
         while (splits.step()) {
             const double t = splits.doubleValue(0);
-            if (t > 11.0)
+            if (Sdi::isSplit(float(t)))
                 times << splits.textValue(1) + ':' + QString::number(t, 'f', 2);
         }
         splits.reset();
@@ -769,6 +770,270 @@ TEST(SdiRoundTrip, WrittenFilesReadBackWhole)
                 swimmers.join('\n').toStdString());
             EXPECT_EQ(rowsOf(*source), rows);
         }
+        AppPaths::setCurrentFolder({});
+    }
+}
+
+namespace {
+
+// One club's meet: Ann Harper's swim of `distance` free (event "1") and relay A's of
+// `relayDistance` (event "2", four legs named in order), both timed finals swum, no splits yet.
+struct SplitsMeet
+{
+    int club = 0;
+    int swim = 0; // Ann's
+    int relaySwim = 0;
+};
+
+SplitsMeet splitsMeet(Database &db, int distance, int relayDistance)
+{
+    const int free = addTestEvent(db, "1", "F", 11, 12, distance, 1);
+    const int relay = addTestEvent(db, "2", "F", 11, 12, relayDistance, 6);
+    team clubs;
+    clubs.setDB(db);
+    SplitsMeet out;
+    out.club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db);
+    QString sex = "F";
+    const int ann = swimmers.AddSwimmer("Ann", "", "Harper", "Ann", 12, QDate(2014, 3, 7), sex,
+        "030714ANNHARP", out.club, { .attached = true, .relayTeam = false });
+    const int teamA = swimmers.AddSwimmer("Sea SC", "", "A", "", 0, QDate(1899, 12, 30), sex, "",
+        out.club, { .attached = true, .relayTeam = true });
+    Entry entry;
+    entry.setDB(db);
+    out.swim = entry.AddSwimmer(ann, free, 1, 40.0f, 1, 4);
+    out.relaySwim = entry.AddSwimmer(teamA, relay, 1, 250.0f, 1, 4);
+    db.exec(
+        "UPDATE Results SET Result = 235 WHERE ResultKey IN (?, ?)", { out.swim, out.relaySwim });
+    RelayNames legs;
+    legs.setDB(db);
+    for (int k = 1; k <= 4; ++k) {
+        const int kid = swimmers.AddSwimmer("Kid", "", QString("Leg%1").arg(k), "Kid", 11,
+            QDate(2014, 1, k), sex, QString("0101%1KID").arg(13 + k), out.club,
+            { .attached = true, .relayTeam = false });
+        legs.addRelayKid(out.relaySwim, kid, k);
+    }
+    return out;
+}
+
+void addSplits(Database &db, int resultKey, const QList<float> &times)
+{
+    for (int n = 1; n <= times.size(); ++n)
+        db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+            { resultKey, times.at(n - 1), n });
+}
+
+// Each swim's splits, "sequence:time" in sequence order, by swimmer's last name (a relay team's
+// letter) and event number: "Harper|1 1:10.40 2:22.10".
+QStringList splitsBySwim(Database &db)
+{
+    Statement &rows = db.prepare(
+        "SELECT Swimmer.Lname || '|' || Events.EventNumber, (SELECT group_concat(split, ' ') FROM "
+        "(SELECT Sequence || ':' || printf('%.2f', Time) AS split FROM Splits WHERE "
+        "Splits.ResultKey = Results.ResultKey ORDER BY Sequence)) FROM Results JOIN Entry ON "
+        "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+        "Entry.SwimmerKey JOIN Events ON Events.EventKey = Entry.EventKey");
+    QStringList out;
+    while (rows.step())
+        out << (rows.textValue(0) + ' ' + rows.textValue(1)).trimmed();
+    rows.reset();
+    out.sort();
+    return out;
+}
+
+// The records of a written file, 160 columns each.
+QList<QByteArray> recordsOf(const QByteArray &bytes)
+{
+    QList<QByteArray> out;
+    for (qsizetype at = 0; at + 160 <= bytes.size(); at += 162)
+        out << bytes.mid(at, 160);
+    return out;
+}
+
+} // namespace
+
+// Splits of 11.00 or less are splits swum (a 25 of 10.40 in a 50 free, a relay's lead-off 25
+// of 10.80): the results file carries them, and they come back, into the meet that wrote the
+// file and into a fresh one. Read into the meet that holds them, a slot the file leaves blank
+// (or gives no time in, as "NT") keeps the split held, and a slot with another time replaces
+// it; a fresh meet has the file's splits alone.
+TEST(SdiRoundTrip, ShortSplitsComeBackAndBlankSlotsKeepTheSplitsHeld)
+{
+    const QString ann = "Harper|1 1:10.40 2:22.10";
+    const QString relay = "A|2 1:10.80 2:23.00 3:34.50 4:47.00 5:58.50 6:111.00 7:122.50 8:135.00";
+    const struct
+    {
+        const char *what;
+        int g0; // the file's n-th G0 whose slot is changed: 1 Ann's, 2 to 5 the legs'; 0 none
+        int slot;
+        QByteArray text;
+        QStringList own; // the splits of the meet that wrote the file, after reading it
+        QStringList fresh;
+    } cases[] = {
+        { "as written", 0, 0, "", { ann, relay }, { ann, relay } },
+        { "Ann's first slot blank", 1, 1, "", { ann, relay }, { "Harper|1 2:22.10", relay } },
+        { "the lead-off's first slot blank", 2, 1, "", { ann, relay },
+            { ann, "A|2 2:23.00 3:34.50 4:47.00 5:58.50 6:111.00 7:122.50 8:135.00" } },
+        { "Ann's first slot NT", 1, 1, "NT", { ann, relay }, { "Harper|1 2:22.10", relay } },
+        { "Ann's second slot another time", 1, 2, "22.30", { "Harper|1 1:10.40 2:22.30", relay },
+            { "Harper|1 1:10.40 2:22.30", relay } },
+        { "the third leg's first slot another time", 4, 1, "58.70",
+            { ann, "A|2 1:10.80 2:23.00 3:34.50 4:47.00 5:58.70 6:111.00 7:122.50 8:135.00" },
+            { ann, "A|2 1:10.80 2:23.00 3:34.50 4:47.00 5:58.70 6:111.00 7:122.50 8:135.00" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+        Database &db = *source;
+        const SplitsMeet meet = splitsMeet(db, 50, 200);
+        addSplits(db, meet.swim, { 10.40f, 22.10f });
+        addSplits(db, meet.relaySwim,
+            { 10.80f, 23.00f, 34.50f, 47.00f, 58.50f, 111.00f, 122.50f, 135.00f });
+        ASSERT_EQ(splitsBySwim(db), QStringList({ relay, ann }));
+
+        QByteArray bytes = readBytes(resultsFileOf(db, { meet.club }, dir.path(), 25));
+        QList<QByteArray> g0s;
+        for (const QByteArray &record : recordsOf(bytes)) {
+            if (record.startsWith("G0"))
+                g0s << record;
+        }
+        ASSERT_EQ(g0s.size(), 5);
+        EXPECT_EQ(g0s.at(0).mid(58, 21), "25  C10.40   22.10   ");
+        EXPECT_EQ(g0s.at(1).mid(58, 21), "25  C10.80   23.00   ");
+        if (c.g0 > 0) {
+            int seen = 0;
+            for (qsizetype at = 0; at + 160 <= bytes.size(); at += 162) {
+                if (bytes.mid(at, 2) == "G0" && ++seen == c.g0)
+                    bytes.replace(at + 63 + 8 * (c.slot - 1), 8, c.text.leftJustified(8, ' '));
+            }
+        }
+        const QString path = dir.filePath("edited.sd3");
+        ASSERT_TRUE(writeBytes(path, bytes));
+
+        auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+        copyEvents(db, *fresh, true);
+        importResults(*fresh, path);
+        QStringList expected = c.fresh;
+        expected.sort();
+        EXPECT_EQ(splitsBySwim(*fresh), expected) << "fresh meet";
+
+        importResults(db, path);
+        expected = c.own;
+        expected.sort();
+        EXPECT_EQ(splitsBySwim(db), expected) << "the meet that wrote it";
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Splits").toInt(), 10);
+        AppPaths::setCurrentFolder({});
+    }
+}
+
+// A swim's G0 records say a split distance the file can state: the export's where the swim
+// holds that many of it, else the finer one its splits are at (the export's halved). A relay's
+// legs each carry their own block of its slots only where the splits share out among them:
+// splits finer than the export's that do not reach the fourth leg, a console's extra touch
+// past the finish, or 50s of legs of 25 go out whole in the relay's own G0 after its E0. The
+// file's records are decoded here from their columns (leg order 77; G0 count 57-58, distance
+// 59-62, slots from 64); read into a fresh meet and into the meet that wrote it, every split
+// comes back in its slot.
+TEST(SdiRoundTrip, SplitsGoOutAtADistanceTheFileCanState)
+{
+    // The n-th split: 10.40 and 12 seconds more for each one after it.
+    auto splitTime = [](int n) {
+        const int cents = 1040 + 1200 * (n - 1);
+        return float(cents / 6000 * 100) + float(cents % 6000) / 100.0f;
+    };
+    const QStringList relayLegs = { "F0 1", "F0 2", "F0 3", "F0 4" };
+    const QStringList annAlone = { "D0", "D3" };
+    const struct
+    {
+        const char *what;
+        int distance; // of the swim with splits
+        bool relay;
+        int splits;
+        int exportDistance;
+        QStringList written; // the records after Ann's D0 and D3 (relay) or before the E0
+    } cases[] = {
+        { "200 relay by 25s and a console's extra touch, exported by 50s", 200, true, 9, 50,
+            QStringList { "E0", "G0 25 9: 1 2 3 4 5 6 7 8 9" } + relayLegs },
+        { "200 relay by 25s, exported by 50s", 200, true, 8, 50,
+            { "E0", "F0 1", "G0 25 2: 1 2", "F0 2", "G0 25 2: 3 4", "F0 3", "G0 25 2: 5 6", "F0 4",
+                "G0 25 2: 7 8" } },
+        { "200 relay by 25s, the last not taken", 200, true, 7, 50,
+            { "E0", "F0 1", "G0 25 2: 1 2", "F0 2", "G0 25 2: 3 4", "F0 3", "G0 25 2: 5 6", "F0 4",
+                "G0 25 2: 7 -" } },
+        { "200 relay, six splits finer than the export's", 200, true, 6, 50,
+            QStringList { "E0", "G0 25 6: 1 2 3 4 5 6" } + relayLegs },
+        { "400 relay, nine splits exported by 100s", 400, true, 9, 100,
+            QStringList { "E0", "G0 25 9: 1 2 3 4 5 6 7 8 9" } + relayLegs },
+        { "400 relay by 50s, exported by 100s", 400, true, 8, 100,
+            { "E0", "F0 1", "G0 50 2: 1 2", "F0 2", "G0 50 2: 3 4", "F0 3", "G0 50 2: 5 6", "F0 4",
+                "G0 50 2: 7 8" } },
+        { "100 relay by 50s", 100, true, 2, 50, QStringList { "E0", "G0 50 2: 1 2" } + relayLegs },
+        { "50 free by 25s and a touch, exported by 50s", 50, false, 3, 50,
+            { "D0", "D3", "G0 25 3: 1 2 3" } },
+        { "100 free by 25s, exported by 50s", 100, false, 4, 50,
+            { "D0", "D3", "G0 25 4: 1 2 3 4" } },
+        { "100 free by 50s", 100, false, 2, 50, { "D0", "D3", "G0 50 2: 1 2" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+        Database &db = *source;
+        const SplitsMeet meet
+            = splitsMeet(db, c.relay ? 100 : c.distance, c.relay ? c.distance : 200);
+        QList<float> times;
+        QHash<QByteArray, int> number; // of a split by its text
+        QStringList back;
+        for (int n = 1; n <= c.splits; ++n) {
+            times << splitTime(n);
+            number.insert(Sdi::timeText(splitTime(n)).toLatin1(), n);
+            back << QString::number(n) + ':' + QString::number(splitTime(n), 'f', 2);
+        }
+        addSplits(db, c.relay ? meet.relaySwim : meet.swim, times);
+        const QString swim = (c.relay ? "A|2 " : "Harper|1 ") + back.join(' ');
+        ASSERT_TRUE(splitsBySwim(db).contains(swim));
+
+        const QString path = resultsFileOf(db, { meet.club }, dir.path(), c.exportDistance);
+        QStringList written;
+        for (const QByteArray &record : recordsOf(readBytes(path))) {
+            const QByteArray type = record.left(2);
+            if (type == "F0") {
+                written << "F0 " + record.mid(76, 1);
+            } else if (type == "G0") {
+                const int count = record.mid(56, 2).trimmed().toInt();
+                const int sequence = record.mid(55, 1).toInt();
+                QStringList filled;
+                for (int i = 0; i < qMin(10, count - 10 * (sequence - 1)); ++i) {
+                    const QByteArray text = record.mid(63 + 8 * i, 8).trimmed();
+                    filled << (text.isEmpty() ? QString("-") : QString::number(number.value(text)));
+                }
+                written << QString("G0 %1 %2: %3")
+                               .arg(QString(record.mid(58, 4).trimmed()))
+                               .arg(count)
+                               .arg(filled.join(' '));
+            } else if (type == "D0" || type == "D3" || type == "E0") {
+                written << type;
+            }
+        }
+        const QStringList expected
+            = c.relay ? annAlone + c.written : c.written + QStringList { "E0" } + relayLegs;
+        EXPECT_EQ(written, expected);
+
+        auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+        copyEvents(db, *fresh, true);
+        importResults(*fresh, path);
+        EXPECT_TRUE(splitsBySwim(*fresh).contains(swim))
+            << splitsBySwim(*fresh).join('\n').toStdString();
+        EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Splits").toInt(), c.splits);
+        importResults(db, path);
+        EXPECT_TRUE(splitsBySwim(db).contains(swim)) << splitsBySwim(db).join('\n').toStdString();
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Splits").toInt(), c.splits);
         AppPaths::setCurrentFolder({});
     }
 }

@@ -377,7 +377,8 @@ TEST_F(SdiWriterTest, ResultsFileDisqualifiedAndScratched)
 }
 
 // 23 splits of an individual swim: G0 1, 2 and 3 with 10, 10 and 3 slots, each saying 23;
-// a split of 10.50 leaves its slot blank; the splits go out in the order they were taken.
+// a split of 10.50 goes out like any other; the splits go out in the order they were taken.
+// More splits than the 50 holds of the export's 50s, or of 25s: each G0 says the finest, 25.
 TEST_F(SdiWriterTest, IndividualSplits)
 {
     const int key = m_entry.AddSwimmer(m_ann, m_free, 1, 30.15f, 0, 0);
@@ -396,14 +397,16 @@ TEST_F(SdiWriterTest, IndividualSplits)
         const QByteArray &g0 = records[6 + g];
         EXPECT_EQ(field(g0, 16, 28), QByteArray("Harper, Ann B").leftJustified(28));
         EXPECT_EQ(field(g0, 44, 12), "030714ANNBHA");
-        EXPECT_EQ(field(g0, 56, 8), QByteArray::number(g + 1) + "2350  C");
+        EXPECT_EQ(field(g0, 56, 8), QByteArray::number(g + 1) + "2325  C");
         EXPECT_EQ(field(g0, 144, 1), "F");
         const int filled = g < 2 ? 10 : 3;
         for (int s = 0; s < 10; ++s) {
             const int n = g * 10 + s;
             const QByteArray time = field(g0, 64 + 8 * s, 8);
-            if (s >= filled || n == 1) {
+            if (s >= filled) {
                 EXPECT_EQ(time, QByteArray(8, ' ')) << n;
+            } else if (n == 1) {
+                EXPECT_EQ(time, "10.50   ");
             } else {
                 EXPECT_EQ(time, QByteArray::number(30 + n % 3) + ".00   ") << n;
             }

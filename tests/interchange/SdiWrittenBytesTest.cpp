@@ -17,8 +17,12 @@
 // golden/; only the date of the A0 record (columns 106-113) is today's. Their relay records are
 // as the writer gives each leg its share of the slots by the relay's distance and the split
 // distance (a quarter of the slots, with the distance they make, where the stored splits are
-// finer), a relay whose named legs cannot carry all its splits its own G0 after the E0, and a
-// relay final its own legs and splits. A diver's seed goes out as points ("200.00").
+// finer and reach the fourth leg), a relay whose named legs cannot carry all its splits its own
+// G0 after the E0 (six 25s of a 200 exported by 50s do not reach the fourth leg), and a relay
+// final its own legs and splits. A diver's seed goes out as points ("200.00"). A split of 11.00
+// or less goes out like any other, and an individual swim's G0 says the finer split distance
+// its splits are at where the swim holds more of them than of the export's (Ann's two in a 50,
+// Cal's twelve in a 500: 25).
 //
 // The meet: three clubs (one without swimmers, one without an LSC), athletes with a birthday,
 // with none but a dated ID, with none at all, with a legal name, unattached, without an age,
