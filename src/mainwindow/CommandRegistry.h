@@ -60,10 +60,14 @@ public:
     // The parent for the dialogs a command shows (only widget code uses it).
     virtual QWidget *dialogParent() = 0;
     // The capture of the Omega console's output on the window's timer Timer1: TurnOnOmega
-    // (re)starts it at 5000 ms, stopOmega sets the timer to 10000 ms and disables it. A host
-    // without the timer (a test's) does nothing.
+    // (re)starts it at 5000 ms, stopOmega sets the timer to 10000 ms, disables it and lets go of
+    // the port and the files the capture held. A host without the timer (a test's) does
+    // nothing.
     virtual void TurnOnOmega() { }
     virtual void stopOmega() { }
+    // The meet's set-up was confirmed with another timing system: the console of the one before
+    // lets go of its ports (its timing window closes). A host without one does nothing.
+    virtual void timingSystemChanged() { }
     // Opens a page (the help page, as a file URL) in the desktop's browser; false when no
     // browser could be started. A host without a desktop (a test's) does nothing and says it
     // was opened.

@@ -1,5 +1,6 @@
 #include "timing/BestBet.h"
 
+#include "foundation/Dbgr.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
@@ -33,11 +34,9 @@ QByteArray takeField(QByteArray &text, int width)
     return field;
 }
 
-// One lane time: up to 8 characters of seconds, as a packed swim time.
-float takeTime(QByteArray &text)
+// One lane field of seconds as a packed swim time; a blank field (an empty lane) gives 0.
+float fieldTime(const QByteArray &field)
 {
-    const QByteArray field = text.left(8);
-    text.remove(0, field.size());
     times t;
     t.setSeconds(float(Val(QString::fromLatin1(field))));
     return t.getSingle();
@@ -45,8 +44,9 @@ float takeTime(QByteArray &text)
 
 } // namespace
 
-BestBet::BestBet(Prompter *prompter)
+BestBet::BestBet(Prompter *prompter, int laneCount)
     : m_prompter(prompter)
+    , m_laneCount(qBound(1, laneCount, int(MaxLanes)))
 { }
 BestBet::~BestBet() = default;
 
@@ -115,12 +115,28 @@ std::optional<BestBet::Reply> BestBet::readReply()
     while (!deadline.hasExpired() && m_port->isOpen()
         && m_port->failure() != SerialPort::Failure::DeviceLost)
         m_port->waitForBytesBlocking(MaxReplyBytes, int(qMax<qint64>(1, deadline.remainingTime())));
+    QByteArray text = m_port->read(MaxReplyBytes);
+    // A reply begun within the pause may still be coming: its rest is awaited, within a bound.
+    const QDeadlineTimer restDeadline(m_replyWaitMs);
+    while (!text.isEmpty() && startsAsReply(text) && lacksFields(text) && !restDeadline.hasExpired()
+        && m_port->isOpen() && m_port->failure() != SerialPort::Failure::DeviceLost) {
+        if (m_port->waitForBytesBlocking(1, int(qMax<qint64>(1, restDeadline.remainingTime()))))
+            text += m_port->read(MaxReplyBytes - text.size());
+    }
     if (m_loss.check(m_port, m_prompter))
         return std::nullopt;
-    QByteArray text = m_port->read(MaxReplyBytes);
     if (!isReply(text)) {
         // Nothing at all, or what no BestBET console sends: the console is off, unplugged or
         // on another line setting. Its numbers would be noise, so none is taken.
+        m_loss.lose(m_port, m_prompter);
+        return std::nullopt;
+    }
+    if (lacksFields(text)) {
+        // Without an end mark, what is missing would read as blank fields, and a cut inside
+        // the date or a time as other times: a reply cut short is no race.
+        Dbgr::printLn(QStringLiteral("BestBET reply cut short: %1 of %2 characters")
+                          .arg(text.size())
+                          .arg(LanesStart + LaneFieldLength * m_laneCount));
         m_loss.lose(m_port, m_prompter);
         return std::nullopt;
     }
@@ -130,22 +146,43 @@ std::optional<BestBet::Reply> BestBet::readReply()
     reply.event = ValInt(QString::fromLatin1(takeField(text, 3)));
     reply.heat = ValInt(QString::fromLatin1(takeField(text, 3)));
     reply.dateText = QString::fromLatin1(takeField(text, 17));
-    text = text.trimmed();
-    for (int lane = 1; lane <= MaxLanes && !text.isEmpty(); ++lane)
-        reply.times[lane - 1] = takeTime(text);
+    // Lane k's field stands at its own place: a blank field of an empty lane before it, or a
+    // time of another width, moves no other lane's time. Lanes past the pool's are read where
+    // the console sent their fields whole.
+    for (int lane = 1; lane <= MaxLanes; ++lane) {
+        const QByteArray field = takeField(text, LaneFieldLength);
+        if (field.isEmpty())
+            break;
+        reply.times[lane - 1] = fieldTime(field);
+    }
     return reply;
 }
 
-bool BestBet::isReply(const QByteArray &text)
+bool BestBet::lacksFields(const QByteArray &text) const
 {
     if (text.size() < NumberFieldsLength)
+        return true;
+    // Numbers that name neither event nor heat hold no race: nothing more is needed of it.
+    if (ValInt(QString::fromLatin1(text.mid(3, 3))) == 0
+        && ValInt(QString::fromLatin1(text.mid(6, 3))) == 0)
         return false;
-    for (qsizetype i = 0; i < NumberFieldsLength; ++i) {
+    return text.size() < LanesStart + qsizetype(LaneFieldLength) * m_laneCount;
+}
+
+bool BestBet::startsAsReply(const QByteArray &text)
+{
+    const qsizetype numbers = qMin<qsizetype>(text.size(), NumberFieldsLength);
+    for (qsizetype i = 0; i < numbers; ++i) {
         const char c = text[i];
         if (c != ' ' && (c < '0' || c > '9'))
             return false;
     }
     return true;
+}
+
+bool BestBet::isReply(const QByteArray &text)
+{
+    return text.size() >= NumberFieldsLength && startsAsReply(text);
 }
 
 void BestBet::take(const Reply &reply)

@@ -17,7 +17,15 @@ class Prompter;
 // "SL", "SEH" event heat, "SR" race, all numbers in at least two digits); each race command is
 // answered by one fixed-width reply read after a half-second pause (on a monotonic clock,
 // without processing window events): race, event and heat numbers (3 characters each), a date
-// text (17), then up to ten lane times in seconds, 8 characters each.
+// text (17), then an 8-character field of seconds for each lane of the pool, lane 1 first (a
+// blank field for an empty lane). Each lane is read from its own field.
+//
+// The reply has no end mark, so it is taken only when it is whole: its numbers, its date and a
+// field for each of the pool's lanes. What has begun to come within the pause is awaited for
+// the rest within a bound as long again; a reply still short then, like one whose numbers name
+// a race and stop there, is cut short: nothing of it is taken, and the console counts as lost.
+// A reply whose numbers name neither event nor heat (000) holds no race and is taken as it
+// stands.
 //
 // A reply starts with its three number fields, digits and blanks. Nothing after the pause, or
 // anything that does not start so, is no reply: the console is lost (gone, off, or on another
@@ -41,10 +49,12 @@ public:
     // The port's output buffer: longer texts go out in pieces of this size.
     static constexpr int OutputBuffer = 5000;
 
-    explicit BestBet(Prompter *prompter = nullptr);
+    // laneCount: the pool's lanes, whose fields make a reply whole (1 to 10).
+    explicit BestBet(Prompter *prompter = nullptr, int laneCount = MaxLanes);
     ~BestBet() override;
 
-    // The pause after a race command, in milliseconds (500; tests shorten it).
+    // The pause after a race command, in milliseconds (500; tests shorten it); the rest of a
+    // reply begun within it is awaited as long again.
     void setReplyWait(int msecs) { m_replyWaitMs = msecs; }
 
     // The event download: the name line, one line per event of the cursor from where it
@@ -77,6 +87,9 @@ public:
 private:
     // The race, event and heat number fields, 3 characters each.
     static constexpr int NumberFieldsLength = 9;
+    // The numbers and the date; the lane fields follow.
+    static constexpr int LanesStart = NumberFieldsLength + 17;
+    static constexpr int LaneFieldLength = 8;
 
     struct Reply
     {
@@ -91,9 +104,13 @@ private:
     // At the start of an operation: a console lost before is asked again.
     void askAgainIfLost();
     bool sendText(const QByteArray &text);
-    // Waits and parses what came; none when there was no reply (the loss is reported).
+    // Waits and parses what came; none when there was no whole reply (the loss is reported).
     std::optional<Reply> readReply();
     static bool isReply(const QByteArray &text);
+    // What has come so far could begin a reply: digits and blanks in its number fields.
+    static bool startsAsReply(const QByteArray &text);
+    // A reply begun whose numbers name a race lacks some of the lane fields of the pool.
+    bool lacksFields(const QByteArray &text) const;
     // Makes the reply the race held.
     void take(const Reply &reply);
     // take for a race stepped to, when a reply came.
@@ -108,6 +125,7 @@ private:
     Prompter *m_prompter = nullptr;
     ConsoleLoss m_loss;
     int m_replyWaitMs = 500;
+    int m_laneCount = MaxLanes;
     int m_race = 0;
     int m_event = 0;
     int m_heat = 0;

@@ -87,6 +87,7 @@ QString ColoTimer::setCom(SerialPort *port)
 {
     const bool wasSet = m_portSet && m_port != nullptr;
     m_cancelled = false;
+    m_writeFailed = false;
     m_loss.reset();
     m_port = port;
     if (!m_port)
@@ -263,13 +264,16 @@ void ColoTimer::readSplits()
     int length = 0;
     QByteArray reply = readReply(length);
     Dbgr::printLn(Str(length) + QLatin1Char(':') + QString::fromLatin1(reply));
-    if (reply.size() < HeaderLength + 1)
+    if (reply.size() < HeaderLength + 1) {
+        answered();
         return;
+    }
     const int perLane = byteAt(reply, 16);
     if (!headerHolds(reply, 1 + 4 * perLane)) {
         m_loss.lose(m_port, &m_prompter);
         return;
     }
+    answered();
     // Splits of another race than the one held are not this race's, and its header not ours.
     if (m_held && (byteAt(reply, 1) != m_header[0] || byteAt(reply, 2) != m_header[1])) {
         Dbgr::printLn(QStringLiteral("Colorado splits of event %1 heat %2 refused")
@@ -323,32 +327,48 @@ void ColoTimer::sendColComd(const QByteArray &command)
 void ColoTimer::askAgainIfLost()
 {
     // Not under a read that waits: its port stays as it is.
-    if (!m_busy && !m_cancelled)
-        m_loss.askAgain(m_port, LineSettings, &m_prompter);
+    if (m_busy || m_cancelled)
+        return;
+    m_writeFailed = false;
+    m_loss.askAgain(m_port, LineSettings, &m_prompter);
 }
 
 void ColoTimer::send(const QByteArray &command)
 {
     // Nothing goes out while a read waits (a command pressed meanwhile in the window): the
-    // wait would take its reply for the one it awaits.
-    if (m_busy || !m_portSet || !m_port || m_loss.lost())
+    // wait would take its reply for the one it awaits. Nor after a write of this operation
+    // failed: that failure is said once, not once more for each step of a race search.
+    if (m_busy || !m_portSet || !m_port || m_loss.lost() || m_writeFailed)
         return;
     m_port->clearFailure();
     // What came while no request was open (a frame sent unasked, noise) is no reply to this
     // command.
     m_port->discardInput();
-    if (!m_port->write(ColoFrame::make(command)) && !m_loss.check(m_port, &m_prompter))
+    if (m_port->write(ColoFrame::make(command)))
+        return;
+    m_writeFailed = true;
+    if (!m_loss.check(m_port, &m_prompter))
         m_prompter.message(QStringLiteral("Error ") + Str(m_port->failureCode())
             + QStringLiteral(" communicating with Colorado-4000"));
 }
 
 QByteArray ColoTimer::getColComd(int &length)
 {
+    QByteArray reply = readFrame(length);
+    // The programming dialogs judge their replies themselves: a frame is an answer.
+    if (m_lastRead == Read::Frame)
+        m_loss.answered();
+    return reply;
+}
+
+QByteArray ColoTimer::readFrame(int &length)
+{
     m_lastRead = Read::NoExchange;
     if (m_busy)
         return {};
     length = 0;
-    if (m_cancelled || m_loss.lost())
+    // A command that did not go out has no reply to await; its failure has been said.
+    if (m_cancelled || m_loss.lost() || m_writeFailed)
         return {};
     if (!m_port || !m_port->isOpen()) {
         m_prompter.message(QStringLiteral("Run time error #") + Str(PortNotOpenError)
@@ -405,20 +425,25 @@ QByteArray ColoTimer::getColComd(int &length)
     // A wait ended by the window (cancelled, or the port closed under it) heard no console.
     if (outcome == Read::Frame || (!m_cancelled && port->isOpen()))
         m_lastRead = outcome;
-    if (outcome == Read::Frame)
-        m_loss.answered();
     length = int(result.size());
     return result;
 }
 
 QByteArray ColoTimer::readReply(int &length)
 {
-    QByteArray reply = getColComd(length);
+    QByteArray reply = readFrame(length);
     // A driver operation that heard no frame has lost the console (the raw exchanges judge
-    // their replies themselves).
+    // their replies themselves). A frame ends a loss only once the caller finds that it holds
+    // (answered): a frame whose header does not hold is a second fault of the same loss.
     if (m_lastRead == Read::Silence || m_lastRead == Read::Garbage)
         m_loss.lose(m_port, &m_prompter);
     return reply;
+}
+
+void ColoTimer::answered()
+{
+    if (m_lastRead == Read::Frame)
+        m_loss.answered();
 }
 
 int ColoTimer::readRace(QString *dateText, const Race *asked)
@@ -426,12 +451,16 @@ int ColoTimer::readRace(QString *dateText, const Race *asked)
     m_sent.reset();
     int n = 0;
     QByteArray reply = readReply(n);
-    if (reply.size() < HeaderLength)
+    if (reply.size() < HeaderLength) {
+        // A whole frame too short for a race: the console's answer that it has none.
+        answered();
         return n;
+    }
     if (!headerHolds(reply, 9)) {
         m_loss.lose(m_port, &m_prompter);
         return 0;
     }
+    answered();
     const Race named { byteAt(reply, 1), byteAt(reply, 2) };
     if (asked && (named.event != asked->event || named.heat != asked->heat)) {
         m_sent = named;
@@ -489,6 +518,7 @@ void ColoTimer::readHeaderOnly(const QByteArray &command)
     send(command);
     int length = 0;
     QByteArray reply = readReply(length);
+    answered();
     const int event = m_header[0];
     const int heat = m_header[1];
     // A header replaces the event, heat and race numbers too, not the date of the last race.

@@ -34,6 +34,9 @@ class Prompter;
 // short for a race header is the console's answer that it has no such race. The set-up's "W",
 // whose reply is dropped, and the raw exchanges of the programming dialogs (sendColComd,
 // getColComd), which judge their replies themselves, report only a device that went away.
+// Whichever fault an operation meets is said once in it: a loss once until the console's next
+// reply that holds, and a port that takes no command (not open, held by another program) once
+// per operation, which then sends and awaits nothing more.
 //
 // Times are held as packed swim times for lanes 1-10; a lane that the last race read did not
 // carry reads 0. A GetRace that fails drops the race held (its times, backups and splits; the date
@@ -119,8 +122,12 @@ private:
     // afresh.
     void askAgainIfLost();
     void send(const QByteArray &command);
-    // getColComd for the driver's own exchanges: no frame reports the console lost.
+    // getColComd without ending a loss: the frame read, or none (m_lastRead says how it ended).
+    QByteArray readFrame(int &length);
+    // readFrame for the driver's own exchanges: no frame reports the console lost.
     QByteArray readReply(int &length);
+    // The frame just read holds: a loss said before is over.
+    void answered();
     struct Race
     {
         int event = 0;
@@ -160,6 +167,8 @@ private:
     int m_heat = 0;
     bool m_busy = false;
     bool m_cancelled = false; // from cancelWait until the next setCom: every read is empty
+    // A write of the operation under way failed (and was said): it sends and awaits nothing more.
+    bool m_writeFailed = false;
     Read m_lastRead = Read::NoExchange;
     ConsoleLoss m_loss;
     QList<QList<float>> m_splits; // lane record k at index k - 1

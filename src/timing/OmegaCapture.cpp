@@ -34,6 +34,8 @@ OmegaCapture::~OmegaCapture() = default;
 
 void OmegaCapture::start(const QString &folder)
 {
+    // The log of the meet before is let go now, not at the next tick.
+    m_log.close();
     m_pending.clear();
     m_folder = folder;
     m_writer = std::make_unique<OmegaWriter>(QDir(folder).filePath(QStringLiteral("timer.dat")));
@@ -129,4 +131,5 @@ void OmegaCapture::stop()
 {
     m_writer.reset();
     m_pending.clear();
+    m_log.close();
 }

@@ -27,6 +27,10 @@ class SerialPort;
 // A device that goes away while the capture runs (an unplugged adapter) is said once as a lost
 // console (ConsoleLoss); the capture goes on, and every tick tries the port again until it
 // opens, then reads it as before. What was collected before the loss is handed over as usual.
+//
+// A capture that stops holds nothing: the race file is opened only for each race written, and
+// the log is closed when the capture stops or starts again; the serial control is its owner's,
+// who closes it with `stop` so that another console can open the port at once.
 class OmegaCapture
 {
 public:
@@ -39,8 +43,11 @@ public:
     // `folder`; the race held by the previous writer is dropped.
     void start(const QString &folder);
     // One tick on the serial control. False when the capture is stopped; the caller then stops
-    // its timer. A tick that runs while another is showing a message does nothing.
+    // its timer and closes the control. A tick that runs while another is showing a message
+    // does nothing.
     bool tick(SerialPort &com);
+    // Stops: the collected text and the race held are dropped, and the log is closed.
+    void stop();
 
     bool isRunning() const { return m_writer != nullptr; }
     QString logPath() const { return m_log.fileName(); }
@@ -50,7 +57,6 @@ private:
     bool openPort(SerialPort &com);
     void log(const QByteArray &piece);
     bool handOver(qsizetype length);
-    void stop();
 
     Prompter &m_prompter;
     std::unique_ptr<OmegaWriter> m_writer;

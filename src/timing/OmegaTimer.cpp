@@ -17,12 +17,33 @@ bool finishAt(const QByteArray &block, qint64 index)
 }
 } // namespace
 
+// Opens the race file for one operation, unless an operation around it already has.
+class OmegaTimer::Reading
+{
+public:
+    explicit Reading(QFile &file)
+        : m_file(file)
+        , m_opened(!file.isOpen() && file.open(QIODevice::ReadOnly))
+    { }
+    ~Reading()
+    {
+        if (m_opened)
+            m_file.close();
+    }
+
+private:
+    QFile &m_file;
+    bool m_opened;
+};
+
 OmegaTimer::OmegaTimer(const QString &folder)
     : m_file(QDir(folder).filePath(QStringLiteral("timer.dat")))
 {
-    // Read only when the file cannot be made or written (a read-only meet folder).
-    if (!m_file.open(QIODevice::ReadWrite))
-        m_file.open(QIODevice::ReadOnly);
+    // Made when missing (not in a read-only meet folder); read afterwards only for each
+    // operation.
+    if (!m_file.exists() && m_file.open(QIODevice::ReadWrite))
+        m_file.close();
+    Reading reading(m_file);
     moveForward(1);
 }
 
@@ -77,6 +98,7 @@ void OmegaTimer::moveForward(qint64 start)
 
 bool OmegaTimer::GetRace(int event, int heat)
 {
+    Reading reading(m_file);
     const qint64 total = recordCount();
     qint64 found = 0;
     OmegaRecord record;
@@ -120,12 +142,14 @@ float OmegaTimer::getBackup(int lane)
 
 int OmegaTimer::GetNextRace()
 {
+    Reading reading(m_file);
     moveForward(m_recordNumber + 1);
     return 0;
 }
 
 int OmegaTimer::GetPreviousRace()
 {
+    Reading reading(m_file);
     if (m_recordNumber < 2)
         return 0;
     for (qint64 last = qMin(m_recordNumber - 1, recordCount()); last >= 1; last -= BlockRecords) {
@@ -145,6 +169,7 @@ int OmegaTimer::GetPreviousRace()
 
 int OmegaTimer::GetRaceByNumber(int raceNumber)
 {
+    Reading reading(m_file);
     moveForward(raceNumber);
     return 0;
 }
@@ -156,6 +181,7 @@ QList<float> OmegaTimer::getSplits(int lane)
 
 void OmegaTimer::readSplits()
 {
+    Reading reading(m_file);
     m_splits = QList<QList<float>>(Lanes);
     // The race's records before the finish: positive split numbers, back to split 1.
     QList<OmegaRecord> before;

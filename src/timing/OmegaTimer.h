@@ -6,8 +6,9 @@
 #include <QFile>
 
 // The Omega console's driver: it never talks to the console but reads the races the capture
-// (OmegaCapture) has written into "timer.dat", through a handle of its own kept open while the
-// driver lives, so races appended meanwhile are reached by moving forward.
+// (OmegaCapture) has written into "timer.dat". The file is opened for each operation only, so
+// races appended meanwhile are reached by moving forward, a file deleted and written anew is
+// the one the next operation reads, and no handle on it outlives the operation.
 //
 // Races are shown by record number: a finish record is one whose arrival flag is set, and the
 // current race is the race of the current record (it and the records directly before it with
@@ -47,6 +48,7 @@ public:
     bool holdsRace() override { return m_held; }
 
 private:
+    class Reading;
     qint64 recordCount() const;
     OmegaRecord readRecord(qint64 number);
     // Records first..first+count-1 (fewer at the end of the file) as raw bytes.

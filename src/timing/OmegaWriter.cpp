@@ -4,6 +4,7 @@
 #include "foundation/times.h"
 
 #include <QDate>
+#include <QFile>
 
 const QByteArray OmegaWriter::MessageStart = QByteArray("\x01\x02\x08"
                                                         "2");
@@ -31,10 +32,14 @@ constexpr qsizetype TimeFieldLength = 15; // lane, split (2), one character, tim
 } // namespace
 
 OmegaWriter::OmegaWriter(const QString &raceFile)
-    : m_file(raceFile)
+    : m_path(raceFile)
 {
-    if (!m_file.open(QIODevice::ReadWrite))
-        m_error = m_file.errorString();
+    // Made when missing; opened again for each race written, so that no handle outlives a
+    // write (a file deleted and made anew meanwhile takes the next race).
+    QFile file(m_path);
+    m_opened = file.open(QIODevice::ReadWrite);
+    if (!m_opened)
+        m_error = file.errorString();
 }
 
 bool OmegaWriter::putDataString(const QByteArray &text)
@@ -150,22 +155,22 @@ bool OmegaWriter::writeRace()
     const int n = qMin<int>(m_splitCount, int(m_records.size()));
     if (n <= 0)
         return true;
-    if (!m_file.isOpen()) {
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("The race file is not open");
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        m_error = file.errorString();
         m_writeFailed = true;
         return false;
     }
-    const qint64 oldSize = m_file.size();
+    const qint64 oldSize = file.size();
     const qint64 whole = oldSize / OmegaRecord::Size;
     int raceNumber = 1;
     if (whole > 0) {
-        if (!m_file.seek((whole - 1) * OmegaRecord::Size)) {
-            m_error = m_file.errorString();
+        if (!file.seek((whole - 1) * OmegaRecord::Size)) {
+            m_error = file.errorString();
             m_writeFailed = true;
             return false;
         }
-        raceNumber = OmegaRecord::decode(m_file.read(OmegaRecord::Size)).raceNumber + 1;
+        raceNumber = OmegaRecord::decode(file.read(OmegaRecord::Size)).raceNumber + 1;
     }
     const QByteArray date = OmegaRecord::dateField(Dates::shortDate(QDate::currentDate()));
     QByteArray bytes;
@@ -174,10 +179,10 @@ bool OmegaWriter::writeRace()
         m_records[k].raceNumber = raceNumber;
         bytes.append(m_records[k].encode());
     }
-    if (!m_file.seek(whole * OmegaRecord::Size) || m_file.write(bytes) != bytes.size()
-        || !m_file.flush()) {
-        m_error = m_file.errorString();
-        m_file.resize(oldSize);
+    if (!file.seek(whole * OmegaRecord::Size) || file.write(bytes) != bytes.size()
+        || !file.flush()) {
+        m_error = file.errorString();
+        file.resize(oldSize);
         m_writeFailed = true;
         return false;
     }

@@ -3,7 +3,6 @@
 #include "timing/OmegaRecord.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -17,9 +16,10 @@
 // memory; every hand-over that holds an arrival appends it again, under the next race number,
 // with the times known by then. A message cut short by the end of a hand-over is skipped.
 //
-// The race file is opened by the constructor and kept open. A failing write leaves the file
-// with whole records only (the records of the race are written at once, and cut back when
-// the write fails).
+// The race file is made by the constructor when missing, and opened for each race written
+// only: no handle on it outlives a write, so a file deleted and made anew (or another meet's
+// capture) takes the next race. A failing write leaves the file with whole records only (the
+// records of the race are written at once, and cut back when the write fails).
 class OmegaWriter
 {
 public:
@@ -29,8 +29,9 @@ public:
     // Opens (creates when missing) the race file at that path.
     explicit OmegaWriter(const QString &raceFile);
 
-    bool isOpen() const { return m_file.isOpen(); }
-    QString fileName() const { return m_file.fileName(); }
+    // The race file could be opened (and made) when the writer was made.
+    bool isOpen() const { return m_opened; }
+    QString fileName() const { return m_path; }
     // Why the file could not be opened or written.
     QString errorText() const { return m_error; }
 
@@ -53,7 +54,8 @@ private:
     int storeTime(const QByteArray &text, qsizetype at);
     bool writeRace();
 
-    QFile m_file;
+    QString m_path;
+    bool m_opened = false;
     QString m_error;
     int m_event = 0;
     int m_heat = 0;

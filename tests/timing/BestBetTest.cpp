@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 // The driver's half-second pause serves no window events, so the simulated console answers
@@ -57,7 +59,8 @@ protected:
     ConsoleSimulator console;
     SerialPort port;
     ScriptedPrompter prompter;
-    BestBet driver { &prompter };
+    // A pool of one lane: a reply is whole from its first lane field on.
+    BestBet driver { &prompter, 1 };
 };
 
 } // namespace
@@ -146,12 +149,61 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
             bestBetReply("  7", " 12", "  3", { "31.00" }), [&] { found = driver.GetRace(12, 3); });
         ASSERT_TRUE(found);
     }
-    // Numbers only: no date, no lanes.
+    // Numbers only, no date and no lanes: a reply cut short, which holds no race.
     sent("  9 14  1", [&] { found = driver.GetRace(14, 1); });
-    ASSERT_TRUE(found);
-    EXPECT_EQ(driver.getRaceNumber(), 9);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(driver.consoleLost());
+    EXPECT_EQ(driver.getRaceNumber(), 0);
     EXPECT_TRUE(driver.getDateString().isEmpty());
     EXPECT_EQ(driver.getTimes(1), 0.0f);
+}
+
+// In a pool of six lanes a reply is whole with its numbers, its date and six lane fields. Each
+// lane is read from its own field: a blank one (an empty lane) gives no time and moves no
+// other lane's, nor does a time of another width. A reply cut short (half of its 74 characters,
+// cut in its date, or in its last field) holds no race: its date's characters or a time's first
+// digits are no lane times. The loss is said once for each, the console answering in between.
+TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
+{
+    BestBet six(&prompter, 6);
+    lend(six);
+    const QByteArray whole
+        = bestBetReply("  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" });
+    ASSERT_EQ(whole.size(), 74);
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        bool found;
+        std::array<float, 6> times;
+    } cases[] = {
+        { "whole", whole, true, { 105.78f, 106.17f, 0, 0, 0, 0 } },
+        { "lane 1 empty",
+            bestBetReply("  7", " 12", "  3", { "", "58.10", "101.20", "", "59.99", "" }), true,
+            { 0, 58.10f, 141.20f, 0, 59.99f, 0 } },
+        { "half of it", whole.left(37), false, {} },
+        { "cut in its date", whole.left(15), false, {} },
+        { "cut in its last field", whole.left(70), false, {} },
+    };
+    qsizetype said = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The console has answered (a whole reply) since the last loss said.
+        bool found = false;
+        sent(whole, [&] { found = six.GetRace(12, 3); });
+        ASSERT_TRUE(found);
+        sent(c.reply, [&] { found = six.GetRace(12, 3); });
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(six.holdsRace(), c.found);
+        EXPECT_EQ(six.consoleLost(), !c.found);
+        if (!c.found)
+            ++said;
+        EXPECT_EQ(qsizetype(prompter.messages.size()), said);
+        for (int lane = 1; lane <= 6; ++lane) {
+            SCOPED_TRACE(lane);
+            EXPECT_FLOAT_EQ(six.getTimes(lane), c.times[lane - 1]);
+        }
+    }
 }
 
 // A console that has no such race answers with a reply naming none: not found. One naming
@@ -232,7 +284,7 @@ TEST_F(BestBetFixture, PortThatCannotBeSetUpFailsQuietly)
 {
     SerialPort nowhere;
     nowhere.setPortNumber(0); // no such port
-    BestBet other;
+    BestBet other(nullptr, 1);
     other.setReplyWait(WaitMs);
     other.setCom(&nowhere);
     EXPECT_FALSE(other.GetRace(1, 1));

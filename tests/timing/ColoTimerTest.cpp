@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray hex(const char *text)
@@ -663,6 +665,59 @@ TEST_F(ColoFixture, MessagesForMissingLineAndNoDriverTouchWithoutPort)
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Run time error # 8018 in Get ColComd"));
     driver.sendCommand("W");
     EXPECT_TRUE(console.received.isEmpty());
+}
+
+// A port another holds (the Omega capture's, another program's) takes no command: each
+// operation says so once and asks nothing more, where a race search said it at every step it
+// tried and the read of each reply said it again. Once the port is free, choosing it again
+// asks the console.
+TEST_F(ColoFixture, APortThatTakesNoCommandIsSaidOncePerOperation)
+{
+    SerialPort holder;
+    holder.setPortNumber(1);
+    ASSERT_TRUE(holder.open());
+    connectPort();
+    ASSERT_FALSE(port.isOpen());
+    const struct
+    {
+        const char *name;
+        std::function<void()> call;
+    } operations[] = {
+        { "Get Race", [&] { EXPECT_FALSE(driver.GetRace(3, 1)); } },
+        { "this race", [&] { driver.getThisRace(); } },
+        { "next race", [&] { driver.GetNextRace(); } },
+        { "race by number", [&] { driver.GetRaceByNumber(5); } },
+        { "next session", [&] { driver.nextSession(); } },
+        { "splits", [&] { driver.readSplits(); } },
+        { "a raw command and its reply",
+            [&] {
+                int length = 7;
+                driver.sendCommand("Rt");
+                EXPECT_TRUE(driver.getCommand(length).isEmpty());
+                EXPECT_EQ(length, 0);
+            } },
+    };
+    for (const auto &op : operations) {
+        SCOPED_TRACE(op.name);
+        prompter.messages.clear();
+        op.call();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("Error ")));
+        EXPECT_TRUE(prompter.messages[0].text.endsWith(
+            QStringLiteral(" communicating with Colorado-4000")));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(console.commands.isEmpty());
+
+    holder.close();
+    prompter.messages.clear();
+    const ColoRace race = eightLanes();
+    onCommand = [&](const QByteArray &p) {
+        return p.startsWith("SBE") ? coloFrame(race.racePayload()) : QByteArray();
+    };
+    connectPort();
+    EXPECT_TRUE(driver.GetRace(3, 1));
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ColoFixture, DownloadEventsOpensTheProgrammingForm)

@@ -332,6 +332,44 @@ TEST_F(OmegaCaptureTest, RaceFileThatCannotBeWrittenIsReportedOnceAndStops)
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
+// The race file deleted and made anew while the capture runs and the driver is open (the day's
+// races cleared by hand): the capture writes its next race into the new file, and the driver's
+// next Get Race reads the new file, also one another hand wrote, not the one deleted.
+TEST_F(OmegaCaptureTest, ARaceFileMadeAnewIsTheOneWrittenAndRead)
+{
+    ASSERT_TRUE(capture.tick(com));
+    OmegaTimer driver(dir.path());
+    // The console sends a race, and the line falls quiet: it is handed over.
+    auto race = [&](int heat, const char *time) {
+        sends(omegaStart(1, 5, heat) + omegaArrival('1', 1, time));
+        ASSERT_TRUE(capture.tick(com));
+        ASSERT_TRUE(capture.tick(com));
+        ASSERT_TRUE(capture.collected().isEmpty());
+    };
+    race(1, "31.00");
+    ASSERT_TRUE(driver.GetRace(5, 1));
+    EXPECT_EQ(driver.getTimes(1), 31.0f);
+
+    ASSERT_TRUE(QFile::remove(raceFile()));
+    race(2, "32.00");
+    const QList<OmegaRecord> written = records(raceFile());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].heat, 2);
+    EXPECT_EQ(written[0].raceNumber, 1);
+    ASSERT_TRUE(driver.GetRace(5, 2));
+    EXPECT_EQ(driver.getTimes(1), 32.0f);
+    EXPECT_FALSE(driver.GetRace(5, 1));
+
+    ASSERT_TRUE(QFile::remove(raceFile()));
+    {
+        OmegaWriter elsewhere(raceFile());
+        ASSERT_TRUE(elsewhere.putDataString(omegaStart(1, 5, 3) + omegaArrival('1', 1, "33.00")));
+    }
+    ASSERT_TRUE(driver.GetRace(5, 3));
+    EXPECT_EQ(driver.getTimes(1), 33.0f);
+    EXPECT_FALSE(driver.GetRace(5, 2));
+}
+
 // ---- The driver ----------------------------------------------------------------------------
 
 namespace {

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/MeetSetupCommands.h"
 
 #include "entries/dialogs/SetupMeet.h"
+#include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "meet/dialogs/EditPtoTF.h"
@@ -15,11 +16,14 @@ void registerMeetSetupCommands(CommandRegistry &registry)
             MainWindowHost &window = env.window;
             OmegaHooks omega { [&window] { window.TurnOnOmega(); },
                 [&window] { window.stopOmega(); } };
+            const QString system = SetupData().getTimingSystem();
             SetupMeet dialog(
                 *env.workspace.database(), env.prompter, std::move(omega), window.dialogParent());
             if (dialog.exec() == QDialog::Accepted) {
                 window.meetNameChanged();
                 window.laneCountChanged();
+                if (SetupData().getTimingSystem() != system)
+                    window.timingSystemChanged();
             }
         },
         Needs::OpenMeet);

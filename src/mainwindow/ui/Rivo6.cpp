@@ -26,6 +26,7 @@
 #include "platform/prompts/ShowFailures.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/OmegaCapture.h"
+#include "timing/dialogs/TimingSystem.h"
 #include "timing/timerFactory.h"
 
 #include <QAction>
@@ -379,14 +380,26 @@ void Rivo6::TurnOnOmega()
 
 void Rivo6::pollOmegaPort()
 {
-    if (!m_omega->tick(*m_com))
+    if (!m_omega->tick(*m_com)) {
         m_timer1->stop();
+        m_com->close();
+    }
 }
 
 void Rivo6::stopOmega()
 {
     m_timer1->setInterval(10000);
     m_timer1->stop();
+    // The console that follows (another system, or another meet's) opens the port and the
+    // meet's files at once.
+    m_omega->stop();
+    m_com->close();
+}
+
+void Rivo6::timingSystemChanged()
+{
+    if (auto *timing = findChild<TimingSystem *>())
+        timing->close();
 }
 
 void Rivo6::showLaneMarkers()

@@ -70,7 +70,10 @@ public:
     QWidget *dialogParent() override { return this; }
     // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
     void TurnOnOmega() override;
+    // Stops Timer1 and lets go of Com and the capture's files.
     void stopOmega() override;
+    // Closes the timing window, whose driver and ports belong to the system before.
+    void timingSystemChanged() override;
     // The Results tab's heats (ResultsTab, RaceResults).
     RaceResults *GetRace() override;
     int getHeat() override;
@@ -142,7 +145,8 @@ private:
     void exitCommand();
     // Runs a command body and shows a database error it raises instead of passing it on.
     void guarded(const std::function<void()> &body);
-    // One tick of Timer1: the Omega capture reads Com; a capture that stopped stops Timer1.
+    // One tick of Timer1: the Omega capture reads Com; a capture that stopped stops Timer1 and
+    // closes Com.
     void pollOmegaPort();
 
     Prompter &m_prompter;

@@ -72,10 +72,12 @@ public:
     ~CallGuard()
     {
         // The driver has said the loss once; the status line keeps saying it while the console
-        // stays lost, and no longer once it has answered.
+        // stays lost, and no longer once it has answered. A press refused as busy meanwhile is
+        // over once the call has returned.
         if (m_window.m_driver && m_window.m_driver->consoleLost())
             m_window.setStatus(ConsoleLoss::message());
-        else if (m_window.m_status->text() == ConsoleLoss::message())
+        else if (m_window.m_status->text() == ConsoleLoss::message()
+            || (m_window.m_callDepth == 1 && m_window.m_status->text() == busyMessage()))
             m_window.setStatus({});
         --m_window.m_callDepth;
         m_window.updateButtons();
@@ -88,6 +90,11 @@ public:
 private:
     TimingSystem &m_window;
 };
+
+QString TimingSystem::busyMessage()
+{
+    return QStringLiteral("Timing system busy: press again when it has answered");
+}
 
 TimingSystem::TimingSystem(Prompter &prompter, TimingHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -298,6 +305,15 @@ bool TimingSystem::holdsShownRace() const
         && m_raceHeat == m_heat && m_raceRound == m_round;
 }
 
+bool TimingSystem::refusedAsBusy()
+{
+    if (m_callDepth == 0)
+        return false;
+    // The driver asks nothing inside a wait for its console: the press is not lost in silence.
+    setStatus(busyMessage());
+    return true;
+}
+
 void TimingSystem::noteRaceStepped()
 {
     const bool held = m_driver->holdsRace();
@@ -324,12 +340,14 @@ void TimingSystem::setTimerPort(const QString &port)
 
 void TimingSystem::chooseSystem(int system)
 {
+    // A console without a port (Omega's race file, IST's folder) keeps none open: the port may
+    // be the Omega capture's, which would find it taken.
+    if (!m_driver || !m_driver->usesPorts())
+        return;
     SerialPort &port = systemPort(system);
     // Ports are 1 to 4; a hand-edited other number opens nothing.
     if (!port.isOpen() && port.portNumber() >= 1 && port.portNumber() <= 4)
         port.open();
-    if (!m_driver)
-        return;
     CallGuard guard(*this);
     m_driver->setCom(&port);
 }
@@ -388,7 +406,7 @@ void TimingSystem::loadList()
 
 void TimingSystem::getRace()
 {
-    if (!m_driver)
+    if (!m_driver || refusedAsBusy())
         return;
     BusyPointer busy(m_prompter);
     findRace(ValInt(m_txEvent->text()), ValInt(m_txHeat->text()));
@@ -418,7 +436,7 @@ void TimingSystem::findRace(int event, int heat)
 
 void TimingSystem::getByNumber()
 {
-    if (!m_driver)
+    if (!m_driver || refusedAsBusy())
         return;
     BusyPointer busy(m_prompter);
     CallGuard guard(*this);
@@ -429,7 +447,7 @@ void TimingSystem::getByNumber()
 
 void TimingSystem::getThisRace()
 {
-    if (!m_driver)
+    if (!m_driver || refusedAsBusy())
         return;
     CallGuard guard(*this);
     m_driver->getThisRace();
@@ -440,7 +458,7 @@ void TimingSystem::getThisRace()
 
 void TimingSystem::stepRace(bool next)
 {
-    if (!m_driver)
+    if (!m_driver || refusedAsBusy())
         return;
     BusyPointer busy(m_prompter);
     CallGuard guard(*this);
@@ -455,7 +473,7 @@ void TimingSystem::stepRace(bool next)
 
 void TimingSystem::nextSession()
 {
-    if (!m_driver)
+    if (!m_driver || refusedAsBusy())
         return;
     CallGuard guard(*this);
     m_status->setText(m_driver->nextSession());
@@ -463,7 +481,7 @@ void TimingSystem::nextSession()
 
 void TimingSystem::prevSession()
 {
-    if (!m_driver)
+    if (!m_driver || refusedAsBusy())
         return;
     CallGuard guard(*this);
     m_status->setText(m_driver->prevSession());
@@ -484,7 +502,7 @@ void TimingSystem::saveRace()
 
 void TimingSystem::downloadEvents()
 {
-    if (!m_driver || !m_db)
+    if (!m_driver || !m_db || refusedAsBusy())
         return;
     CallGuard guard(*this);
     m_driver->setDB(*m_db);

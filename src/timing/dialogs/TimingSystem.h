@@ -33,14 +33,20 @@ class TimingHost;
 // driver call is under way; when the tab shows another heat, the status line names both.
 //
 // A console wait runs inside a driver call; closing the window meanwhile ends the wait as "no
-// reply" and the window closes when the call has returned. "Close" hides the window and
-// emits `closed`; the owner deletes it (never from inside a driver call).
+// reply" and the window closes when the call has returned. A press that would ask the console
+// meanwhile (Get Race, the arrows, "T", "Get by race #", the sessions, the download) is not run,
+// and the status line says the console is busy until the call has returned. "Close" hides the
+// window, closes its ports and emits `closed`; the owner deletes it (never from inside a driver
+// call). A driver that uses no port (Omega, IST) is lent none, and no port is opened for it.
 class TimingSystem : public QWidget
 {
     Q_OBJECT
 public:
     TimingSystem(Prompter &prompter, TimingHost &host, QWidget *parent = nullptr);
     ~TimingSystem() override;
+
+    // The status line of a press refused while a driver call waits for its console.
+    static QString busyMessage();
 
     void setDB(Database &db);
     // Takes the driver (none: nothing to press).
@@ -85,6 +91,9 @@ private:
     void noteRaceStepped();
     // A race is held for the event and heat the results tab shows.
     bool holdsShownRace() const;
+    // A driver call is under way (its console is awaited): the status line says the console is
+    // busy, and the press that would ask it again is not run.
+    bool refusedAsBusy();
     void updateButtons();
 
     Prompter &m_prompter;

@@ -12,8 +12,10 @@
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "platform/serial/SerialPort.h"
 #include "support/ConsoleSimulator.h"
 #include "timing/ColoTimer.h"
 #include "timing/DakTimer.h"
@@ -21,6 +23,8 @@
 #include "timing/dialogs/TimingSystem.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +35,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,6 +49,8 @@ enum class Kind { Colorado, Daktronics, BestBET, Omega, IST };
 constexpr float NT = 10000.0f;
 // Long, so that a console's answer on a busy machine is never taken for silence.
 constexpr int ReplyWaitMs = 10000;
+// The bound on waiting for an event the test needs.
+constexpr int EventBoundMs = 10000;
 
 // Lane l of heat h swims 1:0h.l0, so that the heats tell apart in the database.
 float laneTime(int heat, int lane)
@@ -199,9 +207,12 @@ private:
             m_heat = command.mid(5).toInt();
             reply = field3(m_heat) + field3(m_event) + field3(m_heat)
                 + QByteArray("12/13/26 10:15:02").leftJustified(17, ' ');
-            for (int lane = 1; lane <= 2; ++lane)
-                reply
-                    += QByteArray::number(60 + m_heat + 0.1 * lane, 'f', 2).rightJustified(8, ' ');
+            // A field for each of the pool's six lanes, blank where no one swam.
+            for (int lane = 1; lane <= 6; ++lane) {
+                reply += (lane <= 2 ? QByteArray::number(60 + m_heat + 0.1 * lane, 'f', 2)
+                                    : QByteArray())
+                             .rightJustified(8, ' ');
+            }
             race = true;
             break;
         }
@@ -226,8 +237,65 @@ private:
 };
 
 // A meet of one timed-final event (its key also its number) with two heats of two swimmers,
-// in one session, open in the main window with the event chosen on the Results tab, and its
-// timing system set to the console.
+// in one session, made at `path`; its event's key.
+int buildMeet2Heats(const QString &path)
+{
+    int event = 0;
+    {
+        ScriptedPrompter quiet;
+        ScriptedForms noForms;
+        MeetWorkspace builder(quiet, noForms);
+        EXPECT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+            meet.CreateMeet();
+            meet.setMeetname(QStringLiteral("Timing meet"));
+            meet.update();
+        }));
+    }
+    {
+        auto db = Database::open(path);
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES ('AAA', 'A')"));
+        const int team = int(db->lastInsertRowId());
+        db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
+                                "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
+                                "99, 100, 1, 0, -1)"));
+        event = int(db->lastInsertRowId());
+        for (int heat = 1; heat <= 2; ++heat) {
+            for (int lane = 1; lane <= 2; ++lane) {
+                db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                                        "VALUES ('Kim', ?, 'F', ?)"),
+                    { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
+                db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
+                                        "SeedCourse) VALUES (?, ?, 100, 1)"),
+                    { db->lastInsertRowId(), event });
+                db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
+                                        "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
+                                        "0, 0, 1, 1)"),
+                    { db->lastInsertRowId() });
+                db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
+                                        "(?, ?, ?)"),
+                    { db->lastInsertRowId(), heat, lane });
+            }
+        }
+        Sessions sessions;
+        sessions.setDB(*db);
+        sessions.openTable();
+        sessions.addEventToSession(
+            event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
+    }
+    return event;
+}
+
+// Chooses the meet's one event on the Results tab.
+void chooseTheEvent(Rivo6 &window)
+{
+    QListWidget *events = window.findChild<QListWidget *>(QStringLiteral("lsResEvents"));
+    EXPECT_EQ(events->count(), 1);
+    events->setCurrentRow(0);
+    window.resultsTab().loadEvent();
+}
+
+// That meet, open in the main window with the event chosen on the Results tab, and its timing
+// system set to the console.
 class Meet2Heats
 {
 public:
@@ -235,47 +303,7 @@ public:
     {
         forgetMeetToReopen();
         path = dir.filePath(QStringLiteral("timing.sqlite"));
-        {
-            ScriptedPrompter quiet;
-            ScriptedForms noForms;
-            MeetWorkspace builder(quiet, noForms);
-            EXPECT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
-                meet.CreateMeet();
-                meet.setMeetname(QStringLiteral("Timing meet"));
-                meet.update();
-            }));
-        }
-        {
-            auto db = Database::open(path);
-            db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES ('AAA', 'A')"));
-            const int team = int(db->lastInsertRowId());
-            db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
-                                    "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
-                                    "99, 100, 1, 0, -1)"));
-            event = int(db->lastInsertRowId());
-            for (int heat = 1; heat <= 2; ++heat) {
-                for (int lane = 1; lane <= 2; ++lane) {
-                    db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
-                                            "VALUES ('Kim', ?, 'F', ?)"),
-                        { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
-                    db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
-                                            "SeedCourse) VALUES (?, ?, 100, 1)"),
-                        { db->lastInsertRowId(), event });
-                    db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
-                                            "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
-                                            "0, 0, 1, 1)"),
-                        { db->lastInsertRowId() });
-                    db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
-                                            "(?, ?, ?)"),
-                        { db->lastInsertRowId(), heat, lane });
-                }
-            }
-            Sessions sessions;
-            sessions.setDB(*db);
-            sessions.openTable();
-            sessions.addEventToSession(
-                event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
-        }
+        event = buildMeet2Heats(path);
         const QDir folder(dir.path());
         if (kind == Kind::Omega) {
             // The console's first race in the file is another event's (a relay of event 9).
@@ -307,18 +335,16 @@ public:
         outputs.askCopies = [] { return ResultsTab::Copies {}; };
         outputs.doScoring = [](int, bool) {};
         tab->setOutputs(outputs);
-        QListWidget *events = window->findChild<QListWidget *>(QStringLiteral("lsResEvents"));
-        EXPECT_EQ(events->count(), 1);
-        events->setCurrentRow(0);
-        tab->loadEvent();
+        chooseTheEvent(*window);
     }
 
-    // "Save times..." on the tab, then each swimmer's stored result by heat and lane.
-    QMap<QPair<int, int>, float> saveTimes()
+    // "Save times..." on the tab, then each swimmer's stored result by heat and lane, in the
+    // meet at `meetPath` (this one's when none is given).
+    QMap<QPair<int, int>, float> saveTimes(const QString &meetPath = {})
     {
         window->findChild<QPushButton *>(QStringLiteral("SaveTimes"))->click();
         QMap<QPair<int, int>, float> stored;
-        auto db = Database::open(path);
+        auto db = Database::open(meetPath.isEmpty() ? path : meetPath);
         Statement &rows = db->prepare(QStringLiteral(
             "SELECT Seeding.Heat, Seeding.Lane, Results.Result FROM Results INNER JOIN Seeding "
             "ON Results.ResultKey = Seeding.ResultKey"));
@@ -335,6 +361,21 @@ public:
     std::unique_ptr<Rivo6> window;
     ResultsTab *tab = nullptr;
 };
+
+// The files of these names in `folder` that this program holds open.
+QStringList openFilesIn(const QString &folder, const QStringList &names)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    QStringList open;
+    for (const QString &fd :
+        fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfo target(QFileInfo(fds.filePath(fd)).symLinkTarget());
+        if (target.path() == root && names.contains(target.fileName()))
+            open << target.fileName();
+    }
+    return open;
+}
 
 // Heat h of the database holds its own times (or none); no heat ever holds another's.
 void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool heat2)
@@ -355,8 +396,9 @@ void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool h
 // the tab steps on to heat 2, where "<< Save this race" is off and the status line names both
 // heats; the Omega console's first race (another event's) is not offered when the window
 // opens. A Colorado or Daktronics console that answers late serves the window meanwhile: Save
-// is off then, and nothing pressed in between sends a request, so the reply read is the one
-// asked for. Heat 2's race then goes into heat 2, and heat 1's, read again, into heat 1.
+// is off then, nothing pressed in between sends a request (an arrow says the console is busy),
+// so the reply read is the one asked for. Heat 2's race then goes into heat 2, and heat 1's,
+// read again, into heat 1.
 TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
 {
     const struct
@@ -426,7 +468,9 @@ TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
                 const qsizetype asked = console.requests();
                 EXPECT_FALSE(save->isEnabled());
                 save->click();
+                // The arrow is not run, and not dropped without a word.
                 static_cast<QAbstractSpinBox *>(find("UpDown1"))->stepUp();
+                EXPECT_EQ(status->text(), TimingSystem::busyMessage());
                 // Even asked directly, the driver sends nothing inside the wait.
                 timing->timer()->readSplits();
                 EXPECT_EQ(console.requests(), asked);
@@ -531,4 +575,117 @@ TEST(TimingWindowOnAConsole, ARaceReadForThePrelimsIsNotOfferedToTheFinal)
     meet.window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(status->text().isEmpty());
+}
+
+// One console device on port 1: the Omega console, whose races the main window's capture takes
+// while the meet is timed by Omega, then a console of another kind. The Omega capture runs and
+// its race is saved; then the timing system changes, in the set-up of the same meet or by
+// opening a second meet timed by the other console. The capture lets go of the port and of the
+// meet's "timer.dat" and "omegat.dat" at once, so the other console is asked on that port at
+// the first Get Race, without a word of error, and its race is saved. The timing window,
+// opened for Omega before the capture's first tick, takes no port from it.
+TEST(TimingWindowOnAConsole, AfterOmegaASerialConsoleOnTheSamePortIsAskedAtOnce)
+{
+    const struct
+    {
+        Kind kind;
+        const char *name;
+        const char *option; // in the set-up dialog
+        const char *system;
+    } consoles[] = {
+        { Kind::Colorado, "Colorado", "opColorado", "COLORADO" },
+        { Kind::Daktronics, "Daktronics", "opDaktronics", "DAKTRONICS" },
+        { Kind::BestBET, "BestBET", "opBest", "BESTBET" },
+    };
+    for (const auto &c : consoles) {
+        for (const bool secondMeet : { false, true }) {
+            SCOPED_TRACE(std::string("Omega, then ") + c.name
+                + (secondMeet ? " in a second meet" : " in the same meet"));
+            Meet2Heats meet(c.kind);
+            Console console(c.kind, meet.window.get());
+            ASSERT_TRUE(console.sim->ok());
+            Rivo6 &window = *meet.window;
+            ASSERT_TRUE(SetupData().setTimingSystem(QStringLiteral("OMEGA")));
+            ASSERT_TRUE(SetupData().setTimingPort(1, 1));
+            window.TurnOnOmega();
+            auto *timer1 = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+            auto *com = window.findChild<SerialPort *>(QStringLiteral("Com"));
+            auto *openTiming = window.findChild<QPushButton *>(QStringLiteral("Timing_System"));
+            openTiming->click();
+            QPointer<TimingSystem> timing = window.findChild<TimingSystem *>();
+            ASSERT_FALSE(timing.isNull());
+            EXPECT_FALSE(timing->systemPort(1).isOpen());
+
+            // The capture ticks at once from here on.
+            timer1->setInterval(1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return com->isOpen(); }, EventBoundMs));
+            const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
+            console.sim->send(omegaRace(meet.event, 1));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return QFileInfo(raceFile).size() >= 118; }, EventBoundMs));
+            timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            ASSERT_TRUE(save->isEnabled());
+            save->click();
+            EXPECT_TRUE(meet.prompter.messages.empty());
+            expectStored(meet.saveTimes(), true, false);
+            // The save's own word on the heat without times.
+            meet.prompter.messages.clear();
+
+            QString timed = meet.path;
+            QTemporaryDir other;
+            if (secondMeet) {
+                timed = QDir(other.path()).filePath(QStringLiteral("second.sqlite"));
+                buildMeet2Heats(timed);
+                IniFile::write(QDir(other.path()).filePath(QStringLiteral("rivo6.ini")),
+                    QStringLiteral("Timing"), QStringLiteral("System"), QLatin1String(c.system));
+                window.openMeetDatabase(timed);
+                ASSERT_EQ(window.workspace().path(), timed);
+                chooseTheEvent(window);
+            } else {
+                QTimer::singleShot(0, &window, [&] {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    ASSERT_NE(modal, nullptr);
+                    modal->findChild<QRadioButton *>(QLatin1String(c.option))->click();
+                    modal->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+                    if (modal->isVisible())
+                        modal->close();
+                });
+                window.findChild<QAction *>(QStringLiteral("mnuSetMeet"))->trigger();
+                ASSERT_EQ(SetupData().getTimingSystem(), QLatin1String(c.system));
+            }
+            EXPECT_FALSE(timer1->isActive());
+            EXPECT_FALSE(com->isOpen());
+            EXPECT_EQ(openFilesIn(meet.dir.path(), { "timer.dat", "omegat.dat" })
+                          .join(", ")
+                          .toStdString(),
+                "");
+            // The Omega console's window is closed, and goes.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return timing.isNull(); }, EventBoundMs));
+
+            openTiming->click();
+            timing = window.findChild<TimingSystem *>();
+            ASSERT_FALSE(timing.isNull());
+            if (auto *colo = dynamic_cast<ColoTimer *>(timing->timer()))
+                colo->setReplyWait(ReplyWaitMs);
+            if (auto *dak = dynamic_cast<DakTimer *>(timing->timer()))
+                dak->setReplyWait(ReplyWaitMs);
+            EXPECT_TRUE(timing->systemPort(1).isOpen());
+            window.resultsTab().showNextHeat();
+            timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+            auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+            ASSERT_EQ(times->count(), 6);
+            EXPECT_EQ(times->item(0)->text(), QStringLiteral("1:02.10"));
+            save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            ASSERT_TRUE(save->isEnabled());
+            save->click();
+            QStringList said;
+            for (const auto &shown : meet.prompter.messages)
+                said << shown.text;
+            EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(), "");
+            expectStored(meet.saveTimes(timed), !secondMeet, true);
+            // The window's ports close before the console's terminal goes.
+            meet.window.reset();
+        }
+    }
 }

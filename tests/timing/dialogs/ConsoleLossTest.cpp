@@ -55,6 +55,9 @@ enum class Fault {
     UnaskedFrame, // heat 1's race came unasked while the window sat idle
     NoiseOfRaceLength, // random bytes as long as the proper reply answer the request
     IdleStream, // noise streamed while the window sat idle
+    // A Colorado frame that adds up but does not hold: its header announces lane records it
+    // lacks.
+    FrameThatDoesNotHold,
 };
 
 // The drivers' bound on a reply where a test waits out silence; everywhere else the bound is
@@ -62,6 +65,9 @@ enum class Fault {
 // reads what came within its half second, which its console here answers at once).
 constexpr int FailingWaitMs = 300;
 constexpr int AnswerWaitMs = 10000;
+// BestBET's pause serves no window events: it stays at the console's own half second where the
+// console answers.
+constexpr int BestBetPauseMs = 500;
 // The bound on waiting for an event the test needs.
 constexpr int EventBoundMs = 10000;
 
@@ -119,6 +125,12 @@ QByteArray faultReply(Kind kind, Fault fault, const QByteArray &proper)
         if (kind == Kind::Daktronics)
             return DakTimer::packet("90005");
         return bestBetReply("000", "000", "000", {}, "");
+    case Fault::FrameThatDoesNotHold: {
+        ColoRace race;
+        race.laneCount = 8;
+        race.lanes.append({ 61000, 61010 });
+        return coloFrame(race.racePayload());
+    }
     case Fault::NoiseOfRaceLength: {
         // The same bytes for a reply of the same length: a failure repeats.
         QRandomGenerator random(quint32(proper.size()));
@@ -288,7 +300,8 @@ public:
             driver = std::make_unique<DakTimer>(prompter, nullptr, 2);
             break;
         case Kind::BestBET:
-            driver = std::make_unique<BestBet>(&prompter);
+            // A pool of the two lanes its console sends.
+            driver = std::make_unique<BestBet>(&prompter, 2);
             break;
         case Kind::Omega:
             driver = std::make_unique<OmegaTimer>(m_folder.path());
@@ -332,6 +345,21 @@ public:
             colo->setReplyWait(msecs);
         if (auto *dak = dynamic_cast<DakTimer *>(m_driver))
             dak->setReplyWait(msecs);
+        if (auto *best = dynamic_cast<BestBet *>(m_driver))
+            best->setReplyWait(msecs == AnswerWaitMs ? BestBetPauseMs : msecs);
+    }
+
+    // The console answers the next requests as it should, except that the reply `cut.reply`
+    // names stops after its first `cut.at` bytes; the rest never comes.
+    void cutReply(qsizetype at, bool backups)
+    {
+        setWait(FailingWaitMs);
+        console->setAnswer([whole = answers(m_kind, Fault::None), at, backups, kind = m_kind](
+                               const QByteArray &command) mutable {
+            const QByteArray reply = whole(command);
+            const bool cut = backups ? command.mid(10, 3) == "203" : isRaceRequest(kind, command);
+            return cut ? reply.left(at) : reply;
+        });
     }
 
     // The console gives the race of every heat asked for; the Omega console sends this one, and
@@ -732,6 +760,27 @@ TEST_F(ConsoleLossTest, OneDriverMeetsFaultAfterFault)
     }
 }
 
+// A Colorado console that fails twice or more in a row before it answers again: one loss, said
+// once, also where a fault is a whole frame (it adds up) whose race does not hold.
+TEST_F(ConsoleLossTest, ColoradoSaysOneLossOnceThroughFaultsInARow)
+{
+    const FaultCase notHolding { Fault::FrameThatDoesNotHold, "a frame that does not hold", true,
+        false };
+    const QList<FaultCase> sequences[] = {
+        { halfReply, notHolding },
+        { notHolding, notHolding },
+        { silentOnce, notHolding, garbledOnce },
+        { notHolding, halfReply, vanishedMidWait },
+    };
+    for (const QList<FaultCase> &faults : sequences) {
+        std::string name;
+        for (const FaultCase &f : faults)
+            name += std::string(f.name) + ", ";
+        SCOPED_TRACE(name);
+        missAndComeBack(Kind::Colorado, faults, db());
+    }
+}
+
 // Bytes that are no reply to the Get Race made: another heat's race is said and not taken, noise
 // is a lost console, and what came while nothing was asked is dropped, so the race asked for is
 // read at once. A row is a console, a fault and how the Get Race ends: add rows for other faults
@@ -756,5 +805,88 @@ TEST_F(ConsoleLossTest, OnlyTheRaceAskedForIsRead)
     for (const ReadRow &row : rows) {
         SCOPED_TRACE(std::string(nameOf(row.kind)) + ", " + row.name);
         readAfterFault(row, db());
+    }
+}
+
+namespace {
+
+// Where the fields of each console's reply to a race request begin, as the bench's console
+// sends it (two lanes), counted in bytes from the reply's first: each is a place to cut it.
+struct CutPlaces
+{
+    Kind kind;
+    bool backups; // in the Daktronics reply with the backups, not in the race row
+    qsizetype size;
+    QList<qsizetype> fields;
+};
+
+const CutPlaces cutPlaces[] = {
+    // Length (2 bytes), then the payload's header: event, heat, 2 unused, race number (2),
+    // seconds, minutes, hours, unused, date (3), unused, lane records, splits, 31 unused; two
+    // lane records of lane byte, time (4) and backup (4); the check bytes (2).
+    { Kind::Colorado, false, 2 + 47 + 2 * 9 + 2,
+        { 1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18, 49, 50, 54, 58, 59, 63, 67, 68 } },
+    // SYN, address (8), SOH; code (3), last code (3), 8 characters, race (4), event (3), heat
+    // (2), two lanes of 9; EOT, check sum (2), ETB.
+    { Kind::Daktronics, false, 55, { 1, 9, 10, 13, 16, 24, 28, 31, 33, 42, 51, 52, 54 } },
+    // The same frame round code 160, 20 characters and the two lanes' backups.
+    { Kind::Daktronics, true, 55, { 1, 9, 10, 13, 33, 42, 51, 52, 54 } },
+    // Race, event, heat (3 each), date (17), two lanes of 8; no end mark.
+    { Kind::BestBET, false, 9 + 17 + 2 * 8, { 3, 6, 9, 26, 34 } },
+};
+
+// The field places, and `count` more drawn inside the fields from `seed`.
+QList<qsizetype> cutsOf(const CutPlaces &places, quint32 seed, int count)
+{
+    QList<qsizetype> cuts = places.fields;
+    QRandomGenerator random(seed);
+    while (cuts.size() < places.fields.size() + count) {
+        const qsizetype at = 1 + random.bounded(int(places.size) - 1);
+        if (!cuts.contains(at))
+            cuts << at;
+    }
+    return cuts;
+}
+
+} // namespace
+
+// A reply cut short anywhere, at every place where a field of the console's reply begins and at
+// seeded places inside its fields, holds no race: Get Race finds none, the loss is said once,
+// Save stays off and nothing is saved. The console's next whole reply is read and saved (it
+// ends the loss, so the next cut is said again). A driver that took a cut reply for the race
+// would list it here, with the date's or the missing fields' bytes as times.
+TEST_F(ConsoleLossTest, AReplyCutShortAtAnyFieldHoldsNoRace)
+{
+    constexpr quint32 Seed = 67;
+    constexpr int Drawn = 6;
+    for (const CutPlaces &places : cutPlaces) {
+        SCOPED_TRACE(std::string(nameOf(places.kind)) + (places.backups ? ", backups" : ""));
+        Bench bench(places.kind, db());
+        ASSERT_TRUE(bench.console->ok());
+        bench.serve(5, 2);
+        ASSERT_TRUE(bench.getRace(5, 2));
+        bench.window.setEventHeat(5, 1, 2);
+        int said = 0;
+        for (const qsizetype at : cutsOf(places, Seed, Drawn)) {
+            SCOPED_TRACE("cut after " + std::to_string(at) + " of " + std::to_string(places.size)
+                + " bytes, seed " + std::to_string(Seed));
+            ASSERT_LT(at, places.size);
+            bench.cutReply(at, places.backups);
+            EXPECT_FALSE(bench.getRace(5, 1));
+            EXPECT_EQ(bench.status(), ConsoleLoss::message());
+            EXPECT_EQ(bench.messages(), QStringList(++said, ConsoleLoss::message()));
+            EXPECT_FALSE(bench.driver()->holdsRace());
+            EXPECT_FALSE(bench.saveRace()->isEnabled());
+            bench.host.saved.clear();
+            bench.saveRace()->click();
+            EXPECT_TRUE(bench.host.saved.isEmpty());
+
+            bench.serve(5, 1);
+            ASSERT_TRUE(bench.getRace(5, 1));
+            EXPECT_TRUE(bench.status().isEmpty());
+            ASSERT_TRUE(bench.saveRace()->isEnabled());
+            bench.saveRace()->click();
+            expectSaved(places.kind, bench.host, 1);
+        }
     }
 }

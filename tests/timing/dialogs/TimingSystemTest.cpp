@@ -12,6 +12,7 @@
 #include "timing/TimingHost.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -59,11 +61,43 @@ public:
     int getEventNumber() override { return 5; }
     int getHeatNumber() override { return 2; }
     int getRaceNumber() override { return 17; }
-    QString nextSession() override { return QStringLiteral("next"); }
+    int getThisRace() override
+    {
+        calls << QStringLiteral("getThisRace");
+        return 0;
+    }
+    int GetNextRace() override
+    {
+        calls << QStringLiteral("GetNextRace");
+        if (during)
+            during();
+        return 0;
+    }
+    int GetPreviousRace() override
+    {
+        calls << QStringLiteral("GetPreviousRace");
+        return 0;
+    }
+    int GetRaceByNumber(int raceNumber) override
+    {
+        calls << QStringLiteral("GetRaceByNumber %1").arg(raceNumber);
+        return 0;
+    }
+    QString nextSession() override
+    {
+        calls << QStringLiteral("nextSession");
+        return QStringLiteral("next");
+    }
+    QString prevSession() override
+    {
+        calls << QStringLiteral("prevSession");
+        return {};
+    }
+    void DownLoadEvents(Meet &) override { calls << QStringLiteral("DownLoadEvents"); }
 
     bool found = true;
     bool held = false;
-    // Runs inside GetRace, as window events do while a console is awaited.
+    // Runs inside GetRace and GetNextRace, as window events do while a console is awaited.
     std::function<void()> during;
     QList<float> laneTimes;
     QStringList calls;
@@ -374,4 +408,63 @@ TEST_F(TimingSystemTest, NothingIsSavedWhileARaceIsRead)
     EXPECT_EQ(timer->calls, QStringList { QStringLiteral("GetRace 5 2") });
     EXPECT_TRUE(host.saved.isEmpty());
     EXPECT_TRUE(save->isEnabled());
+}
+
+// Whatever would ask the console again while a driver call waits for it is not run: the status
+// line says the console is busy, until the call under way has returned. A press dropped without
+// a word would leave the user waiting for a race never asked for.
+TEST_F(TimingSystemTest, APressDuringAConsoleWaitSaysTheConsoleIsBusy)
+{
+    RecordingTimer *timer = open(false, true);
+    window.setEventHeat(5, 2, 3);
+    QLabel *status = control<QLabel>(QStringLiteral("status"));
+    auto click = [this](const char *name) {
+        return [this, name] { control<QPushButton>(QLatin1String(name))->click(); };
+    };
+    auto *arrows = control<QAbstractSpinBox>(QStringLiteral("UpDown1"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> press;
+    } presses[] = {
+        { "up arrow", [&] { arrows->stepUp(); } },
+        { "down arrow", [&] { arrows->stepDown(); } },
+        { "Get Race", click("GetRace") },
+        { "T", click("thisRace") },
+        { "Get by race #", click("btRacenum") },
+        { "M+", click("btNext") },
+        { "M-", click("btPrev") },
+        { "Download events",
+            [&] { window.findChild<QAction *>(QStringLiteral("mnuDownload"))->trigger(); } },
+    };
+    // The call under way: a Get Race, or a step to the next race.
+    const struct
+    {
+        const char *name;
+        std::function<void()> call;
+        QString made;
+    } calls[] = {
+        { "during Get Race", click("GetRace"), QStringLiteral("GetRace 5 2") },
+        { "during a step", [&] { arrows->stepUp(); }, QStringLiteral("GetNextRace") },
+    };
+    for (const auto &c : calls) {
+        for (const auto &p : presses) {
+            SCOPED_TRACE(std::string(p.name) + " " + c.name);
+            QString said;
+            bool pressed = false;
+            timer->during = [&] {
+                // Once: the press itself may be a Get Race or a step.
+                if (std::exchange(pressed, true))
+                    return;
+                p.press();
+                said = status->text();
+            };
+            timer->calls.clear();
+            c.call();
+            timer->during = nullptr;
+            EXPECT_EQ(said, TimingSystem::busyMessage());
+            EXPECT_EQ(timer->calls, QStringList { c.made });
+            EXPECT_TRUE(status->text().isEmpty());
+        }
+    }
 }
