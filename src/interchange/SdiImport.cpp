@@ -838,19 +838,17 @@ void SDIFile::readE0Entry()
         base = rs.clubCode;
     const QString letter = rec.storedName(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
-    const QString sex = relaySex(rec);
     // The swimmer of the last D0 stays the one a D3 rewrites: a relay team is never renamed
     // by one.
-    if (teamName != rs.previousName || sex != rs.relaySexHeld) {
-        rs.previousName = teamName;
-        rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
-    }
+    rs.previousName = teamName;
 
     const int number = rec.number(27, 4);
     if (rs.ownFile && number > 0 && eventRow(number))
         rs.eventKey = number;
     else
         rs.eventKey = findRelayEvnum(false, number);
+    rs.relayTeamKey = relayTeamOf(
+        Characters::left(base, FirstNameSize), letter, relaySex(rec), std::max(rs.eventKey, 0));
     rs.seedTime = Sdi::readTime(rec.text(46, 8));
     rs.courseKey = Sdi::readCourse(rec.stored(54, 1));
     rs.relayEntered = rs.eventKey >= 1;
@@ -872,14 +870,23 @@ QString SDIFile::relaySex(const SdiRecord &rec)
     return sex == QLatin1String("X") ? QStringLiteral("N") : sex;
 }
 
-int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QString &sex)
+int SDIFile::relayTeamOf(
+    const QString &name, const QString &letter, const QString &sex, int eventKey)
 {
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
-    rs.relaySexHeld = sex;
-    const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
-    QString teamSex = sex;
-    return m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
+    // The E0 gives its event's sex, not the team's: the meet that wrote the file may hold the
+    // relay under a team of another sex (the desk's girls' and boys' teams in a mixed relay).
+    QSet<int> &taken = rs.relaysTaken[eventKey];
+    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken);
+    if (key == 0) {
+        const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
+        QString teamSex = sex;
+        key = m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
+    }
+    if (eventKey > 0)
+        taken.insert(key);
+    return key;
 }
 
 void SDIFile::readF0Record()

@@ -63,7 +63,8 @@ struct SDIFile::ReadState
     int courseKey = 1;
 
     int relayTeamKey = 0;
-    QString relaySexHeld; // the sex of the relay team of the last E0
+    // The relay teams the file's E0 records took so far, by event.
+    QHash<int, QSet<int>> relaysTaken;
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;
@@ -89,7 +90,6 @@ struct SDIFile::ReadState
     // The event columns of the D0 and E0 records whose event has prelims and finals in this
     // file (some record of it carries both times).
     QSet<QByteArray> finalsEvents;
-    QString relayNameHeld;
     QString statusShown; // the swimmer the status line names
     // The splits of the last G0 with their slot in it (blank slots left out), and the number
     // of slots it says the swim (or the relay leg) has.
