@@ -543,12 +543,10 @@ void SDIFile::readD3Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    // Only the first D3 after a D0, and taken as that swimmer's: a second D3, or one that names
-    // another swimmer than its D0's (a damaged file), changes nobody.
-    if (rs.swimmerKey <= 0 || rs.d3Read)
-        return;
-    rs.d3Read = true;
-    if (rs.rec != rs.ownD3 && (rs.rec == rs.adjacentD3 || !d3IsOwn(rec)))
+    // A D3 belongs to the D0 right before it, when taken as that swimmer's (readD0Swimmer). One
+    // after any other record (a second D3, a split's G0, a relay's F0), or one that names another
+    // swimmer than its D0's, stands where a damaged file put it and changes nobody.
+    if (rs.swimmerKey <= 0 || rs.rec != rs.ownD3)
         return;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
     if (!preferred.isEmpty())
@@ -707,23 +705,27 @@ void SDIFile::readD0Swimmer(bool create)
         const bool judged = d3->text(3, 14) == rs.judgedId
             && Characters::left(d3->name(17, 15), FirstNameSize) == rs.judgedPreferred;
         rs.ownD3 = (judged ? rs.judgedOwn : d3IsOwn(*d3)) ? d3 : nullptr;
+    } else {
+        rs.ownD3 = nullptr;
     }
-    rs.d3Read = false;
-    rs.adjacentD3 = d3;
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
         m_swimmers->setRelayOnly(true);
 
+    // A D0 is a swimmer's own swim: one whose event is a relay (a damaged file) enters her in
+    // no event, and she stays a swimmer (a relay team is an E0's); no relay event is added for
+    // one.
     const int number = rec.number(73, 4);
+    const bool relayColumns = rec.field(72, 1) != "H" && stroke().isRelay(rec.number(72, 1));
     if (rs.ownFile && number > 0 && eventRow(number))
         rs.eventKey = number;
     else
-        rs.eventKey = findEvnum(create, number);
+        rs.eventKey = findEvnum(create && !relayColumns, number);
     if (rs.eventKey > 0) {
         const EventRow *event = eventRow(rs.eventKey);
         if (event && stroke().isRelay(event->stroke))
-            m_swimmers->setRelayTeam();
+            rs.eventKey = 0;
     }
     rs.seedTime = Sdi::readSeed(seed, Sdi::isDiving(rec.field(72, 1)));
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));

@@ -43,11 +43,8 @@ struct SDIFile::ReadState
     // The first name and ID the D0's swimmer holds.
     QString storedFirst, storedId;
     bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
-    // The D3 right after the last D0 (null when none), and the same when it is taken as that
-    // swimmer's; whether a D3 was read since that D0.
-    const SdiRecord *adjacentD3 = nullptr;
+    // The D3 right after the last D0 when it is taken as that swimmer's (null when none).
     const SdiRecord *ownD3 = nullptr;
-    bool d3Read = false;
     // The ID and preferred name of the D3 that decided about the last D0's swimmer (empty when
     // none) and whether it was taken: the same D3 after the swimmer's next D0 is decided alike.
     QString judgedId, judgedPreferred;
