@@ -481,6 +481,58 @@ int Swimmers::findRelayTeam(const QString &letter, const QString &sex, int clubK
     return key;
 }
 
+int Swimmers::findEventRelayTeam(const QString &letter, const QString &eventSex, int eventKey,
+    int clubKey, const QSet<int> &taken)
+{
+    openTable();
+    const QString sex = eventSex.trimmed().isEmpty() ? defaultSex() : eventSex;
+    const QString mixed = QStringLiteral("N");
+    const bool anySex = sameNoCase(sex, mixed);
+    const QString lastName = asStored(lastRule(letter));
+    const QString storedSex = asStored(sex);
+    QList<int> teams; // that the event takes, in key order
+    if (const QList<ClubRow> *rows = clubRows(clubKey);
+        rows && comparesInMemory(lastName) && comparesInMemory(storedSex)) {
+        for (const ClubRow &row : *rows) {
+            if (row.relay && sameNoCase(row.last, lastName)
+                && (anySex || sameNoCase(row.sex, storedSex) || sameNoCase(row.sex, mixed)))
+                teams << row.key;
+        }
+    } else {
+        Statement &find = db().prepare(QStringLiteral(
+            "SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ? AND Lname = ? AND "
+            "IFNULL(RelayTeam, 0) <> 0 AND (? OR Sex = ? OR Sex = 'N') ORDER BY SwimmerKey"));
+        find.bindAll({ clubKey, lastRule(letter), anySex, sex });
+        while (find.step())
+            teams << find.intValue(0);
+        find.reset();
+    }
+    int entered = 0;
+    if (eventKey > 0) {
+        // A team holds a few entries, an event many: the swimmer's index is the one to use.
+        Statement &entry = db().prepare(
+            QStringLiteral("SELECT 1 FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? LIMIT 1"));
+        for (int team : std::as_const(teams)) {
+            entry.bindAll({ team, eventKey });
+            const bool found = entry.step();
+            entry.reset();
+            if (!found)
+                continue;
+            if (!taken.contains(team)) {
+                m_current = team;
+                return team;
+            }
+            if (entered == 0)
+                entered = team;
+        }
+    }
+    if (entered > 0) {
+        m_current = entered;
+        return entered;
+    }
+    return findRelayTeam(letter, sex, clubKey);
+}
+
 int Swimmers::addRelayTeam(
     const QString &name, const QString &letter, int age, QString &sex, int clubKey)
 {

@@ -69,6 +69,14 @@ public:
     // an empty sex is taken as the meet's DefSex and written back. The team becomes the table
     // swimmer.
     int findRelayTeam(const QString &letter, const QString &sex, int clubKey);
+    // The club's relay team of the letter that a relay event of the sex given swims: a mixed
+    // relay takes a team of either sex, as the entry desk enters its girls' and boys' teams in
+    // one, and a girls' or boys' relay a team of its sex or a mixed one. Of those, the team
+    // entered in the event (by key, one not `taken` first: a club's girls' and boys' "A" may
+    // both swim a mixed relay), else the one of the event's sex (findRelayTeam); 0 when none.
+    // An empty sex is taken as the meet's DefSex. The team becomes the table swimmer.
+    int findEventRelayTeam(const QString &letter, const QString &eventSex, int eventKey,
+        int clubKey, const QSet<int> &taken = {});
     int addRelayTeam(
         const QString &name, const QString &letter, int age, QString &sex, int clubKey);
     // A new row, as AddSwimmer adds one, without looking for one of the same name: for a

@@ -282,11 +282,13 @@ private:
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
-    // The sex of an E0's relay team as stored ("X" read as the mixed "N").
+    // The sex of an E0's relay event as stored ("X" read as the mixed "N").
     static QString relaySex(const SdiRecord &rec);
-    // The relay team of the current E0 in the club of the last C1, found by its letter and sex,
-    // else added with the name as first name.
-    int relayTeamOf(const QString &name, const QString &letter, const QString &sex);
+    // The relay team of the current E0 in the club of the last C1: of its letter, one the event
+    // (0 when none) takes, the one entered in it first and each once per file
+    // (Swimmers::findEventRelayTeam), else added with the name as first name and the event's
+    // sex.
+    int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
     int findRelayEvnum(bool create, int eventNumber);
     void logMissingEvent(int lowest, int highest, int distance, int strokeKey);
     // Results import.

@@ -543,12 +543,10 @@ void SDIFile::readD3Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    // Only the first D3 after a D0, and taken as that swimmer's: a second D3, or one that names
-    // another swimmer than its D0's (a damaged file), changes nobody.
-    if (rs.swimmerKey <= 0 || rs.d3Read)
-        return;
-    rs.d3Read = true;
-    if (rs.rec != rs.ownD3 && (rs.rec == rs.adjacentD3 || !d3IsOwn(rec)))
+    // A D3 belongs to the D0 right before it, when taken as that swimmer's (readD0Swimmer). One
+    // after any other record (a second D3, a split's G0, a relay's F0), or one that names another
+    // swimmer than its D0's, stands where a damaged file put it and changes nobody.
+    if (rs.swimmerKey <= 0 || rs.rec != rs.ownD3)
         return;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
     if (!preferred.isEmpty())
@@ -707,23 +705,27 @@ void SDIFile::readD0Swimmer(bool create)
         const bool judged = d3->text(3, 14) == rs.judgedId
             && Characters::left(d3->name(17, 15), FirstNameSize) == rs.judgedPreferred;
         rs.ownD3 = (judged ? rs.judgedOwn : d3IsOwn(*d3)) ? d3 : nullptr;
+    } else {
+        rs.ownD3 = nullptr;
     }
-    rs.d3Read = false;
-    rs.adjacentD3 = d3;
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
         m_swimmers->setRelayOnly(true);
 
+    // A D0 is a swimmer's own swim: one whose event is a relay (a damaged file) enters her in
+    // no event, and she stays a swimmer (a relay team is an E0's); no relay event is added for
+    // one.
     const int number = rec.number(73, 4);
+    const bool relayColumns = rec.field(72, 1) != "H" && stroke().isRelay(rec.number(72, 1));
     if (rs.ownFile && number > 0 && eventRow(number))
         rs.eventKey = number;
     else
-        rs.eventKey = findEvnum(create, number);
+        rs.eventKey = findEvnum(create && !relayColumns, number);
     if (rs.eventKey > 0) {
         const EventRow *event = eventRow(rs.eventKey);
         if (event && stroke().isRelay(event->stroke))
-            m_swimmers->setRelayTeam();
+            rs.eventKey = 0;
     }
     rs.seedTime = Sdi::readSeed(seed, Sdi::isDiving(rec.field(72, 1)));
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
@@ -838,19 +840,17 @@ void SDIFile::readE0Entry()
         base = rs.clubCode;
     const QString letter = rec.storedName(12, 1);
     const QString teamName = base + QLatin1Char(' ') + letter;
-    const QString sex = relaySex(rec);
     // The swimmer of the last D0 stays the one a D3 rewrites: a relay team is never renamed
     // by one.
-    if (teamName != rs.previousName || sex != rs.relaySexHeld) {
-        rs.previousName = teamName;
-        rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
-    }
+    rs.previousName = teamName;
 
     const int number = rec.number(27, 4);
     if (rs.ownFile && number > 0 && eventRow(number))
         rs.eventKey = number;
     else
         rs.eventKey = findRelayEvnum(false, number);
+    rs.relayTeamKey = relayTeamOf(
+        Characters::left(base, FirstNameSize), letter, relaySex(rec), std::max(rs.eventKey, 0));
     rs.seedTime = Sdi::readTime(rec.text(46, 8));
     rs.courseKey = Sdi::readCourse(rec.stored(54, 1));
     rs.relayEntered = rs.eventKey >= 1;
@@ -872,14 +872,23 @@ QString SDIFile::relaySex(const SdiRecord &rec)
     return sex == QLatin1String("X") ? QStringLiteral("N") : sex;
 }
 
-int SDIFile::relayTeamOf(const QString &name, const QString &letter, const QString &sex)
+int SDIFile::relayTeamOf(
+    const QString &name, const QString &letter, const QString &sex, int eventKey)
 {
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
-    rs.relaySexHeld = sex;
-    const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
-    QString teamSex = sex;
-    return m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
+    // The E0 gives its event's sex, not the team's: the meet that wrote the file may hold the
+    // relay under a team of another sex (the desk's girls' and boys' teams in a mixed relay).
+    QSet<int> &taken = rs.relaysTaken[eventKey];
+    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken);
+    if (key == 0) {
+        const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
+        QString teamSex = sex;
+        key = m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
+    }
+    if (eventKey > 0)
+        taken.insert(key);
+    return key;
 }
 
 void SDIFile::readF0Record()

@@ -43,11 +43,8 @@ struct SDIFile::ReadState
     // The first name and ID the D0's swimmer holds.
     QString storedFirst, storedId;
     bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
-    // The D3 right after the last D0 (null when none), and the same when it is taken as that
-    // swimmer's; whether a D3 was read since that D0.
-    const SdiRecord *adjacentD3 = nullptr;
+    // The D3 right after the last D0 when it is taken as that swimmer's (null when none).
     const SdiRecord *ownD3 = nullptr;
-    bool d3Read = false;
     // The ID and preferred name of the D3 that decided about the last D0's swimmer (empty when
     // none) and whether it was taken: the same D3 after the swimmer's next D0 is decided alike.
     QString judgedId, judgedPreferred;
@@ -63,7 +60,8 @@ struct SDIFile::ReadState
     int courseKey = 1;
 
     int relayTeamKey = 0;
-    QString relaySexHeld; // the sex of the relay team of the last E0
+    // The relay teams the file's E0 records took so far, by event.
+    QHash<int, QSet<int>> relaysTaken;
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;
@@ -89,7 +87,6 @@ struct SDIFile::ReadState
     // The event columns of the D0 and E0 records whose event has prelims and finals in this
     // file (some record of it carries both times).
     QSet<QByteArray> finalsEvents;
-    QString relayNameHeld;
     QString statusShown; // the swimmer the status line names
     // The splits of the last G0 with their slot in it (blank slots left out), and the number
     // of slots it says the swim (or the relay leg) has.

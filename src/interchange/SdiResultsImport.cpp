@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Field size of table Swimmer that the file's columns can exceed.
@@ -320,13 +322,9 @@ void SDIFile::readE0Result()
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
     const QString letter = rec.storedName(12, 1);
-    const QString teamName = base + QLatin1Char(' ') + letter;
-    const QString sex = relaySex(rec);
-    if (teamName != rs.relayNameHeld || sex != rs.relaySexHeld) {
-        rs.relayNameHeld = teamName;
-        rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
-    }
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
+    rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, relaySex(rec),
+        std::max(rs.relayEventKey, 0));
     // Legs and splits that follow a relay without an event belong to no swim.
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;

@@ -600,8 +600,8 @@ TEST_F(SdiImportTest, ASwimmerRenamedByItsD3IsFoundAgain)
     }
 }
 
-// A D3 after a relay record belongs to the swimmer of the last D0: the relay team keeps its
-// name and gets no ID.
+// A D3 after a relay's records follows no D0 of its own: the relay team keeps its name and gets
+// no ID, and so does the swimmer of the last D0.
 TEST_F(SdiImportTest, AD3AfterARelayLeavesTheRelayTeamAlone)
 {
     event("1", "F", 11, 12, 50, 1);
@@ -617,7 +617,7 @@ TEST_F(SdiImportTest, AD3AfterARelayLeavesTheRelayTeamAlone)
     EXPECT_EQ(db().scalar("SELECT Frname || '/' || LegalName || '/' || ID FROM Swimmer WHERE "
                           "Lname = 'Harper'")
                   .toString(),
-        "Annie/Ann/030714ANNBHARP");
+        "Ann//");
 }
 
 // What each file did, as the import counts it: what it stored, apart from the entries it found

@@ -14,9 +14,13 @@
 #include "support/MeetFixture.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -453,6 +457,162 @@ TEST(SdiRoundTrip, ResultsFileIntoItsOwnMeetChangesNothing)
     EXPECT_EQ(after, before);
     EXPECT_EQ(meet->scalar("SELECT COUNT(*) FROM Splits"), splitsBefore);
     AppPaths::setCurrentFolder({});
+}
+
+namespace {
+
+// The relay rows of a meet: its relay teams, their entries, swims and legs.
+QString relayRows(Database &db)
+{
+    const char *const relay = "Swimmer.SwimmerKey = Entry.SwimmerKey AND Swimmer.RelayTeam <> 0";
+    return QString("teams %1 entries %2 swims %3 legs %4")
+        .arg(db.scalar("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0").toInt())
+        .arg(db.scalar(QString("SELECT COUNT(*) FROM Entry JOIN Swimmer ON %1").arg(relay)).toInt())
+        .arg(db.scalar(QString("SELECT COUNT(*) FROM Results JOIN Entry ON Entry.Entrykey = "
+                               "Results.Entrykey JOIN Swimmer ON %1")
+                           .arg(relay))
+                 .toInt())
+        .arg(db.scalar("SELECT COUNT(*) FROM RelayNames").toInt());
+}
+
+// Each relay swim of a meet: its team (name, letter, sex), event, time and legs.
+QStringList relaySwims(Database &db)
+{
+    Statement &rows = db.prepare(
+        "SELECT Results.ResultKey, Swimmer.Frname || ' ' || Swimmer.Lname || ' ' || Swimmer.Sex "
+        "|| ' in ' || Events.EventNumber || ' ' || printf('%.2f', Results.Result) FROM Results "
+        "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+        "Entry.SwimmerKey JOIN Events ON Events.EventKey = Entry.EventKey WHERE "
+        "Swimmer.RelayTeam <> 0");
+    QList<std::pair<int, QString>> swims;
+    while (rows.step())
+        swims.append({ rows.intValue(0), rows.textValue(1) });
+    rows.reset();
+    QStringList out;
+    for (const auto &[key, swim] : swims)
+        out << swim + " " + legsOf(db, key);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// The entry desk makes relay teams "F" or "M" (it cannot make two teams of one name and letter,
+// so a club's girls' and boys' teams carry names of their own) and enters them in any relay, and
+// an import makes a mixed team that the desk may enter in a girls' relay; an E0 gives its
+// event's sex, not its team's. The program's results file and club entry file, read twice into
+// the meet that wrote them, bring every relay back to its own team and add nothing; read into a
+// fresh meet, once and again, they make one team per letter and event sex, as the import always
+// has (the file cannot tell two "A" relays of one club in one event apart: they are one there).
+TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
+{
+    struct Team
+    {
+        const char *name;
+        const char *sex;
+        QList<const char *> events; // by the event's sex: "F" girls', "M" boys', "N" mixed
+    };
+    const struct
+    {
+        const char *what;
+        QList<Team> teams;
+    } cases[] = {
+        { "girls' A in the mixed relay", { { "Sea Girls", "F", { "N" } } } },
+        { "boys' A in the mixed relay", { { "Sea Boys", "M", { "N" } } } },
+        { "girls' A and boys' A both in the mixed relay",
+            { { "Sea Girls", "F", { "N" } }, { "Sea Boys", "M", { "N" } } } },
+        { "mixed A in the girls' relay", { { "Sea SC", "N", { "F" } } } },
+        { "mixed A in the boys' and the mixed relay", { { "Sea SC", "N", { "M", "N" } } } },
+        { "girls' A and boys' A each in its own relay and both in the mixed one",
+            { { "Sea Girls", "F", { "F", "N" } }, { "Sea Boys", "M", { "M", "N" } } } },
+        { "mixed A in the girls' relay, girls' A in the mixed one",
+            { { "Sea SC", "N", { "F" } }, { "Sea Girls", "F", { "N" } } } },
+        { "girls' A and mixed A both in the girls' relay",
+            { { "Sea Girls", "F", { "F" } }, { "Sea SC", "N", { "F" } } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+        Database &db = *source;
+        const QHash<QString, int> events { { "F", addTestEvent(db, "11", "F", 0, 99, 200, 6) },
+            { "M", addTestEvent(db, "12", "M", 0, 99, 200, 6) },
+            { "N", addTestEvent(db, "13", "N", 0, 99, 200, 6) } };
+        team clubs;
+        clubs.setDB(db);
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db);
+        QList<int> kids;
+        for (int k = 1; k <= 8; ++k) {
+            QString sex = k <= 4 ? "F" : "M";
+            kids << swimmers.AddSwimmer("Kid", "", QString("Leg%1").arg(k), "Kid", 11,
+                QDate(2014, 1, k), sex, QString("0101%1KID").arg(13 + k), club,
+                { .attached = true, .relayTeam = false });
+        }
+        Entry entry;
+        entry.setDB(db);
+        RelayNames legs;
+        legs.setDB(db);
+        // A fresh meet holds a team of each relay's sex, and a relay "A" of each event.
+        QSet<QString> relays;
+        int lane = 0;
+        for (const Team &t : c.teams) {
+            QString sex = t.sex;
+            const int relayTeam = swimmers.AddSwimmer(t.name, "", "A", "", 0, QDate::currentDate(),
+                sex, "", club, { .attached = true, .relayTeam = true });
+            for (const char *eventSex : t.events) {
+                ++lane;
+                const int swim = entry.AddSwimmer(
+                    relayTeam, events.value(eventSex), 1, 150.0f + float(lane), 1, lane);
+                db.exec("UPDATE Results SET Result = ? WHERE ResultKey = ?",
+                    { 140.0f + float(lane), swim });
+                for (int leg = 1; leg <= 4; ++leg)
+                    legs.addRelayKid(swim, kids.at((lane + leg) % kids.size()), leg);
+                relays.insert(eventSex);
+            }
+        }
+        const QString fresh = QString("teams %1 entries %1 swims %1 legs %2")
+                                  .arg(relays.size())
+                                  .arg(4 * relays.size());
+        const QString rows = relayRows(db);
+        const QStringList swims = relaySwims(db);
+        const struct
+        {
+            const char *what;
+            std::function<void(Database &)> read;
+        } files[] = {
+            { "results file",
+                [path = resultsFileOf(db, { club }, dir.path())](
+                    Database &meet) { importResults(meet, path); } },
+            { "club entry file",
+                [paths = clubEntryFiles(db, { club }, dir.path())](
+                    Database &meet) { importEntries(meet, paths); } },
+        };
+        for (const auto &f : files) {
+            SCOPED_TRACE(f.what);
+            auto other = MeetFixture::createMeet(dir.filePath(QString("%1.sqlite").arg(f.what)));
+            copyEvents(db, *other, true);
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                f.read(db);
+                EXPECT_EQ(relayRows(db).toStdString(), rows.toStdString());
+                EXPECT_EQ(relaySwims(db).join('\n').toStdString(), swims.join('\n').toStdString());
+                f.read(*other);
+                EXPECT_EQ(relayRows(*other).toStdString(), fresh.toStdString());
+                EXPECT_EQ(other
+                              ->scalar("SELECT COUNT(*) FROM Entry JOIN Swimmer ON "
+                                       "Swimmer.SwimmerKey = Entry.SwimmerKey JOIN Events ON "
+                                       "Events.EventKey = Entry.EventKey WHERE "
+                                       "Swimmer.Sex <> Events.Sex")
+                              .toInt(),
+                    0);
+            }
+        }
+        AppPaths::setCurrentFolder({});
+    }
 }
 
 // A prelims/finals 400 relay whose final has a leg who did not swim the prelim (LegFive in

@@ -42,6 +42,10 @@ QByteArray f0(const QByteArray &name, const QByteArray &id)
         { { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 76, "F" }, { 93, id } });
 }
 
+// The splits of the swim before it: 25s of a 50.
+const QByteArray G0 = columns({ { 1, "G0" }, { 3, "1" }, { 16, "Lee, Amy" }, { 56, "1" },
+    { 57, "2" }, { 59, "25" }, { 63, "C" }, { 64, "14.50" }, { 72, "30.00" }, { 144, "F" } });
+
 const QByteArray A0
     = columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" }, { 12, "02" }, { 44, "Other Maker" } });
 const QByteArray C1 = columns(
@@ -236,8 +240,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             "Will/William///40.00/leg" },
         { "a preferred name its columns cut",
             { d0("Turner, Maximilian-Josef", "", "40.00"), d3("", "Maximilian-Jose") },
-            "Maximilian-Josef////40.00/",
-            { { "Maximilian-Josef", "Turner", "" } } },
+            "Maximilian-Josef////40.00/", { { "Maximilian-Josef", "Turner", "" } } },
         { "namesakes, one with an ID, one without",
             { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "", "30.00"),
                 d3("010114AMYXLEE", "Amy") },
@@ -257,6 +260,16 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             "Amy/Amy///30.00/" },
         { "a second D3 with another ID",
             { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), d3("020215AMYXLEE", "") },
+            "Amy/Amy//010114AMYXLEE/30.00/" },
+        // A D3 belongs to the D0 right before it: one that another record parts from her later
+        // D0 (a split's G0, a leg's F0 without its relay) is a damaged file's.
+        { "another ID after her later D0 and a split's G0",
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", "Amy"), d0("Lee, Amy", "", "30.00"),
+                G0, d3("020215BEAXLEE", "Bea") },
+            "Amy/Amy//010114AMYXLEE/30.00/" },
+        { "another ID after her later D0 and a leg's F0",
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", "Amy"), d0("Lee, Amy", "", "30.00"),
+                f0("Lee, Amy", "010114AMYXLEE"), d3("020215BEAXLEE", "Bea") },
             "Amy/Amy//010114AMYXLEE/30.00/" },
         { "a stray D3 with another swimmer's ID",
             { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", ""),
@@ -291,6 +304,60 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 const SdiImportResult result = import(bytes, results);
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
                 EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
+            }
+        }
+    }
+}
+
+// A D0 is a swimmer's own swim. One whose event is a relay (a damaged file: a relay's event
+// columns, or the maker's own event key of a relay) enters her in no event, adds none and
+// leaves her a swimmer: each file read three times by either import holds her once, with her
+// other swims.
+TEST_F(SdiSwimmerNamesTest, AD0OfARelayEventLeavesHerASwimmer)
+{
+    auto relayD0 = [](const QByteArray &name, const QByteArray &distance) {
+        return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 64, "11" },
+            { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, "6" }, { 77, "1112" },
+            { 89, "2:00.00" }, { 97, "Y" }, { 116, "2:00.00" }, { 124, "Y" } });
+    };
+    // Key 2 is the meet's relay: the maker's own number in the 50 free's D0.
+    QByteArray ownKeyOfTheRelay = d0("Lee, Amy", "", "30.00");
+    ownKeyOfTheRelay.replace(72, 1, "2");
+    const QByteArray ownA0
+        = columns({ { 1, "A0" }, { 3, "1" }, { 12, "02" }, { 44, "QVR Poolwick" }, { 64, "QVR" } });
+    const struct
+    {
+        const char *what;
+        QByteArray a0;
+        QList<QByteArray> records;
+        QString swimmers; // as swimmersOf lists them
+    } cases[] = {
+        { "the meet's relay after her 50 free", A0,
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), relayD0("Lee, Amy", "200") },
+            "Amy/Amy//010114AMYXLEE/30.00/" },
+        { "a relay the meet lacks, her only swim", A0,
+            { relayD0("Harper, Ann", "400"), d3("030714ANNXHARP", "") },
+            "Ann/Ann//030714ANNXHARP//" },
+        { "the maker's own key of the relay", ownA0, { ownKeyOfTheRelay }, "Amy/////" },
+    };
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const char *table :
+                { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            QByteArray bytes = line(c.a0) + line(C1);
+            for (const QByteArray &record : c.records)
+                bytes += line(record);
+            bytes += line(Z0);
+            for (int reading = 1; reading <= 3; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(bytes, results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
+                EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 0);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 2);
             }
         }
     }
