@@ -218,7 +218,7 @@ TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
             ASSERT_EQ(file.size(), 5);
             EXPECT_TRUE(file.at(4).endsWith(QStringLiteral(
                 ": Fast group:  1. Grace Lee, ABC, 30.00;  2. Chloe Lee, ABC, 30.50; "
-                " 3. Ema Lee, ABC, 31.20; Slow group:  1. Zoe Lee, ABC, 31.00; "
+                " 3. Ema Lee, ABC, 31.20; Dora Lee, ABC, DQ; Slow group:  1. Zoe Lee, ABC, 31.00; "
                 " 2. Nora Lee, ABC, 31.50;  3. Fay Lee, ABC, 32.00; "
                 " 4. Gil Lee, ABC, 32.50; ")))
                 << file.at(4);

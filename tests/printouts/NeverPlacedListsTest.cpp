@@ -181,7 +181,7 @@ TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
             { "1 Ann A", "Tie Bea B", "3 Cai C", "- Eve E", "- Dee D", "1 Fay F", "2 Gia G",
                 "7 Hal H", "1 Fay F", "2 Gia G", "3 Hal H" } },
         { "press results", [this] { return pressResults(); },
-            { "1 Ann A", "1 Bea B", "3 Cai C", "1 Fay F", "2 Gia G", "7 Hal H" } },
+            { "1 Ann A", "1 Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "7 Hal H" } },
         { "web result pages", [this] { return webPages(); },
             { "1 Ann A", "Tie Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "7 Hal H",
                 "1 Fay F", "2 Gia G", "3 Hal H" } },
