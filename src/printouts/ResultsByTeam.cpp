@@ -1,8 +1,10 @@
 #include "printouts/ResultsByTeam.h"
 
 #include "foundation/Dates.h"
+#include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
@@ -10,8 +12,11 @@
 #include "platform/db/Recordset.h"
 #include "print/clsPrinters.h"
 #include "scoring/PlacesShown.h"
+#include "scoring/Scoring.h"
 
 #include <QHash>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +56,7 @@ struct Final
 {
     float result = 0;
     int place = 0;
+    QString group; // the group whose place it is, at the two and three levels
     bool dq = false;
     bool best = false;
 };
@@ -89,6 +95,35 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             row.getInt(QStringLiteral("raceType")), row.getInt(QStringLiteral("ResultKey")),
             row.getInt(QStringLiteral("Place")), result, dq);
     };
+    // At the two and three levels each group is placed from 1: a place is printed with the
+    // name of its group, or two swimmers of one event would both read "1". The groups of an
+    // event's round are worked out once, when a swim of it is first printed.
+    const QString level = SetupData().getScoreLevel();
+    const bool levels = level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
+    std::unique_ptr<Scoring> scoring;
+    QHash<QPair<int, bool>, QHash<int, QString>> groupNames;
+    const auto groupOf = [&](const Recordset &row) -> QString {
+        if (!levels)
+            return {};
+        const int eventKey = row.getInt(QStringLiteral("EventKey"));
+        const bool final = row.getInt(QStringLiteral("raceType")) == racetype::Final;
+        const QPair<int, bool> round(eventKey, final);
+        auto it = groupNames.find(round);
+        if (it == groupNames.end()) {
+            if (!scoring) {
+                scoring = std::make_unique<Scoring>();
+                scoring->setDB(db);
+            }
+            const Scoring::LevelGroups groups = scoring->levelGroupsOf(eventKey, final);
+            QHash<int, QString> names;
+            for (std::size_t g = 0; g < groups.resultKeys.size(); ++g) {
+                for (const int key : groups.resultKeys[g])
+                    names.insert(key, groups.names.value(int(g)));
+            }
+            it = groupNames.insert(round, names);
+        }
+        return it->value(row.getInt(QStringLiteral("ResultKey")));
+    };
 
     bool firstSwimmer = true;
     for (const QString &code : teamCodes) {
@@ -100,8 +135,9 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
                 finalRows.getInt(QStringLiteral("EventKey")));
             const float result = finalRows.getSingle(QStringLiteral("Result"));
             const bool dq = times::disqualified(result, finalRows.getBool(QStringLiteral("DQ")));
+            const int place = placeOf(finalRows, result, dq);
             finals.insert(key,
-                { result, placeOf(finalRows, result, dq), dq,
+                { result, place, place > 0 ? groupOf(finalRows) : QString(), dq,
                     finalRows.getBool(QStringLiteral("Best")) });
         }
         finalRows.close();
@@ -154,6 +190,7 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             printer.Tabbit(30);
             printer.lPrint(formatted(result, dq));
             int place = placeOf(rows, result, dq);
+            QString group = place > 0 ? groupOf(rows) : QString();
 
             printer.Tabbit(45);
             const auto final = finals.constFind(QPair<int, int>(swimmer, eventKey));
@@ -162,19 +199,27 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
                 if (final->dq || isTime(final->result))
                     printer.lPrint(formatted(final->result, final->dq));
                 place = final->place;
+                group = final->group;
             }
             printer.Tabbit(55);
             printer.lPrint(QLatin1Char('(')
                 + formatted(rows.getSingle(QStringLiteral("SeedTime")), false) + QLatin1Char(')'));
-            // The place of the swim that counts (the final when there is one); a swim without
-            // one (disqualified, not swum yet) shows none.
+            // The place of the swim that counts (the final when there is one), with its group
+            // where the level places in groups; a swim without one (disqualified, not swum
+            // yet) shows none.
             printer.Tabbit(65);
             if (place > 0)
-                printer.lPrint(Str(place));
-            printer.Tabbit(70);
+                printer.lPrint(
+                    Str(place) + (group.isEmpty() ? QString() : QLatin1Char(' ') + group));
             const bool finalBest = hasFinal && isTime(final->result) && !final->dq && final->best;
-            if (!dq && (rows.getBool(QStringLiteral("Best")) || finalBest))
+            if (!dq && (rows.getBool(QStringLiteral("Best")) || finalBest)) {
+                // After a group's name that reaches past its column, a blank apart.
+                if (printer.X() < 70 * printer.textWidth(QStringLiteral("n")))
+                    printer.Tabbit(70);
+                else
+                    printer.lPrint(QStringLiteral(" "));
                 printer.lPrint(QStringLiteral("*Best*"));
+            }
             printer.newLine();
         }
         rows.close();
