@@ -21,7 +21,7 @@
 namespace {
 
 // The swims of one club in individual events (strokes 1 to 5), not scratched, with a Result
-// below the no-time code (a final not yet swum holds 0 and is listed); a disqualified final
+// below the no-time code (a final not yet swum holds 0 and is listed); a disqualified swim
 // (by its flag, or by "DQ" typed as its time) is listed whatever its Result holds. A final swim
 // seeded outside lanes 1 to 10 (an alternate in lanes 11 to 15, or a swimmer left at heat 0 who did
 // not make the final) is no final swim: the swimmer did not swim it.
@@ -40,8 +40,7 @@ QString clubRows(const char *raceTypes)
         "JOIN Events ON Events.EventKey = Entry.EventKey "
         "JOIN Strokes ON Strokes.strokeKey = Events.strokeKey "
         "WHERE Teams.TeamCode = ? "
-        "AND (Results.Result < 10000 OR (Results.raceType = 3 "
-        "AND (Results.DQ <> 0 OR Results.Result = 20000))) "
+        "AND (Results.Result < 10000 OR Results.DQ <> 0 OR Results.Result = 20000) "
         "AND Events.strokeKey <= 5 "
         "AND Results.Scratch = 0 AND Results.raceType IN (%1) "
         "AND (Results.raceType <> 3 OR NOT EXISTS (SELECT 1 FROM Seeding "
@@ -185,8 +184,8 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             }
             printer.lPrint(*heading);
 
-            const bool dq = rows.getBool(QStringLiteral("DQ"));
             const float result = rows.getSingle(QStringLiteral("Result"));
+            const bool dq = times::disqualified(result, rows.getBool(QStringLiteral("DQ")));
             printer.Tabbit(30);
             printer.lPrint(formatted(result, dq));
             int place = placeOf(rows, result, dq);

@@ -165,8 +165,8 @@ protected:
 } // namespace
 
 // Each list shows the places that the placing would store (ties, disqualified swims and the
-// final heats as the placing takes them), and shows the same once the placing has run and
-// stored them.
+// final heats as the placing takes them), shows the same once the placing has run and stored
+// them, and still the same where a disqualified swim or one without a time holds a place.
 TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
 {
     swimTheMeet();
@@ -203,6 +203,14 @@ TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
     placeTheMeet();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("placed: ") + c.list);
+        EXPECT_EQ(c.show(), c.places);
+    }
+
+    // A swim that cannot take a place shows none, whatever a placing left stored before its
+    // time was corrected (disqualified, or no time).
+    db->exec(QStringLiteral("UPDATE Results SET Place = 1 WHERE DQ <> 0 OR Result >= 10000"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("a stale place stored: ") + c.list);
         EXPECT_EQ(c.show(), c.places);
     }
 }
