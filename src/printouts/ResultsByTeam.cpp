@@ -207,9 +207,11 @@ void print(Database &db, clsPrinters &printer, const QStringList &teamCodes)
             // where the level places in groups; a swim without one (disqualified, not swum
             // yet) shows none.
             printer.Tabbit(65);
-            if (place > 0)
-                printer.lPrint(
-                    Str(place) + (group.isEmpty() ? QString() : QLatin1Char(' ') + group));
+            if (place > 0) {
+                printer.lPrint(Str(place));
+                if (!group.isEmpty())
+                    printer.lPrint(QLatin1Char(' ') + group);
+            }
             const bool finalBest = hasFinal && isTime(final->result) && !final->dq && final->best;
             if (!dq && (rows.getBool(QStringLiteral("Best")) || finalBest)) {
                 // After a group's name that reaches past its column, a blank apart.

@@ -333,14 +333,19 @@ TEST_F(LevelGroups, EveryGroupIsNamedWhereNoNameIsStored)
             for (const RecordingPrinter::Page &page : paper->allPages()) {
                 const RecordingPrinter::Text *heading = page.find(QStringLiteral("Place"));
                 ASSERT_TRUE(heading);
+                // The texts of the swimmer's event line from the place column on, but for
+                // "*Best*".
                 QString name;
                 for (const RecordingPrinter::Text &t : page.texts) {
                     if (t.text.endsWith(QStringLiteral(" Lee 12")))
                         name = t.text.section(u' ', 0, 0);
-                    else if (&t != heading && t.x == heading->x)
-                        places[name] = t.text.trimmed();
+                    else if (&t != heading && t.x >= heading->x && !name.isEmpty()
+                        && t.text != QStringLiteral("*Best*"))
+                        places[name] += t.text;
                 }
             }
+            for (auto &[name, place] : places)
+                place = place.simplified();
             EXPECT_EQ(places, l.byTeam);
         }
     }
