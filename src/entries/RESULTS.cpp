@@ -287,11 +287,11 @@ Recordset RESULTS::getPrelimResults(int eventKey)
                    "Results.DQ, Results.Result, Results.Place, Results.raceType, Seeding.Heat, "
                    "Seeding.Lane, Seeding.SeedKey, ")
             + sql(Keys) + QLatin1Char(' ') + sql(SeedingJoin)
-            + sql("WHERE Results.Result < 10000 AND Results.raceType = ? "
-                  "AND Entry.EventKey = ? AND Results.Scratch = 0 "
+            + sql("WHERE (Results.Result < 10000 OR Results.DQ <> 0 OR Results.Result = 20000) "
+                  "AND Results.raceType = ? AND Entry.EventKey = ? AND Results.Scratch = 0 "
                   "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ")
-            + (diving ? sql("ORDER BY Results.DQ DESC, Results.Result DESC, Results.Place, "
-                            "Results.ResultKey")
+            + (diving ? sql("ORDER BY Results.DQ DESC, ") + divingDescending("Results.Result")
+                        + sql(", Results.Place, Results.ResultKey")
                       : sql("ORDER BY Results.DQ DESC, Results.Result, Results.Place, "
                             "Results.ResultKey"));
     });

@@ -73,7 +73,7 @@ public:
     // The result lists carry the place the placing stored ("Place", 0 for none), which also
     // orders equal results. getFinalsAndPrelims lists a disqualified final (by its flag, or by
     // "DQ" typed as its time) whatever its result holds (no time too), as the placing of the
-    // final heats takes it.
+    // final heats takes it; getPrelimResults a disqualified first swim likewise.
     Recordset getPrelimResults(int eventKey);
     Recordset getResults(int eventKey);
     Recordset getFinalsAndPrelims(int eventKey);

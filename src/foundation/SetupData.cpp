@@ -554,6 +554,20 @@ bool SetupData::putScoreGroupName(int group, const QString &name)
 {
     return putMeet(kScoring, QStringLiteral("Group") + Str(group), name);
 }
+QString SetupData::scoreGroupTitle(int group, int groups) const
+{
+    return scoreGroupTitle(getScoreGroupName(group), group, groups);
+}
+QString SetupData::scoreGroupTitle(const QString &name, int group, int groups)
+{
+    if (!name.trimmed().isEmpty())
+        return name;
+    if (group <= 1)
+        return QStringLiteral("Fast group");
+    if (group == 2 && groups >= 3)
+        return QStringLiteral("Middle group");
+    return QStringLiteral("Slow group");
+}
 bool SetupData::putScoreBase(const QString &basis)
 {
     return putMeet(kScoring, QStringLiteral("Basis"), basis);

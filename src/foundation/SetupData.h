@@ -184,6 +184,14 @@ public:
     // Name of place group n (key "Group" + Str(n): "Group 2").
     QString getScoreGroupName(int group) const;
     bool putScoreGroupName(int group, const QString &name);
+    // The name that heads group n (1 the fastest) of a type of places with `groups` groups on
+    // paper and on the web: the stored name, or where it is blank (a meet set to two or three
+    // levels keeps empty names until someone types them) the one the place-and-score window
+    // offers, "Fast group", "Middle group" (the middle of three) or "Slow group".
+    QString scoreGroupTitle(int group, int groups) const;
+    // The name shown for a group whose name is blank: `name` when it holds more than blanks,
+    // else the offered name of group n of `groups`.
+    static QString scoreGroupTitle(const QString &name, int group, int groups);
     bool putScoreBase(const QString &basis);
     int getScoreHeats() const; // default 1
     bool setScoreHeats(int heats);

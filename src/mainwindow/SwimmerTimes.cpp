@@ -2,6 +2,7 @@
 
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
+#include "scoring/Scoring.h"
 
 namespace SwimmerTimes {
 
@@ -12,7 +13,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
     case Show::SeedTimes:
         sql = QStringLiteral(
             "SELECT Events.EventNumber, Events.Distance, Strokes.strokeName, Entry.EntryKey, "
-            "Entry.SeedTime, 0, NULL, 0, NULL, Events.StrokeKey "
+            "Entry.SeedTime, 0, NULL, 0, NULL, Events.StrokeKey, Events.EventKey "
             "FROM (Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey "
             "WHERE Entry.SwimmerKey = ? ORDER BY Events.EventKey, Entry.EntryKey");
@@ -20,7 +21,8 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
     case Show::ResultTimes:
         sql = QStringLiteral(
             "SELECT Events.EventNumber, Events.Distance, Strokes.strokeName, Entry.EntryKey, "
-            "Entry.SeedTime, Results.ResultKey, Results.Result, 0, NULL, Events.StrokeKey "
+            "Entry.SeedTime, Results.ResultKey, Results.Result, 0, NULL, Events.StrokeKey, "
+            "Events.EventKey "
             "FROM ((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey) "
             "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
@@ -31,7 +33,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
         sql = QStringLiteral(
             "SELECT Events.EventNumber, Events.Distance, Strokes.strokeName, Entry.EntryKey, "
             "Entry.SeedTime, Results.ResultKey, Results.Result, Results_1.ResultKey, "
-            "Results_1.Result, Events.StrokeKey "
+            "Results_1.Result, Events.StrokeKey, Events.EventKey "
             "FROM (((Events INNER JOIN Entry ON Events.EventKey = Entry.EventKey) "
             "INNER JOIN Strokes ON Events.StrokeKey = Strokes.strokeKey) "
             "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
@@ -56,6 +58,7 @@ QList<Row> rows(Database &db, int swimmerKey, Show show)
         row.finalKey = stmt.intValue(7);
         row.final = float(stmt.doubleValue(8));
         row.strokeKey = stmt.intValue(9);
+        row.eventKey = stmt.intValue(10);
         out.append(row);
     }
     return out;
@@ -82,6 +85,37 @@ void writeResult(Database &db, int resultKey, float result)
 {
     db.exec(
         QStringLiteral("UPDATE Results SET Result = ? WHERE ResultKey = ?"), { result, resultKey });
+}
+
+Placed placed(Database &db, int eventKey)
+{
+    Statement &q = db.prepare(QStringLiteral(
+        "SELECT Events.Final, Events.Scoring, "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType = 3 AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0) "
+        "FROM Events WHERE Events.EventKey = ?1"));
+    q.bind(1, eventKey);
+    Placed out;
+    if (q.step()) {
+        const bool finals = q.intValue(0) != 0;
+        const bool points = q.intValue(4) != 0;
+        out.firstSwims = q.intValue(2) != 0 || (!finals && points);
+        out.finals = finals && (q.intValue(3) != 0 || points);
+        out.firstSwimsScore = !finals && q.intValue(1) != 0;
+    }
+    q.reset();
+    return out;
+}
+
+void placeAgain(Scoring &scoring, int eventKey, const Placed &placed)
+{
+    if (placed.firstSwims)
+        scoring.doScoring(eventKey, placed.firstSwimsScore);
+    if (placed.finals)
+        scoring.doScoring(eventKey, true);
 }
 
 } // namespace SwimmerTimes

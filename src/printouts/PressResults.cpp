@@ -8,6 +8,7 @@
 #include "foundation/VbText.h"
 #include "foundation/racetype.h"
 #include "foundation/stroke.h"
+#include "foundation/times.h"
 #include "meet/Events.h"
 #include "meet/RelayNames.h"
 #include "platform/db/Recordset.h"
@@ -16,6 +17,10 @@
 #include "printouts/PressScores.h"
 #include "scoring/PlacesShown.h"
 #include "scoring/Scoring.h"
+
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -48,19 +53,24 @@ struct PressEvent
     QList<int> counts; // 1 an individual place, 2 a relay place (one a printed line), 0 a name
 };
 
-// The entry of the cursor's row: its place, name, club and time; on paper a relay shows
-// its legs' short names in brackets, in the file the names with ages in parentheses.
+// The entry of the cursor's row: its place (none for a disqualified swim), name, club and
+// time ("DQ" for a disqualified swim); on paper a relay shows its legs' short names in
+// brackets, in the file the names with ages in parentheses.
 void addEntry(
     PressEvent &out, RESULTS &results, const Recordset &rows, int place, bool relay, bool forFile)
 {
     DTimes &time = results.timeFormatter();
-    QString text = Str(place) + QStringLiteral(". ");
+    QString text = place > 0 ? Str(place) + QStringLiteral(". ") : QString();
     if (!relay)
         text += rows.getText(QStringLiteral("Frname")) + QLatin1Char(' ')
             + rows.getText(QStringLiteral("Lname")) + QStringLiteral(", ");
     text += pressTeamName(rows) + QStringLiteral(", ");
-    time.setSingle(rows.getSingle(QStringLiteral("Result")));
-    text += time.getFormatted();
+    if (place > 0) {
+        time.setSingle(rows.getSingle(QStringLiteral("Result")));
+        text += time.getFormatted();
+    } else {
+        text += QStringLiteral("DQ");
+    }
     if (relay) {
         const int resultKey = rows.getInt(QStringLiteral("ResultKey"));
         const QStringList legs = forFile ? results.relayNames().getRelayNameAges(resultKey)
@@ -77,14 +87,19 @@ void addEntry(
     out.entries << text;
 }
 
+int raceTypeOf(const Recordset &rows)
+{
+    // The finals rows carry no race type.
+    return rows.hasField(QStringLiteral("raceType")) ? rows.getInt(QStringLiteral("raceType"))
+                                                     : racetype::Final;
+}
+
 // The place of the cursor's row: the one the placing stored, or where none is stored the one
-// it would store; 0 for a swim-off, which is no result of the event (it would list its
-// swimmers a second time). The finals rows carry no race type.
+// it would store; 0 for a swim that cannot take one, and for a swim-off, which is no result of
+// the event (it would list its swimmers a second time).
 int placeOf(PlacesShown &shown, int eventKey, const Recordset &rows)
 {
-    const int raceType = rows.hasField(QStringLiteral("raceType"))
-        ? rows.getInt(QStringLiteral("raceType"))
-        : racetype::Final;
+    const int raceType = raceTypeOf(rows);
     if (raceType == racetype::SwimOff)
         return 0;
     return shown.place(eventKey, raceType, rows.getInt(QStringLiteral("ResultKey")),
@@ -92,11 +107,22 @@ int placeOf(PlacesShown &shown, int eventKey, const Recordset &rows)
         rows.getBool(QStringLiteral("DQ")));
 }
 
-// The event's first places, at most the lane count of swims, each with the place the placing
-// stored, or where none is stored the place it would store (a tie shows the place it shares);
-// a swim without a place is no first place. Where the meet places the event in the groups of
-// the two or three levels (`levels` is the meet's level), each group's first places, as many
-// as the lane count, follow the group's name.
+// Whether the cursor's row is a disqualified swim of the event (by its flag, or by "DQ" typed
+// as its time), listed after the placed swims with "DQ" and no place.
+bool disqualifiedSwim(const Recordset &rows)
+{
+    return raceTypeOf(rows) != racetype::SwimOff
+        && times::disqualified(
+            rows.getSingle(QStringLiteral("Result")), rows.getBool(QStringLiteral("DQ")));
+}
+
+// The event's first places, at most the lane count of swims: the placed swims, each with the
+// place the placing stored, or where none is stored the place it would store (a tie shows the
+// place it shares), then the disqualified swims without a place, as the results list shows
+// them. The swims without a time, not swum yet, or of a swim-off are no first places. Where
+// the meet places the event in the groups of the two or three levels (`levels` is the meet's
+// level), each group's first places, as many as the lane count, follow the group's name; a
+// disqualified swim that no group holds follows the last group.
 PressEvent pressEvent(RESULTS &results, PlacesShown &shown, int eventKey, bool forFile, bool levels)
 {
     PressEvent out;
@@ -115,35 +141,75 @@ PressEvent pressEvent(RESULTS &results, PlacesShown &shown, int eventKey, bool f
     const int lanes = SetupData().getLanes();
     const Scoring::LevelGroups groups
         = levels ? results.scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups();
+    // One list of first places under `name` (none for a null name), at most the lane count:
+    // the rows that `next` moves the cursor to, in its order, once for the placed swims and
+    // once for the disqualified ones (only the latter without `placedToo`). `next(true)`
+    // moves to the first such row, `next(false)` to the one after; false past the last.
+    const auto list
+        = [&](const std::function<bool(bool first)> &next, const QString &name, bool placedToo) {
+              int n = 1;
+              bool named = name.isNull();
+              for (const bool placed : { true, false }) {
+                  if (placed && !placedToo)
+                      continue;
+                  for (bool at = next(true); at && n <= lanes; at = next(false)) {
+                      const int place = placeOf(shown, eventKey, rows);
+                      if (placed ? place <= 0 : !disqualifiedSwim(rows))
+                          continue;
+                      if (!named) {
+                          out.entries << name + QStringLiteral(": ");
+                          out.counts << 0;
+                          named = true;
+                      }
+                      addEntry(out, results, rows, placed ? place : 0, relay, forFile);
+                      ++n;
+                  }
+              }
+          };
+    // The cursor's rows that `pick` selects, in its order.
+    const auto rowsWhere = [&rows](const std::function<bool(const Recordset &)> &pick) {
+        return [&rows, pick](bool first) {
+            if (first)
+                rows.moveFirst();
+            else
+                rows.moveNext();
+            while (!rows.eof() && !pick(rows))
+                rows.moveNext();
+            return !rows.eof();
+        };
+    };
     if (groups.isEmpty()) {
-        for (int n = 1; !rows.eof() && n <= lanes; rows.moveNext()) {
-            const int place = placeOf(shown, eventKey, rows);
-            if (place <= 0)
-                continue;
-            addEntry(out, results, rows, place, relay, forFile);
-            ++n;
-        }
+        list(rowsWhere([](const Recordset &) { return true; }), QString(), true);
         rows.close();
         return out;
     }
+    QSet<int> grouped;
     for (std::size_t g = 0; g < groups.resultKeys.size(); ++g) {
-        int n = 1;
-        for (const int key : groups.resultKeys[g]) {
-            if (n > lanes)
-                break;
-            const bool found = rows.findFirst(
-                [key](const Recordset &r) { return r.getInt(QStringLiteral("ResultKey")) == key; });
-            const int place = found ? placeOf(shown, eventKey, rows) : 0;
-            if (place <= 0)
-                continue;
-            if (n == 1) {
-                out.entries << groups.names.value(int(g)) + QStringLiteral(": ");
-                out.counts << 0;
+        const QList<int> &keys = groups.resultKeys[g];
+        for (const int key : keys)
+            grouped.insert(key);
+        // The group's swims in its place order.
+        qsizetype i = 0;
+        const auto inGroup = [&rows, &keys, &i](bool first) {
+            if (first)
+                i = 0;
+            for (; i < keys.size(); ++i) {
+                const int key = keys.at(i);
+                if (rows.findFirst([key](const Recordset &r) {
+                        return r.getInt(QStringLiteral("ResultKey")) == key;
+                    })) {
+                    ++i;
+                    return true;
+                }
             }
-            addEntry(out, results, rows, place, relay, forFile);
-            ++n;
-        }
+            return false;
+        };
+        list(inGroup, groups.names.value(int(g)), true);
     }
+    list(rowsWhere([&grouped](const Recordset &r) {
+        return !grouped.contains(r.getInt(QStringLiteral("ResultKey")));
+    }),
+        QString(), false);
     rows.close();
     return out;
 }

@@ -596,11 +596,11 @@ void WebExport::prelimSection(Writer &w, const EventInfo &e, const QHash<int, QS
     const auto text = [](bool diving) {
         return rowSql(QStringLiteral("0, 0"),
             QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
-                           "WHERE Results.Result < 10000 AND Results.raceType = ? "
+                           "WHERE (Results.Result < 10000 OR Results.DQ <> 0 "
+                           "OR Results.Result = 20000) AND Results.raceType = ? "
                            "AND Entry.EventKey = ? AND Results.Scratch = 0 "
                            "AND Seeding.Heat > 0 AND Seeding.Lane > 0 ORDER BY Results.DQ DESC, ")
-                + (diving ? QStringLiteral("Results.Result DESC")
-                          : QStringLiteral("Results.Result"))
+                + (diving ? divingDescending("Results.Result") : QStringLiteral("Results.Result"))
                 + QStringLiteral(", Results.Place, Results.ResultKey"));
     };
     static const QString plain = text(false);

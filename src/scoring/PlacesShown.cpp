@@ -52,10 +52,12 @@ PlacesShown::~PlacesShown() = default;
 
 int PlacesShown::place(int eventKey, int raceType, int resultKey, int stored, float result, bool dq)
 {
-    if (stored > 0)
-        return stored;
+    // A swim that cannot take a place shows none, whatever an earlier placing left stored (a
+    // time corrected to "DQ" after the event was placed).
     if (!times::takesPlace(result, dq))
         return 0;
+    if (stored > 0)
+        return stored;
     const int round = raceType == racetype::Prelim ? racetype::TimedFinal : raceType;
     const QPair<int, int> key(eventKey, round);
     auto it = m_places.find(key);

@@ -20,9 +20,10 @@ public:
     explicit PlacesShown(Database &db);
     ~PlacesShown();
 
-    // `stored` when above 0; else the place the placing would store for a swim that can take
-    // one (not disqualified, a time), 0 for the others. raceType is the swim's (1 or 2 the
-    // first swims, 3 a final, 4 a swim-off).
+    // 0 for a swim that cannot take a place (disqualified by its flag or its code, without a
+    // time, not swum yet), whatever is stored; else `stored` when above 0, else the place the
+    // placing would store. raceType is the swim's (1 or 2 the first swims, 3 a final, 4 a
+    // swim-off).
     int place(int eventKey, int raceType, int resultKey, int stored, float result, bool dq);
     // Forgets the places worked out: the next list reads the results as they stand then.
     void forget() { m_places.clear(); }

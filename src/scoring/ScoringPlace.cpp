@@ -569,7 +569,7 @@ Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
     const std::vector<PlaceGroup> groups
         = placesToStore(eventKey, finals && m_event.final ? racetype::Final : racetype::TimedFinal);
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        out.names << setup.getScoreGroupName(int(g) + 1);
+        out.names << setup.scoreGroupTitle(int(g) + 1, int(groups.size()));
         QList<int> keys;
         for (const PlaceRow &r : groups[g])
             keys << r.resultKey;

@@ -206,8 +206,6 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     }
     const SetupData setup;
     const QString level = setup.getScoreLevel();
-    const QString titles[3]
-        = { setup.getScoreGroupName(1), setup.getScoreGroupName(2), setup.getScoreGroupName(3) };
     setCurrentEvent(eventKey);
     if (firstSwimsScore(level))
         tellOfPlanWithoutPoints(eventKey);
@@ -222,7 +220,8 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
             continue;
         m_events->setEventKey(eventKey);
         for (int g = 0; g < groups && g < int(m_groups.size()); ++g)
-            printPlaceGroup(m_groups[g], groups == 1 ? QString() : titles[g], splits);
+            printPlaceGroup(m_groups[g],
+                groups == 1 ? QString() : setup.scoreGroupTitle(g + 1, groups), splits);
         pr.newPage();
     }
     tx.commit();
@@ -363,7 +362,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
                 int previousPlace = 0;
                 pr.setSubHeadFont();
                 pr.newLine();
-                pr.lPrintcr(setup.getScoreGroupName(int(g) + 1));
+                pr.lPrintcr(setup.scoreGroupTitle(int(g) + 1, int(groups.size())));
                 pr.setPageFont();
                 for (const PlaceRow &row : groups[g])
                     printBlockLine(row, previousPlace);

@@ -3,6 +3,7 @@
 
 #include "ProgramsFixture.h"
 
+#include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
 #include "scoring/EventPlacing.h"
 #include "scoring/Scoring.h"
@@ -218,13 +219,134 @@ TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
             ASSERT_EQ(file.size(), 5);
             EXPECT_TRUE(file.at(4).endsWith(QStringLiteral(
                 ": Fast group:  1. Grace Lee, ABC, 30.00;  2. Chloe Lee, ABC, 30.50; "
-                " 3. Ema Lee, ABC, 31.20; Slow group:  1. Zoe Lee, ABC, 31.00; "
+                " 3. Ema Lee, ABC, 31.20; Dora Lee, ABC, DQ; Slow group:  1. Zoe Lee, ABC, 31.00; "
                 " 2. Nora Lee, ABC, 31.50;  3. Fay Lee, ABC, 32.00; "
                 " 4. Gil Lee, ABC, 32.50; ")))
                 << file.at(4);
         }
         if (!placed) {
             EXPECT_EQ(storedPlaces(), 0);
+        }
+    }
+}
+
+// A meet set to two or three levels keeps empty group names until someone types them: every
+// list then heads each group with the name the place-and-score window offers, and results by
+// team print each place with its group, so the winners of two groups do not both read "1".
+TEST_F(LevelGroups, EveryGroupIsNamedWhereNoNameIsStored)
+{
+    const struct
+    {
+        const char *level;
+        float fastCut;
+        QStringList names;
+        // The place column of results by team, by swimmer (Dora is disqualified: none).
+        std::map<QString, QString> byTeam;
+    } levels[] = {
+        { "TwoLevel", 0, { "Fast group", "Slow group" },
+            { { "Grace", "1 Fast group" }, { "Chloe", "2 Fast group" }, { "Ema", "3 Fast group" },
+                { "Zoe", "1 Slow group" }, { "Nora", "2 Slow group" }, { "Fay", "3 Slow group" },
+                { "Gil", "4 Slow group" } } },
+        // Seeds below 33 fast, up to 35 middle, above slow.
+        { "ThreeLevel", 33, { "Fast group", "Middle group", "Slow group" },
+            { { "Grace", "1 Fast group" }, { "Chloe", "2 Fast group" }, { "Ema", "1 Middle group" },
+                { "Zoe", "1 Slow group" }, { "Nora", "2 Slow group" }, { "Fay", "3 Slow group" },
+                { "Gil", "4 Slow group" } } },
+    };
+    const QStringList offered { "Fast group", "Middle group", "Slow group" };
+    // The texts that are a group's name, in order.
+    const auto namesIn = [&offered](const QStringList &texts) {
+        static const QRegularExpression mark(QStringLiteral("^#?\\s*(?:@\\d+ )?"));
+        QStringList out;
+        for (QString text : texts) {
+            text.remove(mark);
+            if (offered.contains(text.trimmed()))
+                out << text.trimmed();
+        }
+        return out;
+    };
+    const auto pageTexts = [this] {
+        QStringList out;
+        for (const RecordingPrinter::Page &page : paper->allPages())
+            out << textsOf(page);
+        return out;
+    };
+    for (const auto &l : levels) {
+        SCOPED_TRACE(l.level);
+        SetupData setup;
+        setup.putScoreLevel(QLatin1String(l.level));
+        for (int g = 1; g <= 3; ++g)
+            setup.putScoreGroupName(g, QString());
+        db->exec(QStringLiteral("UPDATE Events SET FastCut = ?"), { l.fastCut });
+        scoring.doScoring(event, false);
+        scoring.doScoring(event, true);
+
+        {
+            SCOPED_TRACE("final results: the finals, then the prelims");
+            paper->clear();
+            results.printResults(*printer, { event }, {}, {}, 1, false);
+            EXPECT_EQ(namesIn(lines()), l.names + l.names) << lines().join('\n');
+        }
+        {
+            SCOPED_TRACE("press results");
+            const QString line = results.pressResultLines({ event }, {}, {}).value(4);
+            // After the event's name, each group's name before its first places.
+            static const QRegularExpression heading(QStringLiteral("(?:^|; )([A-Za-z ]*): "));
+            QStringList names;
+            for (const QRegularExpressionMatch &m :
+                heading.globalMatch(line.mid(line.indexOf(QStringLiteral(": ")) + 2)))
+                names << m.captured(1);
+            EXPECT_EQ(names, l.names) << line;
+        }
+        {
+            SCOPED_TRACE("web page");
+            WebExport web;
+            web.setDB(*db);
+            static const QRegularExpression bold(QStringLiteral("^<b>([^<]*)</b>$"));
+            QStringList names;
+            for (const QString &text :
+                QString::fromUtf8(web.resultPage(event)).split(QStringLiteral("\r\n"))) {
+                const QRegularExpressionMatch m = bold.match(text);
+                if (m.hasMatch())
+                    names << m.captured(1);
+            }
+            EXPECT_EQ(names, l.names + l.names);
+        }
+        {
+            SCOPED_TRACE("prelim results printout");
+            paper->clear();
+            scoring.printPrelimResults(event, 1, false, false);
+            EXPECT_EQ(namesIn(pageTexts()), l.names);
+        }
+        {
+            SCOPED_TRACE("finals printout");
+            paper->clear();
+            scoring.printFinalResults(event, 1, false);
+            EXPECT_EQ(namesIn(pageTexts()), l.names);
+        }
+        {
+            SCOPED_TRACE("results by team");
+            paper->clear();
+            clsPrinters byTeam;
+            ResultsByTeam::print(*db, byTeam, { QStringLiteral("ABC") });
+            std::map<QString, QString> places;
+            for (const RecordingPrinter::Page &page : paper->allPages()) {
+                const RecordingPrinter::Text *heading = page.find(QStringLiteral("Place"));
+                ASSERT_TRUE(heading);
+                // The texts of the swimmer's event line from the place column on, but for
+                // "*Best*".
+                QString name;
+                for (const RecordingPrinter::Text &t : page.texts) {
+                    if (t.text.endsWith(QStringLiteral(" Lee 12")))
+                        name = t.text.section(u' ', 0, 0);
+                    else if (&t != heading && t.x >= heading->x && !name.isEmpty()
+                        && t.text != QStringLiteral("*Best*"))
+                        places[name] += t.text;
+                }
+            }
+            for (auto &[name, place] : places)
+                place = place.simplified();
+            EXPECT_EQ(places, l.byTeam);
         }
     }
 }

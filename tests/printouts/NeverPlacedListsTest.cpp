@@ -165,8 +165,8 @@ protected:
 } // namespace
 
 // Each list shows the places that the placing would store (ties, disqualified swims and the
-// final heats as the placing takes them), and shows the same once the placing has run and
-// stored them.
+// final heats as the placing takes them), shows the same once the placing has run and stored
+// them, and still the same where a disqualified swim or one without a time holds a place.
 TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
 {
     swimTheMeet();
@@ -181,7 +181,7 @@ TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
             { "1 Ann A", "Tie Bea B", "3 Cai C", "- Eve E", "- Dee D", "1 Fay F", "2 Gia G",
                 "7 Hal H", "1 Fay F", "2 Gia G", "3 Hal H" } },
         { "press results", [this] { return pressResults(); },
-            { "1 Ann A", "1 Bea B", "3 Cai C", "1 Fay F", "2 Gia G", "7 Hal H" } },
+            { "1 Ann A", "1 Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "7 Hal H" } },
         { "web result pages", [this] { return webPages(); },
             { "1 Ann A", "Tie Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "7 Hal H",
                 "1 Fay F", "2 Gia G", "3 Hal H" } },
@@ -203,6 +203,14 @@ TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
     placeTheMeet();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("placed: ") + c.list);
+        EXPECT_EQ(c.show(), c.places);
+    }
+
+    // A swim that cannot take a place shows none, whatever a placing left stored before its
+    // time was corrected (disqualified, or no time).
+    db->exec(QStringLiteral("UPDATE Results SET Place = 1 WHERE DQ <> 0 OR Result >= 10000"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("a stale place stored: ") + c.list);
         EXPECT_EQ(c.show(), c.places);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/files/WholeFile.h"
 #include "printouts/PressScores.h"
+#include "scoring/Scoring.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
@@ -101,8 +102,9 @@ TEST_F(PressResults, NineClubsOnPaperAndInTheFile)
 
 // Each swim with the place the placing stored, at most the lane count of them: two tied for
 // second print 2 and 2, the next 4, and the swim-off swims list nobody again; a disqualified
-// swim holds no place and is no first place; an unattached swimmer's club is "UN", a club
-// without a short name shows its code; two places a printed line.
+// swim holds no place and follows the placed ones with "DQ", within the lane count; an
+// unattached swimmer's club is "UN", a club without a short name shows its code; two places a
+// printed line.
 TEST_F(PressResults, PlacesOfAnEvent)
 {
     SetupData().setLanes(4);
@@ -139,13 +141,78 @@ TEST_F(PressResults, PlacesOfAnEvent)
 
     SetupData().setLanes(6);
     const QString six = results.pressResultLines({ event }, {}, {}).at(4);
-    EXPECT_TRUE(six.endsWith(QStringLiteral(" 5. Fay F, Abc, 33.00; "))) << six.toStdString();
-    EXPECT_FALSE(six.contains(QStringLiteral("Dee"))) << six.toStdString();
+    EXPECT_TRUE(six.endsWith(QStringLiteral(" 5. Fay F, Abc, 33.00; Dee D, Abc, DQ; ")))
+        << six.toStdString();
+}
+
+// A disqualified swim is listed after the placed swims with "DQ" and no number, on paper and
+// in the file, whether its flag or "DQ" typed as its time disqualifies it, in a timed final and
+// in a final; the places are those the placing (Save times) stored.
+TEST_F(PressResults, ADisqualifiedSwimIsListedWithoutAPlace)
+{
+    const struct
+    {
+        const char *name;
+        bool finals;
+        bool flag; // disqualified by its flag, else by the code typed as its time
+    } cases[] = {
+        { "timed final, the flag", false, true },
+        { "timed final, \"DQ\" typed", false, false },
+        { "final, the flag", true, true },
+        { "final, \"DQ\" typed", true, false },
+    };
+    const struct
+    {
+        const char *first;
+        const char *last;
+        float time;
+        bool dq;
+    } swims[] = { { "Ann", "Abel", 30, false }, { "Bea", "Bell", 31, false },
+        { "Cat", "Cole", 32, false }, { "Dee", "Dunn", 29.5f, true },
+        { "Eve", "Egan", 33, false } };
+    SetupData().setFinalheats(1);
+    Scoring scoring;
+    scoring.setDB(*db);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int event = addEvent(1, c.finals);
+        setFinalHeats(event, 1);
+        int lane = 0;
+        for (const auto &swim : swims) {
+            const int first = enter(swimmer(QLatin1String(swim.first), QLatin1String(swim.last)),
+                event, 0, 1, ++lane, c.finals ? 40.0f : swim.time);
+            const int counted = c.finals ? addSwim(entryOf(first), 3, swim.time, 1, lane) : first;
+            if (swim.dq)
+                db->exec(c.flag ? QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?")
+                                : QStringLiteral("UPDATE Results SET Result = 20000 "
+                                                 "WHERE ResultKey = ?"),
+                    { counted });
+        }
+        scoring.doScoring(event, true);
+        Events events;
+        events.setDB(*db);
+        events.setEventKey(event);
+        events.getEventString(0);
+        const QString name = events.getEventName() + QStringLiteral(": ");
+
+        paper->clear();
+        results.printPressResults(*printer, { event }, {}, {});
+        EXPECT_EQ(paperLines(),
+            (QStringList { QStringLiteral("Team Scores: "), name,
+                QStringLiteral(" 1. Ann Abel, ABC, 30.00;  2. Bea Bell, ABC, 31.00; "),
+                QStringLiteral(" 3. Cat Cole, ABC, 32.00;  4. Eve Egan, ABC, 33.00; "),
+                QStringLiteral("Dee Dunn, ABC, DQ; ") }));
+        EXPECT_EQ(results.pressResultLines({ event }, {}, {}).value(4),
+            name
+                + QStringLiteral(" 1. Ann Abel, ABC, 30.00;  2. Bea Bell, ABC, 31.00; "
+                                 " 3. Cat Cole, ABC, 32.00;  4. Eve Egan, ABC, 33.00; "
+                                 "Dee Dunn, ABC, DQ; "));
+    }
 }
 
 // A relay on paper: its legs' short names in brackets, one place a line; in the file the
 // names with ages in parentheses. Finals: the places the placing stored, the slower final's
-// after the lanes of the faster one; a disqualified final is no first place.
+// after the lanes of the faster one; a disqualified final follows them with "DQ" and no place.
 TEST_F(PressResults, RelaysAndFinals)
 {
     const int relay = addEvent(6);
@@ -172,7 +239,8 @@ TEST_F(PressResults, RelaysAndFinals)
     EXPECT_TRUE(
         paperText.contains(QStringLiteral(" 1. Fin Ok, ABC, 29.50;  7. Fin Slow, ABC, 29.80; ")))
         << paperText.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(paperText.join(QLatin1Char('|')).contains(QStringLiteral("Fin Dq")));
+    EXPECT_TRUE(paperText.contains(QStringLiteral("Fin Dq, ABC, DQ; ")))
+        << paperText.join(QLatin1Char('|')).toStdString();
     const QStringList file = results.pressResultLines({ relay, finals }, {}, {});
     EXPECT_TRUE(file.at(4).endsWith(
         QStringLiteral(" 1. ABC, 2:00.00 (Ann L 12, Bea M 11, Cai N 10, Dot O 13); ")))

@@ -276,12 +276,7 @@ void Rivo6::buildTabs()
     m_evtGrid = new QTableView(swimmersTab);
     m_evtGrid->setObjectName(QStringLiteral("evtGrid"));
     m_swimmerGrid = new SwimmerGrid(
-        m_prompter,
-        [this]() -> Database * {
-            MeetContext *meet = m_workspace.context();
-            return meet ? &meet->database() : nullptr;
-        },
-        this);
+        m_prompter, [this]() -> MeetContext * { return m_workspace.context(); }, this);
     m_evtGrid->setModel(m_swimmerGrid);
     m_evtGrid->verticalHeader()->hide();
     m_evtGrid->setSelectionBehavior(QAbstractItemView::SelectItems);

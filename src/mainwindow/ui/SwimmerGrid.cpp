@@ -1,6 +1,7 @@
 #include "mainwindow/ui/SwimmerGrid.h"
 
 #include "foundation/DTimes.h"
+#include "mainwindow/MeetContext.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
 
@@ -17,7 +18,8 @@ QString stored(float value)
 }
 } // namespace
 
-SwimmerGrid::SwimmerGrid(Prompter &prompter, std::function<Database *()> openMeet, QObject *parent)
+SwimmerGrid::SwimmerGrid(
+    Prompter &prompter, std::function<MeetContext *()> openMeet, QObject *parent)
     : QAbstractTableModel(parent)
     , m_prompter(prompter)
     , m_openMeet(std::move(openMeet))
@@ -126,25 +128,34 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
 void SwimmerGrid::writeRow(int row)
 {
     const auto pending = m_pending.take(row);
-    Database *db = m_openMeet();
-    if (pending.isEmpty() || !db || db->connectionId() != m_meet || row < 0 || row >= m_rows.size())
+    MeetContext *meet = m_openMeet();
+    if (pending.isEmpty() || !meet || meet->database().connectionId() != m_meet || row < 0
+        || row >= m_rows.size())
         return;
+    Database &db = meet->database();
     SwimmerTimes::Row &r = m_rows[row];
     try {
-        Transaction transaction(*db);
+        const SwimmerTimes::Placed placed = SwimmerTimes::placed(db, r.eventKey);
+        // Before the transaction: a box in the middle of it would hold the meet locked.
+        if (placed.any())
+            meet->scoring.tellOfPlanWithoutPoints(r.eventKey);
+        SwimmerTimes::Row written = r;
+        Transaction transaction(db);
         for (auto it = pending.begin(); it != pending.end(); ++it) {
             if (it.key() == kSeed) {
-                SwimmerTimes::writeSeedTime(*db, r.entryKey, it.value());
-                r.seedTime = it.value();
+                SwimmerTimes::writeSeedTime(db, r.entryKey, it.value());
+                written.seedTime = it.value();
             } else if (it.key() == kResult) {
-                SwimmerTimes::writeResult(*db, r.resultKey, it.value());
-                r.result = it.value();
+                SwimmerTimes::writeResult(db, r.resultKey, it.value());
+                written.result = it.value();
             } else if (it.key() == kFinal) {
-                SwimmerTimes::writeResult(*db, r.finalKey, it.value());
-                r.final = it.value();
+                SwimmerTimes::writeResult(db, r.finalKey, it.value());
+                written.final = it.value();
             }
         }
+        SwimmerTimes::placeAgain(meet->scoring, r.eventKey, placed);
         transaction.commit();
+        r = written;
     } catch (const DbError &e) {
         m_prompter.message(e.message(), Prompter::Critical);
     }

@@ -8,20 +8,23 @@
 #include <functional>
 
 class Database;
+class MeetContext;
 class Prompter;
 
 // The Swimmers tab's grid of one swimmer's events: "#", "Dist", "Stroke", "Seed", "Result",
 // "Final". With editing on, the three times are yellow and take typed times; a row's edited
 // cells are written, each to its own table row, when the grid leaves the row (or is
-// refilled). Typed text the results grid would refuse leaves the cell as it was and says why.
+// refilled), in one transaction with placing the event again where it was placed
+// (SwimmerTimes::placeAgain). Typed text the results grid would refuse leaves the cell as it
+// was and says why.
 class SwimmerGrid : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // openMeet gives the open meet's database, nullptr when none is open; rows of a meet that
-    // is no longer the open one are never written.
+    // openMeet gives the open meet, nullptr when none is open; rows of a meet that is no
+    // longer the open one are never written.
     SwimmerGrid(
-        Prompter &prompter, std::function<Database *()> openMeet, QObject *parent = nullptr);
+        Prompter &prompter, std::function<MeetContext *()> openMeet, QObject *parent = nullptr);
 
     // Writes what is pending, then shows the swimmer's rows (no database: no rows).
     void fill(Database *db, int swimmerKey, SwimmerTimes::Show show);
@@ -44,7 +47,7 @@ private:
     bool hasField(int row, int column) const;
 
     Prompter &m_prompter;
-    std::function<Database *()> m_openMeet;
+    std::function<MeetContext *()> m_openMeet;
     quint64 m_meet = 0; // connectionId of the meet the rows are of; 0 for none
     SwimmerTimes::Show m_show = SwimmerTimes::Show::SeedTimes;
     QList<SwimmerTimes::Row> m_rows;

@@ -299,8 +299,8 @@ std::vector<Scoring::PlaceGroup> ScoreEvent::placeAtLevel(int eventKey, QStringL
     switch (level()) {
     case Level::Two:
         if (slow > 0) {
-            for (QLineEdit *e : m_tx2grp)
-                *titles << e->text();
+            for (int i = 0; i < 2; ++i)
+                *titles << SetupData::scoreGroupTitle(m_tx2grp.at(i)->text(), i + 1, 2);
             return m_placing.placeTwoLevel(eventKey,
                 m_twoResults->isChecked() ? EventPlacing::Basis::Results
                                           : EventPlacing::Basis::Seed);
@@ -308,8 +308,8 @@ std::vector<Scoring::PlaceGroup> ScoreEvent::placeAtLevel(int eventKey, QStringL
         break;
     case Level::Three:
         if (slow > 0 && fast > 0) {
-            for (QLineEdit *e : m_tx3grp)
-                *titles << e->text();
+            for (int i = 0; i < 3; ++i)
+                *titles << SetupData::scoreGroupTitle(m_tx3grp.at(i)->text(), i + 1, 3);
             return m_placing.placeThreeLevel(eventKey,
                 m_threeResults->isChecked() ? EventPlacing::Basis::Results
                                             : EventPlacing::Basis::Seed);

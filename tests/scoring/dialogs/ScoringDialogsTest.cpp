@@ -271,8 +271,7 @@ TEST_F(ScoringDialogs, IndividualScoresShowWholeLinesAtTheFirstSize)
 {
     const int team = addTeam("AQUA");
     const int event = addEvent();
-    addSwim(addEntry(addSwimmer("Maximiliana", "Vandenberghe-Oakley", team), event, 40.0f)
-                .entryKey,
+    addSwim(addEntry(addSwimmer("Maximiliana", "Vandenberghe-Oakley", team), event, 40.0f).entryKey,
         1, 30.0f, 1, 1);
     tenPointsAWin();
 
@@ -328,6 +327,69 @@ TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
     EXPECT_EQ(textsOf(paper->documents().back().pages.front()),
         QStringList { "Event: 13 --" + headingOf(e) });
     EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 24.0);
+}
+
+// With no group name typed, the places and the award labels of the two and three levels name
+// each group as the boxes offer it ("Fast group", "Middle group", "Slow group"), so two
+// winners' labels never read "1 ... / AAA -- " alike; a name typed in a box is kept.
+TEST_F(ScoringDialogs, ScoreEventNamesEveryGroup)
+{
+    const int team = addTeam("AAA");
+    const int e = addEvent();
+    db->exec("UPDATE Events SET FastCut = 32, SlowCut = 36 WHERE EventKey = ?", { e });
+    addSession("Sat", { e });
+    // Seeded fast, between the cuts and slow.
+    for (const auto &[seed, time] :
+        { std::pair { 31.0f, 30.0f }, { 33.0f, 31.0f }, { 37.0f, 32.0f } })
+        addSwim(addEntry(addSwimmer("Ann", QString::number(seed), team), e, seed).entryKey, 1, time,
+            1, 1);
+    const struct
+    {
+        const char *level;
+        QStringList typed; // in the level's boxes
+        QStringList names;
+    } cases[] = {
+        { "TwoLevel", { "", "" }, { "Fast group", "Slow group" } },
+        { "TwoLevel", { "Gold", " " }, { "Gold", "Slow group" } },
+        { "ThreeLevel", { "", "", "" }, { "Fast group", "Middle group", "Slow group" } },
+    };
+    clsPrinters printer;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.level, c.typed.join('|')).toStdString());
+        ScoreEvent dialog(*db, printer, prompter, {});
+        child<QRadioButton>(dialog, c.level)->click();
+        const bool two = QLatin1String(c.level) == QLatin1String("TwoLevel");
+        for (qsizetype i = 0; i < c.typed.size(); ++i)
+            child<QLineEdit>(dialog,
+                (two ? QStringLiteral("tx2grp(%1)") : QStringLiteral("tx3grp(%1)"))
+                    .arg(i)
+                    .toLatin1()
+                    .constData())
+                ->setText(c.typed.at(i));
+        child<QListWidget>(dialog, "lsSessions")->setCurrentRow(0);
+        auto *events = child<QListWidget>(dialog, "lsEvents");
+        events->setCurrentRow(0);
+        events->item(0)->setSelected(true);
+        child<QLineEdit>(dialog, "txNumLabels")->setText("1");
+        child<QPushButton>(dialog, "Print_labels")->click();
+        QStringList groupLines;
+        for (const QStringList &label : dialog.printedLabels())
+            groupLines << label.value(1);
+        QStringList expected;
+        for (const QString &name : c.names)
+            expected << "AAA -- " + name;
+        EXPECT_EQ(groupLines, expected);
+
+        paper->clear();
+        child<QPushButton>(dialog, "Printit")->click();
+        ASSERT_EQ(paper->documents().size(), 1u);
+        QStringList titles;
+        for (const QString &text : textsOf(paper->documents().front().pages.front())) {
+            if (c.names.contains(text))
+                titles << text;
+        }
+        EXPECT_EQ(titles, c.names);
+    }
 }
 
 } // namespace
