@@ -554,6 +554,10 @@ bool SetupData::putScoreGroupName(int group, const QString &name)
 {
     return putMeet(kScoring, QStringLiteral("Group") + Str(group), name);
 }
+QString SetupData::getScoreBase() const
+{
+    return meetText(kScoring, QStringLiteral("Basis"), QStringLiteral("Seed"));
+}
 bool SetupData::putScoreBase(const QString &basis)
 {
     return putMeet(kScoring, QStringLiteral("Basis"), basis);

@@ -184,6 +184,9 @@ public:
     // Name of place group n (key "Group" + Str(n): "Group 2").
     QString getScoreGroupName(int group) const;
     bool putScoreGroupName(int group, const QString &name);
+    // The times that split an event into the groups of two and three levels: "Seed" (the
+    // default) or "Results".
+    QString getScoreBase() const;
     bool putScoreBase(const QString &basis);
     int getScoreHeats() const; // default 1
     bool setScoreHeats(int heats);
