@@ -12,7 +12,7 @@
 //   printing       - Seeding::printSeeding of every event to the PDF printer, one file per
 //                    heat sheet;
 //   placing        - the score window's "Rescore entire meet": Scoring::rescoreEvents, every
-//                    event of the swum meet placed by doScoring in one transaction (no
+//                    round of every event of the swum meet placed in one transaction (no
 //                    savepoint per event);
 //   web export     - WebExport::makeEntryPages and makeResultPages (entry and result runs);
 //   entries import - "Import all files": SDIFile::readEntryFiles of every club's entry file

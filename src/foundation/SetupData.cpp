@@ -568,6 +568,10 @@ QString SetupData::scoreGroupTitle(const QString &name, int group, int groups)
         return QStringLiteral("Middle group");
     return QStringLiteral("Slow group");
 }
+QString SetupData::getScoreBase() const
+{
+    return meetText(kScoring, QStringLiteral("Basis"), QStringLiteral("Seed"));
+}
 bool SetupData::putScoreBase(const QString &basis)
 {
     return putMeet(kScoring, QStringLiteral("Basis"), basis);

@@ -192,6 +192,9 @@ public:
     // The name shown for a group whose name is blank: `name` when it holds more than blanks,
     // else the offered name of group n of `groups`.
     static QString scoreGroupTitle(const QString &name, int group, int groups);
+    // The times that split an event into the groups of two and three levels: "Seed" (the
+    // default) or "Results".
+    QString getScoreBase() const;
     bool putScoreBase(const QString &basis);
     int getScoreHeats() const; // default 1
     bool setScoreHeats(int heats);

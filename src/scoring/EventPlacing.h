@@ -16,10 +16,10 @@ class Database;
 //
 // The placing is Scoring's, at the single level or at the two and three levels (with their
 // fallback to one group where the cuts are missing), so that the window stores the places and
-// points that every other command stores for the same level: see Scoring::placeSingleLevel,
-// placeTwoLevels and placeThreeLevels. The one choice of the window's own is the basis of the
-// split: the entries' seed times, as every other command splits, or the results. The groups
-// returned are the placing's open groups in place order, without scratched finalists.
+// points that every other command stores for the same type of places (level and basis): see
+// Scoring::placeSingleLevel, placeTwoLevels and placeThreeLevels. Whether it stores them is the
+// Scoring object's (Scoring::setStoring). The groups returned are the placing's open groups in
+// place order, without scratched finalists.
 class EventPlacing
 {
 public:

@@ -2,7 +2,6 @@
 
 #include "scoring/PlacesShown.h"
 
-#include "foundation/SetupData.h"
 #include "foundation/racetype.h"
 #include "foundation/times.h"
 #include "scoring/Scoring.h"
@@ -16,31 +15,19 @@ std::vector<Scoring::PlaceGroup> Scoring::placesToStore(int eventKey, int raceTy
     // rows are only read), nothing told to the meet director.
     Prompter *const prompter = m_prompter;
     const bool many = m_placingMany;
+    const bool noWrites = m_noWrites;
     m_prompter = nullptr;
     m_placingMany = true;
     m_computeOnly = true;
+    m_noWrites = true;
     const auto restore = qScopeGuard([&] {
         m_prompter = prompter;
         m_placingMany = many;
         m_computeOnly = false;
+        m_noWrites = noWrites;
     });
     m_groups.clear();
-    const QString level = SetupData().getScoreLevel();
-    if (raceType == racetype::Final) {
-        // As the finals printout places them: in the groups of the two and three levels, else
-        // by final heats.
-        const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
-        if (groups > 1)
-            placeAtLevel(groups, true, Basis::Seed);
-        else
-            placeFinalHeats();
-    } else if (raceType == racetype::SwimOff) {
-        StoredValues stored;
-        m_groups.push_back(placeSwimOff(stored));
-    } else if (raceType == racetype::TimedFinal || raceType == racetype::Prelim) {
-        if (placeFirstSwims(level) == 0)
-            placeSingleLevel(false);
-    }
+    placeCurrentRound(raceType);
     return m_groups;
 }
 

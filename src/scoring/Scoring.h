@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,23 +144,59 @@ public:
     // does nothing.
     void tellOfPlanWithoutPoints(int eventKey);
 
-    // Places and scores the event at the meet's [Scoring] Level ("Single", "TwoLevel",
-    // "ThreeLevel"; exact case; any other value changes nothing). The entries' Points are
-    // written in one transaction: a failure leaves every entry as it was. With doScore an
-    // event with finals is placed by its finals, without by its prelims (which earn no
-    // points); a timed final without doScore earns no points at the single level.
+    // Places and scores the event at the meet's type of places (meetPlaceType: [Scoring] Level
+    // "Single", "TwoLevel", "ThreeLevel", exact case, any other value changes nothing; and the
+    // basis of the two and three levels). The entries' Points are written in one transaction:
+    // a failure leaves every entry as it was. With doScore an event with finals is placed by
+    // its finals, without by its prelims (which earn no points); a timed final without doScore
+    // earns no points at the single level.
     void doScoring(int eventKey, bool doScore);
-    // "Rescore entire meet": doScoring(key, true) of every event given, in that order, in one
-    // transaction, each event placed in it directly (no savepoint of its own). A failure
-    // leaves every entry and swim as it was.
+    // "Rescore entire meet": every round of every event given (placeRound: the first swims,
+    // the finals of an event with finals, a swim-off), in that order, in one transaction, each
+    // event placed in it directly (no savepoint of its own). A failure leaves every entry and
+    // swim as it was.
     void rescoreEvents(const QList<int> &eventKeys);
+    // Places one round of the event at the meet's type of places and stores its places and
+    // points: the one placing of a round, which every list shows (placesToStore is the same
+    // placing, written nowhere). The round is given by a race type of its swims:
+    //  - 1 or 2, the first swims: as Save times and their results printout place them, at the
+    //    single level scored when the event is a timed final that counts for the team scores,
+    //    at two and three levels in the level's groups, the groups of a timed final scored;
+    //    the prelims of an event with finals never earn points (the entries' points stay the
+    //    final's);
+    //  - 3, the finals of an event with finals: by final heats at the single level, in the
+    //    level's groups at two and three levels, scored;
+    //  - 4, the swim-off: by its own results, no points.
+    // A level that places nothing (two flights) stores the single level's places and changes
+    // no points. Its own transaction, or the caller's.
+    void placeRound(int eventKey, int raceType);
+    // After the meet's type of places has changed: every round of the meet that holds a stored
+    // place, or whose entries hold points, placed again by placeRound at the type now stored,
+    // in one transaction; `progress` is told after each round (rounds placed, rounds to place).
+    // Returns the number of rounds placed. A failure leaves every entry and swim as it was.
+    int placeStoredRoundsAgain(const std::function<void(int done, int total)> &progress = {});
+    // With false, the placings compute as ever (names, points, places) and store nothing: the
+    // place-and-score window places so at a type of places other than the meet's. True at
+    // first.
+    void setStoring(bool store) { m_noWrites = !store; }
     // The general rule over rows already in place order: points by place from the list,
     // the team maximum, shared ties. Computes in memory only; rows that cannot take a place
     // (takesPlace) earn nothing.
     void scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);
-    // Which times split an event at its cuts: the entries' seed times, as every placing
-    // does, or the results (a choice of the place-and-score window).
+    // Which times split an event at its cuts: the entries' seed times or the results.
     enum class Basis { Seed, Results };
+    // The meet's type of places: [Scoring] Level and [Scoring] Basis ("Results" splits by the
+    // results, any other value by the seed times). Every command that places, and every list
+    // that shows places, goes by it; the place-and-score window stores it with Save and Close.
+    struct PlaceType
+    {
+        QString level;
+        Basis basis = Basis::Seed;
+        // Whether both give every swim the same place and points: the basis counts only at
+        // the two and three levels.
+        bool samePlaces(const PlaceType &other) const;
+    };
+    static PlaceType meetPlaceType();
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
     // without a slow cut or "ThreeLevel" without both cuts above 0 (such an event is placed
     // as at the single level); 2 or 3; 0 for a level that places nothing.
@@ -173,7 +210,10 @@ public:
     // event with finals, else the first swims, split at the cuts (fast below the slow cut;
     // fast below the fast cut, middle up to the slow cut, slow above it with a time), each
     // group placed from first place; a timed final's groups always score, the prelims of an
-    // event with finals never do. Where the cuts are missing they place as one group.
+    // event with finals never do. Within a group of final swims every swim of a faster final
+    // places ahead of every swim of a slower final, then by time, and equal results tie only
+    // within one final (a diving final is ranked by score alone). Where the cuts are missing
+    // they place as one group.
     void placeSingleLevel(bool doScore);
     void placeTwoLevels(bool doScore = true, Basis basis = Basis::Seed);
     void placeThreeLevels(bool doScore = true, Basis basis = Basis::Seed);
@@ -206,14 +246,12 @@ public:
     const std::vector<PlaceGroup> &openGroups() const { return m_groups; }
     // Sets the event that the level operations place.
     void setCurrentEvent(int eventKey);
-    // The places that the placing of one round of the event would store, computed by that
-    // placing and written nowhere: a final (race type 3) as the finals printout places it (in
-    // the groups of the two and three levels, else by placeFinalHeats), a swim-off (4) as
-    // its printout places it, first swims (1 or 2) at the meet's level, a level that places
-    // nothing (TwoFlights) as the single level does. The groups in place order, each swim with
-    // its place (0: none; no points and no names are worked out); a round that no placing
-    // places (a semifinal) has none. Replaces the open groups, as a placing does. Lists show
-    // these where no place is stored (PlacesShown).
+    // The places that placeRound of one round of the event would store, written nowhere: a
+    // final (race type 3), a swim-off (4), first swims (1 or 2). The groups in place order,
+    // each swim with its place (0: none; no points and no names are worked out); a round that
+    // no placing places (a semifinal) has none. Replaces the open groups, as a placing does.
+    // Lists show these where no place is stored (PlacesShown), and group their swims by them
+    // at two and three levels (levelGroupsOf).
     std::vector<PlaceGroup> placesToStore(int eventKey, int raceType);
 
     // ---- Team totals ---------------------------------------------------------------------
@@ -278,11 +316,21 @@ private:
     Writes computeFinalHeats(StoredValues &stored);
     Writes computeLevelGroups(int groupCount, bool doScore, Basis basis, StoredValues &stored);
     Writes computeAtLevel(int groupCount, bool doScore, Basis basis, StoredValues &stored);
-    void placeAtLevel(int groupCount, bool doScore, Basis basis);
+    // Computes and writes in one transaction (the caller's where one is open); without
+    // `points` only the places are written.
+    void placeAtLevel(int groupCount, bool doScore, Basis basis, bool points = true);
+    void placeFinalHeats(bool points);
+    // placeRound on the current event.
+    void placeCurrentRound(int raceType);
     void writePlacing(const Writes &writes, StoredValues &stored);
     void writePoints(StoredValues &stored, bool clearOthers);
     void writePlaces(StoredValues &stored);
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
+    // Steps of scoreRec before the ties are shared: points by position, the team maximum.
+    void scoreInOrder(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);
+    // A group of final swims in place order (sortPlaceOrder by heat): numbered on from one
+    // final to the next, each final's equal results sharing their place and points.
+    static void placeByFinals(PlaceGroup &rows);
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     // Whether placing the current event's first swims at the level awards points.
     bool firstSwimsScore(const QString &level) const;
@@ -325,8 +373,11 @@ private:
     // Set while a placing opens no transaction of its own: rescoreEvents places its events in
     // its transaction, placesToStore only reads.
     bool m_placingMany = false;
-    // Set while placesToStore runs a placing: nothing is written.
+    // Set while placesToStore runs a placing: no names or points are worked out.
     bool m_computeOnly = false;
+    // Set while placesToStore runs a placing, or while the window places at a type of places
+    // other than the meet's: nothing is written.
+    bool m_noWrites = false;
     QList<ScoreKid> m_teamScore;
     std::unique_ptr<clsPrinters> m_printer;
     std::unique_ptr<DTimes> m_time;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -356,13 +357,13 @@ void Scoring::storePoints(Database &db, const std::vector<PlaceGroup> &groups, b
 
 void Scoring::writePoints(StoredValues &stored, bool clearOthers)
 {
-    if (!m_computeOnly)
+    if (!m_noWrites)
         storePoints(db(), m_groups, clearOthers, std::move(stored.points));
 }
 
 void Scoring::writePlaces(StoredValues &stored)
 {
-    if (!m_computeOnly)
+    if (!m_noWrites)
         storePlaces(db(), m_groups, std::move(stored.places));
 }
 
@@ -416,6 +417,12 @@ void Scoring::shareTies(PlaceGroup &rows, std::size_t first, std::size_t end)
 
 void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore)
 {
+    scoreInOrder(rows, list, eventKey, doScore);
+    shareTies(rows, 0, rows.size());
+}
+
+void Scoring::scoreInOrder(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore)
+{
     if (m_event.eventKey != eventKey)
         m_event = readEvent(eventKey);
     if (m_computeOnly)
@@ -446,7 +453,22 @@ void Scoring::scoreRec(PlaceGroup &rows, const QList<float> &list, int eventKey,
             ++place;
         }
     }
-    shareTies(rows, 0, rows.size());
+}
+
+void Scoring::placeByFinals(PlaceGroup &rows)
+{
+    int next = 1;
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start + 1;
+        while (end < rows.size() && rows[end].heat == rows[start].heat)
+            ++end;
+        shareTies(rows, start, end);
+        const auto first = rows.begin() + std::ptrdiff_t(start);
+        const auto last = rows.begin() + std::ptrdiff_t(end);
+        numberPlaces(first, last, next, false);
+        next += int(std::count_if(first, last, [](const PlaceRow &r) { return r.place > 0; }));
+        start = end;
+    }
 }
 
 int Scoring::levelGroupCount(const QString &level, float fastCut, float slowCut)
@@ -513,10 +535,18 @@ Scoring::Writes Scoring::computeLevelGroups(
     }
     loadPointsList(m_event.eventKey);
     m_groups = std::move(groups);
+    // The finals keep their order within each group: a faster final's swims ahead of a slower
+    // final's, whatever the times, as the final heats place them at the single level.
+    const bool byFinals = finals && !m_event.diving;
     for (PlaceGroup &g : m_groups) {
-        sortPlaceOrder(g, m_event.diving);
-        scoreRec(g, m_list, m_event.eventKey, score);
-        numberPlaces(g, m_event.diving);
+        sortPlaceOrder(g, m_event.diving, byFinals);
+        if (byFinals) {
+            scoreInOrder(g, m_list, m_event.eventKey, score);
+            placeByFinals(g);
+        } else {
+            scoreRec(g, m_list, m_event.eventKey, score);
+            numberPlaces(g, m_event.diving);
+        }
     }
     return { score, true };
 }
@@ -531,12 +561,14 @@ Scoring::Writes Scoring::computeAtLevel(
     return computeFirstSwims(doScore, stored);
 }
 
-void Scoring::placeAtLevel(int groupCount, bool doScore, Basis basis)
+void Scoring::placeAtLevel(int groupCount, bool doScore, Basis basis, bool points)
 {
     // The rows are read in the transaction that writes what they earn.
     PlacingTransaction tx(db(), !m_placingMany);
     StoredValues stored;
-    writePlacing(computeAtLevel(groupCount, doScore, basis, stored), stored);
+    Writes writes = computeAtLevel(groupCount, doScore, basis, stored);
+    writes.points = writes.points && points;
+    writePlacing(writes, stored);
     tx.commit();
 }
 
@@ -588,9 +620,16 @@ int Scoring::highestSeededFinalHeat(const PlaceGroup &rows) const
 
 void Scoring::placeFinalHeats()
 {
+    placeFinalHeats(true);
+}
+
+void Scoring::placeFinalHeats(bool points)
+{
     PlacingTransaction tx(db(), !m_placingMany);
     StoredValues stored;
-    writePlacing(computeFinalHeats(stored), stored);
+    Writes writes = computeFinalHeats(stored);
+    writes.points = writes.points && points;
+    writePlacing(writes, stored);
     tx.commit();
 }
 
@@ -685,9 +724,27 @@ void Scoring::shareFinalHeatTies(int eventKey)
     }
 }
 
+Scoring::PlaceType Scoring::meetPlaceType()
+{
+    const SetupData setup;
+    PlaceType type;
+    type.level = setup.getScoreLevel();
+    type.basis = setup.getScoreBase() == QLatin1String("Results") ? Basis::Results : Basis::Seed;
+    return type;
+}
+
+bool Scoring::PlaceType::samePlaces(const PlaceType &other) const
+{
+    if (level != other.level)
+        return false;
+    const bool groups = level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
+    return !groups || basis == other.basis;
+}
+
 void Scoring::doScoring(int eventKey, bool doScore)
 {
-    const QString level = SetupData().getScoreLevel();
+    const PlaceType type = meetPlaceType();
+    const QString &level = type.level;
     setCurrentEvent(eventKey);
     if ((level == QLatin1String("Single") && doScore) || level == QLatin1String("TwoLevel")
         || level == QLatin1String("ThreeLevel"))
@@ -698,19 +755,128 @@ void Scoring::doScoring(int eventKey, bool doScore)
     // finals at every level.
     const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
     if (groups > 0)
-        placeAtLevel(groups, doScore, Basis::Seed);
+        placeAtLevel(groups, doScore, type.basis);
+}
+
+void Scoring::placeCurrentRound(int raceType)
+{
+    const PlaceType type = meetPlaceType();
+    const int groups = levelGroupCount(type.level, m_event.fastCut, m_event.slowCut);
+    // A level that places nothing changes no points; its lists show the single level's places.
+    const bool points = groups > 0;
+    if (raceType == racetype::Final) {
+        if (groups > 1)
+            placeAtLevel(groups, true, type.basis);
+        else
+            placeFinalHeats(points);
+    } else if (raceType == racetype::SwimOff) {
+        PlacingTransaction tx(db(), !m_placingMany);
+        StoredValues stored;
+        m_groups.clear();
+        m_groups.push_back(placeSwimOff(stored));
+        writePlaces(stored);
+        tx.commit();
+    } else if (raceType == racetype::TimedFinal || raceType == racetype::Prelim) {
+        // As their results printout places them: a timed final that does not count for the
+        // team scores earns nothing as one group.
+        if (groups > 1)
+            placeAtLevel(groups, false, type.basis);
+        else
+            placeAtLevel(1, points && m_event.scoring && !m_event.final, Basis::Seed, points);
+    }
+}
+
+void Scoring::placeRound(int eventKey, int raceType)
+{
+    setCurrentEvent(eventKey);
+    placeCurrentRound(raceType);
 }
 
 void Scoring::rescoreEvents(const QList<int> &eventKeys)
 {
     Transaction tx(db());
     // A savepoint per event would copy every page the event changes, to no end: a failure
-    // leaves the whole command undone all the same.
+    // leaves the whole command undone all the same. The command stores, whatever the window
+    // that runs it showed before.
     m_placingMany = true;
-    const auto done = qScopeGuard([this] { m_placingMany = false; });
-    for (int key : eventKeys)
-        doScoring(key, true);
+    const bool noWrites = std::exchange(m_noWrites, false);
+    const auto done = qScopeGuard([this, noWrites] {
+        m_placingMany = false;
+        m_noWrites = noWrites;
+    });
+    Statement &swimOffs = db().prepare(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM Entry INNER JOIN Results ON "
+                       "Results.Entrykey = Entry.Entrykey WHERE Entry.EventKey = ? AND "
+                       "Results.raceType = ?)"));
+    for (int key : eventKeys) {
+        setCurrentEvent(key);
+        // The prelims first: they leave the entries' points, which the finals then set.
+        placeCurrentRound(racetype::TimedFinal);
+        if (m_event.final)
+            placeCurrentRound(racetype::Final);
+        swimOffs.bindAll({ key, racetype::SwimOff });
+        const bool swimOff = swimOffs.step() && swimOffs.intValue(0) != 0;
+        swimOffs.reset();
+        if (swimOff)
+            placeCurrentRound(racetype::SwimOff);
+    }
     tx.commit();
+}
+
+int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progress)
+{
+    // The rounds that hold what an earlier type of places gave them: a stored place, or, for
+    // the round that scores its event, points in its entries. A swim-off's places are its own
+    // at every type of places.
+    struct Round
+    {
+        int eventKey;
+        int raceType;
+    };
+    std::vector<Round> rounds;
+    Statement &q = db().prepare(QStringLiteral(
+        "SELECT Events.EventKey, Events.Final, "
+        "EXISTS (SELECT 1 FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "WHERE Entry.EventKey = Events.EventKey AND Results.raceType IN (1, 2) "
+        "AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
+        "WHERE Entry.EventKey = Events.EventKey AND Results.raceType = 3 "
+        "AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = Events.EventKey "
+        "AND Entry.Points <> 0) "
+        "FROM Events ORDER BY Events.EventKey"));
+    while (q.step()) {
+        const int key = q.intValue(0);
+        const bool final = q.intValue(1) != 0;
+        const bool points = q.intValue(4) != 0;
+        if (q.intValue(2) != 0 || (points && !final))
+            rounds.push_back({ key, racetype::TimedFinal });
+        if (final && (q.intValue(3) != 0 || points))
+            rounds.push_back({ key, racetype::Final });
+    }
+    q.reset();
+    // Before the transaction: a box in the middle of it would hold the meet locked.
+    int told = 0;
+    for (const Round &r : rounds) {
+        if (r.eventKey != told)
+            tellOfPlanWithoutPoints(r.eventKey);
+        told = r.eventKey;
+    }
+    Transaction tx(db());
+    m_placingMany = true;
+    const bool noWrites = std::exchange(m_noWrites, false);
+    const auto done = qScopeGuard([this, noWrites] {
+        m_placingMany = false;
+        m_noWrites = noWrites;
+    });
+    const int total = int(rounds.size());
+    for (int i = 0; i < total; ++i) {
+        placeRound(rounds[std::size_t(i)].eventKey, rounds[std::size_t(i)].raceType);
+        if (progress)
+            progress(i + 1, total);
+    }
+    tx.commit();
+    return total;
 }
 
 QList<ScoreKid> Scoring::TeamScore(int minAge, int maxAge, int lastEventKey)

@@ -189,12 +189,9 @@ bool Scoring::firstSwimsScore(const QString &level) const
 int Scoring::placeFirstSwims(const QString &level)
 {
     const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
-    // The prelims of an event with finals are placed without points at every level; a timed
-    // final that does not count for the team scores earns none as one group.
-    if (groups == 1)
-        placeSingleLevel(m_event.scoring && !m_event.final);
-    else if (groups > 1)
-        placeAtLevel(groups, false, Basis::Seed);
+    // The round's one placing, where the level places anything.
+    if (groups > 0)
+        placeCurrentRound(racetype::TimedFinal);
     return groups;
 }
 
@@ -310,7 +307,7 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
         = levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut);
     Transaction tx(db());
     if (levelGroups > 1)
-        placeAtLevel(levelGroups, true, Basis::Seed);
+        placeAtLevel(levelGroups, true, meetPlaceType().basis);
     else
         placeFinalHeats();
     tx.commit();

@@ -100,6 +100,7 @@ TEST_F(SetupDataTest, EmptyMeetFileGivesEveryDefault)
     EXPECT_EQ(s.getTiming(), QStringLiteral("USS"));
     EXPECT_EQ(s.getScoreLevel(), QStringLiteral("Single"));
     EXPECT_EQ(s.getScoreGroupName(1), QString());
+    EXPECT_EQ(s.getScoreBase(), QStringLiteral("Seed"));
     EXPECT_EQ(s.getScoreHeats(), 1);
     EXPECT_EQ(s.getMaxIndScore(), 0);
     EXPECT_EQ(s.getMaxRelayScore(), 0);

@@ -17,7 +17,8 @@ namespace {
 // swimmer is slower than the slower final's winner. The slow cut (35.00, by seed time) puts
 // Grace, Chloe, Dora and Ema in the fast group and the others in the slow one, so the groups
 // cross the heats: placed by final heats the swims would hold 1, 2, 3 (Nora), none (Dora),
-// 5 (Zoe), 6, 7, 8; placed by groups each group numbers from 1 by time.
+// 5 (Zoe), 6, 7, 8; placed by groups each group numbers from 1, the faster final's swims
+// first, so Nora (31.50 in the faster final) is ahead of Zoe (31.00 in the slower one).
 struct Finalist
 {
     const char *name;
@@ -29,17 +30,18 @@ struct Finalist
     bool dq = false;
     int place; // in its group
     float points;
+    int prelimPlace; // in its group, by prelim time
 };
 
 const Finalist Finalists[] = {
-    { "Grace", 31, 31.0f, 2, 1, 30.00f, false, 1, 20 },
-    { "Chloe", 32, 31.2f, 2, 2, 30.50f, false, 2, 17 },
-    { "Dora", 33, 31.4f, 2, 3, 29.00f, true, 0, 0 },
-    { "Nora", 36, 31.6f, 2, 4, 31.50f, false, 2, 17 },
-    { "Zoe", 37, 32.0f, 1, 1, 31.00f, false, 1, 20 },
-    { "Ema", 34.5f, 32.2f, 1, 2, 31.20f, false, 3, 16 },
-    { "Fay", 38, 32.4f, 1, 3, 32.00f, false, 3, 16 },
-    { "Gil", 39, 32.6f, 1, 4, 32.50f, false, 4, 15 },
+    { "Grace", 31, 31.0f, 2, 1, 30.00f, false, 1, 20, 1 },
+    { "Chloe", 32, 31.2f, 2, 2, 30.50f, false, 2, 17, 2 },
+    { "Dora", 33, 31.4f, 2, 3, 29.00f, true, 0, 0, 3 },
+    { "Nora", 36, 31.6f, 2, 4, 31.50f, false, 1, 20, 1 },
+    { "Zoe", 37, 32.0f, 1, 1, 31.00f, false, 2, 17, 2 },
+    { "Ema", 34.5f, 32.2f, 1, 2, 31.20f, false, 3, 16, 4 },
+    { "Fay", 38, 32.4f, 1, 3, 32.00f, false, 3, 16, 3 },
+    { "Gil", 39, 32.6f, 1, 4, 32.50f, false, 4, 15, 4 },
 };
 
 class LevelGroups : public ProgramsFixture
@@ -91,7 +93,8 @@ protected:
 } // namespace
 
 // Whichever command places the finals, each swim holds its group's place and points; placing
-// the prelims again gives them their group places and leaves the final's points.
+// the prelims again gives them their group places and leaves the final's points. Rescore
+// entire meet places the prelims too.
 TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
 {
     EventPlacing window;
@@ -100,6 +103,7 @@ TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
     {
         const char *name;
         std::function<void()> place;
+        bool placesPrelims = false;
     } commands[] = {
         { "Save times, printing cancelled", [&] { scoring.doScoring(event, true); } },
         { "Save times, the finals printed",
@@ -115,9 +119,9 @@ TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
                 EXPECT_EQ(texts.value(fast + 2), QStringLiteral("Grace Lee"));
                 EXPECT_GT(slow, fast);
                 EXPECT_EQ(texts.value(slow + 1), QStringLiteral("1 "));
-                EXPECT_EQ(texts.value(slow + 2), QStringLiteral("Zoe Lee"));
+                EXPECT_EQ(texts.value(slow + 2), QStringLiteral("Nora Lee"));
             } },
-        { "Rescore entire meet", [&] { scoring.rescoreEvents({ event }); } },
+        { "Rescore entire meet", [&] { scoring.rescoreEvents({ event }); }, true },
         { "Place and score, two levels",
             [&] { window.placeTwoLevel(event, EventPlacing::Basis::Seed); } },
     };
@@ -130,7 +134,10 @@ TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
             SCOPED_TRACE(f.name);
             EXPECT_EQ(place(finals[f.name]), f.place);
             EXPECT_EQ(points(entries[f.name]), f.points);
-            EXPECT_EQ(place(prelims[f.name]), 99) << "a finals placing leaves the prelims";
+            if (command.placesPrelims)
+                EXPECT_EQ(place(prelims[f.name]), f.prelimPlace);
+            else
+                EXPECT_EQ(place(prelims[f.name]), 99) << "a finals placing leaves the prelims";
         }
     }
     for (const bool printed : { false, true }) {
@@ -140,11 +147,10 @@ TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
         else
             scoring.doScoring(event, false);
         // By prelim time: the fast group Grace, Chloe, Dora, Ema; the slow Nora, Zoe, Fay, Gil.
-        for (const auto &[name, expected] : { std::pair { "Grace", 1 }, { "Chloe", 2 },
-                 { "Dora", 3 }, { "Ema", 4 }, { "Nora", 1 }, { "Zoe", 2 }, { "Gil", 4 } })
-            EXPECT_EQ(place(prelims[name]), expected) << name;
-        for (const Finalist &f : Finalists)
+        for (const Finalist &f : Finalists) {
+            EXPECT_EQ(place(prelims[f.name]), f.prelimPlace) << f.name;
             EXPECT_EQ(points(entries[f.name]), f.points) << f.name;
+        }
     }
 }
 
@@ -155,7 +161,7 @@ TEST_F(LevelGroups, EveryCommandStoresTheGroupPlaces)
 TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
 {
     const QStringList fastFinals { "Grace", "Chloe", "Ema", "Dora" };
-    const QStringList slowFinals { "Zoe", "Nora", "Fay", "Gil" };
+    const QStringList slowFinals { "Nora", "Zoe", "Fay", "Gil" };
     const QStringList fastPrelims { "Grace", "Chloe", "Dora", "Ema" };
     const QStringList slowPrelims { "Nora", "Zoe", "Fay", "Gil" };
 
@@ -219,8 +225,8 @@ TEST_F(LevelGroups, ListsShowEachGroupUnderItsName)
             ASSERT_EQ(file.size(), 5);
             EXPECT_TRUE(file.at(4).endsWith(QStringLiteral(
                 ": Fast group:  1. Grace Lee, ABC, 30.00;  2. Chloe Lee, ABC, 30.50; "
-                " 3. Ema Lee, ABC, 31.20; Dora Lee, ABC, DQ; Slow group:  1. Zoe Lee, ABC, 31.00; "
-                " 2. Nora Lee, ABC, 31.50;  3. Fay Lee, ABC, 32.00; "
+                " 3. Ema Lee, ABC, 31.20; Dora Lee, ABC, DQ; Slow group:  1. Nora Lee, ABC, 31.50; "
+                " 2. Zoe Lee, ABC, 31.00;  3. Fay Lee, ABC, 32.00; "
                 " 4. Gil Lee, ABC, 32.50; ")))
                 << file.at(4);
         }

@@ -396,6 +396,80 @@ TEST_F(PlacingTest, TheWindowPlacesTheLevelsAsSaveTimesDoes)
     }
 }
 
+// At two and three levels a group of final swims keeps its finals in order: every swim of the
+// faster final (heat 2) places ahead of every swim of the slower one, then by time, and equal
+// results tie only within one final. A diving final is one list by score. Save times stores
+// the places and points, and the lists show the same places (placesToStore).
+TEST_F(PlacingTest, AGroupOfFinalsKeepsItsFinalsInOrder)
+{
+    struct Final
+    {
+        int heat;
+        float result;
+        bool dq = false;
+    };
+    struct Case
+    {
+        const char *name;
+        const char *level;
+        int stroke;
+        std::vector<Final> swims;
+        std::vector<int> places;
+        std::vector<float> points;
+    };
+    const Case cases[] = {
+        { "a faster time in the slower final", "TwoLevel", 1,
+            { { 2, 59.40f }, { 2, 58.00f }, { 1, 59.00f }, { 1, 61.00f } }, { 2, 1, 3, 4 },
+            { 17, 20, 16, 15 } },
+        { "three levels", "ThreeLevel", 1, { { 1, 58.00f }, { 2, 59.40f } }, { 2, 1 }, { 17, 20 } },
+        { "equal times in two finals do not tie", "TwoLevel", 1, { { 2, 60 }, { 1, 60 } }, { 1, 2 },
+            { 20, 17 } },
+        { "equal times in one final tie", "TwoLevel", 1, { { 2, 60 }, { 2, 60 }, { 1, 59 } },
+            { 1, 1, 3 }, { 18.5f, 18.5f, 16 } },
+        { "a disqualified swim of the faster final", "TwoLevel", 1,
+            { { 2, 58, true }, { 2, 60 }, { 1, 59 } }, { 0, 1, 2 }, { 0, 20, 17 } },
+        { "a diving final by score alone", "TwoLevel", 8, { { 2, 250 }, { 1, 300 } }, { 2, 1 },
+            { 17, 20 } },
+    };
+    SetupData setup;
+    setup.setLanes(4);
+    setup.setFinalheats(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.putScoreLevel(QLatin1String(c.level));
+        // Every swim seeded in the first group.
+        const int ev = addEvent(c.stroke, true, 100, 200);
+        std::vector<int> entries;
+        std::vector<int> finals;
+        int lane = 0;
+        for (const Final &f : c.swims) {
+            ++lane;
+            entries.push_back(swim(ev, { "A", 60, false, 2, 1, 50 }, lane));
+            finals.push_back(addSwim(entries.back(), { "A", f.result, f.dq, 3, f.heat, 50 }, lane));
+        }
+        auto storedPlaces = [&] {
+            std::vector<int> out;
+            for (int key : finals)
+                out.push_back(
+                    db->scalar(
+                          QStringLiteral("SELECT Place FROM Results WHERE ResultKey = ?"), { key })
+                        .toInt());
+            return out;
+        };
+        std::map<int, int> computed;
+        for (const Scoring::PlaceGroup &g : scoring.placesToStore(ev, 3))
+            for (const Scoring::PlaceRow &r : g)
+                computed[r.resultKey] = r.place;
+        std::vector<int> shown;
+        for (int key : finals)
+            shown.push_back(computed[key]);
+        EXPECT_EQ(shown, c.places) << "the lists, never placed";
+        scoring.doScoring(ev, true);
+        EXPECT_EQ(storedPlaces(), c.places);
+        EXPECT_EQ(pointsOf(entries), c.points);
+    }
+}
+
 TEST_F(PlacingTest, DivingRanksUnscoredDiversLast)
 {
     SetupData().putScoreLevel(QStringLiteral("TwoLevel"));

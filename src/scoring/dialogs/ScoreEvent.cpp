@@ -191,6 +191,13 @@ ScoreEvent::ScoreEvent(Database &db, clsPrinters &printer, Prompter &prompter,
     }
     for (int i = 0; i < 3; ++i)
         m_tx3grp.at(i)->setText(setup.getScoreGroupName(i + 1));
+    // The basis of the meet's places, so that the window places as the meet does until another
+    // is chosen, and Save and Close keeps it.
+    if (setup.getScoreBase() == QLatin1String("Results")) {
+        m_twoResults->setChecked(true);
+        m_threeResults->setChecked(true);
+        m_resultFlight->setChecked(true);
+    }
     Sessions sessions;
     sessions.setDB(db);
     SessionLists::fillSessions(sessions, m_lsSessions);
@@ -286,10 +293,37 @@ EventPlacing::LabelEvent ScoreEvent::labelEvent(int eventKey)
     return e;
 }
 
+Scoring::PlaceType ScoreEvent::chosenType() const
+{
+    Scoring::PlaceType type;
+    const bool results = (level() == Level::Two && m_twoResults->isChecked())
+        || (level() == Level::Three && m_threeResults->isChecked())
+        || (level() == Level::Flights && m_resultFlight->isChecked());
+    type.basis = results ? Scoring::Basis::Results : Scoring::Basis::Seed;
+    switch (level()) {
+    case Level::Single:
+        type.level = QStringLiteral("Single");
+        break;
+    case Level::Two:
+        type.level = QStringLiteral("TwoLevel");
+        break;
+    case Level::Three:
+        type.level = QStringLiteral("ThreeLevel");
+        break;
+    case Level::Flights:
+        type.level = QStringLiteral("TwoFlights");
+        break;
+    }
+    return type;
+}
+
 // The groups of the chosen type of places, placed and scored, with their titles. A level
-// whose cuts are missing falls back to one group; two flights place nothing.
+// whose cuts are missing falls back to one group; two flights place nothing. What is placed is
+// stored only at the meet's own type of places: the meet's places are always those of its
+// type, which every list shows; another type is shown here and kept by Save and Close.
 std::vector<Scoring::PlaceGroup> ScoreEvent::placeAtLevel(int eventKey, QStringList *titles)
 {
+    m_scoring->setStoring(chosenType().samePlaces(Scoring::meetPlaceType()));
     Events events;
     events.setDB(m_db);
     events.setEventKey(eventKey);
@@ -484,6 +518,9 @@ void ScoreEvent::saveAndClose()
 {
     guarded([this] {
         SetupData setup;
+        const Scoring::PlaceType before = Scoring::meetPlaceType();
+        const QString levelBefore = setup.getScoreLevel();
+        const QString basisBefore = setup.getScoreBase();
         switch (level()) {
         case Level::Single:
             setup.putScoreLevel(QStringLiteral("Single"));
@@ -520,6 +557,25 @@ void ScoreEvent::saveAndClose()
                     QStringLiteral("Seeding"), QStringLiteral("MinFlight"), QStringLiteral("0"));
             }
             break;
+        }
+        // The places and points the meet holds are those of its type of places: a new type
+        // places every round that holds some again, before the window closes.
+        if (!Scoring::meetPlaceType().samePlaces(before)) {
+            BusyPointer busy(m_prompter);
+            m_prompter.status(QStringLiteral("Placing the meet again at the new type of places"));
+            try {
+                m_scoring->placeStoredRoundsAgain([this](int done, int total) {
+                    m_prompter.status(QStringLiteral("Placing the meet again: %1 of %2 rounds")
+                                          .arg(done)
+                                          .arg(total));
+                });
+            } catch (...) {
+                // The meet keeps the type its places were made at.
+                setup.putScoreLevel(levelBefore);
+                setup.putScoreBase(basisBefore);
+                throw;
+            }
+            m_prompter.status(QStringLiteral("The meet is placed at the new type of places"));
         }
         accept();
     });

@@ -22,8 +22,9 @@ class clsPrinters;
 
 // "Place and Score Event": places and scores the chosen events at the type of places chosen
 // here (not the stored level), prints their places on the window's printer and prints award
-// labels. "Save and Close" keeps the type of places, the group names and the basis in the
-// meet settings; "Cancel" writes nothing.
+// labels. The places and points are stored only while the type chosen is the meet's. "Save and
+// Close" keeps the type of places, the group names and the basis in the meet settings, and
+// where the type changed places the meet again at it; "Cancel" writes nothing.
 //
 // "By heat" labels come from the caller's `labelsAllHeats` (the timed-final heats of one
 // event, a job of their own). `meetOpen`, when given, tells whether the meet is still open;
@@ -52,6 +53,8 @@ public:
 private:
     enum class Level { Single, Two, Three, Flights };
     Level level() const;
+    // The type of places chosen in the window.
+    Scoring::PlaceType chosenType() const;
     void setLevel(Level level);
     template<class Body>
     void guarded(Body body);

@@ -143,15 +143,22 @@ TEST_F(ScoringDialogs, ScoreEventSettingsLabelsAndByHeat)
         EXPECT_EQ(prompter.messages.size(), 2u);
         EXPECT_EQ(meetKey("Labels", "Number"), "0");
 
-        // Places 1, 2, 2 of three labels; the points placed and stored.
+        // Places 1, 2, 2 of three labels. The single level is not the meet's type of places:
+        // its places and points are printed and not stored.
         child<QLineEdit>(dialog, "txNumLabels")->setText("3");
         child<QPushButton>(dialog, "Print_labels")->click();
         QStringList firstLines;
         for (const QStringList &label : dialog.printedLabels())
             firstLines << label.first().left(3);
         EXPECT_EQ(firstLines, (QStringList { "1  ", "2  ", "2  " }));
-        EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 10 + 7 + 7 + 4);
+        EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 0);
         EXPECT_EQ(labels().size(), 3);
+        // At the meet's own two levels (one group: the event has no cuts) they are stored.
+        child<QRadioButton>(dialog, "TwoLevel")->click();
+        child<QPushButton>(dialog, "Print_labels")->click();
+        EXPECT_EQ(dialog.printedLabels().size(), 3);
+        EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 10 + 7 + 7 + 4);
+        child<QRadioButton>(dialog, "singleLevel")->click();
 
         child<QCheckBox>(dialog, "ckByHeat")->setChecked(true);
         child<QPushButton>(dialog, "Print_labels")->click();
