@@ -246,17 +246,18 @@ TEST_F(LevelGroups, EveryGroupIsNamedWhereNoNameIsStored)
         const char *level;
         float fastCut;
         QStringList names;
-        // The place column of results by team, by swimmer (Dora is disqualified: none).
+        // The place column of results by team, by swimmer (Dora is disqualified: none; Nora swam
+        // the faster final, so she places above Zoe of the slower one whatever their times).
         std::map<QString, QString> byTeam;
     } levels[] = {
         { "TwoLevel", 0, { "Fast group", "Slow group" },
             { { "Grace", "1 Fast group" }, { "Chloe", "2 Fast group" }, { "Ema", "3 Fast group" },
-                { "Zoe", "1 Slow group" }, { "Nora", "2 Slow group" }, { "Fay", "3 Slow group" },
+                { "Nora", "1 Slow group" }, { "Zoe", "2 Slow group" }, { "Fay", "3 Slow group" },
                 { "Gil", "4 Slow group" } } },
         // Seeds below 33 fast, up to 35 middle, above slow.
         { "ThreeLevel", 33, { "Fast group", "Middle group", "Slow group" },
             { { "Grace", "1 Fast group" }, { "Chloe", "2 Fast group" }, { "Ema", "1 Middle group" },
-                { "Zoe", "1 Slow group" }, { "Nora", "2 Slow group" }, { "Fay", "3 Slow group" },
+                { "Nora", "1 Slow group" }, { "Zoe", "2 Slow group" }, { "Fay", "3 Slow group" },
                 { "Gil", "4 Slow group" } } },
     };
     const QStringList offered { "Fast group", "Middle group", "Slow group" };
