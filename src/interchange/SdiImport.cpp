@@ -515,6 +515,7 @@ void SDIFile::readC1Record()
     rs.swimmerKey = 0;
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
+    rs.sharedIds.reset();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -677,7 +678,7 @@ void SDIFile::readD0Swimmer(bool create)
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
-            rs.cutFrom, parts.lastCut };
+            rs.cutFrom, parts.lastCut, parts.initial, name };
         rs.ownD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
@@ -686,6 +687,7 @@ void SDIFile::readD0Swimmer(bool create)
             rs.ownD3 = d3;
             file.id = d3Id;
             file.preferredName = rs.judgedPreferred;
+            file.idShared = idShared(d3Id);
         }
         rs.previousId = file.id;
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
@@ -833,6 +835,7 @@ void SDIFile::readE0Entry()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = true;
+    noteLegsHeld();
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
@@ -905,8 +908,11 @@ int SDIFile::legSwimmer(bool results, QString sex)
     const SdiRecord &rec = *rs.rec;
     const Sdi::SwimmerName name = Sdi::readSwimmerName(rec, 23);
     Swimmers::FileSwimmer leg;
+    leg.columns = rec.name(23, 28);
+    leg.initial = name.initial;
     // IDs are stored without the blanks that fill the column.
     leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
+    leg.idShared = idShared(leg.id);
     // A name without a comma that fills the columns is a last name they cut.
     if (name.comma || name.firstCut) {
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
@@ -920,9 +926,11 @@ int SDIFile::legSwimmer(bool results, QString sex)
     }
     QDate birthday = Sdi::readDate(rec.text(66, 8));
     leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
-    int key = m_swimmers->findSwimmerbyID(leg, rs.clubKey);
-    if (key == 0)
-        key = m_swimmers->findClubSwimmer(leg, rs.clubKey);
+    // A leg is a swimmer of the relay's club, though a swimmer of another club holds her ID;
+    // in the meet that wrote the file, the one who holds the leg where the file's names fit
+    // namesakes alike.
+    const int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {},
+        rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey)));
     if (key > 0)
         return key;
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
@@ -939,6 +947,63 @@ int SDIFile::legSwimmer(bool results, QString sex)
         age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
     return m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
         birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
+}
+
+bool SDIFile::idShared(const QString &id)
+{
+    ReadState &rs = *m_read;
+    if (id.trimmed().isEmpty())
+        return false;
+    if (!rs.sharedIds) {
+        QSet<QString> &shared = rs.sharedIds.emplace();
+        QHash<QString, QString> d0Names;
+        QHash<QString, QString> f0Names;
+        const QList<SdiRecord> &records = *rs.records;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArray type = rec.type();
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            QString held, name;
+            QHash<QString, QString> *names = nullptr;
+            if (type == "D0" && i + 1 < records.size() && records.at(i + 1).type() == "D3") {
+                held = records.at(i + 1).text(3, 14);
+                name = rec.name(12, 28);
+                names = &d0Names;
+            } else if (type == "F0") {
+                held = rec.text(93, 14);
+                name = rec.name(23, 28);
+                names = &f0Names;
+            }
+            if (!names || held.isEmpty())
+                continue;
+            held = held.toCaseFolded();
+            name = name.toCaseFolded();
+            if (const auto first = names->constFind(held); first == names->constEnd())
+                names->insert(held, name);
+            else if (*first != name)
+                shared.insert(held);
+        }
+    }
+    return rs.sharedIds->contains(id.trimmed().toCaseFolded());
+}
+
+void SDIFile::noteLegsHeld()
+{
+    ReadState &rs = *m_read;
+    if (rs.legsHeldRead)
+        return;
+    rs.legsHeldRead = true;
+    if (!db().tableExists(QStringLiteral("RelayNames")))
+        return;
+    Statement &legs = db().prepare(QStringLiteral(
+        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM RelayNames "
+        "INNER JOIN Results ON Results.ResultKey = RelayNames.ResultKey INNER JOIN Entry ON "
+        "Entry.Entrykey = Results.Entrykey"));
+    while (legs.step())
+        rs.legsHeld[(qint64(legs.intValue(0)) << 32) | quint32(legs.intValue(1))].insert(
+            legs.intValue(2));
+    legs.reset();
 }
 
 SdiImportResult SDIFile::rolledBack(const QString &name, int line, const DbError &error)

@@ -308,6 +308,7 @@ void SDIFile::readE0Result()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = true;
+    noteLegsHeld();
     rs.g0PrelimLeg = 0;
     rs.g0FinalLeg = 0;
     rs.legBlocks = legBlocksOf(*rs.records, rs.index, rec.number(22, 4));
