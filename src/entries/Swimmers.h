@@ -125,12 +125,12 @@ public:
     // The one the file's ID names. Where the club holds the ID once, that swimmer, whatever the
     // desk made of her names since the file was written; unless the file gives the ID to
     // another name too (`idShared`), or her last name and every first name are another's and
-    // the file does not give her birth date (an ID a damaged file gives the wrong swimmer). Else,
-    // and of several holders (twins born the same day share an ID), those whose
-    // names the file's do not contradict (a last name, or every first name, that neither begins
-    // the other); of these one the file's first name or preferred name names whole, one
-    // `holding` (who holds the relay leg the file's record names), one a cut name begins, one
-    // of the file's birth date, then the lowest key.
+    // the file does not give her birth date (an ID a damaged file gives the wrong swimmer).
+    // Else, and of several holders (twins born the same day share an ID), one whose names the
+    // file's do not contradict (a last name, or every first name, that neither begins the
+    // other): one the file's first name or preferred name names whole, one `holding` (who holds
+    // the relay leg the file's record names), one a cut name begins, one of the file's birth
+    // date, then the lowest key.
     //
     // Else one of the last name and a first name that is her first or legal name, or the file's
     // preferred name, or whose names this program writes as the file's columns hold them. Names

@@ -363,6 +363,45 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
     }
 }
 
+// A file written before the F0 carried the middle initial names a leg "Lee, James" where the
+// club holds James C and James H: read into the meet that wrote it, by either import and again,
+// the leg stays with James H, who holds it, and nobody is added.
+TEST_F(SdiSwimmerNamesTest, ALegNamedWithoutItsInitialStaysWithTheSwimmerWhoHoldsIt)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    for (const char *initial : { "C", "H" })
+        swimmers.insertSwimmer("James", initial, "Lee", {}, 11, QDate(1899, 12, 30), sex, {}, club,
+            { .attached = true, .relayTeam = false });
+    const int jamesH = db().scalar("SELECT SwimmerKey FROM Swimmer WHERE Initial = 'H'").toInt();
+    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
+        club, { .attached = true, .relayTeam = true });
+    Entry entries;
+    entries.setDB(db());
+    const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+    RelayNames legs;
+    legs.setDB(db());
+    legs.addRelayKid(swim, jamesH, 1);
+
+    const QByteArray bytes = file({ E0, f0("Lee, James", "") });
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, results);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(
+                db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), jamesH);
+            EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 1 legs");
+        }
+    }
+}
+
 // The program's own club entry file and results file of a club whose swimmers share names and
 // IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID, namesakes
 // with and without IDs and birth dates), whose names the 28 columns cut (at a two-word first
@@ -427,7 +466,7 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         { "K", "", "MacLeod", "", 12, QDate(2014, 4, 4), "F", "", 40.00f },
         { "Ann B", "", "Smith", "", 12, QDate(2014, 8, 8), "F", "", 0 },
         { "Emma", "", "Wolfeschlegelsteinhausenber", "", 12, QDate(2013, 9, 9), "F", "", 40.50f },
-        // Namesakes told apart only by the middle initial; the second swims a relay leg.
+        // Namesakes told apart only by the middle initial, each the leg of another relay.
         { "James", "C", "Lee", "", 12, none, "M", "", 41.00f },
         { "James", "H", "Lee", "", 12, none, "M", "", 41.50f },
     };
@@ -442,7 +481,8 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     for (const auto &[letter, team] : { std::pair { "A", QList<int> { 0, 1, 6, 8 } },
              std::pair { "B", QList<int> { 4, 5, 2, 3 } },
              std::pair { "C", QList<int> { 9, 19, 13, 12 } },
-             std::pair { "D", QList<int> { 21, 22, 23, 25 } } }) {
+             std::pair { "D", QList<int> { 21, 22, 23, 25 } },
+             std::pair { "E", QList<int> { 10, 24 } } }) {
         QString sex = "F";
         const int relayTeam = swimmers.insertSwimmer("Sea SC", {}, letter, {}, 0, none, sex, {},
             club, { .attached = true, .relayTeam = true });
@@ -452,6 +492,16 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     }
     db().exec("UPDATE Results SET Result = (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
               "Results.Entrykey)");
+
+    // The names and relay legs of James C and James H Lee.
+    const auto namesakes = [](const QStringList &lines) {
+        QStringList out;
+        for (const QString &line : lines) {
+            if (line.startsWith("Lee, James "))
+                out << line.left(12) + line.mid(line.lastIndexOf('|'));
+        }
+        return out;
+    };
 
     // Both files written before any is read, and the same files as another program writes them.
     QString paths[2];
@@ -524,6 +574,8 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
                 }
                 EXPECT_EQ(carried.size(), expected.size());
                 EXPECT_EQ(counts(*meet), expectedCounts);
+                // In either meet the namesakes told apart by the initial swim their own legs.
+                EXPECT_EQ(namesakes(carried), namesakes(expected));
                 if (before.contains(meet)) {
                     EXPECT_EQ(carried.join('\n').toStdString(),
                         before.value(meet).join('\n').toStdString());
