@@ -634,6 +634,13 @@ struct FileNames
         const auto written = [&](const QString &firstName) {
             const QString name
                 = rowLast + QStringLiteral(", ") + firstName + QLatin1Char(' ') + rowInitial;
+            // Printable Latin-1 is the code page letter for letter.
+            const bool printable = std::all_of(name.begin(), name.end(), [](QChar c) {
+                return (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+                    || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            });
+            if (printable)
+                return name.left(NameColumns).trimmed();
             return CodePage::fromWindows1252(
                 CodePage::toWindows1252(Characters::blankControls(name)).left(NameColumns))
                 .trimmed();
@@ -835,10 +842,19 @@ int Swimmers::findClubSwimmer(
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
-        const bool columns = names.columnsFit(row.last, row.first, row.legal, row.initial);
-        const bool whole = names.wholeFits(first, legal) || (columns && !names.cut);
-        if ((!whole && !names.cutFits(first, legal) && !columns) || names.otherInitial(row.initial))
+        if (names.otherInitial(row.initial))
             continue;
+        // Weighed where the names do not fit already, else only for a row that fits otherwise.
+        int columnsKnown = -1;
+        const auto columnsFit = [&] {
+            if (columnsKnown < 0)
+                columnsKnown = names.columnsFit(row.last, row.first, row.legal, row.initial);
+            return columnsKnown == 1;
+        };
+        const bool namesWhole = names.wholeFits(first, legal);
+        if (!namesWhole && !names.cutFits(first, legal) && !columnsFit())
+            continue;
+        const bool whole = namesWhole || (!names.cut && columnsFit());
         const bool hasId = !row.id.trimmed().isEmpty();
         if (!names.id.isEmpty() && hasId)
             continue;
@@ -850,7 +866,7 @@ int Swimmers::findClubSwimmer(
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
         const int rank = (wholeLast ? 64 : 0) + (hasId ? 0 : 32) + (whole ? 16 : 0)
-            + (holding.contains(row.key) ? 8 : 0) + (byFirst ? 4 : 0) + (columns ? 2 : 0)
+            + (holding.contains(row.key) ? 8 : 0) + (byFirst ? 4 : 0) + (columnsFit() ? 2 : 0)
             + (row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;

@@ -21,6 +21,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -835,7 +836,6 @@ void SDIFile::readE0Entry()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = true;
-    noteLegsHeld();
     QString base = rs.c2ShortName.isEmpty() ? rs.c1ShortName : rs.c2ShortName;
     if (base.trimmed().isEmpty())
         base = rs.clubCode;
@@ -860,6 +860,7 @@ void SDIFile::readE0Entry()
     rs.relayExisted = false;
     rs.legsCleared = false;
     rs.relayEventKey = rs.eventKey;
+    noteLegsHeld();
     if (rs.relayEntered)
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
@@ -949,49 +950,59 @@ int SDIFile::legSwimmer(bool results, QString sex)
         birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
 }
 
+namespace {
+
+// A field's bytes without the blanks around them, ASCII letters folded: IDs and names compared
+// as a file gives them, one swimmer's records alike.
+QByteArray foldedField(const SdiRecord &rec, int first, int width)
+{
+    return rec.field(first, width).trimmed().toByteArray().toLower();
+}
+
+} // namespace
+
 bool SDIFile::idShared(const QString &id)
 {
     ReadState &rs = *m_read;
     if (id.trimmed().isEmpty())
         return false;
     if (!rs.sharedIds) {
-        QSet<QString> &shared = rs.sharedIds.emplace();
-        QHash<QString, QString> d0Names;
-        QHash<QString, QString> f0Names;
+        QSet<QByteArray> &shared = rs.sharedIds.emplace();
+        QHash<QByteArray, QByteArray> d0Names;
+        QHash<QByteArray, QByteArray> f0Names;
         const QList<SdiRecord> &records = *rs.records;
         for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
-            const QByteArray type = rec.type();
+            const QByteArrayView type = rec.field(1, 2);
             if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
                 break;
-            QString held, name;
-            QHash<QString, QString> *names = nullptr;
-            if (type == "D0" && i + 1 < records.size() && records.at(i + 1).type() == "D3") {
-                held = records.at(i + 1).text(3, 14);
-                name = rec.name(12, 28);
+            QByteArray held, name;
+            QHash<QByteArray, QByteArray> *names = nullptr;
+            if (type == "D0" && i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3") {
+                held = foldedField(records.at(i + 1), 3, 14);
+                name = foldedField(rec, 12, 28);
                 names = &d0Names;
             } else if (type == "F0") {
-                held = rec.text(93, 14);
-                name = rec.name(23, 28);
+                held = foldedField(rec, 93, 14);
+                name = foldedField(rec, 23, 28);
                 names = &f0Names;
             }
             if (!names || held.isEmpty())
                 continue;
-            held = held.toCaseFolded();
-            name = name.toCaseFolded();
             if (const auto first = names->constFind(held); first == names->constEnd())
                 names->insert(held, name);
             else if (*first != name)
                 shared.insert(held);
         }
     }
-    return rs.sharedIds->contains(id.trimmed().toCaseFolded());
+    return rs.sharedIds->contains(CodePage::toWindows1252(id.trimmed()).toLower());
 }
 
 void SDIFile::noteLegsHeld()
 {
     ReadState &rs = *m_read;
-    if (rs.legsHeldRead)
+    // Only a relay team the meet held before the file holds legs the file may name again.
+    if (rs.legsHeldRead || rs.relayTeamKey <= 0 || rs.relayTeamKey > rs.lastKeyBefore)
         return;
     rs.legsHeldRead = true;
     if (!db().tableExists(QStringLiteral("RelayNames")))

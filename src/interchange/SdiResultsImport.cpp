@@ -308,7 +308,6 @@ void SDIFile::readE0Result()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = true;
-    noteLegsHeld();
     rs.g0PrelimLeg = 0;
     rs.g0FinalLeg = 0;
     rs.legBlocks = legBlocksOf(*rs.records, rs.index, rec.number(22, 4));
@@ -323,6 +322,7 @@ void SDIFile::readE0Result()
         rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, sex);
     }
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
+    noteLegsHeld();
     // Legs and splits that follow a relay without an event belong to no swim.
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;
