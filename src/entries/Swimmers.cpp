@@ -8,6 +8,7 @@
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/text/Characters.h"
+#include "platform/text/CodePage.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ namespace {
 // The width of the ID columns of the files' D3 and F0 records: an ID that fills them may have
 // been cut, and is held by a swimmer whose ID begins with it.
 constexpr int IdColumns = 14;
+// The width of the name columns of the files' D0 and F0 records.
+constexpr int NameColumns = 28;
 
 const char *const RosterColumns
     = "SELECT Teams.TeamKey, Teams.TeamCode, Swimmer.SwimmerKey, Swimmer.Frname, "
@@ -347,8 +350,8 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
     if (m_rosters)
         noteRow(clubKey,
             { m_current, asStored(first), asStored(last), asStored(legal), asStored(id),
-                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam,
-                clubKey });
+                asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam, clubKey,
+                asStored(initial) });
     return m_current;
 }
 
@@ -637,7 +640,8 @@ namespace {
 // A file's swimmer as the look-ups weigh it against a stored row.
 struct FileNames
 {
-    QString id, last, first, cutFrom, preferred, birthday;
+    QString id, last, first, cutFrom, preferred, birthday, initial, columns;
+    bool cut = false; // the columns may have cut the name
 
     explicit FileNames(const Swimmers::FileSwimmer &file)
         : id(asStored(file.id.trimmed()))
@@ -645,19 +649,23 @@ struct FileNames
         , first(asStored(file.firstName.trimmed()))
         , preferred(asStored(file.preferredName.trimmed()))
         , birthday(birthdayText(file.birthday))
+        , initial(asStored(file.initial.trimmed()))
+        , columns(asStored(file.columns.trimmed()))
+        , cut(file.firstCut || file.lastCut)
     {
         if (file.firstCut)
             cutFrom = file.cutFrom.trimmed().isEmpty() ? first : asStored(file.cutFrom);
     }
 
-    // The file's first name (or its preferred one) is the row's first or legal name.
+    // The file's first name (or its preferred one) is the row's first or legal name; a lone
+    // letter where the first name goes ("MacLeod, K") may be all of it.
     bool wholeFits(const QString &rowFirst, const QString &rowLegal) const
     {
         const auto is = [&](const QString &name) {
             return !name.isEmpty()
                 && (sameText(rowFirst, name) || (!rowLegal.isEmpty() && sameText(rowLegal, name)));
         };
-        return is(first) || is(preferred)
+        return is(first) || is(preferred) || (first.isEmpty() && is(initial))
             || (first.isEmpty() && preferred.isEmpty() && rowFirst.trimmed().isEmpty());
     }
     // The file's cut first name begins the row's first or legal name.
@@ -666,14 +674,53 @@ struct FileNames
         return !cutFrom.isEmpty()
             && (beginsWith(rowFirst, cutFrom) || beginsWith(rowLegal, cutFrom));
     }
-    // Whether the names contradict the row's: a last name or every first name that neither
-    // begins the other. A name either side leaves blank contradicts nothing.
-    bool contradict(const QString &rowLast, const QString &rowFirst, const QString &rowLegal,
-        bool withPreferred = true) const
+    // Whether this program writes the row's names as the file's columns hold them: "Last,
+    // First I" of her first name (an F0's) or her legal name (a D0's), cut by the columns, a
+    // letter the code page lacks as "?". So a lone letter, a first name whose last word is one
+    // letter ("Ann B") and a name the columns cut to its last name are hers as written.
+    bool columnsFit(const QString &rowLast, const QString &rowFirst, const QString &rowLegal,
+        const QString &rowInitial) const
+    {
+        if (columns.isEmpty())
+            return false;
+        const auto written = [&](const QString &firstName) {
+            const QString name
+                = rowLast + QStringLiteral(", ") + firstName + QLatin1Char(' ') + rowInitial;
+            // Printable Latin-1 is the code page letter for letter.
+            const bool printable = std::all_of(name.begin(), name.end(), [](QChar c) {
+                return (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+                    || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            });
+            if (printable)
+                return name.left(NameColumns).trimmed();
+            return CodePage::fromWindows1252(
+                CodePage::toWindows1252(Characters::blankControls(name)).left(NameColumns))
+                .trimmed();
+        };
+        return sameText(written(rowFirst), columns)
+            || (!rowLegal.isEmpty() && rowLegal != rowFirst
+                && sameText(written(rowLegal), columns));
+    }
+    // The columns give a middle initial the row's is not: namesakes told apart by it ("Lee,
+    // James C" and "Lee, James H"). Where the columns may have cut the name, its last letter
+    // may begin a word of the first name instead.
+    bool otherInitial(const QString &rowInitial) const
+    {
+        const QString held = rowInitial.trimmed();
+        return !cut && !initial.isEmpty() && !held.isEmpty() && !sameText(held, initial);
+    }
+    // A last name that neither begins the other. A name either side leaves blank contradicts
+    // nothing.
+    bool otherLast(const QString &rowLast) const
     {
         const QString storedLast = rowLast.trimmed();
-        if (!last.isEmpty() && !storedLast.isEmpty() && !namesAgree(storedLast, last))
-            return true;
+        return !last.isEmpty() && !storedLast.isEmpty() && !namesAgree(storedLast, last);
+    }
+    // Every first name of the file (first, cut, preferred) against every one of the row's
+    // (first, legal), none agreeing.
+    bool otherFirst(
+        const QString &rowFirst, const QString &rowLegal, bool withPreferred = true) const
+    {
         QStringList fileFirsts;
         for (const QString &name :
             { first, cutFrom.trimmed(), withPreferred ? preferred : QString() }) {
@@ -695,6 +742,13 @@ struct FileNames
         }
         return true;
     }
+    // Whether the names contradict the row's: a last name or every first name that neither
+    // begins the other.
+    bool contradict(const QString &rowLast, const QString &rowFirst, const QString &rowLegal,
+        bool withPreferred = true) const
+    {
+        return otherLast(rowLast) || otherFirst(rowFirst, rowLegal, withPreferred);
+    }
 };
 
 } // namespace
@@ -708,7 +762,7 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
         "SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
         "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
         "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
-        "typeof(Sex) = 'text', %1, TeamKey FROM Swimmer WHERE %2 ORDER BY SwimmerKey")
+        "typeof(Sex) = 'text', %1, TeamKey, Initial FROM Swimmer WHERE %2 ORDER BY SwimmerKey")
                                       .arg(QLatin1String(StoredBirthday), where));
     all.bindAll(values);
     QList<ClubRow> rows;
@@ -719,7 +773,7 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
             *plain = false;
         rows.append({ all.intValue(0), all.textValue(1), all.textValue(2), all.textValue(3),
             all.textValue(4), all.textValue(5), all.textValue(9), all.intValue(6) != 0,
-            all.intValue(7) != 0, all.intValue(10) });
+            all.intValue(7) != 0, all.intValue(10), all.textValue(11) });
     }
     all.reset();
     return rows;
@@ -751,7 +805,8 @@ QList<Swimmers::ClubRow> Swimmers::idHolders(const QString &fileId)
     return rows;
 }
 
-int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders, int clubKey)
+int Swimmers::bestHolder(
+    const FileSwimmer &file, const QList<ClubRow> &holders, const QSet<int> &holding)
 {
     const FileNames names(file);
     int found = 0;
@@ -759,12 +814,10 @@ int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders,
     for (const ClubRow &row : holders) {
         if (!row.notRelay || names.contradict(row.last, row.first, row.legal))
             continue;
-        // A relay leg's own club first (a swimmer entered for two clubs holds her ID in both); of
-        // twins whose names a cut name begins, the one it names whole; then the one of the file's
-        // birth date.
-        const int rank = (clubKey > 0 && row.club == clubKey ? 8 : 0)
-            + (names.wholeFits(row.first, row.legal) ? 4 : 0)
-            + (names.cutFits(row.first, row.legal) ? 2 : 0)
+        // Of twins whose names a cut name begins, the one it names whole; the one who holds the
+        // relay's leg; then the one of the file's birth date.
+        const int rank = (names.wholeFits(row.first, row.legal) ? 8 : 0)
+            + (holding.contains(row.key) ? 4 : 0) + (names.cutFits(row.first, row.legal) ? 2 : 0)
             + (!names.birthday.isEmpty() && row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
@@ -772,11 +825,6 @@ int Swimmers::bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders,
         }
     }
     return found;
-}
-
-int Swimmers::findSwimmerbyID(const FileSwimmer &file, int clubKey)
-{
-    return bestHolder(file, idHolders(file.id), clubKey);
 }
 
 int Swimmers::findSwimmerbyID(const QString &id)
@@ -801,7 +849,8 @@ int Swimmers::findSwimmerbyID(const QString &id)
     return key;
 }
 
-int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken)
+int Swimmers::findClubSwimmer(
+    const FileSwimmer &file, int clubKey, const QSet<int> &taken, const QSet<int> &holding)
 {
     QList<ClubRow> read;
     const QList<ClubRow> *rows = clubRows(clubKey);
@@ -814,17 +863,25 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
     if (!names.id.isEmpty()) {
         QList<ClubRow> holders;
         for (const ClubRow &row : *rows) {
-            if (idFits(row.id.trimmed(), names.id))
+            if (row.notRelay && idFits(row.id.trimmed(), names.id))
                 holders << row;
         }
-        if (const int key = bestHolder(file, holders))
+        // The club's one holder is the swimmer the file means though the desk mended her name
+        // since it was written: names tell apart only twins, of whom the club or the file holds
+        // two. Not one of none of the file's names, unless her birth date says so (a damaged
+        // file's stray ID).
+        if (holders.size() == 1 && !file.idShared) {
+            const ClubRow &only = holders.first();
+            const bool ownBirthday = !names.birthday.isEmpty() && only.birthday == names.birthday;
+            if (ownBirthday
+                || !(names.otherLast(only.last) && names.otherFirst(only.first, only.legal)))
+                return only.key;
+        }
+        if (const int key = bestHolder(file, holders, holding))
             return key;
     }
-    // Else one of the names who holds no other ID and no other birth date. A cut name takes a
-    // swimmer it only begins when she holds what the file gives. Of several: one of the last name
-    // whole, one without an ID where the file gives none, one it names whole, by first name before
-    // legal name, one of the file's birth date (or of none where it gives none), then the lowest
-    // key.
+    // Else one of the names who holds no other ID, birth date or middle initial. A cut name
+    // takes a swimmer it only begins when she holds what the file gives.
     int found = 0;
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
@@ -837,9 +894,19 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
-        const bool whole = names.wholeFits(first, legal);
-        if (!whole && !names.cutFits(first, legal))
+        if (names.otherInitial(row.initial))
             continue;
+        // Weighed where the names do not fit already, else only for a row that fits otherwise.
+        int columnsKnown = -1;
+        const auto columnsFit = [&] {
+            if (columnsKnown < 0)
+                columnsKnown = names.columnsFit(row.last, row.first, row.legal, row.initial);
+            return columnsKnown == 1;
+        };
+        const bool namesWhole = names.wholeFits(first, legal);
+        if (!namesWhole && !names.cutFits(first, legal) && !columnsFit())
+            continue;
+        const bool whole = namesWhole || (!names.cut && columnsFit());
         const bool hasId = !row.id.trimmed().isEmpty();
         if (!names.id.isEmpty() && hasId)
             continue;
@@ -850,8 +917,9 @@ int Swimmers::findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<i
                 || (!names.birthday.isEmpty() && row.birthday != names.birthday)))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
-        const int rank = (wholeLast ? 16 : 0) + (hasId ? 0 : 8) + (whole ? 4 : 0)
-            + (byFirst ? 2 : 0) + (row.birthday == names.birthday ? 1 : 0);
+        const int rank = (wholeLast ? 64 : 0) + (hasId ? 0 : 32) + (whole ? 16 : 0)
+            + (holding.contains(row.key) ? 8 : 0) + (byFirst ? 4 : 0) + (columnsFit() ? 2 : 0)
+            + (row.birthday == names.birthday ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;

@@ -105,39 +105,53 @@ public:
         // The columns cut the last name (and the comma and first name after it): it also agrees
         // with a stored last name it begins.
         bool lastCut = false;
+        // The middle initial the name columns give (a last word of one letter); blank when none.
+        QString initial;
+        // The name as the file's name columns hold it, trimmed ("Smith, Ann B", "MacLeod, K");
+        // blank when not known. A swimmer whose names this program writes so is one it names,
+        // whatever the columns' words read as.
+        QString columns;
+        // The file gives the ID to a swimmer of another name too: twins born the same day share
+        // one, and only their names tell them apart.
+        bool idShared = false;
     };
-    // Names compare letter by letter with every letter's case folded, and a "?" of the file
-    // (a letter its code page lacks) stands for any one letter. Names agree where one begins
-    // the other (a cut name, an initial); Jacob and Jackson do not.
-    //
-    // The swimmer (not a relay team) of any club who holds the file's ID, whatever the file's
-    // names say, unless they contradict hers (a last name, or every first name, that neither
-    // begins the other): twins born the same day share an ID, and a stray ID names nobody
-    // else. Of several: one of the club given (a relay leg's), one the file's first name or
-    // preferred name names whole, one a cut name begins, one of the file's birth date, then the
-    // lowest key; 0 when none.
-    int findSwimmerbyID(const FileSwimmer &file, int clubKey = 0);
-    // Between these, the look-ups of an import answer from memory: findSwimmerbyID from the
-    // IDs read once at the start (the ID column has no index, and a results file asks for
-    // every relay leg by ID); findClubSwimmer, namesOtherSwimmer, findSwimmer and findRelayTeam
-    // from the club's rows, read at its first look-up (the table walks the club's rows for
-    // every new swimmer). Both are kept current with the swimmers this object adds, renames,
-    // makes relay teams or deletes. findSwimmer and findRelayTeam compare as the table does
-    // (case folded for ASCII letters only); a club with a row that is not plain text is asked
-    // of the table. Only for a stretch in which no other writer changes table Swimmer: one
-    // import command in its transaction (all the files of "Import all files" together).
+    // Between these, the look-ups of an import answer from memory: the ID index read once at
+    // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
+    // and findRelayTeam from the club's rows, read at its first look-up (the table walks the
+    // club's rows for every new swimmer). Both are kept current with the swimmers this object
+    // adds, renames, makes relay teams or deletes. findSwimmer and findRelayTeam compare as the
+    // table does (case folded for ASCII letters only); a club with a row that is not plain text
+    // is asked of the table. Only for a stretch in which no other writer changes table Swimmer:
+    // one import command in its transaction (all the files of "Import all files" together).
     void beginImportLookups();
     void endImportLookups();
-    // A swimmer (not a relay team) of the club: the one the file's ID names (as
-    // findSwimmerbyID, within the club), else one of the last name and a first name that is
-    // her first or legal name, or the file's preferred name. Names alone never take a swimmer
-    // who holds another ID or another birth date, and a cut first name takes a swimmer it only
-    // begins when the file gives no ID and no birth date she does not hold. Of several: one of
-    // the last name whole (where the file's is cut), one without an ID where the file gives none,
-    // one named whole, by first name before legal name, one of the file's birth date (or of none
-    // where it gives none), then the lowest key. Names never take a swimmer `taken` (by another
-    // swimmer of the same file).
-    int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {});
+    // A swimmer (not a relay team) of the club as a file names her; 0 when none. Names compare
+    // letter by letter with every letter's case folded, and a "?" of the file (a letter its code
+    // page lacks) stands for any one letter. Names agree where one begins the other (a cut name,
+    // an initial); Jacob and Jackson do not.
+    //
+    // The one the file's ID names. Where the club holds the ID once, that swimmer, whatever the
+    // desk made of her names since the file was written; unless the file gives the ID to
+    // another name too (`idShared`), or her last name and every first name are another's and
+    // the file does not give her birth date (an ID a damaged file gives the wrong swimmer).
+    // Else, and of several holders (twins born the same day share an ID), one whose names the
+    // file's do not contradict (a last name, or every first name, that neither begins the
+    // other): one the file's first name or preferred name names whole, one `holding` (who holds
+    // the relay leg the file's record names), one a cut name begins, one of the file's birth
+    // date, then the lowest key.
+    //
+    // Else one of the last name and a first name that is her first or legal name, or the file's
+    // preferred name, or whose names this program writes as the file's columns hold them. Names
+    // alone never take a swimmer who holds another ID or another birth date, nor one of another
+    // middle initial where the columns did not cut the name, and a cut name takes a swimmer it
+    // only begins when the file gives no ID and no birth date she does not hold. Of several: one
+    // of the last name whole (where the file's is cut), one without an ID where the file gives
+    // none, one named whole, one `holding`, by first name before legal name, one written as the
+    // columns hold the name, one of the file's birth date (or of none where it gives none), then
+    // the lowest key. Names never take a swimmer `taken` unless the file gives her birth date:
+    // some programs write a D3 after each of a swimmer's D0s.
+    int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
+        const QSet<int> &holding = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict. A D3 that
@@ -202,13 +216,15 @@ private:
         bool notRelay = false; // RelayTeam = 0
         bool relay = false; // IFNULL(RelayTeam, 0) <> 0
         int club = 0;
+        QString initial;
     };
     // Rows of table Swimmer that the condition (bound values) takes, in key order; *plain tells
     // whether all their texts are text.
     QList<ClubRow> readRows(const QString &where, const QVariantList &values, bool *plain);
     // The swimmers the file's ID names, in key order.
     QList<ClubRow> idHolders(const QString &fileId);
-    int bestHolder(const FileSwimmer &file, const QList<ClubRow> &holders, int clubKey = 0);
+    int bestHolder(
+        const FileSwimmer &file, const QList<ClubRow> &holders, const QSet<int> &holding);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters

@@ -470,7 +470,7 @@ std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withR
         QStringLiteral("SELECT RelayNames.ResultKey, RelayNames.swimmerKey, Swimmer.Frname, "
                        "Swimmer.Lname, Swimmer.ID, Swimmer.Sex, Swimmer.Birthday, "
                        "IFNULL(Swimmer.Birthday, NULL) AS "
-                       "BirthdayStored, Swimmer.AgeClass, Swimmer.LegalName "
+                       "BirthdayStored, Swimmer.AgeClass, Swimmer.LegalName, Swimmer.Initial "
                        "FROM RelayNames INNER JOIN Swimmer ON RelayNames.swimmerKey = "
                        "Swimmer.SwimmerKey WHERE RelayNames.ResultKey IN (SELECT "
                        "Results.ResultKey ")
@@ -484,6 +484,7 @@ std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withR
         leg.lastName = legs.getText(QStringLiteral("Lname"));
         leg.firstName = legs.getText(QStringLiteral("Frname"));
         leg.legalName = legs.getText(QStringLiteral("LegalName"));
+        leg.initial = legs.getText(QStringLiteral("Initial"));
         leg.id = legs.getText(QStringLiteral("ID")).toUpper();
         leg.sex = legs.getText(QStringLiteral("Sex"));
         bool text = false;
@@ -895,7 +896,10 @@ SdiRecord SDIFile::legRecord(const Leg &leg, int prelimOrder, int finalOrder, co
     f0.put(3, 1, m_org);
     f0.put(16, 6, sdifTeamCode());
     f0.put(22, 1, letter);
-    f0.put(23, 28, leg.lastName + QStringLiteral(", ") + leg.firstName);
+    // The middle initial tells namesakes apart ("Lee, James C", "Lee, James H") where the
+    // columns hold it; the readers take a last word of one letter for it.
+    f0.put(23, 28,
+        leg.lastName + QStringLiteral(", ") + leg.firstName + QLatin1Char(' ') + leg.initial);
     f0.put(51, 12, leg.id.left(12));
     f0.put(66, 8, legBirthDate(leg.birthday, leg.id, leg.legalName, leg.firstName));
     if (leg.age > 0)

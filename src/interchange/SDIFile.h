@@ -276,9 +276,14 @@ private:
     // begin them (cut, an initial, a letter the code page lacks); for a cut first name, else
     // the D3's preferred name as the legal one when it begins with it.
     void keepStoredNames(const QString &preferredName);
-    // The swimmer of the current F0: of its ID where the names agree, else of its names in
-    // the club, else added (results: its names read trimmed; `sex` that of a leg added).
+    // The swimmer of the current F0, of the relay's club: of its ID, else of its names, else
+    // added to the club (results: its names read trimmed; `sex` that of a leg added).
     int legSwimmer(bool results, QString sex);
+    // Reads the legs the meet's relay entries hold, once per file, before its first relay.
+    void noteLegsHeld();
+    // Whether the club's records give the ID to swimmers of two names: its D0s (by the D3
+    // after each) or its F0s. A swimmer's D0s all name her alike, and so do her F0s.
+    bool idShared(const QString &id);
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
@@ -337,7 +342,7 @@ private:
     struct Leg
     {
         int swimmerKey = 0;
-        QString lastName, firstName, legalName, id, sex;
+        QString lastName, firstName, legalName, id, sex, initial;
         QDate birthday;
         int age = 0;
     };

@@ -21,6 +21,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -515,6 +516,7 @@ void SDIFile::readC1Record()
     rs.swimmerKey = 0;
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
+    rs.sharedIds.reset();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -675,7 +677,7 @@ void SDIFile::readD0Swimmer(bool create)
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
-            rs.cutFrom, parts.lastCut };
+            rs.cutFrom, parts.lastCut, parts.initial, name };
         rs.ownD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
@@ -684,6 +686,7 @@ void SDIFile::readD0Swimmer(bool create)
             rs.ownD3 = d3;
             file.id = d3Id;
             file.preferredName = rs.judgedPreferred;
+            file.idShared = idShared(d3Id);
         }
         rs.previousId = file.id;
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
@@ -857,6 +860,7 @@ void SDIFile::readE0Entry()
     rs.relayExisted = false;
     rs.legsCleared = false;
     rs.relayEventKey = rs.eventKey;
+    noteLegsHeld();
     if (rs.relayEntered)
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
@@ -914,8 +918,11 @@ int SDIFile::legSwimmer(bool results, QString sex)
     const SdiRecord &rec = *rs.rec;
     const Sdi::SwimmerName name = Sdi::readSwimmerName(rec, 23);
     Swimmers::FileSwimmer leg;
+    leg.columns = rec.name(23, 28);
+    leg.initial = name.initial;
     // IDs are stored without the blanks that fill the column.
     leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
+    leg.idShared = idShared(leg.id);
     // A name without a comma that fills the columns is a last name they cut.
     if (name.comma || name.firstCut) {
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
@@ -929,9 +936,11 @@ int SDIFile::legSwimmer(bool results, QString sex)
     }
     QDate birthday = Sdi::readDate(rec.text(66, 8));
     leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
-    int key = m_swimmers->findSwimmerbyID(leg, rs.clubKey);
-    if (key == 0)
-        key = m_swimmers->findClubSwimmer(leg, rs.clubKey);
+    // A leg is a swimmer of the relay's club, though a swimmer of another club holds her ID;
+    // in the meet that wrote the file, the one who holds the leg where the file's names fit
+    // namesakes alike.
+    const int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {},
+        rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey)));
     if (key > 0)
         return key;
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
@@ -948,6 +957,73 @@ int SDIFile::legSwimmer(bool results, QString sex)
         age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
     return m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
         birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
+}
+
+namespace {
+
+// A field's bytes without the blanks around them, ASCII letters folded: IDs and names compared
+// as a file gives them, one swimmer's records alike.
+QByteArray foldedField(const SdiRecord &rec, int first, int width)
+{
+    return rec.field(first, width).trimmed().toByteArray().toLower();
+}
+
+} // namespace
+
+bool SDIFile::idShared(const QString &id)
+{
+    ReadState &rs = *m_read;
+    if (id.trimmed().isEmpty())
+        return false;
+    if (!rs.sharedIds) {
+        QSet<QByteArray> &shared = rs.sharedIds.emplace();
+        QHash<QByteArray, QByteArray> d0Names;
+        QHash<QByteArray, QByteArray> f0Names;
+        const QList<SdiRecord> &records = *rs.records;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            QByteArray held, name;
+            QHash<QByteArray, QByteArray> *names = nullptr;
+            if (type == "D0" && i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3") {
+                held = foldedField(records.at(i + 1), 3, 14);
+                name = foldedField(rec, 12, 28);
+                names = &d0Names;
+            } else if (type == "F0") {
+                held = foldedField(rec, 93, 14);
+                name = foldedField(rec, 23, 28);
+                names = &f0Names;
+            }
+            if (!names || held.isEmpty())
+                continue;
+            if (const auto first = names->constFind(held); first == names->constEnd())
+                names->insert(held, name);
+            else if (*first != name)
+                shared.insert(held);
+        }
+    }
+    return rs.sharedIds->contains(CodePage::toWindows1252(id.trimmed()).toLower());
+}
+
+void SDIFile::noteLegsHeld()
+{
+    ReadState &rs = *m_read;
+    // Only a relay team the meet held before the file holds legs the file may name again.
+    if (rs.legsHeldRead || rs.relayTeamKey <= 0 || rs.relayTeamKey > rs.lastKeyBefore)
+        return;
+    rs.legsHeldRead = true;
+    if (!db().tableExists(QStringLiteral("RelayNames")))
+        return;
+    Statement &legs = db().prepare(QStringLiteral(
+        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM RelayNames "
+        "INNER JOIN Results ON Results.ResultKey = RelayNames.ResultKey INNER JOIN Entry ON "
+        "Entry.Entrykey = Results.Entrykey"));
+    while (legs.step())
+        rs.legsHeld[(qint64(legs.intValue(0)) << 32) | quint32(legs.intValue(1))].insert(
+            legs.intValue(2));
+    legs.reset();
 }
 
 SdiImportResult SDIFile::rolledBack(const QString &name, int line, const DbError &error)

@@ -53,6 +53,9 @@ struct SDIFile::ReadState
     // (last name cut as stored), read from the file at the club's first D3 that asks.
     qsizetype clubIndex = 0;
     std::optional<QList<Sdi::SwimmerName>> d0sWithoutD3;
+    // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
+    // swimmers of two names, read from the file at the club's first look-up by ID.
+    std::optional<QSet<QByteArray>> sharedIds;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;
@@ -67,6 +70,10 @@ struct SDIFile::ReadState
     bool legsCleared = false;
     int relayResultKey = 0;
     int relayEventKey = 0;
+    // The swimmers who held legs of each relay entry (relay team in the high 32 bits, event)
+    // before the file changed any, read at the file's first relay of a team the meet held.
+    QHash<qint64, QSet<int>> legsHeld;
+    bool legsHeldRead = false;
     int leg = 1;
     // The leg numbers the next alternate ("A" for a leg order) of the relay's first swim and of
     // its final takes: 5, then 6 ...

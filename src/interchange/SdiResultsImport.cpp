@@ -325,6 +325,7 @@ void SDIFile::readE0Result()
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
     rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, relaySex(rec),
         std::max(rs.relayEventKey, 0));
+    noteLegsHeld();
     // Legs and splits that follow a relay without an event belong to no swim.
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;

@@ -267,6 +267,20 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
                              "VALUES (CAST('Beth' AS BLOB), 'Lee', 'F', ?)"),
         { clubB });
     const int beth = add(QStringLiteral("Beth"), QStringLiteral("Lee"), clubB);
+    // Twins who share an ID; namesakes told apart by a middle initial; names as the 28 name
+    // columns hold them: a lone letter, a first name whose last word is one letter, and a long
+    // last name that leaves no room for the first name.
+    insertRow(QStringLiteral("Eve"), QStringLiteral("Park"), {}, "ID4", clubA);
+    const int ivy = insertRow(QStringLiteral("Ivy"), QStringLiteral("Park"), {}, "ID4", clubA);
+    const int jamesC = insertRow(QStringLiteral("James"), QStringLiteral("Lee"), {}, {}, clubA);
+    db().exec(QStringLiteral("UPDATE Swimmer SET Initial = 'C' WHERE SwimmerKey = ?"), { jamesC });
+    const int k = insertRow(QStringLiteral("K"), QStringLiteral("MacLeod"), {}, {}, clubA);
+    const int annB = insertRow(QStringLiteral("Ann B"), QStringLiteral("Smith"), {}, {}, clubA);
+    const QString longLast = QStringLiteral("Wolfeschlegelsteinhausenber");
+    const int emma = insertRow(QStringLiteral("Emma"), longLast, {}, {}, clubA);
+    insertRow(QStringLiteral("Max"), longLast, {}, {}, clubA);
+    db().exec(QStringLiteral("UPDATE Swimmer SET Birthday = ? WHERE SwimmerKey = ?"),
+        { QDate(2013, 5, 1), emma });
 
     struct Case
     {
@@ -280,6 +294,9 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
                   return s.findClubSwimmer({ id, first, last, preferred, cut, birthday, {} }, c);
               };
           };
+    const auto asFile = [](const Swimmers::FileSwimmer &file, int c) {
+        return [=](Swimmers &s) { return s.findClubSwimmer(file, c); };
+    };
     // A D0's first and last name followed by a D3's ID and preferred name.
     const auto other = [c = clubA](const QString &id, const QString &first, const QString &last,
                            const QString &preferred) {
@@ -295,7 +312,7 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     };
     const QList<Case> cases {
         { "ID, case folded", club(QStringLiteral(" id1 "), {}, {}, clubA) },
-        { "ID, names contradict", club(QStringLiteral("ID1"), "Bo", "Lee", clubA) },
+        { "ID held once, names contradict", club(QStringLiteral("ID1"), "Bo", "Lee", clubA) },
         { "ID and preferred name",
             club(QStringLiteral("ID3"), "Rob", "Hill", clubA, QStringLiteral("Bobby")) },
         { "ID before names", club(QStringLiteral("ID2"), "Ann", "Lee", clubA) },
@@ -332,6 +349,23 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
             club({}, "Samuel", "Ray", clubA, {}, false, QDate(2015, 1, 1)) },
         { "names of the birth date",
             club({}, "Samuel", "Ray", clubA, {}, false, QDate(2014, 3, 7)) },
+        { "ID held once, every name another's",
+            club(QStringLiteral("ID3"), "Tom", "Brown", clubA) },
+        { "ID held once, given to another name too",
+            asFile({ "ID3", "Bobbie", "Hill", {}, false, {}, {}, false, {}, {}, true }, clubA) },
+        { "twins of one ID, names contradict", club(QStringLiteral("ID4"), "Amy", "Park", clubA) },
+        { "twins of one ID, by name", club(QStringLiteral("ID4"), "Ivy", "Park", clubA) },
+        { "another middle initial",
+            asFile({ {}, "James", "Lee", {}, false, {}, {}, false, "H", "Lee, James H" }, clubA) },
+        { "the middle initial",
+            asFile({ {}, "James", "Lee", {}, false, {}, {}, false, "C", "Lee, James C" }, clubA) },
+        { "a lone letter",
+            asFile({ {}, {}, "MacLeod", {}, false, {}, {}, false, "K", "MacLeod, K" }, clubA) },
+        { "a first name whose last word is one letter",
+            asFile({ {}, "Ann", "Smith", {}, false, {}, {}, false, "B", "Smith, Ann B" }, clubA) },
+        { "a name cut to its last name, with her birth date",
+            asFile({ {}, {}, longLast, {}, true, QDate(2013, 5, 1), {}, false, {}, longLast + "," },
+                clubA) },
     };
     Swimmers table;
     table.setDB(db());
@@ -352,19 +386,26 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
     };
 
     swimmers.beginImportLookups();
-    compare({ ann, 0, bo, ann2, ann, bo, bo, samuel, jose, 0, odd, 0, 11, sam, jose, relayA, odd,
-        beth, 9, nul, relayA, 0, 0, 0, 0, 0, 0, 0, bo, bo, 0, sam, samuel });
+    compare({ ann, ann, bo, ann2, ann, bo, bo, samuel, jose, 0, odd, 0, 11, sam, jose, relayA, odd,
+        beth, 9, nul, relayA, 0, 0, 0, 0, 0, 0, 0, bo, bo, 0, sam, samuel, 0, 0, 0, ivy, 0, jamesC,
+        k, annB, emma });
 
     // The import's own writes: a new swimmer, Ann renamed (her first name now her legal one,
-    // so ANN of the same name comes first), Bobby made a relay team, a second relay team.
+    // so ANN of the same name comes first), Bobby made a relay team, a second relay team, James
+    // H beside James C.
     const int cy = add(QStringLiteral("Cy"), QStringLiteral("Lee"), clubA);
+    QString male = QStringLiteral("M");
+    const int jamesH = swimmers.insertSwimmer(QStringLiteral("James"), QStringLiteral("H"),
+        QStringLiteral("Lee"), {}, 12, NoBirthday, male, {}, clubA,
+        { .attached = true, .relayTeam = false });
     swimmers.setLegalID(ann, QStringLiteral("Annie"), QStringLiteral("Ann"), QStringLiteral("ID9"));
     swimmers.setTbSwimmerKey(bo);
     swimmers.setRelayTeam();
     const int relayB
         = swimmers.addRelayTeam(QStringLiteral("Alpha"), QStringLiteral("B"), 0, female, clubA);
     compare({ 0, 0, 0, ann2, ann2, 0, 0, samuel, jose, 0, odd, 0, 11, sam, jose, relayA, odd, beth,
-        9, nul, relayA, 0, cy, ann, relayB, 0, 0, 0, 0, 0, 0, sam, samuel });
+        9, nul, relayA, 0, cy, ann, relayB, 0, 0, 0, 0, 0, 0, sam, samuel, 0, 0, 0, ivy, jamesH,
+        jamesC, k, annB, emma });
 
     // Deleted, ANN leaves Ann to be found by her legal name.
     swimmers.DeleteSwimmer(ann2);

@@ -802,7 +802,8 @@ TEST_F(SdiImportTest, AllFilesAreOneCommandInWhichAFileIsTakenBackAlone)
 // "Import all files" reads the meet's swimmers once for the whole command: a later file finds
 // by ID a swimmer an earlier file added and then named by its D3, and a file taken back leaves
 // nothing a later file could find. The first file reads the IDs before its D3, so what the D3
-// sets must be followed in memory; the taken-back file added Bo Bell with his ID.
+// sets must be followed in memory; the taken-back file added Bo Bell with his ID. A relay's leg
+// is a swimmer of the relay's club: another club's holder of her ID is not her.
 TEST_F(SdiImportTest, TheFilesOfOneCommandFindEachOthersSwimmers)
 {
     event("1", "F", 11, 12, 50, 1);
@@ -818,8 +819,9 @@ TEST_F(SdiImportTest, TheFilesOfOneCommandFindEachOthersSwimmers)
         return d0(d);
     };
     const auto d3 = [](const QByteArray &id) { return columns({ { 1, "D3" }, { 3, id } }); };
-    const auto relay = [](const QByteArray &name, const QByteArray &id) {
-        return QList<QByteArray> { e0("A", "F", "200", "6", "1112"), f0(name, id) };
+    const auto relay = [](const QByteArray &name, const QByteArray &id,
+                           const QByteArray &letter = "A") {
+        return QList<QByteArray> { e0(letter, "F", "200", "6", "1112"), f0(name, id) };
     };
     const QByteArray ann = "030714ANNBHARP";
     const QByteArray bo = "020214BOBELL";
@@ -827,9 +829,10 @@ TEST_F(SdiImportTest, TheFilesOfOneCommandFindEachOthersSwimmers)
         file(QList<QByteArray> { A0, club("AAA") } + relay("Lee, Cy", "010114CYLEE")
             + QList<QByteArray> { swimmer("Harper, Ann B"), d3(ann), Z0 }),
         file(QList<QByteArray> { A0, club("BBB") } + relay("Harper, Ann B", ann)
+            + QList<QByteArray> { club("AAA") } + relay("Harper, Ann B", ann, "B")
             + QList<QByteArray> { Z0 }),
         file({ A0, club("CCC"), swimmer("Bell, Bo"), d3(bo), swimmer("Fail, Amy"), Z0 }),
-        file(QList<QByteArray> { A0, club("DDD") } + relay("Bell, Bo", bo)
+        file(QList<QByteArray> { A0, club("CCC") } + relay("Bell, Bo", bo)
             + QList<QByteArray> { Z0 }),
     };
     QStringList paths;
@@ -852,8 +855,8 @@ TEST_F(SdiImportTest, TheFilesOfOneCommandFindEachOthersSwimmers)
                           "Club ON Club.TeamKey = Team.TeamKey ORDER BY RelayNames.ResultKey)")
                   .toString()
                   .toStdString(),
-        "AAA:Lee/AAA,BBB:Harper/AAA,DDD:Bell/DDD");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Harper'"), 1);
+        "AAA:Lee/AAA,BBB:Harper/BBB,AAA:Harper/AAA,CCC:Bell/CCC");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Harper'"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE Lname = 'Bell'"), 1);
 }
 

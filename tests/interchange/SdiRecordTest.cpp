@@ -190,6 +190,9 @@ TEST(SdiFields, SwimmerNames)
     } cases[] = {
         { "Smith, Amy", "Smith", "Amy", "", false, "" },
         { "Smith, J", "Smith", "", "J", false, "" },
+        // A first name whose last word is one letter reads as an initial: the look-ups weigh
+        // the columns as a whole too.
+        { "Smith, Ann B", "Smith", "Ann", "B", false, "" },
         { "Featherstonehaugh-Li, Mary A", "Featherstonehaugh-Li", "Mary", "A", true, "Mary A" },
         { "Featherstonehaugh-Montgom, J", "Featherstonehaugh-Montgom", "J", "", true, "J" },
         { "Featherstonehaugh-Montgomer,", "Featherstonehaugh-Montgomer", "", "", true, "" },

@@ -17,12 +17,13 @@
 
 namespace {
 
-// A swim of the meet's 50 free (addEvents), its time both the seed and the timed final's time:
-// the entries import and the results import read the same bytes alike.
-QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray &time)
+// A swim of the meet's 50 free (addEvents), or its 100 free, its time both the seed and the
+// timed final's time: the entries import and the results import read the same bytes alike.
+QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray &time,
+    const QByteArray &distance = "50")
 {
     return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth },
-        { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 77, "1112" },
+        { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, "1" }, { 77, "1112" },
         { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" } });
 }
 
@@ -51,6 +52,9 @@ const QByteArray A0
 const QByteArray C1 = columns(
     { { 1, "C1" }, { 3, "1" }, { 12, "PCSSC" }, { 18, "Sea Swim Club" }, { 48, "Sea SC" } });
 const QByteArray Z0 = columns({ { 1, "Z0" }, { 3, "1" }, { 12, "02" } });
+// A second club of the file, after the first one's swimmers.
+const QByteArray RiverC1 = columns(
+    { { 1, "C1" }, { 3, "1" }, { 12, "PCRSC" }, { 18, "River Swim Club" }, { 48, "River SC" } });
 
 QByteArray file(QList<QByteArray> records)
 {
@@ -110,11 +114,23 @@ QStringList swimmersCarried(Database &db)
     return lines;
 }
 
-// The meet's events: a girls' 50 free (key 1) and 200 free relay (key 2), 11-12.
+// The rows a file may add to: swimmers (relay teams too), entries, swims and relay legs.
+QString counts(Database &db)
+{
+    return db
+        .scalar("SELECT (SELECT COUNT(*) FROM Swimmer) || ' swimmers, ' || (SELECT COUNT(*) FROM "
+                "Entry) || ' entries, ' || (SELECT COUNT(*) FROM Results) || ' swims, ' || "
+                "(SELECT COUNT(*) FROM RelayNames) || ' legs'")
+        .toString();
+}
+
+// The meet's events: a girls' 50 free (key 1), 200 free relay (key 2) and 100 free (key 3),
+// 11-12.
 void addEvents(Database &db)
 {
     addTestEvent(db, "1", "F", 11, 12, 50, 1);
     addTestEvent(db, "2", "F", 11, 12, 200, 6);
+    addTestEvent(db, "3", "F", 11, 12, 100, 1);
 }
 
 } // namespace
@@ -138,7 +154,8 @@ protected:
 
 // Each file read three times by the entries import and by the results import: every swimmer
 // once, with its own names, ID, swims and relay leg, the swimmers the meet held before first
-// (who keep their names where the file's begin them, and no legal name where they had none).
+// (who keep their names where the file's begin them, and no legal name where they had none);
+// the second and third readings add no swimmer, entry, swim or leg.
 TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
 {
     struct Typed
@@ -146,6 +163,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         QString first, last, id; // a swimmer the meet held before the file
         bool otherClub = false; // of a club the file does not name
         QString legal = {}; // where it is not her first name
+        QString initial = {};
     };
     struct Case
     {
@@ -276,6 +294,52 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Brown, Tom", "", "31.00"), d3("030714TOMXBROW", "Tom") },
             "Tom///030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
             { { "Tom", "Brown", "030714TOMXBROW" } } },
+        // The desk mended her name after the file was written; the club holds her ID once. The
+        // file's D3 gives her its preferred name again.
+        { "a first name mended at the desk",
+            { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
+                d0("Smyth, Jon A", "", "1:10.00", "100"), E0,
+                f0("Smyth, Jon A", "061210JONASMYT") },
+            "Jon//A/061210JONASMYT/30.00,110.00/leg",
+            { { "John", "Smyth", "061210JONASMYT", false, {}, "A" } } },
+        { "a last name mended at the desk",
+            { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
+                d0("Smyth, Jon A", "", "1:10.00", "100"), E0,
+                f0("Smyth, Jon A", "061210JONASMYT") },
+            "Jon//A/061210JONASMYT/30.00,110.00/leg",
+            { { "Jon", "Smith", "061210JONASMYT", false, {}, "A" } } },
+        { "a last name mended at the desk, a D3 after each of her D0s",
+            { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
+                d0("Smyth, Jon A", "", "1:10.00", "100"), d3("061210JONASMYT", "Jon") },
+            "Jon//A/061210JONASMYT/30.00,110.00/",
+            { { "Jon", "Smith", "061210JONASMYT", false, {}, "A" } } },
+        // Twins whose ID the desk typed for one of them: the file names both.
+        { "twins of one ID, the meet holding the one written second",
+            { d0("Miller, Jackson A", "", "31.20"), d3("030714JACAMILL", "Jackson"),
+                d0("Miller, Jacob A", "", "30.15"), d3("030714JACAMILL", "Jacob") },
+            "Jacob//A/030714JACAMILL/30.15/,Jackson/Jackson/A/030714JACAMILL/31.20/",
+            { { "Jacob", "Miller", "030714JACAMILL", false, {}, "A" } } },
+        // Another program lists swims event by event; the middle initial alone tells the two
+        // apart, and James H swims the relay.
+        { "namesakes told apart by a middle initial, swims listed event by event",
+            { d0("Lee, James C", "", "35.50"), d0("Lee, James H", "", "36.00"),
+                d0("Lee, James C", "", "1:10.00", "100"), d0("Lee, James H", "", "1:09.00", "100"),
+                E0, f0("Lee, James H", "") },
+            "James//C//35.50,110.00/,James//H//36.00,109.00/leg",
+            { { "James", "Lee", "", false, {}, "C" }, { "James", "Lee", "", false, {}, "H" } } },
+        { "namesakes told apart by a middle initial, swims listed event by event, a fresh meet",
+            { d0("Lee, James C", "", "35.50"), d0("Lee, James H", "", "36.00"),
+                d0("Lee, James C", "", "1:10.00", "100"), d0("Lee, James H", "", "1:09.00", "100"),
+                E0, f0("Lee, James H", "") },
+            "James//C//35.50,110.00/,James//H//36.00,109.00/leg" },
+        { "a relay leg whose ID only a swimmer of another club holds",
+            { E0, f0("Lee, Amy", "010114AMYXLEE") },
+            "Amy///010114AMYXLEE//,Amy/Amy//010114AMYXLEE//leg",
+            { { "Amy", "Lee", "010114AMYXLEE", true } } },
+        { "a relay leg whose ID a swimmer of the file's other club holds",
+            { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), RiverC1, E0,
+                f0("Lee, Amy", "010114AMYXLEE") },
+            "Amy/Amy//010114AMYXLEE/30.00/,Amy/Amy//010114AMYXLEE//leg" },
     };
     for (const bool results : { false, true }) {
         SCOPED_TRACE(results ? "results import" : "entries import");
@@ -293,17 +357,21 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
                     QString sex = "F";
-                    swimmers.insertSwimmer(t.first, {}, t.last, t.legal, 11, QDate(1899, 12, 30),
-                        sex, t.id, t.otherClub ? otherClub : club,
+                    swimmers.insertSwimmer(t.first, t.initial, t.last, t.legal, 11,
+                        QDate(1899, 12, 30), sex, t.id, t.otherClub ? otherClub : club,
                         { .attached = true, .relayTeam = false });
                 }
             }
             const QByteArray bytes = file(c.records);
+            QString firstCounts;
             for (int reading = 1; reading <= 3; ++reading) {
                 SCOPED_TRACE(reading);
                 const SdiImportResult result = import(bytes, results);
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
                 EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
+                if (reading == 1)
+                    firstCounts = counts(db());
+                EXPECT_EQ(counts(db()), firstCounts);
             }
         }
     }
@@ -357,8 +425,47 @@ TEST_F(SdiSwimmerNamesTest, AD0OfARelayEventLeavesHerASwimmer)
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
                 EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
                 EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 0);
-                EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 2);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 3);
             }
+        }
+    }
+}
+
+// A file written before the F0 carried the middle initial names a leg "Lee, James" where the
+// club holds James C and James H: read into the meet that wrote it, by either import and again,
+// the leg stays with James H, who holds it, and nobody is added.
+TEST_F(SdiSwimmerNamesTest, ALegNamedWithoutItsInitialStaysWithTheSwimmerWhoHoldsIt)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    for (const char *initial : { "C", "H" })
+        swimmers.insertSwimmer("James", initial, "Lee", {}, 11, QDate(1899, 12, 30), sex, {}, club,
+            { .attached = true, .relayTeam = false });
+    const int jamesH = db().scalar("SELECT SwimmerKey FROM Swimmer WHERE Initial = 'H'").toInt();
+    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
+        club, { .attached = true, .relayTeam = true });
+    Entry entries;
+    entries.setDB(db());
+    const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+    RelayNames legs;
+    legs.setDB(db());
+    legs.addRelayKid(swim, jamesH, 1);
+
+    const QByteArray bytes = file({ E0, f0("Lee, James", "") });
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, results);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(
+                db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), jamesH);
+            EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 1 legs");
         }
     }
 }
@@ -421,6 +528,15 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         { "Alexandra", "", "Featherstonehaugh-Nguyen", "", 12, none, "F", "", 0 },
         // A last name the 28 columns cut, comma and first name with it.
         { "Ann", "", "Featherstonehaugh-Whittingham", "", 12, none, "F", "", 39.00f },
+        // Without IDs, found by what the columns hold of them and their birth dates: a first
+        // name of one letter, a first name whose last word is one letter, a name the columns
+        // cut after the last name's comma.
+        { "K", "", "MacLeod", "", 12, QDate(2014, 4, 4), "F", "", 40.00f },
+        { "Ann B", "", "Smith", "", 12, QDate(2014, 8, 8), "F", "", 0 },
+        { "Emma", "", "Wolfeschlegelsteinhausenber", "", 12, QDate(2013, 9, 9), "F", "", 40.50f },
+        // Namesakes told apart only by the middle initial, each the leg of another relay.
+        { "James", "C", "Lee", "", 12, none, "M", "", 41.00f },
+        { "James", "H", "Lee", "", 12, none, "M", "", 41.50f },
     };
     QList<int> keys;
     for (const Kid &k : kids) {
@@ -432,7 +548,9 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     }
     for (const auto &[letter, team] : { std::pair { "A", QList<int> { 0, 1, 6, 8 } },
              std::pair { "B", QList<int> { 4, 5, 2, 3 } },
-             std::pair { "C", QList<int> { 9, 19, 13, 12 } } }) {
+             std::pair { "C", QList<int> { 9, 19, 13, 12 } },
+             std::pair { "D", QList<int> { 21, 22, 23, 25 } },
+             std::pair { "E", QList<int> { 10, 24 } } }) {
         QString sex = "F";
         const int relayTeam = swimmers.insertSwimmer("Sea SC", {}, letter, {}, 0, none, sex, {},
             club, { .attached = true, .relayTeam = true });
@@ -442,8 +560,16 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
     }
     db().exec("UPDATE Results SET Result = (SELECT SeedTime FROM Entry WHERE Entry.Entrykey = "
               "Results.Entrykey)");
-    const QStringList expected = swimmersCarried(db());
-    ASSERT_EQ(expected.size(), 21);
+
+    // The names and relay legs of James C and James H Lee.
+    const auto namesakes = [](const QStringList &lines) {
+        QStringList out;
+        for (const QString &line : lines) {
+            if (line.startsWith("Lee, James "))
+                out << line.left(12) + line.mid(line.lastIndexOf('|'));
+        }
+        return out;
+    };
 
     // Both files written before any is read, and the same files as another program writes them.
     QString paths[2];
@@ -482,6 +608,11 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         }
         ASSERT_TRUE(writeBytes(path + ".other.sd3", bytes));
     }
+    // The desk mends a last name after the files went out: the club holds her ID once.
+    db().exec("UPDATE Swimmer SET Lname = 'Leigh' WHERE SwimmerKey = ?", { keys.at(7) });
+    const QStringList expected = swimmersCarried(db());
+    ASSERT_EQ(expected.size(), 26);
+    const QString expectedCounts = counts(db());
 
     for (const bool other : { false, true }) {
         for (const bool results : { false, true }) {
@@ -492,7 +623,7 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
             // The program's own file brings every swimmer back to the meet that wrote it as she
             // is; a fresh meet learns a cut name or a letter the code page lacks as the file
             // holds it. Each reading of either file into either meet comes back the same, nobody
-            // added.
+            // added: as many swimmers, entries, swims and legs as the meet holds.
             const auto fresh = MeetFixture::createMeet(QDir(folder()).filePath(
                 QStringLiteral("fresh-%1-%2.sqlite").arg(results).arg(other)));
             addEvents(*fresh);
@@ -510,6 +641,9 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
                     EXPECT_EQ(carried.join('\n').toStdString(), expected.join('\n').toStdString());
                 }
                 EXPECT_EQ(carried.size(), expected.size());
+                EXPECT_EQ(counts(*meet), expectedCounts);
+                // In either meet the namesakes told apart by the initial swim their own legs.
+                EXPECT_EQ(namesakes(carried), namesakes(expected));
                 if (before.contains(meet)) {
                     EXPECT_EQ(carried.join('\n').toStdString(),
                         before.value(meet).join('\n').toStdString());
