@@ -10,12 +10,17 @@
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/Scoring.h"
 #include "support/DivingScores.h"
+#include "support/FullDisk.h"
 #include "support/UnreadableTimes.h"
 #include "timing/dialogs/TimingSystem.h"
 
@@ -29,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -145,6 +151,69 @@ protected:
             calls << QStringLiteral("semis %1 %2").arg(key).arg(copies);
         };
         return outputs;
+    }
+
+    // The copies dialog answered as recordingOutputs does; placing, scoring and printing done
+    // by the open meet's Scoring.
+    ResultsTab::Outputs scoringOutputs()
+    {
+        ResultsTab::Outputs outputs = recordingOutputs();
+        Scoring &scoring = window->workspace().context()->scoring;
+        outputs.doScoring = [&scoring](int key, bool score) { scoring.doScoring(key, score); };
+        outputs.printPrelims = [&scoring](int key, int copies, bool splits, bool byAge) {
+            scoring.printPrelimResults(key, copies, splits, byAge);
+        };
+        outputs.printFinals = [&scoring](int key, int copies, bool splits) {
+            scoring.printFinalResults(key, copies, splits);
+        };
+        outputs.printSwimoff
+            = [&scoring](int key, int copies) { scoring.printSwimoff(key, copies); };
+        outputs.printSemis = [&scoring](int key, int copies, bool splits) {
+            scoring.printSemiResults(key, copies, splits);
+        };
+        return outputs;
+    }
+
+    // The first two entries of the event also swim a round of this race type (a semifinal, a
+    // swim-off), in heat 1, lanes 1 and 2.
+    void addRound(int eventKey, int raceType)
+    {
+        auto db = Database::open(path);
+        QList<int> entries;
+        Statement &rows = db->prepare(QStringLiteral(
+            "SELECT Entrykey FROM Entry WHERE EventKey = ? ORDER BY Entrykey LIMIT 2"));
+        rows.bindAll({ eventKey });
+        while (rows.step())
+            entries << rows.intValue(0);
+        rows.reset();
+        for (int lane = 1; lane <= entries.size(); ++lane) {
+            db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
+                                    "CourseKey, raceType) VALUES (?, 0, 0, 0, 0, 1, ?)"),
+                { entries.at(lane - 1), raceType });
+            db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
+                { db->lastInsertRowId(), lane });
+        }
+    }
+
+    // What a save, a placing or a printout may change: every swim's times, flags, place, heat
+    // and lane, and every entry's points, one line each.
+    QStringList meetRows()
+    {
+        auto db = Database::open(path);
+        QStringList lines;
+        Statement &rows = db->prepare(QStringLiteral(
+            "SELECT Results.ResultKey, Results.raceType, Results.Result, Results.Backup, "
+            "Results.DQ, Results.Place, Seeding.Heat, Seeding.Lane, Entry.Points FROM Results "
+            "INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey LEFT JOIN Seeding ON "
+            "Seeding.ResultKey = Results.ResultKey ORDER BY Results.ResultKey"));
+        while (rows.step()) {
+            QStringList fields;
+            for (int c = 0; c < 9; ++c)
+                fields << rows.textValue(c);
+            lines << fields.join(QLatin1Char(' '));
+        }
+        rows.reset();
+        return lines;
     }
 
     template<typename T>
@@ -827,4 +896,58 @@ TEST_F(ResultsTabTest, UnsavedTimesAreAskedAboutBeforeTheMeetGoes)
             stored(QStringLiteral("UPDATE Results SET Result = 0"));
         }
     }
+}
+
+// The swim-off printout on a disk that fills up says why it was not written: the system's
+// reason, whether the disk was full from the start or filled up part way through the file.
+// Before, a file cut short at the disk's end was "Unknown error". Nothing is left behind, and
+// with room again the printout is saved.
+TEST_F(ResultsTabTest, ASwimOffPrintoutOnAFullDiskNamesTheCause)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "a disk of its own needs a tmpfs mounted by root; a file size limit "
+                        "would refuse the meet database's writes as well";
+    // The printouts go to the full disk; the meet stays where it is.
+    ASSERT_TRUE(QFile::link(disk.path(), dir.filePath(QStringLiteral("printouts"))));
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::make_unique<PdfPrinter>(&prompter));
+    Printers::install(std::move(printers), 0);
+    const auto forgetPrinters = qScopeGuard([] { Printers::reset(); });
+    addRound(timedFinal, 4);
+    tab->setOutputs(scoringOutputs());
+    cancelCopies = false;
+    control<QAction>("mnuSwimoff")->trigger();
+    choose(timedFinal);
+    ASSERT_TRUE(type(0, 3, QStringLiteral("30.10")));
+    ASSERT_TRUE(type(1, 3, QStringLiteral("30.20")));
+    auto files = [&] { return QDir(disk.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    // The printout's size, with room for it.
+    control<QPushButton>("SaveTimes")->click();
+    ASSERT_EQ(files().size(), 1);
+    const qint64 size = QFileInfo(disk.filePath(files().front())).size();
+    ASSERT_GT(size, 0);
+    ASSERT_TRUE(QFile::remove(disk.filePath(files().front())));
+
+    // Every room the file does not fit in, page by page.
+    for (qint64 room = 0; room < size; room += 4096) {
+        SCOPED_TRACE(room);
+        prompter.messages.clear();
+        prompter.status1.clear();
+        disk.fill(room);
+        control<QPushButton>("SaveTimes")->click();
+        disk.release();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages.front().text,
+            QStringLiteral("The printout could not be written: No space left on device."));
+        EXPECT_EQ(files(), QStringList());
+        EXPECT_FALSE(prompter.status1.contains(QLatin1String("saved as")));
+    }
+
+    prompter.messages.clear();
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(files().size(), 1);
 }
