@@ -375,6 +375,10 @@ TEST_F(ResultsTabTest, ADiversScoreIsTypedAsPoints)
 
 TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
 {
+    // The rounds printed below are swum: the event with finals has a semifinal, the timed
+    // final a swim-off.
+    addRound(withFinals, 6);
+    addRound(timedFinal, 4);
     struct Case
     {
         const char *what;
@@ -896,6 +900,179 @@ TEST_F(ResultsTabTest, UnsavedTimesAreAskedAboutBeforeTheMeetGoes)
             stored(QStringLiteral("UPDATE Results SET Result = 0"));
         }
     }
+}
+
+// "Save times..." in every view, as the operator reaches it: from the Finals view of the event
+// with finals, a view is chosen, then the event. An event without finals shows its first swims
+// whichever view was chosen; a view in which the event swam nothing saves, places and prints
+// nothing, and says so. Placed and scored before, the meet keeps every time, place and point,
+// printed or not. The timed final's Finals view took all its points and printed an empty
+// "Final Results" page.
+TEST_F(ResultsTabTest, SaveTimesInEveryViewKeepsPointsAndPrintsOnlyWhatWasSwum)
+{
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *printed = recorder.get();
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::move(recorder));
+    Printers::install(std::move(printers), 0);
+    const auto forgetPrinters = qScopeGuard([] { Printers::reset(); });
+    window->workspace().context()->scoring.putIndividualScores(
+        { 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+    tab->setOutputs(scoringOutputs());
+
+    // Every swim of the meet timed, saved and scored in its own view.
+    choose(timedFinal);
+    for (int heat = 1; heat <= 3; ++heat) {
+        for (int lane = 1; lane <= 4; ++lane)
+            ASSERT_TRUE(type(lane - 1, 3, QStringLiteral("%1.00").arg(30 + 4 * heat + lane)));
+        arrow("down")->click();
+    }
+    control<QPushButton>("SaveTimes")->click();
+    choose(withFinals);
+    ASSERT_TRUE(type(0, 3, QStringLiteral("29.00")));
+    ASSERT_TRUE(type(1, 3, QStringLiteral("29.50")));
+    control<QPushButton>("SaveTimes")->click();
+    control<QRadioButton>("opFinals")->click();
+    ASSERT_TRUE(type(3, 3, QStringLiteral("28.50")));
+    ASSERT_TRUE(type(4, 3, QStringLiteral("28.00")));
+    control<QPushButton>("SaveTimes")->click();
+    const QStringList before = meetRows();
+    ASSERT_EQ(
+        stored(QStringLiteral("SELECT SUM(Points) FROM Entry WHERE EventKey = ?"), { timedFinal })
+            .toDouble(),
+        118.0);
+    ASSERT_EQ(
+        stored(QStringLiteral("SELECT SUM(Points) FROM Entry WHERE EventKey = ?"), { withFinals })
+            .toDouble(),
+        37.0);
+
+    const struct
+    {
+        bool finalsEvent;
+        const char *chosen; // the View option clicked, or "swim-off"
+        const char *shown; // the View option shown after the event is chosen; "" in swim-off
+        const char *swimmer; // a swimmer the printout lists; none: the view holds no swims
+    } cases[] = {
+        { false, "opPrelims", "opPrelims", "E1H3L4" },
+        { false, "opFinals", "opPrelims", "E1H3L4" },
+        { false, "opSemis", "opPrelims", "E1H3L4" },
+        { false, "swim-off", "", nullptr },
+        { true, "opPrelims", "opPrelims", "E2H1L2" },
+        { true, "opFinals", "opFinals", "E2H1L2" },
+        { true, "opSemis", "opSemis", nullptr },
+        { true, "swim-off", "", nullptr },
+    };
+    for (const auto &c : cases) {
+        for (const bool print : { false, true }) {
+            const int key = c.finalsEvent ? withFinals : timedFinal;
+            SCOPED_TRACE(
+                QStringLiteral("event %1, %2, %3")
+                    .arg(key)
+                    .arg(QLatin1String(c.chosen), QLatin1String(print ? "Print" : "No printing"))
+                    .toStdString());
+            choose(withFinals);
+            control<QRadioButton>("opFinals")->click();
+            const bool swimoff = QLatin1String(c.chosen) == QLatin1String("swim-off");
+            if (swimoff)
+                control<QAction>("mnuSwimoff")->trigger();
+            else
+                control<QRadioButton>(c.chosen)->click();
+            choose(key);
+            if (!swimoff) {
+                EXPECT_TRUE(control<QRadioButton>(c.shown)->isChecked());
+                EXPECT_EQ(control<QRadioButton>("opFinals")->isVisibleTo(tab), c.finalsEvent);
+                EXPECT_EQ(control<QRadioButton>("opSemis")->isVisibleTo(tab), c.finalsEvent);
+            }
+            printed->clear();
+            prompter.messages.clear();
+            calls.clear();
+            cancelCopies = !print;
+            control<QPushButton>("SaveTimes")->click();
+
+            EXPECT_EQ(meetRows(), before);
+            QStringList said;
+            for (const ScriptedPrompter::Shown &shown : prompter.messages)
+                said << shown.text;
+            if (c.swimmer) {
+                EXPECT_EQ(said, QStringList());
+                EXPECT_EQ(calls, QStringList { QStringLiteral("copies") });
+                ASSERT_EQ(printed->documents().size(), print ? 1u : 0u);
+                if (print) {
+                    const QString pages
+                        = printed->documents().front().pages.front().strings().join(' ');
+                    EXPECT_TRUE(pages.contains(QLatin1String(c.swimmer))) << pages.toStdString();
+                }
+            } else {
+                const char *view = swimoff ? "Swim-off" : "Semifinals";
+                EXPECT_EQ(said,
+                    QStringList { QStringLiteral("Event %1 has no swims in the %2 view: nothing "
+                                                 "was saved, placed or printed.")
+                                      .arg(key)
+                                      .arg(QLatin1String(view)) });
+                EXPECT_EQ(calls, QStringList()) << "no copies asked";
+                EXPECT_TRUE(printed->documents().empty());
+                EXPECT_FALSE(printed->openDocument().pages.size() > 0);
+            }
+            EXPECT_FALSE(tab->eventListsLocked());
+            if (swimoff)
+                control<QAction>("mnuSwimoff")->trigger();
+        }
+    }
+}
+
+// A final with fewer finalists than a heat swims in its fastest heat, the last: the Finals view
+// opens there, not on the empty heat before it. A time typed on a lane without a swimmer, in
+// that heat or in the empty one, is not taken and is said; the finalists' times are saved.
+TEST_F(ResultsTabTest, AFinalOpensOnItsHeatWithSwimmersAndAnEmptyLaneTakesNoTime)
+{
+    stored(QStringLiteral("UPDATE Seeding SET Heat = 2 WHERE ResultKey IN (SELECT ResultKey "
+                          "FROM Results WHERE raceType = 3)"));
+    choose(withFinals);
+    control<QRadioButton>("opFinals")->click();
+    EXPECT_EQ(window->getHeat(), 2);
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  2 Last Heat"));
+    EXPECT_EQ(grid()->index(3, 1).data().toString(), QStringLiteral("Kim E2H1L1"));
+
+    const struct
+    {
+        const char *where;
+        int heat;
+        int row;
+        int column;
+    } lanes[] = {
+        { "lane 1 of the finalists' heat", 2, 0, 3 },
+        { "lane 6 of the finalists' heat, backup", 2, 5, 6 },
+        { "lane 4 of the empty heat", 1, 3, 3 },
+    };
+    for (const auto &l : lanes) {
+        SCOPED_TRACE(l.where);
+        if (window->getHeat() != l.heat)
+            arrow("down")->click();
+        ASSERT_EQ(window->getHeat(), l.heat);
+        prompter.status2.clear();
+        const int beeps = prompter.beeps;
+        EXPECT_FALSE(type(l.row, l.column, QStringLiteral("27.00")));
+        EXPECT_EQ(prompter.status2,
+            QStringLiteral("Lane %1 of heat %2 has no swimmer: the time was not taken")
+                .arg(l.row + 1)
+                .arg(l.heat));
+        EXPECT_EQ(prompter.beeps, beeps + 1);
+        EXPECT_EQ(grid()->index(l.row, l.column).data().toString(),
+            l.column == 6 ? QStringLiteral("NT") : QString());
+        EXPECT_FALSE(tab->eventListsLocked());
+    }
+
+    arrow("down")->click();
+    ASSERT_EQ(window->getHeat(), 2);
+    ASSERT_TRUE(type(3, 3, QStringLiteral("28.50")));
+    ASSERT_TRUE(type(4, 3, QStringLiteral("28.00")));
+    prompter.messages.clear();
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(Result, ' ') FROM (SELECT Result FROM "
+                                    "Results WHERE raceType = 3 ORDER BY ResultKey)"))
+                  .toString(),
+        QStringLiteral("28.5 28.0"));
 }
 
 // The swim-off printout on a disk that fills up says why it was not written: the system's
