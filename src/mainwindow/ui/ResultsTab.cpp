@@ -809,10 +809,16 @@ void ResultsTab::splitHeat()
         return;
     guarded([this] {
         const int heat = m_race.currentHeat();
-        if (m_race.splitHeat(heat) > 0 && m_timing)
+        const bool split = m_race.splitHeat(heat) > 0;
+        if (split && m_timing)
             m_timing->heatsRenumbered(m_eventKey, heat);
         saveEvent();
         m_model->refresh();
+        // The heading and the timing window count the heats the split made.
+        if (split) {
+            showHeatLabel();
+            syncTimingWindow();
+        }
     });
 }
 
