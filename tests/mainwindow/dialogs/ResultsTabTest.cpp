@@ -375,9 +375,10 @@ TEST_F(ResultsTabTest, ADiversScoreIsTypedAsPoints)
 
 TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
 {
-    // The rounds printed below are swum: the event with finals has a semifinal, the timed
-    // final a swim-off.
+    // The rounds printed below are swum: the event with finals has a semifinal and a swim-off,
+    // the timed final a swim-off.
     addRound(withFinals, 6);
+    addRound(withFinals, 4);
     addRound(timedFinal, 4);
     struct Case
     {
@@ -396,6 +397,13 @@ TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
         { "swim-off printed", false, "opPrelims", true, false, { "copies", "swimoff %1 2" } },
         { "finals printed", true, "opFinals", false, false, { "copies", "finals %1 2" } },
         { "semifinals printed", true, "opSemis", false, false, { "copies", "semis %1 2" } },
+        // The swim-off mode keeps the View option hidden as it was; the swim-off it shows is
+        // what is saved, scored as the first swims and printed (it was saved into the finals and
+        // printed as them).
+        { "swim-off from the Finals view", true, "opFinals", true, true,
+            { "copies", "score %1 0" } },
+        { "swim-off printed from the Finals view", true, "opFinals", true, false,
+            { "copies", "swimoff %1 2" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
