@@ -208,8 +208,8 @@ RaceResults::Written RaceResults::writeData(int row, int column, const QString &
     if (column != 3 && column != 6)
         return Written::Ignored;
     KidRace *kid = laneAt(row + 1);
-    if (!kid)
-        return Written::Ignored;
+    if (!kid || kid->resultKey() <= 0)
+        return Written::NoSwimmer;
     DTimes typed;
     typed.setStrokeKey(m_times.strokeKey());
     if (!typed.setTypedText(text))
@@ -309,6 +309,17 @@ int RaceResults::prevHeat()
     if (m_currentHeat < 1)
         m_currentHeat = m_maxHeats;
     return m_currentHeat;
+}
+
+int RaceResults::firstHeatWithSwims() const
+{
+    for (qsizetype h = 0; h < m_heats.size(); ++h) {
+        const HeatList &heat = m_heats.at(h);
+        if (std::any_of(
+                heat.cbegin(), heat.cend(), [](const KidRace &kid) { return kid.resultKey() > 0; }))
+            return int(h) + 1;
+    }
+    return 0;
 }
 
 HeatList *RaceResults::getHeat(int heat)

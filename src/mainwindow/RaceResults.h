@@ -41,8 +41,9 @@ public:
     // Which rows a save writes to: the first swims (race type 1 or 2; for a combined group
     // those of every event of the group), the finals, the swim-off or the semifinals.
     enum class Round { FirstSwims, Finals, SwimOff, Semifinals };
-    // What writeData made of a typed text.
-    enum class Written { Ignored, Stored, Refused };
+    // What writeData made of a typed text. NoSwimmer: a result or backup typed on a row that
+    // holds no swim; it would be saved nowhere, so it is not taken.
+    enum class Written { Ignored, Stored, Refused, NoSwimmer };
 
     RaceResults();
     ~RaceResults();
@@ -70,8 +71,9 @@ public:
     // The grid: the text or number of column 0 to 8 on row 0 .. TotalLanes - 1 of the current
     // heat ("" for every column when there is no current heat, no value beyond its list).
     QVariant cellValue(int row, int column);
-    // A result (column 3) or backup (column 6) typed on a row: stored when the time object
-    // takes the text; a refused text leaves the lane as it was. Other columns are ignored.
+    // A result (column 3) or backup (column 6) typed on a row: stored when the row holds a
+    // swim and the time object takes the text; otherwise the lane stays as it was. Other
+    // columns are ignored.
     Written writeData(int row, int column, const QString &text);
     // What the user is told when writeData refuses a text: a time's message, or for a diving
     // event what a score may be.
@@ -113,6 +115,10 @@ public:
     int nextHeat();
     int prevHeat();
     int maxHeats() const { return m_maxHeats; }
+    // The lowest heat that holds a swim (a final seeded from the fastest heat down leaves its
+    // first heats empty when it has fewer finalists); 0 when none does, as for a round the
+    // event has not got.
+    int firstHeatWithSwims() const;
     // The heat's own list (not a copy); null when there is no such heat.
     HeatList *getHeat(int heat);
     void putHeat(const HeatList &list, int heat);

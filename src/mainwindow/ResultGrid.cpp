@@ -69,6 +69,14 @@ bool ResultGrid::setData(const QModelIndex &index, const QVariant &value, int ro
         m_prompter.status(m_results.typedRefusal(), 2);
         m_prompter.beep();
         return false;
+    case RaceResults::Written::NoSwimmer:
+        m_prompter.status(QStringLiteral("Lane %1 of heat %2 has no swimmer: the time was not "
+                                         "taken")
+                              .arg(index.row() + 1)
+                              .arg(m_results.currentHeat()),
+            2);
+        m_prompter.beep();
+        return false;
     case RaceResults::Written::Stored:
         break;
     }

@@ -8,8 +8,8 @@ class RaceResults;
 // The results grid's data source: the current heat of the heat model, TotalLanes rows and the
 // columns "Ln", "Name", "Club", "Result", "DQ", "Scr", "Backup", a warning column without a
 // caption, "Unof". Results and backups are typed (columns 3 and 6); the flags of columns 4, 5
-// and 8 are toggled (toggle). A typed text that is not a time leaves the lane as it was and
-// says why in the status bar, with a beep.
+// and 8 are toggled (toggle). A typed text that is not a time, or a time typed on a lane with
+// no swimmer, leaves the lane as it was and says why in the status bar, with a beep.
 class ResultGrid : public QAbstractTableModel
 {
     Q_OBJECT

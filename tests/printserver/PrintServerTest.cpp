@@ -359,8 +359,9 @@ TEST_F(PrintServer, HeatSheetOnThePagePrinterComesBackAsOnePdf)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-// A job the queue refuses is reported through the prompter, naming the printer; the meet and
-// its settings are as they were, and the printer stays chosen for the next try.
+// A job the queue refuses is reported through the prompter, naming the printer and the
+// server's reason; the meet and its settings are as they were, and the printer stays chosen
+// for the next try.
 TEST_F(PrintServer, RefusedJobIsReportedAndNothingIsLost)
 {
     const int event = seededEvent(20);
@@ -381,7 +382,9 @@ TEST_F(PrintServer, RefusedJobIsReportedAndNothingIsLost)
 
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
-        QStringLiteral("The printout could not be sent to the printer %1.")
+        QStringLiteral(
+            "The printout could not be sent to the printer %1: Destination \"%1\" is not "
+            "accepting jobs.")
             .arg(state().refusingQueue));
     EXPECT_EQ(fileBytes(settingsFile), settingsBefore);
     EXPECT_EQ(db->scalar(seedsSql).toString(), seedsBefore);

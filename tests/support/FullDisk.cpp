@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -38,7 +40,7 @@ QString FullDisk::filePath(const QString &name) const
     return QDir(m_path).filePath(name);
 }
 
-void FullDisk::fill()
+void FullDisk::fill(qint64 room)
 {
     if (m_filled)
         return;
@@ -49,20 +51,25 @@ void FullDisk::fill()
         if (fd < 0)
             return;
         const QByteArray chunk(4096, 'f');
+        off_t written = 0;
         for (;;) {
             const ssize_t n = ::write(fd, chunk.constData(), size_t(chunk.size()));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 break;
+            written += n;
         }
+        // The pages cut off the filler's end are free again.
+        if (room > 0 && ::ftruncate(fd, std::max<off_t>(0, written - off_t(room))) != 0)
+            std::perror("FullDisk: no room was left");
         ::close(fd);
         return;
     }
     ::getrlimit(RLIMIT_FSIZE, &m_savedLimit);
     m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit none = m_savedLimit;
-    none.rlim_cur = 0;
+    none.rlim_cur = rlim_t(room);
     ::setrlimit(RLIMIT_FSIZE, &none);
 }
 

@@ -30,7 +30,10 @@ public:
     // whose code writes elsewhere while the disk is full (a meet database) cannot use it.
     bool isOwnFileSystem() const { return m_mounted; }
 
-    void fill();
+    // Takes the free space, all of it or all but `room` bytes (whole pages of 4096 bytes):
+    // with room left, a write that reaches past it is cut short there, as on a disk that
+    // fills up in the middle of a file.
+    void fill(qint64 room = 0);
     void release();
 
     // What `action` returns, run with the disk full.

@@ -423,6 +423,7 @@ void ResultsTab::meetChanged()
     // A meet opens on the tab as the window starts: the first swims in view, out of the
     // swim-off, no relay event chosen.
     m_opPrelims->setChecked(true);
+    m_chosenView = 1;
     m_relayMode = 1;
     if (m_swimoff)
         m_swimoff->setChecked(false);
@@ -459,7 +460,7 @@ void ResultsTab::guarded(const std::function<void()> &body)
 
 void ResultsTab::loadEvent()
 {
-    guarded([this] { load(1); });
+    guarded([this] { load(0); });
 }
 
 int ResultsTab::shownEvent() const
@@ -480,6 +481,21 @@ void ResultsTab::load(int heat)
     Events &events = meet->events;
     events.setEventKey(m_eventKey);
     m_lbStrokeName->setText(events.geteventstringNoTabs());
+    // Only an event with finals has finals and semifinals to show: an event without them shows
+    // its first swims (saved or printed in the Finals view, it lost its points and printed an
+    // empty page), and the next event with finals is shown in the view chosen last.
+    const bool finals = events.final();
+    m_opFinals->setVisible(finals);
+    m_opSemis->setVisible(finals);
+    QRadioButton *view = m_opPrelims;
+    if (finals && m_chosenView == 3)
+        view = m_opFinals;
+    else if (finals && m_chosenView == 6)
+        view = m_opSemis;
+    if (!view->isChecked()) {
+        view->setChecked(true);
+        m_relayMode = shownViewMode();
+    }
 
     const bool swimoff = m_swimoff && m_swimoff->isChecked();
     SwimEvent::Mode mode = SwimEvent::ESeeding;
@@ -496,6 +512,10 @@ void ResultsTab::load(int heat)
 
     m_race.clear();
     m_race.setSwmrEvents(cursor);
+    // A fresh load opens on the first heat that holds swimmers: a final with fewer finalists
+    // than a heat swims in its fastest heat, the last one, and the heats before it are empty.
+    if (heat <= 0)
+        heat = m_race.firstHeatWithSwims();
     if (heat > 1 && heat <= m_race.maxHeats()) {
         m_race.setHeat(heat);
         showHeatLabel();
@@ -510,10 +530,19 @@ void ResultsTab::load(int heat)
 
 void ResultsTab::setView(int view)
 {
+    m_chosenView = view;
     if (view == 6)
         m_relayMode = view;
     loadEvent();
-    m_relayMode = view;
+    // The load shows the first swims of an event without finals.
+    m_relayMode = shownViewMode();
+}
+
+int ResultsTab::shownViewMode() const
+{
+    if (m_opSemis->isChecked())
+        return 6;
+    return m_opFinals->isChecked() ? 3 : 1;
 }
 
 void ResultsTab::showHeatLabel()
@@ -552,7 +581,7 @@ void ResultsTab::syncTimingWindow()
 
 void ResultsTab::refreshGrid()
 {
-    guarded([this] { load(1); });
+    guarded([this] { load(0); });
 }
 
 void ResultsTab::refreshResults()
@@ -584,12 +613,14 @@ void ResultsTab::reset()
 
 RaceResults::Round ResultsTab::round() const
 {
+    // In the order load() reads the view: the swim-off mode holds the swim-off whichever
+    // option the hidden View frame kept.
+    if (m_swimoff && m_swimoff->isChecked())
+        return RaceResults::Round::SwimOff;
     if (m_opSemis->isChecked())
         return RaceResults::Round::Semifinals;
     if (m_opFinals->isChecked())
         return RaceResults::Round::Finals;
-    if (m_swimoff && m_swimoff->isChecked())
-        return RaceResults::Round::SwimOff;
     return RaceResults::Round::FirstSwims;
 }
 
@@ -639,6 +670,20 @@ void ResultsTab::saveTimes()
 
 void ResultsTab::saveAndPlace(bool print)
 {
+    if (m_race.firstHeatWithSwims() == 0) {
+        // A round the event has not swum (not seeded yet, or none at all): placing it would
+        // take the event's points away and its printout would be an empty page.
+        unlockEventLists();
+        if (m_loadedEvent <= 0)
+            return;
+        Events &events = m_workspace.context()->events;
+        events.setEventKey(m_loadedEvent);
+        m_prompter.message(QStringLiteral("Event %1 has no swims in the %2 view: nothing was "
+                                          "saved, placed or printed.")
+                               .arg(events.EventNumber().trimmed(), roundName()),
+            Prompter::OkOnly | Prompter::Information, QStringLiteral("Save times"));
+        return;
+    }
     const bool complete = saveEvent();
     if (!complete)
         m_prompter.message(
@@ -646,27 +691,31 @@ void ResultsTab::saveAndPlace(bool print)
     unlockEventLists();
 
     const Copies copies = print ? m_outputs.askCopies() : Copies {};
-    const bool prelims = m_opPrelims->isChecked();
-    const bool finals = m_opFinals->isChecked();
+    const RaceResults::Round view = round();
     if (copies.cancelled) {
-        if (m_opSemis->isChecked())
+        if (view == RaceResults::Round::Semifinals)
             return;
         Events &events = m_workspace.context()->events;
         events.setEventKey(m_eventKey);
-        const bool score
-            = (prelims && !events.final() && events.Scoring()) || (finals && events.final());
+        // The swim-off is scored as the first swims it was swum for.
+        const bool score = view == RaceResults::Round::Finals ? events.final()
+                                                              : !events.final() && events.Scoring();
         m_outputs.doScoring(m_eventKey, score);
         return;
     }
-    if (prelims) {
-        if (m_swimoff && m_swimoff->isChecked())
-            m_outputs.printSwimoff(m_eventKey, copies.copies);
-        else
-            m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
-    } else if (finals) {
+    switch (view) {
+    case RaceResults::Round::FirstSwims:
+        m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
+        break;
+    case RaceResults::Round::SwimOff:
+        m_outputs.printSwimoff(m_eventKey, copies.copies);
+        break;
+    case RaceResults::Round::Finals:
         m_outputs.printFinals(m_eventKey, copies.copies, copies.splits);
-    } else {
+        break;
+    case RaceResults::Round::Semifinals:
         m_outputs.printSemis(m_eventKey, copies.copies, copies.splits);
+        break;
     }
 }
 
@@ -760,10 +809,16 @@ void ResultsTab::splitHeat()
         return;
     guarded([this] {
         const int heat = m_race.currentHeat();
-        if (m_race.splitHeat(heat) > 0 && m_timing)
+        const bool split = m_race.splitHeat(heat) > 0;
+        if (split && m_timing)
             m_timing->heatsRenumbered(m_eventKey, heat);
         saveEvent();
         m_model->refresh();
+        // The heading and the timing window count the heats the split made.
+        if (split) {
+            showHeatLabel();
+            syncTimingWindow();
+        }
     });
 }
 
@@ -806,7 +861,7 @@ void ResultsTab::swimoffModeChanged()
     if (on)
         loadEvent();
     else
-        setView(m_opPrelims->isChecked() ? 1 : 3);
+        setView(m_chosenView);
 }
 
 bool ResultsTab::finalsView() const

@@ -91,6 +91,7 @@ public:
     bool saveResults();
     // "Save times...": saves, then asks for copies and prints the round shown (the semifinals
     // too, which are never scored); a cancelled print places and scores prelims and finals.
+    // A view in which the event has no swims saves, places and prints nothing, and says so.
     void saveTimes();
     // When the heats in memory hold changes not saved, asks "The times typed for event N,
     // heat H are not saved. Save them now?": Yes saves as "Save times..." does without
@@ -128,7 +129,7 @@ public:
     // The buttons the window attaches its dialogs to.
     QPushButton *correctButton() const { return m_correct; }
     QPushButton *relNamesButton() const { return m_relNames; }
-    // The chosen event loaded again at heat 1.
+    // The chosen event loaded again, on its first heat that holds swimmers.
     void refreshGrid();
 
     // TimingHost
@@ -137,6 +138,8 @@ public:
 
 private:
     void build();
+    // Loads the event shown in the view chosen, on the heat given; on heat 0, the first heat
+    // that holds swimmers.
     void load(int heat);
     // The event the tab shows: the one chosen in its list or, while none is chosen (a command
     // refilled the lists), the one it loaded last; 0 for none.
@@ -151,7 +154,10 @@ private:
     void unlockEventLists();
     void showHeatLabel();
     void syncTimingWindow();
+    // A View option clicked: 1 Prelims/TF, 3 Finals, 6 Semifinals.
     void setView(int view);
+    // The relay names mode of the View option checked.
+    int shownViewMode() const;
     void guarded(const std::function<void()> &body);
     Outputs defaultOutputs();
 
@@ -168,6 +174,9 @@ private:
     ResultGrid *m_model = nullptr;
     Outputs m_outputs;
     int m_relayMode = 1;
+    // The View option the user chose last (1, 3 or 6); an event without finals is shown in
+    // Prelims/TF whatever it is.
+    int m_chosenView = 1;
     bool m_timingFlag = false;
     QPointer<TimingSystem> m_timing;
     QList<QPointer<QWidget>> m_meetDialogs;

@@ -116,9 +116,11 @@ void PdfPrinter::closeDevice(bool ok)
     m_writer.reset();
     if (!m_file)
         return;
-    if (!ok || !m_file->flush()) {
-        tellFailure(
-            QStringLiteral("The printout could not be written: %1.").arg(m_file->errorString()));
+    // The PDF writer does not look at what its writes return: a write that failed while the
+    // pages were drawn shows only in the file's error, even when the last flush succeeds.
+    const bool written = ok && m_file->error() == QFileDevice::NoError && m_file->flush();
+    if (!written) {
+        tellFailure(QStringLiteral("The printout could not be written: %1.").arg(writeFailure()));
         m_file.reset(); // removes the partial file
         return;
     }
@@ -144,6 +146,22 @@ void PdfPrinter::closeDevice(bool ok)
     tellFailure(QStringLiteral("The printout could not be saved in %1: %2.")
                     .arg(folder, m_file->errorString()));
     m_file.reset();
+}
+
+QString PdfPrinter::writeFailure()
+{
+    // The file took every byte it was given: the painter did not end well.
+    if (m_file->error() == QFileDevice::NoError)
+        return QStringLiteral("the PDF writer could not finish the pages");
+    // A write that the disk took only in part (it filled up on the way) is a failure without a
+    // reason: Qt gives none when some of the bytes went. Writing the rest again meets the cause
+    // itself ("No space left on device"); a file that takes it now is still incomplete.
+    const QString none = QFile().errorString();
+    if (m_file->errorString() == none)
+        m_file->flush();
+    if (m_file->errorString() == none)
+        return QStringLiteral("the disk took only part of the file");
+    return m_file->errorString();
 }
 
 void PdfPrinter::tellFailure(const QString &what)

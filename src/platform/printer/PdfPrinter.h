@@ -55,6 +55,8 @@ protected:
 
 private:
     QString finalName(const QString &folder, const QString &title) const;
+    // Why the temporary file is not a whole PDF, in the system's words where it gave any.
+    QString writeFailure();
     void tellFailure(const QString &what);
 
     Prompter *m_prompter = nullptr;

@@ -380,6 +380,12 @@ void TimingSystem::heatsRenumbered(int event, int fromHeat)
 {
     if (m_raceRead && m_raceEvent == event && m_raceHeat >= fromHeat) {
         m_raceRead = false;
+        // Its times are no longer shown as if they could be saved, and the operator learns why
+        // the race went.
+        m_lsTimes->clear();
+        setStatus(QStringLiteral("Race of Event") + Str(m_raceEvent) + QStringLiteral(" Heat")
+            + Str(m_raceHeat) + QStringLiteral(" dropped: Results renumbered the heats from Heat")
+            + Str(fromHeat) + QStringLiteral(" on"));
         updateButtons();
     }
 }

@@ -57,7 +57,7 @@ public:
     void setEventHeat(int event, int heat, int heatCount, const QString &round = {});
     // The results tab renumbered the heats of an event from `fromHeat` on (a heat inserted,
     // deleted or split): a race read for one of them is offered no more, since its number now
-    // stands for other swimmers.
+    // stands for other swimmers; its times leave the list and the status line says why.
     void heatsRenumbered(int event, int fromHeat);
     void loadList();
     void setStatus(const QString &text);

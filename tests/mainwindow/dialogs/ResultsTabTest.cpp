@@ -10,12 +10,17 @@
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/Scoring.h"
 #include "support/DivingScores.h"
+#include "support/FullDisk.h"
 #include "support/UnreadableTimes.h"
 #include "timing/dialogs/TimingSystem.h"
 
@@ -29,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -145,6 +151,69 @@ protected:
             calls << QStringLiteral("semis %1 %2").arg(key).arg(copies);
         };
         return outputs;
+    }
+
+    // The copies dialog answered as recordingOutputs does; placing, scoring and printing done
+    // by the open meet's Scoring.
+    ResultsTab::Outputs scoringOutputs()
+    {
+        ResultsTab::Outputs outputs = recordingOutputs();
+        Scoring &scoring = window->workspace().context()->scoring;
+        outputs.doScoring = [&scoring](int key, bool score) { scoring.doScoring(key, score); };
+        outputs.printPrelims = [&scoring](int key, int copies, bool splits, bool byAge) {
+            scoring.printPrelimResults(key, copies, splits, byAge);
+        };
+        outputs.printFinals = [&scoring](int key, int copies, bool splits) {
+            scoring.printFinalResults(key, copies, splits);
+        };
+        outputs.printSwimoff
+            = [&scoring](int key, int copies) { scoring.printSwimoff(key, copies); };
+        outputs.printSemis = [&scoring](int key, int copies, bool splits) {
+            scoring.printSemiResults(key, copies, splits);
+        };
+        return outputs;
+    }
+
+    // The first two entries of the event also swim a round of this race type (a semifinal, a
+    // swim-off), in heat 1, lanes 1 and 2.
+    void addRound(int eventKey, int raceType)
+    {
+        auto db = Database::open(path);
+        QList<int> entries;
+        Statement &rows = db->prepare(QStringLiteral(
+            "SELECT Entrykey FROM Entry WHERE EventKey = ? ORDER BY Entrykey LIMIT 2"));
+        rows.bindAll({ eventKey });
+        while (rows.step())
+            entries << rows.intValue(0);
+        rows.reset();
+        for (int lane = 1; lane <= entries.size(); ++lane) {
+            db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
+                                    "CourseKey, raceType) VALUES (?, 0, 0, 0, 0, 1, ?)"),
+                { entries.at(lane - 1), raceType });
+            db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
+                { db->lastInsertRowId(), lane });
+        }
+    }
+
+    // What a save, a placing or a printout may change: every swim's times, flags, place, heat
+    // and lane, and every entry's points, one line each.
+    QStringList meetRows()
+    {
+        auto db = Database::open(path);
+        QStringList lines;
+        Statement &rows = db->prepare(QStringLiteral(
+            "SELECT Results.ResultKey, Results.raceType, Results.Result, Results.Backup, "
+            "Results.DQ, Results.Place, Seeding.Heat, Seeding.Lane, Entry.Points FROM Results "
+            "INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey LEFT JOIN Seeding ON "
+            "Seeding.ResultKey = Results.ResultKey ORDER BY Results.ResultKey"));
+        while (rows.step()) {
+            QStringList fields;
+            for (int c = 0; c < 9; ++c)
+                fields << rows.textValue(c);
+            lines << fields.join(QLatin1Char(' '));
+        }
+        rows.reset();
+        return lines;
     }
 
     template<typename T>
@@ -306,6 +375,11 @@ TEST_F(ResultsTabTest, ADiversScoreIsTypedAsPoints)
 
 TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
 {
+    // The rounds printed below are swum: the event with finals has a semifinal and a swim-off,
+    // the timed final a swim-off.
+    addRound(withFinals, 6);
+    addRound(withFinals, 4);
+    addRound(timedFinal, 4);
     struct Case
     {
         const char *what;
@@ -323,6 +397,13 @@ TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
         { "swim-off printed", false, "opPrelims", true, false, { "copies", "swimoff %1 2" } },
         { "finals printed", true, "opFinals", false, false, { "copies", "finals %1 2" } },
         { "semifinals printed", true, "opSemis", false, false, { "copies", "semis %1 2" } },
+        // The swim-off mode keeps the View option hidden as it was; the swim-off it shows is
+        // what is saved, scored as the first swims and printed (it was saved into the finals and
+        // printed as them).
+        { "swim-off from the Finals view", true, "opFinals", true, true,
+            { "copies", "score %1 0" } },
+        { "swim-off printed from the Finals view", true, "opFinals", true, false,
+            { "copies", "swimoff %1 2" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -827,4 +908,231 @@ TEST_F(ResultsTabTest, UnsavedTimesAreAskedAboutBeforeTheMeetGoes)
             stored(QStringLiteral("UPDATE Results SET Result = 0"));
         }
     }
+}
+
+// "Save times..." in every view, as the operator reaches it: from the Finals view of the event
+// with finals, a view is chosen, then the event. An event without finals shows its first swims
+// whichever view was chosen; a view in which the event swam nothing saves, places and prints
+// nothing, and says so. Placed and scored before, the meet keeps every time, place and point,
+// printed or not. The timed final's Finals view took all its points and printed an empty
+// "Final Results" page.
+TEST_F(ResultsTabTest, SaveTimesInEveryViewKeepsPointsAndPrintsOnlyWhatWasSwum)
+{
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *printed = recorder.get();
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::move(recorder));
+    Printers::install(std::move(printers), 0);
+    const auto forgetPrinters = qScopeGuard([] { Printers::reset(); });
+    window->workspace().context()->scoring.putIndividualScores(
+        { 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+    tab->setOutputs(scoringOutputs());
+
+    // Every swim of the meet timed, saved and scored in its own view.
+    choose(timedFinal);
+    for (int heat = 1; heat <= 3; ++heat) {
+        for (int lane = 1; lane <= 4; ++lane)
+            ASSERT_TRUE(type(lane - 1, 3, QStringLiteral("%1.00").arg(30 + 4 * heat + lane)));
+        arrow("down")->click();
+    }
+    control<QPushButton>("SaveTimes")->click();
+    choose(withFinals);
+    ASSERT_TRUE(type(0, 3, QStringLiteral("29.00")));
+    ASSERT_TRUE(type(1, 3, QStringLiteral("29.50")));
+    control<QPushButton>("SaveTimes")->click();
+    control<QRadioButton>("opFinals")->click();
+    ASSERT_TRUE(type(3, 3, QStringLiteral("28.50")));
+    ASSERT_TRUE(type(4, 3, QStringLiteral("28.00")));
+    control<QPushButton>("SaveTimes")->click();
+    const QStringList before = meetRows();
+    ASSERT_EQ(
+        stored(QStringLiteral("SELECT SUM(Points) FROM Entry WHERE EventKey = ?"), { timedFinal })
+            .toDouble(),
+        118.0);
+    ASSERT_EQ(
+        stored(QStringLiteral("SELECT SUM(Points) FROM Entry WHERE EventKey = ?"), { withFinals })
+            .toDouble(),
+        37.0);
+
+    const struct
+    {
+        bool finalsEvent;
+        const char *chosen; // the View option clicked, or "swim-off"
+        const char *shown; // the View option shown after the event is chosen; "" in swim-off
+        const char *swimmer; // a swimmer the printout lists; none: the view holds no swims
+    } cases[] = {
+        { false, "opPrelims", "opPrelims", "E1H3L4" },
+        { false, "opFinals", "opPrelims", "E1H3L4" },
+        { false, "opSemis", "opPrelims", "E1H3L4" },
+        { false, "swim-off", "", nullptr },
+        { true, "opPrelims", "opPrelims", "E2H1L2" },
+        { true, "opFinals", "opFinals", "E2H1L2" },
+        { true, "opSemis", "opSemis", nullptr },
+        { true, "swim-off", "", nullptr },
+    };
+    for (const auto &c : cases) {
+        for (const bool print : { false, true }) {
+            const int key = c.finalsEvent ? withFinals : timedFinal;
+            SCOPED_TRACE(
+                QStringLiteral("event %1, %2, %3")
+                    .arg(key)
+                    .arg(QLatin1String(c.chosen), QLatin1String(print ? "Print" : "No printing"))
+                    .toStdString());
+            choose(withFinals);
+            control<QRadioButton>("opFinals")->click();
+            const bool swimoff = QLatin1String(c.chosen) == QLatin1String("swim-off");
+            if (swimoff)
+                control<QAction>("mnuSwimoff")->trigger();
+            else
+                control<QRadioButton>(c.chosen)->click();
+            choose(key);
+            if (!swimoff) {
+                EXPECT_TRUE(control<QRadioButton>(c.shown)->isChecked());
+                EXPECT_EQ(control<QRadioButton>("opFinals")->isVisibleTo(tab), c.finalsEvent);
+                EXPECT_EQ(control<QRadioButton>("opSemis")->isVisibleTo(tab), c.finalsEvent);
+            }
+            printed->clear();
+            prompter.messages.clear();
+            calls.clear();
+            cancelCopies = !print;
+            control<QPushButton>("SaveTimes")->click();
+
+            EXPECT_EQ(meetRows(), before);
+            QStringList said;
+            for (const ScriptedPrompter::Shown &shown : prompter.messages)
+                said << shown.text;
+            if (c.swimmer) {
+                EXPECT_EQ(said, QStringList());
+                EXPECT_EQ(calls, QStringList { QStringLiteral("copies") });
+                ASSERT_EQ(printed->documents().size(), print ? 1u : 0u);
+                if (print) {
+                    const QString pages
+                        = printed->documents().front().pages.front().strings().join(' ');
+                    EXPECT_TRUE(pages.contains(QLatin1String(c.swimmer))) << pages.toStdString();
+                }
+            } else {
+                const char *view = swimoff ? "Swim-off" : "Semifinals";
+                EXPECT_EQ(said,
+                    QStringList { QStringLiteral("Event %1 has no swims in the %2 view: nothing "
+                                                 "was saved, placed or printed.")
+                                      .arg(key)
+                                      .arg(QLatin1String(view)) });
+                EXPECT_EQ(calls, QStringList()) << "no copies asked";
+                EXPECT_TRUE(printed->documents().empty());
+                EXPECT_FALSE(printed->openDocument().pages.size() > 0);
+            }
+            EXPECT_FALSE(tab->eventListsLocked());
+            if (swimoff)
+                control<QAction>("mnuSwimoff")->trigger();
+        }
+    }
+}
+
+// A final with fewer finalists than a heat swims in its fastest heat, the last: the Finals view
+// opens there, not on the empty heat before it. A time typed on a lane without a swimmer, in
+// that heat or in the empty one, is not taken and is said; the finalists' times are saved.
+TEST_F(ResultsTabTest, AFinalOpensOnItsHeatWithSwimmersAndAnEmptyLaneTakesNoTime)
+{
+    stored(QStringLiteral("UPDATE Seeding SET Heat = 2 WHERE ResultKey IN (SELECT ResultKey "
+                          "FROM Results WHERE raceType = 3)"));
+    choose(withFinals);
+    control<QRadioButton>("opFinals")->click();
+    EXPECT_EQ(window->getHeat(), 2);
+    EXPECT_EQ(heatLabel(), QStringLiteral("Heat  2 Last Heat"));
+    EXPECT_EQ(grid()->index(3, 1).data().toString(), QStringLiteral("Kim E2H1L1"));
+
+    const struct
+    {
+        const char *where;
+        int heat;
+        int row;
+        int column;
+    } lanes[] = {
+        { "lane 1 of the finalists' heat", 2, 0, 3 },
+        { "lane 6 of the finalists' heat, backup", 2, 5, 6 },
+        { "lane 4 of the empty heat", 1, 3, 3 },
+    };
+    for (const auto &l : lanes) {
+        SCOPED_TRACE(l.where);
+        if (window->getHeat() != l.heat)
+            arrow("down")->click();
+        ASSERT_EQ(window->getHeat(), l.heat);
+        prompter.status2.clear();
+        const int beeps = prompter.beeps;
+        EXPECT_FALSE(type(l.row, l.column, QStringLiteral("27.00")));
+        EXPECT_EQ(prompter.status2,
+            QStringLiteral("Lane %1 of heat %2 has no swimmer: the time was not taken")
+                .arg(l.row + 1)
+                .arg(l.heat));
+        EXPECT_EQ(prompter.beeps, beeps + 1);
+        EXPECT_EQ(grid()->index(l.row, l.column).data().toString(),
+            l.column == 6 ? QStringLiteral("NT") : QString());
+        EXPECT_FALSE(tab->eventListsLocked());
+    }
+
+    arrow("down")->click();
+    ASSERT_EQ(window->getHeat(), 2);
+    ASSERT_TRUE(type(3, 3, QStringLiteral("28.50")));
+    ASSERT_TRUE(type(4, 3, QStringLiteral("28.00")));
+    prompter.messages.clear();
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(Result, ' ') FROM (SELECT Result FROM "
+                                    "Results WHERE raceType = 3 ORDER BY ResultKey)"))
+                  .toString(),
+        QStringLiteral("28.5 28.0"));
+}
+
+// The swim-off printout on a disk that fills up says why it was not written: the system's
+// reason, whether the disk was full from the start or filled up part way through the file.
+// Before, a file cut short at the disk's end was "Unknown error". Nothing is left behind, and
+// with room again the printout is saved.
+TEST_F(ResultsTabTest, ASwimOffPrintoutOnAFullDiskNamesTheCause)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "a disk of its own needs a tmpfs mounted by root; a file size limit "
+                        "would refuse the meet database's writes as well";
+    // The printouts go to the full disk; the meet stays where it is.
+    ASSERT_TRUE(QFile::link(disk.path(), dir.filePath(QStringLiteral("printouts"))));
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::make_unique<PdfPrinter>(&prompter));
+    Printers::install(std::move(printers), 0);
+    const auto forgetPrinters = qScopeGuard([] { Printers::reset(); });
+    addRound(timedFinal, 4);
+    tab->setOutputs(scoringOutputs());
+    cancelCopies = false;
+    control<QAction>("mnuSwimoff")->trigger();
+    choose(timedFinal);
+    ASSERT_TRUE(type(0, 3, QStringLiteral("30.10")));
+    ASSERT_TRUE(type(1, 3, QStringLiteral("30.20")));
+    auto files = [&] { return QDir(disk.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    // The printout's size, with room for it.
+    control<QPushButton>("SaveTimes")->click();
+    ASSERT_EQ(files().size(), 1);
+    const qint64 size = QFileInfo(disk.filePath(files().front())).size();
+    ASSERT_GT(size, 0);
+    ASSERT_TRUE(QFile::remove(disk.filePath(files().front())));
+
+    // Every room the file does not fit in, page by page.
+    for (qint64 room = 0; room < size; room += 4096) {
+        SCOPED_TRACE(room);
+        prompter.messages.clear();
+        prompter.status1.clear();
+        disk.fill(room);
+        control<QPushButton>("SaveTimes")->click();
+        disk.release();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages.front().text,
+            QStringLiteral("The printout could not be written: No space left on device."));
+        EXPECT_EQ(files(), QStringList());
+        EXPECT_FALSE(prompter.status1.contains(QLatin1String("saved as")));
+    }
+
+    prompter.messages.clear();
+    control<QPushButton>("SaveTimes")->click();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(files().size(), 1);
 }

@@ -689,3 +689,54 @@ TEST(TimingWindowOnAConsole, AfterOmegaASerialConsoleOnTheSamePortIsAskedAtOnce)
         }
     }
 }
+
+// The heats renumbered on the tab while the window holds the race of heat 2: the race is
+// dropped, its times leave the list, the status line says why, and the heading counts the heats
+// the meet then holds. A split left the times listed under an empty status line and the
+// heading at "Heat 2 Last Heat" over three heats.
+TEST(TimingWindowOnAConsole, RenumberedHeatsDropTheRaceHeldAndSayWhy)
+{
+    const struct
+    {
+        const char *command;
+        const char *heading;
+        int heats; // the highest heat stored afterwards
+    } cases[] = {
+        { "mnuSplitUp", "Heat  2 of  3", 3 },
+        { "mnuInserHeat", "Heat  2 of  3", 3 },
+        { "mnuDeleteheat", "Heat 1 of  1", 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        Meet2Heats meet(Kind::IST);
+        meet.tab->showNextHeat();
+        meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        auto *timing = meet.window->findChild<TimingSystem *>();
+        ASSERT_NE(timing, nullptr);
+        auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+        timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+        ASSERT_TRUE(save->isEnabled());
+        ASSERT_EQ(times->item(0)->text(), QStringLiteral("1:02.10"));
+
+        meet.window->findChild<QAction *>(QLatin1String(c.command))->trigger();
+        EXPECT_EQ(times->count(), 0);
+        EXPECT_EQ(status->text(),
+            QStringLiteral("Race of Event %1 Heat 2 dropped: Results renumbered the heats from "
+                           "Heat 2 on")
+                .arg(meet.event));
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(meet.window->findChild<QLabel *>(QStringLiteral("lbHeat"))->text(),
+            QLatin1String(c.heading));
+
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        int highest = 0;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            highest = std::max(highest, it.key().first);
+            EXPECT_NEAR(it.value(), NT, 0.001) << "heat " << it.key().first;
+        }
+        EXPECT_EQ(highest, c.heats);
+        meet.window.reset();
+    }
+}

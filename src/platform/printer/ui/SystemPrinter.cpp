@@ -133,14 +133,23 @@ void SystemPrinter::closeDevice(bool ok)
     // CUPS's answer to itself: a queue that refuses the job (closed, gone since start-up, not
     // reachable) still gives a painter that ended well. CUPS keeps the status of the last
     // request of each thread, which is that submission.
-    const bool sent = ok && cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    const bool refused = ok && cupsLastError() > IPP_STATUS_OK_CONFLICTING;
+    const QString reason = refused ? QString::fromUtf8(cupsLastErrorString()).trimmed() : QString();
     m_printer.reset();
     // A printer that went away or refuses the job: the pages drawn were dropped, and the user
-    // must not take the printout for done.
-    if (!sent) {
+    // must not take the printout for done. CUPS names its reason; a painter that did not end
+    // well (the job could not be started or finished) gives none.
+    if (!ok || refused) {
+        QString why = reason;
+        if (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        if (why.isEmpty())
+            why = refused ? QStringLiteral("the print system refused the job")
+                          : QStringLiteral("the print job could not be prepared");
         if (Prompter *prompter = Printers::prompter())
-            prompter->message(QStringLiteral("The printout could not be sent to the printer %1.")
-                                  .arg(deviceName()),
+            prompter->message(QStringLiteral("The printout could not be sent to the printer %1: "
+                                             "%2.")
+                                  .arg(deviceName(), why),
                 Prompter::Exclamation);
     }
 }
