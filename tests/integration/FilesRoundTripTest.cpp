@@ -241,6 +241,8 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
 //   its club, letter and event (and that its team may swim the event), not by which of the
 //   club's teams of that letter swims it;
+// - an unswum swim's course: the meet holds its seed's, a results file gives the export's course
+//   letter (D0 106 and 124, E0 63 and 81), so a swim without a time is compared without it;
 // - the meet keeps no split distance: a swim's own G0 states the export's distance (G0 59-62),
 //   so its splits are compared by slot, and a relay's legs by distance only where the swim's
 //   splits show how far apart they are (more of them than the distance holds at the export's);
