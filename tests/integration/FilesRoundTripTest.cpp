@@ -1,3 +1,5 @@
+#include "RecordLayout.h"
+
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
 #include "platform/db/Database.h"
@@ -8,10 +10,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+// The check's meets need no durability: their commits skip the disk's sync, which would take
+// most of the check's time.
+std::unique_ptr<Database> untimed(std::unique_ptr<Database> db)
+{
+    db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    return db;
+}
 
 // A generated meet, placed and scored at the single level by the program's own placing.
 MeetGenerator::Meet placedMeet(Database &db, unsigned seed)
@@ -63,14 +76,25 @@ QString resultsFile(Database &db, const MeetGenerator::Meet &meet, const QString
     return path;
 }
 
+QByteArray bytesOf(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QString written(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
 // The results file as other vendors write a relay's splits: each leg's G0 says in columns 57-58
 // how many splits the whole swim has (four legs' worth), not how many the leg carries.
 QString otherVendorsLayout(const QString &path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = in.readAll().split('\n');
+    QList<QByteArray> lines = bytesOf(path).split('\n');
     bool inLegs = false;
     for (QByteArray &line : lines) {
         if (line.startsWith("F0"))
@@ -81,11 +105,63 @@ QString otherVendorsLayout(const QString &path)
         } else if (!line.startsWith("G0"))
             inLegs = false;
     }
-    const QString out = path + QStringLiteral("-other.sd3");
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(lines.join('\n'));
+    return written(path + QStringLiteral("-other.sd3"), lines.join('\n'));
+}
+
+enum class D3s { AfterEveryD0, None };
+
+// A file in the record order of programs that list a club's swims event by event (each D0 with
+// its G0 records, each E0 with its F0 and G0 records, in the order of their event numbers), with
+// the swimmer's D3 after every D0 or no D3 at all.
+QString eventByEvent(const QString &path, D3s d3s)
+{
+    const QList<QByteArray> lines = bytesOf(path).split('\n');
+    QList<QByteArray> out;
+    struct Block
+    {
+        int event = 0;
+        QList<QByteArray> lines;
+    };
+    QList<Block> blocks;
+    auto flush = [&]() {
+        std::stable_sort(blocks.begin(), blocks.end(),
+            [](const Block &a, const Block &b) { return a.event < b.event; });
+        for (const Block &b : std::as_const(blocks))
+            out << b.lines;
+        blocks.clear();
+    };
+    QByteArray d3; // the D3 of the swimmer of the last D0
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        const bool d0 = line.startsWith("D0");
+        if (!d0 && !line.startsWith("E0")) {
+            flush();
+            out << line;
+            continue;
+        }
+        Block b;
+        b.event = line.mid(d0 ? 72 : 26, 4).trimmed().toInt();
+        b.lines << line;
+        if (d0 && i + 1 < lines.size() && lines.at(i + 1).startsWith("D3"))
+            d3 = lines.at(++i);
+        if (d0 && d3s == D3s::AfterEveryD0)
+            b.lines << d3;
+        while (i + 1 < lines.size()
+            && (lines.at(i + 1).startsWith("G0") || lines.at(i + 1).startsWith("F0")))
+            b.lines << lines.at(++i);
+        blocks << b;
+    }
+    flush();
+    return written(
+        path + (d3s == D3s::None ? QStringLiteral("-events.sd3") : QStringLiteral("-d3s.sd3")),
+        out.join('\n'));
+}
+
+QStringList eachEventByEvent(const QStringList &paths, D3s d3s)
+{
+    QStringList out;
+    for (const QString &path : paths)
+        out << eventByEvent(path, d3s);
     return out;
 }
 
@@ -111,96 +187,267 @@ QString importResults(Database &db, const QString &path)
     return result.imported ? QString() : "refused: " + result.refused;
 }
 
-std::string report(unsigned seed, const char *road, const QString &difference)
+std::string report(unsigned seed, const QString &road, const QString &difference)
 {
-    return QStringLiteral("seed %1, %2:\n   %3")
-        .arg(seed)
-        .arg(QLatin1String(road), difference)
-        .toStdString();
+    return QStringLiteral("seed %1, %2:\n   %3").arg(seed).arg(road, difference).toStdString();
+}
+
+// The swimmers a view names alike, by the names the same swimmers have in a second view of the
+// meet: of one name (key "club name b<birth date>") with the same birth date, or where one of
+// them has none (a blank birth date fits any).
+QSet<QString> namedAlike(const QHash<int, QString> &keys, const QHash<int, QString> &otherView)
+{
+    QHash<QString, QList<std::pair<int, QString>>> byName;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+        const qsizetype born = it.value().lastIndexOf(QLatin1String(" b"));
+        if (born >= 0)
+            byName[it.value().left(born)].append({ it.key(), it.value().mid(born + 2) });
+    }
+    QSet<QString> out;
+    for (const auto &named : std::as_const(byName))
+        for (const auto &[swimmer, birth] : named)
+            for (const auto &[other, otherBirth] : named)
+                if (other != swimmer
+                    && (birth == otherBirth || birth.isEmpty() || otherBirth.isEmpty()))
+                    out.insert(otherView.value(swimmer));
+    return out;
+}
+
+QStringList withoutKind(const QStringList &rows, const char *kind)
+{
+    QStringList out;
+    for (const QString &row : rows)
+        if (!row.startsWith(QLatin1String(kind)))
+            out << row;
+    return out;
 }
 
 } // namespace
 
 // Over generated meets: each club's entry file and the results file this program writes, read
 // back into the meet that wrote them and into a fresh meet (events of other keys, found by their
-// numbers), give the same swimmers, entries, swims, places, splits and legs as the meet holds:
-// nothing added, lost or moved, also when a file is read a second time. The results file is also
-// read with its relay splits laid out as other vendors write them. The generator draws the
-// shapes that went wrong before: names the 28 name columns cut, accents, letters outside the
-// file's code page, preferred names, siblings and namesakes, partial relays with legs swum only
-// in the final, blank split slots, splits finer than the file's split distance.
+// numbers), give the same swimmers, entries, points, swims, places, courses, splits, legs and
+// events as the meet holds: nothing added, lost or moved, also when a file is read a second
+// time. Each file is also read column by column from the record layout, apart from the
+// program's readers, and what it says is compared with the meet: every swimmer, swim, time,
+// place, point, split (by leg and distance) and leg (by order). The results file is also read
+// with its relay splits laid out as other vendors write them, and every file in the record
+// order of programs that list swims event by event, with a D3 after every D0 and with none.
+// Between writing and reading back into the meet that wrote them, the desk mends some names
+// (IDs kept), enters a split in a slot the file leaves blank, and changes a split the file
+// holds: each stays one swimmer, the entered split stays, the file's split comes back.
+//
+// What the records cannot carry is named where the check leaves it out:
+// - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
+//   its club, letter and event (and that its team may swim the event), not by which of the
+//   club's teams of that letter swims it;
+// - an unswum swim's course: the meet holds its seed's, a results file gives the export's course
+//   letter (D0 106 and 124, E0 63 and 81), so a swim without a time is compared without it;
+// - the meet keeps no split distance: a swim's own G0 states the export's distance (G0 59-62),
+//   so its splits are compared by slot, and a relay's legs by distance only where the swim's
+//   splits show how far apart they are (more of them than the distance holds at the export's);
+// - a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31): swimmers of
+//   a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0 56-63, F0 66-73,
+//   a blank one fitting any) are left out of the roads of such files, and so are, in a fresh
+//   meet, legs with a preferred name (the F0 gives it, her D0 her legal name); a name the desk
+//   mended is not read back from such a file (those roads read into the meet as written);
+// - two swimmers of one club alike in every record and without an ID the generator never draws.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
     const unsigned seeds[] = { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597,
         2584, 4181, 6765, 10946 };
+    using MeetDump::Carried;
     for (const unsigned seed : seeds) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         AppPaths::setCurrentFolder(dir.path());
-        auto source = MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite")));
+        auto source
+            = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite"))));
         const MeetGenerator::Meet meet = placedMeet(*source, seed);
         const QStringList clubFiles = clubEntryFiles(*source, meet, dir.path());
         const QString results = resultsFile(*source, meet, dir.path());
         const QString otherResults = otherVendorsLayout(results);
-        ASSERT_FALSE(otherResults.isEmpty());
+        const QStringList clubFilesWithD3s = eachEventByEvent(clubFiles, D3s::AfterEveryD0);
+        const QStringList clubFilesWithoutD3 = eachEventByEvent(clubFiles, D3s::None);
+        const QString resultsWithD3s = eventByEvent(results, D3s::AfterEveryD0);
+        const QString resultsWithoutD3 = eventByEvent(results, D3s::None);
+        ASSERT_FALSE(otherResults.isEmpty() || resultsWithD3s.isEmpty()
+            || resultsWithoutD3.isEmpty() || clubFilesWithD3s.contains(QString())
+            || clubFilesWithoutD3.contains(QString()));
 
-        const QStringList everything = MeetDump::rows(*source, MeetDump::Carried::Everything);
-        const QStringList entered = MeetDump::rows(*source, MeetDump::Carried::ClubEntryFile);
-        const QStringList swum = MeetDump::rows(*source, MeetDump::Carried::ResultsFile);
-        const QString counts = MeetDump::tableCounts(*source);
+        // What the files carry of the meet as written.
+        const MeetDump::Options withoutD3 { .d3Carried = false };
+        const QStringList entered = MeetDump::rows(*source, Carried::ClubEntryFile);
+        const QStringList swum = MeetDump::rows(*source, Carried::ResultsFile);
+        const QStringList enteredWithoutD3
+            = MeetDump::rows(*source, Carried::ClubEntryFile, true, withoutD3);
+        const QStringList swumWithoutD3
+            = MeetDump::rows(*source, Carried::ResultsFile, true, withoutD3);
+        const QStringList asWritten = MeetDump::rows(*source, Carried::Everything);
+        const QString countsAsWritten = MeetDump::tableCounts(*source);
         EXPECT_GT(swum.filter(QStringLiteral("P|")).size(), 0) << "seed " << seed;
         EXPECT_GT(swum.filter(QStringLiteral("L|")).size(), 0) << "seed " << seed;
-
-        // Whatever the meet read holds must match (not only what a file would carry of it).
-        auto check = [&](const char *road, const QStringList &expected, Database &db,
-                         MeetDump::Carried carried) {
-            const QStringList found = MeetDump::rows(db, carried, false);
-            const QString difference = MeetDump::firstDifference(expected, found);
-            EXPECT_TRUE(difference.isEmpty()) << report(seed, road, difference);
+        // Swimmers a file without D3 records cannot tell apart (by their name columns and birth
+        // dates alone: a leg's F0 ID names no D0's swimmer): in a fresh meet, those of the file;
+        // in the meet that wrote it, any it holds.
+        const QHash<int, QString> everyone = MeetDump::swimmerKeys(*source, Carried::Everything);
+        auto alikeWithoutD3 = [&](Carried carried, bool onlyCarried) {
+            return namedAlike(MeetDump::swimmerKeys(*source, carried, onlyCarried,
+                                  { .d3Carried = false, .namedWithoutIds = true }),
+                onlyCarried ? MeetDump::swimmerKeys(*source, carried, true, withoutD3) : everyone);
         };
+        // And in a fresh meet, legs with a preferred name: an F0 names a leg by it, her D0 by
+        // her legal name, and without D3 the file does not tie the two.
+        QSet<QString> preferredLegs;
         {
-            auto fresh = MeetFixture::createMeet(dir.filePath(QStringLiteral("entries.sqlite")));
-            MeetDump::copyEvents(*source, *fresh);
-            EXPECT_EQ(importEntries(*fresh, clubFiles), QString()) << "seed " << seed;
-            check("club entry files into a fresh meet", entered, *fresh,
-                MeetDump::Carried::ClubEntryFile);
-            importEntries(*fresh, clubFiles);
-            check("club entry files read twice into a fresh meet", entered, *fresh,
-                MeetDump::Carried::ClubEntryFile);
+            const QHash<int, QString> asD0
+                = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true, withoutD3);
+            const QHash<int, QString> asLeg = MeetDump::swimmerKeys(
+                *source, Carried::ResultsFile, true, { .d3Carried = false, .namedAsLegs = true });
+            auto q = source->prepareFresh(
+                "SELECT DISTINCT Swimmer.SwimmerKey FROM Swimmer JOIN RelayNames ON "
+                "RelayNames.swimmerKey = Swimmer.SwimmerKey WHERE IFNULL(Swimmer.LegalName, '') "
+                "NOT IN ('', Swimmer.Frname)");
+            while (q->step())
+                preferredLegs << asD0.value(q->intValue(0)) << asLeg.value(q->intValue(0));
+        }
+        const QSet<QString> enteredAlike
+            = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs;
+        const QSet<QString> swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs;
+        const QSet<QString> storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
+            + alikeWithoutD3(Carried::ResultsFile, false);
+
+        auto check
+            = [&](const QString &road, const QStringList &expected, const QStringList &found) {
+                  const QString difference = MeetDump::firstDifference(expected, found);
+                  EXPECT_TRUE(difference.isEmpty()) << report(seed, road, difference);
+              };
+
+        // Each file as the record layout reads it.
+        {
+            RecordLayout::Reading reading;
+            reading.kind = RecordLayout::Kind::ClubEntryFile;
+            QStringList rows;
+            QStringList events;
+            for (const QString &path : clubFiles) {
+                const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(path), reading);
+                rows << decoded.rows;
+                events << decoded.events;
+            }
+            check("club entry files as their records read", withoutKind(entered, "V|"), rows);
+            const QStringList meetEvents = entered.filter(QRegularExpression("^V\\|"));
+            for (const QString &event : std::as_const(events))
+                EXPECT_FALSE(
+                    meetEvents
+                        .filter(QRegularExpression("^" + QRegularExpression::escape(event) + "\\|"))
+                        .isEmpty())
+                    << report(seed, "club entry files as their records read",
+                           "an event the meet lacks: " + event);
         }
         {
-            auto fresh = MeetFixture::createMeet(dir.filePath(QStringLiteral("results.sqlite")));
-            MeetDump::copyEvents(*source, *fresh);
-            EXPECT_EQ(importResults(*fresh, results), QString()) << "seed " << seed;
-            check("results file into a fresh meet", swum, *fresh, MeetDump::Carried::ResultsFile);
-            importResults(*fresh, results);
-            check("results file read twice into a fresh meet", swum, *fresh,
-                MeetDump::Carried::ResultsFile);
+            RecordLayout::Reading reading;
+            reading.kind = RecordLayout::Kind::ResultsFile;
+            reading.exportSplitDistance = meet.exportSplitDistance;
+            reading.splitDistances
+                = MeetDump::splitDistances(*source, meet.splitDistance, meet.exportSplitDistance);
+            const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(results), reading);
+            check("results file as its records read", withoutKind(swum, "V|"), decoded.rows);
+            for (const QString &event : decoded.events)
+                EXPECT_TRUE(swum.contains(event)) << report(
+                    seed, "results file as its records read", "an event the meet lacks: " + event);
         }
-        {
-            auto fresh = MeetFixture::createMeet(dir.filePath(QStringLiteral("other.sqlite")));
-            MeetDump::copyEvents(*source, *fresh);
-            EXPECT_EQ(importResults(*fresh, otherResults), QString()) << "seed " << seed;
-            check("results file in other vendors' relay layout into a fresh meet", swum, *fresh,
-                MeetDump::Carried::ResultsFile);
-        }
-        {
-            EXPECT_EQ(importEntries(*source, clubFiles), QString()) << "seed " << seed;
-            check("club entry files into the meet that wrote them", everything, *source,
-                MeetDump::Carried::Everything);
-            EXPECT_EQ(MeetDump::tableCounts(*source), counts)
-                << "seed " << seed << ", club entry files into the meet that wrote them";
-        }
-        {
-            // A second copy of the meet, untouched by the entry files.
-            auto again = MeetFixture::createMeet(dir.filePath(QStringLiteral("again.sqlite")));
-            placedMeet(*again, seed);
-            EXPECT_EQ(importResults(*again, results), QString()) << "seed " << seed;
-            check("results file into the meet that wrote it", everything, *again,
-                MeetDump::Carried::Everything);
-            EXPECT_EQ(MeetDump::tableCounts(*again), counts)
-                << "seed " << seed << ", results file into the meet that wrote it";
-        }
+
+        // Into fresh meets: events of other keys, found by their numbers. Whatever the meet
+        // read holds must match (not only what a file would carry of it).
+        auto blank = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("blank.sqlite"))));
+        MeetDump::copyEvents(*source, *blank);
+        int freshMeets = 0;
+        auto fresh = [&]() {
+            const QString path = dir.filePath(QStringLiteral("fresh%1.sqlite").arg(++freshMeets));
+            blank->backupTo(path);
+            return untimed(Database::open(path));
+        };
+        auto intoFresh
+            = [&](const QString &road, Carried carried, const QStringList &files, int readings,
+                  const QStringList &expected, const MeetDump::Options &options = {},
+                  const QSet<QString> &leftOut = {}) {
+                  auto db = fresh();
+                  for (int reading = 1; reading <= readings; ++reading) {
+                      for (const QString &path : files)
+                          EXPECT_EQ(carried == Carried::ClubEntryFile ? importEntries(*db, { path })
+                                                                      : importResults(*db, path),
+                              QString())
+                              << report(seed, road, QFileInfo(path).fileName());
+                      const QString readAs = reading == 1 ? road : road + ", read again";
+                      check(readAs, MeetDump::without(expected, leftOut),
+                          MeetDump::without(MeetDump::rows(*db, carried, false, options), leftOut));
+                  }
+              };
+        intoFresh(
+            "club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2, entered);
+        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, swum);
+        intoFresh("results file in other vendors' relay layout into a fresh meet",
+            Carried::ResultsFile, { otherResults }, 1, swum);
+        intoFresh("club entry files event by event, a D3 after every D0, into a fresh meet",
+            Carried::ClubEntryFile, clubFilesWithD3s, 2, entered);
+        intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
+            Carried::ResultsFile, { resultsWithD3s }, 2, swum);
+        intoFresh("club entry files event by event without D3 into a fresh meet",
+            Carried::ClubEntryFile, clubFilesWithoutD3, 1, enteredWithoutD3, withoutD3,
+            enteredAlike);
+        intoFresh("results file event by event without D3 into a fresh meet", Carried::ResultsFile,
+            { resultsWithoutD3 }, 1, swumWithoutD3, withoutD3, swumAlike);
+
+        // Into the meet that wrote them, as it stands after the desk's changes (or as written,
+        // for files without D3 records).
+        const QString asWrittenPath = dir.filePath(QStringLiteral("as-written.sqlite"));
+        source->backupTo(asWrittenPath);
+        const QStringList renamed = MeetGenerator::mendNames(*source, meet);
+        const MeetDump::Options mended { .renamedIds = renamed };
+        const QStringList atTheDesk = MeetDump::rows(*source, Carried::Everything, true, mended);
+        const QString countsAtTheDesk = MeetDump::tableCounts(*source);
+        // A club entry file carries no splits: the desk's new time stays.
+        MeetGenerator::retimeSplits(*source, meet);
+        const QStringList retimed = MeetDump::rows(*source, Carried::Everything, true, mended);
+        int copies = 0;
+        auto intoTheMeet = [&](const QString &road, Carried carried, const QStringList &files,
+                               bool desk, const QSet<QString> &leftOut = {}) {
+            const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+            if (desk)
+                source->backupTo(path);
+            else
+                QFile::copy(asWrittenPath, path);
+            auto db = untimed(Database::open(path));
+            for (const QString &file : files)
+                EXPECT_EQ(carried == Carried::ClubEntryFile ? importEntries(*db, { file })
+                                                            : importResults(*db, file),
+                    QString())
+                    << report(seed, road, QFileInfo(file).fileName());
+            const MeetDump::Options options = desk ? mended : MeetDump::Options {};
+            const QStringList &expected = !desk     ? asWritten
+                : carried == Carried::ClubEntryFile ? retimed
+                                                    : atTheDesk;
+            check(road, MeetDump::without(expected, leftOut),
+                MeetDump::without(
+                    MeetDump::rows(*db, Carried::Everything, true, options), leftOut));
+            if (leftOut.isEmpty()) {
+                EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
+                    << "seed " << seed << ", " << road.toStdString();
+            }
+        };
+        intoTheMeet("club entry files into the meet that wrote them", Carried::ClubEntryFile,
+            clubFiles, true);
+        intoTheMeet(
+            "results file into the meet that wrote it", Carried::ResultsFile, { results }, true);
+        intoTheMeet("club entry files event by event, a D3 after every D0, into the meet that "
+                    "wrote them",
+            Carried::ClubEntryFile, clubFilesWithD3s, true);
+        intoTheMeet("results file event by event, a D3 after every D0, into the meet that wrote it",
+            Carried::ResultsFile, { resultsWithD3s }, true);
+        intoTheMeet("club entry files event by event without D3 into the meet that wrote them",
+            Carried::ClubEntryFile, clubFilesWithoutD3, false, storedAlike);
+        intoTheMeet("results file event by event without D3 into the meet that wrote it",
+            Carried::ResultsFile, { resultsWithoutD3 }, false, storedAlike);
         AppPaths::setCurrentFolder({});
     }
 }

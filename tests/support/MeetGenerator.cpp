@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -41,6 +42,13 @@ public:
 private:
     std::mt19937 m_gen;
 };
+
+// The shapes added after the first ones draw from a sequence of their own, so a seed keeps the
+// meet it drew before and gains the new shapes beside it.
+unsigned laterSeed(unsigned seed)
+{
+    return seed * 2654435761u + 0x5bd1e995u;
+}
 
 struct Name
 {
@@ -72,6 +80,8 @@ const QList<Name> Preferred { { "Smith", "Kate", "Katherine", {} },
     { "Hughes", "Beth", "Elizabeth", "R" }, { "Ivanova", "Sasha", "Alexandra", {} },
     { "Turner", "Will", "William", {} }, { "Cole", "Mia", "Maria Isabel", {} } };
 const QString LongLast = QStringLiteral("Featherstonehaugh-Montgomeryss"); // Lname holds 30
+// A last name whose first 26 to 30 letters leave no room for a first name in 28 columns.
+const QString LongestLast = QStringLiteral("Wolfeschlegelsteinhausenberger");
 
 bool isGirlName(const QString &first)
 {
@@ -81,12 +91,12 @@ bool isGirlName(const QString &first)
                .contains(first);
 }
 
-// The name a record's 28 columns carry: "Last, First I" (the legal first name) in the file's
-// code page, cut.
+// The name a record's 28 columns carry: "Last, First I" (a D0 gives the legal first name, an F0
+// the stored one) in the file's code page, cut.
 QString columnsName(const QString &last, const QString &first, const QString &initial)
 {
     const QString text = last + QStringLiteral(", ") + first + QLatin1Char(' ') + initial;
-    return CodePage::fromWindows1252(CodePage::toWindows1252(text)).left(28).trimmed();
+    return CodePage::fromWindows1252(CodePage::toWindows1252(text)).left(28).simplified();
 }
 
 QString inFile(const QString &text, int width)
@@ -103,6 +113,12 @@ struct SwimmerRow
     QString id;
     bool relayOnly = false;
     int key = 0;
+    // Drawn from the later sequence: its entries are drawn from it too.
+    bool later = false;
+    // The swimmer (index in the club's list) whose first event this one enters as well.
+    int sameEventAs = -1;
+    // Swims a leg of some relay of her club.
+    bool mustSwimLeg = false;
 };
 
 struct EventRow
@@ -112,6 +128,7 @@ struct EventRow
     int distance = 0;
     int stroke = 0;
     bool final = false;
+    bool later = false;
 };
 
 float packTime(double seconds)
@@ -125,6 +142,87 @@ double seconds(float packed)
     return minutes * 60.0 + (packed - minutes * 100.0);
 }
 
+using Person = std::function<SwimmerRow &(
+    Draw &, const Name &, const QString &sex, bool withId, bool withBirthday, bool relayOnly)>;
+
+// Namesakes of one club told apart by the middle initial alone, neither with an ID nor a birth
+// date ("Lee, James C" and "Lee, James H"): both swim one event, the second swims a relay leg.
+void namesakesByInitial(Draw &more, const Person &person, QList<SwimmerRow> &kids)
+{
+    if (!more.percent(60))
+        return;
+    const bool girl = more.percent(50);
+    const QString last = more.pick(Lasts);
+    const QString first = more.pick(girl ? Girls : Boys);
+    const QString one(QChar(u'A' + more.below(13)));
+    const QString other(QChar(u'N' + more.below(13)));
+    const int firstOne = int(kids.size());
+    person(more, { last, first, {}, one }, girl ? "F" : "M", false, false, false);
+    SwimmerRow &second
+        = person(more, { last, first, {}, other }, girl ? "F" : "M", false, false, false);
+    second.sameEventAs = firstOne;
+    second.mustSwimLeg = true;
+}
+
+// Twins whose dated ID is one: born the same day, the same initial and last name, first names
+// that begin alike (Jacob and Jackson).
+void twinsOfOneId(Draw &more, const Person &person, QList<SwimmerRow> &kids)
+{
+    if (!more.percent(30))
+        return;
+    const bool girls = more.percent(50);
+    const QString last = more.pick(Lasts);
+    const QString initial = more.percent(50) ? QString(QChar(u'A' + more.below(26))) : QString();
+    const QStringList firsts
+        = girls ? QStringList { "Madison", "Madeline" } : QStringList { "Jacob", "Jackson" };
+    const bool withBirthday = more.percent(50);
+    for (const QString &first : firsts)
+        person(more, { last, first, {}, initial }, girls ? "F" : "M", false, withBirthday, false);
+    SwimmerRow &a = kids[kids.size() - 2];
+    SwimmerRow &b = kids[kids.size() - 1];
+    b.age = a.age;
+    const QDate born = MeetDate.addYears(-a.age).addDays(-1 - more.below(360));
+    if (withBirthday)
+        a.birthday = b.birthday = born;
+    QString lastPart;
+    for (const QChar c : last.toUpper())
+        if (c >= u'A' && c <= u'Z')
+            lastPart += c;
+    a.id = b.id = born.toString(QStringLiteral("MMddyy")) + firsts.at(0).left(3).toUpper()
+        + (initial.isEmpty() ? QStringLiteral("*") : initial)
+        + lastPart.left(4).leftJustified(4, u'*');
+}
+
+// Swimmers without an ID whose names the 28 columns cut: to the last name alone
+// ("Wolfeschlegelsteinhausenber," for "..., Emma"), a one-letter first name ("MacLeod, K"), a
+// first name whose last word is one letter ("Smith, Ann B"); athletes and relay-only legs.
+void cutNamesWithoutId(Draw &more, const Person &person)
+{
+    for (int i = 0, n = more.between(0, 3); i < n; ++i) {
+        const bool girl = more.percent(50);
+        const bool relayOnly = more.percent(30);
+        const bool withBirthday = more.percent(60);
+        Name name;
+        switch (more.below(3)) {
+        case 0:
+            name = { LongestLast.left(more.between(26, 30)), girl ? "Emma" : "Felix", {},
+                more.percent(40) ? QString(QChar(u'A' + more.below(26))) : QString() };
+            break;
+        case 1:
+            name = { more.pick(Lasts), QString(QChar(u'A' + more.below(26))), {}, {} };
+            break;
+        default:
+            name = { more.pick(Lasts),
+                (girl ? QStringLiteral("Ann ") : QStringLiteral("Jon "))
+                    + QChar(u'A' + more.below(26)),
+                {}, {} };
+            break;
+        }
+        SwimmerRow &s = person(more, name, girl ? "F" : "M", false, withBirthday, relayOnly);
+        s.mustSwimLeg = relayOnly;
+    }
+}
+
 } // namespace
 
 MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
@@ -132,6 +230,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     Meet meet;
     meet.seed = seed;
     Draw draw(seed);
+    Draw more(laterSeed(seed));
     meet.finalHeats = draw.between(1, 3);
     meet.exportSplitDistance = draw.pick(QList<int> { 25, 50, 100 });
     meet.splitDistance = meet.exportSplitDistance > 25 && draw.percent(35)
@@ -155,17 +254,18 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 QStringLiteral("%1 Pool Road").arg(c + 1), "Town", "CA",
                 QStringLiteral("9400%1").arg(c) });
 
-    // Events: individual ones of both sexes, some with finals, one diving event, relays.
+    // Events: individual ones of both sexes, some with finals, one diving event, relays of girls,
+    // boys and mixed.
     QList<EventRow> events;
     int number = 100 + draw.below(50);
-    auto addEvent = [&](const QString &sex, int distance, int stroke, bool final) {
-        EventRow e { 0, sex, distance, stroke, final };
+    auto addEvent = [&](Draw &d, const QString &sex, int distance, int stroke, bool final) {
+        EventRow e { 0, sex, distance, stroke, final, &d == &more };
         e.key = insert("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, Maxage, Sex, "
                        "SeedCourseKey, SlowCut, FastCut, Final, Price, TimeTrial, Scoring, "
                        "HeatsAtNight, ScoreNameKey) VALUES (?, ?, ?, 0, 18, ?, 1, 0, 0, ?, 0, 0, "
                        "-1, 0, 1)",
             { QString::number(number), stroke, distance, sex, final ? -1 : 0 });
-        number += 1 + draw.below(3);
+        number += 1 + d.below(3);
         events << e;
         meet.eventKeys << e.key;
         if (final)
@@ -176,23 +276,41 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             meet.divingEventKeys << e.key;
     };
     for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
-        addEvent(sex, 50, 1, true);
-        addEvent(sex, draw.pick(QList<int> { 100, 200 }), 1 + draw.below(5), false);
-        addEvent(sex, 100, 2 + draw.below(3), draw.percent(50));
+        addEvent(draw, sex, 50, 1, true);
+        addEvent(draw, sex, draw.pick(QList<int> { 100, 200 }), 1 + draw.below(5), false);
+        addEvent(draw, sex, 100, 2 + draw.below(3), draw.percent(50));
     }
-    addEvent(draw.percent(50) ? "F" : "M", 1, 8, draw.percent(50));
-    addEvent("F", 200, 6, false);
-    addEvent("M", 200, 7, false);
-    addEvent(draw.percent(50) ? "F" : "M", 400, 6, true);
+    addEvent(draw, draw.percent(50) ? "F" : "M", 1, 8, draw.percent(50));
+    addEvent(draw, "F", 200, 6, false);
+    addEvent(draw, "M", 200, 7, false);
+    addEvent(draw, draw.percent(50) ? "F" : "M", 400, 6, true);
+    // A mixed relay ("N"), which the desk enters with girls', boys' and mixed teams.
+    addEvent(
+        more, "N", more.pick(QList<int> { 200, 200, 400 }), 6 + more.below(2), more.percent(30));
 
     // Swimmers of each club.
     QHash<int, QList<SwimmerRow>> clubSwimmers;
     QSet<QString> ids;
-    auto newId = [&](const QDate &born) {
+    // Most IDs are the federation's: the birth date, then the first letters of the legal first
+    // name, the initial and the last name ("061210JONASMYT"); others are of letters that say
+    // nothing of the name.
+    auto newId = [&](Draw &d, const QDate &born, const Name &name) {
         for (;;) {
             QString id = born.toString("MMddyy");
             for (int i = 0; i < 8; ++i)
-                id += QChar(i == 7 && draw.percent(30) ? u'*' : char16_t(u'A' + draw.below(26)));
+                id += QChar(i == 7 && d.percent(30) ? u'*' : char16_t(u'A' + d.below(26)));
+            if (more.percent(60)) {
+                auto letters = [](const QString &text, int n) {
+                    QString out;
+                    for (const QChar c : text.normalized(QString::NormalizationForm_D).toUpper())
+                        if (c >= u'A' && c <= u'Z' && out.size() < n)
+                            out += c;
+                    return out.leftJustified(n, u'*');
+                };
+                id = born.toString("MMddyy")
+                    + letters(name.legal.isEmpty() ? name.first : name.legal, 3)
+                    + letters(name.initial, 1) + letters(name.last, 4);
+            }
             if (!ids.contains(id)) {
                 ids.insert(id);
                 return id;
@@ -201,18 +319,24 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     };
     for (int club : meet.clubKeys) {
         QList<SwimmerRow> &kids = clubSwimmers[club];
-        auto person = [&](const Name &name, const QString &sex, bool withId, bool withBirthday,
-                          bool relayOnly = false) {
+        const Person personOf = [&](Draw &d, const Name &name, const QString &sex, bool withId,
+                                    bool withBirthday, bool relayOnly) -> SwimmerRow & {
             SwimmerRow s;
             s.name = name;
             s.sex = sex;
-            s.age = draw.between(9, 18);
-            const QDate born = MeetDate.addYears(-s.age).addDays(-1 - draw.below(360));
+            s.age = d.between(9, 18);
+            const QDate born = MeetDate.addYears(-s.age).addDays(-1 - d.below(360));
             s.birthday = withBirthday ? born : ZeroDate;
             if (withId)
-                s.id = newId(born);
+                s.id = newId(d, born, name);
             s.relayOnly = relayOnly;
+            s.later = &d == &more;
             kids << s;
+            return kids.last();
+        };
+        auto person = [&](const Name &name, const QString &sex, bool withId, bool withBirthday,
+                          bool relayOnly = false) {
+            personOf(draw, name, sex, withId, withBirthday, relayOnly);
         };
         auto initial
             = [&]() { return draw.percent(50) ? QString(QChar(u'A' + draw.below(26))) : ""; };
@@ -272,20 +396,36 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                        girl ? "Alexandria" : "Maximilian", {}, {} },
                 girl ? "F" : "M", true, draw.percent(50), true);
         }
+        namesakesByInitial(more, personOf, kids);
+        twinsOfOneId(more, personOf, kids);
+        cutNamesWithoutId(more, personOf);
 
-        // A club file cannot tell apart two swimmers of one written name without IDs: the later
-        // one gets an ID.
+        // No record tells apart two swimmers of one club whose name columns (D0 12-39 as an
+        // athlete, with the legal first name; F0 23-50 as a leg, with the stored one) and birth
+        // date (D0 56-63, F0 66-73) are the same, neither holding an ID: the later one gets one.
         QSet<QString> withoutId;
         for (SwimmerRow &s : kids) {
             if (!s.id.isEmpty())
                 continue;
-            const QString written = columnsName(
-                s.name.last, s.name.legal.isEmpty() ? s.name.first : s.name.legal, s.name.initial)
-                                        .toLower();
-            if (withoutId.contains(written))
-                s.id = newId(MeetDate.addYears(-s.age).addDays(-1 - draw.below(360)));
-            else
-                withoutId.insert(written);
+            const QString born = s.birthday == ZeroDate ? QString() : s.birthday.toString();
+            QStringList written { "F0 " + columnsName(s.name.last, s.name.first, s.name.initial) };
+            if (!s.relayOnly)
+                written << "D0 "
+                        + columnsName(s.name.last,
+                            s.name.legal.isEmpty() ? s.name.first : s.name.legal, s.name.initial);
+            bool alike = false;
+            for (QString &w : written) {
+                w = w.toLower() + " b" + born;
+                alike = alike || withoutId.contains(w);
+            }
+            if (alike) {
+                const QDate drawn
+                    = MeetDate.addYears(-s.age).addDays(-1 - (s.later ? more : draw).below(360));
+                s.id = newId(
+                    s.later ? more : draw, s.birthday == ZeroDate ? drawn : s.birthday, s.name);
+            } else
+                for (const QString &w : written)
+                    withoutId.insert(w);
         }
         for (SwimmerRow &s : kids) {
             s.key = insert("INSERT INTO Swimmer (Frname, Lname, LegalName, Sex, Initial, Birthday, "
@@ -293,40 +433,80 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                            "?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
                 { s.name.first, s.name.last, s.name.legal, s.sex, s.name.initial,
                     s.birthday.startOfDay(), s.id, s.age, s.relayOnly ? -1 : 0, club,
-                    draw.percent(90) ? -1 : 0 });
+                    (s.later ? more : draw).percent(90) ? -1 : 0 });
+        }
+    }
+
+    // A relay-only leg of one club whose ID a swimmer of another club holds: the same person
+    // swimming for both, or another name under the same ID.
+    if (meet.clubKeys.size() >= 2 && more.percent(70)) {
+        const int from = meet.clubKeys.at(0);
+        const int to = meet.clubKeys.at(1);
+        QList<SwimmerRow> holders;
+        for (const SwimmerRow &s : clubSwimmers.value(from))
+            if (!s.id.isEmpty() && !s.relayOnly)
+                holders << s;
+        if (!holders.isEmpty()) {
+            SwimmerRow s = more.pick(holders);
+            if (more.percent(50))
+                s.name = { more.pick(Lasts), more.pick(s.sex == "F" ? Girls : Boys), {}, {} };
+            s.relayOnly = true;
+            s.later = true;
+            s.mustSwimLeg = true;
+            s.sameEventAs = -1;
+            s.key = insert("INSERT INTO Swimmer (Frname, Lname, LegalName, Sex, Initial, "
+                           "Birthday, ID, AgeClass, RelayOnly, RelayTeam, TeamKey, Attached) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, -1, 0, ?, -1)",
+                { s.name.first, s.name.last, s.name.legal, s.sex, s.name.initial,
+                    s.birthday.startOfDay(), s.id, s.age, to });
+            clubSwimmers[to] << s;
         }
     }
 
     // Entries and first swims.
     auto addSwim = [&](int entry, int raceType, float result, bool dq, bool scratch, int heat,
                        int lane) {
+        // A swim is in the pool's course; one not swum keeps its seed's, as the desk enters it.
+        const int course = result < NoTime
+            ? 1
+            : db.scalar("SELECT SeedCourse FROM Entry WHERE Entrykey = ?", { entry }).toInt();
         const int rk = insert("INSERT INTO Results (Entrykey, Result, PrelimSeed, Backup, "
                               "CourseKey, Place, Judges, DQ, Scratch, raceType) VALUES (?, ?, 0, "
-                              "?, 1, 0, 0, ?, ?, ?)",
-            { entry, result, result, dq ? -1 : 0, scratch ? -1 : 0, raceType });
+                              "?, ?, 0, 0, ?, ?, ?)",
+            { entry, result, result, course, dq ? -1 : 0, scratch ? -1 : 0, raceType });
         insert("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)", { rk, heat, lane });
         return rk;
     };
-    auto addSplits = [&](int resultKey, int distance, float result) {
+    auto addSplits = [&](Draw &d, int resultKey, int distance, bool relay, float result) {
         const int count = distance / meet.splitDistance;
-        if (count < 1 || result >= NoTime || !draw.percent(50))
+        if (count < 1 || result >= NoTime || !d.percent(50))
             return;
         const double total = seconds(result);
+        std::map<int, double> taken;
         for (int k = 1; k <= count; ++k) {
             // Blank slots: a split not taken.
-            if (count > 1 && draw.percent(15))
+            if (count > 1 && d.percent(15))
                 continue;
-            const double at = k == count ? total : total * k / count * (0.97 + 0.02 * draw.unit());
+            taken[k] = k == count ? total : total * k / count * (0.97 + 0.02 * d.unit());
+        }
+        if (meet.splitDistance == 25) {
+            // A first 25 of 11.00 or less: an older swimmer's, a relay's lead-off.
+            if (taken.count(1) && taken.size() > 1 && more.percent(relay ? 40 : 25))
+                taken[1] = more.percent(15) ? 11.0 : 10.0 + std::round(more.unit() * 99) / 100;
+            // A console's extra touch after the finish.
+            if (taken.count(count) && more.percent(relay ? 35 : 8))
+                taken[count + 1] = total + 0.3 + std::round(more.unit() * 50) / 100;
+        }
+        for (const auto &[k, at] : taken)
             insert("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
                 { resultKey, packTime(at), k });
-        }
     };
     static const double per50[] = { 0, 28, 32, 36, 31, 34, 27, 30 };
-    auto seedFor = [&](const EventRow &e, int age) -> float {
+    auto seedFor = [&](Draw &d, const EventRow &e, int age) -> float {
         if (e.stroke == 8) // points; whole digits past 59 on purpose
-            return float(std::round((150.0 + draw.unit() * 300.0) * 100.0) / 100.0);
+            return float(std::round((150.0 + d.unit() * 300.0) * 100.0) / 100.0);
         return packTime(per50[e.stroke] * (e.distance / 50.0) * (1.0 + (18 - age) * 0.03)
-            * (1.0 + draw.unit() * 0.2));
+            * (1.0 + d.unit() * 0.2));
     };
 
     // Every swimmer but the relay-only ones enters two or three events of the right sex
@@ -342,24 +522,35 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     QHash<int, QList<FirstSwim>> swimsOfEvent;
     QHash<int, int> entryOfResult;
     for (int club : meet.clubKeys) {
-        for (const SwimmerRow &s : clubSwimmers.value(club)) {
+        const QList<SwimmerRow> &kids = clubSwimmers.value(club);
+        QHash<int, int> firstEventOf; // index in kids -> event key
+        for (int index = 0; index < kids.size(); ++index) {
+            const SwimmerRow &s = kids.at(index);
             if (s.relayOnly)
                 continue;
+            Draw &d = s.later ? more : draw;
             QList<EventRow> open;
             for (const EventRow &e : events)
                 if (e.sex == s.sex && e.stroke < 6)
                     open << e;
-            const int n = std::min<int>(draw.between(2, 3), int(open.size()));
+            const int n = std::min<int>(d.between(2, 3), int(open.size()));
             for (int i = 0; i < n; ++i) {
-                int at = draw.below(int(open.size()));
+                int at = d.below(int(open.size()));
                 if (i == 0)
                     while (open.at(at).stroke == 8)
-                        at = draw.below(int(open.size()));
+                        at = d.below(int(open.size()));
+                if (i == 0 && s.sameEventAs >= 0) {
+                    for (int o = 0; o < open.size(); ++o)
+                        if (open.at(o).key == firstEventOf.value(s.sameEventAs))
+                            at = o;
+                }
                 const EventRow e = open.takeAt(at);
+                if (i == 0)
+                    firstEventOf.insert(index, e.key);
                 int course = 1;
-                if (draw.percent(12))
-                    course = 2 + draw.below(2);
-                const float seed = draw.percent(6) ? NoTime : seedFor(e, s.age);
+                if (d.percent(12))
+                    course = 2 + d.below(2);
+                const float seed = d.percent(6) ? NoTime : seedFor(d, e, s.age);
                 const int entry
                     = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
                              "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, ?, "
@@ -371,7 +562,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     }
 
     // Relay teams (one or two letters per club and relay event), each with 0 to 5 legs of its
-    // club's swimmers of the event's sex, relay-only ones among them.
+    // club's swimmers of the event's sex (any in a mixed relay), relay-only ones among them.
     QHash<int, QList<int>> legsOfSwim; // result key -> swimmer keys in leg order
     QHash<int, int> finalOf; // a relay's first swim -> its final
     QHash<int, int> teamOfEntry;
@@ -379,11 +570,19 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     for (const EventRow &e : events) {
         if (e.stroke < 6 || e.stroke > 7)
             continue;
+        Draw &d = e.later ? more : draw;
         for (int club : meet.clubKeys) {
-            const int letters = draw.between(1, 2);
+            const int letters = d.between(1, 2);
             for (int l = 0; l < letters; ++l) {
-                // One relay team per club, letter and sex swims every relay event of its sex.
-                const QString teamName = QStringLiteral("%1 %2 %3").arg(club).arg(l).arg(e.sex);
+                // One relay team per club, letter and sex swims every relay it enters under that
+                // letter. The desk enters girls' and boys' teams in mixed relays, and a mixed team
+                // may swim a girls' relay.
+                QString teamSex = e.sex;
+                if (e.sex == "N")
+                    teamSex = more.pick(QList<QString> { "F", "M", "N" });
+                else if (e.sex == "F" && more.percent(20))
+                    teamSex = "N";
+                const QString teamName = QStringLiteral("%1 %2 %3").arg(club).arg(l).arg(teamSex);
                 int team = relayTeams.value(teamName);
                 if (team == 0)
                     team = relayTeams[teamName] = insert("INSERT INTO Swimmer (Frname, Lname, "
@@ -392,12 +591,12 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                                                          "Attached) VALUES (?, ?, '', ?, '', "
                                                          "?, '', 0, 0, -1, ?, -1)",
                         { codes.at(meet.clubKeys.indexOf(club)) + " SC", QString(QChar(u'A' + l)),
-                            e.sex, ZeroDate.startOfDay(), club });
+                            teamSex, ZeroDate.startOfDay(), club });
                 const int entry
                     = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
                              "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, 1, "
                              "0, 0)",
-                        { team, e.key, packTime(seconds(seedFor(e, 16)) * 0.97) });
+                        { team, e.key, packTime(seconds(seedFor(d, e, 16)) * 0.97) });
                 swimsOfEvent[e.key] << FirstSwim { entry };
                 teamOfEntry.insert(entry, club);
             }
@@ -406,6 +605,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
 
     // First swims: heats in seed order, slowest heat first; results near the seed.
     for (const EventRow &e : events) {
+        Draw &d = e.later ? more : draw;
         QList<FirstSwim> &swims = swimsOfEvent[e.key];
         const bool relay = e.stroke == 6 || e.stroke == 7;
         const bool diving = e.stroke == 8;
@@ -415,21 +615,21 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         for (FirstSwim &f : swims) {
             const float seed = float(
                 db.scalar("SELECT SeedTime FROM Entry WHERE Entrykey = ?", { f.entry }).toDouble());
-            f.scratch = !relay && draw.percent(5);
+            f.scratch = !relay && d.percent(5);
             float result = NoTime;
-            if (!f.scratch && (relay || !draw.percent(4))) {
+            if (!f.scratch && (relay || !d.percent(4))) {
                 if (diving) {
-                    result = float(std::round((150.0 + draw.unit() * 300.0) * 100.0) / 100.0);
+                    result = float(std::round((150.0 + d.unit() * 300.0) * 100.0) / 100.0);
                 } else {
                     const double base = seed < NoTime ? seconds(seed)
                                                       : per50[e.stroke] * (e.distance / 50.0) * 1.2;
-                    result = packTime(std::round(base * (0.97 + 0.06 * draw.unit()) * 10) / 10);
+                    result = packTime(std::round(base * (0.97 + 0.06 * d.unit()) * 10) / 10);
                 }
                 // Ties: the time of an earlier swim of the event.
-                if (!earlier.isEmpty() && draw.percent(12))
-                    result = draw.pick(earlier);
+                if (!earlier.isEmpty() && d.percent(12))
+                    result = d.pick(earlier);
                 earlier << result;
-                f.dq = draw.percent(6);
+                f.dq = d.percent(6);
             }
             f.result = result;
             if (!f.scratch && ++lane > meet.lanes) {
@@ -440,7 +640,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 f.scratch ? 0 : heat, f.scratch ? 0 : lane);
             entryOfResult.insert(f.resultKey, f.entry);
             if (!diving)
-                addSplits(f.resultKey, e.distance, result);
+                addSplits(d, f.resultKey, e.distance, relay, result);
         }
 
         // Swim-offs of tied first swims (of a timed final or a prelim), one tie per event at
@@ -450,7 +650,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             if (!f.dq && !f.scratch && f.result < NoTime)
                 byTime[f.result] << f;
         for (const auto &[time, tied] : byTime) {
-            if (tied.size() < 2 || diving || !draw.percent(60))
+            if (tied.size() < 2 || diving || !d.percent(60))
                 continue;
             int offLane = 0;
             for (const FirstSwim &f : tied) {
@@ -472,19 +672,20 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                     return diving ? a.result > b.result : a.result < b.result;
                 });
             const int finalists = std::min<int>(
-                int(ranked.size()), meet.lanes * meet.finalHeats - draw.below(meet.lanes / 2));
+                int(ranked.size()), meet.lanes * meet.finalHeats - d.below(meet.lanes / 2));
             QList<float> finalTimes;
             for (int i = 0; i < finalists; ++i) {
                 const FirstSwim &f = ranked.at(i);
-                float time = packTime(
-                    std::round(seconds(f.result) * (0.97 + 0.05 * draw.unit()) * 10) / 10);
-                if (!finalTimes.isEmpty() && draw.percent(12))
-                    time = draw.pick(finalTimes);
+                float time
+                    = packTime(std::round(seconds(f.result) * (0.97 + 0.05 * d.unit()) * 10) / 10);
+                if (!finalTimes.isEmpty() && d.percent(12))
+                    time = d.pick(finalTimes);
                 finalTimes << time;
-                const int rk = addSwim(f.entry, 3, time, draw.percent(8), false,
+                const int rk = addSwim(f.entry, 3, time, d.percent(8), false,
                     meet.finalHeats - i / meet.lanes, 1 + i % meet.lanes);
                 entryOfResult.insert(rk, f.entry);
-                addSplits(rk, e.distance, time);
+                if (!diving)
+                    addSplits(d, rk, e.distance, relay, time);
                 if (relay)
                     finalOf.insert(f.resultKey, rk);
             }
@@ -495,32 +696,57 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     auto clubKidsOfSex = [&](int club, const QString &sex) {
         QList<int> out;
         for (const SwimmerRow &s : clubSwimmers.value(club))
-            if (s.sex == sex)
+            if (s.sex == sex || sex == "N")
                 out << s.key;
         return out;
     };
+    QHash<int, QList<int>> relaysOfClub; // club -> first swims of its relays
+    QHash<int, QString> sexOfRelay; // first swim -> event sex
     for (const EventRow &e : events) {
         if (e.stroke < 6 || e.stroke > 7)
             continue;
+        Draw &d = e.later ? more : draw;
         for (const FirstSwim &f : swimsOfEvent.value(e.key)) {
+            relaysOfClub[teamOfEntry.value(f.entry)] << f.resultKey;
+            sexOfRelay.insert(f.resultKey, e.sex);
             QList<int> pool = clubKidsOfSex(teamOfEntry.value(f.entry), e.sex);
-            const int count = std::min<int>(
-                int(pool.size()), draw.pick(QList<int> { 0, 1, 2, 3, 4, 4, 4, 4, 5 }));
+            const int count
+                = std::min<int>(int(pool.size()), d.pick(QList<int> { 0, 1, 2, 3, 4, 4, 4, 4, 5 }));
             QList<int> legs;
             for (int k = 0; k < count; ++k)
-                legs << pool.takeAt(draw.below(int(pool.size())));
+                legs << pool.takeAt(d.below(int(pool.size())));
             legsOfSwim[f.resultKey] = legs;
             if (!finalOf.contains(f.resultKey))
                 continue;
             // The final's legs: the prelim's, one of them maybe swapped for a swimmer who swims
             // only the final, the first two maybe changing places.
             QList<int> finalLegs = legs;
-            if (!finalLegs.isEmpty() && !pool.isEmpty() && draw.percent(50))
-                finalLegs[draw.below(int(finalLegs.size()))]
-                    = pool.takeAt(draw.below(int(pool.size())));
-            if (finalLegs.size() >= 2 && draw.percent(30))
+            if (!finalLegs.isEmpty() && !pool.isEmpty() && d.percent(50))
+                finalLegs[d.below(int(finalLegs.size()))] = pool.takeAt(d.below(int(pool.size())));
+            if (finalLegs.size() >= 2 && d.percent(30))
                 std::swap(finalLegs[0], finalLegs[1]);
             legsOfSwim[finalOf.value(f.resultKey)] = finalLegs;
+        }
+    }
+    // Swimmers drawn to be legs swim one of their club's relays that their sex may swim.
+    for (int club : meet.clubKeys) {
+        for (const SwimmerRow &s : clubSwimmers.value(club)) {
+            if (!s.mustSwimLeg)
+                continue;
+            bool swims = false;
+            QList<int> open;
+            for (int swim : relaysOfClub.value(club)) {
+                swims = swims || legsOfSwim.value(swim).contains(s.key);
+                if (sexOfRelay.value(swim) == s.sex || sexOfRelay.value(swim) == "N")
+                    open << swim;
+            }
+            if (swims || open.isEmpty())
+                continue;
+            QList<int> &legs = legsOfSwim[more.pick(open)];
+            if (legs.size() < 4)
+                legs << s.key;
+            else
+                legs[more.below(int(legs.size()))] = s.key;
         }
     }
     for (auto it = legsOfSwim.constBegin(); it != legsOfSwim.constEnd(); ++it)
@@ -529,6 +755,118 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 { it.key(), it->at(k), k + 1 });
     tx.commit();
     return meet;
+}
+
+// ---- What the desk changes after the files were written ----------------------------------------
+
+namespace {
+
+unsigned deskSeed(unsigned seed)
+{
+    return seed * 40503u + 0x2545f491u;
+}
+
+} // namespace
+
+QStringList MeetGenerator::mendNames(Database &db, const Meet &meet)
+{
+    Draw draw(deskSeed(meet.seed));
+    Transaction tx(db);
+    QStringList renamed;
+    // Swimmers who swim and hold an ID no other swimmer holds.
+    QList<std::pair<int, QString>> holders;
+    {
+        auto q = db.prepareFresh(
+            "SELECT s.SwimmerKey, s.ID FROM Swimmer s WHERE IFNULL(s.ID, '') <> '' AND "
+            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND (SELECT COUNT(*) FROM "
+            "Swimmer o WHERE UPPER(o.ID) = UPPER(s.ID)) = 1 AND EXISTS "
+            "(SELECT 1 FROM Entry WHERE Entry.SwimmerKey = s.SwimmerKey) ORDER BY s.SwimmerKey");
+        while (q->step())
+            holders.append({ q->intValue(0), q->textValue(1) });
+    }
+    for (int i = 0, n = std::min<int>(draw.between(1, 2), int(holders.size())); i < n; ++i) {
+        const auto [key, id] = holders.takeAt(draw.below(int(holders.size())));
+        // A letter typed wrong, mended: the first vowel (of the first three letters, where the
+        // ID carries them) turned into its neighbour ("Smyth" to "Smith").
+        auto mended = [](QString name) {
+            static const QHash<QChar, QChar> other { { u'a', u'e' }, { u'e', u'a' }, { u'o', u'u' },
+                { u'u', u'o' }, { u'i', u'y' }, { u'y', u'i' } };
+            for (qsizetype i = 0; i < name.size() && i < 3; ++i)
+                if (other.contains(name.at(i).toLower())) {
+                    name[i] = name.at(i).isUpper() ? other.value(name.at(i).toLower()).toUpper()
+                                                   : other.value(name.at(i));
+                    return name;
+                }
+            return name.left(29) + QLatin1Char('e');
+        };
+        const bool first = draw.percent(50);
+        const QString field = first ? QStringLiteral("Frname") : QStringLiteral("Lname");
+        const QString was
+            = db.scalar("SELECT " + field + " FROM Swimmer WHERE SwimmerKey = ?", { key })
+                  .toString();
+        db.exec("UPDATE Swimmer SET " + field + " = ? WHERE SwimmerKey = ?", { mended(was), key });
+        renamed << id.toUpper();
+    }
+
+    // A split entered in a slot the results file leaves blank: between an individual first
+    // swim's first and last split.
+    QList<std::pair<int, int>> gaps; // result key, sequence
+    {
+        auto q = db.prepareFresh(
+            "SELECT Splits.ResultKey, Splits.Sequence FROM Splits JOIN Results ON "
+            "Results.ResultKey = Splits.ResultKey JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey WHERE "
+            "Results.raceType IN (1, 2) AND Events.strokeKey < 6 ORDER BY Splits.ResultKey, "
+            "Splits.Sequence");
+        int swim = 0;
+        int last = 0;
+        while (q->step()) {
+            if (q->intValue(0) != swim) {
+                swim = q->intValue(0);
+                last = q->intValue(1);
+                continue;
+            }
+            for (int k = last + 1; k < q->intValue(1); ++k)
+                gaps.append({ swim, k });
+            last = q->intValue(1);
+        }
+    }
+    for (int i = 0, n = std::min<int>(draw.between(1, 3), int(gaps.size())); i < n; ++i) {
+        const auto [swim, k] = gaps.takeAt(draw.below(int(gaps.size())));
+        const double before = seconds(
+            float(db.scalar("SELECT Time FROM Splits WHERE ResultKey = ? AND Sequence < ? ORDER BY "
+                            "Sequence DESC LIMIT 1",
+                        { swim, k })
+                      .toDouble()));
+        const double after = seconds(
+            float(db.scalar("SELECT Time FROM Splits WHERE ResultKey = ? AND Sequence > ? ORDER BY "
+                            "Sequence LIMIT 1",
+                        { swim, k })
+                      .toDouble()));
+        db.exec("INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)",
+            { swim, packTime(std::round((before + after) / 2 * 100) / 100), k });
+    }
+    tx.commit();
+    return renamed;
+}
+
+void MeetGenerator::retimeSplits(Database &db, const Meet &meet)
+{
+    Draw draw(deskSeed(meet.seed) + 1);
+    Transaction tx(db);
+    QList<int> splitKeys;
+    {
+        auto q = db.prepareFresh("SELECT SplitKey FROM Splits WHERE Time > 11 ORDER BY SplitKey");
+        while (q->step())
+            splitKeys << q->intValue(0);
+    }
+    for (int i = 0, n = std::min<int>(draw.between(1, 3), int(splitKeys.size())); i < n; ++i) {
+        const int key = splitKeys.takeAt(draw.below(int(splitKeys.size())));
+        const double was = seconds(
+            float(db.scalar("SELECT Time FROM Splits WHERE SplitKey = ?", { key }).toDouble()));
+        db.exec("UPDATE Splits SET Time = ? WHERE SplitKey = ?", { packTime(was + 0.37), key });
+    }
+    tx.commit();
 }
 
 // ---- The dump ----------------------------------------------------------------------------------
@@ -542,99 +880,143 @@ QString timeText(double t)
     return QString::number(t, 'f', 2);
 }
 
+// Points as a file gives them: whole, a half to the even number.
+QString wholePoints(double points)
+{
+    return QString::number(qint64(std::nearbyint(points)));
+}
+
+QString courseText(int key)
+{
+    return QStringLiteral("course %1").arg(key);
+}
+
+// An event's age code: the lowest age, "UN" for none; the highest, "OV" for none.
+QString ageCode(int minage, int maxage)
+{
+    return (minage <= 0 ? QStringLiteral("UN") : QString::number(minage).rightJustified(2, u'0'))
+        + (maxage >= 99 ? QStringLiteral("OV") : QString::number(maxage).rightJustified(2, u'0'));
+}
+
 struct Who
 {
     QString key; // the swimmer as the rows name it
     QString details; // the S row's fields
     bool relayTeam = false;
+    bool shown = false; // has an S row
+    QString sex;
 };
 
-} // namespace
-
-QStringList rows(Database &db, Carried carried, bool onlyCarried)
+struct Swim
 {
-    const bool everything = carried == Carried::Everything;
-    const bool results = carried == Carried::ResultsFile;
+    int resultKey, entryKey, swimmerKey, eventKey, stroke, raceType, heat, lane, place;
+    float result, seed;
+    int seedCourse;
+    bool dq, scratch, relayTeam;
+    QString eventNumber;
+    int courseKey;
+    double points;
+    QString eventSex;
+    int distance;
+};
 
-    // Which swims a file carries: a results file leaves out divers' swims and relays without a
-    // time; its finals are the swims in a final lane.
-    auto carriedSwim = [&](int stroke, int raceType, float result, int lane) {
-        if (everything || !onlyCarried)
-            return true;
-        if (carried == Carried::ClubEntryFile)
-            return raceType == 1 || raceType == 2;
-        if (stroke == 8 || raceType == 4 || raceType == 6)
-            return false;
-        if (stroke >= 6 && stroke <= 7 && (raceType == 1 || raceType == 2)
-            && (!(result > 0) || result == NoTime))
-            return false;
-        return raceType != 3 || (lane >= 1 && lane <= 10);
-    };
+// A meet read once, named in one view.
+class Dumper
+{
+public:
+    Dumper(Database &db, Carried carried, bool onlyCarried, const Options &options);
+    QStringList rows() const;
+    QHash<int, QString> keys() const;
+    QHash<QString, int> splitDistances(int storedDistance, int exportDistance) const;
 
-    // Swims (all of them; filtered per kind below).
-    struct Swim
-    {
-        int resultKey, entryKey, swimmerKey, eventKey, stroke, raceType, heat, lane, place;
-        float result, seed;
-        int seedCourse;
-        bool dq, scratch, relayTeam;
-        QString eventNumber;
-    };
-    QList<Swim> swims;
+private:
+    bool carriedSwim(const Swim &s) const;
+    QString swimName(const Swim &s) const;
+
+    Database &m_db;
+    const Carried m_carried;
+    const bool m_everything;
+    const bool m_results;
+    const bool m_onlyCarried;
+    const Options m_options;
+    QList<Swim> m_swims;
+    QHash<int, QList<std::pair<int, int>>> m_legs; // result key -> (order, swimmer key)
+    QSet<int> m_keptSwims;
+    QHash<int, Who> m_who;
+};
+
+Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &options)
+    : m_db(db)
+    , m_carried(carried)
+    , m_everything(carried == Carried::Everything)
+    , m_results(carried == Carried::ResultsFile)
+    , m_onlyCarried(onlyCarried && carried != Carried::Everything)
+    , m_options(options)
+{
     {
         auto q = db.prepareFresh(
             "SELECT Results.ResultKey, Entry.Entrykey, Entry.SwimmerKey, Events.EventKey, "
             "Events.strokeKey, Results.raceType, IFNULL(Seeding.Heat, 0), IFNULL(Seeding.Lane, 0), "
             "IFNULL(Results.Place, 0), Results.Result, Entry.SeedTime, IFNULL(Entry.SeedCourse, "
-            "0), "
-            "IFNULL(Results.DQ, 0), IFNULL(Results.Scratch, 0), IFNULL(Swimmer.RelayTeam, 0), "
-            "Events.EventNumber FROM ((Results JOIN Entry ON Entry.Entrykey = Results.Entrykey) "
-            "JOIN Events ON Events.EventKey = Entry.EventKey) JOIN Swimmer ON Swimmer.SwimmerKey "
-            "= Entry.SwimmerKey LEFT JOIN Seeding ON Seeding.SeedKey = (SELECT MIN(SeedKey) FROM "
-            "Seeding s WHERE s.ResultKey = Results.ResultKey)");
+            "0), IFNULL(Results.DQ, 0), IFNULL(Results.Scratch, 0), IFNULL(Swimmer.RelayTeam, 0), "
+            "Events.EventNumber, IFNULL(Results.CourseKey, 0), IFNULL(Entry.Points, 0), "
+            "Events.Sex, Events.Distance FROM ((Results JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey) JOIN Events ON Events.EventKey = Entry.EventKey) JOIN Swimmer ON "
+            "Swimmer.SwimmerKey = Entry.SwimmerKey LEFT JOIN Seeding ON Seeding.SeedKey = (SELECT "
+            "MIN(SeedKey) FROM Seeding s WHERE s.ResultKey = Results.ResultKey)");
         while (q->step())
-            swims << Swim { q->intValue(0), q->intValue(1), q->intValue(2), q->intValue(3),
+            m_swims << Swim { q->intValue(0), q->intValue(1), q->intValue(2), q->intValue(3),
                 q->intValue(4), q->intValue(5), q->intValue(6), q->intValue(7), q->intValue(8),
                 float(q->doubleValue(9)), float(q->doubleValue(10)), q->intValue(11),
-                q->intValue(12) != 0, q->intValue(13) != 0, q->intValue(14) != 0,
-                q->textValue(15) };
+                q->intValue(12) != 0, q->intValue(13) != 0, q->intValue(14) != 0, q->textValue(15),
+                q->intValue(16), q->doubleValue(17), q->textValue(18), q->intValue(19) };
     }
-    QHash<int, QList<std::pair<int, int>>> legs; // result key -> (order, swimmer key)
     {
         auto q = db.prepareFresh(
             "SELECT ResultKey, \"Order\", swimmerKey FROM RelayNames ORDER BY ResultKey, "
             "\"Order\", relayNameKey");
         while (q->step())
-            legs[q->intValue(0)].append({ q->intValue(1), q->intValue(2) });
+            m_legs[q->intValue(0)].append({ q->intValue(1), q->intValue(2) });
     }
 
     // The swims a file carries, and the swimmers it carries: a D0 for an individual swim (then
-    // its name is "Last, Legal I"), an F0 for a leg only (then "Last, First").
-    QSet<int> keptSwims;
+    // its name is "Last, Legal I"), an F0 for a leg only (then "Last, First I").
     QSet<int> withD0;
     QSet<int> asLeg;
-    for (const Swim &s : swims) {
-        if (!carriedSwim(s.stroke, s.raceType, s.result, s.lane))
+    for (const Swim &s : m_swims) {
+        if (!carriedSwim(s))
             continue;
-        if (results && s.raceType == 3) {
+        if (m_results && s.raceType == 3) {
             // A results file carries the first final of a swimmer in the event only.
             bool first = true;
-            for (const Swim &o : swims)
+            for (const Swim &o : m_swims)
                 if (o.entryKey == s.entryKey && o.raceType == 3 && o.resultKey < s.resultKey
                     && o.lane >= 1 && o.lane <= 10)
                     first = false;
             if (!first)
                 continue;
         }
-        keptSwims.insert(s.resultKey);
+        m_keptSwims.insert(s.resultKey);
         if (!s.relayTeam)
             withD0.insert(s.swimmerKey);
-        for (const auto &leg : legs.value(s.resultKey))
+        for (const auto &leg : m_legs.value(s.resultKey))
             asLeg.insert(leg.second);
     }
 
     // Swimmers.
-    QHash<int, Who> who;
+    struct Stored
+    {
+        int key;
+        QString club, last, first, legal, initial, sex, id;
+        QDate stored;
+        int age;
+        bool attached, relayOnly, relayTeam;
+        bool d0 = false; // named by a D0 (else by an F0)
+        bool idUsed = false; // the view names the swimmer by her ID
+        QString name = {}; // as the view names her
+        QString shown = {}; // birth date as a file gives it
+    };
+    QList<Stored> swimmers;
     const int idYear = Swimmer::idYear(db);
     {
         auto q = db.prepareFresh(
@@ -645,95 +1027,169 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
             "IFNULL(Swimmer.RelayTeam, 0) FROM Swimmer LEFT JOIN Teams ON Teams.TeamKey = "
             "Swimmer.TeamKey");
         while (q->step()) {
-            const int key = q->intValue(0);
-            const QString club = q->textValue(1);
-            const QString last = q->textValue(2);
-            const QString first = q->textValue(3);
-            const QString legal = q->textValue(4);
-            const QString initial = q->textValue(5);
-            const QString sex = q->textValue(6);
-            const QString id = q->textValue(7);
-            const QDate stored = QDate::fromString(q->textValue(8).left(10), "yyyy-MM-dd");
-            const int age = q->intValue(9);
-            const bool attached = q->intValue(10) != 0;
-            Who w;
-            w.relayTeam = q->intValue(12) != 0;
-            if (w.relayTeam) {
-                QString letter = last.trimmed();
-                w.key = club + " relay " + letter.left(1) + " " + sex;
-                who.insert(key, w);
-                continue;
-            }
+            Stored s { q->intValue(0), q->textValue(1), q->textValue(2), q->textValue(3),
+                q->textValue(4), q->textValue(5), q->textValue(6), q->textValue(7).toUpper(),
+                QDate::fromString(q->textValue(8).left(10), "yyyy-MM-dd"), q->intValue(9),
+                q->intValue(10) != 0, q->intValue(11) != 0, q->intValue(12) != 0 };
             const QString birthday
-                = Swimmer::fBirthday(stored, id, legal, first, [idYear] { return idYear; });
+                = Swimmer::fBirthday(s.stored, s.id, s.legal, s.first, [idYear] { return idYear; });
             const QDate born = QDate::fromString(birthday, "MMddyyyy");
-            const QString shown = born.isValid() && born.year() >= 1901 ? birthday : QString();
-            if (everything) {
-                // No legal name stored means the first name is the legal one. A first name
-                // read again from a file is stored capitalised when the file gives it in
-                // capitals, as every swimmer a file adds: its letters' case is not compared.
-                w.key = club + " " + last + ", " + first.toLower() + " ("
-                    + (legal.isEmpty() ? first : legal).toLower() + ") " + initial + " #" + id
-                    + " b" + stored.toString("yyyy-MM-dd");
-                w.details = QStringList { sex, QString::number(age), attached ? "A" : "U",
-                    q->intValue(11) != 0 ? "relay only" : "" }
-                                .join('|');
-            } else {
-                const bool d0 = !onlyCarried ? !asLeg.contains(key) || withD0.contains(key)
-                                             : withD0.contains(key);
-                // A swimmer read from a leg only has no initial nor legal name: the F0's
-                // "Last, First" then reads back as its own name.
+            s.shown = born.isValid() && born.year() >= 1901 ? birthday : QString();
+            if (!m_everything) {
+                // A swimmer read from a leg only has neither legal name nor, unless the F0 gives
+                // it, initial: the F0's "Last, First I" reads back as her own name.
                 // A swimmer a file adds has her names capitalised when the file gives them in
                 // capitals: the case of a name's letters is not compared.
-                const QString name
-                    = (d0 ? columnsName(last, legal.isEmpty() ? first : legal, initial)
-                          : inFile(last + ", " + first, 28))
+                s.d0 = m_options.namedAsLegs ? false
+                    : m_onlyCarried          ? withD0.contains(s.key)
+                                             : !asLeg.contains(s.key) || withD0.contains(s.key);
+                s.name
+                    = (s.d0 ? columnsName(s.last, s.legal.isEmpty() ? s.first : s.legal, s.initial)
+                            : columnsName(s.last, s.first, s.initial))
                           .toLower();
-                w.key = club + " " + (id.isEmpty() ? name + " b" + shown : "#" + id.toUpper());
-                w.details = QStringList { name, d0 ? inFile(first, 15).toLower() : QString(), sex,
-                    QString::number(age), shown, attached || !d0 ? "A" : "U" }
-                                .join('|');
             }
-            who.insert(key, w);
+            s.idUsed = !s.id.isEmpty() && !m_options.namedWithoutIds
+                && (m_everything || !s.d0 || m_options.d3Carried);
+            swimmers << s;
         }
     }
+    // Whether the view shows the swimmer: every one a meet holds, of a meet written the ones
+    // its file carries.
+    auto shown = [&](const Stored &s) {
+        return !m_onlyCarried || withD0.contains(s.key) || asLeg.contains(s.key);
+    };
+    // An ID names a swimmer where no other swimmer of her club in the view holds it (twins may
+    // share one).
+    QHash<QString, int> holders;
+    for (const Stored &s : swimmers)
+        if (s.idUsed && !s.relayTeam && shown(s))
+            ++holders[s.club + "#" + s.id];
+    for (const Stored &s : swimmers) {
+        Who w;
+        w.relayTeam = s.relayTeam;
+        w.sex = s.sex;
+        if (s.relayTeam) {
+            w.key = s.club + " relay " + s.last.trimmed().left(1)
+                + (m_everything ? " " + s.sex : QString());
+            m_who.insert(s.key, w);
+            continue;
+        }
+        const bool byId = s.idUsed && holders.value(s.club + "#" + s.id) == 1;
+        if (m_everything) {
+            // No legal name stored means the first name is the legal one. A first name read
+            // again from a file is stored capitalised when the file gives it in capitals, as
+            // every swimmer a file adds: its letters' case is not compared.
+            const QString names = s.last + ", " + s.first.toLower() + " ("
+                + (s.legal.isEmpty() ? s.first : s.legal).toLower() + ") " + s.initial;
+            w.key = s.club + " "
+                + (byId ? "#" + s.id
+                        : names + (s.id.isEmpty() ? QString() : " #" + s.id) + " b"
+                            + s.stored.toString("yyyy-MM-dd"));
+            const bool renamed = byId && m_options.renamedIds.contains(s.id);
+            w.details = QStringList { renamed ? QStringLiteral("(renamed at the desk)") : names,
+                s.sex, QString::number(s.age), s.attached ? "A" : "U",
+                s.relayOnly ? "relay only" : "", "b" + s.stored.toString("yyyy-MM-dd") }
+                            .join('|');
+            w.shown = true;
+        } else {
+            w.key = s.club + " "
+                + (byId ? "#" + s.id
+                        : (s.idUsed ? "#" + s.id + " " : QString()) + s.name + " b" + s.shown);
+            const QString preferred
+                = s.d0 && m_options.d3Carried ? inFile(s.first, 15).toLower() : QString();
+            w.details = QStringList { s.name, preferred, s.sex, QString::number(s.age), s.shown,
+                s.attached || !s.d0 ? "A" : "U" }
+                            .join('|');
+            w.shown = shown(s);
+        }
+        m_who.insert(s.key, w);
+    }
+}
 
+bool Dumper::carriedSwim(const Swim &s) const
+{
+    // Which swims a file carries: a results file leaves out divers' swims and relays without a
+    // time; its finals are the swims in a final lane.
+    if (!m_onlyCarried)
+        return true;
+    if (m_carried == Carried::ClubEntryFile)
+        return s.raceType == 1 || s.raceType == 2;
+    if (s.stroke == 8 || s.raceType == 4 || s.raceType == 6)
+        return false;
+    if (s.stroke >= 6 && s.stroke <= 7 && (s.raceType == 1 || s.raceType == 2)
+        && (!(s.result > 0) || s.result == NoTime))
+        return false;
+    return s.raceType != 3 || (s.lane >= 1 && s.lane <= 10);
+}
+
+QString Dumper::swimName(const Swim &s) const
+{
+    return m_who.value(s.swimmerKey).key + "|ev " + s.eventNumber + "|rt "
+        + QString::number(s.raceType);
+}
+
+QHash<int, QString> Dumper::keys() const
+{
+    QHash<int, QString> out;
+    for (auto it = m_who.constBegin(); it != m_who.constEnd(); ++it)
+        out.insert(it.key(), it->key);
+    return out;
+}
+
+QStringList Dumper::rows() const
+{
     QStringList out;
-    // Every swimmer of a meet read from files; of the meet written, those its file carries.
-    for (auto it = who.constBegin(); it != who.constEnd(); ++it) {
-        if (it->relayTeam)
-            continue;
-        if (onlyCarried && !everything && !withD0.contains(it.key()) && !asLeg.contains(it.key()))
-            continue;
-        out << "S|" + it->key + "|" + it->details;
+    for (auto it = m_who.constBegin(); it != m_who.constEnd(); ++it) {
+        if (!it->relayTeam && it->shown)
+            out << "S|" + it->key + "|" + it->details;
+    }
+
+    // Every event of the meet (a meet read from files neither gains one nor changes one).
+    {
+        auto q = m_db.prepareFresh("SELECT EventNumber, Sex, Distance, strokeKey, Minage, "
+                                   "Maxage, IFNULL(Final, 0) FROM Events");
+        while (q->step())
+            out << QStringList { "V", "ev " + q->textValue(0), q->textValue(1), q->textValue(2),
+                q->textValue(3), ageCode(q->intValue(4), q->intValue(5)),
+                q->intValue(6) != 0 ? "final 1" : "final 0" }
+                       .join('|');
     }
 
     QSet<int> entriesDone;
-    for (const Swim &s : swims) {
-        if (!keptSwims.contains(s.resultKey) && onlyCarried)
+    for (const Swim &s : m_swims) {
+        if (m_onlyCarried && !m_keptSwims.contains(s.resultKey))
             continue;
-        const QString swimmer = who.value(s.swimmerKey).key;
+        const Who &who = m_who.value(s.swimmerKey);
+        const QString &swimmer = who.key;
         const QString event = "ev " + s.eventNumber;
         if (!entriesDone.contains(s.entryKey)) {
             entriesDone.insert(s.entryKey);
             // A results file gives every seed in the meet's course, a relay's too.
             // A no-time seed has no course.
-            const bool course = everything
-                || (carried == Carried::ClubEntryFile && !s.relayTeam && s.seed < NoTime
+            const bool course = m_everything
+                || (m_carried == Carried::ClubEntryFile && !s.relayTeam && s.seed < NoTime
                     && s.seed > 0);
+            QString points;
+            if (m_everything)
+                points = "|pts " + QString::number(s.points, 'f', 2);
+            else if (m_results)
+                points = "|pts " + wholePoints(s.points);
             out << "E|" + swimmer + "|" + event + "|seed "
                     + (s.seed >= NoTime || s.seed <= 0 ? QString("NT") : timeText(s.seed))
-                    + (course ? "|course " + QString::number(s.seedCourse) : QString());
+                    + (course ? "|course " + QString::number(s.seedCourse) : QString()) + points;
+            // A relay team may swim a relay of its sex or a mixed one; a mixed team any relay.
+            if (who.relayTeam && who.sex != s.eventSex && who.sex != "N" && s.eventSex != "N")
+                out << "T|" + swimmer + " (" + who.sex + ")|" + event + " (" + s.eventSex + ")";
         }
-        if (carried == Carried::ClubEntryFile && !everything) {
-            for (const auto &[order, kid] : legs.value(s.resultKey))
+        if (m_carried == Carried::ClubEntryFile) {
+            for (const auto &[order, kid] : m_legs.value(s.resultKey))
                 out << "L|" + swimmer + "|" + event + "|leg " + QString::number(order) + "|"
-                        + who.value(kid).key;
+                        + m_who.value(kid).key;
             continue;
         }
         const QString swim = "|" + event + "|rt " + QString::number(s.raceType);
         QString result;
-        if (everything) {
+        if (m_everything) {
             result = timeText(s.result) + (s.dq ? "|DQ" : "|") + (s.scratch ? "|SCR" : "|");
         } else {
             // A file writes a disqualified or scratched swim's code in place of its time.
@@ -742,17 +1198,20 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
                 : s.result >= NoTime || s.result <= 11.0f ? QString("NT")
                                                           : timeText(s.result);
         }
+        // An unswum swim's course is its seed's, which a results file does not give.
+        const bool unswum = !m_everything && (s.scratch || (s.result >= NoTime && !s.dq));
         out << "R|" + swimmer + swim + "|" + result + "|h" + QString::number(s.heat) + " l"
-                + QString::number(s.lane) + "|place " + QString::number(s.place);
-        for (const auto &[order, kid] : legs.value(s.resultKey))
+                + QString::number(s.lane) + "|place " + QString::number(s.place) + "|"
+                + (unswum ? QStringLiteral("course -") : courseText(s.courseKey));
+        for (const auto &[order, kid] : m_legs.value(s.resultKey))
             out << "L|" + swimmer + swim + "|leg " + QString::number(order) + "|"
-                    + who.value(kid).key;
+                    + m_who.value(kid).key;
     }
-    {
-        auto q = db.prepareFresh(
+    if (m_carried != Carried::ClubEntryFile) {
+        auto q = m_db.prepareFresh(
             "SELECT ResultKey, Sequence, Time FROM Splits ORDER BY ResultKey, Sequence, SplitKey");
         QHash<int, const Swim *> byKey;
-        for (const Swim &s : swims)
+        for (const Swim &s : m_swims)
             byKey.insert(s.resultKey, &s);
         while (q->step()) {
             const Swim *s = byKey.value(q->intValue(0));
@@ -760,19 +1219,68 @@ QStringList rows(Database &db, Carried carried, bool onlyCarried)
                 out << "P|split of no swim " + q->textValue(1) + "|" + timeText(q->doubleValue(2));
                 continue;
             }
-            if (onlyCarried && !keptSwims.contains(s->resultKey))
+            if (m_onlyCarried && !m_keptSwims.contains(s->resultKey))
                 continue;
-            if (carried == Carried::ClubEntryFile)
+            // Every split a swim holds travels, a 25 of 10 seconds too; none is 0 or less.
+            if (!m_everything && !(q->doubleValue(2) > 0))
                 continue;
-            // A split of 11.00 or less travels as a blank slot.
-            if (!everything && q->doubleValue(2) <= 11.0)
-                continue;
-            out << "P|" + who.value(s->swimmerKey).key + "|ev " + s->eventNumber + "|rt "
-                    + QString::number(s->raceType) + "|split " + q->textValue(1) + "|"
+            out << "P|" + swimName(*s) + "|split " + q->textValue(1) + "|"
                     + timeText(q->doubleValue(2));
         }
     }
     out.sort();
+    return out;
+}
+
+QHash<QString, int> Dumper::splitDistances(int storedDistance, int exportDistance) const
+{
+    QHash<int, int> lastSplit;
+    auto q = m_db.prepareFresh("SELECT ResultKey, MAX(Sequence) FROM Splits WHERE Time > 0 "
+                               "GROUP BY ResultKey");
+    while (q->step())
+        lastSplit.insert(q->intValue(0), q->intValue(1));
+    QHash<QString, int> out;
+    for (const Swim &s : m_swims) {
+        if (!m_keptSwims.contains(s.resultKey) || !lastSplit.contains(s.resultKey))
+            continue;
+        const bool finer
+            = exportDistance > 0 && lastSplit.value(s.resultKey) > s.distance / exportDistance;
+        out.insert(swimName(s), finer ? storedDistance : exportDistance);
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList rows(Database &db, Carried carried, bool onlyCarried, const Options &options)
+{
+    return Dumper(db, carried, onlyCarried, options).rows();
+}
+
+QHash<int, QString> swimmerKeys(
+    Database &db, Carried carried, bool onlyCarried, const Options &options)
+{
+    return Dumper(db, carried, onlyCarried, options).keys();
+}
+
+QHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance)
+{
+    return Dumper(db, Carried::ResultsFile, true, {})
+        .splitDistances(storedDistance, exportDistance);
+}
+
+QStringList without(const QStringList &rows, const QSet<QString> &keys)
+{
+    if (keys.isEmpty())
+        return rows;
+    QStringList out;
+    for (const QString &row : rows) {
+        const QStringList fields = row.split(u'|');
+        const bool names = std::any_of(
+            fields.begin(), fields.end(), [&](const QString &f) { return keys.contains(f); });
+        if (!names)
+            out << row;
+    }
     return out;
 }
 
@@ -786,16 +1294,20 @@ QString firstDifference(const QStringList &expected, const QStringList &found)
     b.sort();
     QString missing;
     QString added;
+    int lost = 0;
+    int gained = 0;
     qsizetype i = 0;
     qsizetype k = 0;
-    while ((i < a.size() || k < b.size()) && (missing.isEmpty() || added.isEmpty())) {
+    while (i < a.size() || k < b.size()) {
         if (k >= b.size() || (i < a.size() && a.at(i) < b.at(k))) {
             if (missing.isEmpty())
                 missing = a.at(i);
+            ++lost;
             ++i;
         } else if (i >= a.size() || b.at(k) < a.at(i)) {
             if (added.isEmpty())
                 added = b.at(k);
+            ++gained;
             ++k;
         } else {
             ++i;
@@ -804,9 +1316,11 @@ QString firstDifference(const QStringList &expected, const QStringList &found)
     }
     if (missing.isEmpty() && added.isEmpty())
         return {};
-    return QStringLiteral("first row lost: %1\n   first row added: %2")
+    return QStringLiteral("first row lost: %1\n   first row added: %2\n   (%3 rows lost, %4 added)")
         .arg(missing.isEmpty() ? QStringLiteral("none") : missing,
-            added.isEmpty() ? QStringLiteral("none") : added);
+            added.isEmpty() ? QStringLiteral("none") : added)
+        .arg(lost)
+        .arg(gained);
 }
 
 QString tableCounts(Database &db)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,20 +18,31 @@ class Database;
 //   comma, in or after the first name, at the blank before the initial), accents in either
 //   case, letters Windows-1252 lacks, preferred names beside legal ones, siblings who share a
 //   long last name and whose first names the cut makes equal, namesakes of one club with and
-//   without an ID and a birth date, relay-only swimmers whose "Last, First" passes 28 columns;
-//   no two swimmers of one club that a file could not tell apart (the same name as written
-//   and neither holding an ID);
+//   without an ID and a birth date, namesakes without an ID or a birth date told apart by
+//   their middle initial alone (swimming one event, one of them a relay leg), twins who share
+//   a dated ID, relay-only swimmers whose "Last, First" passes 28 columns; swimmers without an
+//   ID whose names the columns cut to the last name alone, whose first name is one letter, or
+//   whose first name ends in a one-letter word, as athletes and as relay-only legs; a relay-only
+//   leg whose ID a swimmer of another club holds (the same person or another name). The one
+//   thing left out is what no record can tell apart: two swimmers of one club with the same
+//   name columns (D0 12-39 as athletes, F0 23-50 as legs) and the same birth date or none,
+//   neither holding an ID (the later one gets one);
 // - individual events with and without finals, one diving event (with or without finals) whose
-//   seeds and scores are points, free and medley relays with and without finals;
+//   seeds and scores are points, free and medley relays of girls and boys with and without
+//   finals, a mixed relay;
 // - entries with seeds in the meet's course and others, no-time seeds, scratched swims;
 // - first swims in heats of the pool's lanes with times, ties, disqualified swims, swims
 //   without a time; finals in one to three final heats (the same count for every event) of the
 //   fastest first swims, disqualified finals and ties among them; swim-offs of tied first swims;
 // - splits of 25, 50 or 100 (splitDistance) on about half the swims, relays' too, with blank
 //   slots; in some meets the stored splits are finer (half the distance) than the results
-//   file's split distance (exportSplitDistance);
-// - relays with 0 to 5 legs, finals whose legs differ from the prelim's (a leg swum only in the
-//   final).
+//   file's split distance (exportSplitDistance); with splits of 25, first splits of 11.00 or
+//   less (an older swimmer's 25, a relay's lead-off) and a console's extra touch after the
+//   last split (a 200 relay holding 9 splits of 25);
+// - relay teams the desk makes: each club's team of a letter and a sex swims every relay it
+//   enters of that letter, a girls' or boys' team in a mixed relay, a mixed team in a girls'
+//   relay (a club's letters differ within an event); relays with 0 to 5 legs, finals whose legs
+//   differ from the prelim's (a leg swum only in the final).
 // Places are left to the caller (the round trip places with the program's own placing).
 class MeetGenerator
 {
@@ -51,29 +64,74 @@ public:
     // Adds everything to the meet database in one transaction. The meet's settings (lanes,
     // final heats) are the caller's: lanes come back in the result.
     static Meet build(Database &db, unsigned seed);
+
+    // What the desk changes after a meet's files were written, drawn from the meet's seed, in
+    // one transaction: mendNames mends the first or the last name of one or two swimmers who
+    // hold an ID and swim (the ID stays), and enters a split a few individual swims lack
+    // between their first and last split (a slot their results file leaves blank); it returns
+    // the IDs of the swimmers renamed. retimeSplits changes a split of a few swims (a file
+    // written before holds the earlier time).
+    static QStringList mendNames(Database &db, const Meet &meet);
+    static void retimeSplits(Database &db, const Meet &meet);
 };
 
 // A meet as sorted rows keyed by what a person would name (club code, swimmer name and ID,
 // event number, race type), never by row keys, so two meets of other keys compare row for row
 // and the first row that differs can be named.
 //
-// Row kinds: "S" swimmer, "E" entry, "R" swim (race type, result, disqualified, scratched,
-// heat and lane, place), "P" split (race type, sequence, time), "L" relay leg (race type,
-// order, the leg's swimmer).
+// Row kinds: "S" swimmer, "E" entry (seed, points), "R" swim (race type, result, disqualified,
+// scratched, heat and lane, place, course), "P" split (race type, sequence, time), "L" relay
+// leg (race type, order, the leg's swimmer), "V" event (number, sex, distance, stroke, ages,
+// finals), "T" a relay team entered in an event its sex may not swim.
 namespace MeetDump {
 
 enum class Carried {
-    Everything, // every stored field of every swimmer, entry, swim, split and leg
+    Everything, // every stored field of every swimmer, entry, swim, split, leg and event
     ClubEntryFile, // what a club's entry file carries: swimmers, entries, seeds, relay legs
-    ResultsFile, // what a results file carries: swimmers, entries, swims, places, splits, legs
+    ResultsFile, // what a results file carries: swimmers, entries, points, swims, places,
+                 // courses, splits, legs
+};
+
+struct Options
+{
+    // False for files without D3 records: a swimmer read from a D0 has no ID nor preferred
+    // name (a leg keeps the ID of its F0).
+    bool d3Carried = true;
+    // Swimmers (by ID) whose names the desk mended after the files were written: whose name
+    // they hold after a file is read back is not compared, only that each stays one swimmer
+    // with her swims.
+    QStringList renamedIds = {};
+    // Every swimmer named as an F0 names her (the stored first name), whatever a file gives of
+    // her (swimmerKeys only).
+    bool namedAsLegs = false;
+    // Every swimmer named by her name and birth date, her ID left out (swimmerKeys only).
+    bool namedWithoutIds = false;
 };
 
 // With onlyCarried, the rows the file of that kind carries of this meet; without, the same
 // fields of every row the meet holds (a meet read from files: whatever it holds must match).
-QStringList rows(Database &db, Carried carried, bool onlyCarried = true);
+// In a file's view a relay team is named by club and letter (E0 21 holds its event's sex, not
+// the team's); in Everything also by its sex.
+QStringList rows(
+    Database &db, Carried carried, bool onlyCarried = true, const Options &options = {});
+
+// The name each swimmer (by swimmer key) has in rows() of that view.
+QHash<int, QString> swimmerKeys(
+    Database &db, Carried carried, bool onlyCarried = true, const Options &options = {});
+
+// For each swim a results file carries with splits (named "swimmer|ev N|rt T" as the rows
+// name them), the distance its stored splits are apart: the meet's own (storedDistance) where
+// the swim holds more splits than its distance has at the export's distance, else the
+// export's. The meet keeps no split distance: splits finer than the export's that stop within
+// the export's count show nothing of it.
+QHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance);
+
+// The rows that name none of the keys (as the swimmer of the row or as a relay's leg).
+QStringList without(const QStringList &rows, const QSet<QString> &keys);
 
 // Empty when the lists hold the same rows; else the first row of the expected list that the
-// found one lacks and the first row the found list adds (a changed row shows as both).
+// found one lacks and the first row the found list adds (a changed row shows as both), and how
+// many rows each side lacks.
 QString firstDifference(const QStringList &expected, const QStringList &found);
 
 // The row count of each table a file may add to ("Swimmer 40 Entry 120 ...").
