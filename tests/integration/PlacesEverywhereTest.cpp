@@ -715,9 +715,17 @@ public:
         : m_seed(seed)
         , m_index(index)
     { }
+    ~ReferenceRun()
+    {
+        m_meetWindow.reset();
+        m_scoring.reset();
+        m_db.reset();
+        Printers::reset();
+        AppPaths::setCurrentFolder({});
+    }
 
     void run();
-    const QStringList &failures() const { return m_failures; }
+    QStringList failures() const;
 
 private:
     // ---- The meet and the reference
@@ -746,7 +754,6 @@ private:
     int swimmerIn(const QString &line, const PR::Event &e, qsizetype *at = nullptr) const;
     QSet<QString> headings() const;
     QStringList printed();
-    QHash<int, QString> groupHeadings(int eventKey, int raceType) const;
     Expectation roundInGroups(int eventKey, int raceType) const;
     QString checkPress(const QStringList &items, int eventKey) const;
     QString checkResultsByTeam(const QStringList &lines) const;
@@ -772,21 +779,40 @@ private:
     PR::Facts m_facts;
     PR::Expected m_expected;
     QString m_step;
-    QSet<QString> m_noted;
+    QHash<QString, int> m_noted; // what differs at a step -> its failure
     QStringList m_failures;
+    QList<int> m_differing; // per failure, the events or rounds that differ
 };
 
+// The first difference of each list or check at each step, and how many of its events (or
+// rounds) differ there: a later event's difference is named once the first one is mended.
 void ReferenceRun::note(const QString &what, const QString &difference)
 {
     if (difference.isEmpty())
         return;
     const QString key = m_type.text() + QLatin1Char('|') + m_step + QLatin1Char('|') + what;
-    if (m_noted.contains(key))
+    const auto seen = m_noted.constFind(key);
+    if (seen != m_noted.cend()) {
+        ++m_differing[*seen];
         return;
-    m_noted.insert(key);
+    }
+    m_noted.insert(key, int(m_failures.size()));
+    m_differing << 1;
     m_failures << QStringLiteral("seed %1, %2, %3, %4:\n   %5")
                       .arg(m_seed)
                       .arg(m_type.text(), m_step, what, difference);
+}
+
+QStringList ReferenceRun::failures() const
+{
+    QStringList out;
+    for (qsizetype i = 0; i < m_failures.size(); ++i)
+        out << m_failures.at(i)
+                + (m_differing.at(i) > 1
+                        ? QStringLiteral("\n   (%1 of its events or rounds differ here)")
+                              .arg(m_differing.at(i))
+                        : QString());
+    return out;
 }
 
 QString ReferenceRun::eventText(int eventKey) const
@@ -850,8 +876,10 @@ void ReferenceRun::build()
     m_generated = MeetGenerator::build(*m_db, m_seed);
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
     nameSwimmersApart(*m_db);
-    // The cuts of two and three levels, apart from every result so a result never equals a
-    // cut; one event in three meets has none and is placed as one group at every level.
+    // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
+    // split; a cut a result equals is moved off it, as the split by result times is left open
+    // there. In one meet of three one event has no cuts: it is placed as one group at every
+    // level.
     const int withoutCuts = m_index % 3 == 0 ? m_generated.eventKeys.value(m_index % 5) : 0;
     QList<int> cutEvents = m_generated.eventKeys;
     cutEvents.removeAll(withoutCuts);
@@ -2035,12 +2063,6 @@ void ReferenceRun::run()
     refresh();
     m_step = QStringLiteral("with every stored place cleared");
     checkLists();
-
-    m_meetWindow.reset();
-    m_scoring.reset();
-    m_db.reset();
-    Printers::reset();
-    AppPaths::setCurrentFolder({});
 }
 
 } // namespace
