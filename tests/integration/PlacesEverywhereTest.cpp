@@ -1,27 +1,42 @@
+#include "PlacesReference.h"
+
 #include "entries/RESULTS.h"
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
+#include "mainwindow/SwimmerTimes.h"
+#include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
 #include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
 #include "scoring/EventPlacing.h"
 #include "scoring/Scoring.h"
+#include "scoring/dialogs/ScoreEvent.h"
+#include "scoring/dialogs/ScoreWholemeet.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -616,5 +631,1467 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             Printers::reset();
             AppPaths::setCurrentFolder({});
         }
+    }
+}
+
+// ---- The places check against a reference ------------------------------------------------------
+
+namespace {
+
+namespace PR = PlacesReference;
+
+const QString Prelims = QStringLiteral("Prelims");
+const QStringList FinalHeatNames { QStringLiteral("Final heat 1"), QStringLiteral("Final heat 2"),
+    QStringLiteral("Final heat 3") };
+
+QString roundName(int raceType)
+{
+    switch (raceType) {
+    case 1:
+        return QStringLiteral("timed finals");
+    case 2:
+        return QStringLiteral("prelims");
+    case 3:
+        return QStringLiteral("finals");
+    case 4:
+        return QStringLiteral("swim-off");
+    case 6:
+        return QStringLiteral("semifinals");
+    }
+    return QStringLiteral("race type %1").arg(raceType);
+}
+
+QString stripTags(const QString &line)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    return QString(line).remove(tags).trimmed();
+}
+
+// A stored time ("1:05.20" is stored 105.2) in seconds, and seconds as typed on the Swimmers tab.
+double inSeconds(float stored)
+{
+    const double minutes = std::floor(double(stored) / 100.0);
+    return minutes * 60.0 + (double(stored) - minutes * 100.0);
+}
+QString typedTime(double seconds)
+{
+    const int minutes = int(seconds / 60.0);
+    const double rest = seconds - minutes * 60.0;
+    return minutes > 0 ? QStringLiteral("%1:%2").arg(minutes).arg(rest, 5, 'f', 2, QLatin1Char('0'))
+                       : QString::number(rest, 'f', 2);
+}
+
+// One swim as a list shows it.
+struct Shown
+{
+    int resultKey = 0; // 0: no swim of the round the list is at
+    int swimmer = 0;
+    int raceType = 0;
+    int place = 0;
+    QString heading; // the nearest group or heat name above it, "" for none
+    QString line;
+};
+
+// What one list must show of one round: every required swim once, perhaps the optional ones
+// (swims without a place the list's query may leave out), each with its reference place; the
+// swims that take a place under `heading` where it names one, their places rising within
+// each heading's block (or across the round where `byHeading` is off).
+struct Expectation
+{
+    int raceType = 0;
+    QSet<int> required;
+    QSet<int> optional;
+    QHash<int, QString> heading;
+    bool byHeading = false;
+};
+
+// One generated meet taken through the placing commands at changing types of places, each
+// stored place, list, page, label, score and file compared with the reference.
+class ReferenceRun
+{
+public:
+    ReferenceRun(unsigned seed, int index)
+        : m_seed(seed)
+        , m_index(index)
+    { }
+    ~ReferenceRun()
+    {
+        m_meetWindow.reset();
+        m_scoring.reset();
+        m_db.reset();
+        Printers::reset();
+        AppPaths::setCurrentFolder({});
+    }
+
+    void run();
+    QStringList failures() const;
+
+private:
+    // ---- The meet and the reference
+    void build();
+    void refresh();
+    QString describe(int resultKey) const;
+    QString eventText(int eventKey) const;
+    void note(const QString &what, const QString &difference);
+
+    // ---- Commands
+    void saveTimes();
+    void rescore();
+    void resultPrintouts();
+    void placeAndScore();
+    void typeOnSwimmersTab();
+    void saveAndClose(const PR::Type &type);
+    void setTypeDirectly(const PR::Type &type);
+
+    // ---- Checks
+    void checkStored();
+    void checkLists();
+    void checkResultsFile();
+    QString compare(const QList<Shown> &shown, const Expectation &expected) const;
+    QList<Shown> walk(const QStringList &lines, int eventKey, int raceType,
+        const std::function<int(const QString &)> &section) const;
+    int swimmerIn(const QString &line, const PR::Event &e, qsizetype *at = nullptr) const;
+    QSet<QString> headings() const;
+    QStringList printed();
+    Expectation roundInGroups(int eventKey, int raceType) const;
+    QString checkPress(const QStringList &items, int eventKey) const;
+    QString checkResultsByTeam(const QStringList &lines) const;
+    QString checkLabels(const QList<QStringList> &labels) const;
+    QString checkTeamTotals(const QMap<QString, float> &shown, int which) const;
+
+    unsigned m_seed;
+    int m_index;
+    QTemporaryDir m_dir;
+    RecordingPrinter *m_paper = nullptr;
+    std::unique_ptr<Database> m_db;
+    MeetGenerator::Meet m_generated;
+    MeetShapes::Added m_shapes;
+    std::unique_ptr<Scoring> m_scoring; // the main window's, for Save times and the printouts
+    ScriptedPrompter m_prompter;
+    clsPrinters m_windowPrinter;
+    std::unique_ptr<ScoreWholemeet> m_meetWindow;
+    QHash<QPair<QString, QString>, int> m_relayTeams; // ("SEA SC A", sex) -> swimmer key
+    QHash<QString, QString> m_clubOfShort; // "SEA SC" -> "SEA"
+    QHash<int, QString> m_clubCodes; // club key -> code
+    QHash<int, QList<int>> m_legs; // result key -> legs' swimmer keys
+    PR::Type m_type;
+    PR::Facts m_facts;
+    PR::Expected m_expected;
+    QString m_step;
+    QHash<QString, int> m_noted; // what differs at a step -> its failure
+    QStringList m_failures;
+    QList<int> m_differing; // per failure, the events or rounds that differ
+};
+
+// The first difference of each list or check at each step, and how many of its events (or
+// rounds) differ there: a later event's difference is named once the first one is mended.
+void ReferenceRun::note(const QString &what, const QString &difference)
+{
+    if (difference.isEmpty())
+        return;
+    const QString key = m_type.text() + QLatin1Char('|') + m_step + QLatin1Char('|') + what;
+    const auto seen = m_noted.constFind(key);
+    if (seen != m_noted.cend()) {
+        ++m_differing[*seen];
+        return;
+    }
+    m_noted.insert(key, int(m_failures.size()));
+    m_differing << 1;
+    m_failures << QStringLiteral("seed %1, %2, %3, %4:\n   %5")
+                      .arg(m_seed)
+                      .arg(m_type.text(), m_step, what, difference);
+}
+
+QStringList ReferenceRun::failures() const
+{
+    QStringList out;
+    for (qsizetype i = 0; i < m_failures.size(); ++i)
+        out << m_failures.at(i)
+                + (m_differing.at(i) > 1
+                        ? QStringLiteral("\n   (%1 of its events or rounds differ here)")
+                              .arg(m_differing.at(i))
+                        : QString());
+    return out;
+}
+
+QString ReferenceRun::eventText(int eventKey) const
+{
+    return QStringLiteral("ev %1").arg(m_facts.events.value(eventKey).number);
+}
+
+QString ReferenceRun::describe(int resultKey) const
+{
+    const PR::Swim &s = m_facts.swims[resultKey];
+    const PR::Event &e = m_facts.events[s.eventKey];
+    QString who = QStringLiteral("Sw K%1").arg(s.swimmerKey);
+    if (s.relayTeam)
+        who = m_relayTeams.key(s.swimmerKey).first;
+    QString text = QStringLiteral("%1 %2 %3 (").arg(eventText(e.key), roundName(s.raceType), who);
+    if (s.heat > 0)
+        text += QStringLiteral("heat %1 lane %2, ").arg(s.heat).arg(s.lane);
+    text += s.dq ? QStringLiteral("DQ ") : QString();
+    text += QStringLiteral("result %1, seed %2").arg(s.result, 0, 'f', 2).arg(s.seed, 0, 'f', 2);
+    if (s.unofficial)
+        text += QStringLiteral(", exhibition");
+    if (s.scratch)
+        text += QStringLiteral(", scratched");
+    const QString group = m_expected.groupName(resultKey, m_facts);
+    if (!group.isEmpty())
+        text += QStringLiteral(", ") + group;
+    return text + QLatin1Char(')');
+}
+
+void ReferenceRun::refresh()
+{
+    m_facts = PR::Facts::read(*m_db);
+    m_expected = PR::compute(m_facts, m_type);
+    m_legs.clear();
+    auto q = m_db->prepareFresh(QStringLiteral(
+        "SELECT ResultKey, swimmerKey FROM RelayNames ORDER BY ResultKey, \"Order\""));
+    while (q->step())
+        m_legs[q->intValue(0)] << q->intValue(1);
+}
+
+// ---- Building the meet ----------------------------------------------------------------------
+
+void ReferenceRun::build()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    AppPaths::setCurrentFolder(m_dir.path());
+    auto office = std::make_unique<RecordingPrinter>(QStringLiteral("Office"));
+    auto labels = std::make_unique<RecordingPrinter>(
+        QStringLiteral("Labeller"), QStringLiteral("zebra"), QStringLiteral("USB1:"));
+    labels->setPaperBins({ 1, 8 });
+    m_paper = office.get();
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::move(office));
+    printers.push_back(std::move(labels));
+    Printers::install(std::move(printers), 0);
+
+    const QString meetPath = m_dir.filePath(QStringLiteral("meet.sqlite"));
+    m_db = MeetFixture::createMeet(meetPath);
+    // Nothing here needs to outlive a power cut.
+    m_db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    m_generated = MeetGenerator::build(*m_db, m_seed);
+    m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
+    nameSwimmersApart(*m_db);
+    // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
+    // split; a cut a result equals is moved off it, as the split by result times is left open
+    // there. In one meet of three one event has no cuts: it is placed as one group at every
+    // level.
+    const int withoutCuts = m_index % 3 == 0 ? m_generated.eventKeys.value(m_index % 5) : 0;
+    QList<int> cutEvents = m_generated.eventKeys;
+    cutEvents.removeAll(withoutCuts);
+    setCuts(*m_db, cutEvents);
+    for (const char *cut : { "FastCut", "SlowCut" }) {
+        m_db->exec(QStringLiteral("UPDATE Events SET %1 = %1 + 0.005 WHERE EXISTS (SELECT 1 FROM "
+                                  "Results JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+                                  "WHERE Entry.EventKey = Events.EventKey AND "
+                                  "Results.Result = Events.%1)")
+                       .arg(QLatin1String(cut)));
+    }
+    // One session of every event, for the place-and-score window.
+    m_db->exec(QStringLiteral("INSERT INTO Sessions (SessionName, RaceTypeKey) VALUES ('All', 1)"));
+    const int session = int(m_db->lastInsertRowId());
+    for (int e : m_generated.eventKeys)
+        m_db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
+            { e, session });
+
+    SetupData setup;
+    ASSERT_TRUE(setup.setDataPath(meetPath));
+    ASSERT_TRUE(setup.setLanes(m_generated.lanes));
+    ASSERT_TRUE(setup.setFinalheats(m_generated.finalHeats));
+    for (int h = 1; h <= 3; ++h)
+        ASSERT_TRUE(setup.setFinalHeatName(h, FinalHeatNames.at(h - 1)));
+    // A team maximum in two meets of three.
+    ASSERT_TRUE(setup.setMaxIndScore(QList<int> { 0, 3, 2 }.at(m_index % 3)));
+    ASSERT_TRUE(setup.setMaxRelayScore(QList<int> { 0, 1, 0 }.at(m_index % 3)));
+    setup.putProfile(
+        QStringLiteral("Labels"), QStringLiteral("Printername"), QStringLiteral("Labeller"));
+    setup.putProfile(QStringLiteral("Labels"), QStringLiteral("Driver"), QStringLiteral("zebra"));
+    setup.putProfile(QStringLiteral("Labels"), QStringLiteral("Type"), QStringLiteral("5160"));
+    m_scoring = std::make_unique<Scoring>();
+    m_scoring->setDB(*m_db);
+    m_scoring->putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5 }, 1);
+    m_scoring->putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
+    m_meetWindow = std::make_unique<ScoreWholemeet>(*m_db, m_windowPrinter, m_prompter);
+
+    auto q = m_db->prepareFresh(QStringLiteral(
+        "SELECT Swimmer.SwimmerKey, Swimmer.Frname || ' ' || Swimmer.Lname, Swimmer.Sex, "
+        "Teams.TeamCode, Teams.TeamShort FROM Swimmer JOIN Teams ON Teams.TeamKey = "
+        "Swimmer.TeamKey WHERE Swimmer.RelayTeam <> 0"));
+    while (q->step()) {
+        m_relayTeams.insert({ q->textValue(1), q->textValue(2) }, q->intValue(0));
+        m_clubOfShort.insert(q->textValue(4), q->textValue(3));
+    }
+    auto clubs = m_db->prepareFresh(QStringLiteral("SELECT TeamKey, TeamCode FROM Teams"));
+    while (clubs->step())
+        m_clubCodes.insert(clubs->intValue(0), clubs->textValue(1));
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+// Save times with the results printout cancelled, round by round as the Results tab places
+// them: the first swims (scored for a timed final), then the finals.
+void ReferenceRun::saveTimes()
+{
+    for (int e : m_generated.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        m_scoring->doScoring(e, !event.final && event.scoring);
+        if (event.final)
+            m_scoring->doScoring(e, true);
+    }
+}
+
+void ReferenceRun::rescore()
+{
+    m_meetWindow->findChild<QAction *>(QStringLiteral("mnu_REscorit"))->trigger();
+}
+
+QStringList ReferenceRun::printed()
+{
+    QStringList lines = printedLines(*m_paper);
+    m_paper->clear();
+    return lines;
+}
+
+// The results printouts that place as they print (prelims or timed finals, finals, swim-offs)
+// and the semifinal results, each compared with the reference as it prints.
+void ReferenceRun::resultPrintouts()
+{
+    m_paper->clear();
+    for (int e : m_generated.eventKeys) {
+        // A copy: each printout reads the meet again.
+        const PR::Event event = m_facts.events[e];
+        const int first = event.final ? 2 : 1;
+        m_scoring->printPrelimResults(e, 1, false, false);
+        refresh();
+        note(QStringLiteral("prelim and timed-final results printout"),
+            compare(walk(printed(), e, first, {}), roundInGroups(e, first)));
+        if (event.final) {
+            m_scoring->printFinalResults(e, 1, false);
+            refresh();
+            Expectation finals = roundInGroups(e, 3);
+            if (m_expected.round(e, 3).names.isEmpty() && !event.diving()) {
+                // At the single level each final heat prints under its name.
+                for (const int rk : finals.required)
+                    finals.heading.insert(rk, FinalHeatNames.value(m_facts.swims[rk].heat - 1));
+                finals.byHeading = false;
+            }
+            note(QStringLiteral("final results printout"),
+                compare(walk(printed(), e, 3, {}), finals));
+        }
+        if (!m_expected.round(e, 4).groups.front().isEmpty()) {
+            m_scoring->printSwimoff(e, 1);
+            refresh();
+            note(QStringLiteral("swim-off results printout"),
+                compare(walk(printed(), e, 4, {}), roundInGroups(e, 4)));
+        }
+        if (!m_expected.round(e, 6).groups.front().isEmpty()) {
+            m_scoring->printSemiResults(e, 1, false);
+            note(QStringLiteral("semifinal results printout"),
+                compare(walk(printed(), e, 6, {}), roundInGroups(e, 6)));
+        }
+    }
+}
+
+// The place-and-score window at the meet's type of places: "Print places" for each event, each
+// printout compared as it prints, then "Print labels" for every event.
+void ReferenceRun::placeAndScore()
+{
+    ScoreEvent window(*m_db, m_windowPrinter, m_prompter, {});
+    const char *level[] = { "singleLevel", "TwoLevel", "ThreeLevel" };
+    window.findChild<QRadioButton *>(QLatin1String(level[int(m_type.level)]))->click();
+    const QString basis
+        = m_type.byResults ? QStringLiteral("based_results") : QStringLiteral("based_seed");
+    window.findChild<QRadioButton *>(QStringLiteral("two_") + basis)->setChecked(true);
+    window.findChild<QRadioButton *>(QStringLiteral("three_") + basis)->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        if (auto *box = window.findChild<QLineEdit *>(QStringLiteral("tx2grp(%1)").arg(i)))
+            box->setText(m_type.names.value(i));
+        window.findChild<QLineEdit *>(QStringLiteral("tx3grp(%1)").arg(i))
+            ->setText(m_type.names.value(i));
+    }
+    window.findChild<QListWidget *>(QStringLiteral("lsSessions"))->setCurrentRow(0);
+    auto *events = window.findChild<QListWidget *>(QStringLiteral("lsEvents"));
+    auto *print = window.findChild<QPushButton *>(QStringLiteral("Printit"));
+    m_paper->clear();
+    for (int row = 0; row < events->count(); ++row) {
+        events->setCurrentRow(row);
+        const int e = events->item(row)->data(Qt::UserRole).toInt();
+        print->click();
+        refresh();
+        const int raceType = m_facts.events[e].final ? 3 : 1;
+        note(QStringLiteral("place-and-score printout"),
+            compare(walk(printed(), e, raceType, {}), roundInGroups(e, raceType)));
+    }
+    for (int row = 0; row < events->count(); ++row)
+        events->item(row)->setSelected(true);
+    window.findChild<QLineEdit *>(QStringLiteral("txNumLabels"))->setText(QStringLiteral("999"));
+    window.findChild<QPushButton *>(QStringLiteral("Print_labels"))->click();
+    refresh();
+    note(QStringLiteral("award labels"), checkLabels(window.printedLabels()));
+    window.findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+}
+
+// "Save and Close" of the place-and-score window with the type of places chosen in it.
+void ReferenceRun::saveAndClose(const PR::Type &type)
+{
+    ScoreEvent window(*m_db, m_windowPrinter, m_prompter, {});
+    const char *level[] = { "singleLevel", "TwoLevel", "ThreeLevel" };
+    window.findChild<QRadioButton *>(QLatin1String(level[int(type.level)]))->click();
+    const QString basis
+        = type.byResults ? QStringLiteral("based_results") : QStringLiteral("based_seed");
+    window.findChild<QRadioButton *>(QStringLiteral("two_") + basis)->setChecked(true);
+    window.findChild<QRadioButton *>(QStringLiteral("three_") + basis)->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        if (auto *box = window.findChild<QLineEdit *>(QStringLiteral("tx2grp(%1)").arg(i)))
+            box->setText(type.names.value(i));
+        window.findChild<QLineEdit *>(QStringLiteral("tx3grp(%1)").arg(i))
+            ->setText(type.names.value(i));
+    }
+    window.findChild<QPushButton *>(QStringLiteral("Closit"))->click();
+    m_type = type;
+    refresh();
+}
+
+// The type of places the meet was set up with.
+void ReferenceRun::setTypeDirectly(const PR::Type &type)
+{
+    SetupData setup;
+    const char *levels[] = { "Single", "TwoLevel", "ThreeLevel" };
+    setup.putScoreLevel(QLatin1String(levels[int(type.level)]));
+    for (int i = 0; i < 3; ++i)
+        setup.putScoreGroupName(i + 1, type.names.value(i));
+    setup.putScoreBase(type.byResults ? QStringLiteral("Results") : QStringLiteral("Seed"));
+    m_type = type;
+    refresh();
+}
+
+// Results typed into placed rounds on the Swimmers tab: "DQ" for a timed-final swimmer who
+// holds a place, a winning time for a swim without one, and a time for a swimmer of the
+// slowest final heat that beats every finalist.
+void ReferenceRun::typeOnSwimmersTab()
+{
+    Database *db = m_db.get();
+    SwimmerGrid grid(m_prompter, [db] { return db; });
+    const auto type = [&](int resultKey, bool final, const QString &text) {
+        const PR::Swim &s = m_facts.swims[resultKey];
+        grid.fill(db, s.swimmerKey,
+            final ? SwimmerTimes::Show::FinalsTimes : SwimmerTimes::Show::ResultTimes);
+        grid.setEditing(true);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const QModelIndex cell = grid.index(row, final ? 5 : 4);
+            if (grid.data(grid.index(row, 0), Qt::DisplayRole).toString().trimmed()
+                != m_facts.events[s.eventKey].number)
+                continue;
+            EXPECT_TRUE(grid.setData(cell, text, Qt::EditRole)) << text.toStdString();
+            grid.writeRow(row);
+        }
+        m_step += QStringLiteral(" %1 for %2;").arg(text, describe(resultKey));
+    };
+    m_step = QStringLiteral("after results typed on the Swimmers tab:");
+    QList<int> swims = m_facts.swims.keys();
+    std::sort(swims.begin(), swims.end());
+    QList<int> individualTimedFinals;
+    for (int e : m_generated.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (!event.final && event.stroke <= 5)
+            individualTimedFinals << e;
+    }
+    // The winner of the first group of an event, disqualified.
+    for (int e : individualTimedFinals) {
+        const QList<int> &group = m_expected.round(e, 1).groups.front();
+        if (!group.isEmpty() && m_expected.place.value(group.first()) == 1) {
+            type(group.first(), false, QStringLiteral("DQ"));
+            break;
+        }
+    }
+    // A swim without a time given the best time of its event.
+    for (int e : individualTimedFinals) {
+        float best = 10000;
+        int noTime = 0;
+        for (const int rk : swims) {
+            const PR::Swim &s = m_facts.swims[rk];
+            if (s.eventKey != e || s.raceType != 1 || s.scratch || s.unofficial)
+                continue;
+            if (PR::takesPlace(s))
+                best = std::min(best, s.result);
+            else if (s.result == 10000.0f && !s.dq)
+                noTime = s.resultKey;
+        }
+        if (noTime && best < 10000) {
+            type(noTime, false, typedTime(inSeconds(best) - 0.3));
+            break;
+        }
+    }
+    // A swimmer of the slowest final heat beats every finalist.
+    for (int e : m_generated.finalsEventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.diving() || e == m_shapes.unswumFinalEvent)
+            continue;
+        float best = 10000;
+        int slowest = 0;
+        for (const int rk : swims) {
+            const PR::Swim &s = m_facts.swims[rk];
+            if (s.eventKey != e || s.raceType != 3 || s.heat <= 0 || !PR::takesPlace(s))
+                continue;
+            best = std::min(best, s.result);
+            if (s.heat == 1 && !slowest)
+                slowest = s.resultKey;
+        }
+        if (slowest) {
+            type(slowest, true, typedTime(inSeconds(best) - 0.4));
+            break;
+        }
+    }
+    m_step.chop(1);
+    refresh();
+}
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+void ReferenceRun::checkStored()
+{
+    struct Wrong
+    {
+        int eventKey, raceType, place, resultKey;
+        QString text;
+    };
+    QList<Wrong> places;
+    auto q = m_db->prepareFresh(QStringLiteral("SELECT ResultKey, IFNULL(Place, 0) FROM Results"));
+    while (q->step()) {
+        const int rk = q->intValue(0);
+        const int stored = q->intValue(1);
+        const PR::Swim &s = m_facts.swims[rk];
+        const int expected = m_expected.place.value(rk);
+        // A swim-off is placed only by its printout, and no command stores a semifinal's places:
+        // either holds none or its own.
+        const bool laterRound = s.raceType == 4 || s.raceType == 6;
+        if (stored == expected || (laterRound && stored == 0))
+            continue;
+        places << Wrong { s.eventKey, s.raceType, expected, rk,
+            QStringLiteral("%1: stored place %2, reference %3")
+                .arg(describe(rk))
+                .arg(stored)
+                .arg(expected) };
+    }
+    std::sort(places.begin(), places.end(), [](const Wrong &a, const Wrong &b) {
+        return std::tie(a.eventKey, a.raceType, a.place, a.resultKey)
+            < std::tie(b.eventKey, b.raceType, b.place, b.resultKey);
+    });
+    if (!places.isEmpty())
+        note(QStringLiteral("stored places"),
+            places.first().text + QStringLiteral(" (%1 swims differ)").arg(places.size()));
+
+    // The entry's swim that earns its points, for the message.
+    QHash<int, int> swimOfEntry;
+    for (const PR::Swim &s : m_facts.swims) {
+        const bool counts = s.raceType == (m_facts.events[s.eventKey].final ? 3 : 1);
+        if (counts || !swimOfEntry.contains(s.entryKey))
+            swimOfEntry[s.entryKey] = s.resultKey;
+    }
+    QList<Wrong> points;
+    auto p = m_db->prepareFresh(QStringLiteral("SELECT Entrykey, IFNULL(Points, 0) FROM Entry"));
+    while (p->step()) {
+        const int entry = p->intValue(0);
+        const float stored = float(p->doubleValue(1));
+        const float expected = m_expected.points.value(entry);
+        if (std::abs(stored - expected) < 0.01f)
+            continue;
+        const int rk = swimOfEntry.value(entry);
+        if (!rk)
+            continue;
+        const PR::Swim &s = m_facts.swims[rk];
+        points << Wrong { s.eventKey, s.raceType, m_expected.place.value(rk), rk,
+            QStringLiteral("%1 place %2: stored points %3, reference %4")
+                .arg(describe(rk))
+                .arg(m_expected.place.value(rk))
+                .arg(stored)
+                .arg(expected) };
+    }
+    std::sort(points.begin(), points.end(), [](const Wrong &a, const Wrong &b) {
+        return std::tie(a.eventKey, a.raceType, a.place, a.resultKey)
+            < std::tie(b.eventKey, b.raceType, b.place, b.resultKey);
+    });
+    if (!points.isEmpty())
+        note(QStringLiteral("stored points"),
+            points.first().text + QStringLiteral(" (%1 entries differ)").arg(points.size()));
+}
+
+QSet<QString> ReferenceRun::headings() const
+{
+    QSet<QString> out { QStringLiteral("Fast group"), QStringLiteral("Middle group"),
+        QStringLiteral("Slow group"), QStringLiteral("Gold"), QStringLiteral("Silver"),
+        QStringLiteral("Bronze") };
+    for (const QString &name : FinalHeatNames)
+        out.insert(name);
+    for (const QString &name : m_type.names)
+        if (!name.trimmed().isEmpty())
+            out.insert(name.trimmed());
+    return out;
+}
+
+// The swimmer a line names (an individual swimmer in an individual event, a relay team in a
+// relay event; a relay's legs are no swims of it), 0 for none; `at` gets where the name starts.
+int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *at) const
+{
+    static const QRegularExpression individual(QStringLiteral("\\bSw K(\\d+)\\b"));
+    static const QRegularExpression relay(QStringLiteral("\\b([A-Z]+ SC) ([A-Z])\\b"));
+    const QRegularExpressionMatch m = (e.relay() ? relay : individual).match(line);
+    if (!m.hasMatch())
+        return 0;
+    if (at)
+        *at = m.capturedStart();
+    if (!e.relay())
+        return m.captured(1).toInt();
+    return m_relayTeams.value({ m.captured(1) + QLatin1Char(' ') + m.captured(2), e.sex });
+}
+
+// The swims a list's lines show: a line naming a swim shows the place it begins with ("Tie"
+// for the place of the line before; nothing for none). A line that is a group's or a final
+// heat's name heads the lines below it; `section` gives the round a heading line starts (0 for
+// none).
+QList<Shown> ReferenceRun::walk(const QStringList &lines, int eventKey, int raceType,
+    const std::function<int(const QString &)> &section) const
+{
+    static const QRegularExpression lead(QStringLiteral("(\\d+|Tie)[\\s.|*]*$"));
+    const PR::Event &e = m_facts.events[eventKey];
+    const QSet<QString> names = headings();
+    QList<Shown> out;
+    QString heading;
+    int previous = 0;
+    for (const QString &raw : lines) {
+        const QString text = stripTags(raw);
+        if (const int round = section ? section(text) : 0) {
+            raceType = round;
+            heading.clear();
+            previous = 0;
+            continue;
+        }
+        if (names.contains(text)) {
+            heading = text;
+            previous = 0;
+            continue;
+        }
+        qsizetype at = 0;
+        const int swimmer = swimmerIn(text, e, &at);
+        if (!swimmer)
+            continue;
+        Shown s;
+        s.swimmer = swimmer;
+        s.raceType = raceType;
+        s.resultKey = m_facts.resultKey(eventKey, raceType, swimmer);
+        s.heading = heading;
+        s.line = raw;
+        const QRegularExpressionMatch m = lead.match(text.left(at));
+        if (m.hasMatch())
+            s.place = m.captured(1) == QLatin1String("Tie") ? previous : m.captured(1).toInt();
+        if (s.place > 0)
+            previous = s.place;
+        out << s;
+    }
+    return out;
+}
+
+// Every swim of the round's groups, each placed one under its group's name.
+Expectation ReferenceRun::roundInGroups(int eventKey, int raceType) const
+{
+    Expectation x;
+    x.raceType = raceType;
+    const PR::Round &round = m_expected.round(eventKey, raceType);
+    x.byHeading = !round.names.isEmpty();
+    for (std::size_t g = 0; g < round.groups.size(); ++g) {
+        for (const int rk : round.groups[g]) {
+            x.required.insert(rk);
+            if (x.byHeading)
+                x.heading.insert(rk, round.names.value(int(g)));
+        }
+    }
+    return x;
+}
+
+QString ReferenceRun::compare(const QList<Shown> &all, const Expectation &x) const
+{
+    QList<Shown> shown;
+    for (const Shown &s : all)
+        if (s.raceType == x.raceType)
+            shown << s;
+    QSet<int> seen;
+    for (const Shown &s : shown) {
+        if (!s.resultKey || !(x.required.contains(s.resultKey) || x.optional.contains(s.resultKey)))
+            return s.resultKey
+                ? QStringLiteral("lists %1, which is not one of its swims (line \"%2\")")
+                      .arg(describe(s.resultKey), s.line)
+                : QStringLiteral("lists Sw K%1, who has no swim of its %2 (line \"%3\")")
+                      .arg(s.swimmer)
+                      .arg(roundName(x.raceType), s.line);
+        if (seen.contains(s.resultKey))
+            return QStringLiteral("lists %1 twice (line \"%2\")")
+                .arg(describe(s.resultKey), s.line);
+        seen.insert(s.resultKey);
+    }
+    // The first swim missing, in the reference's order.
+    QList<int> missing;
+    for (const int rk : x.required)
+        if (!seen.contains(rk))
+            missing << rk;
+    if (!missing.isEmpty()) {
+        std::sort(missing.begin(), missing.end(), [&](int a, int b) {
+            return std::make_pair(m_expected.place.value(a) == 0, m_expected.place.value(a))
+                < std::make_pair(m_expected.place.value(b) == 0, m_expected.place.value(b));
+        });
+        return QStringLiteral("leaves out %1, place %2 (%3 of its swims missing)")
+            .arg(describe(missing.first()))
+            .arg(m_expected.place.value(missing.first()))
+            .arg(missing.size());
+    }
+    for (const Shown &s : shown) {
+        const int expected = m_expected.place.value(s.resultKey);
+        if (s.place != expected)
+            return QStringLiteral("%1 shows %2, reference %3 (line \"%4\")")
+                .arg(describe(s.resultKey),
+                    s.place ? QString::number(s.place) : QStringLiteral("no place"))
+                .arg(expected ? QString::number(expected) : QStringLiteral("no place"), s.line);
+    }
+    for (const Shown &s : shown) {
+        const auto it = x.heading.constFind(s.resultKey);
+        if (it != x.heading.cend() && s.place > 0 && s.heading != *it)
+            return QStringLiteral("%1 place %2 is headed \"%3\", its group is \"%4\" (line \"%5\")")
+                .arg(describe(s.resultKey))
+                .arg(s.place)
+                .arg(s.heading, *it, s.line);
+    }
+    int previous = 0;
+    QString block;
+    for (const Shown &s : shown) {
+        if (x.byHeading && s.heading != block) {
+            block = s.heading;
+            previous = 0;
+        }
+        if (s.place > 0 && s.place < previous)
+            return QStringLiteral("%1 shows place %2 after place %3 (line \"%4\")")
+                .arg(describe(s.resultKey))
+                .arg(s.place)
+                .arg(previous)
+                .arg(s.line);
+        if (s.place > 0)
+            previous = s.place;
+    }
+    return {};
+}
+
+// The press results of one event, as items ("1. Sw K3, SEA SC, 30.12", a group's name): each
+// group's first places (as many as the pool's lanes) with their reference places, a relay
+// found by its club, legs and time; a disqualified swim without a number, and listed wherever
+// every swim of its group fits in the lanes; each group's places under its name.
+QString ReferenceRun::checkPress(const QStringList &items, int eventKey) const
+{
+    static const QRegularExpression placeText(QStringLiteral("^(\\d+)\\.\\s"));
+    static const QRegularExpression legText(QStringLiteral("\\bK(\\d+)"));
+    const PR::Event &e = m_facts.events[eventKey];
+    const int raceType = e.final ? 3 : 1;
+    const PR::Round &round = m_expected.round(eventKey, raceType);
+    const QSet<QString> names = headings();
+    // The swims of the press results' rows.
+    QSet<int> rows;
+    for (const PR::Swim &s : m_facts.swims) {
+        if (s.eventKey != eventKey || s.raceType != raceType || s.scratch)
+            continue;
+        if (e.final
+            && (s.heat <= 0 || s.lane < 1 || s.lane > 10
+                || !(s.result < 10000 || s.dq || s.result == 20000)
+                || !m_facts.resultKey(eventKey, 2, s.swimmerKey)))
+            continue;
+        rows.insert(s.resultKey);
+    }
+    QList<Shown> shown;
+    QSet<int> used;
+    QString heading;
+    for (const QString &raw : items) {
+        const QString item = raw.trimmed();
+        if (item.isEmpty())
+            continue;
+        if (names.contains(item)) {
+            heading = item;
+            continue;
+        }
+        Shown s;
+        s.line = item;
+        s.raceType = raceType;
+        s.heading = heading;
+        const QRegularExpressionMatch p = placeText.match(item);
+        s.place = p.hasMatch() ? p.captured(1).toInt() : 0;
+        const QString rest = p.hasMatch() ? item.mid(p.capturedLength()) : item;
+        if (!e.relay()) {
+            s.swimmer = swimmerIn(rest, e);
+            if (!s.swimmer)
+                continue;
+            s.resultKey = m_facts.resultKey(eventKey, raceType, s.swimmer);
+        } else {
+            const qsizetype comma = rest.indexOf(QStringLiteral(", "));
+            if (comma < 0)
+                continue;
+            const QString club = m_clubOfShort.value(rest.left(comma));
+            if (club.isEmpty())
+                continue;
+            QList<int> legs;
+            for (const QRegularExpressionMatch &m : legText.globalMatch(rest))
+                legs << m.captured(1).toInt();
+            std::sort(legs.begin(), legs.end());
+            const QString time = rest.mid(comma + 2).section(QLatin1Char(' '), 0, 0);
+            QList<int> candidates;
+            for (const int rk : rows) {
+                const PR::Swim &r = m_facts.swims[rk];
+                QList<int> own = m_legs.value(rk);
+                std::sort(own.begin(), own.end());
+                if (r.team == club && own == legs && !used.contains(rk))
+                    candidates << rk;
+            }
+            std::sort(candidates.begin(), candidates.end());
+            // Among relays of one club with the same legs: the one of that time and place.
+            const auto sameTime = [&](int rk) {
+                const float t = m_facts.swims[rk].result;
+                return typedTime(inSeconds(t)) == time
+                    || QString::number(inSeconds(t), 'f', 2) == time;
+            };
+            int chosen = 0;
+            for (const int rk : candidates)
+                if (!chosen && sameTime(rk) && m_expected.place.value(rk) == s.place)
+                    chosen = rk;
+            for (const int rk : candidates)
+                if (!chosen && sameTime(rk))
+                    chosen = rk;
+            if (!chosen && !candidates.isEmpty())
+                chosen = candidates.first();
+            if (!chosen)
+                return QStringLiteral("lists a relay of %1 that is no swim of its %2 (item \"%3\")")
+                    .arg(club, roundName(raceType), item);
+            s.resultKey = chosen;
+            s.swimmer = m_facts.swims[chosen].swimmerKey;
+            used.insert(chosen);
+        }
+        shown << s;
+    }
+
+    // Membership, places, headings and order as every list; which placed swims must be there
+    // is worked out per group below.
+    Expectation x;
+    x.raceType = raceType;
+    x.byHeading = !round.names.isEmpty();
+    x.optional = rows;
+    for (std::size_t g = 0; g < round.groups.size(); ++g)
+        for (const int rk : round.groups[g])
+            if (x.byHeading && m_expected.place.value(rk) > 0)
+                x.heading.insert(rk, round.names.value(int(g)));
+    if (const QString wrong = compare(shown, x); !wrong.isEmpty())
+        return wrong;
+    QSet<int> listed;
+    for (const Shown &s : shown)
+        listed.insert(s.resultKey);
+    int ungrouped = 0;
+    for (const int rk : rows)
+        if (m_expected.group.value(rk) < 0)
+            ++ungrouped;
+    for (std::size_t g = 0; g < round.groups.size(); ++g) {
+        QList<int> placed;
+        QList<int> unplaced;
+        for (const int rk : round.groups[g]) {
+            if (!rows.contains(rk))
+                continue;
+            (m_expected.place.value(rk) > 0 ? placed : unplaced) << rk;
+        }
+        const int lanes = m_facts.lanes;
+        const qsizetype first = std::min<qsizetype>(lanes, placed.size());
+        if (first > 0) {
+            const int boundary = m_expected.place.value(placed.at(first - 1));
+            int count = 0;
+            for (const int rk : placed) {
+                const int place = m_expected.place.value(rk);
+                if (place < boundary && !listed.contains(rk))
+                    return QStringLiteral("leaves out %1, place %2, among the first %3 places")
+                        .arg(describe(rk))
+                        .arg(place)
+                        .arg(lanes);
+                count += listed.contains(rk) ? 1 : 0;
+            }
+            if (count != first)
+                return QStringLiteral("lists %1 places of %2 where the first %3 are %4")
+                    .arg(count)
+                    .arg(round.names.isEmpty() ? QStringLiteral("the event")
+                                               : round.names.value(int(g)))
+                    .arg(lanes)
+                    .arg(first);
+        }
+        if (placed.size() + unplaced.size() + ungrouped <= lanes) {
+            for (const int rk : unplaced) {
+                const PR::Swim &s = m_facts.swims[rk];
+                if ((s.dq || s.result == 20000) && !listed.contains(rk))
+                    return QStringLiteral("leaves out disqualified %1, though every swim of its "
+                                          "group fits in the %2 places")
+                        .arg(describe(rk))
+                        .arg(lanes);
+            }
+        }
+    }
+    return {};
+}
+
+// Results by team: a line for each swimmer's individual swimming event with a first swim with
+// a time, showing the place of the final where she swam one, else of the first swim; at the
+// two and three levels the line names the group of that place.
+QString ReferenceRun::checkResultsByTeam(const QStringList &lines) const
+{
+    static const QRegularExpression eventLine(QStringLiteral("^([^|.]+)\\. "));
+    static const QRegularExpression swimmerLine(QStringLiteral("^Sw K(\\d+)\\b"));
+    static const QRegularExpression number(QStringLiteral("(?:^|\\s)(\\d+)(?=\\s|$)"));
+    QHash<QString, int> eventOf;
+    for (const PR::Event &e : m_facts.events)
+        eventOf.insert(e.number, e.key);
+    QSet<QPair<int, int>> required;
+    for (const PR::Swim &s : m_facts.swims) {
+        const PR::Event &e = m_facts.events[s.eventKey];
+        if (e.stroke <= 5 && (s.raceType == 1 || s.raceType == 2) && !s.scratch && s.result < 10000)
+            required.insert({ s.swimmerKey, s.eventKey });
+    }
+    QSet<QPair<int, int>> seen;
+    int swimmer = 0;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch ev = eventLine.match(line);
+        if (!ev.hasMatch()) {
+            const QRegularExpressionMatch who = swimmerLine.match(line);
+            if (who.hasMatch())
+                swimmer = who.captured(1).toInt();
+            continue;
+        }
+        const int eventKey = eventOf.value(ev.captured(1).trimmed());
+        const QPair<int, int> key(swimmer, eventKey);
+        if (!required.contains(key))
+            return QStringLiteral("lists Sw K%1 in %2, no swim of hers to list (line \"%3\")")
+                .arg(swimmer)
+                .arg(eventText(eventKey), line);
+        if (seen.contains(key))
+            return QStringLiteral("lists Sw K%1 in %2 twice").arg(swimmer).arg(eventText(eventKey));
+        seen.insert(key);
+        const PR::Event &e = m_facts.events[eventKey];
+        int counted = m_facts.resultKey(eventKey, e.final ? 2 : 1, swimmer);
+        const int final = e.final ? m_facts.resultKey(eventKey, 3, swimmer) : 0;
+        if (final) {
+            const PR::Swim &f = m_facts.swims[final];
+            if (!f.scratch && f.lane >= 1 && f.lane <= 10
+                && (f.result < 10000 || f.dq || f.result == 20000))
+                counted = final;
+        }
+        const QStringList texts = line.split(QLatin1Char('|'));
+        int place = 0;
+        QString after;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (texts.at(i).startsWith(QLatin1Char('('))) {
+                after = texts.mid(i + 1).join(QLatin1Char(' '));
+                break;
+            }
+        }
+        const QRegularExpressionMatch p = number.match(after);
+        if (p.hasMatch())
+            place = p.captured(1).toInt();
+        const int expected = m_expected.place.value(counted);
+        if (place != expected)
+            return QStringLiteral("%1 shows %2, reference %3 (line \"%4\")")
+                .arg(describe(counted), place ? QString::number(place) : QStringLiteral("no place"))
+                .arg(expected ? QString::number(expected) : QStringLiteral("no place"), line);
+        const PR::Round &round = m_expected.round(eventKey, m_facts.swims[counted].raceType);
+        const QString group = m_expected.groupName(counted, m_facts);
+        // The group's name may stand anywhere on the line after the event's text.
+        const QString rest = line.mid(ev.capturedLength()).section(QLatin1Char('|'), 1);
+        if (expected > 0 && !round.names.isEmpty()) {
+            if (!rest.contains(group))
+                return QStringLiteral("%1 shows place %2 without its group \"%3\" (line \"%4\")")
+                    .arg(describe(counted))
+                    .arg(place)
+                    .arg(group, line);
+            for (const QString &other : round.names)
+                if (other != group && rest.contains(other))
+                    return QStringLiteral("%1 shows place %2 under group \"%3\", its group is "
+                                          "\"%4\" (line \"%5\")")
+                        .arg(describe(counted))
+                        .arg(place)
+                        .arg(other, group, line);
+        }
+    }
+    for (const auto &key : required)
+        if (!seen.contains(key))
+            return QStringLiteral("leaves out %1")
+                .arg(describe(m_facts.resultKey(
+                    key.second, m_facts.events[key.second].final ? 2 : 1, key.first)));
+    return {};
+}
+
+// The award labels of every event: a label for each swim that takes a place in the round the
+// window places (the finals of an event with finals), four for a relay, each with its place
+// and its group's name (none at the single level).
+QString ReferenceRun::checkLabels(const QList<QStringList> &labels) const
+{
+    static const QRegularExpression eventLine(QStringLiteral("^Event\\s*(\\S+):"));
+    static const QRegularExpression first(QStringLiteral("^(\\d+)\\s\\s"));
+    QHash<QString, int> eventOf;
+    for (const PR::Event &e : m_facts.events)
+        eventOf.insert(e.number, e.key);
+    QHash<int, int> count;
+    for (const QStringList &label : labels) {
+        int eventKey = 0;
+        for (const QString &line : label) {
+            const QRegularExpressionMatch m = eventLine.match(line.trimmed());
+            if (m.hasMatch())
+                eventKey = eventOf.value(m.captured(1));
+        }
+        const PR::Event &e = m_facts.events[eventKey];
+        const int raceType = e.final ? 3 : 1;
+        const QString top = label.value(0);
+        const int swimmer = swimmerIn(top, e);
+        const int rk = m_facts.resultKey(eventKey, raceType, swimmer);
+        const QRegularExpressionMatch p = first.match(top);
+        const int place = p.hasMatch() ? p.captured(1).toInt() : 0;
+        if (!rk)
+            return QStringLiteral("a label of no swim of %1's %2: \"%3\"")
+                .arg(eventText(eventKey), roundName(raceType), label.join(QStringLiteral(" / ")));
+        const int expected = m_expected.place.value(rk);
+        if (place != expected)
+            return QStringLiteral("%1 labelled %2, reference %3 (\"%4\")")
+                .arg(describe(rk))
+                .arg(place)
+                .arg(expected ? QString::number(expected) : QStringLiteral("no place"),
+                    label.join(QStringLiteral(" / ")));
+        const QString group = m_expected.groupName(rk, m_facts);
+        const QString title = e.relay()
+            ? (top.trimmed().endsWith(QLatin1Char(' ') + group) ? group : QStringLiteral("?"))
+            : label.value(1).section(QStringLiteral(" -- "), 1).trimmed();
+        if (!group.isEmpty() && title != group)
+            return QStringLiteral("%1 place %2 labelled with group \"%3\", its group is \"%4\" "
+                                  "(\"%5\")")
+                .arg(describe(rk))
+                .arg(place)
+                .arg(title, group, label.join(QStringLiteral(" / ")));
+        ++count[rk];
+    }
+    for (const int e : m_facts.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        const PR::Round &round = m_expected.round(e, event.final ? 3 : 1);
+        for (const QList<int> &group : round.groups) {
+            for (const int rk : group) {
+                const int expected = m_expected.place.value(rk) > 0 ? (event.relay() ? 4 : 1) : 0;
+                if (count.value(rk) != expected)
+                    return QStringLiteral("%1 has %2 labels, should have %3")
+                        .arg(describe(rk))
+                        .arg(count.value(rk))
+                        .arg(expected);
+            }
+        }
+    }
+    return {};
+}
+
+QString ReferenceRun::checkTeamTotals(const QMap<QString, float> &shown, int which) const
+{
+    const QMap<QString, float> &expected = m_expected.teamTotals[which];
+    QStringList teams = expected.keys() + shown.keys();
+    teams.removeDuplicates();
+    teams.sort();
+    for (const QString &team : teams) {
+        const float a = shown.value(team);
+        const float b = expected.value(team);
+        if (std::abs(a - b) > 0.01f)
+            return QStringLiteral("%1 totals %2, reference %3").arg(team).arg(a).arg(b);
+    }
+    return {};
+}
+
+void ReferenceRun::checkLists()
+{
+    RESULTS results;
+    results.setDB(*m_db);
+    clsPrinters printer;
+    m_paper->clear();
+    // The swims of a round a list shows: those `listed` keeps, perhaps (with `others`) the
+    // other unscratched swims of the round, which take no place.
+    const auto listing = [&](int e, int raceType,
+                             const std::function<bool(const PR::Swim &)> &listed, bool others) {
+        Expectation x = roundInGroups(e, raceType);
+        x.required.clear();
+        for (const PR::Swim &s : m_facts.swims) {
+            if (s.eventKey != e || s.raceType != raceType)
+                continue;
+            if (listed(s))
+                x.required.insert(s.resultKey);
+            else if (others && !s.scratch && m_expected.place.value(s.resultKey) == 0)
+                x.optional.insert(s.resultKey);
+        }
+        return x;
+    };
+    const auto seated = [&](const PR::Swim &s) {
+        return !s.scratch && s.heat > 0 && s.lane >= 1 && s.lane <= 10
+            && (s.result < 10000 || s.dq || s.result == 20000)
+            && m_facts.resultKey(s.eventKey, 2, s.swimmerKey);
+    };
+    const auto timed = [](const PR::Swim &s) {
+        return !s.scratch && s.result < 10000 && s.heat > 0 && s.lane > 0;
+    };
+    const auto unscratched = [](const PR::Swim &s) { return !s.scratch; };
+
+    const QStringList press = results.pressResultLines(m_generated.eventKeys, {}, {});
+    static const QRegularExpression itemEnds(QStringLiteral(";|: |:$|\\|"));
+    for (qsizetype i = 0; i < m_generated.eventKeys.size(); ++i) {
+        const int e = m_generated.eventKeys.at(i);
+        const PR::Event &event = m_facts.events[e];
+        const int first = event.final ? 2 : 1;
+
+        // The results list: the finals, then "Prelims"; or the timed finals, then "Swimoff".
+        results.printResults(printer, { e }, {}, {}, 1, false);
+        const QList<Shown> list = walk(printed(), e, event.final ? 3 : 1, [&](const QString &text) {
+            if (event.final && text == Prelims)
+                return 2;
+            if (!event.final && text == QLatin1String("Swimoff"))
+                return 4;
+            return 0;
+        });
+        if (event.final) {
+            note(QStringLiteral("results list"), compare(list, listing(e, 3, seated, false)));
+            note(QStringLiteral("results list"), compare(list, listing(e, 2, timed, true)));
+        } else {
+            note(QStringLiteral("results list"), compare(list, listing(e, 1, unscratched, false)));
+            note(QStringLiteral("results list"), compare(list, listing(e, 4, unscratched, false)));
+        }
+
+        // The web result page.
+        {
+            WebExport web;
+            web.setDB(*m_db);
+            const QStringList lines
+                = QString::fromLatin1(web.resultPage(e)).split(QStringLiteral("\r\n"));
+            const QList<Shown> page = walk(lines, e, event.final ? 3 : 1, [](const QString &text) {
+                if (text == QLatin1String("Prelims   Finals"))
+                    return 3;
+                if (text == Prelims)
+                    return 2;
+                if (text == QLatin1String("Timed Finals"))
+                    return 1;
+                return 0;
+            });
+            if (event.final)
+                note(QStringLiteral("web result page"),
+                    compare(page,
+                        listing(
+                            e, 3, [&](const PR::Swim &s) { return seated(s) && s.result != 0; },
+                            false)));
+            note(QStringLiteral("web result page"), compare(page, listing(e, first, timed, true)));
+        }
+
+        // The press results, in the file and on paper.
+        note(QStringLiteral("press results file"),
+            checkPress(press.value(4 + i).split(itemEnds), e));
+        results.printPressResults(printer, { e }, {}, {});
+        QStringList items;
+        for (const QString &line : printed())
+            if (!line.contains(QStringLiteral("Team Scores:")))
+                items << line.split(itemEnds);
+        note(QStringLiteral("press results on paper"), checkPress(items, e));
+    }
+
+    // Results by team, every club.
+    QStringList codes = m_clubCodes.values();
+    codes.sort();
+    ResultsByTeam::print(*m_db, printer, codes);
+    note(QStringLiteral("results by team"), checkResultsByTeam(printed()));
+
+    // Team scores: the press results' line, and the whole-meet score window's lists.
+    {
+        static const QRegularExpression team(
+            QStringLiteral("\\.\\s([^,;]+),\\s*(-?[0-9.]+(?:[eE][-+]?[0-9]+)?);"));
+        QMap<QString, float> shown;
+        for (const QRegularExpressionMatch &m : team.globalMatch(press.value(3)))
+            shown[m_clubOfShort.value(m.captured(1).trimmed(), m.captured(1).trimmed())]
+                += m.captured(2).toFloat();
+        note(QStringLiteral("press results' team scores"), checkTeamTotals(shown, 2));
+    }
+    {
+        ScoreWholemeet &window = *m_meetWindow;
+        window.findChild<QCheckBox *>(QStringLiteral("ckAllages"))->setChecked(true);
+        window.findChild<QCheckBox *>(QStringLiteral("ckAllevents"))->setChecked(true);
+        window.findChild<QRadioButton *>(QStringLiteral("opTeams"))->setChecked(true);
+        window.findChild<QPushButton *>(QStringLiteral("Scoreit"))->click();
+        auto *scores = window.findChild<QListWidget *>(QStringLiteral("lsScores"));
+        QMap<QString, float> shown[3];
+        int which = -1;
+        for (int row = 0; row < scores->count(); ++row) {
+            const QString text = scores->item(row)->text();
+            const int caption = QStringList { QStringLiteral("Girls"), QStringLiteral("Boys"),
+                QStringLiteral("Combined") }
+                                    .indexOf(text);
+            if (caption >= 0)
+                which = caption;
+            else if (which >= 0 && text.contains(QLatin1Char('\t')))
+                shown[which][text.section(QLatin1Char('\t'), 0, 0)]
+                    += text.section(QLatin1Char('\t'), -1).trimmed().toFloat();
+        }
+        const char *const captions[] = { "girls", "boys", "combined" };
+        for (int s = 0; s < 3; ++s)
+            note(QStringLiteral("score window's team scores, ") + QLatin1String(captions[s]),
+                checkTeamTotals(shown[s], s));
+
+        window.findChild<QRadioButton *>(QStringLiteral("opIndiv"))->setChecked(true);
+        window.findChild<QPushButton *>(QStringLiteral("Scoreit"))->click();
+        static const QRegularExpression swimmer(QStringLiteral("^Sw K(\\d+)\\b"));
+        QHash<int, float> totals;
+        for (int row = 0; row < scores->count(); ++row) {
+            const QString text = scores->item(row)->text();
+            const QRegularExpressionMatch m = swimmer.match(text);
+            if (m.hasMatch())
+                totals[m.captured(1).toInt()]
+                    += text.section(QLatin1Char('\t'), -1).trimmed().toFloat();
+        }
+        QList<int> keys = totals.keys() + m_expected.swimmerTotals.keys();
+        std::sort(keys.begin(), keys.end());
+        for (const int key : keys) {
+            if (std::abs(totals.value(key) - m_expected.swimmerTotals.value(key)) > 0.01f) {
+                note(QStringLiteral("score window's individual scores"),
+                    QStringLiteral("Sw K%1 totals %2, reference %3")
+                        .arg(key)
+                        .arg(totals.value(key))
+                        .arg(m_expected.swimmerTotals.value(key)));
+                break;
+            }
+        }
+    }
+}
+
+// The results file's places (D0 columns 133-135 prelims, 136-138 finals or timed final; E0
+// columns 90-92 and 93-95), then the same file read into a fresh meet.
+void ReferenceRun::checkResultsFile()
+{
+    SDIFile writer;
+    writer.setDB(*m_db);
+    writer.setSwimOrg(1);
+    writer.setAllowNTs(true);
+    writer.setPrelimCourse(1);
+    writer.setSplitDist(m_generated.exportSplitDistance, QStringLiteral("C"));
+    const QString path = writer.createFile(QDir(m_dir.path()).filePath(QStringLiteral("results")));
+    writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
+    for (int club : m_generated.clubKeys) {
+        writer.writeTeamHeader(club, {});
+        writer.writeTeamResults(club);
+    }
+    ASSERT_TRUE(writer.writeEndSDI(true));
+
+    QHash<int, int> eventOf;
+    for (const PR::Event &e : m_facts.events)
+        eventOf.insert(e.number.toInt(), e.key);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression individual(QStringLiteral("^K(\\d+), Sw\\b"));
+    QSet<int> written;
+    QString wrong;
+    const auto compareColumn
+        = [&](int rk, const QString &columns, const QString &record, const char *which) {
+              const int shown = columns.trimmed().toInt();
+              const int expected = rk ? m_expected.place.value(rk) : 0;
+              if (rk)
+                  written.insert(rk);
+              if (wrong.isEmpty() && shown != expected)
+                  wrong = QStringLiteral("%1: %2 place %3, reference %4 (record \"%5\")")
+                              .arg(rk ? describe(rk) : QStringLiteral("a swim of no round"),
+                                  QLatin1String(which))
+                              .arg(shown)
+                              .arg(expected)
+                              .arg(record.trimmed());
+          };
+    const QStringList records = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &record : records) {
+        if (record.startsWith(QLatin1String("D0"))) {
+            const QRegularExpressionMatch m = individual.match(record.mid(11, 28));
+            if (!m.hasMatch())
+                continue;
+            const int swimmer = m.captured(1).toInt();
+            const int e = eventOf.value(record.mid(72, 4).trimmed().toInt());
+            if (m_facts.events[e].final) {
+                compareColumn(
+                    m_facts.resultKey(e, 2, swimmer), record.mid(132, 3), record, "prelim");
+                compareColumn(
+                    m_facts.resultKey(e, 3, swimmer), record.mid(135, 3), record, "final");
+            } else {
+                compareColumn(
+                    m_facts.resultKey(e, 1, swimmer), record.mid(135, 3), record, "timed-final");
+            }
+        } else if (record.startsWith(QLatin1String("E0"))) {
+            const QString code = record.mid(12, 6).trimmed();
+            const int e = eventOf.value(record.mid(26, 4).trimmed().toInt());
+            QString club;
+            for (const QString &c : m_clubCodes)
+                if (code.endsWith(c))
+                    club = c;
+            const int team = m_relayTeams.value(
+                { club + QStringLiteral(" SC ") + record.mid(11, 1), m_facts.events[e].sex });
+            if (m_facts.events[e].final) {
+                compareColumn(m_facts.resultKey(e, 2, team), record.mid(89, 3), record, "prelim");
+                compareColumn(m_facts.resultKey(e, 3, team), record.mid(92, 3), record, "final");
+            } else {
+                compareColumn(
+                    m_facts.resultKey(e, 1, team), record.mid(92, 3), record, "timed-final");
+            }
+        }
+    }
+    // Every placed swim of a swimming event is in the file with its place.
+    if (wrong.isEmpty()) {
+        for (const PR::Swim &s : m_facts.swims) {
+            if (s.raceType <= 3 && !m_facts.events[s.eventKey].diving()
+                && m_expected.place.value(s.resultKey) > 0 && !written.contains(s.resultKey)) {
+                wrong = QStringLiteral("%1, place %2, is not in the file")
+                            .arg(describe(s.resultKey))
+                            .arg(m_expected.place.value(s.resultKey));
+                break;
+            }
+        }
+    }
+    note(QStringLiteral("results file"), wrong);
+
+    auto fresh = MeetFixture::createMeet(m_dir.filePath(QStringLiteral("fresh.sqlite")));
+    fresh->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    MeetDump::copyEvents(*m_db, *fresh);
+    SDIFile reader;
+    reader.setDB(*fresh);
+    reader.importResults(path, false);
+    auto q = fresh->prepareFresh(QStringLiteral(
+        "SELECT Swimmer.Frname, Swimmer.Lname, IFNULL(Swimmer.RelayTeam, 0), Teams.TeamCode, "
+        "Events.EventNumber, Events.Sex, Results.raceType, IFNULL(Results.Place, 0) FROM Results "
+        "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+        "Entry.SwimmerKey JOIN Events ON Events.EventKey = Entry.EventKey LEFT JOIN Teams ON "
+        "Teams.TeamKey = Swimmer.TeamKey ORDER BY Events.EventKey, Results.raceType, "
+        "Results.Place"));
+    static const QRegularExpression key(QStringLiteral("^K(\\d+)$"));
+    while (q->step()) {
+        const int e = eventOf.value(q->textValue(4).trimmed().toInt());
+        int swimmer = 0;
+        if (q->intValue(2) != 0) {
+            swimmer = m_relayTeams.value(
+                { q->textValue(3) + QStringLiteral(" SC ") + q->textValue(1).trimmed(),
+                    q->textValue(5) });
+        } else {
+            const QRegularExpressionMatch m = key.match(q->textValue(1).trimmed());
+            swimmer = m.hasMatch() ? m.captured(1).toInt() : 0;
+        }
+        const int rk = m_facts.resultKey(e, q->intValue(6), swimmer);
+        const int shown = q->intValue(7);
+        if (!rk || shown != m_expected.place.value(rk)) {
+            note(QStringLiteral("results file read into a fresh meet"),
+                QStringLiteral("%1 holds place %2, reference %3")
+                    .arg(rk ? describe(rk)
+                            : QStringLiteral("%1 %2 of no swim")
+                                  .arg(q->textValue(0), q->textValue(1)))
+                    .arg(shown)
+                    .arg(rk ? m_expected.place.value(rk) : 0));
+            break;
+        }
+    }
+}
+
+void ReferenceRun::run()
+{
+    build();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // Each level once, the meets starting at different ones; one pass of two or three levels
+    // places by result times, and one leaves the group names empty.
+    using L = PR::Level;
+    const L orders[3][3] = { { L::Two, L::Three, L::Single }, { L::Three, L::Single, L::Two },
+        { L::Single, L::Two, L::Three } };
+    QList<PR::Type> types;
+    int levels = 0;
+    for (const L level : orders[m_index % 3]) {
+        PR::Type t;
+        t.level = level;
+        if (level != L::Single) {
+            t.byResults = levels == m_index % 2;
+            if (levels != (m_index / 2) % 2)
+                t.names = QStringList { QStringLiteral("Gold"), QStringLiteral("Silver"),
+                    QStringLiteral("Bronze") };
+            else
+                t.names = QStringList { QString(), QString(), QString() };
+            ++levels;
+        }
+        types << t;
+    }
+
+    struct Command
+    {
+        const char *name;
+        void (ReferenceRun::*run)();
+    };
+    const Command commands[] = { { "Save times", &ReferenceRun::saveTimes },
+        { "the results printouts", &ReferenceRun::resultPrintouts },
+        { "Place and score", &ReferenceRun::placeAndScore },
+        { "Rescore entire meet", &ReferenceRun::rescore } };
+    const auto place = [&](const QList<int> &order) {
+        for (const int c : order) {
+            m_step = QStringLiteral("after ") + QLatin1String(commands[c].name);
+            (this->*commands[c].run)();
+            refresh();
+            checkStored();
+        }
+        m_step = QStringLiteral("after every placing command");
+        checkLists();
+    };
+
+    setTypeDirectly(types.at(0));
+    place({ 0, 1, 2, 3 });
+    typeOnSwimmersTab();
+    checkStored();
+    checkLists();
+    const QList<int> orderOfPass[] = { { 3, 2, 0, 1 }, { 1, 0, 3, 2 } };
+    for (int pass = 1; pass < 3; ++pass) {
+        saveAndClose(types.at(pass));
+        m_step = QStringLiteral("after Save and Close in the place-and-score window set it, "
+                                "before any placing");
+        checkStored();
+        checkLists();
+        place(orderOfPass[pass - 1]);
+    }
+    m_step = QStringLiteral("after every placing command");
+    checkResultsFile();
+    // A meet whose swims hold no place (times typed on the Swimmers tab of a meet never
+    // placed, a meet of an older version, a file without places): every list shows the places
+    // of the reference all the same.
+    m_db->exec(QStringLiteral("UPDATE Results SET Place = 0"));
+    refresh();
+    m_step = QStringLiteral("with every stored place cleared");
+    checkLists();
+}
+
+} // namespace
+
+// Over generated championships under way (two or three final heats in most, semifinals,
+// exhibition swims, a time trial, a final heat not swum yet, ties, disqualified and scratched
+// swims, swims without a time, swim-offs, relays and divers), taken through each type of
+// places (single, two and three levels, by seed or result times, with named and unnamed
+// groups), the level changed between commands in the place-and-score window, and results
+// typed on the Swimmers tab into placed rounds: after every placing command each swim's stored
+// place and each entry's points are the reference's (PlacesReference, worked out from the
+// rules of placing, not by the program), and every list, page, label, score and file shows
+// them: every swim of the round once, each with its place (none for a swim that takes none),
+// each group's places under its group's name, each team its total.
+TEST(PlacesEverywhere, EveryCommandAndListAgreesWithTheReferencePlacing)
+{
+    const QString openBefore = SetupData().getDataPath();
+    const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
+    // Final heats: 2, 3, 1, 3 and 2. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds.
+    QList<unsigned> seeds { 19, 5, 42, 29, 13 };
+    const QString chosen = qEnvironmentVariable("POOLWICK_PLACES_SEEDS");
+    if (!chosen.isEmpty()) {
+        seeds.clear();
+        for (const QString &seed : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            seeds << seed.trimmed().toUInt();
+    }
+    for (int i = 0; i < int(seeds.size()); ++i) {
+        ReferenceRun run(seeds[i], i);
+        run.run();
+        for (const QString &failure : run.failures())
+            ADD_FAILURE() << failure.toStdString();
     }
 }

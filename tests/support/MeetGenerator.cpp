@@ -1355,3 +1355,143 @@ void copyEvents(Database &from, Database &to)
 }
 
 } // namespace MeetDump
+
+// ---- Shapes of a championship under way -------------------------------------------------------
+
+namespace MeetShapes {
+
+Added addRoundsUnderWay(Database &db, const MeetGenerator::Meet &meet)
+{
+    Added added;
+    // A draw of its own, so the meets that build made stay as they were.
+    Draw draw(meet.seed * 2654435761u + 97u);
+    Transaction tx(db);
+    auto keys = [&](const QString &sql, const QVariantList &values = {}) {
+        QList<int> out;
+        auto q = db.prepareFresh(sql);
+        q->bindAll(values);
+        while (q->step())
+            out << q->intValue(0);
+        return out;
+    };
+    auto strokeOf = [&](int event) {
+        return db.scalar("SELECT strokeKey FROM Events WHERE EventKey = ?", { event }).toInt();
+    };
+
+    // A time trial: an individual swimming event without finals.
+    QList<int> timed;
+    for (int e : meet.eventKeys)
+        if (!meet.finalsEventKeys.contains(e) && strokeOf(e) <= 5)
+            timed << e;
+    if (!timed.isEmpty()) {
+        added.timeTrialEvent = draw.pick(timed);
+        db.exec("UPDATE Events SET TimeTrial = -1 WHERE EventKey = ?", { added.timeTrialEvent });
+    }
+
+    // Semifinals: the best prelim swims (not disqualified, with a time) of one event, two heats
+    // of the pool's lanes, the faster heat numbered 2; results near the prelim's.
+    QList<int> swimmingFinals;
+    for (int e : meet.finalsEventKeys)
+        if (strokeOf(e) <= 5)
+            swimmingFinals << e;
+    if (!swimmingFinals.isEmpty()) {
+        const int e = draw.pick(swimmingFinals);
+        added.semifinalEvent = e;
+        auto q = db.prepareFresh(
+            "SELECT Results.Entrykey, Results.Result FROM Results JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey WHERE Entry.EventKey = ? AND Results.raceType = 2 AND "
+            "Results.DQ = 0 AND Results.Scratch = 0 AND Results.Result > 0 AND Results.Result < "
+            "10000 ORDER BY Results.Result, Results.ResultKey LIMIT ?");
+        q->bindAll({ e, 2 * meet.lanes });
+        QList<std::pair<int, float>> best;
+        while (q->step())
+            best << std::pair<int, float>(q->intValue(0), float(q->doubleValue(1)));
+        QList<float> times;
+        for (qsizetype i = 0; i < best.size(); ++i) {
+            float time = packTime(
+                std::round(seconds(best.at(i).second) * (0.98 + 0.04 * draw.unit()) * 10) / 10);
+            if (!times.isEmpty() && draw.percent(12))
+                time = draw.pick(times);
+            times << time;
+            db.exec("INSERT INTO Results (Entrykey, Result, PrelimSeed, Backup, CourseKey, Place, "
+                    "Judges, DQ, Scratch, raceType) VALUES (?, ?, ?, ?, 1, 0, 0, ?, 0, 6)",
+                { best.at(i).first, time, best.at(i).second, time, draw.percent(8) ? -1 : 0 });
+            const int rk = int(db.lastInsertRowId());
+            db.exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)",
+                { rk, 2 - int(i % 2), 1 + int(i / 2) });
+        }
+    }
+
+    // The top final heat of one swimming event not swum yet.
+    if (!swimmingFinals.isEmpty() && draw.percent(40)) {
+        const int e = draw.pick(swimmingFinals);
+        const QList<int> top = keys(
+            "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE "
+            "Entry.EventKey = ? AND Results.raceType = 3 AND Seeding.Heat = (SELECT MAX(s.Heat) "
+            "FROM Seeding s JOIN Results r ON r.ResultKey = s.ResultKey JOIN Entry n ON "
+            "n.Entrykey = r.Entrykey WHERE n.EventKey = ? AND r.raceType = 3)",
+            { e, e });
+        if (!top.isEmpty())
+            added.unswumFinalEvent = e;
+        for (int rk : top) {
+            db.exec(
+                "UPDATE Results SET Result = 0, Backup = 0, DQ = 0 WHERE ResultKey = ?", { rk });
+            db.exec("DELETE FROM Splits WHERE ResultKey = ?", { rk });
+        }
+    }
+
+    // A swimmer of a slower final heat beats one of the heat above, as a B final's winner often
+    // does: the best seeded of the slower heat beats the worst seeded of the faster one (the
+    // two nearest in seed, so the two levels' groups most often hold both).
+    for (int e : swimmingFinals) {
+        if (e == added.unswumFinalEvent)
+            continue;
+        for (int heat = 1; heat < meet.finalHeats; ++heat) {
+            if (!draw.percent(80))
+                continue;
+            auto bySeed = [&](int h, const char *order) {
+                return keys(
+                    QStringLiteral(
+                        "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+                        "Results.Entrykey JOIN Seeding ON Seeding.ResultKey = Results.ResultKey "
+                        "WHERE "
+                        "Entry.EventKey = ? AND Results.raceType = 3 AND Seeding.Heat = ? AND "
+                        "Results.DQ = 0 AND Results.Result > 0 AND Results.Result < 10000 AND "
+                        "Entry.SeedTime < 10000 ORDER BY Entry.SeedTime %1, Results.ResultKey")
+                        .arg(QLatin1String(order)),
+                    { e, h });
+            };
+            const QList<int> slower = bySeed(heat, "ASC");
+            const QList<int> faster = bySeed(heat + 1, "DESC");
+            if (slower.isEmpty() || faster.isEmpty())
+                continue;
+            auto resultOf = [&](int rk) {
+                return float(
+                    db.scalar("SELECT Result FROM Results WHERE ResultKey = ?", { rk }).toDouble());
+            };
+            const float time = packTime(seconds(resultOf(faster.first())) - 0.2);
+            if (time >= resultOf(slower.first()))
+                continue;
+            db.exec("UPDATE Results SET Result = ?, Backup = ? WHERE ResultKey = ?",
+                { time, time, slower.first() });
+            db.exec("DELETE FROM Splits WHERE ResultKey = ?", { slower.first() });
+        }
+    }
+
+    // Exhibition swims: entries that swam no later round.
+    const QList<int> firstOnly
+        = keys("SELECT Entry.Entrykey FROM Entry WHERE NOT EXISTS (SELECT 1 FROM Results WHERE "
+               "Results.Entrykey = Entry.Entrykey AND Results.raceType NOT IN (1, 2)) ORDER BY "
+               "Entry.Entrykey");
+    for (int entry : firstOnly) {
+        if (draw.percent(7)) {
+            db.exec("UPDATE Entry SET Unofficial = -1 WHERE Entrykey = ?", { entry });
+            added.exhibitionEntries << entry;
+        }
+    }
+    tx.commit();
+    return added;
+}
+
+} // namespace MeetShapes

@@ -142,3 +142,26 @@ QString tableCounts(Database &db);
 void copyEvents(Database &from, Database &to);
 
 } // namespace MeetDump
+
+// Shapes of a championship under way that the places check needs beyond what build draws, added
+// to a built meet from a draw of their own (the meet build made is unchanged otherwise):
+// - exhibition entries (Entry.Unofficial) among the entries that swam no later round;
+// - one timed-final individual event swum as a time trial;
+// - semifinals of one individual swimming event with finals: its best prelim swimmers in two
+//   heats, with ties and a disqualified swim;
+// - in some meets, the top final heat of one swimming event not swum yet (results 0);
+// - in most swimming finals of two or three heats, a slower heat's winner faster than the last
+//   swimmers of the heat above it.
+namespace MeetShapes {
+
+struct Added
+{
+    QList<int> exhibitionEntries;
+    int timeTrialEvent = 0;
+    int semifinalEvent = 0;
+    int unswumFinalEvent = 0; // its top final heat holds results 0
+};
+
+Added addRoundsUnderWay(Database &db, const MeetGenerator::Meet &meet);
+
+} // namespace MeetShapes

@@ -1,0 +1,142 @@
+// The reference placing of the places check, on the cases its rules are written from, worked
+// by hand: the check is only as good as its reference.
+
+#include "PlacesReference.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+namespace PR = PlacesReference;
+
+struct Swim
+{
+    const char *name;
+    const char *team;
+    int heat;
+    float result;
+    float seed;
+    bool dq = false;
+};
+
+struct Case
+{
+    const char *what;
+    PR::Level level;
+    bool byResults;
+    bool final;
+    float fastCut;
+    float slowCut;
+    int maxInd;
+    std::vector<Swim> swims;
+    const char *expected; // each swim in turn: name, place (0 none), points
+};
+
+} // namespace
+
+TEST(PlacesReference, WorkedCases)
+{
+    const Case cases[] = {
+        { "two levels: in each group a faster final's swimmers ahead of a slower one's (Bea, "
+          "59.00 in the slower final, behind Fay, 59.40 in the faster)",
+            PR::Level::Two, false, true, 0, 60, 0,
+            { { "Ann", "A", 2, 58.0f, 57 }, { "Fay", "B", 2, 59.4f, 58 },
+                { "Cat", "A", 2, 60.5f, 61 }, { "Bea", "B", 1, 59.0f, 59 },
+                { "Dee", "A", 1, 61.0f, 62 } },
+            "Ann 1 20, Fay 2 17, Cat 1 20, Bea 3 16, Dee 2 17" },
+        { "single level: final heats from the top one down, a disqualified finalist without a "
+          "number, the next heat from Lanes + 1",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 2, 30.0f, 30 }, { "B", "A", 2, 30.5f, 30 }, { "C", "B", 2, 31.0f, 30 },
+                { "D", "B", 2, 30.2f, 30, true }, { "E", "A", 1, 29.0f, 30 },
+                { "F", "B", 1, 32.0f, 30 } },
+            "A 1 20, B 2 17, C 3 16, D 0 0, E 5 14, F 6 13" },
+        { "equal times in one final heat tie, in two heats they do not", PR::Level::Single, false,
+            true, 0, 0, 0,
+            { { "A", "A", 2, 30.0f, 30 }, { "B", "B", 2, 30.0f, 30 }, { "C", "A", 2, 31.0f, 30 },
+                { "D", "B", 1, 31.0f, 30 } },
+            "A 1 18.5, B 1 18.5, C 3 16, D 5 14" },
+        { "ties share a place and their points; the next swim counts on", PR::Level::Single, false,
+            false, 0, 0, 0,
+            { { "A", "A", 1, 30.0f, 30 }, { "B", "B", 1, 30.5f, 30 }, { "C", "C", 1, 30.5f, 30 },
+                { "D", "A", 1, 31.0f, 30 } },
+            "A 1 20, B 2 16.5, C 2 16.5, D 4 15" },
+        { "a team over its maximum passes its turn for points, not its place", PR::Level::Single,
+            false, false, 0, 0, 2,
+            { { "A1", "A", 1, 29.0f, 30 }, { "A2", "A", 1, 30.0f, 30 }, { "A3", "A", 1, 31.0f, 30 },
+                { "B1", "B", 1, 32.0f, 30 } },
+            "A1 1 20, A2 2 17, A3 3 0, B1 4 16" },
+        { "the only team of a group has no maximum", PR::Level::Single, false, false, 0, 0, 2,
+            { { "A1", "A", 1, 29.0f, 30 }, { "A2", "A", 1, 30.0f, 30 },
+                { "A3", "A", 1, 31.0f, 30 } },
+            "A1 1 20, A2 2 17, A3 3 16" },
+        { "a swim over its team's maximum that ties a scoring swim shares its points",
+            PR::Level::Single, false, false, 0, 0, 1,
+            { { "A1", "A", 1, 29.0f, 30 }, { "A2", "A", 1, 30.0f, 30 },
+                { "B1", "B", 1, 30.0f, 30 } },
+            "A1 1 20, A2 2 8.5, B1 2 8.5" },
+        { "no place for a disqualified swim, one without a time, \"DQ\" typed, one not swum",
+            PR::Level::Single, false, false, 0, 0, 0,
+            { { "A", "A", 1, 30.0f, 30 }, { "B", "A", 1, 29.0f, 30, true },
+                { "C", "B", 1, 20000, 30 }, { "D", "B", 1, 10000, 30 }, { "E", "B", 1, 0, 30 },
+                { "F", "B", 1, 31.0f, 30 } },
+            "A 1 20, B 0 0, C 0 0, D 0 0, E 0 0, F 2 17" },
+        { "three levels by result times: the groups of the results; a slow swim without a time "
+          "in none",
+            PR::Level::Three, true, false, 30, 32, 0,
+            { { "A", "A", 1, 29.5f, 33 }, { "B", "A", 1, 31.0f, 29 },
+                { "C", "B", 1, 31.5f, 29, true }, { "D", "B", 1, 33.0f, 31 },
+                { "E", "B", 1, 10000, 35 } },
+            "A 1 20, B 1 20, C 0 0, D 1 20, E 0 0" },
+        { "three levels by seed times: the fast cut opens the middle group, the slow cut closes it",
+            PR::Level::Three, false, false, 30, 32, 0,
+            { { "A", "A", 1, 31.0f, 29.9f }, { "B", "A", 1, 30.0f, 30 }, { "C", "B", 1, 29.0f, 32 },
+                { "D", "B", 1, 28.0f, 32.1f } },
+            "A 1 20, B 2 17, C 1 20, D 1 20" },
+        { "an event without the cuts of its level is placed as one group", PR::Level::Two, false,
+            false, 0, 0, 0, { { "A", "A", 1, 31.0f, 29 }, { "B", "B", 1, 30.0f, 40 } },
+            "A 2 17, B 1 20" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PR::Facts facts;
+        facts.lanes = 4;
+        facts.maxInd = c.maxInd;
+        facts.individualPoints = { 20, 17, 16, 15, 14, 13, 12, 11 };
+        PR::Event e;
+        e.key = 1;
+        e.stroke = 1;
+        e.final = c.final;
+        e.fastCut = c.fastCut;
+        e.slowCut = c.slowCut;
+        facts.events.insert(1, e);
+        facts.eventKeys = { 1 };
+        for (int i = 0; i < int(c.swims.size()); ++i) {
+            PR::Swim s;
+            s.resultKey = s.entryKey = s.swimmerKey = i + 1;
+            s.eventKey = 1;
+            s.raceType = c.final ? 3 : 1;
+            s.heat = c.swims[std::size_t(i)].heat;
+            s.lane = 1 + i % 4;
+            s.result = c.swims[std::size_t(i)].result;
+            s.seed = c.swims[std::size_t(i)].seed;
+            s.dq = c.swims[std::size_t(i)].dq;
+            s.team = QLatin1String(c.swims[std::size_t(i)].team);
+            facts.add(s);
+        }
+        PR::Type type;
+        type.level = c.level;
+        type.byResults = c.byResults;
+        const PR::Expected expected = PR::compute(facts, type);
+        QStringList shown;
+        for (int i = 0; i < int(c.swims.size()); ++i)
+            shown << QStringLiteral("%1 %2 %3")
+                         .arg(QLatin1String(c.swims[std::size_t(i)].name))
+                         .arg(expected.place.value(i + 1))
+                         .arg(double(expected.points.value(i + 1)));
+        EXPECT_EQ(shown.join(QStringLiteral(", ")).toStdString(), std::string(c.expected));
+    }
+}
