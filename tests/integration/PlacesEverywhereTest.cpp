@@ -3,6 +3,7 @@
 #include "entries/RESULTS.h"
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/SwimmerTimes.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
@@ -10,6 +11,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
 #include "printouts/ResultsByTeam.h"
@@ -1074,7 +1076,11 @@ void ReferenceRun::setTypeDirectly(const PR::Type &type)
 void ReferenceRun::typeOnSwimmersTab()
 {
     Database *db = m_db.get();
-    SwimmerGrid grid(m_prompter, [db] { return db; });
+    // The tab writes through the open meet's own objects, as the window hands them over.
+    ScriptedForms forms;
+    MeetContext meet(*db, m_prompter, forms);
+    meet.handOver(nullptr);
+    SwimmerGrid grid(m_prompter, [&meet] { return &meet; });
     const auto type = [&](int resultKey, bool final, const QString &text) {
         const PR::Swim &s = m_facts.swims[resultKey];
         grid.fill(db, s.swimmerKey,
