@@ -185,7 +185,10 @@ void OmegaTimer::readSplits()
     m_splits = QList<QList<float>>(Lanes);
     // The race's records before the finish: positive split numbers, back to split 1.
     QList<OmegaRecord> before;
-    if (m_current.isFinish() && m_recordNumber <= recordCount()) {
+    // The file read now must still hold the finish read for the race: one deleted and made anew
+    // meanwhile holds other races' records where it stood.
+    if (m_current.isFinish() && m_recordNumber <= recordCount()
+        && readRecord(m_recordNumber).encode() == m_current.encode()) {
         for (qint64 k = m_recordNumber - 1; k >= 1; --k) {
             const OmegaRecord record = readRecord(k);
             if (record.split <= 0)

@@ -8,7 +8,9 @@
 // The Omega console's driver: it never talks to the console but reads the races the capture
 // (OmegaCapture) has written into "timer.dat". The file is opened for each operation only, so
 // races appended meanwhile are reached by moving forward, a file deleted and written anew is
-// the one the next operation reads, and no handle on it outlives the operation.
+// the one the next operation reads, and no handle on it outlives the operation. The splits of
+// the race held (readSplits) are read from the file at the save: only while the file still
+// holds that race's finish where it was read; otherwise the race has none.
 //
 // Races are shown by record number: a finish record is one whose arrival flag is set, and the
 // current race is the race of the current record (it and the records directly before it with

@@ -480,6 +480,48 @@ TEST_F(OmegaDriverTest, SplitsAndTexts)
     EXPECT_EQ(driver.getTimes(3), 30.0f);
 }
 
+// The splits saved with a race are read from the race file at the save, after its finish was
+// read: they are the intermediates of that race only. The file deleted and made anew in
+// between (the day's races cleared by hand, the capture writing on) holds other races where
+// the race held stood; none of their times pass for its splits.
+TEST_F(OmegaDriverTest, SplitsSavedAreThoseOfTheRaceHeld)
+{
+    const QByteArray race12 = omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.10")
+        + omegaIntermediate('1', 2, "58.00") + omegaIntermediate('1', 3, "1:28.00")
+        + omegaArrival('1', 4, "1:59.00");
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> madeAnew; // empty: the file is left as it is
+        QList<float> lane1;
+    } cases[] = {
+        { "the file as it was", {}, { 28.10f, 58.0f, 128.0f } },
+        { "made anew with another race where it stood",
+            { omegaStart(4, 14, 1) + omegaIntermediate('1', 1, "31.00")
+                + omegaIntermediate('1', 2, "1:02.00") + omegaIntermediate('1', 3, "1:33.00")
+                + omegaArrival('1', 4, "2:04.00") },
+            {} },
+        { "made anew, shorter", { omegaStart(1, 14, 1) + omegaArrival('1', 1, "30.00") }, {} },
+        { "made anew with the same race again", { race12 }, { 28.10f, 58.0f, 128.0f } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(!QFile::exists(raceFile()) || QFile::remove(raceFile()));
+        write({ race12 });
+        OmegaTimer driver(dir.path());
+        ASSERT_TRUE(driver.GetRace(12, 3));
+        ASSERT_EQ(driver.getRaceNumber(), 4);
+        if (!c.madeAnew.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(raceFile()));
+            write(c.madeAnew);
+        }
+        driver.readSplits();
+        EXPECT_EQ(driver.getSplits(1), c.lane1);
+        EXPECT_EQ(driver.getTimes(1), 159.0f);
+        EXPECT_EQ(driver.getEventNumber(), 12);
+    }
+}
+
 // Races the capture appends while the driver is open are reached by moving forward.
 TEST_F(OmegaDriverTest, RacesAppendedMeanwhileAreReached)
 {

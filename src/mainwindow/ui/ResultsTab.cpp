@@ -575,8 +575,7 @@ void ResultsTab::showPreviousHeat()
 void ResultsTab::syncTimingWindow()
 {
     if (m_timing && m_timing->isVisible())
-        m_timing->setEventHeat(
-            m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
+        m_timing->setEventHeat(m_loadedEvent, m_race.currentHeat(), m_race.maxHeats(), roundName());
 }
 
 void ResultsTab::refreshGrid()
@@ -696,25 +695,25 @@ void ResultsTab::saveAndPlace(bool print)
         if (view == RaceResults::Round::Semifinals)
             return;
         Events &events = m_workspace.context()->events;
-        events.setEventKey(m_eventKey);
+        events.setEventKey(m_loadedEvent);
         // The swim-off is scored as the first swims it was swum for.
         const bool score = view == RaceResults::Round::Finals ? events.final()
                                                               : !events.final() && events.Scoring();
-        m_outputs.doScoring(m_eventKey, score);
+        m_outputs.doScoring(m_loadedEvent, score);
         return;
     }
     switch (view) {
     case RaceResults::Round::FirstSwims:
-        m_outputs.printPrelims(m_eventKey, copies.copies, copies.splits, copies.byAge);
+        m_outputs.printPrelims(m_loadedEvent, copies.copies, copies.splits, copies.byAge);
         break;
     case RaceResults::Round::SwimOff:
-        m_outputs.printSwimoff(m_eventKey, copies.copies);
+        m_outputs.printSwimoff(m_loadedEvent, copies.copies);
         break;
     case RaceResults::Round::Finals:
-        m_outputs.printFinals(m_eventKey, copies.copies, copies.splits);
+        m_outputs.printFinals(m_loadedEvent, copies.copies, copies.splits);
         break;
     case RaceResults::Round::Semifinals:
-        m_outputs.printSemis(m_eventKey, copies.copies, copies.splits);
+        m_outputs.printSemis(m_loadedEvent, copies.copies, copies.splits);
         break;
     }
 }
@@ -769,7 +768,7 @@ void ResultsTab::printLabelsForHeat()
     guarded([&] {
         LabelPrint labels;
         labels.setDB(meet->database());
-        labels.printLabelsByHeat(m_eventKey, m_race.currentHeat(), false);
+        labels.printLabelsByHeat(m_loadedEvent, m_race.currentHeat(), false);
     });
 }
 
@@ -781,7 +780,7 @@ void ResultsTab::insertHeat()
         const int heat = m_race.currentHeat();
         m_race.insertHeat(round());
         if (m_timing)
-            m_timing->heatsRenumbered(m_eventKey, heat);
+            m_timing->heatsRenumbered(m_loadedEvent, heat);
         load(heat);
         unlockEventLists();
         syncTimingWindow();
@@ -796,7 +795,7 @@ void ResultsTab::deleteHeat()
         const int heat = m_race.currentHeat();
         m_race.deleteHeat(round());
         if (m_timing)
-            m_timing->heatsRenumbered(m_eventKey, heat);
+            m_timing->heatsRenumbered(m_loadedEvent, heat);
         load(heat);
         unlockEventLists();
         syncTimingWindow();
@@ -811,7 +810,7 @@ void ResultsTab::splitHeat()
         const int heat = m_race.currentHeat();
         const bool split = m_race.splitHeat(heat) > 0;
         if (split && m_timing)
-            m_timing->heatsRenumbered(m_eventKey, heat);
+            m_timing->heatsRenumbered(m_loadedEvent, heat);
         saveEvent();
         m_model->refresh();
         // The heading and the timing window count the heats the split made.
@@ -932,7 +931,6 @@ void ResultsTab::openTimingSystem()
         m_timing->setTimer(std::move(driver));
         m_timing->setTimerPort(QString::number(setup.getTimingPort(1)));
         m_timing->show();
-        m_timing->setEventHeat(
-            m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
+        m_timing->setEventHeat(m_loadedEvent, m_race.currentHeat(), m_race.maxHeats(), roundName());
     });
 }

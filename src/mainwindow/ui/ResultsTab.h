@@ -164,8 +164,11 @@ private:
     MeetWorkspace &m_workspace;
     Prompter &m_prompter;
     Forms &m_forms;
+    // The window's current event, which the Events tab sets too when an event is picked there.
     int &m_eventKey;
-    // The event load() showed last on the open meet; 0 for none.
+    // The event load() showed last on the open meet; 0 for none. The heats held are its: what
+    // the tab does with them (saving, placing, printing, the timing window) names this event,
+    // whatever the Events tab picked since.
     int m_loadedEvent = 0;
     // The heat shown when the first change not saved was made.
     int m_changedHeat = 0;

@@ -829,6 +829,55 @@ TEST_F(ResultsTabTest, TimingSystemWithoutAConsoleOpensNoWindow)
     }
 }
 
+// The Events tab shares the current event with the Results tab: an event picked there while the
+// Results tab holds another one's heats changes nothing of what the Results tab does with them.
+// The timing window is told the event shown, so a race of the other event is never offered to
+// these heats, and Save times places, scores and prints the event it saved. Before, the timing
+// window asked the console for the other event and its race was stored in these heats, and
+// Save times placed and printed the other event while the saved one stayed unplaced.
+TEST_F(ResultsTabTest, TheTabActsOnTheEventItShowsWhateverTheEventsTabPicks)
+{
+    ASSERT_TRUE(SetupData().setTimingSystem(QStringLiteral("IST")));
+    choose(timedFinal);
+    ASSERT_TRUE(type(0, 3, QStringLiteral("1:00.10")));
+    auto pickOnEventsTab = [&](int eventKey) {
+        QListWidget *events = control<QListWidget>("lsEvents");
+        for (int i = 0; i < events->count(); ++i) {
+            if (events->item(i)->data(Qt::UserRole).toInt() == eventKey) {
+                events->setCurrentRow(i);
+                emit events->itemClicked(events->item(i));
+            }
+        }
+    };
+    pickOnEventsTab(withFinals);
+    control<QPushButton>("Timing_System")->click();
+    auto *timing = window->findChild<TimingSystem *>();
+    ASSERT_NE(timing, nullptr);
+    auto boxes = [&] {
+        return timing->findChild<QLineEdit *>(QStringLiteral("txEvent"))->text() + QLatin1Char('/')
+            + timing->findChild<QLineEdit *>(QStringLiteral("txHeat"))->text();
+    };
+    EXPECT_EQ(boxes(), QStringLiteral(" %1/ 1").arg(timedFinal));
+    arrow("down")->click();
+    EXPECT_EQ(boxes(), QStringLiteral(" %1/ 2").arg(timedFinal));
+
+    const struct
+    {
+        bool cancel;
+        const char *call;
+    } saves[] = { { true, "score %1 1" }, { false, "prelims %1 2" } };
+    for (const auto &s : saves) {
+        SCOPED_TRACE(s.call);
+        pickOnEventsTab(withFinals);
+        cancelCopies = s.cancel;
+        calls.clear();
+        control<QPushButton>("SaveTimes")->click();
+        EXPECT_EQ(calls,
+            QStringList({ QStringLiteral("copies"), QString::fromLatin1(s.call).arg(timedFinal) }));
+    }
+    timing->close();
+}
+
 // Times typed and not saved are never lost without a question when the meet goes: on exit
 // (closing the window or the Exit command), on opening another meet and on creating one.
 // Yes saves them as "Save times..." does without printing, No drops them, Cancel goes back.
