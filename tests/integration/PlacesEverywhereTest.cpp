@@ -1473,11 +1473,15 @@ QString ReferenceRun::checkPress(const QStringList &items, int eventKey) const
                     candidates << rk;
             }
             std::sort(candidates.begin(), candidates.end());
-            // Among relays of one club with the same legs: the one of that time and place.
+            // Among relays of one club with the same legs (an exhibition relay and a
+            // disqualified one may both have none named): the one of that time, "DQ" for a
+            // disqualified one, and place.
             const auto sameTime = [&](int rk) {
-                const float t = m_facts.swims[rk].result;
-                return typedTime(inSeconds(t)) == time
-                    || QString::number(inSeconds(t), 'f', 2) == time;
+                const PR::Swim &r = m_facts.swims[rk];
+                if ((time == QLatin1String("DQ")) != (r.dq || r.result == 20000))
+                    return false;
+                return time == QLatin1String("DQ") || typedTime(inSeconds(r.result)) == time
+                    || QString::number(inSeconds(r.result), 'f', 2) == time;
             };
             int chosen = 0;
             for (const int rk : candidates)
