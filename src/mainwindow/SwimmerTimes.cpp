@@ -1,6 +1,7 @@
 #include "mainwindow/SwimmerTimes.h"
 
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "platform/db/Database.h"
 #include "scoring/Scoring.h"
 
@@ -90,7 +91,7 @@ void writeResult(Database &db, int resultKey, float result)
 Placed placed(Database &db, int eventKey)
 {
     Statement &q = db.prepare(QStringLiteral(
-        "SELECT Events.Final, Events.Scoring, "
+        "SELECT Events.Final, "
         "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
         "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
         "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
@@ -101,10 +102,9 @@ Placed placed(Database &db, int eventKey)
     Placed out;
     if (q.step()) {
         const bool finals = q.intValue(0) != 0;
-        const bool points = q.intValue(4) != 0;
-        out.firstSwims = q.intValue(2) != 0 || (!finals && points);
-        out.finals = finals && (q.intValue(3) != 0 || points);
-        out.firstSwimsScore = !finals && q.intValue(1) != 0;
+        const bool points = q.intValue(3) != 0;
+        out.firstSwims = q.intValue(1) != 0 || (!finals && points);
+        out.finals = finals && (q.intValue(2) != 0 || points);
     }
     q.reset();
     return out;
@@ -113,9 +113,9 @@ Placed placed(Database &db, int eventKey)
 void placeAgain(Scoring &scoring, int eventKey, const Placed &placed)
 {
     if (placed.firstSwims)
-        scoring.doScoring(eventKey, placed.firstSwimsScore);
+        scoring.placeRound(eventKey, racetype::TimedFinal);
     if (placed.finals)
-        scoring.doScoring(eventKey, true);
+        scoring.placeRound(eventKey, racetype::Final);
 }
 
 } // namespace SwimmerTimes

@@ -50,19 +50,18 @@ struct Placed
 {
     bool firstSwims = false;
     bool finals = false;
-    // How Save times places the first swims: with points for a timed final that counts for
-    // the team scores.
-    bool firstSwimsScore = false;
     bool any() const { return firstSwims || finals; }
 };
 Placed placed(Database &db, int eventKey);
 
-// Places each round of `placed` again at the meet's type of places, through the placing that
-// Save times runs (Scoring::doScoring), so that a seed, result or final time written into a
-// placed event leaves its stored places and points as the placing gives them for the times
-// as they are now (a time typed for a swim without one, "DQ" typed for a placed swim). Runs in
-// the caller's transaction, which should hold the write; the caller tells of a score plan
-// without points (Scoring::tellOfPlanWithoutPoints) before it opens it.
+// Places each round of `placed` again at the meet's type of places, through the one placing of
+// a round (Scoring::placeRound) that Rescore entire meet, the results printouts and every list
+// go by, so that a seed, result or final time written into a placed event leaves its stored
+// places and points as that placing gives them for the times as they are now (a time typed
+// for a swim without one, "DQ" typed for a placed swim), at every level: at two flights, too,
+// where Save times places nothing, the round holds the places the lists show. Runs in the
+// caller's transaction, which should hold the write; the caller tells of a score plan without
+// points (Scoring::tellOfPlanWithoutPoints) before it opens it.
 void placeAgain(Scoring &scoring, int eventKey, const Placed &placed);
 
 } // namespace SwimmerTimes

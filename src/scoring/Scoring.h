@@ -145,11 +145,12 @@ public:
     void tellOfPlanWithoutPoints(int eventKey);
 
     // Places and scores the event at the meet's type of places (meetPlaceType: [Scoring] Level
-    // "Single", "TwoLevel", "ThreeLevel", exact case, any other value changes nothing; and the
-    // basis of the two and three levels). The entries' Points are written in one transaction:
-    // a failure leaves every entry as it was. With doScore an event with finals is placed by
-    // its finals, without by its prelims (which earn no points); a timed final without doScore
-    // earns no points at the single level.
+    // "Single", "TwoLevel", "ThreeLevel", exact case; any other value, two flights too, changes
+    // no points and stores the round's places as placeRound does; and the basis of the two and
+    // three levels). The entries' Points are written in one transaction: a failure leaves every
+    // entry as it was. With doScore an event with finals is placed by its finals, without by
+    // its prelims (which earn no points); a timed final without doScore earns no points at the
+    // single level.
     void doScoring(int eventKey, bool doScore);
     // "Rescore entire meet": every round of every event given (placeRound: the first swims,
     // the finals of an event with finals, a swim-off), in that order, in one transaction, each
@@ -334,8 +335,9 @@ private:
     int highestSeededFinalHeat(const PlaceGroup &rows) const;
     // Whether placing the current event's first swims at the level awards points.
     bool firstSwimsScore(const QString &level) const;
-    // Places the current event's first swims at the level as their results printout does;
-    // returns the number of groups left open (0 for a level that places nothing).
+    // Places the current event's first swims at the level as their results printout does (at
+    // a level that places nothing, as placeRound stores them, for the lists); returns the
+    // number of groups to print (0 for a level that places nothing).
     int placeFirstSwims(const QString &level);
     // The event's swim-off swims in place order, numbered by their own results.
     PlaceGroup placeSwimOff(StoredValues &stored);

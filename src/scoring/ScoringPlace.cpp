@@ -754,8 +754,13 @@ void Scoring::doScoring(int eventKey, bool doScore)
     // doScore tells the prelims of an event with finals (placed without points) from its
     // finals at every level.
     const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
-    if (groups > 0)
+    if (groups > 0) {
         placeAtLevel(groups, doScore, type.basis);
+    } else {
+        // A level that places nothing (two flights) changes no points, but the round's stored
+        // places follow the results saved, as placeRound stores them and every list shows them.
+        placeCurrentRound(doScore && m_event.final ? racetype::Final : racetype::TimedFinal);
+    }
 }
 
 void Scoring::placeCurrentRound(int raceType)

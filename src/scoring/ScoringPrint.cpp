@@ -188,11 +188,11 @@ bool Scoring::firstSwimsScore(const QString &level) const
 
 int Scoring::placeFirstSwims(const QString &level)
 {
-    const int groups = levelGroupCount(level, m_event.fastCut, m_event.slowCut);
-    // The round's one placing, where the level places anything.
-    if (groups > 0)
-        placeCurrentRound(racetype::TimedFinal);
-    return groups;
+    // The round's one placing. A level that places nothing (two flights) prints no places and
+    // changes no points, but stores the places every list shows, so none is left from results
+    // since corrected.
+    placeCurrentRound(racetype::TimedFinal);
+    return levelGroupCount(level, m_event.fastCut, m_event.slowCut);
 }
 
 void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byAge)

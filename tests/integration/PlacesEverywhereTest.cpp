@@ -772,7 +772,12 @@ private:
     ScriptedPrompter m_prompter;
     clsPrinters m_windowPrinter;
     std::unique_ptr<ScoreWholemeet> m_meetWindow;
-    QHash<QPair<QString, QString>, int> m_relayTeams; // ("SEA SC A", sex) -> swimmer key
+    // A relay team is named by its club and letter ("SEA SC A"); the desk may enter a girls',
+    // boys' or mixed team of one name in a relay of another sex, so the name alone can stand
+    // for several teams of a meet, and only the event tells which one swam.
+    QMultiHash<QString, int> m_relayTeams; // "SEA SC A" -> swimmer keys
+    QHash<int, QString> m_relayTeamName; // swimmer key -> "SEA SC A"
+    int relayTeam(const QString &name, int eventKey) const;
     QHash<QString, QString> m_clubOfShort; // "SEA SC" -> "SEA"
     QHash<int, QString> m_clubCodes; // club key -> code
     QHash<int, QList<int>> m_legs; // result key -> legs' swimmer keys
@@ -827,7 +832,7 @@ QString ReferenceRun::describe(int resultKey) const
     const PR::Event &e = m_facts.events[s.eventKey];
     QString who = QStringLiteral("Sw K%1").arg(s.swimmerKey);
     if (s.relayTeam)
-        who = m_relayTeams.key(s.swimmerKey).first;
+        who = m_relayTeamName.value(s.swimmerKey);
     QString text = QStringLiteral("%1 %2 %3 (").arg(eventText(e.key), roundName(s.raceType), who);
     if (s.heat > 0)
         text += QStringLiteral("heat %1 lane %2, ").arg(s.heat).arg(s.lane);
@@ -923,7 +928,8 @@ void ReferenceRun::build()
         "Teams.TeamCode, Teams.TeamShort FROM Swimmer JOIN Teams ON Teams.TeamKey = "
         "Swimmer.TeamKey WHERE Swimmer.RelayTeam <> 0"));
     while (q->step()) {
-        m_relayTeams.insert({ q->textValue(1), q->textValue(2) }, q->intValue(0));
+        m_relayTeams.insert(q->textValue(1), q->intValue(0));
+        m_relayTeamName.insert(q->intValue(0), q->textValue(1));
         m_clubOfShort.insert(q->textValue(4), q->textValue(3));
     }
     auto clubs = m_db->prepareFresh(QStringLiteral("SELECT TeamKey, TeamCode FROM Teams"));
@@ -1251,7 +1257,19 @@ int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *
         *at = m.capturedStart();
     if (!e.relay())
         return m.captured(1).toInt();
-    return m_relayTeams.value({ m.captured(1) + QLatin1Char(' ') + m.captured(2), e.sex });
+    return relayTeam(m.captured(1) + QLatin1Char(' ') + m.captured(2), e.key);
+}
+
+// The relay team of that name with a swim in the event, 0 for none. One club enters one team
+// of a letter in a relay, whatever the team's sex.
+int ReferenceRun::relayTeam(const QString &name, int eventKey) const
+{
+    for (const int team : m_relayTeams.values(name)) {
+        for (const int raceType : { 1, 2, 3 })
+            if (m_facts.resultKey(eventKey, raceType, team))
+                return team;
+    }
+    return 0;
 }
 
 // The swims a list's lines show: a line naming a swim shows the place it begins with ("Tie"
@@ -1455,11 +1473,15 @@ QString ReferenceRun::checkPress(const QStringList &items, int eventKey) const
                     candidates << rk;
             }
             std::sort(candidates.begin(), candidates.end());
-            // Among relays of one club with the same legs: the one of that time and place.
+            // Among relays of one club with the same legs (an exhibition relay and a
+            // disqualified one may both have none named): the one of that time, "DQ" for a
+            // disqualified one, and place.
             const auto sameTime = [&](int rk) {
-                const float t = m_facts.swims[rk].result;
-                return typedTime(inSeconds(t)) == time
-                    || QString::number(inSeconds(t), 'f', 2) == time;
+                const PR::Swim &r = m_facts.swims[rk];
+                if ((time == QLatin1String("DQ")) != (r.dq || r.result == 20000))
+                    return false;
+                return time == QLatin1String("DQ") || typedTime(inSeconds(r.result)) == time
+                    || QString::number(inSeconds(r.result), 'f', 2) == time;
             };
             int chosen = 0;
             for (const int rk : candidates)
@@ -1544,8 +1566,9 @@ QString ReferenceRun::checkPress(const QStringList &items, int eventKey) const
 }
 
 // Results by team: a line for each swimmer's individual swimming event with a first swim with
-// a time, showing the place of the final where she swam one, else of the first swim; at the
-// two and three levels the line names the group of that place.
+// a time or disqualified (by its flag, or by "DQ" typed as its time: it shows "DQ" and no
+// number, as in every other list), showing the place of the final where she swam one, else of
+// the first swim; at the two and three levels the line names the group of that place.
 QString ReferenceRun::checkResultsByTeam(const QStringList &lines) const
 {
     static const QRegularExpression eventLine(QStringLiteral("^([^|.]+)\\. "));
@@ -1557,7 +1580,8 @@ QString ReferenceRun::checkResultsByTeam(const QStringList &lines) const
     QSet<QPair<int, int>> required;
     for (const PR::Swim &s : m_facts.swims) {
         const PR::Event &e = m_facts.events[s.eventKey];
-        if (e.stroke <= 5 && (s.raceType == 1 || s.raceType == 2) && !s.scratch && s.result < 10000)
+        if (e.stroke <= 5 && (s.raceType == 1 || s.raceType == 2) && !s.scratch
+            && (s.result < 10000 || s.dq || s.result == 20000))
             required.insert({ s.swimmerKey, s.eventKey });
     }
     QSet<QPair<int, int>> seen;
@@ -1580,7 +1604,9 @@ QString ReferenceRun::checkResultsByTeam(const QStringList &lines) const
             return QStringLiteral("lists Sw K%1 in %2 twice").arg(swimmer).arg(eventText(eventKey));
         seen.insert(key);
         const PR::Event &e = m_facts.events[eventKey];
-        int counted = m_facts.resultKey(eventKey, e.final ? 2 : 1, swimmer);
+        const PR::Swim &firstSwim
+            = m_facts.swims[m_facts.resultKey(eventKey, e.final ? 2 : 1, swimmer)];
+        int counted = firstSwim.resultKey;
         const int final = e.final ? m_facts.resultKey(eventKey, 3, swimmer) : 0;
         if (final) {
             const PR::Swim &f = m_facts.swims[final];
@@ -1589,6 +1615,9 @@ QString ReferenceRun::checkResultsByTeam(const QStringList &lines) const
                 counted = final;
         }
         const QStringList texts = line.split(QLatin1Char('|'));
+        if ((texts.value(1) == QLatin1String("DQ")) != (firstSwim.dq || firstSwim.result == 20000))
+            return QStringLiteral("%1 shows \"%2\" as its result (line \"%3\")")
+                .arg(describe(firstSwim.resultKey), texts.value(1), line);
         int place = 0;
         QString after;
         for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -1933,8 +1962,7 @@ void ReferenceRun::checkResultsFile()
             for (const QString &c : m_clubCodes)
                 if (code.endsWith(c))
                     club = c;
-            const int team = m_relayTeams.value(
-                { club + QStringLiteral(" SC ") + record.mid(11, 1), m_facts.events[e].sex });
+            const int team = relayTeam(club + QStringLiteral(" SC ") + record.mid(11, 1), e);
             if (m_facts.events[e].final) {
                 compareColumn(m_facts.resultKey(e, 2, team), record.mid(89, 3), record, "prelim");
                 compareColumn(m_facts.resultKey(e, 3, team), record.mid(92, 3), record, "final");
@@ -1966,7 +1994,7 @@ void ReferenceRun::checkResultsFile()
     reader.importResults(path, false);
     auto q = fresh->prepareFresh(QStringLiteral(
         "SELECT Swimmer.Frname, Swimmer.Lname, IFNULL(Swimmer.RelayTeam, 0), Teams.TeamCode, "
-        "Events.EventNumber, Events.Sex, Results.raceType, IFNULL(Results.Place, 0) FROM Results "
+        "Events.EventNumber, Results.raceType, IFNULL(Results.Place, 0) FROM Results "
         "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
         "Entry.SwimmerKey JOIN Events ON Events.EventKey = Entry.EventKey LEFT JOIN Teams ON "
         "Teams.TeamKey = Swimmer.TeamKey ORDER BY Events.EventKey, Results.raceType, "
@@ -1976,15 +2004,14 @@ void ReferenceRun::checkResultsFile()
         const int e = eventOf.value(q->textValue(4).trimmed().toInt());
         int swimmer = 0;
         if (q->intValue(2) != 0) {
-            swimmer = m_relayTeams.value(
-                { q->textValue(3) + QStringLiteral(" SC ") + q->textValue(1).trimmed(),
-                    q->textValue(5) });
+            swimmer = relayTeam(
+                q->textValue(3) + QStringLiteral(" SC ") + q->textValue(1).trimmed(), e);
         } else {
             const QRegularExpressionMatch m = key.match(q->textValue(1).trimmed());
             swimmer = m.hasMatch() ? m.captured(1).toInt() : 0;
         }
-        const int rk = m_facts.resultKey(e, q->intValue(6), swimmer);
-        const int shown = q->intValue(7);
+        const int rk = m_facts.resultKey(e, q->intValue(5), swimmer);
+        const int shown = q->intValue(6);
         if (!rk || shown != m_expected.place.value(rk)) {
             note(QStringLiteral("results file read into a fresh meet"),
                 QStringLiteral("%1 holds place %2, reference %3")

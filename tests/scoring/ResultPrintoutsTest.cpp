@@ -183,6 +183,45 @@ TEST_F(ResultPrintoutsTest, TwoFlightsPrintsHeadingsOfEachCopyInOneJob)
     EXPECT_EQ(paper->allPages().size(), 1u);
 }
 
+// Two flights place nothing of their own, yet a round holds the places of the single level
+// once any command placed it (Rescore entire meet, Save and Close, a placing at another
+// level), and every list prints them: Save times, with its printout or without, leaves them
+// following the results saved, and changes no points.
+TEST_F(ResultPrintoutsTest, TwoFlightsKeepTheStoredPlacesOfTheResultsSaved)
+{
+    const struct
+    {
+        const char *name;
+        bool finals;
+        std::function<void(Scoring &, int ev)> saveTimes;
+    } cases[] = {
+        { "Save times, printing cancelled", false,
+            [](Scoring &s, int ev) { s.doScoring(ev, true); } },
+        { "Save times and the results printout", false,
+            [](Scoring &s, int ev) { s.printPrelimResults(ev, 1, false, false); } },
+        { "Save times of the finals, printing cancelled", true,
+            [](Scoring &s, int ev) { s.doScoring(ev, true); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupData().putScoreLevel(QStringLiteral("Single"));
+        const int ev = addEvent(1, c.finals);
+        const int raceType = c.finals ? 3 : 1;
+        const int a = swim(ev, { "A", 60, false, raceType });
+        const int b = swim(ev, { "B", 61, false, raceType });
+        scoring.doScoring(ev, true);
+        ASSERT_EQ(place(firstSwim(b)), 2);
+        SetupData().putScoreLevel(QStringLiteral("TwoFlights"));
+        // B's time corrected to the faster one, saved again.
+        db->exec(
+            QStringLiteral("UPDATE Results SET Result = 59 WHERE ResultKey = ?"), { firstSwim(b) });
+        c.saveTimes(scoring, ev);
+        EXPECT_EQ(place(firstSwim(b)), 1);
+        EXPECT_EQ(place(firstSwim(a)), 2);
+        EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 20, 17 }));
+    }
+}
+
 TEST_F(ResultPrintoutsTest, ByAgeListsGirlsThenBoysAndChangesNothing)
 {
     QString folder = SetupData().getDataRootPath();

@@ -417,6 +417,17 @@ TEST_F(SwimmersTabPlacing, AWriteIntoAPlacedRoundPlacesItAgain)
             },
             "Bell", &timed, SeedColumn, "31.00", 1,
             { "Ann 1 20", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }, 0, {} },
+        // Two flights place nothing of their own: a round holds the single level's places, as
+        // Rescore entire meet stores them and every list shows them, and its points stay.
+        { "two flights: a faster time moves the stored places, the points stay",
+            [&] {
+                SetupData().putScoreLevel(QStringLiteral("TwoFlights"));
+                meet()->scoring.rescoreEvents({ timed });
+                EXPECT_EQ(text(stored(timed, 1)),
+                    text({ "Ann 1 20", "Bea 2 20", "Cat 3 17", "Dee 4 16", "Eve 0 0" }));
+            },
+            "Dunn", &timed, ResultColumn, "28.00", 1,
+            { "Ann 2 20", "Bea 3 20", "Cat 4 17", "Dee 1 16", "Eve 0 0" }, 0, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
