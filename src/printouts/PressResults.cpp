@@ -76,7 +76,9 @@ void addEntry(
         const QStringList legs = forFile ? results.relayNames().getRelayNameAges(resultKey)
                                          : results.relayNames().getShortRelayNames(resultKey);
         text += forFile ? QStringLiteral(" (") : QStringLiteral(" [");
-        for (qsizetype i = 0; i < legs.size(); ++i)
+        // The four legs who swam; an alternate (a fifth leg) swam nothing and would run on
+        // into the fourth leg's name.
+        for (qsizetype i = 0; i < qMin<qsizetype>(legs.size(), 4); ++i)
             text += legs.at(i) + (i < 3 ? QStringLiteral(", ") : QString());
         text += forFile ? QStringLiteral("); ") : QStringLiteral("]; ");
         out.counts << 2;

@@ -222,7 +222,9 @@ TEST_F(PressResults, RelaysAndFinals)
         { swimmer(QStringLiteral("Ann"), QStringLiteral("L"), 12),
             swimmer(QStringLiteral("Bea"), QStringLiteral("M"), 11),
             swimmer(QStringLiteral("Cai"), QStringLiteral("N"), 10),
-            swimmer(QStringLiteral("Dot"), QStringLiteral("O"), 13) });
+            swimmer(QStringLiteral("Dot"), QStringLiteral("O"), 13),
+            // An alternate, who swam no leg.
+            swimmer(QStringLiteral("Eve"), QStringLiteral("P"), 12) });
     const int finals = addEvent(1, true);
     const int p = enter(swimmer(QStringLiteral("Fin"), QStringLiteral("Dq")), finals, 0, 1, 1, 30);
     setDq(addSwim(entryOf(p), 3, 29, 2, 4));
