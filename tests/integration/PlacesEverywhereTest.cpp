@@ -898,6 +898,10 @@ void ReferenceRun::build()
                                   "Results.Result = Events.%1)")
                        .arg(QLatin1String(cut)));
     }
+    // The girls' individual timed final does not count for the team scores: placed as one
+    // group it earns no points.
+    m_db->exec(QStringLiteral("UPDATE Events SET Scoring = 0 WHERE EventKey = ?"),
+        { m_generated.eventKeys.value(1) });
     // One session of every event, for the place-and-score window.
     m_db->exec(QStringLiteral("INSERT INTO Sessions (SessionName, RaceTypeKey) VALUES ('All', 1)"));
     const int session = int(m_db->lastInsertRowId());
