@@ -37,7 +37,15 @@ std::vector<Scoring::PlaceGroup> EventPlacing::place(
 
 std::vector<Scoring::PlaceGroup> EventPlacing::placeSingle(int eventKey)
 {
-    return place(eventKey, [this] { m_scoring->placeSingleLevel(true); });
+    return place(eventKey, [this, eventKey] {
+        // As every other placing of the single level: the finals of an event with finals
+        // score, a timed final only when it counts for the team scores.
+        const bool score = m_db->scalar(QStringLiteral("SELECT Final <> 0 OR Scoring <> 0 "
+                                                       "FROM Events WHERE EventKey = ?"),
+                                   { eventKey })
+                               .toBool();
+        m_scoring->placeSingleLevel(score);
+    });
 }
 
 std::vector<Scoring::PlaceGroup> EventPlacing::placeTwoLevel(int eventKey, Basis basis)

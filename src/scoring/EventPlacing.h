@@ -12,7 +12,9 @@
 class Database;
 
 // Places and scores one event on demand at a type of places chosen by the user (the
-// place-and-score window), whatever the meet's stored level, always awarding points.
+// place-and-score window), whatever the meet's stored level: its finals where it has them, else
+// its first swims. They earn points, but a timed final that does not count for the team scores
+// earns none as one group.
 //
 // The placing is Scoring's, at the single level or at the two and three levels (with their
 // fallback to one group where the cuts are missing), so that the window stores the places and

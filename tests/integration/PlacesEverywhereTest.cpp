@@ -780,7 +780,7 @@ private:
     int relayTeam(const QString &name, int eventKey) const;
     QHash<QString, QString> m_clubOfShort; // "SEA SC" -> "SEA"
     QHash<int, QString> m_clubCodes; // club key -> code
-    QHash<int, QList<int>> m_legs; // result key -> legs' swimmer keys
+    QHash<int, QList<int>> m_legs; // result key -> legs' swimmer keys, in leg order
     PR::Type m_type;
     PR::Facts m_facts;
     PR::Expected m_expected;
@@ -854,7 +854,8 @@ void ReferenceRun::refresh()
     m_expected = PR::compute(m_facts, m_type);
     m_legs.clear();
     auto q = m_db->prepareFresh(QStringLiteral(
-        "SELECT ResultKey, swimmerKey FROM RelayNames ORDER BY ResultKey, \"Order\""));
+        "SELECT ResultKey, swimmerKey FROM RelayNames ORDER BY ResultKey, \"Order\", "
+        "relayNameKey"));
     while (q->step())
         m_legs[q->intValue(0)] << q->intValue(1);
 }
@@ -897,6 +898,10 @@ void ReferenceRun::build()
                                   "Results.Result = Events.%1)")
                        .arg(QLatin1String(cut)));
     }
+    // The girls' individual timed final does not count for the team scores: placed as one
+    // group it earns no points.
+    m_db->exec(QStringLiteral("UPDATE Events SET Scoring = 0 WHERE EventKey = ?"),
+        { m_generated.eventKeys.value(1) });
     // One session of every event, for the place-and-score window.
     m_db->exec(QStringLiteral("INSERT INTO Sessions (SessionName, RaceTypeKey) VALUES ('All', 1)"));
     const int session = int(m_db->lastInsertRowId());
@@ -1467,7 +1472,8 @@ QString ReferenceRun::checkPress(const QStringList &items, int eventKey) const
             QList<int> candidates;
             for (const int rk : rows) {
                 const PR::Swim &r = m_facts.swims[rk];
-                QList<int> own = m_legs.value(rk);
+                // The four legs who swam: an alternate named after them is not listed.
+                QList<int> own = m_legs.value(rk).mid(0, 4);
                 std::sort(own.begin(), own.end());
                 if (r.team == club && own == legs && !used.contains(rk))
                     candidates << rk;

@@ -323,7 +323,8 @@ Expected compute(const Facts &facts, const Type &type)
         const auto byResult = [&](const Swim &a, const Swim &b) { return ahead(a, b, e.diving()); };
 
         // The first swims: in the groups of the level, each placed by result; a timed final's
-        // groups score, the prelims of an event with finals do not.
+        // groups score (as one group only when it counts for the team scores), the prelims of an
+        // event with finals do not.
         {
             const int raceType = e.final ? 2 : 1;
             Round r { e.key, raceType, count > 1 ? names.mid(0, count) : QStringList(), {} };
@@ -338,7 +339,7 @@ Expected compute(const Facts &facts, const Type &type)
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 const QList<const Swim *> order = inPlaceOrder(groups[g], byResult);
                 number(order, 1, sameResult, out.place);
-                if (!e.final)
+                if (!e.final && (count > 1 || e.scoring))
                     scoreGroup(order, list, teamMax, sameResult, swimPoints);
                 QList<int> keys;
                 for (const Swim *s : order) {

@@ -35,7 +35,8 @@ class Database;
 //   place, a team over its maximum ([Scoring] MaxInd or MaxRelay, 0 for none) passing its turn
 //   unless it is the only team of the group; swims that tie share the sum of their items. The
 //   final heats of a swimming event at the single level take the items of their places and no
-//   team maximum. Prelims, swim-offs and semifinals earn none; an entry holds the points of its
+//   team maximum. A timed final that does not count for the team scores earns none when placed
+//   as one group. Prelims, swim-offs and semifinals earn none; an entry holds the points of its
 //   timed final or final, 0 where it has none placed.
 // - Team totals add the points of official entries of attached swimmers in scoring events that
 //   are no time trials, once per entry with a timed final or final swum; a swimmer's total adds

@@ -33,6 +33,7 @@ struct Case
     int maxInd;
     std::vector<Swim> swims;
     const char *expected; // each swim in turn: name, place (0 none), points
+    bool counts = true; // whether the event counts for the team scores
 };
 
 } // namespace
@@ -99,6 +100,11 @@ TEST(PlacesReference, WorkedCases)
         { "an event without the cuts of its level is placed as one group", PR::Level::Two, false,
             false, 0, 0, 0, { { "A", "A", 1, 31.0f, 29 }, { "B", "B", 1, 30.0f, 40 } },
             "A 2 17, B 1 20" },
+        { "a timed final that does not count for the team scores earns nothing as one group",
+            PR::Level::Single, false, false, 0, 0, 0,
+            { { "A", "A", 1, 31.0f, 29 }, { "B", "B", 1, 30.0f, 40 } }, "A 2 0, B 1 0", false },
+        { "its groups at two levels score all the same", PR::Level::Two, false, false, 0, 35, 0,
+            { { "A", "A", 1, 31.0f, 29 }, { "B", "B", 1, 30.0f, 40 } }, "A 1 20, B 1 20", false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,6 +116,7 @@ TEST(PlacesReference, WorkedCases)
         e.key = 1;
         e.stroke = 1;
         e.final = c.final;
+        e.scoring = c.counts;
         e.fastCut = c.fastCut;
         e.slowCut = c.slowCut;
         facts.events.insert(1, e);

@@ -362,6 +362,7 @@ TEST_F(PlacingTest, TheWindowPlacesTheLevelsAsSaveTimesDoes)
         float fastCut;
         float slowCut;
         std::function<void(int eventKey)> placeInWindow;
+        bool counts = true; // whether the event counts for the team scores
     } cases[] = {
         { "TwoLevel", 0, 110,
             [&](int ev) { window.placeTwoLevel(ev, EventPlacing::Basis::Seed); } },
@@ -369,11 +370,17 @@ TEST_F(PlacingTest, TheWindowPlacesTheLevelsAsSaveTimesDoes)
             [&](int ev) { window.placeThreeLevel(ev, EventPlacing::Basis::Seed); } },
         { "ThreeLevel", 0, 120,
             [&](int ev) { window.placeThreeLevel(ev, EventPlacing::Basis::Seed); } },
+        // A timed final that does not count for the team scores earns nothing as one group,
+        // and its groups score at two levels, whichever command places it.
+        { "Single", 0, 0, [&](int ev) { window.placeSingle(ev); }, false },
+        { "TwoLevel", 0, 110, [&](int ev) { window.placeTwoLevel(ev, EventPlacing::Basis::Seed); },
+            false },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.level) + " " + std::to_string(c.fastCut));
+        SCOPED_TRACE(std::string(c.level) + " " + std::to_string(c.fastCut)
+            + (c.counts ? "" : ", not counting"));
         SetupData().putScoreLevel(QLatin1String(c.level));
-        const int ev = addEvent(1, false, c.fastCut, c.slowCut);
+        const int ev = addEvent(1, false, c.fastCut, c.slowCut, c.counts);
         std::vector<int> entries;
         for (const auto &[seed, time] : { std::pair { 99.99f, 75.0f }, { 100.0f, 70.0f },
                  { 110.0f, 71.0f }, { 120.0f, 72.0f }, { 130.0f, 73.0f } })
@@ -387,7 +394,8 @@ TEST_F(PlacingTest, TheWindowPlacesTheLevelsAsSaveTimesDoes)
                               .toInt()));
             return out;
         };
-        scoring.doScoring(ev, true);
+        // As Save times places a timed final: scored when it counts.
+        scoring.doScoring(ev, c.counts);
         const std::vector<float> bySaveTimes = stored();
         db->exec(QStringLiteral("UPDATE Results SET Place = 99"));
         db->exec(QStringLiteral("UPDATE Entry SET Points = 99"));

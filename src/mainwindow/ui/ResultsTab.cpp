@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
+#include "foundation/racetype.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/ResultGrid.h"
@@ -269,6 +270,7 @@ ResultsTab::Outputs ResultsTab::defaultOutputs()
     };
     auto scoring = [this]() -> Scoring & { return m_workspace.context()->scoring; };
     outputs.doScoring = [scoring](int key, bool score) { scoring().doScoring(key, score); };
+    outputs.placeRound = [scoring](int key, int raceType) { scoring().placeRound(key, raceType); };
     outputs.printPrelims = [scoring](int key, int copies, bool splits, bool byAge) {
         scoring().printPrelimResults(key, copies, splits, byAge);
     };
@@ -700,6 +702,9 @@ void ResultsTab::saveAndPlace(bool print)
         const bool score = view == RaceResults::Round::Finals ? events.final()
                                                               : !events.final() && events.Scoring();
         m_outputs.doScoring(m_loadedEvent, score);
+        // The swim-off's own places, which its printout stores, follow the times saved.
+        if (view == RaceResults::Round::SwimOff)
+            m_outputs.placeRound(m_loadedEvent, racetype::SwimOff);
         return;
     }
     switch (view) {

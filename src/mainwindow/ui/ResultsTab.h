@@ -47,6 +47,8 @@ public:
     {
         std::function<Copies()> askCopies;
         std::function<void(int eventKey, bool score)> doScoring;
+        // Places one round of the event and stores its places (Scoring::placeRound).
+        std::function<void(int eventKey, int raceType)> placeRound;
         std::function<void(int eventKey, int copies, bool splits, bool byAge)> printPrelims;
         std::function<void(int eventKey, int copies, bool splits)> printFinals;
         std::function<void(int eventKey, int copies)> printSwimoff;

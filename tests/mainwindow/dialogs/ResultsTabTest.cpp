@@ -138,6 +138,9 @@ protected:
         outputs.doScoring = [this](int key, bool score) {
             calls << QStringLiteral("score %1 %2").arg(key).arg(score);
         };
+        outputs.placeRound = [this](int key, int raceType) {
+            calls << QStringLiteral("place %1 %2").arg(key).arg(raceType);
+        };
         outputs.printPrelims = [this](int key, int copies, bool, bool) {
             calls << QStringLiteral("prelims %1 %2").arg(key).arg(copies);
         };
@@ -160,6 +163,8 @@ protected:
         ResultsTab::Outputs outputs = recordingOutputs();
         Scoring &scoring = window->workspace().context()->scoring;
         outputs.doScoring = [&scoring](int key, bool score) { scoring.doScoring(key, score); };
+        outputs.placeRound
+            = [&scoring](int key, int raceType) { scoring.placeRound(key, raceType); };
         outputs.printPrelims = [&scoring](int key, int copies, bool splits, bool byAge) {
             scoring.printPrelimResults(key, copies, splits, byAge);
         };
@@ -398,10 +403,10 @@ TEST_F(ResultsTabTest, SaveTimesThenScoresOrPrintsByTheView)
         { "finals printed", true, "opFinals", false, false, { "copies", "finals %1 2" } },
         { "semifinals printed", true, "opSemis", false, false, { "copies", "semis %1 2" } },
         // The swim-off mode keeps the View option hidden as it was; the swim-off it shows is
-        // what is saved, scored as the first swims and printed (it was saved into the finals and
-        // printed as them).
+        // what is saved, scored as the first swims, placed and printed (it was saved into the
+        // finals and printed as them).
         { "swim-off from the Finals view", true, "opFinals", true, true,
-            { "copies", "score %1 0" } },
+            { "copies", "score %1 0", "place %1 4" } },
         { "swim-off printed from the Finals view", true, "opFinals", true, false,
             { "copies", "swimoff %1 2" } },
     };
@@ -1184,4 +1189,52 @@ TEST_F(ResultsTabTest, ASwimOffPrintoutOnAFullDiskNamesTheCause)
     control<QPushButton>("SaveTimes")->click();
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(files().size(), 1);
+}
+
+// A swim-off printed stores its own places; its times corrected and saved again with the
+// printing cancelled, the stored places follow the times as they are now, as every list
+// shows them.
+TEST_F(ResultsTabTest, ASwimOffSavedWithoutPrintingKeepsItsPlacesCurrent)
+{
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::make_unique<RecordingPrinter>());
+    Printers::install(std::move(printers), 0);
+    const auto forgetPrinters = qScopeGuard([] { Printers::reset(); });
+    addRound(timedFinal, 4);
+    tab->setOutputs(scoringOutputs());
+    control<QAction>("mnuSwimoff")->trigger();
+    choose(timedFinal);
+    const auto places = [&] {
+        QList<int> out;
+        auto db = Database::open(path);
+        Statement &q = db->prepare(QStringLiteral(
+            "SELECT Results.Place FROM Results INNER JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE "
+            "Entry.EventKey = ? AND Results.raceType = 4 ORDER BY Seeding.Lane"));
+        q.bindAll({ timedFinal });
+        while (q.step())
+            out << q.intValue(0);
+        q.reset();
+        return out;
+    };
+    const struct
+    {
+        const char *lane1;
+        const char *lane2;
+        bool print;
+        QList<int> places; // lane 1, lane 2
+    } saves[] = {
+        { "30.10", "30.20", true, { 1, 2 } },
+        { "30.30", "30.20", false, { 2, 1 } },
+        { "DQ", "30.20", false, { 0, 1 } },
+    };
+    for (const auto &s : saves) {
+        SCOPED_TRACE(std::string(s.lane1) + " " + s.lane2 + (s.print ? ", printed" : ""));
+        ASSERT_TRUE(type(0, 3, QLatin1String(s.lane1)));
+        ASSERT_TRUE(type(1, 3, QLatin1String(s.lane2)));
+        cancelCopies = !s.print;
+        control<QPushButton>("SaveTimes")->click();
+        EXPECT_EQ(places(), s.places);
+        choose(timedFinal);
+    }
 }
