@@ -254,8 +254,20 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // - two swimmers of one club alike in every record and without an ID the generator never draws.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
-    const unsigned seeds[] = { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597,
-        2584, 4181, 6765, 10946 };
+    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds.
+    QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
+        4181, 6765, 10946 };
+    const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
+    if (!chosen.isEmpty()) {
+        seeds.clear();
+        for (const QString &part : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList range = part.trimmed().split(QLatin1Char('-'));
+            const unsigned first = range.first().toUInt();
+            const unsigned last = range.size() == 2 ? range.last().toUInt() : first;
+            for (unsigned seed = first; seed <= last; ++seed)
+                seeds << seed;
+        }
+    }
     using MeetDump::Carried;
     for (const unsigned seed : seeds) {
         QTemporaryDir dir;
