@@ -906,8 +906,10 @@ void SDIFile::readF0Record()
             .run({ rs.relayResultKey });
         rs.legsCleared = true;
     }
+    // A leg the meet lacks has the sex her F0 gives, else her relay event's.
     const EventRow *event = eventRow(rs.relayEventKey);
-    const int key = legSwimmer(false, event ? event->sex : QString());
+    const QString legSex = rs.rec->text(76, 1);
+    const int key = legSwimmer(false, !legSex.isEmpty() ? legSex : event ? event->sex : QString());
     m_relayNames->addRelayKid(rs.relayResultKey, key, rs.leg);
     ++rs.leg;
 }
