@@ -5,6 +5,7 @@
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
+#include "foundation/USSID.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/text/Characters.h"
@@ -135,6 +136,18 @@ QString birthdayText(const QDate &date)
 {
     return date.isValid() && date >= QDate(1901, 1, 1) ? date.toString(QStringLiteral("yyyy-MM-dd"))
                                                        : QString();
+}
+
+// Whether a swimmer stored without a birth date was born on a file's one (yyyy-MM-dd) by her
+// ID: for such a swimmer the files give the date her dated ID begins with (MMDDYY).
+bool idGivesBirthday(
+    const QString &id, const QString &first, const QString &legal, const QString &birthday)
+{
+    const QString held = id.trimmed();
+    if (birthday.isEmpty() || !USSID::isDated(held, legal, first))
+        return false;
+    const QDate born = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
+    return born.isValid() && held.left(6) == born.toString(QStringLiteral("MMddyy"));
 }
 
 } // namespace
@@ -640,7 +653,7 @@ namespace {
 // A file's swimmer as the look-ups weigh it against a stored row.
 struct FileNames
 {
-    QString id, last, first, cutFrom, preferred, birthday, initial, columns;
+    QString id, last, first, cutFrom, preferred, birthday, initial, columns, sex;
     bool cut = false; // the columns may have cut the name
 
     explicit FileNames(const Swimmers::FileSwimmer &file)
@@ -651,6 +664,7 @@ struct FileNames
         , birthday(birthdayText(file.birthday))
         , initial(asStored(file.initial.trimmed()))
         , columns(asStored(file.columns.trimmed()))
+        , sex(file.sex.trimmed().toUpper())
         , cut(file.firstCut || file.lastCut)
     {
         if (file.firstCut)
@@ -673,6 +687,31 @@ struct FileNames
     {
         return !cutFrom.isEmpty()
             && (beginsWith(rowFirst, cutFrom) || beginsWith(rowLegal, cutFrom));
+    }
+    // The file's first name (not a preferred one) is the row's first or legal name, whole or
+    // as the columns cut it.
+    bool firstIsHers(const QString &rowFirst, const QString &rowLegal) const
+    {
+        return (!first.isEmpty()
+                   && (sameText(rowFirst.trimmed(), first) || sameText(rowLegal.trimmed(), first)))
+            || cutFits(rowFirst, rowLegal);
+    }
+    // The file gives the row's birth date: the one stored, else the one her dated ID begins
+    // with.
+    bool bornOn(const QString &rowBirthday, const QString &rowId, const QString &rowFirst,
+        const QString &rowLegal) const
+    {
+        return !birthday.isEmpty()
+            && (rowBirthday == birthday
+                || (rowBirthday.isEmpty() && idGivesBirthday(rowId, rowFirst, rowLegal, birthday)));
+    }
+    // The file's sex is not the row's: both "F" or "M", and not the same.
+    bool otherSex(const QString &rowSex) const
+    {
+        const QString held = rowSex.trimmed().toUpper();
+        const auto isSex
+            = [](const QString &s) { return s == QLatin1String("F") || s == QLatin1String("M"); };
+        return isSex(sex) && isSex(held) && held != sex;
     }
     // Whether this program writes the row's names as the file's columns hold them: "Last,
     // First I" of her first name (an F0's) or her legal name (a D0's), cut by the columns, a
@@ -818,7 +857,7 @@ int Swimmers::bestHolder(
         // relay's leg; then the one of the file's birth date.
         const int rank = (names.wholeFits(row.first, row.legal) ? 8 : 0)
             + (holding.contains(row.key) ? 4 : 0) + (names.cutFits(row.first, row.legal) ? 2 : 0)
-            + (!names.birthday.isEmpty() && row.birthday == names.birthday ? 1 : 0);
+            + (names.bornOn(row.birthday, row.id, row.first, row.legal) ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
@@ -872,7 +911,7 @@ int Swimmers::findClubSwimmer(
         // file's stray ID).
         if (holders.size() == 1 && !file.idShared) {
             const ClubRow &only = holders.first();
-            const bool ownBirthday = !names.birthday.isEmpty() && only.birthday == names.birthday;
+            const bool ownBirthday = names.bornOn(only.birthday, only.id, only.first, only.legal);
             if (ownBirthday
                 || !(names.otherLast(only.last) && names.otherFirst(only.first, only.legal)))
                 return only.key;
@@ -888,9 +927,10 @@ int Swimmers::findClubSwimmer(
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
         // A swimmer taken before is a namesake unless the file gives her own birth date: some
         // programs write a D3 after each of a swimmer's D0s.
-        const bool ownBirthday = !names.birthday.isEmpty() && row.birthday == names.birthday;
+        const bool ownBirthday = names.bornOn(row.birthday, row.id, row.first, row.legal);
         if (!row.notRelay || (taken.contains(row.key) && !ownBirthday)
-            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last))))
+            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
+            || names.otherSex(row.sex))
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
@@ -912,14 +952,12 @@ int Swimmers::findClubSwimmer(
             continue;
         if (!names.birthday.isEmpty() && !row.birthday.isEmpty() && row.birthday != names.birthday)
             continue;
-        if (!whole
-            && (!names.id.isEmpty()
-                || (!names.birthday.isEmpty() && row.birthday != names.birthday)))
+        if (!whole && (!names.id.isEmpty() || (!names.birthday.isEmpty() && !ownBirthday)))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
         const int rank = (wholeLast ? 64 : 0) + (hasId ? 0 : 32) + (whole ? 16 : 0)
             + (holding.contains(row.key) ? 8 : 0) + (byFirst ? 4 : 0) + (columnsFit() ? 2 : 0)
-            + (row.birthday == names.birthday ? 1 : 0);
+            + (row.birthday == names.birthday || ownBirthday ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
@@ -940,7 +978,8 @@ bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
         if (row.notRelay && row.club == clubKey
             && (sameText(row.first.trimmed(), preferred)
                 || sameText(row.legal.trimmed(), preferred))
-            && names.contradict(row.last, row.first, row.legal, false))
+            && (names.otherFirst(row.first, row.legal, false)
+                || (names.otherLast(row.last) && !names.firstIsHers(row.first, row.legal))))
             return true;
     }
     return false;

@@ -37,10 +37,11 @@ const QByteArray E0 = columns({ { 1, "E0" }, { 3, "1" }, { 12, "A" }, { 13, "PCS
     { 22, "200" }, { 26, "6" }, { 31, "1112" }, { 46, "2:00.00" }, { 54, "Y" }, { 73, "2:00.00" },
     { 81, "Y" } });
 
-QByteArray f0(const QByteArray &name, const QByteArray &id)
+QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &birth = "",
+    const QByteArray &sex = "F")
 {
-    return columns(
-        { { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 76, "F" }, { 93, id } });
+    return columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 66, birth },
+        { 76, sex }, { 93, id } });
 }
 
 // The splits of the swim before it: 25s of a 50.
@@ -234,6 +235,19 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 f0("NG, ?UCJA", "NGLUCJA1234567") },
             QString::fromUtf8("Łucja///NGLUCJA123456789/35.00/leg"),
             { { QString::fromUtf8("Łucja"), "Ng", "NGLUCJA123456789" } } },
+        // Her D3 gives the lone letter after the comma as her first name: no initial.
+        { "a first name of one letter",
+            { d0("MacLeod, K", "", "30.00"), d3("", "K"), E0, f0("MacLeod, K", "") },
+            "K/K///30.00/leg" },
+        // Without a D3 the file gives no ID; it gives the birth date Ava's dated ID begins with.
+        { "a name cut to its last name, the birth date her dated ID gives",
+            { d0("Featherstonehaugh-Montgomery", "12242008", "33.00") },
+            "Ava///122408AVA*FEAT/33.00/",
+            { { "Ava", "Featherstonehaugh-Montgomeryss", "122408AVA*FEAT" } } },
+        // Legs alike in their name columns; the girl's F0 gives her birth date.
+        { "relay legs told apart by their sex",
+            { E0, f0("Lee, Sam", "", "01012014", "F"), f0("Lee, Sam", "", "", "M") },
+            "Sam/Sam////leg,Sam/Sam////leg" },
         { "a relay leg whose first name the columns cut to its first letter",
             { E0, f0("Featherstonehaugh-Montgom, J", "") }, "J/J////leg" },
         { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
@@ -276,6 +290,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { d0("Lee, Amy", "01012014", "30.00"), d3("", "Amy"),
                 d0("Lee, Amy", "01012014", "30.00"), d3("", "Amy") },
             "Amy/Amy///30.00/" },
+        { "swims listed event by event, a D3 after each D0, neither ID nor birth date",
+            { d0("Lee, Amy", "", "30.00"), d3("", "Amy"), d0("Park, Ivy", "", "31.00"),
+                d3("", "Ivy"), d0("Lee, Amy", "", "1:10.00", "100"), d3("", "Amy") },
+            "Amy/Amy///30.00,110.00/,Ivy/Ivy///31.00/" },
         { "a second D3 with another ID",
             { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), d3("020215AMYXLEE", "") },
             "Amy/Amy//010114AMYXLEE/30.00/" },
@@ -313,6 +331,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Smyth, Jon A", "", "1:10.00", "100"), d3("061210JONASMYT", "Jon") },
             "Jon//A/061210JONASMYT/30.00,110.00/",
             { { "Jon", "Smith", "061210JONASMYT", false, {}, "A" } } },
+        { "a last name mended at the desk, her D3 giving the name she goes by",
+            { d0("Cole, Maria Isabel", "", "30.00"), d3("051908MARICOLE", "Mia") },
+            "Mia/Maria Isabel//051908MARICOLE/30.00/",
+            { { "Mia", "Cule", "051908MARICOLE", false, "Maria Isabel" } } },
         // Twins whose ID the desk typed for one of them: the file names both.
         { "twins of one ID, the meet holding the one written second",
             { d0("Miller, Jackson A", "", "31.20"), d3("030714JACAMILL", "Jackson"),
