@@ -955,9 +955,10 @@ int Swimmers::findClubSwimmer(
         if (!whole && (!names.id.isEmpty() || (!names.birthday.isEmpty() && !ownBirthday)))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
-        const int rank = (wholeLast ? 64 : 0) + (hasId ? 0 : 32) + (whole ? 16 : 0)
-            + (holding.contains(row.key) ? 8 : 0) + (byFirst ? 4 : 0) + (columnsFit() ? 2 : 0)
-            + (row.birthday == names.birthday || ownBirthday ? 1 : 0);
+        const bool noIdGiven = !hasId && !file.idUnknown;
+        const int rank = (noIdGiven ? 64 : 0) + (whole ? 32 : 0)
+            + (holding.contains(row.key) ? 16 : 0) + (byFirst ? 8 : 0) + (columnsFit() ? 4 : 0)
+            + (row.birthday == names.birthday || ownBirthday ? 2 : 0) + (wholeLast ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;

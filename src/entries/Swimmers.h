@@ -116,6 +116,9 @@ public:
         bool idShared = false;
         // The swimmer's sex as the file gives it ("F" or "M"; anything else tells nothing).
         QString sex = {};
+        // The file has no place for her ID (a D0 without a D3 of hers): that it gives none says
+        // nothing of whether she holds one.
+        bool idUnknown = false;
     };
     // Between these, the look-ups of an import answer from memory: the ID index read once at
     // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
@@ -148,12 +151,13 @@ public:
     // other sex, nor one of another middle initial where the columns did not cut the name, and a
     // cut name takes a swimmer it only begins when the file gives no ID and no birth date she
     // does not hold. A swimmer without a stored birth date holds the one her dated ID begins
-    // with, as the files give it for her. Of several: one
-    // of the last name whole (where the file's is cut), one without an ID where the file gives
-    // none, one named whole, one `holding`, by first name before legal name, one written as the
-    // columns hold the name, one of the file's birth date (or of none where it gives none), then
-    // the lowest key. Names never take a swimmer `taken` unless the file gives her birth date:
-    // some programs write a D3 after each of a swimmer's D0s.
+    // with, as the files give it for her. Of several: one without an ID where the file gives
+    // none (not a D0 without a D3, which has no place for one), one named whole, one `holding`,
+    // by first name before legal name, one written as the columns hold the name, one of the
+    // file's birth date (or of none where it gives none), one of the last name whole (where the
+    // file's is cut: the columns cut a longer one alike), then the lowest key. Names never take
+    // a swimmer `taken` unless the file gives her birth date: some programs write a D3 after
+    // each of a swimmer's D0s.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's

@@ -713,6 +713,7 @@ void SDIFile::readD0Swimmer(bool create)
             file.firstName = rs.firstName;
             file.initial.clear();
         }
+        file.idUnknown = !rs.judgedOwn;
         if (rs.judgedOwn) {
             rs.ownD3 = d3;
             file.id = d3Id;

@@ -248,6 +248,13 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "relay legs told apart by their sex",
             { E0, f0("Lee, Sam", "", "01012014", "F"), f0("Lee, Sam", "", "", "M") },
             "Sam/Sam////leg,Sam/Sam////leg" },
+        // Without a D3 the file has no place for an ID: its name names the one who holds one,
+        // not namesakes told apart by an initial.
+        { "a D0 without a D3 of the name of a swimmer with an ID, beside namesakes",
+            { d0("Garcia, Anna", "", "32.94") },
+            "Anna///013013OBPEPDIZ/32.94/,Anna//D///,Anna//V///",
+            { { "Anna", "Garcia", "013013OBPEPDIZ" }, { "Anna", "Garcia", "", false, {}, "D" },
+                { "Anna", "Garcia", "", false, {}, "V" } } },
         { "a relay leg whose first name the columns cut to its first letter",
             { E0, f0("Featherstonehaugh-Montgom, J", "") }, "J/J////leg" },
         { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
@@ -453,41 +460,68 @@ TEST_F(SdiSwimmerNamesTest, AD0OfARelayEventLeavesHerASwimmer)
     }
 }
 
-// A file written before the F0 carried the middle initial names a leg "Lee, James" where the
-// club holds James C and James H: read into the meet that wrote it, by either import and again,
-// the leg stays with James H, who holds it, and nobody is added.
-TEST_F(SdiSwimmerNamesTest, ALegNamedWithoutItsInitialStaysWithTheSwimmerWhoHoldsIt)
+// A leg the F0's name columns give alike for two swimmers of the club, read into the meet that
+// wrote it, by either import and again, stays with the one who holds it, and nobody is added: a
+// file written before the F0 carried the middle initial names "Lee, James" where the club holds
+// James C and James H; the 28 columns cut Felix's last name of 29 letters to his sister's of
+// 28, who has a birth date.
+TEST_F(SdiSwimmerNamesTest, ALegNamedAlikeForTwoStaysWithTheSwimmerWhoHoldsIt)
 {
-    team clubs;
-    clubs.setDB(db());
-    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
-    Swimmers swimmers;
-    swimmers.setDB(db());
-    QString sex = "F";
-    for (const char *initial : { "C", "H" })
-        swimmers.insertSwimmer("James", initial, "Lee", {}, 11, QDate(1899, 12, 30), sex, {}, club,
-            { .attached = true, .relayTeam = false });
-    const int jamesH = db().scalar("SELECT SwimmerKey FROM Swimmer WHERE Initial = 'H'").toInt();
-    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
-        club, { .attached = true, .relayTeam = true });
-    Entry entries;
-    entries.setDB(db());
-    const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
-    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
-    RelayNames legs;
-    legs.setDB(db());
-    legs.addRelayKid(swim, jamesH, 1);
+    struct Named
+    {
+        QString first, last, initial;
+        QDate birthday = QDate(1899, 12, 30);
+    };
+    const struct
+    {
+        const char *what;
+        Named holder, other;
+        QByteArray f0;
+    } cases[] = {
+        { "a leg named without its initial", { "James", "Lee", "H" }, { "James", "Lee", "C" },
+            f0("Lee, James", "") },
+        { "a leg whose last name the columns cut to another's",
+            { "Felix", "Wolfeschlegelsteinhausenberge", {} },
+            { "Felix", "Wolfeschlegelsteinhausenberg", {}, QDate(2013, 11, 13) },
+            f0("Wolfeschlegelsteinhausenberg", "") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        QString sex = "F";
+        // The other one first: the lower key.
+        swimmers.insertSwimmer(c.other.first, c.other.initial, c.other.last, {}, 11,
+            c.other.birthday, sex, {}, club, { .attached = true, .relayTeam = false });
+        const int holder = swimmers.insertSwimmer(c.holder.first, c.holder.initial, c.holder.last,
+            {}, 11, c.holder.birthday, sex, {}, club, { .attached = true, .relayTeam = false });
+        const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
+            {}, club, { .attached = true, .relayTeam = true });
+        Entry entries;
+        entries.setDB(db());
+        const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+        db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+        RelayNames legs;
+        legs.setDB(db());
+        legs.addRelayKid(swim, holder, 1);
 
-    const QByteArray bytes = file({ E0, f0("Lee, James", "") });
-    for (const bool results : { false, true }) {
-        SCOPED_TRACE(results ? "results import" : "entries import");
-        for (int reading = 1; reading <= 2; ++reading) {
-            SCOPED_TRACE(reading);
-            const SdiImportResult result = import(bytes, results);
-            ASSERT_TRUE(result.imported) << result.refused.toStdString();
-            EXPECT_EQ(
-                db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), jamesH);
-            EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 1 legs");
+        const QByteArray bytes = file({ E0, c.f0 });
+        for (const bool results : { false, true }) {
+            SCOPED_TRACE(results ? "results import" : "entries import");
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(bytes, results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                EXPECT_EQ(
+                    db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), holder);
+                EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 1 legs");
+            }
         }
     }
 }
