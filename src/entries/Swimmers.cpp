@@ -138,16 +138,11 @@ QString birthdayText(const QDate &date)
                                                        : QString();
 }
 
-// Whether a swimmer stored without a birth date was born on a file's one (yyyy-MM-dd) by her
-// ID: for such a swimmer the files give the date her dated ID begins with (MMDDYY).
-bool idGivesBirthday(
-    const QString &id, const QString &first, const QString &legal, const QString &birthday)
+// A birth date of birthdayText ("yyyy-MM-dd") as a dated ID begins with it (MMDDYY).
+QString idDate(const QString &birthday)
 {
-    const QString held = id.trimmed();
-    if (birthday.isEmpty() || !USSID::isDated(held, legal, first))
-        return false;
-    const QDate born = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
-    return born.isValid() && held.left(6) == born.toString(QStringLiteral("MMddyy"));
+    return birthday.size() == 10 ? birthday.mid(5, 2) + birthday.mid(8, 2) + birthday.mid(2, 2)
+                                 : QString();
 }
 
 } // namespace
@@ -654,6 +649,7 @@ namespace {
 struct FileNames
 {
     QString id, last, first, cutFrom, preferred, birthday, initial, columns, sex;
+    QString bornAsId; // the birth date as a dated ID begins with it
     bool cut = false; // the columns may have cut the name
 
     explicit FileNames(const Swimmers::FileSwimmer &file)
@@ -665,6 +661,7 @@ struct FileNames
         , initial(asStored(file.initial.trimmed()))
         , columns(asStored(file.columns.trimmed()))
         , sex(file.sex.trimmed().toUpper())
+        , bornAsId(idDate(birthday))
         , cut(file.firstCut || file.lastCut)
     {
         if (file.firstCut)
@@ -696,14 +693,17 @@ struct FileNames
                    && (sameText(rowFirst.trimmed(), first) || sameText(rowLegal.trimmed(), first)))
             || cutFits(rowFirst, rowLegal);
     }
-    // The file gives the row's birth date: the one stored, else the one her dated ID begins
-    // with.
+    // The file gives the row's birth date: the one stored, else, where she has none, the one
+    // her dated ID begins with (the files give it for her).
     bool bornOn(const QString &rowBirthday, const QString &rowId, const QString &rowFirst,
         const QString &rowLegal) const
     {
-        return !birthday.isEmpty()
-            && (rowBirthday == birthday
-                || (rowBirthday.isEmpty() && idGivesBirthday(rowId, rowFirst, rowLegal, birthday)));
+        if (birthday.isEmpty())
+            return false;
+        if (!rowBirthday.isEmpty())
+            return rowBirthday == birthday;
+        const QString held = rowId.trimmed();
+        return held.startsWith(bornAsId) && USSID::isDated(held, rowLegal, rowFirst);
     }
     // The file's sex is not the row's: both "F" or "M", and not the same.
     bool otherSex(const QString &rowSex) const
@@ -925,12 +925,14 @@ int Swimmers::findClubSwimmer(
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
+        if (!row.notRelay
+            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
+            || names.otherSex(row.sex))
+            continue;
         // A swimmer taken before is a namesake unless the file gives her own birth date: some
         // programs write a D3 after each of a swimmer's D0s.
         const bool ownBirthday = names.bornOn(row.birthday, row.id, row.first, row.legal);
-        if (!row.notRelay || (taken.contains(row.key) && !ownBirthday)
-            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
-            || names.otherSex(row.sex))
+        if (taken.contains(row.key) && !ownBirthday)
             continue;
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();

@@ -666,7 +666,9 @@ void SDIFile::readD0Swimmer(bool create)
     // The swimmer's D3, when it follows, carries the ID and the preferred first name.
     const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
     const QString d3Id = d3 ? d3->text(3, 14) : QString();
-    const QByteArray eventColumns = rec.field(67, 14).toByteArray();
+    // Where the club writes a swimmer's D3 after each of her D0s, the events of each one's D0s.
+    const bool d3Each = d3 && d3AfterEveryD0();
+    const QByteArray eventColumns = d3Each ? rec.field(67, 14).toByteArray() : QByteArray();
     // A D0 of the name of the one before is that swimmer's next entry, unless an ID or a birth
     // date tells them apart, or a D3 follows it as one followed her first D0: a swimmer's D3
     // comes once, after her first D0, so two namesakes written one after the other (one
@@ -728,10 +730,10 @@ void SDIFile::readD0Swimmer(bool create)
         // D0 has a D3 after it, a D0 and D3 with the columns of those that took a swimmer name
         // her again, for an event she has no D0 of yet.
         QSet<int> taken = d3 ? rs.claimed : QSet<int>();
-        const QByteArray claim = d3 ? rec.field(12, 28).toByteArray()
+        const QByteArray claim = d3Each ? rec.field(12, 28).toByteArray()
                 + rec.field(56, 8).toByteArray() + d3->field(3, 29).toByteArray()
-                                    : QByteArray();
-        if (d3 && rs.claimedBy.contains(claim) && d3AfterEveryD0()) {
+                                        : QByteArray();
+        if (d3Each) {
             for (int key : rs.claimedBy.value(claim)) {
                 if (!rs.eventsOf.value(key).contains(eventColumns))
                     taken.remove(key);
@@ -744,7 +746,8 @@ void SDIFile::readD0Swimmer(bool create)
                 age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
         if (d3 && !rs.claimed.contains(rs.swimmerKey)) {
             rs.claimed.insert(rs.swimmerKey);
-            rs.claimedBy[claim].append(rs.swimmerKey);
+            if (d3Each)
+                rs.claimedBy[claim].append(rs.swimmerKey);
         }
         keepStoredNames(file.preferredName);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
@@ -756,7 +759,8 @@ void SDIFile::readD0Swimmer(bool create)
     } else {
         rs.ownD3 = nullptr;
     }
-    rs.eventsOf[rs.swimmerKey].insert(eventColumns);
+    if (d3Each)
+        rs.eventsOf[rs.swimmerKey].insert(eventColumns);
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
