@@ -929,11 +929,9 @@ int Swimmers::findClubSwimmer(
             || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
             || names.otherSex(row.sex))
             continue;
-        // A swimmer taken before is a namesake unless the file gives her own birth date: some
-        // programs write a D3 after each of a swimmer's D0s.
-        const bool ownBirthday = names.bornOn(row.birthday, row.id, row.first, row.legal);
-        if (taken.contains(row.key) && !ownBirthday)
+        if (taken.contains(row.key))
             continue;
+        const bool ownBirthday = names.bornOn(row.birthday, row.id, row.first, row.legal);
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
         if (names.otherInitial(row.initial))

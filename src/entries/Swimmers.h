@@ -156,8 +156,7 @@ public:
     // by first name before legal name, one written as the columns hold the name, one of the
     // file's birth date (or of none where it gives none), one of the last name whole (where the
     // file's is cut: the columns cut a longer one alike), then the lowest key. Names never take
-    // a swimmer `taken` unless the file gives her birth date: some programs write a D3 after
-    // each of a swimmer's D0s.
+    // a swimmer `taken`.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's

@@ -726,16 +726,18 @@ void SDIFile::readD0Swimmer(bool create)
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
         // A swimmer's D3 comes once, after her first D0: a swimmer another D0 and D3 of the file
         // took is not this one, though no ID or birth date tells them apart; nor is a namesake
-        // without an ID written before her the one whose D3 gives an ID. Where the club's every
-        // D0 has a D3 after it, a D0 and D3 with the columns of those that took a swimmer name
-        // her again, for an event she has no D0 of yet.
+        // without an ID written before her the one whose D3 gives an ID. Some programs write a
+        // D3 after each of a swimmer's D0s: a D0 and D3 with the columns of those that took a
+        // swimmer name her again where they give her birth date, or where the club's every D0
+        // has a D3 after it, for an event she has no D0 of yet.
         QSet<int> taken = d3 ? rs.claimed : QSet<int>();
-        const QByteArray claim = d3Each ? rec.field(12, 28).toByteArray()
+        const QByteArray claim = d3 ? rec.field(12, 28).toByteArray()
                 + rec.field(56, 8).toByteArray() + d3->field(3, 29).toByteArray()
-                                        : QByteArray();
-        if (d3Each) {
+                                    : QByteArray();
+        if (d3) {
             for (int key : rs.claimedBy.value(claim)) {
-                if (!rs.eventsOf.value(key).contains(eventColumns))
+                if (birthday.isValid()
+                    || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
                     taken.remove(key);
             }
         }
@@ -746,8 +748,7 @@ void SDIFile::readD0Swimmer(bool create)
                 age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
         if (d3 && !rs.claimed.contains(rs.swimmerKey)) {
             rs.claimed.insert(rs.swimmerKey);
-            if (d3Each)
-                rs.claimedBy[claim].append(rs.swimmerKey);
+            rs.claimedBy[claim].append(rs.swimmerKey);
         }
         keepStoredNames(file.preferredName);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
