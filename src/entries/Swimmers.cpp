@@ -138,11 +138,26 @@ QString birthdayText(const QDate &date)
                                                        : QString();
 }
 
-// A birth date of birthdayText ("yyyy-MM-dd") as a dated ID begins with it (MMDDYY).
-QString idDate(const QString &birthday)
+// A sex as the look-ups compare it: "F" or "M" (blanks around it and the case aside), else none.
+QChar sexLetter(const QString &sex)
 {
-    return birthday.size() == 10 ? birthday.mid(5, 2) + birthday.mid(8, 2) + birthday.mid(2, 2)
-                                 : QString();
+    QChar letter;
+    for (const QChar c : sex) {
+        if (c == u' ')
+            continue;
+        if (!letter.isNull())
+            return {};
+        letter = c.toUpper();
+    }
+    return letter == u'F' || letter == u'M' ? letter : QChar();
+}
+
+// Whether an ID begins with a birth date of birthdayText ("yyyy-MM-dd") as a dated ID gives it
+// (MMDDYY).
+bool idBeginsWith(QStringView id, QStringView birthday)
+{
+    return birthday.size() == 10 && id.size() >= 6 && id.sliced(0, 2) == birthday.sliced(5, 2)
+        && id.sliced(2, 2) == birthday.sliced(8, 2) && id.sliced(4, 2) == birthday.sliced(2, 2);
 }
 
 } // namespace
@@ -648,8 +663,8 @@ namespace {
 // A file's swimmer as the look-ups weigh it against a stored row.
 struct FileNames
 {
-    QString id, last, first, cutFrom, preferred, birthday, initial, columns, sex;
-    QString bornAsId; // the birth date as a dated ID begins with it
+    QString id, last, first, cutFrom, preferred, birthday, initial, columns;
+    QChar sex; // "F" or "M"; none when the file gives neither
     bool cut = false; // the columns may have cut the name
 
     explicit FileNames(const Swimmers::FileSwimmer &file)
@@ -660,8 +675,7 @@ struct FileNames
         , birthday(birthdayText(file.birthday))
         , initial(asStored(file.initial.trimmed()))
         , columns(asStored(file.columns.trimmed()))
-        , sex(file.sex.trimmed().toUpper())
-        , bornAsId(idDate(birthday))
+        , sex(sexLetter(file.sex))
         , cut(file.firstCut || file.lastCut)
     {
         if (file.firstCut)
@@ -703,15 +717,15 @@ struct FileNames
         if (!rowBirthday.isEmpty())
             return rowBirthday == birthday;
         const QString held = rowId.trimmed();
-        return held.startsWith(bornAsId) && USSID::isDated(held, rowLegal, rowFirst);
+        return idBeginsWith(held, birthday) && USSID::isDated(held, rowLegal, rowFirst);
     }
     // The file's sex is not the row's: both "F" or "M", and not the same.
     bool otherSex(const QString &rowSex) const
     {
-        const QString held = rowSex.trimmed().toUpper();
-        const auto isSex
-            = [](const QString &s) { return s == QLatin1String("F") || s == QLatin1String("M"); };
-        return isSex(sex) && isSex(held) && held != sex;
+        if (sex.isNull())
+            return false;
+        const QChar held = sexLetter(rowSex);
+        return !held.isNull() && held != sex;
     }
     // Whether this program writes the row's names as the file's columns hold them: "Last,
     // First I" of her first name (an F0's) or her legal name (a D0's), cut by the columns, a

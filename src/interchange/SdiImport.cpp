@@ -730,18 +730,19 @@ void SDIFile::readD0Swimmer(bool create)
         // D3 after each of a swimmer's D0s: a D0 and D3 with the columns of those that took a
         // swimmer name her again where they give her birth date, or where the club's every D0
         // has a D3 after it, for an event she has no D0 of yet.
-        QSet<int> taken = d3 ? rs.claimed : QSet<int>();
         const QByteArray claim = d3 ? rec.field(12, 28).toByteArray()
                 + rec.field(56, 8).toByteArray() + d3->field(3, 29).toByteArray()
                                     : QByteArray();
-        if (d3) {
+        {
+            // Gone before the file's swimmers taken grow: no copy of them is made.
+            QSet<int> taken = d3 ? rs.claimed : QSet<int>();
             for (int key : rs.claimedBy.value(claim)) {
                 if (birthday.isValid()
                     || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
                     taken.remove(key);
             }
+            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, taken);
         }
-        rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, taken);
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
