@@ -5,6 +5,7 @@
 #include "foundation/Indexer.h"
 #include "foundation/SetupData.h"
 #include "foundation/SwimmerAge.h"
+#include "foundation/USSID.h"
 #include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/text/Characters.h"
@@ -135,6 +136,28 @@ QString birthdayText(const QDate &date)
 {
     return date.isValid() && date >= QDate(1901, 1, 1) ? date.toString(QStringLiteral("yyyy-MM-dd"))
                                                        : QString();
+}
+
+// A sex as the look-ups compare it: "F" or "M" (blanks around it and the case aside), else none.
+QChar sexLetter(const QString &sex)
+{
+    QChar letter;
+    for (const QChar c : sex) {
+        if (c == u' ')
+            continue;
+        if (!letter.isNull())
+            return {};
+        letter = c.toUpper();
+    }
+    return letter == u'F' || letter == u'M' ? letter : QChar();
+}
+
+// Whether an ID begins with a birth date of birthdayText ("yyyy-MM-dd") as a dated ID gives it
+// (MMDDYY).
+bool idBeginsWith(QStringView id, QStringView birthday)
+{
+    return birthday.size() == 10 && id.size() >= 6 && id.sliced(0, 2) == birthday.sliced(5, 2)
+        && id.sliced(2, 2) == birthday.sliced(8, 2) && id.sliced(4, 2) == birthday.sliced(2, 2);
 }
 
 } // namespace
@@ -641,6 +664,7 @@ namespace {
 struct FileNames
 {
     QString id, last, first, cutFrom, preferred, birthday, initial, columns;
+    QChar sex; // "F" or "M"; none when the file gives neither
     bool cut = false; // the columns may have cut the name
 
     explicit FileNames(const Swimmers::FileSwimmer &file)
@@ -651,6 +675,7 @@ struct FileNames
         , birthday(birthdayText(file.birthday))
         , initial(asStored(file.initial.trimmed()))
         , columns(asStored(file.columns.trimmed()))
+        , sex(sexLetter(file.sex))
         , cut(file.firstCut || file.lastCut)
     {
         if (file.firstCut)
@@ -673,6 +698,34 @@ struct FileNames
     {
         return !cutFrom.isEmpty()
             && (beginsWith(rowFirst, cutFrom) || beginsWith(rowLegal, cutFrom));
+    }
+    // The file's first name (not a preferred one) is the row's first or legal name, whole or
+    // as the columns cut it.
+    bool firstIsHers(const QString &rowFirst, const QString &rowLegal) const
+    {
+        return (!first.isEmpty()
+                   && (sameText(rowFirst.trimmed(), first) || sameText(rowLegal.trimmed(), first)))
+            || cutFits(rowFirst, rowLegal);
+    }
+    // The file gives the row's birth date: the one stored, else, where she has none, the one
+    // her dated ID begins with (the files give it for her).
+    bool bornOn(const QString &rowBirthday, const QString &rowId, const QString &rowFirst,
+        const QString &rowLegal) const
+    {
+        if (birthday.isEmpty())
+            return false;
+        if (!rowBirthday.isEmpty())
+            return rowBirthday == birthday;
+        const QString held = rowId.trimmed();
+        return idBeginsWith(held, birthday) && USSID::isDated(held, rowLegal, rowFirst);
+    }
+    // The file's sex is not the row's: both "F" or "M", and not the same.
+    bool otherSex(const QString &rowSex) const
+    {
+        if (sex.isNull())
+            return false;
+        const QChar held = sexLetter(rowSex);
+        return !held.isNull() && held != sex;
     }
     // Whether this program writes the row's names as the file's columns hold them: "Last,
     // First I" of her first name (an F0's) or her legal name (a D0's), cut by the columns, a
@@ -818,7 +871,7 @@ int Swimmers::bestHolder(
         // relay's leg; then the one of the file's birth date.
         const int rank = (names.wholeFits(row.first, row.legal) ? 8 : 0)
             + (holding.contains(row.key) ? 4 : 0) + (names.cutFits(row.first, row.legal) ? 2 : 0)
-            + (!names.birthday.isEmpty() && row.birthday == names.birthday ? 1 : 0);
+            + (names.bornOn(row.birthday, row.id, row.first, row.legal) ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
@@ -872,7 +925,7 @@ int Swimmers::findClubSwimmer(
         // file's stray ID).
         if (holders.size() == 1 && !file.idShared) {
             const ClubRow &only = holders.first();
-            const bool ownBirthday = !names.birthday.isEmpty() && only.birthday == names.birthday;
+            const bool ownBirthday = names.bornOn(only.birthday, only.id, only.first, only.legal);
             if (ownBirthday
                 || !(names.otherLast(only.last) && names.otherFirst(only.first, only.legal)))
                 return only.key;
@@ -886,12 +939,13 @@ int Swimmers::findClubSwimmer(
     int foundRank = -1;
     for (const ClubRow &row : *rows) {
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
-        // A swimmer taken before is a namesake unless the file gives her own birth date: some
-        // programs write a D3 after each of a swimmer's D0s.
-        const bool ownBirthday = !names.birthday.isEmpty() && row.birthday == names.birthday;
-        if (!row.notRelay || (taken.contains(row.key) && !ownBirthday)
-            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last))))
+        if (!row.notRelay
+            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
+            || names.otherSex(row.sex))
             continue;
+        if (taken.contains(row.key))
+            continue;
+        const bool ownBirthday = names.bornOn(row.birthday, row.id, row.first, row.legal);
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
         if (names.otherInitial(row.initial))
@@ -912,14 +966,13 @@ int Swimmers::findClubSwimmer(
             continue;
         if (!names.birthday.isEmpty() && !row.birthday.isEmpty() && row.birthday != names.birthday)
             continue;
-        if (!whole
-            && (!names.id.isEmpty()
-                || (!names.birthday.isEmpty() && row.birthday != names.birthday)))
+        if (!whole && (!names.id.isEmpty() || (!names.birthday.isEmpty() && !ownBirthday)))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
-        const int rank = (wholeLast ? 64 : 0) + (hasId ? 0 : 32) + (whole ? 16 : 0)
-            + (holding.contains(row.key) ? 8 : 0) + (byFirst ? 4 : 0) + (columnsFit() ? 2 : 0)
-            + (row.birthday == names.birthday ? 1 : 0);
+        const bool noIdGiven = !hasId && !file.idUnknown;
+        const int rank = (noIdGiven ? 64 : 0) + (whole ? 32 : 0)
+            + (holding.contains(row.key) ? 16 : 0) + (byFirst ? 8 : 0) + (columnsFit() ? 4 : 0)
+            + (row.birthday == names.birthday || ownBirthday ? 2 : 0) + (wholeLast ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
@@ -940,7 +993,8 @@ bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
         if (row.notRelay && row.club == clubKey
             && (sameText(row.first.trimmed(), preferred)
                 || sameText(row.legal.trimmed(), preferred))
-            && names.contradict(row.last, row.first, row.legal, false))
+            && (names.otherFirst(row.first, row.legal, false)
+                || (names.otherLast(row.last) && !names.firstIsHers(row.first, row.legal))))
             return true;
     }
     return false;

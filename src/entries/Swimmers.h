@@ -114,6 +114,11 @@ public:
         // The file gives the ID to a swimmer of another name too: twins born the same day share
         // one, and only their names tell them apart.
         bool idShared = false;
+        // The swimmer's sex as the file gives it ("F" or "M"; anything else tells nothing).
+        QString sex = {};
+        // The file has no place for her ID (a D0 without a D3 of hers): that it gives none says
+        // nothing of whether she holds one.
+        bool idUnknown = false;
     };
     // Between these, the look-ups of an import answer from memory: the ID index read once at
     // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
@@ -142,20 +147,24 @@ public:
     //
     // Else one of the last name and a first name that is her first or legal name, or the file's
     // preferred name, or whose names this program writes as the file's columns hold them. Names
-    // alone never take a swimmer who holds another ID or another birth date, nor one of another
-    // middle initial where the columns did not cut the name, and a cut name takes a swimmer it
-    // only begins when the file gives no ID and no birth date she does not hold. Of several: one
-    // of the last name whole (where the file's is cut), one without an ID where the file gives
-    // none, one named whole, one `holding`, by first name before legal name, one written as the
-    // columns hold the name, one of the file's birth date (or of none where it gives none), then
-    // the lowest key. Names never take a swimmer `taken` unless the file gives her birth date:
-    // some programs write a D3 after each of a swimmer's D0s.
+    // alone never take a swimmer who holds another ID or another birth date, nor one of the
+    // other sex, nor one of another middle initial where the columns did not cut the name, and a
+    // cut name takes a swimmer it only begins when the file gives no ID and no birth date she
+    // does not hold. A swimmer without a stored birth date holds the one her dated ID begins
+    // with, as the files give it for her. Of several: one without an ID where the file gives
+    // none (not a D0 without a D3, which has no place for one), one named whole, one `holding`,
+    // by first name before legal name, one written as the columns hold the name, one of the
+    // file's birth date (or of none where it gives none), one of the last name whole (where the
+    // file's is cut: the columns cut a longer one alike), then the lowest key. Names never take
+    // a swimmer `taken`.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
-    // preferred name as first or legal name, and whose names the D0's contradict. A D3 that
-    // follows another swimmer's D0 in a damaged file is known so.
+    // preferred name as first or legal name, and whose names the D0's contradict (every first
+    // name, or the last name where the D0's first name is not hers: the desk may have mended
+    // her last name since the file was written). A D3 that follows another swimmer's D0 in a
+    // damaged file is known so.
     bool namesOtherSwimmer(const FileSwimmer &file, int clubKey);
     // The stored first name, legal name and ID of a swimmer; false when there is none.
     bool storedNames(int swimmerKey, QString *firstName, QString *legalName, QString *id);

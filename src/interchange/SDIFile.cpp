@@ -881,8 +881,11 @@ SDIFile::LegSlots SDIFile::legSlots(
     // three legs or 50s and a touch).
     if (stated != m_splitDist && last <= 3 * out.perLeg)
         return {};
+    // Only the first four legs carry G0 records: a split in a later block (a console's extra
+    // touch where a fifth swimmer is named) is the swim's own.
     for (const SplitSlot &s : bySlot) {
-        if (Sdi::isSplit(s.time) && !namedLegs.contains((s.slot - 1) / out.perLeg + 1))
+        const int block = (s.slot - 1) / out.perLeg + 1;
+        if (Sdi::isSplit(s.time) && (block > 4 || !namedLegs.contains(block)))
             return {};
     }
     return out;

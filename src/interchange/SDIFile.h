@@ -267,6 +267,9 @@ private:
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
+    // Whether every D0 of the club's records has a D3 after it, as some programs write a
+    // swimmer's D3 after each of her D0s; read once per club.
+    bool d3AfterEveryD0();
     // Whether the D3 belongs to the swimmer of the last D0 (see readD0Swimmer): not when its
     // preferred first name is another swimmer's.
     bool d3IsOwn(const SdiRecord &d3);

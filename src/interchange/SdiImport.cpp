@@ -517,6 +517,7 @@ void SDIFile::readC1Record()
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
     rs.sharedIds.reset();
+    rs.d3AfterEveryD0.reset();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -606,6 +607,24 @@ const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
     return found;
 }
 
+bool SDIFile::d3AfterEveryD0()
+{
+    ReadState &rs = *m_read;
+    if (rs.d3AfterEveryD0)
+        return *rs.d3AfterEveryD0;
+    const QList<SdiRecord> &records = *rs.records;
+    bool every = true;
+    for (qsizetype i = rs.clubIndex; i < records.size() && every; ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+            break;
+        if (type == "D0")
+            every = i + 1 < records.size() && records.at(i + 1).type() == "D3";
+    }
+    rs.d3AfterEveryD0 = every;
+    return every;
+}
+
 bool SDIFile::d3IsOwn(const SdiRecord &d3)
 {
     const ReadState &rs = *m_read;
@@ -647,6 +666,9 @@ void SDIFile::readD0Swimmer(bool create)
     // The swimmer's D3, when it follows, carries the ID and the preferred first name.
     const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
     const QString d3Id = d3 ? d3->text(3, 14) : QString();
+    // Where the club writes a swimmer's D3 after each of her D0s, the events of each one's D0s.
+    const bool d3Each = d3 && d3AfterEveryD0();
+    const QByteArray eventColumns = d3Each ? rec.field(67, 14).toByteArray() : QByteArray();
     // A D0 of the name of the one before is that swimmer's next entry, unless an ID or a birth
     // date tells them apart, or a D3 follows it as one followed her first D0: a swimmer's D3
     // comes once, after her first D0, so two namesakes written one after the other (one
@@ -678,10 +700,22 @@ void SDIFile::readD0Swimmer(bool create)
         const bool attached = rec.field(52, 1) != "U";
         Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
             rs.cutFrom, parts.lastCut, parts.initial, name };
+        file.sex = rec.text(66, 1);
         rs.ownD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
         rs.judgedOwn = d3 && d3IsOwn(*d3);
+        // A lone letter after the comma reads as a middle initial ("MacLeod, K"); where her own
+        // D3 gives that letter as her first name, it is her first name and she has no initial.
+        if (rs.judgedOwn && rs.firstName.isEmpty() && !rs.initial.isEmpty()
+            && rs.judgedPreferred.compare(rs.initial, Qt::CaseInsensitive) == 0) {
+            rs.firstName = rs.initial;
+            rs.legalName = rs.firstName;
+            rs.initial.clear();
+            file.firstName = rs.firstName;
+            file.initial.clear();
+        }
+        file.idUnknown = !rs.judgedOwn;
         if (rs.judgedOwn) {
             rs.ownD3 = d3;
             file.id = d3Id;
@@ -692,15 +726,31 @@ void SDIFile::readD0Swimmer(bool create)
         // A swimmer a D3 renamed before is found by its ID, or by its legal name.
         // A swimmer's D3 comes once, after her first D0: a swimmer another D0 and D3 of the file
         // took is not this one, though no ID or birth date tells them apart; nor is a namesake
-        // without an ID written before her the one whose D3 gives an ID.
-        rs.swimmerKey
-            = m_swimmers->findClubSwimmer(file, rs.clubKey, d3 ? rs.claimed : QSet<int>());
+        // without an ID written before her the one whose D3 gives an ID. Some programs write a
+        // D3 after each of a swimmer's D0s: a D0 and D3 with the columns of those that took a
+        // swimmer name her again where they give her birth date, or where the club's every D0
+        // has a D3 after it, for an event she has no D0 of yet.
+        const QByteArray claim = d3 ? rec.field(12, 28).toByteArray()
+                + rec.field(56, 8).toByteArray() + d3->field(3, 29).toByteArray()
+                                    : QByteArray();
+        {
+            // Gone before the file's swimmers taken grow: no copy of them is made.
+            QSet<int> taken = d3 ? rs.claimed : QSet<int>();
+            for (int key : rs.claimedBy.value(claim)) {
+                if (birthday.isValid()
+                    || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
+                    taken.remove(key);
+            }
+            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, taken);
+        }
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
                 age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
-        if (d3)
+        if (d3 && !rs.claimed.contains(rs.swimmerKey)) {
             rs.claimed.insert(rs.swimmerKey);
+            rs.claimedBy[claim].append(rs.swimmerKey);
+        }
         keepStoredNames(file.preferredName);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
     } else if (d3) {
@@ -711,6 +761,8 @@ void SDIFile::readD0Swimmer(bool create)
     } else {
         rs.ownD3 = nullptr;
     }
+    if (d3Each)
+        rs.eventsOf[rs.swimmerKey].insert(eventColumns);
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
@@ -906,8 +958,10 @@ void SDIFile::readF0Record()
             .run({ rs.relayResultKey });
         rs.legsCleared = true;
     }
+    // A leg the meet lacks has the sex her F0 gives, else her relay event's.
     const EventRow *event = eventRow(rs.relayEventKey);
-    const int key = legSwimmer(false, event ? event->sex : QString());
+    const QString legSex = rs.rec->text(76, 1);
+    const int key = legSwimmer(false, !legSex.isEmpty() ? legSex : event ? event->sex : QString());
     m_relayNames->addRelayKid(rs.relayResultKey, key, rs.leg);
     ++rs.leg;
 }
@@ -923,6 +977,7 @@ int SDIFile::legSwimmer(bool results, QString sex)
     // IDs are stored without the blanks that fill the column.
     leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
     leg.idShared = idShared(leg.id);
+    leg.sex = rec.text(76, 1);
     // A name without a comma that fills the columns is a last name they cut.
     if (name.comma || name.firstCut) {
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);

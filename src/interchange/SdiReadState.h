@@ -35,6 +35,14 @@ struct SDIFile::ReadState
     QDate previousBirthday;
     bool previousHadD3 = false; // a D3 followed that swimmer's first D0
     QSet<int> claimed; // the swimmers the file's D0s with a D3 took so far
+    // The swimmers each D0 and D3 took, by their columns that name her (D0 name and birth date,
+    // D3 ID and preferred name), and, where the club writes a D3 after each D0, the events (D0
+    // columns 67-80) of each swimmer's D0s.
+    QHash<QByteArray, QList<int>> claimedBy;
+    QHash<int, QSet<QByteArray>> eventsOf;
+    // Every D0 of the club has a D3 after it (read at the club's first D0 with a D3): the file
+    // writes a swimmer's D3 after each of her D0s, not after her first only.
+    std::optional<bool> d3AfterEveryD0;
 
     int swimmerKey = 0;
     QString firstName, legalName, lastName, initial;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -192,24 +193,93 @@ std::string report(unsigned seed, const QString &road, const QString &difference
     return QStringLiteral("seed %1, %2:\n   %3").arg(seed).arg(road, difference).toStdString();
 }
 
-// The swimmers a view names alike, by the names the same swimmers have in a second view of the
-// meet: of one name (key "club name b<birth date>") with the same birth date, or where one of
-// them has none (a blank birth date fits any).
-QSet<QString> namedAlike(const QHash<int, QString> &keys, const QHash<int, QString> &otherView)
+// A name as the rows give it ("club last, first i"), split into the name without its middle
+// initial (a last word of one letter, as the readers take it) and the initial.
+std::pair<QString, QString> withoutInitial(const QString &name)
 {
-    QHash<QString, QList<std::pair<int, QString>>> byName;
+    const qsizetype size = name.size();
+    if (size >= 3 && name.at(size - 2) == u' ' && name.at(size - 1).isLetter()
+        && name.lastIndexOf(u',') >= 0 && name.lastIndexOf(u',') < size - 2)
+        return { name.left(size - 2), name.right(1) };
+    return { name, {} };
+}
+
+// Whether two names as the rows give them fit as the readers take a file's name: the same, or
+// (withoutInitial) one of them without the other's middle initial.
+bool namesFit(const QString &a, const QString &b, bool initialLeftOut)
+{
+    if (a == b)
+        return true;
+    if (!initialLeftOut)
+        return false;
+    const auto [baseA, initialA] = withoutInitial(a);
+    const auto [baseB, initialB] = withoutInitial(b);
+    return baseA == baseB && (initialA.isEmpty() || initialB.isEmpty());
+}
+
+// The swimmers a view names alike, by the names the same swimmers have in a second view of the
+// meet: of one name (key "club name b<birth date>"), or of names that fit where a middle initial
+// may be left out, with the same birth date, or where one of them has none (a blank birth date
+// fits any).
+QSet<QString> namedAlike(
+    const QHash<int, QString> &keys, const QHash<int, QString> &otherView, bool initialLeftOut)
+{
+    QList<std::tuple<int, QString, QString>> named; // swimmer, name, birth date
     for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
         const qsizetype born = it.value().lastIndexOf(QLatin1String(" b"));
         if (born >= 0)
-            byName[it.value().left(born)].append({ it.key(), it.value().mid(born + 2) });
+            named.append({ it.key(), it.value().left(born), it.value().mid(born + 2) });
     }
     QSet<QString> out;
-    for (const auto &named : std::as_const(byName))
-        for (const auto &[swimmer, birth] : named)
-            for (const auto &[other, otherBirth] : named)
-                if (other != swimmer
-                    && (birth == otherBirth || birth.isEmpty() || otherBirth.isEmpty()))
-                    out.insert(otherView.value(swimmer));
+    for (const auto &[swimmer, name, birth] : named)
+        for (const auto &[other, otherName, otherBirth] : named)
+            if (other != swimmer && namesFit(name, otherName, initialLeftOut)
+                && (birth == otherBirth || birth.isEmpty() || otherBirth.isEmpty()))
+                out.insert(otherView.value(swimmer));
+    return out;
+}
+
+// The relay-only swimmers of a file's view (named by F0 records alone, which no D3 follows) whose
+// F0 fits another swimmer of her club as the readers take a file's names, and that swimmer, as
+// the view names them: the same name columns or one of them without the middle initial, the
+// same sex, birth dates the same or one of them blank, and not two IDs that differ (a blank one
+// fits any; without D3 records a swimmer read from a D0 holds none).
+QSet<QString> legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Options &options)
+{
+    const QHash<int, QString> keys = MeetDump::swimmerKeys(db, carried, true, options);
+    const QHash<int, QString> names
+        = MeetDump::swimmerKeys(db, carried, true, { .d3Carried = false, .namedWithoutIds = true });
+    QSet<QString> shown;
+    for (const QString &row : MeetDump::rows(db, carried, true, options))
+        if (row.startsWith(QLatin1String("S|")))
+            shown.insert(row.section(u'|', 1, 1));
+    struct Held
+    {
+        int key;
+        QString name, birth, sex, id;
+        bool relayOnly;
+    };
+    QList<Held> held;
+    auto q = db.prepareFresh("SELECT SwimmerKey, Sex, UPPER(IFNULL(ID, '')), IFNULL(RelayOnly, 0) "
+                             "FROM Swimmer WHERE IFNULL(RelayTeam, 0) = 0");
+    while (q->step()) {
+        const int key = q->intValue(0);
+        const QString named = names.value(key);
+        const qsizetype born = named.lastIndexOf(QLatin1String(" b"));
+        if (!shown.contains(keys.value(key)) || born < 0)
+            continue;
+        const bool relayOnly = q->intValue(3) != 0;
+        held.append({ key, named.left(born), named.mid(born + 2), q->textValue(1),
+            options.d3Carried || relayOnly ? q->textValue(2).trimmed() : QString(), relayOnly });
+    }
+    QSet<QString> out;
+    for (const Held &leg : std::as_const(held))
+        for (const Held &other : std::as_const(held))
+            if (leg.relayOnly && other.key != leg.key && other.sex == leg.sex
+                && namesFit(leg.name, other.name, true)
+                && (leg.birth == other.birth || leg.birth.isEmpty() || other.birth.isEmpty())
+                && (leg.id.isEmpty() || other.id.isEmpty() || leg.id == other.id))
+                out << keys.value(leg.key) << keys.value(other.key);
     return out;
 }
 
@@ -248,14 +318,32 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   splits show how far apart they are (more of them than the distance holds at the export's);
 // - a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31): swimmers of
 //   a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0 56-63, F0 66-73,
-//   a blank one fitting any) are left out of the roads of such files, and so are, in a fresh
-//   meet, legs with a preferred name (the F0 gives it, her D0 her legal name); a name the desk
-//   mended is not read back from such a file (those roads read into the meet as written);
+//   a blank one fitting any) are left out of the roads of such files, in a fresh meet also where
+//   one name lacks the other's middle initial (the readers take a name written without it for
+//   one with it), and so are, in a fresh meet, legs with a preferred name (the F0 gives it, her
+//   D0 her legal name); a name the desk mended is not read back from such a file (those roads
+//   read into the meet as written);
+// - no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer of
+//   her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
+//   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or
+//   one of them blank) is taken for that swimmer: both are left out of the fresh meets;
 // - two swimmers of one club alike in every record and without an ID the generator never draws.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
-    const unsigned seeds[] = { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597,
-        2584, 4181, 6765, 10946 };
+    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds.
+    QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
+        4181, 6765, 10946 };
+    const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
+    if (!chosen.isEmpty()) {
+        seeds.clear();
+        for (const QString &part : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList range = part.trimmed().split(QLatin1Char('-'));
+            const unsigned first = range.first().toUInt();
+            const unsigned last = range.size() == 2 ? range.last().toUInt() : first;
+            for (unsigned seed = first; seed <= last; ++seed)
+                seeds << seed;
+        }
+    }
     using MeetDump::Carried;
     for (const unsigned seed : seeds) {
         QTemporaryDir dir;
@@ -291,10 +379,13 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         // dates alone: a leg's F0 ID names no D0's swimmer): in a fresh meet, those of the file;
         // in the meet that wrote it, any it holds.
         const QHash<int, QString> everyone = MeetDump::swimmerKeys(*source, Carried::Everything);
+        // Into a fresh meet, a name without a middle initial fits one with it; in the meet that
+        // wrote the file, the one whose columns give her initial is told from one without.
         auto alikeWithoutD3 = [&](Carried carried, bool onlyCarried) {
             return namedAlike(MeetDump::swimmerKeys(*source, carried, onlyCarried,
                                   { .d3Carried = false, .namedWithoutIds = true }),
-                onlyCarried ? MeetDump::swimmerKeys(*source, carried, true, withoutD3) : everyone);
+                onlyCarried ? MeetDump::swimmerKeys(*source, carried, true, withoutD3) : everyone,
+                onlyCarried);
         };
         // And in a fresh meet, legs with a preferred name: an F0 names a leg by it, her D0 by
         // her legal name, and without D3 the file does not tie the two.
@@ -311,9 +402,14 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             while (q->step())
                 preferredLegs << asD0.value(q->intValue(0)) << asLeg.value(q->intValue(0));
         }
-        const QSet<QString> enteredAlike
-            = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs;
-        const QSet<QString> swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs;
+        const QSet<QString> enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true)
+            + preferredLegs + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
+        const QSet<QString> swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
+            + legsAlike(*source, Carried::ResultsFile, withoutD3);
+        // Relay-only legs a fresh meet takes for another swimmer of their club, also with D3
+        // records: no D3 follows an F0.
+        const QSet<QString> enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, {});
+        const QSet<QString> swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
         const QSet<QString> storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
             + alikeWithoutD3(Carried::ResultsFile, false);
 
@@ -383,15 +479,16 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                           MeetDump::without(MeetDump::rows(*db, carried, false, options), leftOut));
                   }
               };
-        intoFresh(
-            "club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2, entered);
-        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, swum);
+        intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2,
+            entered, {}, enteredLegsAlike);
+        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, swum, {},
+            swumLegsAlike);
         intoFresh("results file in other vendors' relay layout into a fresh meet",
-            Carried::ResultsFile, { otherResults }, 1, swum);
+            Carried::ResultsFile, { otherResults }, 1, swum, {}, swumLegsAlike);
         intoFresh("club entry files event by event, a D3 after every D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3s, 2, entered);
+            Carried::ClubEntryFile, clubFilesWithD3s, 2, entered, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3s }, 2, swum);
+            Carried::ResultsFile, { resultsWithD3s }, 2, swum, {}, swumLegsAlike);
         intoFresh("club entry files event by event without D3 into a fresh meet",
             Carried::ClubEntryFile, clubFilesWithoutD3, 1, enteredWithoutD3, withoutD3,
             enteredAlike);

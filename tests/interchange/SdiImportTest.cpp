@@ -44,9 +44,10 @@ QByteArray e0(const QByteArray &letter, const QByteArray &sex, const QByteArray 
             { 26, stroke }, { 27, number }, { 31, ages }, { 46, seed }, { 54, "Y" } });
 }
 
-QByteArray f0(const QByteArray &name, const QByteArray &id)
+QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &sex = "")
 {
-    return columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 93, id } });
+    return columns(
+        { { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 76, sex }, { 93, id } });
 }
 
 const QByteArray A0 = columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" }, { 12, "01" },
@@ -343,10 +344,10 @@ TEST_F(SdiImportTest, RelayTeamsAndLegs)
     const int free = event("20", "F", 11, 12, 200, 6);
     const int medley = event("21", "F", 11, 12, 200, 7);
     const int mixed = event("22", "N", 0, 99, 200, 6);
-    const SdiImportResult result = import(
-        file({ A0, C1, C2, e0("A", "F", "200", "6", "1112"), f0("Harper, Ann B", "030714ANNBHARP"),
-            f0("Lee, Bo", ""), e0("B", "F", "200", "6", "1112", "2:05.00"),
-            e0("B", "F", "200", "7", "1112", "2:15.00"), e0("A", "X", "200", "6", "UNOV"), Z0 }));
+    const SdiImportResult result = import(file({ A0, C1, C2, e0("A", "F", "200", "6", "1112"),
+        f0("Harper, Ann B", "030714ANNBHARP"), f0("Lee, Bo", ""),
+        e0("B", "F", "200", "6", "1112", "2:05.00"), e0("B", "F", "200", "7", "1112", "2:15.00"),
+        e0("A", "X", "200", "6", "UNOV"), f0("Ng, Leo", "", "M"), Z0 }));
     ASSERT_TRUE(result.imported) << result.refused.toStdString();
     EXPECT_TRUE(result.messages.isEmpty());
 
@@ -363,12 +364,14 @@ TEST_F(SdiImportTest, RelayTeamsAndLegs)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { mixed }), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Entry WHERE EventKey = ?", { free }), 2);
 
-    // Two legs, added as swimmers of the club, numbered by their order.
-    EXPECT_EQ(db().scalar("SELECT group_concat(Swimmer.Lname || ':' || RelayNames.\"Order\", ',') "
-                          "FROM RelayNames INNER JOIN Swimmer ON RelayNames.SwimmerKey = "
-                          "Swimmer.SwimmerKey ORDER BY RelayNames.\"Order\"")
-                  .toString(),
-        "Harper:1,Lee:2");
+    // Legs added as swimmers of the club, numbered by their order, of the sex their F0 gives,
+    // else their relay's: a mixed relay's leg is a boy or a girl.
+    EXPECT_EQ(
+        db().scalar("SELECT group_concat(Swimmer.Lname || ':' || RelayNames.\"Order\" || ':' || "
+                    "Swimmer.Sex, ',') FROM RelayNames INNER JOIN Swimmer ON "
+                    "RelayNames.SwimmerKey = Swimmer.SwimmerKey ORDER BY RelayNames.relayNameKey")
+            .toString(),
+        "Harper:1:F,Lee:2:F,Ng:1:M");
     EXPECT_EQ(db().scalar("SELECT Initial || '/' || ID || '/' || substr(Birthday, 1, 10) FROM "
                           "Swimmer WHERE Lname = 'Harper'")
                   .toString(),

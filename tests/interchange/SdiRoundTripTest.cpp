@@ -945,7 +945,7 @@ struct SplitsMeet
     int relaySwim = 0;
 };
 
-SplitsMeet splitsMeet(Database &db, int distance, int relayDistance)
+SplitsMeet splitsMeet(Database &db, int distance, int relayDistance, int relayLegs = 4)
 {
     const int free = addTestEvent(db, "1", "F", 11, 12, distance, 1);
     const int relay = addTestEvent(db, "2", "F", 11, 12, relayDistance, 6);
@@ -968,7 +968,7 @@ SplitsMeet splitsMeet(Database &db, int distance, int relayDistance)
         "UPDATE Results SET Result = 235 WHERE ResultKey IN (?, ?)", { out.swim, out.relaySwim });
     RelayNames legs;
     legs.setDB(db);
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= relayLegs; ++k) {
         const int kid = swimmers.AddSwimmer("Kid", "", QString("Leg%1").arg(k), "Kid", 11,
             QDate(2014, 1, k), sex, QString("0101%1KID").arg(13 + k), out.club,
             { .attached = true, .relayTeam = false });
@@ -1115,9 +1115,14 @@ TEST(SdiRoundTrip, SplitsGoOutAtADistanceTheFileCanState)
         int splits;
         int exportDistance;
         QStringList written; // the records after Ann's D0 and D3 (relay) or before the E0
+        int legs = 4; // of the relay
     } cases[] = {
         { "200 relay by 25s and a console's extra touch, exported by 50s", 200, true, 9, 50,
             QStringList { "E0", "G0 25 9: 1 2 3 4 5 6 7 8 9" } + relayLegs },
+        // The touch lies in the block of a fifth leg, which carries no G0.
+        { "200 relay by 25s and a console's extra touch, a fifth swimmer named", 200, true, 9, 25,
+            QStringList { "E0", "G0 25 9: 1 2 3 4 5 6 7 8 9" } + relayLegs + QStringList { "F0 A" },
+            5 },
         { "200 relay by 25s, exported by 50s", 200, true, 8, 50,
             { "E0", "F0 1", "G0 25 2: 1 2", "F0 2", "G0 25 2: 3 4", "F0 3", "G0 25 2: 5 6", "F0 4",
                 "G0 25 2: 7 8" } },
@@ -1146,7 +1151,7 @@ TEST(SdiRoundTrip, SplitsGoOutAtADistanceTheFileCanState)
         auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
         Database &db = *source;
         const SplitsMeet meet
-            = splitsMeet(db, c.relay ? 100 : c.distance, c.relay ? c.distance : 200);
+            = splitsMeet(db, c.relay ? 100 : c.distance, c.relay ? c.distance : 200, c.legs);
         QList<float> times;
         QHash<QByteArray, int> number; // of a split by its text
         QStringList back;

@@ -37,10 +37,11 @@ const QByteArray E0 = columns({ { 1, "E0" }, { 3, "1" }, { 12, "A" }, { 13, "PCS
     { 22, "200" }, { 26, "6" }, { 31, "1112" }, { 46, "2:00.00" }, { 54, "Y" }, { 73, "2:00.00" },
     { 81, "Y" } });
 
-QByteArray f0(const QByteArray &name, const QByteArray &id)
+QByteArray f0(const QByteArray &name, const QByteArray &id, const QByteArray &birth = "",
+    const QByteArray &sex = "F")
 {
-    return columns(
-        { { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 76, "F" }, { 93, id } });
+    return columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 66, birth },
+        { 76, sex }, { 93, id } });
 }
 
 // The splits of the swim before it: 25s of a 50.
@@ -234,6 +235,26 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 f0("NG, ?UCJA", "NGLUCJA1234567") },
             QString::fromUtf8("Łucja///NGLUCJA123456789/35.00/leg"),
             { { QString::fromUtf8("Łucja"), "Ng", "NGLUCJA123456789" } } },
+        // Her D3 gives the lone letter after the comma as her first name: no initial.
+        { "a first name of one letter",
+            { d0("MacLeod, K", "", "30.00"), d3("", "K"), E0, f0("MacLeod, K", "") },
+            "K/K///30.00/leg" },
+        // Without a D3 the file gives no ID; it gives the birth date Ava's dated ID begins with.
+        { "a name cut to its last name, the birth date her dated ID gives",
+            { d0("Featherstonehaugh-Montgomery", "12242008", "33.00") },
+            "Ava///122408AVA*FEAT/33.00/",
+            { { "Ava", "Featherstonehaugh-Montgomeryss", "122408AVA*FEAT" } } },
+        // Legs alike in their name columns; the girl's F0 gives her birth date.
+        { "relay legs told apart by their sex",
+            { E0, f0("Lee, Sam", "", "01012014", "F"), f0("Lee, Sam", "", "", "M") },
+            "Sam/Sam////leg,Sam/Sam////leg" },
+        // Without a D3 the file has no place for an ID: its name names the one who holds one,
+        // not namesakes told apart by an initial.
+        { "a D0 without a D3 of the name of a swimmer with an ID, beside namesakes",
+            { d0("Garcia, Anna", "", "32.94") },
+            "Anna///013013OBPEPDIZ/32.94/,Anna//D///,Anna//V///",
+            { { "Anna", "Garcia", "013013OBPEPDIZ" }, { "Anna", "Garcia", "", false, {}, "D" },
+                { "Anna", "Garcia", "", false, {}, "V" } } },
         { "a relay leg whose first name the columns cut to its first letter",
             { E0, f0("Featherstonehaugh-Montgom, J", "") }, "J/J////leg" },
         { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
@@ -264,6 +285,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d3("010114AMYXLEE", "Amy") },
             "Amy///010114AMYXLEE/30.00/,Amy////31.00/",
             { { "Amy", "Lee", "010114AMYXLEE" }, { "Amy", "Lee", "" } } },
+        { "namesakes born the same day, one with an ID",
+            { d0("Lee, Amy", "01012014", "30.00"), d3("010114AMYXLEE", "Amy"),
+                d0("Lee, Amy", "01012014", "31.00"), d3("", "Amy") },
+            "Amy/Amy//010114AMYXLEE/30.00/,Amy/Amy///31.00/" },
         { "namesakes, the one without an ID written first",
             { d0("Lee, Amy", "", "31.00"), d3("", "Amy"), d0("Lee, Amy", "01012014", "30.00"),
                 d3("010114AMYXLEE", "Amy") },
@@ -276,6 +301,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { d0("Lee, Amy", "01012014", "30.00"), d3("", "Amy"),
                 d0("Lee, Amy", "01012014", "30.00"), d3("", "Amy") },
             "Amy/Amy///30.00/" },
+        { "swims listed event by event, a D3 after each D0, neither ID nor birth date",
+            { d0("Lee, Amy", "", "30.00"), d3("", "Amy"), d0("Park, Ivy", "", "31.00"),
+                d3("", "Ivy"), d0("Lee, Amy", "", "1:10.00", "100"), d3("", "Amy") },
+            "Amy/Amy///30.00,110.00/,Ivy/Ivy///31.00/" },
         { "a second D3 with another ID",
             { d0("Lee, Amy", "", "30.00"), d3("010114AMYXLEE", ""), d3("020215AMYXLEE", "") },
             "Amy/Amy//010114AMYXLEE/30.00/" },
@@ -313,6 +342,10 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Smyth, Jon A", "", "1:10.00", "100"), d3("061210JONASMYT", "Jon") },
             "Jon//A/061210JONASMYT/30.00,110.00/",
             { { "Jon", "Smith", "061210JONASMYT", false, {}, "A" } } },
+        { "a last name mended at the desk, her D3 giving the name she goes by",
+            { d0("Cole, Maria Isabel", "", "30.00"), d3("051908MARICOLE", "Mia") },
+            "Mia/Maria Isabel//051908MARICOLE/30.00/",
+            { { "Mia", "Cule", "051908MARICOLE", false, "Maria Isabel" } } },
         // Twins whose ID the desk typed for one of them: the file names both.
         { "twins of one ID, the meet holding the one written second",
             { d0("Miller, Jackson A", "", "31.20"), d3("030714JACAMILL", "Jackson"),
@@ -431,41 +464,68 @@ TEST_F(SdiSwimmerNamesTest, AD0OfARelayEventLeavesHerASwimmer)
     }
 }
 
-// A file written before the F0 carried the middle initial names a leg "Lee, James" where the
-// club holds James C and James H: read into the meet that wrote it, by either import and again,
-// the leg stays with James H, who holds it, and nobody is added.
-TEST_F(SdiSwimmerNamesTest, ALegNamedWithoutItsInitialStaysWithTheSwimmerWhoHoldsIt)
+// A leg the F0's name columns give alike for two swimmers of the club, read into the meet that
+// wrote it, by either import and again, stays with the one who holds it, and nobody is added: a
+// file written before the F0 carried the middle initial names "Lee, James" where the club holds
+// James C and James H; the 28 columns cut Felix's last name of 29 letters to his sister's of
+// 28, who has a birth date.
+TEST_F(SdiSwimmerNamesTest, ALegNamedAlikeForTwoStaysWithTheSwimmerWhoHoldsIt)
 {
-    team clubs;
-    clubs.setDB(db());
-    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
-    Swimmers swimmers;
-    swimmers.setDB(db());
-    QString sex = "F";
-    for (const char *initial : { "C", "H" })
-        swimmers.insertSwimmer("James", initial, "Lee", {}, 11, QDate(1899, 12, 30), sex, {}, club,
-            { .attached = true, .relayTeam = false });
-    const int jamesH = db().scalar("SELECT SwimmerKey FROM Swimmer WHERE Initial = 'H'").toInt();
-    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
-        club, { .attached = true, .relayTeam = true });
-    Entry entries;
-    entries.setDB(db());
-    const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
-    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
-    RelayNames legs;
-    legs.setDB(db());
-    legs.addRelayKid(swim, jamesH, 1);
+    struct Named
+    {
+        QString first, last, initial;
+        QDate birthday = QDate(1899, 12, 30);
+    };
+    const struct
+    {
+        const char *what;
+        Named holder, other;
+        QByteArray f0;
+    } cases[] = {
+        { "a leg named without its initial", { "James", "Lee", "H" }, { "James", "Lee", "C" },
+            f0("Lee, James", "") },
+        { "a leg whose last name the columns cut to another's",
+            { "Felix", "Wolfeschlegelsteinhausenberge", {} },
+            { "Felix", "Wolfeschlegelsteinhausenberg", {}, QDate(2013, 11, 13) },
+            f0("Wolfeschlegelsteinhausenberg", "") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        QString sex = "F";
+        // The other one first: the lower key.
+        swimmers.insertSwimmer(c.other.first, c.other.initial, c.other.last, {}, 11,
+            c.other.birthday, sex, {}, club, { .attached = true, .relayTeam = false });
+        const int holder = swimmers.insertSwimmer(c.holder.first, c.holder.initial, c.holder.last,
+            {}, 11, c.holder.birthday, sex, {}, club, { .attached = true, .relayTeam = false });
+        const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
+            {}, club, { .attached = true, .relayTeam = true });
+        Entry entries;
+        entries.setDB(db());
+        const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+        db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+        RelayNames legs;
+        legs.setDB(db());
+        legs.addRelayKid(swim, holder, 1);
 
-    const QByteArray bytes = file({ E0, f0("Lee, James", "") });
-    for (const bool results : { false, true }) {
-        SCOPED_TRACE(results ? "results import" : "entries import");
-        for (int reading = 1; reading <= 2; ++reading) {
-            SCOPED_TRACE(reading);
-            const SdiImportResult result = import(bytes, results);
-            ASSERT_TRUE(result.imported) << result.refused.toStdString();
-            EXPECT_EQ(
-                db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), jamesH);
-            EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 1 legs");
+        const QByteArray bytes = file({ E0, c.f0 });
+        for (const bool results : { false, true }) {
+            SCOPED_TRACE(results ? "results import" : "entries import");
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(bytes, results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                EXPECT_EQ(
+                    db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), holder);
+                EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 1 legs");
+            }
         }
     }
 }

@@ -753,6 +753,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         for (int k = 0; k < it->size(); ++k)
             insert("INSERT INTO RelayNames (ResultKey, swimmerKey, \"Order\") VALUES (?, ?, ?)",
                 { it.key(), it->at(k), k + 1 });
+    meet.lastSplitKey = db.scalar("SELECT IFNULL(MAX(SplitKey), 0) FROM Splits").toInt();
     tx.commit();
     return meet;
 }
@@ -854,9 +855,12 @@ void MeetGenerator::retimeSplits(Database &db, const Meet &meet)
 {
     Draw draw(deskSeed(meet.seed) + 1);
     Transaction tx(db);
+    // Not a split the desk entered after the files were written (mendNames): none holds it.
     QList<int> splitKeys;
     {
-        auto q = db.prepareFresh("SELECT SplitKey FROM Splits WHERE Time > 11 ORDER BY SplitKey");
+        auto q = db.prepareFresh(
+            "SELECT SplitKey FROM Splits WHERE Time > 11 AND SplitKey <= ? ORDER BY SplitKey");
+        q->bindAll({ meet.lastSplitKey });
         while (q->step())
             splitKeys << q->intValue(0);
     }

@@ -59,6 +59,7 @@ public:
         int lanes = 8;
         int splitDistance = 50; // of the stored splits
         int exportSplitDistance = 50; // the results file's
+        int lastSplitKey = 0; // of the splits build made
     };
 
     // Adds everything to the meet database in one transaction. The meet's settings (lanes,
@@ -69,8 +70,8 @@ public:
     // one transaction: mendNames mends the first or the last name of one or two swimmers who
     // hold an ID and swim (the ID stays), and enters a split a few individual swims lack
     // between their first and last split (a slot their results file leaves blank); it returns
-    // the IDs of the swimmers renamed. retimeSplits changes a split of a few swims (a file
-    // written before holds the earlier time).
+    // the IDs of the swimmers renamed. retimeSplits changes a split build made of a few swims (a
+    // file written before holds the earlier time).
     static QStringList mendNames(Database &db, const Meet &meet);
     static void retimeSplits(Database &db, const Meet &meet);
 };
