@@ -733,15 +733,21 @@ void SDIFile::readD0Swimmer(bool create)
         const QByteArray claim = d3 ? rec.field(12, 28).toByteArray()
                 + rec.field(56, 8).toByteArray() + d3->field(3, 29).toByteArray()
                                     : QByteArray();
-        {
-            // Gone before the file's swimmers taken grow: no copy of them is made.
-            QSet<int> taken = d3 ? rs.claimed : QSet<int>();
+        if (d3) {
+            // Those named again are set free for this look-up only, in place: a copy of the
+            // swimmers taken for each D0 would cost a championship's import dearly.
+            QList<int> freed;
             for (int key : rs.claimedBy.value(claim)) {
-                if (birthday.isValid()
-                    || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
-                    taken.remove(key);
+                if ((birthday.isValid()
+                        || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
+                    && rs.claimed.remove(key))
+                    freed.append(key);
             }
-            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, taken);
+            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed);
+            for (int key : freed)
+                rs.claimed.insert(key);
+        } else {
+            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
