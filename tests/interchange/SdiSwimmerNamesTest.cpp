@@ -410,6 +410,39 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
     }
 }
 
+// The desk mended his last name after the results file was written; the club holds his ID
+// once. Another program lists swims event by event and writes a swimmer's D3 once, after his
+// first D0, so his later D0 stands apart from it: its name and birth date columns are those of
+// the D0 his D3 took, and he is that swimmer. Each import, read three times, holds him once,
+// with both swims.
+TEST_F(SdiSwimmerNamesTest, ARenamedSwimmersLaterD0ListedEventByEventIsHim)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    const QByteArray bytes = file({ d0("Smyth, Jon A", "06122010", "30.00"),
+        d3("061210JONASMYT", "Jon"), d0("Park, Ivy", "", "31.00"), d3("", "Ivy"),
+        d0("Smyth, Jon A", "06122010", "1:10.00", "100") });
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const char *table : { "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        QString sex = "F";
+        swimmers.insertSwimmer("Jon", "A", "Smith", {}, 11, QDate(2010, 6, 12), sex,
+            "061210JONASMYT", club, { .attached = true, .relayTeam = false });
+        for (int reading = 1; reading <= 3; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, results);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(swimmersOf(db()).toStdString(),
+                "Jon//A/061210JONASMYT/30.00,110.00/,Ivy/Ivy///31.00/");
+            EXPECT_EQ(counts(db()).toStdString(), "2 swimmers, 3 entries, 3 swims, 0 legs");
+        }
+    }
+}
+
 // A D0 is a swimmer's own swim. One whose event is a relay (a damaged file: a relay's event
 // columns, or the maker's own event key of a relay) enters her in no event, adds none and
 // leaves her a swimmer: each file read three times by either import holds her once, with her
