@@ -518,6 +518,7 @@ void SDIFile::readC1Record()
     rs.d0sWithoutD3.reset();
     rs.sharedIds.reset();
     rs.d3AfterEveryD0.reset();
+    rs.namedById.clear();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = rec.stored(12, 2);
@@ -730,9 +731,9 @@ void SDIFile::readD0Swimmer(bool create)
         // D3 after each of a swimmer's D0s: a D0 and D3 with the columns of those that took a
         // swimmer name her again where they give her birth date, or where the club's every D0
         // has a D3 after it, for an event she has no D0 of yet.
-        const QByteArray claim = d3 ? rec.field(12, 28).toByteArray()
-                + rec.field(56, 8).toByteArray() + d3->field(3, 29).toByteArray()
-                                    : QByteArray();
+        const QByteArray d0Columns
+            = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray();
+        const QByteArray claim = d3 ? d0Columns + d3->field(3, 29).toByteArray() : QByteArray();
         if (d3) {
             // Those named again are set free for this look-up only, in place: a copy of the
             // swimmers taken for each D0 would cost a championship's import dearly.
@@ -748,6 +749,11 @@ void SDIFile::readD0Swimmer(bool create)
                 rs.claimed.insert(key);
         } else {
             rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey);
+            // Programs that list swims event by event write her D3 once, after her first D0:
+            // a later D0 of that D0's columns is hers, also where the desk has mended her name
+            // since the file was written and the name fits nobody.
+            if (rs.swimmerKey <= 0)
+                rs.swimmerKey = qMax(0, rs.namedById.value(d0Columns));
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
@@ -756,6 +762,13 @@ void SDIFile::readD0Swimmer(bool create)
         if (d3 && !rs.claimed.contains(rs.swimmerKey)) {
             rs.claimed.insert(rs.swimmerKey);
             rs.claimedBy[claim].append(rs.swimmerKey);
+        }
+        if (rs.judgedOwn && !file.id.isEmpty()) {
+            const auto named = rs.namedById.constFind(d0Columns);
+            if (named == rs.namedById.constEnd())
+                rs.namedById.insert(d0Columns, rs.swimmerKey);
+            else if (*named != rs.swimmerKey)
+                rs.namedById[d0Columns] = -1;
         }
         keepStoredNames(file.preferredName);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
