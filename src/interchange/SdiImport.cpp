@@ -670,12 +670,12 @@ void SDIFile::readD0Swimmer(bool create)
     // Where the club writes a swimmer's D3 after each of her D0s, the events of each one's D0s.
     const bool d3Each = d3 && d3AfterEveryD0();
     const QByteArray eventColumns = d3Each ? rec.field(67, 14).toByteArray() : QByteArray();
-    // A D0 of the name of the one before is that swimmer's next entry, unless an ID or a birth
-    // date tells them apart, or a D3 follows it as one followed her first D0: a swimmer's D3
-    // comes once, after her first D0, so two namesakes written one after the other (one
+    // A D0 of the name of the one before is that swimmer's next entry, unless an ID or the
+    // birth date columns tell them apart (a swimmer's D0s give hers alike: a blank one after a
+    // date is another swimmer's), or a D3 follows it as one followed her first D0: a swimmer's
+    // D3 comes once, after her first D0, so two namesakes written one after the other (one
     // without an ID) stay two.
-    const bool sameSwimmer = name == rs.previousName
-        && !(birthday.isValid() && rs.previousBirthday.isValid() && birthday != rs.previousBirthday)
+    const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
             || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
         && !(d3 && rs.previousHadD3);
@@ -748,12 +748,12 @@ void SDIFile::readD0Swimmer(bool create)
             for (int key : freed)
                 rs.claimed.insert(key);
         } else {
-            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey);
             // Programs that list swims event by event write her D3 once, after her first D0:
-            // a later D0 of that D0's columns is hers, also where the desk has mended her name
-            // since the file was written and the name fits nobody.
-            if (rs.swimmerKey <= 0)
-                rs.swimmerKey = qMax(0, rs.namedById.value(d0Columns));
+            // a later D0 of that D0's columns is hers, before any other her name fits (one of
+            // no birth date) and also where the desk has mended her name since the file was
+            // written.
+            const int named = rs.namedById.value(d0Columns);
+            rs.swimmerKey = named > 0 ? named : m_swimmers->findClubSwimmer(file, rs.clubKey);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)

@@ -109,11 +109,11 @@ QString otherVendorsLayout(const QString &path)
     return written(path + QStringLiteral("-other.sd3"), lines.join('\n'));
 }
 
-enum class D3s { AfterEveryD0, None };
+enum class D3s { AfterEveryD0, AfterFirstD0, None };
 
 // A file in the record order of programs that list a club's swims event by event (each D0 with
 // its G0 records, each E0 with its F0 and G0 records, in the order of their event numbers), with
-// the swimmer's D3 after every D0 or no D3 at all.
+// the swimmer's D3 after every D0, after her first D0 in that order only, or no D3 at all.
 QString eventByEvent(const QString &path, D3s d3s)
 {
     const QList<QByteArray> lines = bytesOf(path).split('\n');
@@ -121,17 +121,32 @@ QString eventByEvent(const QString &path, D3s d3s)
     struct Block
     {
         int event = 0;
+        int swimmer = -1; // the D0's swimmer, by her order in the file as written
+        QByteArray d3; // her D3 (none for a swimmer the file wrote without one)
         QList<QByteArray> lines;
     };
     QList<Block> blocks;
+    QSet<int> withD3; // swimmers whose D3 is written
     auto flush = [&]() {
         std::stable_sort(blocks.begin(), blocks.end(),
             [](const Block &a, const Block &b) { return a.event < b.event; });
-        for (const Block &b : std::as_const(blocks))
+        for (Block &b : blocks) {
+            const bool d3 = !b.d3.isEmpty()
+                && (d3s == D3s::AfterEveryD0
+                    || (d3s == D3s::AfterFirstD0 && !withD3.contains(b.swimmer)));
+            if (d3) {
+                b.lines.insert(1, b.d3);
+                withD3.insert(b.swimmer);
+            }
             out << b.lines;
+        }
         blocks.clear();
     };
-    QByteArray d3; // the D3 of the swimmer of the last D0
+    // The swimmer of the last D0: her D3, and the columns that name her (name, ID, birth date,
+    // age, sex). A D0 of other columns without a D3 after it is a swimmer written without one.
+    QByteArray d3;
+    QByteArray named;
+    int swimmers = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         const bool d0 = line.startsWith("D0");
@@ -143,19 +158,29 @@ QString eventByEvent(const QString &path, D3s d3s)
         Block b;
         b.event = line.mid(d0 ? 72 : 26, 4).trimmed().toInt();
         b.lines << line;
-        if (d0 && i + 1 < lines.size() && lines.at(i + 1).startsWith("D3"))
-            d3 = lines.at(++i);
-        if (d0 && d3s == D3s::AfterEveryD0)
-            b.lines << d3;
+        if (d0) {
+            const QByteArray columns = line.mid(11, 55);
+            if (i + 1 < lines.size() && lines.at(i + 1).startsWith("D3")) {
+                d3 = lines.at(++i);
+                ++swimmers;
+            } else if (columns != named) {
+                d3.clear();
+                ++swimmers;
+            }
+            named = columns;
+            b.swimmer = swimmers;
+            b.d3 = d3;
+        }
         while (i + 1 < lines.size()
             && (lines.at(i + 1).startsWith("G0") || lines.at(i + 1).startsWith("F0")))
             b.lines << lines.at(++i);
         blocks << b;
     }
     flush();
-    return written(
-        path + (d3s == D3s::None ? QStringLiteral("-events.sd3") : QStringLiteral("-d3s.sd3")),
-        out.join('\n'));
+    const QString suffix = d3s == D3s::None ? QStringLiteral("-events.sd3")
+        : d3s == D3s::AfterFirstD0          ? QStringLiteral("-d3once.sd3")
+                                            : QStringLiteral("-d3s.sd3");
+    return written(path + suffix, out.join('\n'));
 }
 
 QStringList eachEventByEvent(const QStringList &paths, D3s d3s)
@@ -302,7 +327,8 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // program's readers, and what it says is compared with the meet: every swimmer, swim, time,
 // place, point, split (by leg and distance) and leg (by order). The results file is also read
 // with its relay splits laid out as other vendors write them, and every file in the record
-// order of programs that list swims event by event, with a D3 after every D0 and with none.
+// order of programs that list swims event by event, with a D3 after every D0, after her first
+// D0 only, and with none.
 // Between writing and reading back into the meet that wrote them, the desk mends some names
 // (IDs kept), enters a split in a slot the file leaves blank, and changes a split the file
 // holds: each stays one swimmer, the entered split stays, the file's split comes back.
@@ -322,7 +348,9 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   one name lacks the other's middle initial (the readers take a name written without it for
 //   one with it), and so are, in a fresh meet, legs with a preferred name (the F0 gives it, her
 //   D0 her legal name); a name the desk mended is not read back from such a file (those roads
-//   read into the meet as written);
+//   read into the meet as written); a D3 after her first D0 only leaves her later D0s without
+//   one, so the swimmers alike are left out of the roads of such files too (in a fresh meet
+//   also where one name lacks the other's initial);
 // - no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer of
 //   her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
 //   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or
@@ -358,8 +386,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const QStringList clubFilesWithD3s = eachEventByEvent(clubFiles, D3s::AfterEveryD0);
         const QStringList clubFilesWithoutD3 = eachEventByEvent(clubFiles, D3s::None);
         const QString resultsWithD3s = eventByEvent(results, D3s::AfterEveryD0);
+        const QStringList clubFilesWithD3Once = eachEventByEvent(clubFiles, D3s::AfterFirstD0);
+        const QString resultsWithD3Once = eventByEvent(results, D3s::AfterFirstD0);
         const QString resultsWithoutD3 = eventByEvent(results, D3s::None);
         ASSERT_FALSE(otherResults.isEmpty() || resultsWithD3s.isEmpty()
+            || resultsWithD3Once.isEmpty() || clubFilesWithD3Once.contains(QString())
             || resultsWithoutD3.isEmpty() || clubFilesWithD3s.contains(QString())
             || clubFilesWithoutD3.contains(QString()));
 
@@ -412,6 +443,15 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const QSet<QString> swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
         const QSet<QString> storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
             + alikeWithoutD3(Carried::ResultsFile, false);
+        // A D3 after her first D0 only: her later D0s name her as a file without D3 does.
+        auto alikeAfterFirstD0 = [&](Carried carried) {
+            return namedAlike(MeetDump::swimmerKeys(*source, carried, true,
+                                  { .d3Carried = false, .namedWithoutIds = true }),
+                       MeetDump::swimmerKeys(*source, carried, true), true)
+                + legsAlike(*source, carried, {});
+        };
+        const QSet<QString> enteredOnceAlike = alikeAfterFirstD0(Carried::ClubEntryFile);
+        const QSet<QString> swumOnceAlike = alikeAfterFirstD0(Carried::ResultsFile);
 
         auto check
             = [&](const QString &road, const QStringList &expected, const QStringList &found) {
@@ -489,6 +529,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             Carried::ClubEntryFile, clubFilesWithD3s, 2, entered, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
             Carried::ResultsFile, { resultsWithD3s }, 2, swum, {}, swumLegsAlike);
+        intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
+            Carried::ClubEntryFile, clubFilesWithD3Once, 2, entered, {}, enteredOnceAlike);
+        intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",
+            Carried::ResultsFile, { resultsWithD3Once }, 2, swum, {}, swumOnceAlike);
         intoFresh("club entry files event by event without D3 into a fresh meet",
             Carried::ClubEntryFile, clubFilesWithoutD3, 1, enteredWithoutD3, withoutD3,
             enteredAlike);
@@ -541,6 +585,12 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             Carried::ClubEntryFile, clubFilesWithD3s, true);
         intoTheMeet("results file event by event, a D3 after every D0, into the meet that wrote it",
             Carried::ResultsFile, { resultsWithD3s }, true);
+        intoTheMeet("club entry files event by event, a D3 after her first D0, into the meet "
+                    "that wrote them",
+            Carried::ClubEntryFile, clubFilesWithD3Once, true, storedAlike);
+        intoTheMeet("results file event by event, a D3 after her first D0, into the meet that "
+                    "wrote it",
+            Carried::ResultsFile, { resultsWithD3Once }, true, storedAlike);
         intoTheMeet("club entry files event by event without D3 into the meet that wrote them",
             Carried::ClubEntryFile, clubFilesWithoutD3, false, storedAlike);
         intoTheMeet("results file event by event without D3 into the meet that wrote it",
