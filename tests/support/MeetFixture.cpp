@@ -397,21 +397,37 @@ void MeetFixture::swim(Database &db, const Contents &meet, int finalHeats)
         for (int s = 1; s <= 4; ++s)
             split.run({ meet.resultKeys.at(i), 25.0f * float(s), s });
     }
+    // Each relay's legs are swimmers of its own club, in turn.
+    QHash<int, QList<int>> clubSwimmers;
+    {
+        const QSet<int> swimmers(meet.swimmerKeys.cbegin(), meet.swimmerKeys.cend());
+        Statement &q = db.prepare(QStringLiteral(
+            "SELECT SwimmerKey, TeamKey FROM Swimmer WHERE RelayTeam = 0 ORDER BY SwimmerKey"));
+        while (q.step()) {
+            if (swimmers.contains(q.intValue(0)))
+                clubSwimmers[q.intValue(1)] << q.intValue(0);
+        }
+        q.reset();
+    }
     Statement &legs = db.prepare(QStringLiteral(
         "INSERT INTO RelayNames (ResultKey, swimmerKey, \"Order\") VALUES (?, ?, ?)"));
     for (int ev : meet.relayEventKeys) {
         Statement &q = db.prepare(
-            QStringLiteral("SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
-                           "Results.Entrykey WHERE Entry.EventKey = ?"));
+            QStringLiteral("SELECT Results.ResultKey, Swimmer.TeamKey FROM Results JOIN Entry ON "
+                           "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+                           "Entry.SwimmerKey WHERE Entry.EventKey = ?"));
         q.bindAll({ ev });
-        QList<int> relayResults;
+        QList<std::pair<int, int>> relayResults;
         while (q.step())
-            relayResults << q.intValue(0);
+            relayResults.append({ q.intValue(0), q.intValue(1) });
         q.reset();
-        int n = 0;
-        for (int rk : relayResults) {
+        QHash<int, int> next;
+        for (const auto &[rk, club] : relayResults) {
+            const QList<int> &own = clubSwimmers.value(club);
+            const QList<int> &from = own.isEmpty() ? meet.swimmerKeys : own;
+            int &n = next[club];
             for (int leg = 1; leg <= 4; ++leg)
-                legs.run({ rk, meet.swimmerKeys.at(n++ % meet.swimmerKeys.size()), leg });
+                legs.run({ rk, from.at(n++ % from.size()), leg });
         }
     }
     const int finalists = 8 * finalHeats;
