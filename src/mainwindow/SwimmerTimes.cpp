@@ -1,9 +1,7 @@
 #include "mainwindow/SwimmerTimes.h"
 
 #include "foundation/VbText.h"
-#include "foundation/racetype.h"
 #include "platform/db/Database.h"
-#include "scoring/Scoring.h"
 
 namespace SwimmerTimes {
 
@@ -86,36 +84,6 @@ void writeResult(Database &db, int resultKey, float result)
 {
     db.exec(
         QStringLiteral("UPDATE Results SET Result = ? WHERE ResultKey = ?"), { result, resultKey });
-}
-
-Placed placed(Database &db, int eventKey)
-{
-    Statement &q = db.prepare(QStringLiteral(
-        "SELECT Events.Final, "
-        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
-        "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
-        "WHERE Entry.EventKey = ?1 AND Results.raceType = 3 AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0) "
-        "FROM Events WHERE Events.EventKey = ?1"));
-    q.bind(1, eventKey);
-    Placed out;
-    if (q.step()) {
-        const bool finals = q.intValue(0) != 0;
-        const bool points = q.intValue(3) != 0;
-        out.firstSwims = q.intValue(1) != 0 || (!finals && points);
-        out.finals = finals && (q.intValue(2) != 0 || points);
-    }
-    q.reset();
-    return out;
-}
-
-void placeAgain(Scoring &scoring, int eventKey, const Placed &placed)
-{
-    if (placed.firstSwims)
-        scoring.placeRound(eventKey, racetype::TimedFinal);
-    if (placed.finals)
-        scoring.placeRound(eventKey, racetype::Final);
 }
 
 } // namespace SwimmerTimes

@@ -171,6 +171,20 @@ public:
     // A level that places nothing (two flights) stores the single level's places and changes
     // no points. Its own transaction, or the caller's.
     void placeRound(int eventKey, int raceType);
+    // What the placings have left in an event: whether its first swims (a timed final or the
+    // prelims) and its finals hold places, or, for the round whose placing scores (the timed
+    // final, or the finals of an event with finals), points. A round never placed holds
+    // neither; the lists show the places its placing would store. A swim-off's places are its
+    // own at every type of places.
+    struct PlacedRounds
+    {
+        bool firstSwims = false;
+        bool finals = false;
+        bool any() const { return firstSwims || finals; }
+    };
+    PlacedRounds placedRounds(int eventKey);
+    // Places each round of `rounds` again by placeRound (the first swims, then the finals).
+    void placeRoundsAgain(int eventKey, const PlacedRounds &rounds);
     // After the meet's type of places has changed: every round of the meet that holds a stored
     // place, or whose entries hold points, placed again by placeRound at the type now stored,
     // in one transaction; `progress` is told after each round (rounds placed, rounds to place).

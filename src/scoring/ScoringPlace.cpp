@@ -828,38 +828,57 @@ void Scoring::rescoreEvents(const QList<int> &eventKeys)
     tx.commit();
 }
 
+Scoring::PlacedRounds Scoring::placedRounds(int eventKey)
+{
+    Statement &q = db().prepare(QStringLiteral(
+        "SELECT Events.Final, "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType = 3 AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0) "
+        "FROM Events WHERE Events.EventKey = ?1"));
+    q.bind(1, eventKey);
+    PlacedRounds out;
+    if (q.step()) {
+        const bool finals = q.intValue(0) != 0;
+        const bool points = q.intValue(3) != 0;
+        out.firstSwims = q.intValue(1) != 0 || (!finals && points);
+        out.finals = finals && (q.intValue(2) != 0 || points);
+    }
+    q.reset();
+    return out;
+}
+
+void Scoring::placeRoundsAgain(int eventKey, const PlacedRounds &rounds)
+{
+    if (rounds.firstSwims)
+        placeRound(eventKey, racetype::TimedFinal);
+    if (rounds.finals)
+        placeRound(eventKey, racetype::Final);
+}
+
 int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progress)
 {
-    // The rounds that hold what an earlier type of places gave them: a stored place, or, for
-    // the round that scores its event, points in its entries. A swim-off's places are its own
-    // at every type of places.
+    // The rounds that hold what an earlier type of places gave them.
     struct Round
     {
         int eventKey;
         int raceType;
     };
     std::vector<Round> rounds;
-    Statement &q = db().prepare(QStringLiteral(
-        "SELECT Events.EventKey, Events.Final, "
-        "EXISTS (SELECT 1 FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
-        "WHERE Entry.EventKey = Events.EventKey AND Results.raceType IN (1, 2) "
-        "AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
-        "WHERE Entry.EventKey = Events.EventKey AND Results.raceType = 3 "
-        "AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = Events.EventKey "
-        "AND Entry.Points <> 0) "
-        "FROM Events ORDER BY Events.EventKey"));
-    while (q.step()) {
-        const int key = q.intValue(0);
-        const bool final = q.intValue(1) != 0;
-        const bool points = q.intValue(4) != 0;
-        if (q.intValue(2) != 0 || (points && !final))
+    QList<int> events;
+    Statement &q = db().prepare(QStringLiteral("SELECT EventKey FROM Events ORDER BY EventKey"));
+    while (q.step())
+        events << q.intValue(0);
+    q.reset();
+    for (int key : std::as_const(events)) {
+        const PlacedRounds placed = placedRounds(key);
+        if (placed.firstSwims)
             rounds.push_back({ key, racetype::TimedFinal });
-        if (final && (q.intValue(3) != 0 || points))
+        if (placed.finals)
             rounds.push_back({ key, racetype::Final });
     }
-    q.reset();
     // Before the transaction: a box in the middle of it would hold the meet locked.
     int told = 0;
     for (const Round &r : rounds) {

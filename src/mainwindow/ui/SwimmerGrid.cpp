@@ -135,7 +135,7 @@ void SwimmerGrid::writeRow(int row)
     Database &db = meet->database();
     SwimmerTimes::Row &r = m_rows[row];
     try {
-        const SwimmerTimes::Placed placed = SwimmerTimes::placed(db, r.eventKey);
+        const Scoring::PlacedRounds placed = meet->scoring.placedRounds(r.eventKey);
         // Before the transaction: a box in the middle of it would hold the meet locked.
         if (placed.any())
             meet->scoring.tellOfPlanWithoutPoints(r.eventKey);
@@ -153,7 +153,9 @@ void SwimmerGrid::writeRow(int row)
                 written.final = it.value();
             }
         }
-        SwimmerTimes::placeAgain(meet->scoring, r.eventKey, placed);
+        // So its stored places and points follow the times as they are now (a time typed for a
+        // swim without one, "DQ" typed for a placed swim), at every level.
+        meet->scoring.placeRoundsAgain(r.eventKey, placed);
         transaction.commit();
         r = written;
     } catch (const DbError &e) {

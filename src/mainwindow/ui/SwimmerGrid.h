@@ -15,7 +15,7 @@ class Prompter;
 // "Final". With editing on, the three times are yellow and take typed times; a row's edited
 // cells are written, each to its own table row, when the grid leaves the row (or is
 // refilled), in one transaction with placing the event again where it was placed
-// (SwimmerTimes::placeAgain). Typed text the results grid would refuse leaves the cell as it
+// (Scoring::placeRoundsAgain). Typed text the results grid would refuse leaves the cell as it
 // was and says why.
 class SwimmerGrid : public QAbstractTableModel
 {
