@@ -434,8 +434,9 @@ TEST_F(SwimmersTabPlacing, AWriteIntoAPlacedRoundPlacesItAgain)
         c.before();
         type("ABC", c.last, *c.event, c.column, c.typed);
         EXPECT_EQ(text(stored(*c.event, c.raceType)), text(c.stored));
-        if (c.otherRaceType)
+        if (c.otherRaceType) {
             EXPECT_EQ(text(stored(*c.event, c.otherRaceType)), text(c.other));
+        }
     }
 
     // The prelim typed "DQ" is listed as disqualified, without a place, in the prelims of each
