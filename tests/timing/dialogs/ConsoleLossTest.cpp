@@ -864,6 +864,13 @@ const CutPlaces cutPlaces[] = {
     { Kind::BestBET, false, 9 + 17 + 2 * 8, { 3, 6, 9, 26, 34 } },
 };
 
+// How a row of the table names itself in test listings.
+void PrintTo(const CutPlaces &places, std::ostream *os)
+{
+    *os << nameOf(places.kind) << (places.backups ? ", backups" : "") << ", " << places.size
+        << " bytes";
+}
+
 // The field places, and `count` more drawn inside the fields from `seed`.
 QList<qsizetype> cutsOf(const CutPlaces &places, quint32 seed, int count)
 {
