@@ -277,10 +277,10 @@ TEST_F(ISTFixture, AFileCutAtAnyLineEndOrInsideALineIsNoRaceOfItsHeat)
             driver.setSwimmerLanes(h.swimmers);
             EXPECT_EQ(driver.GetRace(7, 2), race);
             EXPECT_EQ(driver.holdsRace(), race);
-            ASSERT_EQ(prompter.messages.size(), race ? 0u : 1u);
+            EXPECT_EQ(prompter.messages.size(), race ? 0u : 1u);
             if (!race) {
-                EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("ABC-007-02F1.gen")))
-                    << prompter.messages[0].text.toStdString();
+                EXPECT_TRUE(!prompter.messages.empty()
+                    && prompter.messages[0].text.contains(QStringLiteral("ABC-007-02F1.gen")));
                 for (int lane = 1; lane <= 10; ++lane)
                     EXPECT_EQ(driver.getTimes(lane), 0.0f) << lane;
                 continue;

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -786,10 +787,13 @@ TEST(TimingWindowOnAConsole, AnIstFileCutAtALineEndReplacesNoStoredTime)
     getRace->click();
     EXPECT_EQ(timing->findChild<QListWidget *>(QStringLiteral("lsTimes"))->count(), 0);
     EXPECT_FALSE(save->isEnabled());
-    ASSERT_EQ(meet.prompter.messages.size(), 1u);
-    EXPECT_TRUE(meet.prompter.messages[0].text.contains(QDir::toNativeSeparators(file)))
-        << meet.prompter.messages[0].text.toStdString();
-    EXPECT_TRUE(meet.prompter.messages[0].text.contains(QStringLiteral("lane 2")));
+    QStringList said;
+    for (const auto &shown : meet.prompter.messages)
+        said << shown.text;
+    EXPECT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.value(0).contains(QDir::toNativeSeparators(file))
+        && said.value(0).contains(QStringLiteral("lane 2")))
+        << said.join(QLatin1Char('\n')).toStdString();
     save->click();
     expectStored(meet.saveTimes(), true, false);
     meet.window.reset();
@@ -803,12 +807,12 @@ TEST(TimingWindowOnAConsole, AnIstFileCutAtALineEndReplacesNoStoredTime)
 // race was lost, and Get Race said it was not found.
 TEST(TimingWindowOnAConsole, TheOmegaMeetIsHeardWheneverItIsOpen)
 {
-    const char *const others[] = { "COLORADO", "DAKTRONICS", "BESTBET", "IST", "NONE", "OMEGA" };
-    for (const char *other : others) {
-        SCOPED_TRACE(std::string("Omega, then a meet timed by ") + other + ", then Omega again");
+    auto walk = [](const char *other) {
         Meet2Heats meet(Kind::Omega);
         ConsoleSimulator console(1);
         ASSERT_TRUE(console.ok());
+        // The window's port closes before the console's terminal goes.
+        const auto closeWindowFirst = qScopeGuard([&] { meet.window.reset(); });
         Rivo6 &window = *meet.window;
         ASSERT_TRUE(SetupData().setTimingPort(1, 1));
         const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
@@ -874,7 +878,9 @@ TEST(TimingWindowOnAConsole, TheOmegaMeetIsHeardWheneverItIsOpen)
         ASSERT_TRUE(save->isEnabled());
         save->click();
         expectStored(meet.saveTimes(), false, true);
-        // The window's port closes before the console's terminal goes.
-        meet.window.reset();
+    };
+    for (const char *other : { "COLORADO", "DAKTRONICS", "BESTBET", "IST", "NONE", "OMEGA" }) {
+        SCOPED_TRACE(std::string("Omega, then a meet timed by ") + other + ", then Omega again");
+        walk(other);
     }
 }
