@@ -162,12 +162,14 @@ QVariant RaceResults::cellValue(int row, int column)
     if (!current())
         return QString();
     const int position = row + 1;
+    // Every row is a lane of the pool, numbered also where the heat's list stops short of it
+    // (a heat made by a split holds lanes up to the one after its middle).
+    if (column == 0)
+        return position;
     const KidRace *kid = laneAt(position);
     if (!kid)
         return {};
     switch (column) {
-    case 0:
-        return position;
     case 1:
         return kid->Name();
     case 2:

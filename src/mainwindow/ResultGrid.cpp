@@ -66,16 +66,12 @@ bool ResultGrid::setData(const QModelIndex &index, const QVariant &value, int ro
     case RaceResults::Written::Ignored:
         return false;
     case RaceResults::Written::Refused:
-        m_prompter.status(m_results.typedRefusal(), 2);
-        m_prompter.beep();
+        say(m_results.typedRefusal());
         return false;
     case RaceResults::Written::NoSwimmer:
-        m_prompter.status(QStringLiteral("Lane %1 of heat %2 has no swimmer: the time was not "
-                                         "taken")
-                              .arg(index.row() + 1)
-                              .arg(m_results.currentHeat()),
-            2);
-        m_prompter.beep();
+        say(QStringLiteral("Lane %1 of heat %2 has no swimmer: the time was not taken")
+                .arg(index.row() + 1)
+                .arg(m_results.currentHeat()));
         return false;
     case RaceResults::Written::Stored:
         break;
@@ -83,6 +79,13 @@ bool ResultGrid::setData(const QModelIndex &index, const QVariant &value, int ro
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Columns - 1));
     emit edited();
     return true;
+}
+
+void ResultGrid::say(const QString &text)
+{
+    m_prompter.status(text, 2);
+    m_prompter.beep();
+    emit said(text);
 }
 
 bool ResultGrid::toggle(int row, int column)

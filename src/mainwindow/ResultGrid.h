@@ -32,8 +32,14 @@ public:
 signals:
     // A time, backup or flag of the heats in memory was changed through the grid.
     void edited();
+    // The grid put this text on the status bar: why a typed text was not taken on the heat
+    // shown.
+    void said(const QString &text);
 
 private:
+    // A typed text not taken: said on the status bar, with a beep.
+    void say(const QString &text);
+
     RaceResults &m_results;
     Prompter &m_prompter;
 };

@@ -1,5 +1,6 @@
 #include "timing/BestBet.h"
 
+#include "foundation/Dates.h"
 #include "foundation/Dbgr.h"
 #include "foundation/VbText.h"
 #include "foundation/times.h"
@@ -10,6 +11,9 @@
 #include "timing/OtherRace.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +44,47 @@ float fieldTime(const QByteArray &field)
     times t;
     t.setSeconds(float(Val(QString::fromLatin1(field))));
     return t.getSingle();
+}
+
+// A number field: digits with blanks around them, or blanks alone (no number).
+bool isNumberField(const QByteArray &field)
+{
+    static const QRegularExpression form(QStringLiteral("^ *[0-9]* *$"));
+    return form.match(QString::fromLatin1(field)).hasMatch();
+}
+
+// A lane field: blanks (an empty lane), or a time in seconds with hundredths between blanks,
+// under 100 minutes (a time no swim can have would read as a result code).
+bool isLaneField(const QByteArray &field)
+{
+    static const QRegularExpression form(QStringLiteral("^ *([0-9]{1,4}(\\.[0-9]{1,2})?)? *$"));
+    return form.match(QString::fromLatin1(field)).hasMatch() && fieldTime(field) < 10000.0f;
+}
+
+// The date field: a date (month first, or the year first), and beside it only the time of day
+// (digits, ":", ".", AM or PM), whatever the console's own form of it. Blanks alone: no date.
+bool isDateField(const QByteArray &field, bool blankAllowed)
+{
+    static const QRegularExpression timeOfDay(QStringLiteral("^[0-9:.]*([AaPp][Mm])?$"));
+    const QStringList words
+        = QString::fromLatin1(field).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return blankAllowed;
+    int dates = 0;
+    for (const QString &word : words) {
+        if (Dates::parseDate(word).isValid())
+            ++dates;
+        else if (!timeOfDay.match(word).hasMatch())
+            return false;
+    }
+    return dates == 1;
+}
+
+// What may follow the last field: the line's end, blanks.
+bool isLineEnd(const QByteArray &text)
+{
+    return std::all_of(
+        text.cbegin(), text.cend(), [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
 }
 
 } // namespace
@@ -116,12 +161,16 @@ std::optional<BestBet::Reply> BestBet::readReply()
         && m_port->failure() != SerialPort::Failure::DeviceLost)
         m_port->waitForBytesBlocking(MaxReplyBytes, int(qMax<qint64>(1, deadline.remainingTime())));
     QByteArray text = m_port->read(MaxReplyBytes);
-    // A reply begun within the pause may still be coming: its rest is awaited, within a bound.
-    const QDeadlineTimer restDeadline(m_replyWaitMs);
-    while (!text.isEmpty() && startsAsReply(text) && lacksFields(text) && !restDeadline.hasExpired()
-        && m_port->isOpen() && m_port->failure() != SerialPort::Failure::DeviceLost) {
-        if (m_port->waitForBytesBlocking(1, int(qMax<qint64>(1, restDeadline.remainingTime()))))
-            text += m_port->read(MaxReplyBytes - text.size());
+    // A reply begun within the pause and not whole yet may still be coming: what comes within a
+    // bound as long again is read with it. All of it is taken at once, so that a rest followed
+    // by more (a reply cut short, then sent again) is seen whole, not as a reply and a tail.
+    if (!text.isEmpty() && startsAsReply(text) && lacksFields(text)) {
+        const QDeadlineTimer restDeadline(m_replyWaitMs);
+        while (!restDeadline.hasExpired() && m_port->isOpen()
+            && m_port->failure() != SerialPort::Failure::DeviceLost)
+            m_port->waitForBytesBlocking(
+                MaxReplyBytes, int(qMax<qint64>(1, restDeadline.remainingTime())));
+        text += m_port->read(MaxReplyBytes - text.size());
     }
     if (m_loss.check(m_port, m_prompter))
         return std::nullopt;
@@ -137,6 +186,14 @@ std::optional<BestBet::Reply> BestBet::readReply()
         Dbgr::printLn(QStringLiteral("BestBET reply cut short: %1 of %2 characters")
                           .arg(text.size())
                           .arg(LanesStart + LaneFieldLength * m_laneCount));
+        m_loss.lose(m_port, m_prompter);
+        return std::nullopt;
+    }
+    if (!holds(text)) {
+        // Long enough, and still no reply: a reply cut short and followed by another, by its own
+        // start again or by noise puts the date's characters or another reply's numbers where
+        // times stand, and a field of letters is no time. Nothing of it is a race.
+        Dbgr::printLn(QStringLiteral("BestBET reply damaged: %1 characters").arg(text.size()));
         m_loss.lose(m_port, m_prompter);
         return std::nullopt;
     }
@@ -167,6 +224,26 @@ bool BestBet::lacksFields(const QByteArray &text) const
         && ValInt(QString::fromLatin1(text.mid(6, 3))) == 0)
         return false;
     return text.size() < LanesStart + qsizetype(LaneFieldLength) * m_laneCount;
+}
+
+bool BestBet::holds(const QByteArray &text)
+{
+    for (int at = 0; at < NumberFieldsLength; at += 3) {
+        if (!isNumberField(text.mid(at, 3)))
+            return false;
+    }
+    const bool namesRace = ValInt(QString::fromLatin1(text.mid(3, 3))) != 0
+        || ValInt(QString::fromLatin1(text.mid(6, 3))) != 0;
+    QByteArray rest = text.mid(NumberFieldsLength);
+    if (rest.size() < LanesStart - NumberFieldsLength)
+        return isLineEnd(rest);
+    if (!isDateField(takeField(rest, LanesStart - NumberFieldsLength), !namesRace))
+        return false;
+    for (int lane = 1; lane <= MaxLanes && rest.size() >= LaneFieldLength; ++lane) {
+        if (!isLaneField(takeField(rest, LaneFieldLength)))
+            return false;
+    }
+    return isLineEnd(rest);
 }
 
 bool BestBet::startsAsReply(const QByteArray &text)

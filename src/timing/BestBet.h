@@ -21,11 +21,16 @@ class Prompter;
 // blank field for an empty lane). Each lane is read from its own field.
 //
 // The reply has no end mark, so it is taken only when it is whole: its numbers, its date and a
-// field for each of the pool's lanes. What has begun to come within the pause is awaited for
-// the rest within a bound as long again; a reply still short then, like one whose numbers name
-// a race and stop there, is cut short: nothing of it is taken, and the console counts as lost.
-// A reply whose numbers name neither event nor heat (000) holds no race and is taken as it
-// stands.
+// field for each of the pool's lanes. What has begun to come within the pause and is not whole
+// yet is awaited for a bound as long again, and everything that came by then is the reply; a
+// reply still short, like one whose numbers name a race and stop there, is cut short. Nor is
+// its length enough: each field must say what it must (its numbers digits or blanks, its date
+// a date, each lane field a time in seconds or blanks, nothing after the last field but the
+// line's end). A reply cut short and followed within the wait by its own start again, by
+// another race's reply or by noise has the length of a whole one and more, with a date's or a
+// number's characters where times stand. Nothing of a reply cut short or damaged is taken, and
+// the console counts as lost. A reply whose numbers name neither event nor heat (000) holds no
+// race and is taken as it stands (its date may be blank).
 //
 // A reply starts with its three number fields, digits and blanks. Nothing after the pause, or
 // anything that does not start so, is no reply: the console is lost (gone, off, or on another
@@ -107,6 +112,10 @@ private:
     // Waits and parses what came; none when there was no whole reply (the loss is reported).
     std::optional<Reply> readReply();
     static bool isReply(const QByteArray &text);
+    // Every field of a reply long enough says what it must: its numbers digits (or blanks), its
+    // date a date (or blanks where it names no race), each lane field a time or blanks, and
+    // nothing after the fields but the line's end.
+    static bool holds(const QByteArray &text);
     // What has come so far could begin a reply: digits and blanks in its number fields.
     static bool startsAsReply(const QByteArray &text);
     // A reply begun whose numbers name a race lacks some of the lane fields of the pool.

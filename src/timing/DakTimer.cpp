@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <cctype>
+
 namespace {
 
 constexpr char SYN = 22;
@@ -295,14 +297,29 @@ bool DakTimer::readPacket(QByteArray *reply)
             return noPacket(!m_cancelled && m_port->isOpen());
         m_rest.append(m_port->read(MaxReplyBytes + 1 - m_rest.size()));
     }
-    // SYN, address, SOH, text, EOT, check sum, ETB. The sum is not checked: consoles differ
-    // in how they compute it, and the frame's shape is what the fields are read by.
-    const QByteArray &p = *reply;
-    const qsizetype n = p.size();
-    if (n < 14 || p[0] != SYN || p[n - 4] != EOT)
+    if (!isWholePacket(*reply))
         return noPacket(true);
     m_loss.answered();
     return true;
+}
+
+bool DakTimer::isWholePacket(const QByteArray &p)
+{
+    // SYN, address, SOH, text, EOT, check sum, ETB.
+    const qsizetype n = p.size();
+    if (n < 14 || p[0] != SYN || p[n - 4] != EOT)
+        return false;
+    // A SYN inside begins another packet: the bytes before it are one cut short.
+    if (p.indexOf(SYN, 1) >= 0)
+        return false;
+    // The sum is computed as for a command, from the address to EOT.
+    int sum = 0;
+    for (qsizetype i = 1; i <= n - 4; ++i)
+        sum += quint8(p[i]);
+    bool hex = false;
+    const int sent = QByteArray(p.constData() + n - 3, 2).toInt(&hex, 16);
+    return hex && std::isxdigit(quint8(p[n - 3])) && std::isxdigit(quint8(p[n - 2]))
+        && sent == sum % 256;
 }
 
 bool DakTimer::noPacket(bool listened)

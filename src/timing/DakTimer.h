@@ -17,18 +17,19 @@ class Prompter;
 // The Daktronics console on a serial port (9600,E,8,2, set again before every command). Every
 // exchange is a framed text packet: SYN, address "00000000", SOH, the text, EOT, a two-digit
 // upper-case hexadecimal check sum (the sum of the characters from the address to EOT, modulo
-// 256), ETB; replies are framed the same way, and their sum is not checked (consoles compute
-// it differently). A race comes back as one reply per split row (codes 101, 102, ...), each
-// acknowledged, then the backup times in the reply to a 203 command.
+// 256), ETB; replies are framed the same way, and a reply is a packet only when its sum adds up
+// and it holds no SYN but its first. A race comes back as one reply per split row (codes 101,
+// 102, ...), each acknowledged, then the backup times in the reply to a 203 command.
 //
 // Positions in a reply count from its SYN as 1: the code stands in 11-13, its data from 14.
 //
 // Every wait for the console has a bound (setReplyWait) and processes window events. A wait
-// that runs out, or bytes that frame no packet, lose the console: said once (ConsoleLoss),
-// asked nothing more in that operation, and asked again by the next one. An error reply ("900"
-// and a number other than 00) is the console's answer that it has no such race. Either ends the
-// exchange as failed: a GetRace that fails drops the race held, a step to another race keeps it,
-// its numbers included. At most 10 lanes are read.
+// that runs out, or bytes that frame no packet (a packet cut short and followed within the wait
+// by more, which ends at the next ETB and does not add up), lose the console: said once
+// (ConsoleLoss), asked nothing more in that operation, and asked again by the next one. An error
+// reply ("900" and a number other than 00) is the console's answer that it has no such race. Either
+// ends the exchange as failed: a GetRace that fails drops the race held, a step to another race
+// keeps it, its numbers included. At most 10 lanes are read.
 //
 // The port is opened afresh before every command, and what the console sent before it is read
 // out and dropped then: a reopened line keeps it. A race asked for by event and heat whose rows
@@ -54,6 +55,9 @@ public:
 
     // The packet of a command text.
     static QByteArray packet(const QByteArray &text);
+    // A reply as the console frames it: SYN (its only one), address, SOH, text, EOT, and a
+    // check sum that adds up, ETB.
+    static bool isWholePacket(const QByteArray &packet);
     // The age field of the event download.
     static QString ageField(int minAge, int maxAge);
     // One event record of the 206 download (sex "F" is women's).

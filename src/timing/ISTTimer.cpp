@@ -113,6 +113,20 @@ bool ISTTimer::GetRace(int event, int heat)
             }
             break;
         }
+        // A swimmer's lane after the last line: the file was cut at a line end (or the system
+        // times fewer lanes than the heat swims in). Her lane would read as no time.
+        const auto missing = std::find_if(m_swimmerLanes.cbegin(), m_swimmerLanes.cend(),
+            [this](int lane) { return !givesLane(lane); });
+        if (missing != m_swimmerLanes.cend()) {
+            if (m_prompter) {
+                m_prompter->message(
+                    QStringLiteral("The result file %1 is not a whole race (it has no line for "
+                                   "lane %2, which holds a swimmer of the heat) and was not read.")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(*missing));
+            }
+            break;
+        }
         m_event = event;
         m_heat = heat;
         m_held = true;
@@ -124,6 +138,7 @@ bool ISTTimer::GetRace(int event, int heat)
     for (QList<float> &splits : m_splits)
         splits.clear();
     m_event = m_heat = 0;
+    m_lanesGiven = 0;
     m_held = false;
     return false;
 }
@@ -164,6 +179,7 @@ bool ISTTimer::readResultText(const QString &text)
     const int n = splitCount(lines.first());
     for (int lane = 1; lane < lines.size() && lane <= MaxLanes; ++lane)
         readLaneLine(lines[lane], lane, n);
+    m_lanesGiven = int(qMin<qsizetype>(lines.size() - 1, MaxLanes));
     return true;
 }
 

@@ -26,9 +26,13 @@ class Prompter;
 // Only a whole race is read: a first line whose third field is a count, at least one lane
 // line, every lane line with its split fields, every time field empty or a number, and a line
 // end after the last line (a file cut while it was written or copied ends inside its last
-// line, whose last time would read short). A file that is not, or that is empty, unreadable or
-// larger than MaxFileBytes, is no race, and the user is told through the prompter which file
-// was refused. No file for the event and heat is no race either, without a message.
+// line, whose last time would read short). The lines stand for lanes 1, 2 ... in order, so a
+// file may leave out the lanes after its last line, but not one that holds a swimmer of the
+// heat (setSwimmerLanes): a file cut at a line end lacks it, and its lane would read as no
+// time. A file that is not whole, or that is empty, unreadable or larger than MaxFileBytes,
+// is no race, and the user is told through the prompter which file was refused. No file for
+// the event and heat is no race either, without a message. A lane after the file's last line
+// is one the race does not give (givesLane).
 class ISTTimer : public TimingSys
 {
 public:
@@ -57,6 +61,8 @@ public:
     QString getTimerName() override { return QStringLiteral("IST Timing"); }
     bool usesPorts() override { return false; }
     bool holdsRace() override { return m_held; }
+    void setSwimmerLanes(const QList<int> &lanes) override { m_swimmerLanes = lanes; }
+    bool givesLane(int lane) override { return lane >= 1 && lane <= m_lanesGiven; }
 
     // Reads one result file's text into the lanes; false, and nothing changed, when it is not a
     // whole race.
@@ -72,6 +78,8 @@ private:
     int m_event = 0;
     int m_heat = 0;
     bool m_held = false; // a result file was read, and no GetRace failed since
+    int m_lanesGiven = 0; // the lane lines of the file read
+    QList<int> m_swimmerLanes;
     std::array<float, MaxLanes> m_times {};
     std::array<float, MaxLanes> m_backups {};
     std::array<QList<float>, MaxLanes> m_splits;

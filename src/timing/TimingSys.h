@@ -102,4 +102,15 @@ public:
     // True while the driver holds a race read from the console, whose lanes a save may take:
     // none before the first read, and none after a GetRace that failed (its lanes read 0).
     virtual bool holdsRace() { return false; }
+    // The lanes of the heat the next GetRace asks for that hold a swimmer: a race that says
+    // nothing of one of them is no whole race of that heat. None given: no lane is asked for.
+    // A console whose race gives every lane of the pool ignores them.
+    virtual void setSwimmerLanes(const QList<int> &lanes) { Q_UNUSED(lanes); }
+    // False for a lane the race held says nothing of (a race file with no line for it): its
+    // time is not known, which is not "no time", and a save leaves the lane as it is.
+    virtual bool givesLane(int lane)
+    {
+        Q_UNUSED(lane);
+        return true;
+    }
 };

@@ -304,6 +304,13 @@ TEST_F(RaceResultsTest, SplittingAHeatOfEightLanes)
     EXPECT_EQ(added.at(3).heat(), 1);
     EXPECT_EQ(added.at(4).Name(), QStringLiteral("Kim H1L8"));
     EXPECT_EQ(added.at(4).lane(), 5);
+    // The grid shows the new heat with every lane numbered, also the three after its list.
+    ASSERT_EQ(results->currentHeat(), 1);
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(results->cellValue(row, 0).toInt(), row + 1) << row;
+        EXPECT_TRUE(results->cellValue(row, 1).toString().isEmpty() == (row != 3 && row != 4))
+            << row;
+    }
     const HeatList &old = *results->getHeat(2);
     ASSERT_EQ(old.size(), 8);
     EXPECT_EQ(old.at(0).resultKey(), 0);

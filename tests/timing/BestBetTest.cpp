@@ -71,7 +71,7 @@ TEST_F(BestBetFixture, CommandsAndTheirReplies)
     ASSERT_EQ(console.commandsSoFar().value(0), "W");
     bool found = false;
     EXPECT_EQ(
-        sent(bestBetReply("  7", " 12", "  3", { "28.10", "65.32", "", "1:00", "59.99", "61.5" }),
+        sent(bestBetReply("  7", " 12", "  3", { "28.10", "65.32", "", "1.00", "59.99", "61.5" }),
             [&] { found = driver.GetRace(12, 3); }),
         "SEH1203");
     ASSERT_TRUE(found);
@@ -162,7 +162,10 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
 // lane is read from its own field: a blank one (an empty lane) gives no time and moves no
 // other lane's, nor does a time of another width. A reply cut short (half of its 74 characters,
 // cut in its date, or in its last field) holds no race: its date's characters or a time's first
-// digits are no lane times. The loss is said once for each, the console answering in between.
+// digits are no lane times. Nor does one that is long enough but whose fields do not say what
+// they must: half of it followed by the whole reply (taken by its length, it stored 5.00, 1:03.00
+// and 666832 where the console sent 1:04.63 to 1:06.58), a field of letters, a time in minutes.
+// The loss is said once for each, the console answering in between.
 TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
 {
     BestBet six(&prompter, 6);
@@ -170,6 +173,8 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
     const QByteArray whole
         = bestBetReply("  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" });
     ASSERT_EQ(whole.size(), 74);
+    const QByteArray sixTimes = bestBetReply(
+        "  7", " 12", "  3", { "64.63", "65.10", "65.50", "65.92", "66.21", "66.58" });
     const struct
     {
         const char *name;
@@ -181,9 +186,23 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
         { "lane 1 empty",
             bestBetReply("  7", " 12", "  3", { "", "58.10", "101.20", "", "59.99", "" }), true,
             { 0, 58.10f, 141.20f, 0, 59.99f, 0 } },
+        { "a line end after it", sixTimes + "\r\n", true,
+            { 104.63f, 105.10f, 105.50f, 105.92f, 106.21f, 106.58f } },
+        { "lanes past the pool's", whole + "   70.00" + QByteArray(8, ' '), true,
+            { 105.78f, 106.17f, 0, 0, 0, 0 } },
         { "half of it", whole.left(37), false, {} },
         { "cut in its date", whole.left(15), false, {} },
         { "cut in its last field", whole.left(70), false, {} },
+        { "half of it, then the whole reply", sixTimes.left(37) + sixTimes, false, {} },
+        { "cut in its last field, then the whole reply", sixTimes.left(73) + sixTimes, false, {} },
+        { "a lane of letters",
+            bestBetReply("  7", " 12", "  3", { "65.78", "abcdefgh", "", "", "", "" }), false, {} },
+        { "a date of letters",
+            bestBetReply(
+                "  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" }, "Saturday morning"),
+            false, {} },
+        { "a time in minutes",
+            bestBetReply("  7", " 12", "  3", { "65.78", "1:06.17", "", "", "", "" }), false, {} },
     };
     qsizetype said = 0;
     for (const auto &c : cases) {

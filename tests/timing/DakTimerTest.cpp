@@ -8,6 +8,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
+#include "timing/ConsoleLoss.h"
 #include "timing/DakTimer.h"
 #include "timing/timerFactory.h"
 
@@ -176,8 +177,8 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
                 return p;
             },
             false, true },
-        // A console that sums differently from us: its replies are read all the same.
-        { "check sums that differ from ours",
+        // A reply whose sum does not add up is no packet: a character of it changed on the way.
+        { "a check sum that does not add up",
             [](const QByteArray &text) {
                 QByteArray p = text.startsWith("202")
                     ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
@@ -187,7 +188,7 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
                     p[p.size() - 2] = p[p.size() - 2] == '0' ? '1' : '0';
                 return p;
             },
-            true },
+            false, true },
         { "no backups",
             [](const QByteArray &text) {
                 return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
@@ -227,7 +228,7 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
         EXPECT_EQ(console.opensSoFar() - opens, 2);
     }
     // Each loss was said once, and ended by the console's next answer.
-    EXPECT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages.size(), 4u);
     // Stepping from a race whose next one does not answer: the number is put back.
     onText = [](const QByteArray &) { return QByteArray(); };
     driver.setReplyWait(SilenceWaitMs);
@@ -237,6 +238,39 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
     onText = [](const QByteArray &) { return DakTimer::packet("90007"); };
     EXPECT_EQ(driver.GetPreviousRace(), 7);
     EXPECT_EQ(driver.getRaceNumber(), 12);
+}
+
+// Half of the second splits row, then the whole row again within the wait: read up to the first
+// ETB it was one packet, whose fields (the row's first half, then the whole row's start) gave
+// splits the console never sent. Its sum does not add up: no packet, the console is lost (said
+// once), nothing is held, and the next Get Race reads the race.
+TEST_F(DakFixture, HalfARowThenTheWholeRowIsNoPacket)
+{
+    onText = [this](const QByteArray &text) {
+        QByteArray reply = threeRows(12, text);
+        if (text == "90000" && acks == 1)
+            reply = reply.left(reply.size() / 2) + reply;
+        return reply;
+    };
+    driver.setReplyWait(SilenceWaitMs);
+    EXPECT_FALSE(driver.GetRace(7, 2));
+    EXPECT_TRUE(driver.consoleLost());
+    EXPECT_FALSE(driver.holdsRace());
+    EXPECT_TRUE(driver.getSplits(1).isEmpty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, ConsoleLoss::message());
+
+    driver.setReplyWait(AnswerWaitMs);
+    acks = 0;
+    onText = [this](const QByteArray &text) { return threeRows(12, text); };
+    ASSERT_TRUE(driver.GetRace(7, 2));
+    EXPECT_FALSE(driver.consoleLost());
+    const QList<float> splits = driver.getSplits(1);
+    ASSERT_EQ(splits.size(), 3);
+    EXPECT_FLOAT_EQ(splits[0], 30.5f);
+    EXPECT_FLOAT_EQ(splits[1], 102.25f);
+    EXPECT_FLOAT_EQ(splits[2], 105.32f);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 // Asked for one event and heat, the console sends the rows of another race: the race is said,

@@ -245,6 +245,53 @@ TEST_F(ISTFixture, FileThatIsNoWholeRaceIsRefusedNamingIt)
     }
 }
 
+// A file of a heat whose swimmers swim in lanes 1, 2, 4 and 6, cut at every place: at each line
+// end (a file cut while it was written), between CR and LF, and inside every line. It is a
+// race only when it has a line for every swimmer's lane: a file cut at the line end before lane
+// 6's line read lane 6 as no time. A file may leave out the empty lanes after the last
+// swimmer's (here 5 and 6, with swimmers in 1, 2 and 4 only), which the race then does not give.
+TEST_F(ISTFixture, AFileCutAtAnyLineEndOrInsideALineIsNoRaceOfItsHeat)
+{
+    const QByteArray whole = "x;y;2\r\n1;15.02;30.08;30.10\r\n2;15.50;31.00;31.02\r\n3;;;\r\n"
+                             "4;14.90;29.95;29.97\r\n5;;;\r\n6;16.01;32.44;\r\n";
+    const struct
+    {
+        const char *heat;
+        QList<int> swimmers;
+    } heats[]
+        = { { "swimmers in 1, 2, 4, 6", { 1, 2, 4, 6 } }, { "swimmers in 1, 2, 4", { 1, 2, 4 } } };
+    for (const auto &h : heats) {
+        for (qsizetype at = 1; at <= whole.size(); ++at) {
+            const QByteArray text = whole.left(at);
+            SCOPED_TRACE(std::string(h.heat) + ", the first " + std::to_string(at) + " of "
+                + std::to_string(whole.size()) + " bytes");
+            // Lines ended: each one after the first is a lane.
+            const bool lineEnd = text.endsWith('\n') || text.endsWith('\r');
+            const int lanes = int(text.count('\r')) - 1;
+            const bool race = lineEnd && lanes >= h.swimmers.last();
+            QDir(data.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(data.path()));
+            put("ABC-007-02F1.gen", text);
+            ScriptedPrompter prompter;
+            ISTTimer driver(data.path(), &prompter);
+            driver.setSwimmerLanes(h.swimmers);
+            EXPECT_EQ(driver.GetRace(7, 2), race);
+            EXPECT_EQ(driver.holdsRace(), race);
+            EXPECT_EQ(prompter.messages.size(), race ? 0u : 1u);
+            if (!race) {
+                EXPECT_TRUE(!prompter.messages.empty()
+                    && prompter.messages[0].text.contains(QStringLiteral("ABC-007-02F1.gen")));
+                for (int lane = 1; lane <= 10; ++lane)
+                    EXPECT_EQ(driver.getTimes(lane), 0.0f) << lane;
+                continue;
+            }
+            EXPECT_FLOAT_EQ(driver.getTimes(4), 29.95f);
+            for (int lane = 1; lane <= 10; ++lane)
+                EXPECT_EQ(driver.givesLane(lane), lane <= lanes) << lane;
+        }
+    }
+}
+
 TEST_F(ISTFixture, FuzzedContentsAreRead)
 {
     QRandomGenerator random(122);

@@ -292,6 +292,9 @@ void ResultsTab::build()
     m_lbStrokeName->setObjectName(QStringLiteral("lbStrokeName"));
 
     m_model = new ResultGrid(m_race, m_prompter, this);
+    connect(m_model, &ResultGrid::said, this, [this](const QString &text) {
+        m_gridSaid = { text, m_loadedEvent, roundName(), m_race.currentHeat() };
+    });
     m_resultGrid
         = new HeatGridView([this](bool next) { next ? showNextHeat() : showPreviousHeat(); }, this);
     m_resultGrid->setObjectName(QStringLiteral("resultGrid"));
@@ -440,6 +443,19 @@ void ResultsTab::meetChanged()
             dialog->deleteLater();
     }
     m_meetDialogs.clear();
+    followShownHeat();
+}
+
+void ResultsTab::followShownHeat(bool renumbered)
+{
+    if (m_gridSaid.text.isEmpty())
+        return;
+    if (!renumbered && m_gridSaid.event == m_loadedEvent && m_gridSaid.round == roundName()
+        && m_gridSaid.heat == m_race.currentHeat())
+        return;
+    const QString text = m_gridSaid.text;
+    m_gridSaid = {};
+    emit statusOutdated(text);
 }
 
 void ResultsTab::keepWhileMeetOpen(QWidget *dialog)
@@ -525,9 +541,9 @@ void ResultsTab::load(int heat)
         m_lbHeat->setText(QStringLiteral("Heat 1 of ") + Str(m_race.maxHeats()));
     }
     m_model->refresh();
+    followShownHeat();
     if (m_timingFlag && m_timing)
-        m_timing->setEventHeat(
-            m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
+        m_timing->setEventHeat(m_eventKey, m_race.currentHeat(), m_race.maxHeats(), roundName());
 }
 
 void ResultsTab::setView(int view)
@@ -563,6 +579,7 @@ void ResultsTab::showNextHeat()
     m_race.nextHeat();
     showHeatLabel();
     m_model->refresh();
+    followShownHeat();
     syncTimingWindow();
 }
 
@@ -571,6 +588,7 @@ void ResultsTab::showPreviousHeat()
     m_race.prevHeat();
     showHeatLabel();
     m_model->refresh();
+    followShownHeat();
     syncTimingWindow();
 }
 
@@ -821,6 +839,7 @@ void ResultsTab::splitHeat()
         // The heading and the timing window count the heats the split made.
         if (split) {
             showHeatLabel();
+            followShownHeat(true);
             syncTimingWindow();
         }
     });
@@ -902,6 +921,22 @@ void ResultsTab::saveTime(int lane, float time, float backup, const QList<float>
 {
     lockEventLists();
     m_race.SaveTimes(lane, time, backup, splits);
+}
+
+std::optional<QList<int>> ResultsTab::swimmerLanes(int event, int heat, const QString &round)
+{
+    // The heats held are those of the event loaded, in the view shown.
+    if (event <= 0 || event != m_loadedEvent || round != roundName())
+        return std::nullopt;
+    const HeatList *list = m_race.getHeat(heat);
+    if (!list)
+        return std::nullopt;
+    QList<int> lanes;
+    for (qsizetype at = 0; at < list->size(); ++at) {
+        if (list->at(at).resultKey() > 0)
+            lanes << int(at) + 1;
+    }
+    return lanes;
 }
 
 void ResultsTab::openTimingSystem()

@@ -137,9 +137,18 @@ public:
     // TimingHost
     void saveTime(int lane, float time, float backup, const QList<float> &splits) override;
     void refreshResults() override;
+    std::optional<QList<int>> swimmerLanes(int event, int heat, const QString &round) override;
+
+signals:
+    // A text the grid put on the status bar no longer applies: the tab shows another heat,
+    // view, event or meet than the one it was said of. The window clears it if it still shows.
+    void statusOutdated(const QString &text);
 
 private:
     void build();
+    // After the heat, view, event or meet shown may have changed (or the heats were renumbered):
+    // what the grid said of the heat shown before is outdated.
+    void followShownHeat(bool renumbered = false);
     // Loads the event shown in the view chosen, on the heat given; on heat 0, the first heat
     // that holds swimmers.
     void load(int heat);
@@ -184,6 +193,14 @@ private:
     int m_chosenView = 1;
     bool m_timingFlag = false;
     QPointer<TimingSystem> m_timing;
+    // What the grid said last on the status bar, and of which event, view and heat.
+    struct GridSaid
+    {
+        QString text;
+        int event = 0;
+        QString round;
+        int heat = 0;
+    } m_gridSaid;
     QList<QPointer<QWidget>> m_meetDialogs;
 
     QListWidget *m_rsSessions = nullptr;

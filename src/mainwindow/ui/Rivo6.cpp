@@ -326,6 +326,11 @@ void Rivo6::buildTabs()
 
     m_resultsTab = new ResultsTab(m_workspace, m_prompter, m_workspace.forms(), m_eventKey,
         commandAction("mnuSwimoff"), m_tabs);
+    // Said of a heat no longer shown: gone, unless another message has taken its place.
+    connect(m_resultsTab, &ResultsTab::statusOutdated, this, [this](const QString &text) {
+        if (m_panel2->text() == text)
+            m_panel2->setPanelText({});
+    });
     connectResultsButtons(*m_resultsTab, *this, m_workspace, m_prompter);
     m_rsSessions = m_resultsTab->sessionList();
     m_lsResEvents = m_resultsTab->eventList();
@@ -361,8 +366,8 @@ void Rivo6::load()
         } catch (const std::exception &) { }
     }
     showLaneMarkers();
-    // Read from the settings of the meet just opened.
-    if (SetupData().getTimingSystem() == QLatin1String("OMEGA"))
+    // Read from the settings of the meet just opened (whose opening has started it).
+    if (!m_timer1->isActive() && SetupData().getTimingSystem() == QLatin1String("OMEGA"))
         TurnOnOmega();
 }
 
@@ -543,12 +548,12 @@ void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &mo
 void Rivo6::takeMeetSettings()
 {
     readMeetSettings();
-    if (m_timer1->isActive()) {
-        if (SetupData().getTimingSystem() == QLatin1String("OMEGA"))
-            TurnOnOmega();
-        else
-            stopOmega();
-    }
+    // A meet timed by Omega is heard as long as it is open, as at start-up, whatever the meet
+    // before stopped; any other meet lets the port and the files go.
+    if (SetupData().getTimingSystem() == QLatin1String("OMEGA"))
+        TurnOnOmega();
+    else if (m_timer1->isActive())
+        stopOmega();
 }
 
 void Rivo6::clearLists()

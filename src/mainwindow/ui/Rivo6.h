@@ -120,8 +120,9 @@ private:
     // The meet-name panel, with the message cleared.
     void showMeetName(const QString &name);
     // Hands the settings and folder of the meet just opened to what the window keeps across
-    // meets: the printer wrapper, and a running Omega capture (which follows that meet's
-    // timing setting and writes into its folder).
+    // meets: the printer wrapper, and the Omega capture, which runs while the meet open is
+    // timed by Omega (started afresh on its folder, whatever the meet before stopped) and is
+    // stopped otherwise.
     void takeMeetSettings();
     void onSessionChosen();
     void onResultSessionChosen();

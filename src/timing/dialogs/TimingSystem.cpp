@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -79,6 +81,12 @@ public:
         else if (m_window.m_status->text() == ConsoleLoss::message()
             || (m_window.m_callDepth == 1 && m_window.m_status->text() == busyMessage()))
             m_window.setStatus({});
+        // A driver whose wait serves no window events (BestBET's pause) leaves what was pressed
+        // meanwhile queued: it is taken now, while the call still counts as under way, so that
+        // it is refused as a press during any wait is (and said so), not run afterwards on a
+        // race it was not pressed for.
+        if (m_window.m_callDepth == 1)
+            QCoreApplication::processEvents();
         --m_window.m_callDepth;
         m_window.updateButtons();
         if (m_window.m_callDepth == 0 && m_window.m_closePending) {
@@ -421,6 +429,15 @@ void TimingSystem::getRace()
 void TimingSystem::findRace(int event, int heat)
 {
     CallGuard guard(*this);
+    // A race that says nothing of a swimmer's lane is no whole race of her heat. Of a heat the
+    // results tab does not hold every lane listed counts.
+    std::optional<QList<int>> lanes = m_host.swimmerLanes(event, heat, m_round);
+    if (!lanes) {
+        lanes.emplace();
+        for (int lane = 1; lane <= m_laneCount; ++lane)
+            lanes->append(lane);
+    }
+    m_driver->setSwimmerLanes(*lanes);
     m_raceRead = m_driver->GetRace(event, heat);
     m_raceEvent = event;
     m_raceHeat = heat;
@@ -500,9 +517,13 @@ void TimingSystem::saveRace()
         return;
     CallGuard guard(*this);
     m_driver->readSplits();
-    for (int lane = 1; lane <= m_laneCount; ++lane)
+    for (int lane = 1; lane <= m_laneCount; ++lane) {
+        // A lane the race says nothing of keeps what the heat holds: its 0 is no "no time".
+        if (!m_driver->givesLane(lane))
+            continue;
         m_host.saveTime(
             lane, m_driver->getTimes(lane), m_driver->getBackup(lane), m_driver->getSplits(lane));
+    }
     m_host.refreshResults();
 }
 

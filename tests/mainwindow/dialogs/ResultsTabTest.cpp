@@ -49,6 +49,19 @@
 
 namespace {
 
+// Hands every status text to the window, as the program's prompter does.
+class WindowPrompter : public ScriptedPrompter
+{
+public:
+    void status(const QString &text, int panel) override
+    {
+        ScriptedPrompter::status(text, panel);
+        if (window)
+            panel == 2 ? window->setStatus2(text) : window->setStatus1(text);
+    }
+    Rivo6 *window = nullptr;
+};
+
 // A meet with one session of three events: a timed final (scored) with three heats of four
 // swimmers, a prelims-and-finals event with one heat and a final of two, and an event without
 // swimmers. The window opens it and the Results tab chooses events as a user does.
@@ -117,6 +130,7 @@ protected:
         db.reset();
 
         window = std::make_unique<Rivo6>(prompter, forms);
+        prompter.window = window.get();
         window->openMeetDatabase(path);
         SetupData setup;
         setup.setLanes(6);
@@ -255,9 +269,11 @@ protected:
         return db->scalar(sql, values);
     }
 
+    void TearDown() override { prompter.window = nullptr; }
+
     QTemporaryDir dir;
     QString path;
-    ScriptedPrompter prompter;
+    WindowPrompter prompter;
     ScriptedForms forms;
     std::unique_ptr<Rivo6> window;
     ResultsTab *tab = nullptr;
@@ -1135,6 +1151,45 @@ TEST_F(ResultsTabTest, AFinalOpensOnItsHeatWithSwimmersAndAnEmptyLaneTakesNoTime
                                     "Results WHERE raceType = 3 ORDER BY ResultKey)"))
                   .toString(),
         QStringLiteral("28.5 28.0"));
+}
+
+// Why a time typed on a lane was not taken stays on the status bar while its heat is shown, and
+// goes when the tab shows another heat, view or event (it stayed there, naming a heat no
+// longer on screen). A message said after it is not the grid's to take away.
+TEST_F(ResultsTabTest, ALaneRefusalLeavesTheStatusBarWithItsHeat)
+{
+    auto *bar = window->findChild<QLabel *>(QStringLiteral("status"));
+    ASSERT_NE(bar, nullptr);
+    const struct
+    {
+        const char *change;
+        int event;
+        std::function<void()> act;
+    } changes[] = {
+        { "the next heat", timedFinal, [&] { arrow("down")->click(); } },
+        { "the heat before", timedFinal, [&] { arrow("up")->click(); } },
+        { "the Finals view", withFinals, [&] { control<QRadioButton>("opFinals")->click(); } },
+        { "another event", withFinals, [&] { choose(timedFinal); } },
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        choose(c.event);
+        control<QRadioButton>("opPrelims")->click();
+        const int heat = window->getHeat();
+        EXPECT_FALSE(type(5, 3, QStringLiteral("27.00")));
+        const QString said = QStringLiteral("Lane 6 of heat %1 has no swimmer: the time was not "
+                                            "taken")
+                                 .arg(heat);
+        ASSERT_EQ(bar->text(), said);
+        c.act();
+        EXPECT_TRUE(bar->text().isEmpty()) << bar->text().toStdString();
+    }
+
+    choose(timedFinal);
+    EXPECT_FALSE(type(5, 3, QStringLiteral("27.00")));
+    prompter.status(QStringLiteral("Zip backup saved as /m/a.zip"), 2);
+    arrow("down")->click();
+    EXPECT_EQ(bar->text(), QStringLiteral("Zip backup saved as /m/a.zip"));
 }
 
 // The swim-off printout on a disk that fills up says why it was not written: the system's

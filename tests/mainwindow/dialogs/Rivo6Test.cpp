@@ -784,6 +784,47 @@ TEST_F(Rivo6Test, StartUpWithOmegaStartsTheCaptureTimer)
     }
 }
 
+// A meet timed by Omega is heard whenever it is open, as at start-up: opening it starts the
+// capture also after a meet of another timing system stopped it (it stayed off until the set-up
+// dialog was opened), and so does creating a meet in a folder whose settings name Omega.
+TEST_F(Rivo6Test, OpeningOrCreatingAMeetTimedByOmegaStartsItsCapture)
+{
+    const QDir root(meets.path());
+    ASSERT_TRUE(root.mkpath("colorado") && root.mkpath("omega") && root.mkpath("new"));
+    const QString colorado = root.filePath("colorado/C.sqlite");
+    const QString omega = root.filePath("omega/O.sqlite");
+    buildMeet(colorado, "Colorado meet");
+    buildMeet(omega, "Omega meet");
+    for (const auto &[folder, system] : { std::pair { "colorado", "COLORADO" },
+             std::pair { "omega", "OMEGA" }, std::pair { "new", "OMEGA" } })
+        IniFile::write(root.filePath(QLatin1String(folder) + "/rivo6.ini"), "Timing", "System",
+            QLatin1String(system));
+    {
+        SetupData settings;
+        ASSERT_TRUE(settings.setDataPath(colorado));
+    }
+    auto window = startWindow();
+    auto *timer = window->findChild<QTimer *>("Timer1");
+    EXPECT_FALSE(timer->isActive());
+    for (const QString &path : { omega, colorado, omega, colorado }) {
+        SCOPED_TRACE(path.toStdString());
+        window->openMeetDatabase(path);
+        ASSERT_EQ(window->workspace().path(), path);
+        const bool heard = path == omega;
+        EXPECT_EQ(timer->isActive(), heard);
+        if (heard) {
+            EXPECT_EQ(timer->interval(), 5000);
+        }
+    }
+    const QString file = root.filePath("new/Spring.hyv");
+    putFile(file, springHyv);
+    prompter.fileNames.push_back(file);
+    control<QAction>(*window, "mnuCreate")->trigger();
+    ASSERT_EQ(window->workspace().path(), root.filePath("new/Spring.sqlite"));
+    EXPECT_TRUE(timer->isActive());
+    window->stopOmega();
+}
+
 // The Omega capture on a port that cannot be opened says so once and stops Timer1; the port
 // is never read.
 TEST_F(Rivo6Test, OmegaCaptureOnAPortInUseStopsTheTimer)

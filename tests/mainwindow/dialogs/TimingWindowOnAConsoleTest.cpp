@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +150,10 @@ public:
     std::unique_ptr<ConsoleSimulator> sim;
     // Touched on the console's thread only between the request and `held`.
     bool holdNext = false;
+    // The reply to the next race request is sent at once, and `held` is queued on the window's
+    // thread as a press made during the driver's wait is: it runs once the window serves
+    // events again.
+    bool pressNext = false;
     std::function<void()> held;
 
 private:
@@ -225,6 +230,11 @@ private:
             QMetaObject::invokeMethod(
                 m_context, [this] { held(); }, Qt::QueuedConnection);
             return {};
+        }
+        if (race && pressNext) {
+            pressNext = false;
+            QMetaObject::invokeMethod(
+                m_context, [this] { held(); }, Qt::QueuedConnection);
         }
         return reply;
     }
@@ -397,8 +407,10 @@ void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool h
 // heats; the Omega console's first race (another event's) is not offered when the window
 // opens. A Colorado or Daktronics console that answers late serves the window meanwhile: Save
 // is off then, nothing pressed in between sends a request (an arrow says the console is busy),
-// so the reply read is the one asked for. Heat 2's race then goes into heat 2, and heat 1's,
-// read again, into heat 1.
+// so the reply read is the one asked for. The BestBET console's wait serves nothing: what was
+// pressed during it is refused the same way once it is over, and said (an arrow run after the
+// wait wrote heat 2's neighbour into the Heat box while the tab showed heat 2's race). Heat 2's
+// race then goes into heat 2, and heat 1's, read again, into heat 1.
 TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
 {
     const struct
@@ -406,12 +418,13 @@ TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
         Kind kind;
         const char *name;
         bool waits; // the driver serves the window while it waits for the console
+        bool frozen; // the driver's wait serves no window events
     } consoles[] = {
-        { Kind::Colorado, "Colorado", true },
-        { Kind::Daktronics, "Daktronics", true },
-        { Kind::BestBET, "BestBET", false },
-        { Kind::Omega, "Omega", false },
-        { Kind::IST, "IST", false },
+        { Kind::Colorado, "Colorado", true, false },
+        { Kind::Daktronics, "Daktronics", true, false },
+        { Kind::BestBET, "BestBET", false, true },
+        { Kind::Omega, "Omega", false, false },
+        { Kind::IST, "IST", false, false },
     };
     for (const auto &c : consoles) {
         SCOPED_TRACE(c.name);
@@ -461,8 +474,8 @@ TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
 
         // Heat 2 asked for; a console that answers late is pressed at meanwhile.
         bool pressed = false;
-        if (c.waits) {
-            console.holdNext = true;
+        if (c.waits || c.frozen) {
+            (c.waits ? console.holdNext : console.pressNext) = true;
             console.held = [&] {
                 pressed = true;
                 const qsizetype asked = console.requests();
@@ -475,14 +488,17 @@ TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
                 timing->timer()->readSplits();
                 EXPECT_EQ(console.requests(), asked);
                 EXPECT_EQ(grid(0), QStringLiteral("NT"));
-                console.release();
+                if (c.waits)
+                    console.release();
             };
         }
         getRace->click();
-        EXPECT_EQ(pressed, c.waits);
+        EXPECT_EQ(pressed, c.waits || c.frozen);
         ASSERT_EQ(times->count(), 6);
         EXPECT_EQ(times->item(0)->text(), QStringLiteral("1:02.10"));
-        EXPECT_TRUE(status->text().isEmpty());
+        EXPECT_EQ(static_cast<QLineEdit *>(find("txHeat"))->text().trimmed(), QStringLiteral("2"));
+        // A press refused after a wait that served nothing is said once the wait is over.
+        EXPECT_EQ(status->text(), c.frozen ? TimingSystem::busyMessage() : QString());
         ASSERT_TRUE(save->isEnabled());
         save->click();
         EXPECT_EQ(grid(0), QStringLiteral("1:02.10"));
@@ -738,5 +754,133 @@ TEST(TimingWindowOnAConsole, RenumberedHeatsDropTheRaceHeldAndSayWhy)
         }
         EXPECT_EQ(highest, c.heats);
         meet.window.reset();
+    }
+}
+
+// An IST file cut at a line end while it was written: heat 1's file without lane 2's line. Read
+// as it stood, it listed lane 2 as NT with Save on, and Save times replaced the time stored for
+// lane 2's swimmer with NT. It is refused as a file cut inside a line is, naming the file, and
+// nothing is stored over the heat's times.
+TEST(TimingWindowOnAConsole, AnIstFileCutAtALineEndReplacesNoStoredTime)
+{
+    Meet2Heats meet(Kind::IST);
+    meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+    auto *timing = meet.window->findChild<TimingSystem *>();
+    ASSERT_NE(timing, nullptr);
+    auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+    auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+    getRace->click();
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    expectStored(meet.saveTimes(), true, false);
+
+    const QString file
+        = QDir(meet.dir.path())
+              .filePath(
+                  QStringLiteral("ist/ABC-%1-01F1.gen").arg(meet.event, 3, 10, QLatin1Char('0')));
+    {
+        QFile cut(file);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write("x;y;1\r\n1;59.00;59.00\r\n");
+    }
+    meet.prompter.messages.clear();
+    getRace->click();
+    EXPECT_EQ(timing->findChild<QListWidget *>(QStringLiteral("lsTimes"))->count(), 0);
+    EXPECT_FALSE(save->isEnabled());
+    QStringList said;
+    for (const auto &shown : meet.prompter.messages)
+        said << shown.text;
+    EXPECT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.value(0).contains(QDir::toNativeSeparators(file))
+        && said.value(0).contains(QStringLiteral("lane 2")))
+        << said.join(QLatin1Char('\n')).toStdString();
+    save->click();
+    expectStored(meet.saveTimes(), true, false);
+    meet.window.reset();
+}
+
+// The Omega console heard across File > Open: its meet opened (the capture starts, as at
+// start-up), a meet of each other timing system opened (the capture stops and lets the port and
+// the files go; another Omega meet's capture writes into that meet's folder), then the Omega
+// meet opened again. Its capture runs again: the race the console sends then is recorded, Get
+// Race finds it and it is saved. Opened again, the meet had no port and no race file open, the
+// race was lost, and Get Race said it was not found.
+TEST(TimingWindowOnAConsole, TheOmegaMeetIsHeardWheneverItIsOpen)
+{
+    auto walk = [](const char *other) {
+        Meet2Heats meet(Kind::Omega);
+        ConsoleSimulator console(1);
+        ASSERT_TRUE(console.ok());
+        // The window's port closes before the console's terminal goes.
+        const auto closeWindowFirst = qScopeGuard([&] { meet.window.reset(); });
+        Rivo6 &window = *meet.window;
+        ASSERT_TRUE(SetupData().setTimingPort(1, 1));
+        const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
+        // The races written when the meet was made are not the console's.
+        ASSERT_TRUE(QFile::remove(raceFile));
+        auto *timer1 = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *com = window.findChild<SerialPort *>(QStringLiteral("Com"));
+        int opens = 0;
+        auto fileOpen = [&](const QString &path) {
+            opens = console.opensSoFar();
+            meet.prompter.fileNames.push_back(path);
+            window.findChild<QAction *>(QStringLiteral("mnuopen"))->trigger();
+            ASSERT_EQ(window.workspace().path(), path);
+        };
+        // The capture runs, ticking at once, and has opened the port since the meet opened.
+        auto heard = [&] {
+            ASSERT_TRUE(timer1->isActive());
+            timer1->setInterval(1);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return console.opensSoFar() > opens && com->isOpen(); }, EventBoundMs));
+        };
+        auto sendRace = [&](const QString &folder, int event, int heat) {
+            const QString file = QDir(folder).filePath(QStringLiteral("timer.dat"));
+            const qint64 before = QFileInfo(file).size();
+            console.send(omegaRace(event, heat));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QFileInfo(file).size() >= before + 118; }, EventBoundMs));
+        };
+
+        fileOpen(meet.path);
+        heard();
+        const qint64 written = QFileInfo(raceFile).size();
+
+        QTemporaryDir second;
+        const QString secondMeet = QDir(second.path()).filePath(QStringLiteral("second.sqlite"));
+        buildMeet2Heats(secondMeet);
+        IniFile::write(QDir(second.path()).filePath(QStringLiteral("rivo6.ini")),
+            QStringLiteral("Timing"), QStringLiteral("System"), QLatin1String(other));
+        fileOpen(secondMeet);
+        if (QLatin1String(other) == QLatin1String("OMEGA")) {
+            heard();
+            sendRace(second.path(), meet.event, 1);
+        } else {
+            EXPECT_FALSE(timer1->isActive());
+            EXPECT_FALSE(com->isOpen());
+        }
+        EXPECT_EQ(
+            openFilesIn(meet.dir.path(), { "timer.dat", "omegat.dat" }).join(", ").toStdString(),
+            "");
+        EXPECT_EQ(QFileInfo(raceFile).size(), written);
+
+        fileOpen(meet.path);
+        heard();
+        sendRace(meet.dir.path(), meet.event, 2);
+        chooseTheEvent(window);
+        meet.tab->showNextHeat();
+        window.findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        auto *timing = window.findChild<TimingSystem *>();
+        ASSERT_NE(timing, nullptr);
+        timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+        EXPECT_TRUE(timing->findChild<QLabel *>(QStringLiteral("status"))->text().isEmpty());
+        auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        expectStored(meet.saveTimes(), false, true);
+    };
+    for (const char *other : { "COLORADO", "DAKTRONICS", "BESTBET", "IST", "NONE", "OMEGA" }) {
+        SCOPED_TRACE(std::string("Omega, then a meet timed by ") + other + ", then Omega again");
+        walk(other);
     }
 }

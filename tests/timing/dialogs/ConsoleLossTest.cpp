@@ -60,6 +60,9 @@ enum class Fault {
     FrameThatDoesNotHold,
 };
 
+// What follows a reply cut short, sent within the wait. Letters: no cut, a field of letters.
+enum class After { Nothing, Rest, WholeAgain, OtherRace, Noise, Letters };
+
 // The drivers' bound on a reply where a test waits out silence; everywhere else the bound is
 // long, so that an answer of a console on a busy machine is never taken for silence (BestBET
 // reads what came within its half second, which its console here answers at once).
@@ -104,6 +107,24 @@ bool isRaceRequest(Kind kind, const QByteArray &command)
         break;
     }
     return false;
+}
+
+// The console's race request for that event and heat, as its driver sends it.
+QByteArray raceRequest(Kind kind, int event, int heat)
+{
+    switch (kind) {
+    case Kind::Colorado:
+        return QByteArray("SBE") + char(heat) + char(event);
+    case Kind::Daktronics:
+        return DakTimer::packet("202CURRFILE" + QByteArray::number(event).rightJustified(3, '0')
+            + QByteArray::number(heat).rightJustified(2, '0'));
+    case Kind::BestBET:
+        return "SEH" + QByteArray::number(event).rightJustified(2, '0')
+            + QByteArray::number(heat).rightJustified(2, '0');
+    case Kind::Omega:
+        break;
+    }
+    return {};
 }
 
 // What the console sends for a race request when `fault` strikes; `proper` is its whole reply.
@@ -349,16 +370,42 @@ public:
             best->setReplyWait(msecs == AnswerWaitMs ? BestBetPauseMs : msecs);
     }
 
-    // The console answers the next requests as it should, except that the reply `cut.reply`
-    // names stops after its first `cut.at` bytes; the rest never comes.
-    void cutReply(qsizetype at, bool backups)
+    // The console answers the next requests as it should, except the race request (or, with
+    // `backups`, the Daktronics request for the backups): that reply stops after its first `at`
+    // bytes, and what follows within the wait is `after`'s. With After::Letters the reply is
+    // whole but its bytes from `at` to `end` are letters.
+    void cutReply(qsizetype at, bool backups, After after = After::Nothing, qsizetype end = 0)
     {
         setWait(FailingWaitMs);
-        console->setAnswer([whole = answers(m_kind, Fault::None), at, backups, kind = m_kind](
-                               const QByteArray &command) mutable {
+        // The same console standing on heat 3 of the event: another race's reply.
+        auto other = answers(m_kind, Fault::None);
+        console->setAnswer([whole = answers(m_kind, Fault::None), other, at, backups, after, end,
+                               kind = m_kind](const QByteArray &command) mutable {
             const QByteArray reply = whole(command);
+            const QByteArray otherReply
+                = other(isRaceRequest(kind, command) ? raceRequest(kind, 5, 3) : command);
             const bool cut = backups ? command.mid(10, 3) == "203" : isRaceRequest(kind, command);
-            return cut ? reply.left(at) : reply;
+            if (!cut)
+                return reply;
+            switch (after) {
+            case After::Nothing:
+                return reply.left(at);
+            case After::Rest:
+                return reply.left(at) + reply.mid(at);
+            case After::WholeAgain:
+                return reply.left(at) + reply;
+            case After::OtherRace:
+                return reply.left(at) + otherReply;
+            case After::Noise:
+                return reply.left(at) + noise;
+            case After::Letters: {
+                QByteArray lettered = reply;
+                for (qsizetype i = at; i < end; ++i)
+                    lettered[i] = char('a' + i % 26);
+                return lettered;
+            }
+            }
+            return reply;
         });
     }
 
@@ -395,7 +442,7 @@ public:
             return;
         case Fault::UnaskedFrame:
             // Heat 1's race as the console answers it, sent with nothing asked.
-            idleBytes(answers(m_kind, Fault::None)(raceRequest(event, 1)));
+            idleBytes(answers(m_kind, Fault::None)(raceRequest(m_kind, event, 1)));
             return;
         case Fault::IdleStream:
             idleBytes(noise.repeated(128));
@@ -483,24 +530,6 @@ private:
         T *widget = window.findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
-    }
-
-    // The console's race request for that event and heat, as its driver sends it.
-    QByteArray raceRequest(int event, int heat) const
-    {
-        switch (m_kind) {
-        case Kind::Colorado:
-            return QByteArray("SBE") + char(heat) + char(event);
-        case Kind::Daktronics:
-            return DakTimer::packet("202CURRFILE" + QByteArray::number(event).rightJustified(3, '0')
-                + QByteArray::number(heat).rightJustified(2, '0'));
-        case Kind::BestBET:
-            return "SEH" + QByteArray::number(event).rightJustified(2, '0')
-                + QByteArray::number(heat).rightJustified(2, '0');
-        case Kind::Omega:
-            break;
-        }
-        return {};
     }
 
     // The console sends bytes while nothing is asked, and the window, sitting idle, has taken
@@ -835,6 +864,13 @@ const CutPlaces cutPlaces[] = {
     { Kind::BestBET, false, 9 + 17 + 2 * 8, { 3, 6, 9, 26, 34 } },
 };
 
+// How a row of the table names itself in test listings.
+void PrintTo(const CutPlaces &places, std::ostream *os)
+{
+    *os << nameOf(places.kind) << (places.backups ? ", backups" : "") << ", " << places.size
+        << " bytes";
+}
+
 // The field places, and `count` more drawn inside the fields from `seed`.
 QList<qsizetype> cutsOf(const CutPlaces &places, quint32 seed, int count)
 {
@@ -851,42 +887,92 @@ QList<qsizetype> cutsOf(const CutPlaces &places, quint32 seed, int count)
 } // namespace
 
 // A reply cut short anywhere, at every place where a field of the console's reply begins and at
-// seeded places inside its fields, holds no race: Get Race finds none, the loss is said once,
-// Save stays off and nothing is saved. The console's next whole reply is read and saved (it
-// ends the loss, so the next cut is said again). A driver that took a cut reply for the race
-// would list it here, with the date's or the missing fields' bytes as times.
-TEST_F(ConsoleLossTest, AReplyCutShortAtAnyFieldHoldsNoRace)
+// seeded places inside its fields, and then, within the wait, nothing more, the whole reply
+// again, another race's reply (heat 3's) or noise, holds no race; nor does a whole reply with
+// one of its fields filled with letters. Get Race finds none, the loss is said once (the console
+// does not answer in between), Save stays off and nothing is saved. The reply cut and followed
+// by its rest is the whole reply: the next Get Race reads it, and it is saved (it ends the loss,
+// so the next cut is said again). A driver that took a reply by its length would take the cut
+// one followed by more for the race, with the date's or another reply's bytes as times.
+class ACutReply : public ConsoleLossTest, public ::testing::WithParamInterface<CutPlaces>
+{
+};
+
+TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
 {
     constexpr quint32 Seed = 67;
     constexpr int Drawn = 6;
-    for (const CutPlaces &places : cutPlaces) {
-        SCOPED_TRACE(std::string(nameOf(places.kind)) + (places.backups ? ", backups" : ""));
-        Bench bench(places.kind, db());
-        ASSERT_TRUE(bench.console->ok());
-        bench.serve(5, 2);
-        ASSERT_TRUE(bench.getRace(5, 2));
-        bench.window.setEventHeat(5, 1, 2);
-        int said = 0;
-        for (const qsizetype at : cutsOf(places, Seed, Drawn)) {
-            SCOPED_TRACE("cut after " + std::to_string(at) + " of " + std::to_string(places.size)
-                + " bytes, seed " + std::to_string(Seed));
-            ASSERT_LT(at, places.size);
-            bench.cutReply(at, places.backups);
-            EXPECT_FALSE(bench.getRace(5, 1));
-            EXPECT_EQ(bench.status(), ConsoleLoss::message());
-            EXPECT_EQ(bench.messages(), QStringList(++said, ConsoleLoss::message()));
-            EXPECT_FALSE(bench.driver()->holdsRace());
-            EXPECT_FALSE(bench.saveRace()->isEnabled());
-            bench.host.saved.clear();
-            bench.saveRace()->click();
-            EXPECT_TRUE(bench.host.saved.isEmpty());
-
-            bench.serve(5, 1);
-            ASSERT_TRUE(bench.getRace(5, 1));
-            EXPECT_TRUE(bench.status().isEmpty());
-            ASSERT_TRUE(bench.saveRace()->isEnabled());
-            bench.saveRace()->click();
-            expectSaved(places.kind, bench.host, 1);
+    const CutPlaces &places = GetParam();
+    SCOPED_TRACE(std::string(nameOf(places.kind)) + (places.backups ? ", backups" : ""));
+    Bench bench(places.kind, db());
+    ASSERT_TRUE(bench.console->ok());
+    bench.serve(5, 2);
+    ASSERT_TRUE(bench.getRace(5, 2));
+    bench.window.setEventHeat(5, 1, 2);
+    const struct
+    {
+        After after;
+        const char *name;
+    } followers[] = {
+        { After::Nothing, "nothing more" },
+        { After::WholeAgain, "the whole reply again" },
+        { After::OtherRace, "another race's reply" },
+        { After::Noise, "noise" },
+        { After::Letters, "no cut: a field filled with letters" },
+    };
+    int said = 0;
+    for (const qsizetype at : cutsOf(places, Seed, Drawn)) {
+        ASSERT_LT(at, places.size);
+        // Where a field ends, that field filled with letters; where the last one begins, it too.
+        QList<std::pair<qsizetype, qsizetype>> lettered;
+        if (const qsizetype k = places.fields.indexOf(at); k >= 0) {
+            lettered.append({ k == 0 ? 0 : places.fields[k - 1], at });
+            if (at == places.fields.last())
+                lettered.append({ at, places.size });
         }
+        bool first = true;
+        for (const auto &f : followers) {
+            for (qsizetype n = 0; n < (f.after == After::Letters ? lettered.size() : 1); ++n) {
+                SCOPED_TRACE("cut after " + std::to_string(at) + " of "
+                    + std::to_string(places.size) + " bytes (seed " + std::to_string(Seed)
+                    + "), then " + f.name
+                    + (f.after == After::Letters ? " from byte " + std::to_string(lettered[n].first)
+                                                 : std::string()));
+                if (f.after == After::Letters)
+                    bench.cutReply(lettered[n].first, places.backups, f.after, lettered[n].second);
+                else
+                    bench.cutReply(at, places.backups, f.after);
+                EXPECT_FALSE(bench.getRace(5, 1));
+                EXPECT_EQ(bench.status(), ConsoleLoss::message());
+                // Said again only where the console answered in between: the race rows of the
+                // Get Race before its backups were cut.
+                if (first || places.backups)
+                    ++said;
+                first = false;
+                EXPECT_EQ(bench.messages().join(QLatin1Char('\n')).toStdString(),
+                    QStringList(said, ConsoleLoss::message())
+                        .join(QLatin1Char('\n'))
+                        .toStdString());
+                EXPECT_FALSE(bench.driver()->holdsRace());
+                EXPECT_FALSE(bench.saveRace()->isEnabled());
+                bench.host.saved.clear();
+                bench.saveRace()->click();
+                EXPECT_TRUE(bench.host.saved.isEmpty());
+            }
+        }
+
+        SCOPED_TRACE("cut after " + std::to_string(at) + ", then its rest");
+        bench.cutReply(at, places.backups, After::Rest);
+        ASSERT_TRUE(bench.getRace(5, 1));
+        EXPECT_TRUE(bench.status().isEmpty());
+        EXPECT_EQ(bench.messages().size(), said);
+        ASSERT_TRUE(bench.saveRace()->isEnabled());
+        bench.saveRace()->click();
+        expectSaved(places.kind, bench.host, 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryConsole, ACutReply, ::testing::ValuesIn(cutPlaces),
+    [](const ::testing::TestParamInfo<CutPlaces> &info) {
+        return std::string(nameOf(info.param.kind)) + (info.param.backups ? "Backups" : "");
+    });
