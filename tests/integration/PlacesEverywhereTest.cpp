@@ -2487,6 +2487,35 @@ void ReferenceRun::run()
     checkLists();
 }
 
+// Half `part` (0 or 1) of the meets of the places check, each meet numbered by its place in
+// the whole table (which decides the order of its types of places, its team maximums and
+// cuts). 25 meets: one to three final heats, diving finals of two and three heats, cuts at
+// seeds and at results, team maximums or none. 1709: one club's two relays of the same legs
+// and time in two groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
+void checkReferenceMeets(int part)
+{
+    const QString openBefore = SetupData().getDataPath();
+    const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
+    QList<unsigned> seeds { 19, 5, 42, 29, 13, 1709, 3, 7, 11, 17, 23, 31, 37, 41, 47, 53, 59, 61,
+        67, 71, 73, 79, 83, 97, 101 };
+    qsizetype first = part == 0 ? 0 : (seeds.size() + 1) / 2;
+    qsizetype end = part == 0 ? (seeds.size() + 1) / 2 : seeds.size();
+    const QString chosen = qEnvironmentVariable("POOLWICK_PLACES_SEEDS");
+    if (!chosen.isEmpty()) {
+        seeds.clear();
+        for (const QString &seed : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            seeds << seed.trimmed().toUInt();
+        first = 0;
+        end = part == 0 ? seeds.size() : 0;
+    }
+    for (qsizetype i = first; i < end; ++i) {
+        ReferenceRun run(seeds[i], int(i));
+        run.run();
+        for (const QString &failure : run.failures())
+            ADD_FAILURE() << failure.toStdString();
+    }
+}
+
 } // namespace
 
 // Over generated championships under way (two or three final heats in most, semifinals,
@@ -2501,24 +2530,12 @@ void ReferenceRun::run()
 // each group's places under its group's name, each team its total.
 TEST(PlacesEverywhere, EveryCommandAndListAgreesWithTheReferencePlacing)
 {
-    const QString openBefore = SetupData().getDataPath();
-    const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
-    // 25 meets: one to three final heats, diving finals of two and three heats, cuts at seeds
-    // and at results, team maximums or none, each meet taken through the types of places in
-    // its own order. 1709: one club's two relays of the same legs and time in two groups.
-    // POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds.
-    QList<unsigned> seeds { 19, 5, 42, 29, 13, 1709, 3, 7, 11, 17, 23, 31, 37, 41, 47, 53, 59, 61,
-        67, 71, 73, 79, 83, 97, 101 };
-    const QString chosen = qEnvironmentVariable("POOLWICK_PLACES_SEEDS");
-    if (!chosen.isEmpty()) {
-        seeds.clear();
-        for (const QString &seed : chosen.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            seeds << seed.trimmed().toUInt();
-    }
-    for (int i = 0; i < int(seeds.size()); ++i) {
-        ReferenceRun run(seeds[i], i);
-        run.run();
-        for (const QString &failure : run.failures())
-            ADD_FAILURE() << failure.toStdString();
-    }
+    checkReferenceMeets(0);
+}
+
+// The same on the second half of the meets, a test of its own so that the halves run side by
+// side.
+TEST(PlacesEverywhere, EveryCommandAndListAgreesWithTheReferencePlacingOnMoreMeets)
+{
+    checkReferenceMeets(1);
 }
