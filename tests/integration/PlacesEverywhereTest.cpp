@@ -769,6 +769,7 @@ private:
     // ---- Shapes and lists beyond the commands' own: results at a cut, a second score plan,
     // the lists by age group, the score pages and the results' pages
     void addShapes();
+    void addDivingFinal();
     void checkMoreLists();
     QString checkAgeGroupList(const QStringList &lines, int eventKey, bool unswumListed,
         const std::function<QString(const AgeGroup &)> &heading) const;
@@ -2087,6 +2088,8 @@ void ReferenceRun::addShapes()
             { results.at(results.size() / 4), results.at(results.size() / 2), e });
     }
 
+    addDivingFinal();
+
     const int plan = m_scoring->AddScoreName(QStringLiteral("Dual meet"));
     m_scoring->putIndividualScores({ 9, 7, 6, 5, 4, 3, 2, 1 }, plan);
     m_scoring->putRelayScores({ 18, 14, 12, 10, 8, 6, 4, 2 }, plan);
@@ -2115,6 +2118,76 @@ void ReferenceRun::addShapes()
         for (const AgeGroup &g : m_ageGroups[k])
             file.write(QStringLiteral("%1,%2\r\n").arg(g.minage()).arg(g.maxage()).toLatin1());
     }
+}
+
+// A diving event with finals dived in two final heats, as a meet with more divers than boards
+// holds it: the best prelim divers in the top heat, the next in the lower one, whose best
+// outscores the top heat's last (in two meets of three by a tie, the same score in both heats);
+// in one meet of three a disqualified finalist. Its divers are girls of the meet.
+void ReferenceRun::addDivingFinal()
+{
+    QList<int> divers;
+    auto q = m_db->prepareFresh(QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE RelayTeam = 0 "
+                                               "AND Sex = 'F' ORDER BY SwimmerKey LIMIT ?"));
+    q->bindAll({ 2 * m_generated.lanes + 2 });
+    while (q->step())
+        divers << q->intValue(0);
+    if (divers.size() < 4)
+        return;
+    const int number = m_db->scalar(QStringLiteral("SELECT MAX(CAST(EventNumber AS INTEGER)) + 1 "
+                                                   "FROM Events"))
+                           .toInt();
+    m_db->exec(
+        QStringLiteral("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, Maxage, "
+                       "Sex, SeedCourseKey, SlowCut, FastCut, Final, Price, TimeTrial, "
+                       "Scoring, HeatsAtNight, ScoreNameKey) VALUES (?, 8, 1, 0, 18, 'F', 1, "
+                       "0, 0, -1, 0, 0, -1, 2, 1)"),
+        { QString::number(number) });
+    const int event = int(m_db->lastInsertRowId());
+    const int lanes = m_generated.lanes;
+    const int finalists = std::min<int>(int(divers.size()) - 2, 2 * lanes);
+    QList<int> finals;
+    QList<float> scores;
+    for (int i = 0; i < divers.size(); ++i) {
+        const float prelim = 300.0f - 7.0f * float(i);
+        m_db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, SeedCourse, "
+                                  "Points, Unofficial) VALUES (?, ?, ?, 1, 0, 0)"),
+            { divers.at(i), event, prelim });
+        const int entry = int(m_db->lastInsertRowId());
+        const auto swim = [&](int raceType, float result, int heat, int lane) {
+            m_db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, PrelimSeed, Backup, "
+                                      "CourseKey, Place, Judges, DQ, Scratch, raceType) VALUES "
+                                      "(?, ?, ?, ?, 1, 0, 0, 0, 0, ?)"),
+                { entry, result, prelim, result, raceType });
+            const int rk = int(m_db->lastInsertRowId());
+            m_db->exec(
+                QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+                { rk, heat, lane });
+            return rk;
+        };
+        swim(2, prelim, 1 + i / lanes, 1 + i % lanes);
+        if (i < finalists) {
+            const int top = (finalists + 1) / 2;
+            const float score = prelim + float((m_seed * 7 + unsigned(i) * 13) % 9) - 4.0f;
+            finals << swim(3, score, i < top ? 2 : 1, 1 + (i < top ? i : i - top));
+            scores << score;
+        }
+    }
+    // The lower heat's best beats, or ties, the top heat's last.
+    const int top = (finalists + 1) / 2;
+    const float over = m_index % 3 == 0 ? 0.0f : 3.0f;
+    m_db->exec(QStringLiteral("UPDATE Results SET Result = ?, Backup = ? WHERE ResultKey = ?"),
+        { scores.at(top - 1) + over, scores.at(top - 1) + over, finals.at(top) });
+    if (m_index % 3 == 1)
+        m_db->exec(
+            QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"), { finals.at(0) });
+    const int session
+        = m_db->scalar(QStringLiteral("SELECT MIN(SessionKey) FROM Sessions")).toInt();
+    m_db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
+        { event, session });
+    m_generated.eventKeys << event;
+    m_generated.finalsEventKeys << event;
+    m_generated.divingEventKeys << event;
 }
 
 // One timed final's list by age group: for girls, then boys, each age group of the list that has
