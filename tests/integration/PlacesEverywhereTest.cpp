@@ -2126,10 +2126,21 @@ void ReferenceRun::addShapes()
 // in one meet of three a disqualified finalist. Its divers are girls of the meet.
 void ReferenceRun::addDivingFinal()
 {
+    // The divers: the first of one club, the others of another (in one meet of three the first
+    // is disqualified in the final, and her club still counts among the final's teams: the
+    // other club's team maximum applies).
+    const int club
+        = m_db->scalar(QStringLiteral("SELECT TeamKey FROM Swimmer WHERE RelayTeam = 0 AND "
+                                      "Sex = 'F' GROUP BY TeamKey ORDER BY COUNT(*) "
+                                      "DESC, TeamKey LIMIT 1"))
+              .toInt();
     QList<int> divers;
-    auto q = m_db->prepareFresh(QStringLiteral("SELECT SwimmerKey FROM Swimmer WHERE RelayTeam = 0 "
-                                               "AND Sex = 'F' ORDER BY SwimmerKey LIMIT ?"));
-    q->bindAll({ 2 * m_generated.lanes + 2 });
+    auto q = m_db->prepareFresh(QStringLiteral(
+        "SELECT SwimmerKey FROM (SELECT SwimmerKey, 0 AS k FROM Swimmer WHERE RelayTeam = 0 AND "
+        "Sex = 'F' AND TeamKey <> ?1 ORDER BY SwimmerKey LIMIT 1) UNION ALL SELECT SwimmerKey FROM "
+        "(SELECT SwimmerKey FROM Swimmer WHERE RelayTeam = 0 AND Sex = 'F' AND TeamKey = ?1 "
+        "ORDER BY SwimmerKey LIMIT ?2)"));
+    q->bindAll({ club, 2 * m_generated.lanes + 1 });
     while (q->step())
         divers << q->intValue(0);
     if (divers.size() < 4)
