@@ -125,13 +125,13 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
     return true;
 }
 
-void SwimmerGrid::writeRow(int row)
+bool SwimmerGrid::writeRow(int row)
 {
     const auto pending = m_pending.take(row);
     MeetContext *meet = m_openMeet();
     if (pending.isEmpty() || !meet || meet->database().connectionId() != m_meet || row < 0
         || row >= m_rows.size())
-        return;
+        return true;
     Database &db = meet->database();
     SwimmerTimes::Row &r = m_rows[row];
     try {
@@ -159,16 +159,23 @@ void SwimmerGrid::writeRow(int row)
         transaction.commit();
         r = written;
     } catch (const DbError &e) {
+        // What was typed stays pending, to be written again or given up by the user.
+        m_pending.insert(row, pending);
         m_prompter.message(e.message(), Prompter::Critical);
+        emit dataChanged(index(row, kSeed), index(row, kFinal));
+        return false;
     }
     emit dataChanged(index(row, kSeed), index(row, kFinal));
+    return true;
 }
 
-void SwimmerGrid::writeAll()
+bool SwimmerGrid::writeAll()
 {
     const QList<int> rows = m_pending.keys();
+    bool written = true;
     for (int row : rows)
-        writeRow(row);
+        written = writeRow(row) && written;
+    return written;
 }
 
 void SwimmerGrid::forget()
