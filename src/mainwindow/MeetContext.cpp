@@ -71,6 +71,7 @@ void MeetContext::handOver(const TextMeasure *measure)
         if (scoring.placeAtMeetType())
             m_prompter.status(QStringLiteral("The meet is placed at its type of places"));
     } catch (const DbError &) {
+        // Left for the next opening; the lists show the places stored meanwhile.
     }
 }
 

@@ -55,10 +55,9 @@ const char *const Triggers[] = {
 };
 
 const char *const TriggerNames[]
-    = { "pw_kept_results_add", "pw_kept_results_drop", "pw_kept_results_edit",
-          "pw_kept_entry_add", "pw_kept_entry_drop", "pw_kept_entry_edit", "pw_kept_events_edit",
-          "pw_kept_seeding_add", "pw_kept_seeding_drop", "pw_kept_seeding_edit",
-          "pw_kept_swimmer_edit" };
+    = { "pw_kept_results_add", "pw_kept_results_drop", "pw_kept_results_edit", "pw_kept_entry_add",
+          "pw_kept_entry_drop", "pw_kept_entry_edit", "pw_kept_events_edit", "pw_kept_seeding_add",
+          "pw_kept_seeding_drop", "pw_kept_seeding_edit", "pw_kept_swimmer_edit" };
 
 } // namespace
 

@@ -146,9 +146,9 @@ public:
 
     // Places and scores the event at the meet's type of places (meetPlaceType: [Scoring] Level
     // "Single", "TwoLevel", "ThreeLevel", exact case; any other value, two flights too, stores
-    // the round as placeRound does, with the single level's places and points; and the basis of the two and
-    // three levels). The entries' Points are written in one transaction: a failure leaves every
-    // entry as it was. With doScore an event with finals is placed by its finals, without by
+    // the round as placeRound does, with the single level's places and points; and the basis of the
+    // two and three levels). The entries' Points are written in one transaction: a failure leaves
+    // every entry as it was. With doScore an event with finals is placed by its finals, without by
     // its prelims (which earn no points); a timed final without doScore earns no points at the
     // single level.
     void doScoring(int eventKey, bool doScore);
@@ -259,8 +259,9 @@ public:
     LevelGroups levelGroupsOf(int eventKey, bool finals);
     // Final heats: heat F (the fastest) holds places 1..L, heat F-1 the next L, ...; F is the
     // highest final heat seeded and L the lanes the finals were seeded in (the seats of the
-    // fullest final heat), whatever the lane count has become since. Within a heat a disqualified, unswum or scratched
-    // final takes no place and uses up no number. Diving finals are one list by score.
+    // fullest final heat), whatever the lane count has become since. Within a heat a disqualified,
+    // unswum or scratched final takes no place and uses up no number. Diving finals are one list by
+    // score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).

@@ -759,8 +759,7 @@ std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
     if (q.step()) {
         PlaceType type;
         type.level = q.textValue(0);
-        type.basis
-            = q.textValue(1) == QLatin1String("Results") ? Basis::Results : Basis::Seed;
+        type.basis = q.textValue(1) == QLatin1String("Results") ? Basis::Results : Basis::Seed;
         out = type;
     }
     q.reset();
@@ -820,8 +819,7 @@ void Scoring::placeCurrentRound(int raceType)
     const PlaceType type = meetPlaceType();
     // A level that places nothing (two flights) prints the single level's places: the stored
     // places and points are the single level's, so the team scores go with the places shown.
-    const int groups
-        = std::max(1, levelGroupCount(type.level, m_event.fastCut, m_event.slowCut));
+    const int groups = std::max(1, levelGroupCount(type.level, m_event.fastCut, m_event.slowCut));
     if (raceType == racetype::Final) {
         if (groups > 1)
             placeAtLevel(groups, true, type.basis);

@@ -43,8 +43,9 @@ void buildPlacedMeet(const QString &path, unsigned seed)
         const QVariant count = db->scalar(
             QStringLiteral("SELECT COUNT(*) FROM Entry WHERE EventKey = ? AND SeedTime < 10000"),
             { e });
-        const QString nth = QStringLiteral("(SELECT SeedTime FROM Entry WHERE EventKey = ?1 AND "
-                                           "SeedTime < 10000 ORDER BY SeedTime LIMIT 1 OFFSET ?%1)");
+        const QString nth
+            = QStringLiteral("(SELECT SeedTime FROM Entry WHERE EventKey = ?1 AND "
+                             "SeedTime < 10000 ORDER BY SeedTime LIMIT 1 OFFSET ?%1)");
         db->exec(QStringLiteral("UPDATE Events SET FastCut = %1, SlowCut = %2 WHERE EventKey = ?1")
                      .arg(nth.arg(2), nth.arg(3)),
             { e, count.toInt() / 4, count.toInt() / 2 });
@@ -163,13 +164,13 @@ TEST_F(PlaceTypeChange, AKilledSaveAndCloseLeavesTheMeetWhollyAtOneType)
         QString killAt; // the status text at which the program dies
     };
     const Case cases[] = {
-        { "after the settings were written", QStringLiteral("Placing the meet again at the new "
-                                                            "type of places") },
-        { "after the first round was placed", QStringLiteral("Placing the meet again: 1 of %1 "
-                                                             "rounds") },
+        { "after the settings were written",
+            QStringLiteral("Placing the meet again at the new type of places") },
+        { "after the first round was placed",
+            QStringLiteral("Placing the meet again: 1 of %1 rounds") },
         { "after half the rounds", QStringLiteral("Placing the meet again: %2 of %1 rounds") },
-        { "after the last round, before the commit", QStringLiteral("Placing the meet again: %1 "
-                                                                    "of %1 rounds") },
+        { "after the last round, before the commit",
+            QStringLiteral("Placing the meet again: %1 of %1 rounds") },
         { "after the commit", QStringLiteral("The meet is placed at the new type of places") },
     };
     for (const Case &c : cases) {
@@ -213,7 +214,8 @@ TEST_F(PlaceTypeChange, AKilledSaveAndCloseLeavesTheMeetWhollyAtOneType)
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the program was not killed at " << killAt.toStdString();
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the program was not killed at " << killAt.toStdString();
 
         // The meet opened again: the settings say three levels, the places are three levels'.
         ScriptedPrompter prompter;

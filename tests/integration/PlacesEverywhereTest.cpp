@@ -1224,20 +1224,22 @@ QList<int> ReferenceRun::groupedEvents() const
     return out;
 }
 
-// The slow cut of an event raised in the events grid past the seed of the fastest swimmer
-// above it, who moves to the faster group. The cut equals no result and no other seed.
+// The slow cut of an event raised in the events grid past the fastest time above it (a seed
+// time, or with "Based on result times" a result), whose swimmer moves to the faster group.
+// The cut equals no result and no seed.
 void ReferenceRun::editCut(MeetContext &)
 {
     for (const int e : groupedEvents()) {
         const PR::Event &event = m_facts.events[e];
-        QList<float> seeds;
-        QList<float> results;
+        QList<float> seeds; // the times that split the event, above the cut
+        QList<float> taken; // every seed and result of the event
         for (const PR::Swim &s : m_facts.swims) {
             if (s.eventKey != e)
                 continue;
-            results << s.result;
-            if (s.raceType <= 2 && s.seed > event.slowCut && s.seed < 10000)
-                seeds << s.seed;
+            taken << s.result << s.seed;
+            const float time = m_type.byResults ? s.result : s.seed;
+            if (s.raceType <= 2 && time > event.slowCut && time < 10000)
+                seeds << time;
         }
         std::sort(seeds.begin(), seeds.end());
         for (qsizetype i = 0; i + 1 < seeds.size(); ++i) {
@@ -1245,11 +1247,12 @@ void ReferenceRun::editCut(MeetContext &)
             const double seconds = inSeconds(seeds.at(i));
             if (seeds.at(i + 1) - seeds.at(i) < 0.019f || std::fmod(seconds, 60.0) > 59.98)
                 continue;
-            if (std::any_of(results.cbegin(), results.cend(),
-                    [cut](float r) { return std::abs(r - cut) < 0.001f; }))
+            if (std::any_of(taken.cbegin(), taken.cend(),
+                    [cut](float t) { return std::abs(t - cut) < 0.001f; }))
                 continue;
             EditMeetEvents dialog(*m_db, m_prompter);
-            QAbstractItemModel *grid = dialog.findChild<QTableView *>(QStringLiteral("evGrid"))->model();
+            QAbstractItemModel *grid
+                = dialog.findChild<QTableView *>(QStringLiteral("evGrid"))->model();
             for (int row = 0; row < grid->rowCount(); ++row) {
                 if (grid->index(row, EditMeetEvents::NumColumn).data().toString().trimmed()
                     != event.number)
@@ -1257,7 +1260,8 @@ void ReferenceRun::editCut(MeetContext &)
                 const QString typed = typedTime(seconds + 0.01);
                 EXPECT_TRUE(grid->setData(grid->index(row, EditMeetEvents::SlowcutColumn), typed))
                     << typed.toStdString();
-                m_step += QStringLiteral(" %1 typed as the slow cut of %2").arg(typed, eventText(e));
+                m_step
+                    += QStringLiteral(" %1 typed as the slow cut of %2").arg(typed, eventText(e));
                 return;
             }
         }
@@ -1285,7 +1289,8 @@ void ReferenceRun::editSeedTime(MeetContext &)
                     continue;
                 const QString typed = typedTime(inSeconds(event.slowCut) - 0.01);
                 EXPECT_TRUE(grid.setData(grid.index(row, EntryGridModel::Time), typed));
-                m_step += QStringLiteral(" %1 typed as the seed of %2").arg(typed, describe(s.resultKey));
+                m_step += QStringLiteral(" %1 typed as the seed of %2")
+                              .arg(typed, describe(s.resultKey));
                 return;
             }
         }
@@ -2283,7 +2288,12 @@ void ReferenceRun::run()
     typeOnSwimmersTab();
     checkStored();
     checkLists();
-    editAfterPlacing();
+    // The edits after placing at the first type that places in groups.
+    bool edited = false;
+    if (m_type.level != PR::Level::Single) {
+        editAfterPlacing();
+        edited = true;
+    }
     const QList<int> orderOfPass[] = { { 3, 2, 0, 1 }, { 1, 0, 3, 2 } };
     for (int pass = 1; pass < 3; ++pass) {
         saveAndClose(types.at(pass));
@@ -2292,6 +2302,10 @@ void ReferenceRun::run()
         checkStored();
         checkLists();
         place(orderOfPass[pass - 1]);
+        if (!edited && m_type.level != PR::Level::Single) {
+            editAfterPlacing();
+            edited = true;
+        }
     }
     m_step = QStringLiteral("after every placing command");
     checkResultsFile();

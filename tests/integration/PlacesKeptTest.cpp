@@ -73,9 +73,10 @@ public:
             { QStringLiteral("Basis"), QStringLiteral("Seed") },
             { QStringLiteral("Group1"), QStringLiteral("Gold") },
             { QStringLiteral("Group2"), QStringLiteral("Silver") } }));
-        m_db->exec(QStringLiteral("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, "
-                                  "Maxage, Sex, SeedCourseKey, FastCut, SlowCut, Final, Scoring, "
-                                  "TimeTrial) VALUES ('7', 1, 50, 0, 100, 'F', 1, 0, 31, 0, -1, 0)"));
+        m_db->exec(
+            QStringLiteral("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, "
+                           "Maxage, Sex, SeedCourseKey, FastCut, SlowCut, Final, Scoring, "
+                           "TimeTrial) VALUES ('7', 1, 50, 0, 100, 'F', 1, 0, 31, 0, -1, 0)"));
         m_event = int(m_db->lastInsertRowId());
         m_db->exec(QStringLiteral("INSERT INTO Sessions (SessionName, RaceTypeKey) VALUES "
                                   "('Morning', 1)"));
@@ -103,7 +104,8 @@ public:
                                       "raceType, Place) VALUES (?, ?, 0, 0, 1, 0)"),
                 { entry, s.result });
             const int result = int(m_db->lastInsertRowId());
-            m_db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
+            m_db->exec(
+                QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)"),
                 { result, ++lane });
             m_swimmer[QLatin1String(s.name)] = swimmer;
             m_entry[QLatin1String(s.name)] = entry;
@@ -128,11 +130,11 @@ public:
                        .arg(name)
                        .arg(m_db->scalar(QStringLiteral("SELECT Place FROM Results WHERE "
                                                         "ResultKey = ?"),
-                                     { m_result.value(name) })
+                                    { m_result.value(name) })
                                 .toInt())
                        .arg(m_db->scalar(QStringLiteral("SELECT Points FROM Entry WHERE "
                                                         "Entrykey = ?"),
-                                     { m_entry.value(name) })
+                                    { m_entry.value(name) })
                                 .toDouble());
         }
         return out.join(QStringLiteral(", "));
@@ -245,14 +247,14 @@ TEST(PlacesKept, EveryEditAfterPlacingPlacesTheRoundAgain)
             "AAA 37, BBB 36, CCC 32" },
         // The winner scratched: she holds neither place nor points, Gold is placed from 1.
         { "Ann scratched by event", [](KeptMeet &t) { t.scratchByEvent(QStringLiteral("Ann")); },
-            "Ann 0 0, Bea 1 20, Cat 2 17, Dee 1 20, Eve 2 17, Fay 3 16",
-            "BBB 37, CCC 33, AAA 20" },
+            "Ann 0 0, Bea 1 20, Cat 2 17, Dee 1 20, Eve 2 17, Fay 3 16", "BBB 37, CCC 33, AAA 20" },
         { "DQ typed for Bea on the Swimmers tab",
             [](KeptMeet &t) { t.typeOnSwimmersTab(QStringLiteral("Bea"), QStringLiteral("DQ")); },
-            "Ann 1 20, Bea 0 0, Cat 2 17, Dee 1 20, Eve 2 17, Fay 3 16",
-            "AAA 40, CCC 33, BBB 17" },
+            "Ann 1 20, Bea 0 0, Cat 2 17, Dee 1 20, Eve 2 17, Fay 3 16", "AAA 40, CCC 33, BBB 17" },
         { "a time typed for Fay on the Swimmers tab beats Silver",
-            [](KeptMeet &t) { t.typeOnSwimmersTab(QStringLiteral("Fay"), QStringLiteral("28.00")); },
+            [](KeptMeet &t) {
+                t.typeOnSwimmersTab(QStringLiteral("Fay"), QStringLiteral("28.00"));
+            },
             "Ann 1 20, Bea 2 17, Cat 3 16, Dee 2 17, Eve 3 16, Fay 1 20",
             "AAA 37, CCC 36, BBB 33" },
     };

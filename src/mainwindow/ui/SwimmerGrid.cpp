@@ -135,9 +135,8 @@ bool SwimmerGrid::writeRow(int row)
     Database &db = meet->database();
     SwimmerTimes::Row &r = m_rows[row];
     try {
-        const Scoring::PlacedRounds placed = meet->scoring.placedRounds(r.eventKey);
         // Before the transaction: a box in the middle of it would hold the meet locked.
-        if (placed.any())
+        if (meet->scoring.placedRounds(r.eventKey).any())
             meet->scoring.tellOfPlanWithoutPoints(r.eventKey);
         SwimmerTimes::Row written = r;
         Transaction transaction(db);
@@ -153,9 +152,9 @@ bool SwimmerGrid::writeRow(int row)
                 written.final = it.value();
             }
         }
-        // So its stored places and points follow the times as they are now (a time typed for a
-        // swim without one, "DQ" typed for a placed swim), at every level.
-        meet->scoring.placeRoundsAgain(r.eventKey, placed);
+        // Its commit places the rounds that hold places again (the meet's KeptPlaces), so the
+        // stored places and points follow the times as they are now (a time typed for a swim
+        // without one, "DQ" typed for a placed swim), at every level.
         transaction.commit();
         r = written;
     } catch (const DbError &e) {

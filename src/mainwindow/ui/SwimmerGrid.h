@@ -14,8 +14,8 @@ class Prompter;
 // The Swimmers tab's grid of one swimmer's events: "#", "Dist", "Stroke", "Seed", "Result",
 // "Final". With editing on, the three times are yellow and take typed times; a row's edited
 // cells are written, each to its own table row, when the grid leaves the row (or is
-// refilled), in one transaction with placing the event again where it was placed
-// (Scoring::placeRoundsAgain). Typed text the results grid would refuse leaves the cell as it
+// refilled), in one transaction, whose commit places the event again where it was placed
+// (the open meet's KeptPlaces). Typed text the results grid would refuse leaves the cell as it
 // was and says why. The main window writes what is pending (an edit still open included) on
 // Lock, a change of tab, club or sex, and before the meet is closed or the program ends.
 class SwimmerGrid : public QAbstractTableModel

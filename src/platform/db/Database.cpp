@@ -11,9 +11,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <utility>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 using namespace DbDetail;
 

@@ -442,9 +442,8 @@ bool KeptCopy::putBack()
     QMutexLocker lock(&cache().mutex);
     cache().files.remove(cacheKey(m_path));
     const QByteArray target = QFile::encodeName(m_path);
-    const bool done = m_existed
-        ? ::rename(m_copy->file.path().constData(), target.constData()) == 0
-        : (::unlink(target.constData()) == 0 || errno == ENOENT);
+    const bool done = m_existed ? ::rename(m_copy->file.path().constData(), target.constData()) == 0
+                                : (::unlink(target.constData()) == 0 || errno == ENOENT);
     if (!done) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -615,8 +615,8 @@ void ScoreEvent::saveAndClose()
                 // fails, the meet's record of its places' type stays, and pressing again or
                 // opening the meet places the rounds at the settings' type.
                 if (kept->putBack()
-                    || setup.putScoring({ { levelKey, placedAt.level },
-                        { basisKey, basisText(placedAt.basis) } }))
+                    || setup.putScoring(
+                        { { levelKey, placedAt.level }, { basisKey, basisText(placedAt.basis) } }))
                     throw;
                 throw std::runtime_error(
                     QStringLiteral("%1\n\nThe settings could not be put back (%2): they say %3, "

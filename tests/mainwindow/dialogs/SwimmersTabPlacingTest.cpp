@@ -22,13 +22,13 @@
 #include "support/MeetFixture.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QAction>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -470,7 +470,8 @@ TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
         { "another tab", [&] { control<QTabWidget>("SSTab1")->setCurrentIndex(0); } },
         { "another club", [&] { click("lsTeams", QStringLiteral("XYZ")); } },
         { "boys", [&] { control<QRadioButton>("opSex(1)")->click(); } },
-        { "File > Exit", [&] { window->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger(); } },
+        { "File > Exit",
+            [&] { window->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger(); } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
