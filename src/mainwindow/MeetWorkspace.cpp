@@ -97,9 +97,12 @@ void MeetWorkspace::open(const QString &path)
         AppPaths::setCurrentFolder(previousFolder);
         throw;
     }
-    // A run killed while it wrote the meet's settings file left its temporary file beside it;
-    // one that another running program is writing now is held, and stays.
+    // A run killed while it wrote the meet's settings file left its temporary file beside it,
+    // one killed while it wrote a printout its file among the printouts; one that another
+    // running program is writing now is held, and stays.
     Scratch::sweep(QFileInfo(path).absolutePath());
+    // The "PDF file" printer's folder beside the meet.
+    Scratch::sweep(QFileInfo(path).absoluteDir().filePath(QStringLiteral("printouts")));
 }
 
 std::shared_ptr<MeetFileLock> MeetWorkspace::heldClaim(const QString &path) const

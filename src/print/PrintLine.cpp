@@ -30,5 +30,6 @@ void PrintLine::lPrintcr(clsPrinters &printer, float offset) const
 {
     for (const PrintChars &run : m_runs)
         run.lPrint(printer, offset);
-    printer.newLine();
+    // The page buffer decides where its pages end.
+    printer.lineFeed();
 }

@@ -25,7 +25,8 @@ public:
     // The runs' texts, each after a blank.
     QString getLine() const;
 
-    // Prints every run at the column offset (inches), then ends the line on the wrapper.
+    // Prints every run at the column offset (inches), then ends the line on the wrapper
+    // without its room test (clsPrinters::lineFeed).
     void lPrintcr(clsPrinters &printer, float offset) const;
 
 private:

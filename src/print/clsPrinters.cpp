@@ -288,6 +288,13 @@ void clsPrinters::newLine()
     printer().setCurrentX(m_leftMargin);
 }
 
+void clsPrinters::lineFeed()
+{
+    startDocumentIfNew();
+    printer().print(QString(), true);
+    printer().setCurrentX(m_leftMargin);
+}
+
 void clsPrinters::Centerit(const QString &text)
 {
     startPendingPage();

@@ -104,6 +104,10 @@ public:
     void lPrintcr(const QString &text);
     // Room test, line end, left margin. Does not start a pending page.
     void newLine();
+    // Line end and left margin without the room test: for a layout that ends its own pages
+    // (printPage), whose lines may come nearer the bottom than the room test allows; a page
+    // the test made pending there would take the rest of the page's lines, or its footer.
+    void lineFeed();
     // Centred on the page width (the margin not counted); a text as wide as the page or wider
     // prints at the current X. Ends the line; no room test.
     void Centerit(const QString &text);

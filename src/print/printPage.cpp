@@ -91,9 +91,22 @@ bool printPage::columnFull(float f) const
     return false;
 }
 
+int printPage::footerY() const
+{
+    return m_printer->height() - 5 * m_printer->textHeight(QStringLiteral("QVR"));
+}
+
 void printPage::printColumn(float offset)
 {
-    while (m_columnHeight - m_printer->YInch() > kColumnSlack && !m_buffer.empty()) {
+    for (bool first = true; m_columnHeight - m_printer->YInch() > kColumnSlack && !m_buffer.empty();
+         first = false) {
+        // A column ends above the footer banner, also where no header block shortens it; its
+        // first line prints all the same (a line that fits no page still gets one).
+        const float height = m_buffer.front().getHeight() > 0
+            ? m_buffer.front().getHeight()
+            : float(m_printer->textHeight(QStringLiteral("W"))) / 1440.0f;
+        if (!first && m_printer->YInch() + height > float(footerY()) / 1440.0f)
+            break;
         const PrintLine line = std::move(m_buffer.front());
         m_buffer.pop_front();
         line.lPrintcr(*m_printer, offset);
@@ -104,7 +117,7 @@ void printPage::printFooter()
 {
     m_line.setHeadType(*m_printer, PrintChars::Page);
     m_bufferedHeight = 0.0f;
-    m_printer->setY(m_printer->height() - 5 * m_printer->textHeight(QStringLiteral("QVR")));
+    m_printer->setY(footerY());
     m_printer->lPrintcr(QStringLiteral("QVR Poolwick 6.6"));
     m_printer->newPage();
 }

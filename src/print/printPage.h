@@ -55,6 +55,8 @@ private:
     bool columnFull(float f) const;
     void printColumn(float offset);
     void printFooter();
+    // Where the footer banner starts (twips from the top), in the printer's current font.
+    int footerY() const;
     void closeLine(const QString &text, int tab, bool markBreak);
 
     clsPrinters *m_printer = nullptr;

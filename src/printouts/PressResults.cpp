@@ -20,7 +20,10 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,11 +121,11 @@ bool disqualifiedSwim(const Recordset &rows)
             rows.getSingle(QStringLiteral("Result")), rows.getBool(QStringLiteral("DQ")));
 }
 
-// The event's first places, at most the lane count of swims: the placed swims, each with the
-// place the placing stored, or where none is stored the place it would store (a tie shows the
-// place it shares), then the disqualified swims without a place, as the results list shows
-// them. The swims without a time, not swum yet, or of a swim-off are no first places. Where
-// the meet places the event in the groups of the two or three levels (`levels` is the meet's
+// The event's first places, at most the lane count of swims: the placed swims in place order,
+// each with the place the placing stored, or where none is stored the place it would store (a
+// tie shows the place it shares), then the disqualified swims without a place, as the results
+// list shows them. The swims without a time, not swum yet, or of a swim-off are no first places.
+// Where the meet places the event in the groups of the two or three levels (`levels` is the meet's
 // level), each group's first places, as many as the lane count, follow the group's name; a
 // disqualified swim that no group holds follows the last group.
 PressEvent pressEvent(RESULTS &results, PlacesShown &shown, int eventKey, bool forFile, bool levels)
@@ -144,30 +147,50 @@ PressEvent pressEvent(RESULTS &results, PlacesShown &shown, int eventKey, bool f
     const Scoring::LevelGroups groups
         = levels ? results.scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups();
     // One list of first places under `name` (none for a null name), at most the lane count:
-    // the rows that `next` moves the cursor to, in its order, once for the placed swims and
-    // once for the disqualified ones (only the latter without `placedToo`). `next(true)`
-    // moves to the first such row, `next(false)` to the one after; false past the last.
-    const auto list
-        = [&](const std::function<bool(bool first)> &next, const QString &name, bool placedToo) {
-              int n = 1;
-              bool named = name.isNull();
-              for (const bool placed : { true, false }) {
-                  if (placed && !placedToo)
-                      continue;
-                  for (bool at = next(true); at && n <= lanes; at = next(false)) {
-                      const int place = placeOf(shown, eventKey, rows);
-                      if (placed ? place <= 0 : !disqualifiedSwim(rows))
-                          continue;
-                      if (!named) {
-                          out.entries << name + QStringLiteral(": ");
-                          out.counts << 0;
-                          named = true;
-                      }
-                      addEntry(out, results, rows, placed ? place : 0, relay, forFile);
-                      ++n;
-                  }
-              }
-          };
+    // of the rows that `next` moves the cursor to, the placed swims in place order (equal
+    // places in the cursor's order), then the disqualified ones in the cursor's order (only the
+    // latter without `placedToo`). `next(true)` moves to the first such row, `next(false)` to
+    // the one after; false past the last.
+    const auto list = [&](const std::function<bool(bool first)> &next, const QString &name,
+                          bool placedToo) {
+        std::vector<std::pair<int, int>> placed; // place, result key
+        QList<int> disqualified;
+        for (bool at = next(true); at; at = next(false)) {
+            const int place = placeOf(shown, eventKey, rows);
+            const int key = rows.getInt(QStringLiteral("ResultKey"));
+            if (place > 0) {
+                if (placedToo)
+                    placed.emplace_back(place, key);
+            } else if (disqualifiedSwim(rows)) {
+                disqualified << key;
+            }
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+        int n = 1;
+        bool named = name.isNull();
+        const auto add = [&](int key, int place) {
+            rows.findFirst(
+                [key](const Recordset &r) { return r.getInt(QStringLiteral("ResultKey")) == key; });
+            if (!named) {
+                out.entries << name + QStringLiteral(": ");
+                out.counts << 0;
+                named = true;
+            }
+            addEntry(out, results, rows, place, relay, forFile);
+            ++n;
+        };
+        for (const auto &[place, key] : placed) {
+            if (n > lanes)
+                break;
+            add(key, place);
+        }
+        for (const int key : std::as_const(disqualified)) {
+            if (n > lanes)
+                break;
+            add(key, 0);
+        }
+    };
     // The cursor's rows that `pick` selects, in its order.
     const auto rowsWhere = [&rows](const std::function<bool(const Recordset &)> &pick) {
         return [&rows, pick](bool first) {

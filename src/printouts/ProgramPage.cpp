@@ -66,6 +66,7 @@ void ProgramPage::openEvent(int eventKey)
     const int strokeKey = events.strokeKey();
     m_results.timeFormatter().setStrokeKey(strokeKey);
     m_relay = stroke().isRelay(strokeKey);
+    m_diving = strokeKey == stroke().getDiving();
     endLine();
     font(Subhead);
 }

@@ -56,6 +56,7 @@ public:
     void relayLegLines(int resultKey);
 
     bool isRelay() const { return m_relay; }
+    bool isDiving() const { return m_diving; }
     int eventKey() const { return m_eventKey; }
 
 private:
@@ -64,4 +65,5 @@ private:
     printPage &m_page;
     int m_eventKey = 0;
     bool m_relay = false;
+    bool m_diving = false;
 };

@@ -1,7 +1,7 @@
 // The printed results of RESULTS: each event's results in stored order, and the timed-final
 // results by sex and age group. They neither place nor score; the place column of the results
 // shows the place the placing stored for each swim (where none is stored, the place the
-// placing would store), the age groups count their swims.
+// placing would store), the age groups number their swims that take a place.
 
 #include "entries/RESULTS.h"
 
@@ -24,7 +24,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,7 +36,7 @@ namespace {
 const char *const AgeResultsSql
     = "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Attached, Teams.TeamCode, Swimmer.Lname, "
       "Swimmer.Sex, Swimmer.AgeClass, Results.ResultKey, Results.Result, Results.DQ, "
-      "Results.Scratch, Entry.Points "
+      "Results.Scratch, Entry.Points, Entry.Unofficial "
       "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
       "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
       "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
@@ -76,6 +78,7 @@ struct AgeRow
     QString teamCode;
     float result = 0;
     bool dq = false;
+    bool unofficial = false;
     int resultKey = 0;
 };
 
@@ -165,16 +168,30 @@ void printLine(ProgramPage &page, const EventSplits &splits, const Recordset &ro
         page.relayLegLines(resultKey);
 }
 
-// One line per row of `rows` that `pick` selects, in the cursor's order. `placed` picks the
-// swims that hold a place (printed with it), else the others (listed without a number).
+// One line per row of `rows` that `pick` selects. `placed` picks the swims that hold a place,
+// printed in place order (equal places in the cursor's order: a diving final's heats, read
+// heat by heat, hold places in any order); else the others (listed without a number), in the
+// cursor's order.
 void printRows(ProgramPage &page, const EventSplits &splits, Recordset &rows,
     const EventPlaces &places, bool finals, bool withSplits, Numbering &numbering, bool placed,
     const std::function<bool(const Recordset &)> &pick)
 {
+    std::vector<std::pair<int, int>> inPlaceOrder; // place, result key
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const int place = places.place(rows);
         if ((place > 0) != placed || !pick(rows))
             continue;
+        if (!placed) {
+            printLine(page, splits, rows, place, finals, withSplits, numbering);
+            continue;
+        }
+        inPlaceOrder.emplace_back(place, rows.getInt(QStringLiteral("ResultKey")));
+    }
+    std::stable_sort(inPlaceOrder.begin(), inPlaceOrder.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[place, key] : inPlaceOrder) {
+        rows.findFirst(
+            [key](const Recordset &r) { return r.getInt(QStringLiteral("ResultKey")) == key; });
         printLine(page, splits, rows, place, finals, withSplits, numbering);
     }
 }
@@ -228,9 +245,9 @@ void printGroups(ProgramPage &page, const EventSplits &splits, Recordset &rows,
 }
 
 // One list of results: with `finals` the final swims, final heat by final heat (the highest
-// first); else the event's first swims. At the two and three levels (`groups` not empty) the
-// swims go by the level's groups instead. A swim-off is no result of the event: its swims
-// follow under "Swimoff", with the places of the swim-off.
+// first; a diving final as one list); else the event's first swims. At the two and three levels
+// (`groups` not empty) the swims go by the level's groups instead. A swim-off is no result of the
+// event: its swims follow under "Swimoff", with the places of the swim-off.
 void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &rows,
     const EventPlaces &places, bool finals, bool withSplits, const Scoring::LevelGroups &groups)
 {
@@ -245,7 +262,7 @@ void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &
                 [](const Recordset &) { return true; });
         else
             printGroups(page, splits, rows, places, false, withSplits, groups, firstSwim);
-    } else if (finals) {
+    } else if (finals && !page.isDiving()) {
         QList<int> heats;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             const int heat = rows.getInt(QStringLiteral("Heat"));
@@ -255,6 +272,10 @@ void printEventResults(ProgramPage &page, const EventSplits &splits, Recordset &
         for (int heat : heats)
             printList(page, splits, rows, places, true, withSplits, numbering,
                 [heat](const Recordset &r) { return r.getInt(QStringLiteral("Heat")) == heat; });
+    } else if (finals) {
+        // A diving final is one list by score, whatever heats it was dived in.
+        printList(page, splits, rows, places, true, withSplits, numbering,
+            [](const Recordset &) { return true; });
     } else {
         printList(page, splits, rows, places, false, withSplits, numbering, firstSwim);
     }
@@ -302,20 +323,42 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
         r.teamCode = rs.getText(QStringLiteral("TeamCode"));
         r.result = rs.getSingle(QStringLiteral("Result"));
         r.dq = rs.getBool(QStringLiteral("DQ"));
+        r.unofficial = rs.getBool(QStringLiteral("Unofficial"));
         r.resultKey = rs.getInt(QStringLiteral("ResultKey"));
         rows.push_back(r);
     }
     rs.close();
     const EventSplits splits = eventSplits(results, eventKey, withSplits);
+    QHash<int, const AgeRow *> byKey;
+    for (const AgeRow &r : rows)
+        byKey.insert(r.resultKey, &r);
     for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
         for (const AgeGroup &group : list) {
-            int n = 0;
+            // The group's swims in place order, numbered within the group.
+            Scoring::PlaceGroup ranked;
             for (const AgeRow &r : rows) {
                 if (r.sex != sex || r.age < group.minage() || r.age > group.maxage())
                     continue;
-                if (++n == 1)
-                    page.endLine(group.AgeString(), 2);
-                page.put(Str(n), 1);
+                Scoring::PlaceRow p;
+                p.resultKey = r.resultKey;
+                p.result = r.result;
+                p.dq = r.dq;
+                p.unofficial = r.unofficial;
+                ranked.push_back(p);
+            }
+            if (ranked.empty())
+                continue;
+            Scoring::numberAgeGroup(ranked, page.isDiving());
+            page.endLine(group.AgeString(), 2);
+            Numbering numbering;
+            for (const Scoring::PlaceRow &p : ranked) {
+                const AgeRow &r = *byKey.value(p.resultKey);
+                if (p.place > 0) {
+                    page.put(
+                        numbering.tie(p.place, r.result) ? QStringLiteral("Tie") : Str(p.place), 1);
+                    numbering.previous = p.place;
+                    numbering.previousResult = r.result;
+                }
                 page.put(page.nameText(r.frname, r.lname), 5);
                 if (!page.isRelay())
                     page.put(SwimmerAge::digits(r.age), 25);
@@ -344,15 +387,18 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
         events().setEventKey(eventKey);
         const bool finals = events().final();
         Recordset rows = getResults(eventKey);
+        Recordset prelims = finals ? getPrelimResults(eventKey) : Recordset();
+        // The prelims of an event whose finals are not swum yet are listed under its heading;
+        // an event with neither lists nothing but its notes.
+        const bool anyPrelims = prelims.isOpen() && !prelims.eof();
         page.openEvent(eventKey);
-        if (!rows.eof())
+        if (!rows.eof() || anyPrelims)
             eventHeading(page, *this, eventKey);
         page.eventNotes(eventKey);
         const EventSplits eventSplitTimes = eventSplits(*this, eventKey, splits);
         printEventResults(page, eventSplitTimes, rows, places, finals, splits,
             levels ? scoring().levelGroupsOf(eventKey, finals) : Scoring::LevelGroups());
-        if (finals) {
-            Recordset prelims = getPrelimResults(eventKey);
+        if (anyPrelims) {
             page.endLine();
             page.endLine(QStringLiteral("Prelims"), 0);
             printEventResults(page, eventSplitTimes, prelims, places, false, splits,

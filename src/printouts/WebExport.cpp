@@ -152,6 +152,7 @@ struct WebExport::Row
     // Finals rows: the prelim swim; by-age rows: unused.
     float prelimResult = 0;
     int heat = 0;
+    bool unofficial = false; // by-age rows: an exhibition swim
 
     void hold()
     {
@@ -326,6 +327,8 @@ void WebExport::forEachRow(
             r.prelimResult = float(q.doubleValue(14));
             r.heat = q.intValue(15);
         }
+        if (columns > 16)
+            r.unofficial = q.intValue(16) != 0;
         write(r);
     }
     q.reset();
@@ -684,7 +687,7 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
     lists.init();
     const QList<AgeGroup> groups = e.relay() ? lists.getRelayAges() : lists.getIndivAges();
     const QHash<int, QStringList> legs = legsOf(e);
-    static const QString sql = rowSql(QStringLiteral("0, 0"),
+    static const QString sql = rowSql(QStringLiteral("0, 0, Entry.Unofficial"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass >= ? "
                        "AND Swimmer.AgeClass <= ? AND Results.Scratch = 0 AND Results.raceType = 1 "
@@ -692,35 +695,34 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
     for (const char *sex : { "F", "M" }) {
         for (const AgeGroup &g : groups) {
             // A group without a swim has no part on the page.
-            Writer w;
-            bool any = false;
-            int place = 1;
-            bool listed = false;
-            float compared = 0;
-            forEachRow(
-                sql, { eventKey, QLatin1String(sex), g.minage(), g.maxage() }, [&](const Row &r) {
-                    if (!any) {
-                        w.raw(QStringLiteral("<B>"))
-                            .text(g.AgeString())
-                            .raw(QStringLiteral("</b><br>"))
-                            .end();
-                        w.raw(QStringLiteral("<pre>")).end();
-                        any = true;
-                    }
-                    if (r.result != 0.0f) {
-                        // Numbered within the age group; a swim that takes no place shows none.
-                        writeTimesLine(w, r, e, r.result, legs,
-                            times::takesPlace(r.result, r.dq) ? place : 0,
-                            listed && r.result == compared);
-                        compared = r.result;
-                        listed = true;
-                    }
-                    // A swim not listed (not swum yet) takes no place number.
-                    if (times::takesPlace(r.result, r.dq))
-                        ++place;
-                });
-            if (!any)
+            QHash<int, Row> rows;
+            Scoring::PlaceGroup ranked;
+            forEachRow(sql, { eventKey, QLatin1String(sex), g.minage(), g.maxage() }, [&](Row &r) {
+                r.hold();
+                rows.insert(r.resultKey, r);
+                Scoring::PlaceRow p;
+                p.resultKey = r.resultKey;
+                p.result = r.result;
+                p.dq = r.dq;
+                p.unofficial = r.unofficial;
+                ranked.push_back(p);
+            });
+            if (ranked.empty())
                 continue;
+            // Numbered within the age group, in place order; a swim that takes no place shows
+            // none, and one not swum yet is not listed.
+            Scoring::numberAgeGroup(ranked, e.diving());
+            Writer w;
+            w.raw(QStringLiteral("<B>")).text(g.AgeString()).raw(QStringLiteral("</b><br>")).end();
+            w.raw(QStringLiteral("<pre>")).end();
+            int previous = 0;
+            for (const Scoring::PlaceRow &p : ranked) {
+                const Row &r = rows[p.resultKey];
+                if (r.result != 0.0f)
+                    writeTimesLine(
+                        w, r, e, r.result, legs, p.place, p.place > 0 && p.place == previous);
+                previous = p.place;
+            }
             w.raw(QStringLiteral("</pre>")).end();
             page += w.result();
         }

@@ -63,7 +63,7 @@ Scoring::PlaceGroup EventPlacing::ageGroupRows(
 {
     Statement &q = m_db->prepare(QStringLiteral(
         "SELECT Results.ResultKey, Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, "
-        "Swimmer.AgeClass, Results.Result, Entry.Points FROM Swimmer "
+        "Swimmer.AgeClass, Results.Result, Entry.Points, Entry.Unofficial FROM Swimmer "
         "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey "
         "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
         "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
@@ -82,10 +82,16 @@ Scoring::PlaceGroup EventPlacing::ageGroupRows(
         r.ageClass = q.intValue(4);
         r.result = float(q.doubleValue(5));
         r.points = float(q.doubleValue(6));
+        r.unofficial = q.intValue(7) != 0;
         rows.push_back(std::move(r));
     }
     q.reset();
-    Scoring::numberPlaces(rows, false);
+    const bool diving
+        = m_db->scalar(
+                  QStringLiteral("SELECT StrokeKey FROM Events WHERE EventKey = ?"), { eventKey })
+              .toInt()
+        == 8;
+    Scoring::numberAgeGroup(rows, diving);
     return rows;
 }
 

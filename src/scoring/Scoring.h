@@ -75,6 +75,7 @@ public:
         float seedTime = 0.0f;
         bool dq = false;
         bool scratch = false;
+        bool unofficial = false; // an exhibition swim
         int raceType = 0;
         int heat = 0;
         int lane = 0;
@@ -103,6 +104,11 @@ public:
     static void numberPlaces(PlaceGroup &rows, bool diving);
     static void numberPlaces(
         PlaceGroup::iterator first, PlaceGroup::iterator last, int firstPlace, bool diving);
+    // The swims of one age group as the lists by age group number them: those that take a
+    // place (takesPlace; official and not scratched) first, in place order, numbered within
+    // the group as numberPlaces numbers them (1, 2, 2, 4); then the others in the order they
+    // came, without a number (disqualified, without a time, not swum yet, exhibition swims).
+    static void numberAgeGroup(PlaceGroup &rows, bool diving);
     // Stores the rows' places in Results.Place, and 0 for every other swim of the event of a
     // race type from firstRaceType to lastRaceType that still holds one (scratched or moved
     // out of the group since an earlier placing). Writes only the rows whose place changes.
@@ -236,7 +242,8 @@ public:
     // One group: with doScore an event with finals by its final heats (placeFinalHeats), else
     // the first swims. Two and three levels: with doScore the final swims (lanes 1 to 10) of an
     // event with finals, else the first swims, split at the cuts (fast below the slow cut;
-    // fast below the fast cut, middle up to the slow cut, slow above it with a time), each
+    // fast below the fast cut, middle up to the slow cut, slow above it with a time; a result
+    // exactly at a cut in the slower group, a seed time at the slow cut in the middle), each
     // group placed from first place; a timed final's groups always score, the prelims of an
     // event with finals never do. Within a group of final swims every swim of a faster final
     // places ahead of every swim of a slower final, then by time, and equal results tie only

@@ -153,6 +153,20 @@ void Scoring::numberPlaces(
     }
 }
 
+void Scoring::numberAgeGroup(PlaceGroup &rows, bool diving)
+{
+    const auto others
+        = std::stable_partition(rows.begin(), rows.end(), [diving](const PlaceRow &r) {
+              return !r.unofficial && !r.scratch && takesPlace(r, diving);
+          });
+    std::stable_sort(rows.begin(), others, [diving](const PlaceRow &a, const PlaceRow &b) {
+        return diving ? a.result > b.result : a.result < b.result;
+    });
+    numberPlaces(rows.begin(), others, 1, diving);
+    for (auto r = others; r != rows.end(); ++r)
+        r->place = 0;
+}
+
 void Scoring::storePlaces(Database &db, int eventKey, const std::vector<PlaceGroup> &groups,
     int firstRaceType, int lastRaceType)
 {
@@ -521,13 +535,15 @@ Scoring::Writes Scoring::computeLevelGroups(
             QLatin1String(FirstSwims), QString(), racetype::TimedFinal, racetype::Prelim, stored);
     const bool score = finals || !m_event.final;
     std::vector<PlaceGroup> groups(static_cast<std::size_t>(groupCount));
+    // A result exactly at a cut goes to the slower group, at every cut of both levels. A seed
+    // time at the fast cut goes to the middle group, at the slow cut too.
     for (const PlaceRow &r : rows) {
         const float value = basis == Basis::Seed ? r.seedTime : r.result;
         if (groupCount == 2) {
             groups[value < m_event.slowCut ? 0 : 1].push_back(r);
-        } else if (basis == Basis::Seed ? value < m_event.fastCut : value <= m_event.fastCut) {
+        } else if (value < m_event.fastCut) {
             groups[0].push_back(r);
-        } else if (value <= m_event.slowCut) {
+        } else if (basis == Basis::Seed ? value <= m_event.slowCut : value < m_event.slowCut) {
             groups[1].push_back(r);
         } else if (r.result < NoTime) {
             groups[2].push_back(r);

@@ -225,15 +225,13 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
     pr.endDoc();
 }
 
-// Numbered here, not stored: a swim not swum or disqualified is listed after the others.
+// Numbered here within the group, not stored: a swim that takes no place is listed after the
+// others without a number.
 void Scoring::printAgeGroupPlaces(PlaceGroup &rows, bool splits, int minAge, int maxAge)
 {
     if (rows.empty())
         return;
-    const bool diving = m_event.diving;
-    std::stable_partition(
-        rows.begin(), rows.end(), [diving](const PlaceRow &r) { return takesPlace(r, diving); });
-    numberPlaces(rows, diving);
+    numberAgeGroup(rows, m_event.diving);
     clsPrinters &pr = printer();
     pr.setPageFont();
     pr.lPrintcr(Str(minAge) + QStringLiteral(" - ") + Str(maxAge));
@@ -254,7 +252,8 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
     Statement &q = db().prepare(QStringLiteral(
         "SELECT Results.ResultKey, Entry.Entrykey, Swimmer.Frname, Swimmer.Lname, "
         "Teams.TeamCode, Swimmer.AgeClass, Swimmer.Attached, Results.Result, Results.DQ, "
-        "Entry.Points FROM Swimmer INNER JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
+        "Entry.Points, Entry.Unofficial FROM Swimmer "
+        "INNER JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
         "INNER JOIN Results ON Results.Entrykey = Entry.Entrykey "
         "INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey "
         "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
@@ -280,6 +279,7 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
                     r.result = float(q.doubleValue(7));
                     r.dq = q.intValue(8) != 0;
                     r.points = float(q.doubleValue(9));
+                    r.unofficial = q.intValue(10) != 0;
                     rows.push_back(std::move(r));
                 }
                 q.reset();

@@ -3,7 +3,10 @@
 #include "entries/EntryDesk.h"
 #include "entries/EntryGridModel.h"
 #include "entries/RESULTS.h"
+#include "foundation/AgeGroup.h"
+#include "foundation/HtmlText.h"
 #include "foundation/SetupData.h"
+#include "foundation/VbText.h"
 #include "interchange/SDIFile.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/SwimmerTimes.h"
@@ -20,6 +23,8 @@
 #include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
 #include "scoring/EventPlacing.h"
+#include "scoring/ScorePages.h"
+#include "scoring/ScoreTotals.h"
 #include "scoring/Scoring.h"
 #include "scoring/dialogs/ScoreEvent.h"
 #include "scoring/dialogs/ScoreWholemeet.h"
@@ -775,6 +780,16 @@ private:
     QString checkLabels(const QList<QStringList> &labels) const;
     QString checkTeamTotals(const QMap<QString, float> &shown, int which) const;
 
+    // ---- Shapes and lists beyond the commands' own: results at a cut, a second score plan,
+    // the lists by age group, the score pages and the results' pages
+    void addShapes();
+    void checkMoreLists();
+    QString checkAgeGroupList(const QStringList &lines, int eventKey, bool unswumListed,
+        const std::function<QString(const AgeGroup &)> &heading) const;
+    void checkScorePages();
+    QString checkPaging(const RecordingPrinter &paper, const QStringList &headers) const;
+    QList<AgeGroup> m_ageGroups[2]; // individual, relay
+
     unsigned m_seed;
     int m_index;
     QTemporaryDir m_dir;
@@ -898,20 +913,12 @@ void ReferenceRun::build()
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
-    // split; a cut a result equals is moved off it, as the split by result times is left open
-    // there. In one meet of three one event has no cuts: it is placed as one group at every
-    // level.
+    // split (addShapes puts others at results). In one meet of three one event has no cuts: it
+    // is placed as one group at every level.
     const int withoutCuts = m_index % 3 == 0 ? m_generated.eventKeys.value(m_index % 5) : 0;
     QList<int> cutEvents = m_generated.eventKeys;
     cutEvents.removeAll(withoutCuts);
     setCuts(*m_db, cutEvents);
-    for (const char *cut : { "FastCut", "SlowCut" }) {
-        m_db->exec(QStringLiteral("UPDATE Events SET %1 = %1 + 0.005 WHERE EXISTS (SELECT 1 FROM "
-                                  "Results JOIN Entry ON Entry.Entrykey = Results.Entrykey "
-                                  "WHERE Entry.EventKey = Events.EventKey AND "
-                                  "Results.Result = Events.%1)")
-                       .arg(QLatin1String(cut)));
-    }
     // The girls' individual timed final does not count for the team scores: placed as one
     // group it earns no points.
     m_db->exec(QStringLiteral("UPDATE Events SET Scoring = 0 WHERE EventKey = ?"),
@@ -941,6 +948,7 @@ void ReferenceRun::build()
     m_scoring->putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5 }, 1);
     m_scoring->putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
     m_meetWindow = std::make_unique<ScoreWholemeet>(*m_db, m_windowPrinter, m_prompter);
+    addShapes();
 
     auto q = m_db->prepareFresh(QStringLiteral(
         "SELECT Swimmer.SwimmerKey, Swimmer.Frname || ' ' || Swimmer.Lname, Swimmer.Sex, "
@@ -1694,7 +1702,16 @@ QString ReferenceRun::checkPress(const QStringList &items, int eventKey) const
                 return time == QLatin1String("DQ") || typedTime(inSeconds(r.result)) == time
                     || QString::number(inSeconds(r.result), 'f', 2) == time;
             };
+            // One club's relays of the same legs and time may stand in two groups: the one of
+            // the group whose heading it stands under first.
+            const auto underHeading = [&](int rk) {
+                return !heading.isEmpty() && m_expected.groupName(rk, m_facts) == heading;
+            };
             int chosen = 0;
+            for (const int rk : candidates)
+                if (!chosen && underHeading(rk) && sameTime(rk)
+                    && m_expected.place.value(rk) == s.place)
+                    chosen = rk;
             for (const int rk : candidates)
                 if (!chosen && sameTime(rk) && m_expected.place.value(rk) == s.place)
                     chosen = rk;
@@ -1955,6 +1972,8 @@ void ReferenceRun::checkLists()
 {
     RESULTS results;
     results.setDB(*m_db);
+    // One column a page: a page's lines read in order.
+    results.setColumns(1);
     clsPrinters printer;
     m_paper->clear();
     // The swims of a round a list shows: those `listed` keeps, perhaps (with `others`) the
@@ -2107,6 +2126,7 @@ void ReferenceRun::checkLists()
             }
         }
     }
+    checkMoreLists();
 }
 
 // The results file's places (D0 columns 133-135 prelims, 136-138 finals or timed final; E0
@@ -2236,6 +2256,370 @@ void ReferenceRun::checkResultsFile()
     }
 }
 
+// ---- Shapes and lists beyond the commands' own ------------------------------------------------
+
+// What the meets hold beyond the generator's draw: in about half the events with cuts the cuts
+// exactly at results (the slow cut at the middle result of the round the levels score, the
+// final where the event has one, the fast cut at the first quarter's), so results at a cut
+// test the split by result times; a second score plan for every third event; the meet's lists
+// of age groups, overlapping, for the lists by age group.
+void ReferenceRun::addShapes()
+{
+    const QList<int> withCuts = [&] {
+        QList<int> out;
+        auto q = m_db->prepareFresh(
+            QStringLiteral("SELECT EventKey FROM Events WHERE SlowCut > 0 ORDER BY EventKey"));
+        while (q->step())
+            out << q->intValue(0);
+        return out;
+    }();
+    for (qsizetype i = 0; i < withCuts.size(); ++i) {
+        if ((i + m_index) % 2 != 0)
+            continue;
+        const int e = withCuts.at(i);
+        auto q = m_db->prepareFresh(QStringLiteral(
+            "SELECT Results.Result FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+            "WHERE Entry.EventKey = ? AND Results.raceType = ? AND Results.Scratch = 0 AND "
+            "Results.DQ = 0 AND Results.Result > 0 AND Results.Result < 10000 ORDER BY "
+            "Results.Result"));
+        q->bindAll({ e, m_generated.finalsEventKeys.contains(e) ? 3 : 1 });
+        QList<double> results;
+        while (q->step())
+            results << q->doubleValue(0);
+        if (results.size() < 4 || results.at(results.size() / 4) >= results.at(results.size() / 2))
+            continue;
+        m_db->exec(QStringLiteral("UPDATE Events SET FastCut = ?, SlowCut = ? WHERE EventKey = ?"),
+            { results.at(results.size() / 4), results.at(results.size() / 2), e });
+    }
+
+    const int plan = m_scoring->AddScoreName(QStringLiteral("Dual meet"));
+    m_scoring->putIndividualScores({ 9, 7, 6, 5, 4, 3, 2, 1 }, plan);
+    m_scoring->putRelayScores({ 18, 14, 12, 10, 8, 6, 4, 2 }, plan);
+    for (qsizetype i = 0; i < m_generated.eventKeys.size(); ++i) {
+        if ((i + m_index) % 3 == 2)
+            m_db->exec(QStringLiteral("UPDATE Events SET ScoreNameKey = ? WHERE EventKey = ?"),
+                { plan, m_generated.eventKeys.at(i) });
+    }
+
+    const auto ages = [](std::initializer_list<std::pair<int, int>> ranges) {
+        QList<AgeGroup> out;
+        for (const auto &[min, max] : ranges) {
+            AgeGroup g;
+            g.setMinage(min);
+            g.setMaxage(max);
+            out << g;
+        }
+        return out;
+    };
+    m_ageGroups[0] = ages({ { 0, 10 }, { 11, 12 }, { 13, 14 }, { 15, 99 }, { 0, 99 } });
+    m_ageGroups[1] = ages({ { 0, 12 }, { 0, 99 } });
+    const char *const files[] = { "agegrps.dat", "relagegrps.dat" };
+    for (int k = 0; k < 2; ++k) {
+        QFile file(m_dir.filePath(QLatin1String(files[k])));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const AgeGroup &g : m_ageGroups[k])
+            file.write(QStringLiteral("%1,%2\r\n").arg(g.minage()).arg(g.maxage()).toLatin1());
+    }
+}
+
+// One timed final's list by age group: for girls, then boys, each age group of the list that has
+// a swim under its heading, each of its swims once with its number within the group (the
+// reference's ageGroupPlaces), the numbered ones first by number; a swim not swum yet is listed
+// only where `unswumListed`.
+QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, bool unswumListed,
+    const std::function<QString(const AgeGroup &)> &heading) const
+{
+    static const QRegularExpression lead(QStringLiteral("(\\d+|Tie)[\\s.|*]*$"));
+    const PR::Event &e = m_facts.events[eventKey];
+    struct Block
+    {
+        QString heading;
+        QHash<int, int> places; // by result key
+    };
+    QList<Block> blocks;
+    for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
+        for (const AgeGroup &g : m_ageGroups[e.relay() ? 1 : 0]) {
+            const QHash<int, int> places
+                = PR::ageGroupPlaces(m_facts, eventKey, sex, g.minage(), g.maxage());
+            if (!places.isEmpty())
+                blocks << Block { heading(g), places };
+        }
+    }
+    qsizetype b = -1;
+    int previous = 0;
+    bool unnumbered = false;
+    QSet<int> seen;
+    const auto blockText = [&](qsizetype k) {
+        return QStringLiteral("age group \"%1\" (block %2)")
+            .arg(blocks.value(k).heading)
+            .arg(k + 1);
+    };
+    const auto missing = [&](qsizetype k) -> QString {
+        if (k < 0)
+            return {};
+        for (auto it = blocks[k].places.cbegin(); it != blocks[k].places.cend(); ++it) {
+            const PR::Swim &s = m_facts.swims[it.key()];
+            if (!seen.contains(it.key()) && (unswumListed || s.result != 0))
+                return QStringLiteral("%1 leaves out %2, number %3")
+                    .arg(blockText(k), describe(it.key()))
+                    .arg(it.value());
+        }
+        return {};
+    };
+    for (const QString &raw : lines) {
+        const QString text = stripTags(raw);
+        if (b + 1 < blocks.size() && text == blocks[b + 1].heading) {
+            if (const QString wrong = missing(b); !wrong.isEmpty())
+                return wrong;
+            ++b;
+            seen.clear();
+            previous = 0;
+            unnumbered = false;
+            continue;
+        }
+        qsizetype at = 0;
+        const int swimmer = swimmerIn(text, e, &at);
+        if (!swimmer)
+            continue;
+        const int rk = m_facts.resultKey(eventKey, 1, swimmer);
+        if (b < 0 || !blocks[b].places.contains(rk))
+            return QStringLiteral("%1 lists %2, no swim of it (line \"%3\")")
+                .arg(b < 0 ? QStringLiteral("the heading") : blockText(b),
+                    rk ? describe(rk) : QStringLiteral("Sw K%1").arg(swimmer), text);
+        if (seen.contains(rk))
+            return QStringLiteral("%1 lists %2 twice").arg(blockText(b), describe(rk));
+        seen.insert(rk);
+        const QRegularExpressionMatch m = lead.match(text.left(at));
+        int place = 0;
+        if (m.hasMatch())
+            place = m.captured(1) == QLatin1String("Tie") ? previous : m.captured(1).toInt();
+        const int expected = blocks[b].places.value(rk);
+        if (place != expected)
+            return QStringLiteral("%1 shows %2 as %3, reference %4 (line \"%5\")")
+                .arg(blockText(b), describe(rk),
+                    place ? QString::number(place) : QStringLiteral("no number"),
+                    expected ? QString::number(expected) : QStringLiteral("no number"), text);
+        if (place > 0 && (place < previous || unnumbered))
+            return QStringLiteral("%1 shows %2 as %3 after %4 (line \"%5\")")
+                .arg(blockText(b), describe(rk))
+                .arg(place)
+                .arg(unnumbered ? QStringLiteral("a swim without a number")
+                                : QString::number(previous),
+                    text);
+        if (place > 0)
+            previous = place;
+        else
+            unnumbered = true;
+    }
+    if (const QString wrong = missing(b); !wrong.isEmpty())
+        return wrong;
+    if (b + 1 < blocks.size())
+        return QStringLiteral("has no %1").arg(blockText(b + 1));
+    return {};
+}
+
+// The score pages (team totals for all ages and by the events' age groups, individual totals
+// by the events' age groups): each cell's totals the reference's, each line's place its rank.
+void ReferenceRun::checkScorePages()
+{
+    ScoreTotals totals;
+    totals.setDB(*m_db);
+    ScorePages::Head head;
+    head.limit = m_facts.eventKeys.isEmpty() ? 0 : m_facts.eventKeys.last();
+    QList<AgeGroup> ages;
+    QList<QPair<int, int>> ranges;
+    for (const PR::Event &e : m_facts.events) {
+        const QPair<int, int> range(e.minAge, e.maxAge);
+        if (ranges.contains(range))
+            continue;
+        ranges << range;
+        AgeGroup g;
+        g.setMinage(e.minAge);
+        g.setMaxage(e.maxAge);
+        ages << g;
+    }
+    QHash<int, QString> sexOf;
+    for (const PR::Swim &s : m_facts.swims)
+        sexOf.insert(s.swimmerKey, s.sex);
+
+    // The lines of each cell (between <pre> and </pre>), in page order.
+    const auto cells = [](const QByteArray &page) {
+        QList<QStringList> out;
+        bool in = false;
+        for (const QString &line : QString::fromLatin1(page).split(QStringLiteral("\r\n"))) {
+            if (line == QLatin1String("<pre>")) {
+                out << QStringList();
+                in = true;
+            } else if (line == QLatin1String("</pre>")) {
+                in = false;
+            } else if (in) {
+                out.last() << line;
+            }
+        }
+        return out;
+    };
+    // A cell's lines against the totals expected (by name): the same names, each its total,
+    // each place the rank of its total.
+    const auto compareCell = [](const QStringList &lines, const QRegularExpression &line,
+                                 const QMap<QString, float> &expected) -> QString {
+        QMap<QString, float> shown;
+        QList<std::pair<int, float>> ranks;
+        for (const QString &text : lines) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch())
+                return QStringLiteral("a line of no total: \"%1\"").arg(text);
+            shown[m.captured(2)] += m.captured(3).toFloat();
+            ranks << std::pair<int, float>(m.captured(1).toInt(), m.captured(3).toFloat());
+        }
+        for (const auto &[place, sum] : ranks) {
+            int rank = 1;
+            for (const auto &other : ranks)
+                rank += other.second > sum + 0.001f ? 1 : 0;
+            if (place != rank)
+                return QStringLiteral("a total of %1 placed %2, its rank is %3")
+                    .arg(sum)
+                    .arg(place)
+                    .arg(rank);
+        }
+        QStringList names = expected.keys() + shown.keys();
+        names.removeDuplicates();
+        names.sort();
+        for (const QString &name : names) {
+            if (std::abs(shown.value(name) - expected.value(name)) > 0.01f)
+                return QStringLiteral("%1 totals %2, reference %3")
+                    .arg(name)
+                    .arg(shown.value(name))
+                    .arg(expected.value(name));
+        }
+        return {};
+    };
+    static const QRegularExpression teamLine(QStringLiteral("^\\s*(\\d+) (\\S+) +(-?[0-9.]+) "));
+    static const QRegularExpression swimmerLine(
+        QStringLiteral("^\\s*(\\d+) Sw (K\\d+)\\b.* (-?[0-9.]+)\\s*$"));
+    const char *const sexes[] = { "girls", "boys", "combined" };
+    const auto positive = [](const QMap<QString, float> &totals) {
+        QMap<QString, float> out;
+        for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+            if (it.value() > 0)
+                out.insert(it.key(), it.value());
+        return out;
+    };
+
+    const QList<QStringList> all = cells(ScorePages::writeTeamPage(totals, head, true, {}));
+    for (int k = 0; k < 3; ++k)
+        note(QStringLiteral("team score page, all ages, %1").arg(QLatin1String(sexes[k])),
+            compareCell(all.value(k), teamLine, positive(m_expected.teamTotals[k])));
+    const QList<QStringList> byAges = cells(ScorePages::writeTeamPage(totals, head, false, ages));
+    const QList<QStringList> swimmers = cells(ScorePages::writeIndivPage(totals, head, ages));
+    for (qsizetype g = 0; g < ages.size(); ++g) {
+        const QString group = ages.at(g).AgeString();
+        for (int k = 0; k < 3; ++k)
+            note(QStringLiteral("team score page, %1, %2").arg(group, QLatin1String(sexes[k])),
+                compareCell(byAges.value(3 * g + k), teamLine,
+                    positive(m_expected.teamTotalsOfAges.value(ranges.at(g))[k])));
+        for (int k = 0; k < 2; ++k) {
+            QMap<QString, float> expected;
+            const QHash<int, float> totalsOfAges
+                = m_expected.swimmerTotalsOfAges.value(ranges.at(g));
+            for (auto it = totalsOfAges.cbegin(); it != totalsOfAges.cend(); ++it)
+                if (it.value() > 0 && sexOf.value(it.key()) == QLatin1String(k == 0 ? "F" : "M"))
+                    expected.insert(QStringLiteral("K%1").arg(it.key()), it.value());
+            note(
+                QStringLiteral("individual score page, %1, %2").arg(group, QLatin1String(sexes[k])),
+                compareCell(swimmers.value(k * ages.size() + g), swimmerLine, expected));
+        }
+    }
+}
+
+// The pages of one printout: none holds nothing but its header block (`headers`), page number
+// and footer.
+QString ReferenceRun::checkPaging(const RecordingPrinter &paper, const QStringList &headers) const
+{
+    static const QRegularExpression pageNumber(QStringLiteral("^Page\\s*\\d+$"));
+    const std::vector<RecordingPrinter::Page> pages = paper.allPages();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        bool content = false;
+        for (const RecordingPrinter::Text &t : pages[p].texts) {
+            const QString text = t.text.trimmed();
+            if (!text.isEmpty() && !headers.contains(text) && !pageNumber.match(text).hasMatch()
+                && !text.startsWith(QLatin1String("QVR ")))
+                content = true;
+        }
+        if (!content)
+            return QStringLiteral("page %1 of %2 holds nothing but its header and footer")
+                .arg(p + 1)
+                .arg(pages.size());
+    }
+    return {};
+}
+
+void ReferenceRun::checkMoreLists()
+{
+    RESULTS results;
+    results.setDB(*m_db);
+    // One column a page: a page's lines read in order.
+    results.setColumns(1);
+    clsPrinters printer;
+    // The lists by age group of every timed final: printed, the results printout by age, the
+    // web page.
+    for (const int e : m_generated.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.final)
+            continue;
+        m_paper->clear();
+        results.printResultsByAge(printer, { e }, {}, {}, 1, false);
+        note(QStringLiteral("results by age group"),
+            checkAgeGroupList(
+                printed(), e, true, [](const AgeGroup &g) { return g.AgeString().trimmed(); }));
+        m_scoring->printPrelimResults(e, 1, false, true);
+        note(QStringLiteral("results printout by age group"),
+            checkAgeGroupList(printed(), e, true, [](const AgeGroup &g) {
+                return (Str(g.minage()) + QStringLiteral(" - ") + Str(g.maxage())).trimmed();
+            }));
+        WebExport web;
+        web.setDB(*m_db);
+        note(QStringLiteral("web result page by age group"),
+            checkAgeGroupList(
+                QString::fromLatin1(web.ageGroupResultPage(e)).split(QStringLiteral("\r\n")), e,
+                false,
+                [](const AgeGroup &g) { return HtmlText::escape(g.AgeString()).trimmed(); }));
+    }
+
+    // Every event's results in one printout: no page without a line of its own, and no
+    // "Prelims" without a prelim swim under it.
+    const QStringList headers { QStringLiteral("Championship results"), QStringLiteral("Final") };
+    // Under a header and without, in two columns a page as the meet's results print, then in
+    // one, which reads in order below.
+    for (const auto &[withHeader, columns] :
+        { std::pair { true, 2 }, { false, 2 }, { false, 1 } }) {
+        results.setColumns(columns);
+        m_paper->clear();
+        results.printResults(printer, m_generated.eventKeys, withHeader ? headers.at(0) : QString(),
+            withHeader ? headers.at(1) : QString(), 1, false);
+        note(QStringLiteral("results list of every event, its pages%1, %2 column(s)")
+                 .arg(withHeader ? QStringLiteral(" under a header") : QString())
+                 .arg(columns),
+            checkPaging(*m_paper, headers));
+    }
+    const QStringList lines = printed();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i) != Prelims)
+            continue;
+        bool swim = false;
+        for (qsizetype j = i + 1;
+             j < lines.size() && !lines.at(j).startsWith(QLatin1String("Event")); ++j)
+            swim = swim || nameInLine().match(lines.at(j)).hasMatch();
+        if (!swim) {
+            note(QStringLiteral("results list of every event"),
+                QStringLiteral("\"Prelims\" with no prelim swim under it (next line \"%1\")")
+                    .arg(lines.value(i + 1)));
+            break;
+        }
+    }
+    m_paper->clear();
+    checkScorePages();
+}
+
 void ReferenceRun::run()
 {
     build();
@@ -2335,8 +2719,12 @@ TEST(PlacesEverywhere, EveryCommandAndListAgreesWithTheReferencePlacing)
 {
     const QString openBefore = SetupData().getDataPath();
     const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
-    // Final heats: 2, 3, 1, 3 and 2. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds.
-    QList<unsigned> seeds { 19, 5, 42, 29, 13 };
+    // 25 meets: one to three final heats, diving finals of two and three heats, cuts at seeds
+    // and at results, team maximums or none, each meet taken through the types of places in
+    // its own order. 1709: one club's two relays of the same legs and time in two groups.
+    // POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds.
+    QList<unsigned> seeds { 19, 5, 42, 29, 13, 1709, 3, 7, 11, 17, 23, 31, 37, 41, 47, 53, 59, 61,
+        67, 71, 73, 79, 83, 97, 101 };
     const QString chosen = qEnvironmentVariable("POOLWICK_PLACES_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();

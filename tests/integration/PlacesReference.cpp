@@ -15,14 +15,15 @@ namespace {
 
 constexpr float NoTime = 10000.0f;
 
-QList<float> pointsList(Database &db, int scoreType)
+// Every plan's list of the type, by plan.
+QHash<int, QList<float>> pointsLists(Database &db, int scoreType)
 {
-    QList<float> out;
-    auto q = db.prepareFresh(QStringLiteral("SELECT Points FROM Scoring WHERE ScoreType = ? AND "
-                                            "ScoreNameKey = 1 ORDER BY ScoringKey"));
+    QHash<int, QList<float>> out;
+    auto q = db.prepareFresh(QStringLiteral("SELECT ScoreNameKey, Points FROM Scoring WHERE "
+                                            "ScoreType = ? ORDER BY ScoringKey"));
     q->bindAll({ scoreType });
     while (q->step())
-        out << float(q->doubleValue(0));
+        out[q->intValue(0)] << float(q->doubleValue(1));
     return out;
 }
 
@@ -145,7 +146,7 @@ int groupOf(const Swim &s, const Event &e, int count, bool byResults)
         return value < e.slowCut ? 0 : 1;
     if (value < e.fastCut)
         return 0;
-    if (value <= e.slowCut)
+    if (byResults ? value < e.slowCut : value <= e.slowCut)
         return 1;
     return s.result < NoTime ? 2 : -1;
 }
@@ -193,7 +194,8 @@ Facts Facts::read(Database &db)
     {
         auto q = db.prepareFresh(QStringLiteral(
             "SELECT EventKey, EventNumber, Sex, strokeKey, IFNULL(Final, 0), "
-            "IFNULL(Scoring, 0), IFNULL(TimeTrial, 0), IFNULL(FastCut, 0), IFNULL(SlowCut, 0) "
+            "IFNULL(Scoring, 0), IFNULL(TimeTrial, 0), IFNULL(FastCut, 0), IFNULL(SlowCut, 0), "
+            "IFNULL(ScoreNameKey, 0), IFNULL(Minage, 0), IFNULL(Maxage, 0) "
             "FROM Events ORDER BY EventKey"));
         while (q->step()) {
             Event e;
@@ -206,6 +208,9 @@ Facts Facts::read(Database &db)
             e.timeTrial = q->intValue(6) != 0;
             e.fastCut = float(q->doubleValue(7));
             e.slowCut = float(q->doubleValue(8));
+            e.plan = q->intValue(9) == 0 ? 1 : q->intValue(9);
+            e.minAge = q->intValue(10);
+            e.maxAge = q->intValue(11);
             f.events.insert(e.key, e);
             f.eventKeys << e.key;
         }
@@ -215,7 +220,8 @@ Facts Facts::read(Database &db)
         "Results.raceType, Results.Result, Entry.SeedTime, IFNULL(Results.DQ, 0), "
         "IFNULL(Results.Scratch, 0), IFNULL(Entry.Unofficial, 0), IFNULL(Swimmer.Attached, 0), "
         "IFNULL(Swimmer.RelayTeam, 0), IFNULL(Seeding.Heat, 0), IFNULL(Seeding.Lane, 0), "
-        "IFNULL(Teams.TeamCode, ''), Swimmer.Sex FROM Results "
+        "IFNULL(Teams.TeamCode, ''), Swimmer.Sex, Seeding.SeedKey IS NOT NULL, "
+        "IFNULL(Swimmer.AgeClass, 0) FROM Results "
         "JOIN Entry ON Entry.Entrykey = Results.Entrykey "
         "JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
         "LEFT JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
@@ -239,14 +245,16 @@ Facts Facts::read(Database &db)
         s.lane = q->intValue(13);
         s.team = q->textValue(14);
         s.sex = q->textValue(15);
+        s.seated = q->intValue(16) != 0;
+        s.age = q->intValue(17);
         f.add(s);
     }
     const SetupData setup;
     f.lanes = setup.getLanes();
     f.maxInd = setup.getMaxIndScore();
     f.maxRelay = setup.getMaxRelayScore();
-    f.individualPoints = pointsList(db, 1);
-    f.relayPoints = pointsList(db, 2);
+    f.individualPoints = pointsLists(db, 1);
+    f.relayPoints = pointsLists(db, 2);
     return f;
 }
 
@@ -317,7 +325,8 @@ Expected compute(const Facts &facts, const Type &type)
 
     for (const int eventKey : facts.eventKeys) {
         const Event &e = facts.events[eventKey];
-        const QList<float> &list = e.relay() ? facts.relayPoints : facts.individualPoints;
+        const QList<float> list
+            = (e.relay() ? facts.relayPoints : facts.individualPoints).value(e.plan);
         const int teamMax = e.relay() ? facts.maxRelay : facts.maxInd;
         const int count = groupCount(type.level, e);
         const auto byResult = [&](const Swim &a, const Swim &b) { return ahead(a, b, e.diving()); };
@@ -457,16 +466,42 @@ Expected compute(const Facts &facts, const Type &type)
             || e.timeTrial)
             continue;
         counted.insert(s.entryKey);
+        const QPair<int, int> ages(e.minAge, e.maxAge);
         if (s.attached) {
-            out.teamTotals[2][s.team] += points;
-            if (e.sex == QLatin1String("F"))
-                out.teamTotals[0][s.team] += points;
-            else if (e.sex == QLatin1String("M"))
-                out.teamTotals[1][s.team] += points;
+            for (QMap<QString, float> *totals :
+                { out.teamTotals, out.teamTotalsOfAges[ages].data() }) {
+                totals[2][s.team] += points;
+                if (e.sex == QLatin1String("F"))
+                    totals[0][s.team] += points;
+                else if (e.sex == QLatin1String("M"))
+                    totals[1][s.team] += points;
+            }
         }
-        if (e.stroke <= 5 && !s.relayTeam)
+        if (e.stroke <= 5 && !s.relayTeam) {
             out.swimmerTotals[s.swimmerKey] += points;
+            out.swimmerTotalsOfAges[ages][s.swimmerKey] += points;
+        }
     }
+    return out;
+}
+
+QHash<int, int> ageGroupPlaces(
+    const Facts &facts, int eventKey, const QString &sex, int minAge, int maxAge)
+{
+    const bool diving = facts.events.value(eventKey).diving();
+    QList<const Swim *> ranked;
+    QHash<int, int> out;
+    for (const Swim &s : facts.swims) {
+        if (s.eventKey != eventKey || s.raceType != 1 || s.scratch || !s.seated || s.sex != sex
+            || s.age < minAge || s.age > maxAge)
+            continue;
+        out[s.resultKey] = 0;
+        if (!s.unofficial && takesPlace(s))
+            ranked << &s;
+    }
+    const QList<const Swim *> order = inPlaceOrder(
+        ranked, [diving](const Swim &a, const Swim &b) { return ahead(a, b, diving); });
+    number(order, 1, sameResult, out);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 class Database;
@@ -24,17 +25,21 @@ class Database;
 // - Scratched and exhibition swims are in no round's groups. The first swims and the finals are
 //   split at the two and three levels into groups by the entry's seed time, or with "Based on
 //   result times" by the swim's own result: two levels, fast below the slow cut; three levels,
-//   fast below the fast cut, middle from the fast cut up to and including the slow cut, slow
-//   above it with a result below the no-time code (a slow swim without one is in no group). An
-//   event without the cuts its level needs is placed as one group, as at the single level.
+//   fast below the fast cut, middle from the fast cut up to the slow cut, slow from there with
+//   a result below the no-time code (a slow swim without one is in no group). A result exactly
+//   at a cut is in the slower group, at every cut; a seed time at the fast cut in the middle
+//   group, at the slow cut in the middle group too. An event without the cuts its level needs
+//   is placed as one group, as at the single level.
 // - Each group is placed from first place. In a final every swimmer of a faster final heat
 //   places ahead of every swimmer of a slower one, then by time; swims of two final heats never
 //   tie. At the single level the final heats are numbered from the top one down, heat h from
 //   L x (F - h) + 1 (F the highest final heat seeded, L the seats of its fullest final heat:
 //   the lanes the finals were seeded in). A diving final is one list by score.
-// - Points: item n of the event's list (relay list for relays) for the n-th swim that takes a
-//   place, a team over its maximum ([Scoring] MaxInd or MaxRelay, 0 for none) passing its turn
-//   unless it is the only team of the group; swims that tie share the sum of their items. The
+// - Points: item n of the list of the event's score plan (its relay list for relays; plan 1
+//   where the event names none, none where the plan has no list) for the n-th swim that takes
+//   a place, a team over its maximum ([Scoring] MaxInd or MaxRelay, 0 for none) passing its
+//   turn unless it is the only team of the group (the teams counted with their disqualified
+//   swims); swims that tie share the sum of their items. The
 //   final heats of a swimming event at the single level take the items of their places and no
 //   team maximum. A timed final that does not count for the team scores earns none when placed
 //   as one group. Prelims, swim-offs and semifinals earn none; an entry holds the points of its
@@ -42,6 +47,9 @@ class Database;
 // - Team totals add the points of official entries of attached swimmers in scoring events that
 //   are no time trials, once per entry with a timed final or final swum; a swimmer's total adds
 //   those of her individual swims (no relays, no diving) whether attached or not.
+// - The lists by age group take the timed-final swims of one sex and age range (unscratched,
+//   with a seat row) and number within the range the official ones that take a place, by
+//   result (a diver's score from the highest down), equal results sharing a number.
 namespace PlacesReference {
 
 enum class Level { Single, Two, Three };
@@ -72,6 +80,8 @@ struct Swim
     bool unofficial = false;
     bool attached = true;
     bool relayTeam = false;
+    bool seated = false; // has a Seeding row
+    int age = 0; // the swimmer's AgeClass
     int heat = 0;
     int lane = 0;
     QString team; // the club's code
@@ -89,6 +99,9 @@ struct Event
     bool timeTrial = false;
     float fastCut = 0;
     float slowCut = 0;
+    int plan = 1; // the score plan
+    int minAge = 0;
+    int maxAge = 0;
     bool relay() const { return stroke == 6 || stroke == 7; }
     bool diving() const { return stroke == 8; }
 };
@@ -102,8 +115,8 @@ struct Facts
     int lanes = 6;
     int maxInd = 0;
     int maxRelay = 0;
-    QList<float> individualPoints;
-    QList<float> relayPoints;
+    QHash<int, QList<float>> individualPoints; // by score plan
+    QHash<int, QList<float>> relayPoints;
 
     static Facts read(Database &db);
     void add(const Swim &swim);
@@ -135,6 +148,9 @@ struct Expected
     QHash<QPair<int, int>, Round> rounds; // by (event, race type)
     QMap<QString, float> teamTotals[3]; // by club code: girls' events, boys' events, all
     QHash<int, float> swimmerTotals; // individual swimming events, by swimmer
+    // The same totals over the events of one age range (Events.Minage, Maxage).
+    QHash<QPair<int, int>, std::array<QMap<QString, float>, 3>> teamTotalsOfAges;
+    QHash<QPair<int, int>, QHash<int, float>> swimmerTotalsOfAges;
 
     const Round &round(int eventKey, int raceType) const;
     // The round of the swim, the name of its group ("" at the single level or in no group).
@@ -144,5 +160,10 @@ struct Expected
 // The race types of an event's rounds: 1 (timed final) or 2 (prelims), 3 finals, 4 swim-offs,
 // 6 semifinals.
 Expected compute(const Facts &facts, const Type &type);
+
+// The swims a list by age group shows of a timed final (race type 1) for one sex and age
+// range, in no order, each with its number within the range (0 for none).
+QHash<int, int> ageGroupPlaces(
+    const Facts &facts, int eventKey, const QString &sex, int minAge, int maxAge);
 
 } // namespace PlacesReference

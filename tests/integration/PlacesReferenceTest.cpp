@@ -34,6 +34,8 @@ struct Case
     std::vector<Swim> swims;
     const char *expected; // each swim in turn: name, place (0 none), points
     bool counts = true; // whether the event counts for the team scores
+    int stroke = 1;
+    int plan = 1; // plan 2 gives 10, 5, 3
 };
 
 } // namespace
@@ -105,16 +107,40 @@ TEST(PlacesReference, WorkedCases)
             { { "A", "A", 1, 31.0f, 29 }, { "B", "B", 1, 30.0f, 40 } }, "A 2 0, B 1 0", false },
         { "its groups at two levels score all the same", PR::Level::Two, false, false, 0, 35, 0,
             { { "A", "A", 1, 31.0f, 29 }, { "B", "B", 1, 30.0f, 40 } }, "A 1 20, B 1 20", false },
+        { "two levels by result times: a result exactly at the slow cut is in the slow group",
+            PR::Level::Two, true, false, 0, 30, 0,
+            { { "A", "A", 1, 29.9f, 35 }, { "B", "B", 1, 30.0f, 20 }, { "C", "A", 1, 30.5f, 20 } },
+            "A 1 20, B 1 20, C 2 17" },
+        { "three levels by result times: a result exactly at either cut is in the slower group",
+            PR::Level::Three, true, false, 30, 32, 0,
+            { { "A", "A", 1, 29.9f, 35 }, { "B", "B", 1, 30.0f, 20 }, { "C", "A", 1, 31.0f, 20 },
+                { "D", "B", 1, 32.0f, 20 }, { "E", "A", 1, 33.0f, 20 } },
+            "A 1 20, B 1 20, C 2 17, D 1 20, E 2 17" },
+        { "a team whose swims are all disqualified counts among the teams: the maximum applies",
+            PR::Level::Single, false, false, 0, 0, 1,
+            { { "A1", "A", 1, 29.0f, 30 }, { "A2", "A", 1, 30.0f, 30 },
+                { "B1", "B", 1, 28.0f, 30, true } },
+            "A1 1 20, A2 2 0, B1 0 0" },
+        { "a diving final dived in two heats is one list by score, the highest first",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 2, 300.0f, 0 }, { "B", "B", 2, 250.0f, 0 }, { "C", "C", 1, 280.0f, 0 },
+                { "D", "D", 1, 200.0f, 0 } },
+            "A 1 20, B 3 16, C 2 17, D 4 15", true, 8 },
+        { "an event of another score plan takes that plan's list", PR::Level::Single, false, false,
+            0, 0, 0, { { "A", "A", 1, 29.0f, 30 }, { "B", "B", 1, 30.0f, 30 } }, "A 1 10, B 2 5",
+            true, 1, 2 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PR::Facts facts;
         facts.lanes = 4;
         facts.maxInd = c.maxInd;
-        facts.individualPoints = { 20, 17, 16, 15, 14, 13, 12, 11 };
+        facts.individualPoints[1] = { 20, 17, 16, 15, 14, 13, 12, 11 };
+        facts.individualPoints[2] = { 10, 5, 3 };
         PR::Event e;
         e.key = 1;
-        e.stroke = 1;
+        e.stroke = c.stroke;
+        e.plan = c.plan;
         e.final = c.final;
         e.scoring = c.counts;
         e.fastCut = c.fastCut;

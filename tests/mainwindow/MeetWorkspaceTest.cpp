@@ -5,14 +5,18 @@
 #include "platform/db/Database.h"
 #include "platform/files/Scratch.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/printer/PdfPrinter.h"
+#include "platform/printer/Printers.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
 #include "support/ChildAtWork.h"
 #include "support/MeetFixture.h"
 #include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -401,6 +405,55 @@ TEST_F(MeetWorkspaceTest, OpeningAMeetSweepsWhatAKilledSettingsWriteLeft)
         ASSERT_TRUE(way.open());
         EXPECT_FALSE(QFile::exists(writer.file()));
         workspace.close();
+    }
+}
+
+// A program killed while it wrote a printout ("PDF file") leaves its temporary file among the
+// meet's printouts. Opening the meet sweeps it, and so does the next printout written there;
+// the file of a printout being written now, by this program or another running one, stays.
+TEST_F(MeetWorkspaceTest, APrintoutKilledWhileWrittenIsSweptAtOpenAndAtTheNextPrintout)
+{
+    const QString spring = meetPath("Spring.sqlite");
+    ASSERT_TRUE(create(spring, "Spring Open"));
+    workspace.close();
+    const QString printouts = QDir(dir.path()).filePath(QStringLiteral("printouts"));
+    ASSERT_TRUE(QDir().mkpath(printouts));
+    const auto restore = qScopeGuard([folder = AppPaths::currentFolder()] {
+        Printers::reset();
+        AppPaths::setCurrentFolder(folder);
+    });
+    const auto temporary = [&] {
+        return QDir(printouts).entryList(
+            { QString::fromLatin1(Scratch::NamePrefix) + u'*' }, QDir::Files | QDir::Hidden);
+    };
+    for (const bool byPrintout : { false, true }) {
+        SCOPED_TRACE(byPrintout ? "the next printout" : "the meet opened");
+        // The temporary file of a PDF being written, held as a writing program holds it.
+        SettingsWriter writer(printouts);
+        ASSERT_TRUE(writer.ready());
+        const auto sweep = [&] {
+            if (!byPrintout) {
+                workspace.open(spring);
+                ASSERT_TRUE(workspace.isOpen());
+                workspace.close();
+                return;
+            }
+            AppPaths::setCurrentFolder(dir.path());
+            std::vector<std::unique_ptr<PrinterSurface>> list;
+            list.push_back(std::make_unique<PdfPrinter>());
+            Printers::install(std::move(list));
+            clsPrinters pr;
+            pr.lPrintcr(QStringLiteral("Heat 1"));
+            // This printout's own file, being written, and the other program's.
+            EXPECT_EQ(temporary().size(), QFile::exists(writer.file()) ? 2 : 1);
+            pr.endDoc();
+            Printers::reset();
+        };
+        sweep();
+        EXPECT_TRUE(QFile::exists(writer.file())) << "a write still in progress is left alone";
+        writer.kill();
+        sweep();
+        EXPECT_EQ(temporary(), QStringList());
     }
 }
 

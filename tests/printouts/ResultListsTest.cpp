@@ -5,6 +5,8 @@
 #include "meet/splits.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -164,8 +166,8 @@ TEST_F(ResultLists, RelayLegsAlwaysPrint)
 }
 
 // By age group: the girls' block before the boys' under the same group text, numbered from 1
-// in each; a line marked "DQ" leaves the next line's time as it is, in this printout and the
-// next.
+// in each (a disqualified swim without a number); a line marked "DQ" leaves the next line's time
+// as it is, in this printout and the next.
 TEST_F(ResultLists, ByAgeGirlsFirstAndDqForItsLineOnly)
 {
     QString folder = SetupData().getDataRootPath();
@@ -194,7 +196,7 @@ TEST_F(ResultLists, ByAgeGirlsFirstAndDqForItsLineOnly)
     EXPECT_EQ(lines(),
         (QStringList { title, QStringLiteral("@2  10&U"),
             QStringLiteral("@1  1 @5 Ev Girl @25 10 @28 ABC @35 32.00"),
-            QStringLiteral("@1  2 @5 Di Girl @25 9 @28 ABC @35 DQ"), QStringLiteral("@2  11- 12"),
+            QStringLiteral("@5 Di Girl @25 9 @28 ABC @35 DQ"), QStringLiteral("@2  11- 12"),
             QStringLiteral("@1  1 @5 Fay Older @25 12 @28 ABC @35 33.00"),
             QStringLiteral("@2  10&U"), QStringLiteral("@1  1 @5 Bo Boy @25 10 @28 ABC @35 31.00"),
             title, QStringLiteral("@1  1 @4   @5 Bo Boy @24 10 @27 ABC @35 31.00"),
@@ -227,4 +229,137 @@ TEST_F(ResultLists, TieOnlyForTheSamePlaceAndResult)
         }
         EXPECT_EQ(places, c.places);
     }
+}
+
+// By age group a number for each swim that takes a place, in place order, within the group: a
+// tie shares one ("Tie" on the later line); a disqualified swim (by its flag or "DQ" typed), one
+// without a time, one not swum yet and an exhibition swim follow without a number. A diver's
+// score ranks from the highest down.
+TEST_F(ResultLists, ByAgeNumbersOnlyTheSwimsThatPlace)
+{
+    QString folder = SetupData().getDataRootPath();
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("POOLWICK_HOME");
+    QFile ages(QDir(folder).filePath(QStringLiteral("agegrps.dat")));
+    ASSERT_TRUE(ages.open(QIODevice::WriteOnly));
+    ages.write("0,12\n");
+    ages.close();
+    const auto removeAges = qScopeGuard([&] { ages.remove(); });
+    struct Swim
+    {
+        const char *name;
+        float result;
+        bool dq = false;
+        bool exhibition = false;
+    };
+    const struct
+    {
+        const char *what;
+        int stroke;
+        std::vector<Swim> swims; // in lane order
+        QStringList expected; // number (or "-") and name, line by line
+    } cases[] = {
+        { "a tie shares one number; no number for a swim not swum yet, without a time or "
+          "disqualified",
+            1,
+            { { "Unswum", 0 }, { "Third", 31 }, { "TieA", 30 }, { "TieB", 30 }, { "NoTime", 10000 },
+                { "Flagged", 29, true }, { "Typed", 20000 }, { "First", 28 } },
+            { "1 First", "2 TieA", "Tie TieB", "4 Third", "- Unswum", "- NoTime", "- Typed",
+                "- Flagged" } },
+        { "an exhibition swim takes no number", 1,
+            { { "Guest", 27, false, true }, { "Own", 29 }, { "Next", 30 } },
+            { "1 Own", "2 Next", "- Guest" } },
+        { "divers from the highest score", 8,
+            { { "Low", 150 }, { "High", 310.5f }, { "Mid", 260 } },
+            { "1 High", "2 Mid", "3 Low" } },
+    };
+    static const QRegularExpression line(QStringLiteral("^(?:@1 +(\\S+) )?@5 (\\S+) "));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        paper->clear();
+        const int event = addEvent(c.stroke);
+        int lane = 0;
+        for (const Swim &sw : c.swims) {
+            const int r = enter(swimmer(QString::fromLatin1(sw.name), QStringLiteral("Age")), event,
+                0, 1, ++lane, sw.result);
+            if (sw.dq)
+                setDq(r);
+            if (sw.exhibition)
+                db->exec(QStringLiteral("UPDATE Entry SET Unofficial = -1 WHERE Entrykey = ?"),
+                    { entryOf(r) });
+        }
+        results.printResultsByAge(*printer, { event }, {}, {}, 1, false);
+        QStringList shown;
+        for (const QString &text : lines()) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch())
+                shown << (m.captured(1).isEmpty() ? QStringLiteral("-") : m.captured(1)) + u' '
+                        + m.captured(2);
+        }
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
+// A diving final dived in two heats is one list by score: the results list prints its places in
+// place order, not heat by heat, and the press results list each of the first places, whether
+// the places are stored or worked out for a final never placed.
+TEST_F(ResultLists, ADivingFinalOfTwoHeatsListsItsPlacesInOrder)
+{
+    const int event = addEvent(8, true);
+    setFinalHeats(event, 2);
+    struct Diver
+    {
+        const char *name;
+        int heat;
+        float score;
+        int place;
+    };
+    const Diver divers[] = { { "Ann", 2, 300, 1 }, { "Bea", 2, 250, 3 }, { "Cat", 1, 280, 2 },
+        { "Dee", 1, 200, 4 } };
+    std::vector<std::pair<int, int>> stored;
+    int lane = 0;
+    for (const Diver &d : divers) {
+        const int prelim = enter(
+            swimmer(QString::fromLatin1(d.name), QStringLiteral("Div")), event, 0, 1, ++lane, 200);
+        stored.emplace_back(addSwim(entryOf(prelim), 3, d.score, d.heat, lane), d.place);
+    }
+    static const QRegularExpression finalLine(
+        QStringLiteral("^@1 +(\\d+) @4 .*@5 (\\S+) Div .*@43 "));
+    static const QRegularExpression pressItem(QStringLiteral("(\\d+)\\. (\\S+) Div,"));
+    for (const bool placed : { true, false }) {
+        SCOPED_TRACE(placed ? "places stored" : "never placed");
+        paper->clear();
+        place(placed ? stored : std::vector<std::pair<int, int>> {});
+        if (!placed)
+            db->exec(QStringLiteral("UPDATE Results SET Place = 0"));
+        results.printResults(*printer, { event }, {}, {}, 1, false);
+        QStringList finals;
+        for (const QString &text : lines()) {
+            const QRegularExpressionMatch m = finalLine.match(text);
+            if (m.hasMatch())
+                finals << m.captured(1) + u' ' + m.captured(2);
+        }
+        EXPECT_EQ(finals, (QStringList { "1 Ann", "2 Cat", "3 Bea", "4 Dee" }));
+        QStringList press;
+        for (const QRegularExpressionMatch &m :
+            pressItem.globalMatch(results.pressResultLines({ event }, {}, {}).value(4)))
+            press << m.captured(1) + u' ' + m.captured(2);
+        EXPECT_EQ(press, (QStringList { "1 Ann", "2 Cat", "3 Bea", "4 Dee" }));
+    }
+}
+
+// "Prelims" heads the prelims only where there are some: an event with finals and no results
+// lists nothing; one whose finals are not swum yet lists its prelims under its heading.
+TEST_F(ResultLists, PrelimsOnlyWhereThereAreSome)
+{
+    const int empty = addEvent(1, true);
+    const int prelimsOnly = addEvent(1, true);
+    const int r
+        = enter(swimmer(QStringLiteral("Pre"), QStringLiteral("Lim")), prelimsOnly, 0, 1, 1, 30);
+    place({ { r, 1 } });
+    results.printResults(*printer, { empty, prelimsOnly }, {}, {}, 1, false);
+    EXPECT_EQ(lines(),
+        (QStringList { heading(QStringLiteral("Event 2 - ") + headingOf(prelimsOnly)),
+            QStringLiteral("@0 Prelims"),
+            QStringLiteral("@1  1 @4   @5 Pre Lim @24 12 @27 ABC @35 30.00") }));
 }

@@ -337,6 +337,59 @@ TEST_F(PlacingTest, TwoLevelsSplitAtTheSlowCut)
     EXPECT_EQ(scoring.openGroups()[0].size(), 2u);
 }
 
+// Placing by result times, a result exactly at a cut is in the slower group, at the slow cut of
+// two levels and at both cuts of three, whichever command places the event.
+TEST_F(PlacingTest, AResultAtACutIsInTheSlowerGroup)
+{
+    EventPlacing window;
+    window.setDB(*db, scoring);
+    SetupData().putScoreBase(QStringLiteral("Results"));
+    const auto restore = qScopeGuard([] {
+        SetupData().putScoreBase(QStringLiteral("Seed"));
+        SetupData().putScoreLevel(QStringLiteral("Single"));
+    });
+    const struct
+    {
+        const char *level;
+        float fastCut;
+        float slowCut;
+        std::vector<std::pair<float, std::size_t>> resultAndGroup;
+    } cases[] = {
+        { "TwoLevel", 0, 30, { { 29.99f, 0 }, { 30.0f, 1 }, { 30.01f, 1 } } },
+        { "ThreeLevel", 30, 32,
+            { { 29.99f, 0 }, { 30.0f, 1 }, { 31.0f, 1 }, { 32.0f, 2 }, { 32.01f, 2 } } },
+    };
+    for (const auto &c : cases) {
+        for (const bool inWindow : { false, true }) {
+            SCOPED_TRACE(std::string(c.level) + (inWindow ? ", place-and-score window" : ""));
+            SetupData().putScoreLevel(QLatin1String(c.level));
+            const int ev = addEvent(1, false, c.fastCut, c.slowCut);
+            std::vector<int> entries;
+            for (const auto &[result, group] : c.resultAndGroup)
+                entries.push_back(swim(ev, { "A", result, false, 1, 1, 40.0f }));
+            if (!inWindow)
+                scoring.doScoring(ev, true);
+            else if (c.fastCut > 0)
+                window.placeThreeLevel(ev, EventPlacing::Basis::Results);
+            else
+                window.placeTwoLevel(ev, EventPlacing::Basis::Results);
+            std::vector<std::size_t> groups;
+            for (const int entry : entries) {
+                std::size_t found = 99;
+                for (std::size_t g = 0; g < scoring.openGroups().size(); ++g)
+                    for (const Scoring::PlaceRow &r : scoring.openGroups()[g])
+                        if (r.entryKey == entry)
+                            found = g;
+                groups.push_back(found);
+            }
+            std::vector<std::size_t> expected;
+            for (const auto &[result, group] : c.resultAndGroup)
+                expected.push_back(group);
+            EXPECT_EQ(groups, expected);
+        }
+    }
+}
+
 TEST_F(PlacingTest, ThreeLevelsAndFirstSwimsOnly)
 {
     SetupData().putScoreLevel(QStringLiteral("ThreeLevel"));

@@ -241,11 +241,12 @@ TEST_F(EventPlacingTest, ResultTimeGroupsPutEverySwimInOneGroup)
     const auto two = placing.placeTwoLevel(e, EventPlacing::Basis::Results);
     EXPECT_EQ(two[0].size() + two[1].size(), 5u);
     EXPECT_EQ(two[1].size(), 2u); // 70 and 80: from the slow cut on
+    // A result at either cut is in the slower group: 45; 50 and 60; 70 and 80.
     const auto three = placing.placeThreeLevel(e, EventPlacing::Basis::Results);
-    EXPECT_EQ(three[0].size(), 2u);
+    EXPECT_EQ(three[0].size(), 1u);
     EXPECT_EQ(three[1].size(), 2u);
-    EXPECT_EQ(three[2].size(), 1u);
-    EXPECT_EQ(pointsOf(entries), (std::vector<float> { 20, 17, 20, 17, 20 }));
+    EXPECT_EQ(three[2].size(), 2u);
+    EXPECT_EQ(pointsOf(entries), (std::vector<float> { 20, 20, 17, 20, 17 }));
 }
 
 // At three levels the slow group holds only swims with a time, by seed or by result; a

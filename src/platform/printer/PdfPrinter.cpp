@@ -1,5 +1,6 @@
 #include "platform/printer/PdfPrinter.h"
 
+#include "platform/files/Scratch.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/Prompter.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+
+#include <cstring>
 
 namespace {
 // Letter paper with a quarter-inch-and-a-bit unprintable edge (400 twips, 20 points) all
@@ -80,11 +83,19 @@ QPagedPaintDevice *PdfPrinter::openDevice()
         tellFailure(QStringLiteral("The folder %1 could not be made.").arg(folder));
         return nullptr;
     }
-    m_file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.printout-XXXXXX.part"));
-    if (!m_file->open()) {
-        tellFailure(
-            QStringLiteral("No file could be made in %1: %2.").arg(folder, m_file->errorString()));
+    // What a run killed while it wrote a printout here left; one that another running program
+    // writes now is held, and stays.
+    Scratch::sweep(folder);
+    m_scratch = std::make_unique<Scratch::File>(QFile::encodeName(folder));
+    m_file = std::make_unique<QFile>();
+    if (!m_scratch->isValid()
+        || !m_file->open(m_scratch->fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        const QString why = m_scratch->isValid()
+            ? m_file->errorString()
+            : QString::fromLocal8Bit(std::strerror(m_scratch->error()));
+        tellFailure(QStringLiteral("No file could be made in %1: %2.").arg(folder, why));
         m_file.reset();
+        m_scratch.reset();
         return nullptr;
     }
     m_fileTitle.clear();
@@ -121,18 +132,28 @@ void PdfPrinter::closeDevice(bool ok)
     const bool written = ok && m_file->error() == QFileDevice::NoError && m_file->flush();
     if (!written) {
         tellFailure(QStringLiteral("The printout could not be written: %1.").arg(writeFailure()));
-        m_file.reset(); // removes the partial file
+        m_file.reset();
+        m_scratch.reset(); // removes the partial file
         return;
     }
-    const QString folder = QFileInfo(m_file->fileName()).absolutePath();
+    m_file->close();
+    m_file.reset();
+    if (const int error = m_scratch->closeForWriting()) {
+        tellFailure(QStringLiteral("The printout could not be written: %1.")
+                        .arg(QString::fromLocal8Bit(std::strerror(error))));
+        m_scratch.reset();
+        return;
+    }
+    const QString temporary = QFile::decodeName(m_scratch->path());
+    const QString folder = QFileInfo(temporary).absolutePath();
     const QString title = m_fileTitle.isEmpty() ? documentTitle() : m_fileTitle;
     // rename() never replaces an existing file; a name taken between the check and the
     // rename is simply tried again with the next number.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = finalName(folder, title);
-        if (m_file->rename(target)) {
-            m_file->setAutoRemove(false);
-            m_file.reset();
+        if (QFile::rename(temporary, target)) {
+            m_scratch->release();
+            m_scratch.reset();
             QFile::setPermissions(
                 target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             m_lastFile = target;
@@ -143,9 +164,8 @@ void PdfPrinter::closeDevice(bool ok)
         if (!QFileInfo::exists(target))
             break;
     }
-    tellFailure(QStringLiteral("The printout could not be saved in %1: %2.")
-                    .arg(folder, m_file->errorString()));
-    m_file.reset();
+    tellFailure(QStringLiteral("The printout could not be saved in %1.").arg(folder));
+    m_scratch.reset();
 }
 
 QString PdfPrinter::writeFailure()

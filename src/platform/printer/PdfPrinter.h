@@ -2,19 +2,24 @@
 
 #include "platform/printer/PaintingPrinter.h"
 
+#include <QFile>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 #include <memory>
 
 class Prompter;
+namespace Scratch {
+class File;
+}
 
 // The built-in printer "PDF file": each document becomes a Letter-size PDF in the folder
 // "printouts" beside the open meet database (AppPaths::currentFolder()), named after the
 // document's title and the time it ended, "Heat sheet 2026-12-14 05.30.12.pdf". An existing
 // file is never overwritten: a name already taken gets " (2)", " (3)", ... The document is
-// written into a temporary file in that folder and renamed only when complete, so a
-// half-written printout never stands under a real name.
+// written into a temporary file of the program's (Scratch::File) in that folder and renamed
+// only when complete, so a half-written printout never stands under a real name; what a run
+// killed while it wrote one left there is removed when the next printout is made there, or
+// when the meet is opened.
 //
 // The user hears where the file went through the prompter's status text; a folder or file
 // that cannot be written is reported as a message, and the document is dropped.
@@ -60,7 +65,9 @@ private:
     void tellFailure(const QString &what);
 
     Prompter *m_prompter = nullptr;
-    std::unique_ptr<QTemporaryFile> m_file;
+    // The temporary file, and the device the PDF writer writes it through.
+    std::unique_ptr<Scratch::File> m_scratch;
+    std::unique_ptr<QFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QString m_lastFile;
     bool m_inJob = false;
