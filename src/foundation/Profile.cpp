@@ -47,3 +47,9 @@ bool Profile::putProfile(
 {
     return IniFile::write(m_filename, section, key, value, error);
 }
+
+bool Profile::putProfiles(
+    const QString &section, const QList<std::pair<QString, QString>> &values, QString *error) const
+{
+    return IniFile::write(m_filename, section, values, error);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // One settings file: reads or writes one value of one section (file format and matching rules
 // in platform/profile/IniFile.h). Reading returns the value, or the default when the file or
@@ -22,6 +25,9 @@ public:
     // another key or section). Returns false when the file could not be written; the file
     // is then unchanged, and `error` (when given) says why.
     bool putProfile(const QString &section, const QString &key, const QString &value,
+        QString *error = nullptr) const;
+    // Several keys of one section in one write: all are written or none.
+    bool putProfiles(const QString &section, const QList<std::pair<QString, QString>> &values,
         QString *error = nullptr) const;
 
     // Longest value handed back by getProfile.

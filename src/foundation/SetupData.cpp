@@ -548,11 +548,21 @@ bool SetupData::putScoreLevel(const QString &level)
 }
 QString SetupData::getScoreGroupName(int group) const
 {
-    return meetText(kScoring, QStringLiteral("Group") + Str(group), {});
+    return meetText(kScoring, scoreGroupKey(group), {});
 }
 bool SetupData::putScoreGroupName(int group, const QString &name)
 {
-    return putMeet(kScoring, QStringLiteral("Group") + Str(group), name);
+    return putMeet(kScoring, scoreGroupKey(group), name);
+}
+QString SetupData::scoreGroupKey(int group)
+{
+    return QStringLiteral("Group") + Str(group);
+}
+bool SetupData::putScoring(const QList<std::pair<QString, QString>> &values)
+{
+    QString error;
+    const bool ok = m_meet.putProfiles(sec(kScoring), values, &error);
+    return record(ok, error);
 }
 QString SetupData::scoreGroupTitle(int group, int groups) const
 {

@@ -196,6 +196,10 @@ public:
     // default) or "Results".
     QString getScoreBase() const;
     bool putScoreBase(const QString &basis);
+    // Keys of [Scoring] (Level, Basis, "Group 1" ...) in one write of the file: all or none.
+    bool putScoring(const QList<std::pair<QString, QString>> &values);
+    // The key of group n's name, for putScoring.
+    static QString scoreGroupKey(int group);
     int getScoreHeats() const; // default 1
     bool setScoreHeats(int heats);
     int getMaxIndScore() const;

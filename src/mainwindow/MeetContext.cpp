@@ -1,6 +1,7 @@
 #include "mainwindow/MeetContext.h"
 
 #include "platform/db/Database.h"
+#include "platform/prompts/Prompter.h"
 
 #include <type_traits>
 
@@ -61,6 +62,17 @@ void MeetContext::handOver(const TextMeasure *measure)
             table.setDB(m_db);
         }
     });
+    // From now on every change to an input of a placed round places the round again.
+    keptPlaces = std::make_unique<KeptPlaces>(m_db, &m_prompter);
+    // A change of the type of places cut short after its settings were written left the meet's
+    // places of the old type: placed now at the type the settings hold. A meet that cannot be
+    // written just now is placed so when it next opens.
+    try {
+        if (scoring.placeAtMeetType())
+            m_prompter.status(QStringLiteral("The meet is placed at its type of places"));
+    } catch (const DbError &) {
+        // Left for the next opening; the lists show the places stored meanwhile.
+    }
 }
 
 bool MeetContext::isMeetDatabase(Database &db)

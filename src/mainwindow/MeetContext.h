@@ -13,6 +13,7 @@
 #include "meet/Sessions.h"
 #include "meet/SwimEvent.h"
 #include "meet/splits.h"
+#include "scoring/KeptPlaces.h"
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 
@@ -50,7 +51,8 @@ public:
     // Hands an existing meet database to every model object: the meet record first, whose
     // openTable brings an older database up to date before any other object reads it, then
     // the others in the creation order. The SwimEvent cursors measure with the given measure
-    // (not owned; it must outlive the context; none measures nothing).
+    // (not owned; it must outlive the context; none measures nothing). Then keeps the stored
+    // places (keptPlaces).
     void handOver(const TextMeasure *measure);
 
     // True when the database holds the tables every meet database has, and its pages read
@@ -74,6 +76,9 @@ public:
     Sessions sessions;
     Scoring scoring;
     Combined combined;
+    // Made by handOver: the places and points stored follow every change to what they are
+    // worked out from (a new meet's tables are built without it).
+    std::unique_ptr<KeptPlaces> keptPlaces;
 
 private:
     // Calls visit on each table's object in the creation order of a new meet database.

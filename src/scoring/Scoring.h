@@ -151,10 +151,10 @@ public:
     void tellOfPlanWithoutPoints(int eventKey);
 
     // Places and scores the event at the meet's type of places (meetPlaceType: [Scoring] Level
-    // "Single", "TwoLevel", "ThreeLevel", exact case; any other value, two flights too, changes
-    // no points and stores the round's places as placeRound does; and the basis of the two and
-    // three levels). The entries' Points are written in one transaction: a failure leaves every
-    // entry as it was. With doScore an event with finals is placed by its finals, without by
+    // "Single", "TwoLevel", "ThreeLevel", exact case; any other value, two flights too, stores
+    // the round as placeRound does, with the single level's places and points; and the basis of the
+    // two and three levels). The entries' Points are written in one transaction: a failure leaves
+    // every entry as it was. With doScore an event with finals is placed by its finals, without by
     // its prelims (which earn no points); a timed final without doScore earns no points at the
     // single level.
     void doScoring(int eventKey, bool doScore);
@@ -174,8 +174,8 @@ public:
     //  - 3, the finals of an event with finals: by final heats at the single level, in the
     //    level's groups at two and three levels, scored;
     //  - 4, the swim-off: by its own results, no points.
-    // A level that places nothing (two flights) stores the single level's places and changes
-    // no points. Its own transaction, or the caller's.
+    // A level that places nothing (two flights) stores the single level's places and points,
+    // which its lists print. Its own transaction, or the caller's.
     void placeRound(int eventKey, int raceType);
     // What the placings have left in an event: whether its first swims (a timed final or the
     // prelims) and its finals hold places, or, for the round whose placing scores (the timed
@@ -195,6 +195,7 @@ public:
     // place, or whose entries hold points, placed again by placeRound at the type now stored,
     // in one transaction; `progress` is told after each round (rounds placed, rounds to place).
     // Returns the number of rounds placed. A failure leaves every entry and swim as it was.
+    // The type now stored is recorded in the meet (recordPlaceType) in the same transaction.
     int placeStoredRoundsAgain(const std::function<void(int done, int total)> &progress = {});
     // With false, the placings compute as ever (names, points, places) and store nothing: the
     // place-and-score window places so at a type of places other than the meet's. True at
@@ -218,6 +219,18 @@ public:
         bool samePlaces(const PlaceType &other) const;
     };
     static PlaceType meetPlaceType();
+    // The type of places the meet's stored places and points were made at, as the meet records
+    // it (one row of table PlacesMadeAt, written with every change of the type); none where no
+    // change was ever recorded, when they are the meet's type's.
+    std::optional<PlaceType> placesMadeAt();
+    // Records `type` as the one the stored places are made at. Runs in the caller's
+    // transaction.
+    void recordPlaceType(const PlaceType &type);
+    // Where the meet records its stored places made at another type than the meet's type of
+    // places (a change of type cut short after its settings were written: a kill, a full disk),
+    // places every round that holds places again at the meet's type (placeStoredRoundsAgain),
+    // so the places stored and the type in the settings agree. Returns whether it placed.
+    bool placeAtMeetType(const std::function<void(int done, int total)> &progress = {});
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
     // without a slow cut or "ThreeLevel" without both cuts above 0 (such an event is placed
     // as at the single level); 2 or 3; 0 for a level that places nothing.
@@ -251,9 +264,11 @@ public:
         bool isEmpty() const { return names.isEmpty(); }
     };
     LevelGroups levelGroupsOf(int eventKey, bool finals);
-    // Final heats: heat F (the fastest) holds places 1..Lanes, heat F-1 the next Lanes, ...;
-    // F is the highest final heat seeded. Within a heat a disqualified, unswum or scratched
-    // final takes no place and uses up no number. Diving finals are one list by score.
+    // Final heats: heat F (the fastest) holds places 1..L, heat F-1 the next L, ...; F is the
+    // highest final heat seeded and L the lanes the finals were seeded in (the seats of the
+    // fullest final heat), whatever the lane count has become since. Within a heat a disqualified,
+    // unswum or scratched final takes no place and uses up no number. Diving finals are one list by
+    // score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).

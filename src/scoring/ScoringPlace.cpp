@@ -669,7 +669,15 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
         stored);
     sortFinalHeats(rows);
     const SetupData setup;
-    const int lanes = setup.getLanes();
+    // A final heat holds as many places as it was seeded with lanes: the seeding fills the
+    // fastest final first, so the widest final's seats are the lanes the finals were seeded
+    // in, whatever the lane count has become since.
+    QHash<int, int> seatsOfHeat;
+    for (const PlaceRow &r : rows)
+        ++seatsOfHeat[r.heat];
+    int lanes = 0;
+    for (int seats : std::as_const(seatsOfHeat))
+        lanes = std::max(lanes, seats);
     const int setting = setup.Finalheats();
     // The finals were numbered from the setting's value down when they were seeded; when the
     // setting has changed since, the seeded heats decide, so the fastest final keeps places
@@ -749,6 +757,49 @@ Scoring::PlaceType Scoring::meetPlaceType()
     return type;
 }
 
+namespace {
+
+QString basisText(Scoring::Basis basis)
+{
+    return basis == Scoring::Basis::Results ? QStringLiteral("Results") : QStringLiteral("Seed");
+}
+
+} // namespace
+
+std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
+{
+    if (!db().tableExists(QStringLiteral("PlacesMadeAt")))
+        return std::nullopt;
+    Statement &q = db().prepare(QStringLiteral("SELECT Level, Basis FROM PlacesMadeAt"));
+    std::optional<PlaceType> out;
+    if (q.step()) {
+        PlaceType type;
+        type.level = q.textValue(0);
+        type.basis = q.textValue(1) == QLatin1String("Results") ? Basis::Results : Basis::Seed;
+        out = type;
+    }
+    q.reset();
+    return out;
+}
+
+void Scoring::recordPlaceType(const PlaceType &type)
+{
+    db().exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS PlacesMadeAt (Level TEXT NOT NULL, Basis TEXT NOT NULL)"));
+    db().exec(QStringLiteral("DELETE FROM PlacesMadeAt"));
+    db().exec(QStringLiteral("INSERT INTO PlacesMadeAt (Level, Basis) VALUES (?, ?)"),
+        { type.level, basisText(type.basis) });
+}
+
+bool Scoring::placeAtMeetType(const std::function<void(int, int)> &progress)
+{
+    const std::optional<PlaceType> madeAt = placesMadeAt();
+    if (!madeAt || madeAt->samePlaces(meetPlaceType()))
+        return false;
+    placeStoredRoundsAgain(progress);
+    return true;
+}
+
 bool Scoring::PlaceType::samePlaces(const PlaceType &other) const
 {
     if (level != other.level)
@@ -773,8 +824,8 @@ void Scoring::doScoring(int eventKey, bool doScore)
     if (groups > 0) {
         placeAtLevel(groups, doScore, type.basis);
     } else {
-        // A level that places nothing (two flights) changes no points, but the round's stored
-        // places follow the results saved, as placeRound stores them and every list shows them.
+        // A level that places nothing (two flights) stores the round as placeRound does: the
+        // single level's places, and the points that go with them.
         placeCurrentRound(doScore && m_event.final ? racetype::Final : racetype::TimedFinal);
     }
 }
@@ -782,14 +833,14 @@ void Scoring::doScoring(int eventKey, bool doScore)
 void Scoring::placeCurrentRound(int raceType)
 {
     const PlaceType type = meetPlaceType();
-    const int groups = levelGroupCount(type.level, m_event.fastCut, m_event.slowCut);
-    // A level that places nothing changes no points; its lists show the single level's places.
-    const bool points = groups > 0;
+    // A level that places nothing (two flights) prints the single level's places: the stored
+    // places and points are the single level's, so the team scores go with the places shown.
+    const int groups = std::max(1, levelGroupCount(type.level, m_event.fastCut, m_event.slowCut));
     if (raceType == racetype::Final) {
         if (groups > 1)
             placeAtLevel(groups, true, type.basis);
         else
-            placeFinalHeats(points);
+            placeFinalHeats(true);
     } else if (raceType == racetype::SwimOff) {
         PlacingTransaction tx(db(), !m_placingMany);
         StoredValues stored;
@@ -803,7 +854,7 @@ void Scoring::placeCurrentRound(int raceType)
         if (groups > 1)
             placeAtLevel(groups, false, type.basis);
         else
-            placeAtLevel(1, points && m_event.scoring && !m_event.final, Basis::Seed, points);
+            placeAtLevel(1, m_event.scoring && !m_event.final, Basis::Seed);
     }
 }
 
@@ -915,6 +966,7 @@ int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progres
         if (progress)
             progress(i + 1, total);
     }
+    recordPlaceType(meetPlaceType());
     tx.commit();
     return total;
 }

@@ -188,9 +188,9 @@ bool Scoring::firstSwimsScore(const QString &level) const
 
 int Scoring::placeFirstSwims(const QString &level)
 {
-    // The round's one placing. A level that places nothing (two flights) prints no places and
-    // changes no points, but stores the places every list shows, so none is left from results
-    // since corrected.
+    // The round's one placing. A level that places nothing (two flights) prints no places,
+    // but stores the single level's places and points every list shows, so none is left from
+    // results since corrected.
     placeCurrentRound(racetype::TimedFinal);
     return levelGroupCount(level, m_event.fastCut, m_event.slowCut);
 }

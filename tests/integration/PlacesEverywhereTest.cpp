@@ -1,5 +1,7 @@
 #include "PlacesReference.h"
 
+#include "entries/EntryDesk.h"
+#include "entries/EntryGridModel.h"
 #include "entries/RESULTS.h"
 #include "foundation/AgeGroup.h"
 #include "foundation/HtmlText.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/SwimmerTimes.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
+#include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
@@ -25,6 +28,7 @@
 #include "scoring/Scoring.h"
 #include "scoring/dialogs/ScoreEvent.h"
 #include "scoring/dialogs/ScoreWholemeet.h"
+#include "seeding/dialogs/EventScratch.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
 
@@ -39,6 +43,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -750,6 +755,15 @@ private:
     void saveAndClose(const PR::Type &type);
     void setTypeDirectly(const PR::Type &type);
 
+    // ---- Edits after placing, and two flights
+    void editAfterPlacing();
+    void editCut(MeetContext &meet);
+    void editSeedTime(MeetContext &meet);
+    void scratchWinner(MeetContext &meet);
+    void changeLanesAndFinalHeats(MeetContext &meet);
+    void twoFlights();
+    QList<int> groupedEvents() const;
+
     // ---- Checks
     void checkStored();
     void checkLists();
@@ -1173,6 +1187,197 @@ void ReferenceRun::typeOnSwimmersTab()
     }
     m_step.chop(1);
     refresh();
+}
+
+// ---- Edits after placing, and two flights ---------------------------------------------------
+
+// Edits of a placed round's inputs, each made through the dialog or desk that makes it in the
+// program, with the meet open as the workspace holds it: each places its round again, so after
+// each the stored places are the reference's for the meet as it now is, and after them all
+// every list is.
+void ReferenceRun::editAfterPlacing()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    const struct
+    {
+        const char *name;
+        void (ReferenceRun::*edit)(MeetContext &);
+    } edits[] = { { "a slow cut raised in the events grid", &ReferenceRun::editCut },
+        { "a seed time corrected at the entry desk", &ReferenceRun::editSeedTime },
+        { "a winner scratched by event", &ReferenceRun::scratchWinner },
+        { "the lane count and final heats changed", &ReferenceRun::changeLanesAndFinalHeats } };
+    for (const auto &edit : edits) {
+        m_step = QStringLiteral("after %1:").arg(QLatin1String(edit.name));
+        (this->*edit.edit)(meet);
+        refresh();
+        checkStored();
+    }
+    m_step = QStringLiteral("after the edits after placing");
+    checkLists();
+}
+
+// The events placed in two or more groups at the type of places now, swimming events only (a
+// diver's cut is typed as points), from one that differs from meet to meet on.
+QList<int> ReferenceRun::groupedEvents() const
+{
+    QList<int> out;
+    const QList<int> &events = m_generated.eventKeys;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const int e = events.at((i + m_seed) % events.size());
+        const PR::Event &event = m_facts.events[e];
+        if (!event.diving() && m_expected.round(e, event.final ? 2 : 1).groups.size() > 1)
+            out << e;
+    }
+    return out;
+}
+
+// The slow cut of an event raised in the events grid past the fastest time above it (a seed
+// time, or with "Based on result times" a result), whose swimmer moves to the faster group.
+// The cut equals no result and no seed.
+void ReferenceRun::editCut(MeetContext &)
+{
+    for (const int e : groupedEvents()) {
+        const PR::Event &event = m_facts.events[e];
+        QList<float> seeds; // the times that split the event, above the cut
+        QList<float> taken; // every seed and result of the event
+        for (const PR::Swim &s : m_facts.swims) {
+            if (s.eventKey != e)
+                continue;
+            taken << s.result << s.seed;
+            const float time = m_type.byResults ? s.result : s.seed;
+            if (s.raceType <= 2 && time > event.slowCut && time < 10000)
+                seeds << time;
+        }
+        std::sort(seeds.begin(), seeds.end());
+        for (qsizetype i = 0; i + 1 < seeds.size(); ++i) {
+            const float cut = seeds.at(i) + 0.01f;
+            const double seconds = inSeconds(seeds.at(i));
+            if (seeds.at(i + 1) - seeds.at(i) < 0.019f || std::fmod(seconds, 60.0) > 59.98)
+                continue;
+            if (std::any_of(taken.cbegin(), taken.cend(),
+                    [cut](float t) { return std::abs(t - cut) < 0.001f; }))
+                continue;
+            EditMeetEvents dialog(*m_db, m_prompter);
+            QAbstractItemModel *grid
+                = dialog.findChild<QTableView *>(QStringLiteral("evGrid"))->model();
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (grid->index(row, EditMeetEvents::NumColumn).data().toString().trimmed()
+                    != event.number)
+                    continue;
+                const QString typed = typedTime(seconds + 0.01);
+                EXPECT_TRUE(grid->setData(grid->index(row, EditMeetEvents::SlowcutColumn), typed))
+                    << typed.toStdString();
+                m_step
+                    += QStringLiteral(" %1 typed as the slow cut of %2").arg(typed, eventText(e));
+                return;
+            }
+        }
+    }
+}
+
+// The seed time of a swimmer of an event's slowest group corrected at the entry desk to just
+// under the slow cut: the swimmer belongs to the group above (by seed times).
+void ReferenceRun::editSeedTime(MeetContext &)
+{
+    EntryDesk::DeskEvents desk;
+    desk.load(*m_db);
+    for (const int e : groupedEvents()) {
+        const PR::Event &event = m_facts.events[e];
+        const float seed = event.slowCut - 0.01f;
+        if (seed <= event.fastCut + 0.01f || std::fmod(inSeconds(event.slowCut), 60.0) < 0.01)
+            continue;
+        for (const PR::Swim &s : m_facts.swims) {
+            if (s.eventKey != e || s.raceType > 2 || s.scratch || s.seed <= event.slowCut
+                || s.seed >= 10000 || s.result == seed)
+                continue;
+            EntryGridModel grid(*m_db, s.swimmerKey, desk);
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                if (grid.eventKey(row) != e)
+                    continue;
+                const QString typed = typedTime(inSeconds(event.slowCut) - 0.01);
+                EXPECT_TRUE(grid.setData(grid.index(row, EntryGridModel::Time), typed));
+                m_step += QStringLiteral(" %1 typed as the seed of %2")
+                              .arg(typed, describe(s.resultKey));
+                return;
+            }
+        }
+    }
+}
+
+// Seed > Scratch by event: the winner of an individual timed final's first group scratched.
+void ReferenceRun::scratchWinner(MeetContext &)
+{
+    for (const int e : m_generated.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.final || event.relay() || event.diving())
+            continue;
+        const QList<int> &group = m_expected.round(e, 1).groups.front();
+        if (group.isEmpty() || m_expected.place.value(group.first()) != 1
+            || m_facts.swims[group.first()].seed <= 0)
+            continue;
+        const PR::Swim &winner = m_facts.swims[group.first()];
+        EventScratch dialog(*m_db, m_prompter);
+        auto choose = [&dialog](const char *list, const QString &text) {
+            auto *lw = dialog.findChild<QListWidget *>(QLatin1String(list));
+            const auto found = lw->findItems(text, Qt::MatchStartsWith);
+            if (found.isEmpty())
+                return false;
+            lw->setCurrentItem(found.first());
+            emit lw->itemClicked(found.first());
+            return true;
+        };
+        if (!choose("lsSessions", QStringLiteral("All"))
+            || !choose("lsEvents", event.number + QLatin1Char(' ')))
+            continue;
+        auto *grid = dialog.findChild<QTableView *>(QStringLiteral("evGrid"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 1).data().toString()
+                != QStringLiteral("K%1").arg(winner.swimmerKey))
+                continue;
+            emit grid->clicked(grid->model()->index(row, 4));
+            m_step += QStringLiteral(" %1").arg(describe(winner.resultKey));
+            return;
+        }
+    }
+}
+
+// The pool's lane count and the final-heats setting changed after the finals were seeded, then
+// the meet rescored: a final is placed by the heats it was seeded in.
+void ReferenceRun::changeLanesAndFinalHeats(MeetContext &)
+{
+    SetupData setup;
+    setup.setLanes(m_generated.lanes + 2);
+    setup.setFinalheats(m_generated.finalHeats + 1);
+    m_step += QStringLiteral(" %1 lanes, %2 final heats, then Rescore entire meet")
+                  .arg(m_generated.lanes + 2)
+                  .arg(m_generated.finalHeats + 1);
+    rescore();
+}
+
+// Two flights after the levels: Save and Close places the meet again at the single level's
+// places and points, which every list shows beside the team scores, and no placing command at
+// two flights changes them.
+void ReferenceRun::twoFlights()
+{
+    {
+        ScoreEvent window(*m_db, m_windowPrinter, m_prompter, {});
+        window.findChild<QRadioButton *>(QStringLiteral("TwoFlights"))->click();
+        window.findChild<QPushButton *>(QStringLiteral("Closit"))->click();
+    }
+    m_type = PR::Type();
+    refresh();
+    m_step = QStringLiteral("after Save and Close set two flights");
+    checkStored();
+    checkLists();
+    for (const auto &[name, command] : { std::pair { "Save times", &ReferenceRun::saveTimes },
+             std::pair { "Rescore entire meet", &ReferenceRun::rescore } }) {
+        m_step = QStringLiteral("at two flights, after %1").arg(QLatin1String(name));
+        (this->*command)();
+        refresh();
+        checkStored();
+    }
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
@@ -2551,6 +2756,12 @@ void ReferenceRun::run()
     typeOnSwimmersTab();
     checkStored();
     checkLists();
+    // The edits after placing at the first type that places in groups.
+    bool edited = false;
+    if (m_type.level != PR::Level::Single) {
+        editAfterPlacing();
+        edited = true;
+    }
     const QList<int> orderOfPass[] = { { 3, 2, 0, 1 }, { 1, 0, 3, 2 } };
     for (int pass = 1; pass < 3; ++pass) {
         saveAndClose(types.at(pass));
@@ -2559,9 +2770,14 @@ void ReferenceRun::run()
         checkStored();
         checkLists();
         place(orderOfPass[pass - 1]);
+        if (!edited && m_type.level != PR::Level::Single) {
+            editAfterPlacing();
+            edited = true;
+        }
     }
     m_step = QStringLiteral("after every placing command");
     checkResultsFile();
+    twoFlights();
     // A meet whose swims hold no place (times typed on the Swimmers tab of a meet never
     // placed, a meet of an older version, a file without places): every list shows the places
     // of the reference all the same.

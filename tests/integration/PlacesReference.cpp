@@ -373,8 +373,15 @@ Expected compute(const Facts &facts, const Type &type)
             if (count == 1 && !e.diving()) {
                 // Heat by heat from the top final heat down, each from its first place.
                 int top = 0;
-                for (const Swim *s : seated)
+                QMap<int, int> seatsInHeat;
+                for (const Swim *s : seated) {
                     top = std::max(top, s->heat);
+                    ++seatsInHeat[s->heat];
+                }
+                // The lanes the finals were seeded in: the fullest final's seats.
+                int seededLanes = 0;
+                for (int seats : std::as_const(seatsInHeat))
+                    seededLanes = std::max(seededLanes, seats);
                 QList<int> keys;
                 for (int heat = top; heat >= 1; --heat) {
                     QList<const Swim *> inHeat;
@@ -383,7 +390,7 @@ Expected compute(const Facts &facts, const Type &type)
                             inHeat << s;
                     }
                     const QList<const Swim *> order = inPlaceOrder(inHeat, byResult);
-                    const int first = facts.lanes * (top - heat) + 1;
+                    const int first = seededLanes * (top - heat) + 1;
                     number(order, first, sameResult, out.place);
                     int turn = first;
                     for (const Swim *s : order) {

@@ -33,7 +33,8 @@ class Database;
 // - Each group is placed from first place. In a final every swimmer of a faster final heat
 //   places ahead of every swimmer of a slower one, then by time; swims of two final heats never
 //   tie. At the single level the final heats are numbered from the top one down, heat h from
-//   Lanes x (F - h) + 1 (F the highest final heat seeded). A diving final is one list by score.
+//   L x (F - h) + 1 (F the highest final heat seeded, L the seats of its fullest final heat:
+//   the lanes the finals were seeded in). A diving final is one list by score.
 // - Points: item n of the list of the event's score plan (its relay list for relays; plan 1
 //   where the event names none, none where the plan has no list) for the n-th swim that takes
 //   a place, a team over its maximum ([Scoring] MaxInd or MaxRelay, 0 for none) passing its

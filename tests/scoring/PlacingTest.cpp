@@ -303,16 +303,22 @@ TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
     }
 }
 
-TEST_F(PlacingTest, LevelsThatPlaceNothingLeaveThePoints)
+// Two flights (or a level text the program does not know) places nothing of its own: its lists
+// print the single level's places, and the points stored go with them, whatever an earlier
+// type of places left.
+TEST_F(PlacingTest, LevelsThatPlaceNothingStoreTheSingleLevelsPoints)
 {
     for (const char *level : { "TwoFlights", "SINGLE", "Whatever" }) {
         SCOPED_TRACE(level);
         SetupData().putScoreLevel(QString::fromLatin1(level));
         const int ev = addEvent();
         const int a = swim(ev, { "A", 60 });
+        const int b = swim(ev, { "B", 59 });
         db->exec(QStringLiteral("UPDATE Entry SET Points = 7 WHERE Entrykey = ?"), { a });
         scoring.doScoring(ev, true);
-        EXPECT_EQ(points(a), 7.0f);
+        EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 17, 20 }));
+        scoring.placeRound(ev, 1);
+        EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 17, 20 }));
     }
 }
 
@@ -588,10 +594,16 @@ TEST_F(PlacingTest, FinalHeatCases)
                 { 1, 56 }, { 1, 57 }, { 1, 58 }, { 1, 59 } },
             { 16, 15, 14, 13, 12, 10, 9, 8, 7, 6, 5 }, 1, { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12 } },
         { "FinalHeats set to 1 after seeding two heats", 8, 1, sixteen, sixteenPoints },
+        // Seeded in two finals of four lanes: the slower final holds places 5 to 8 whatever the
+        // lane count has become since.
+        { "lanes raised from 4 to 6 after seeding two heats of four", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 1, 54 }, { 1, 55 }, { 1, 55 },
+                { 1, 56 } },
+            { 16, 15, 14, 13, 12, 10.5f, 10.5f, 9 }, 1, { 1, 2, 3, 4, 5, 6, 6, 8 } },
         { "an unswum final earns nothing", 8, 1, { { 1, 0 }, { 1, 51 }, { 1, 52 } }, { 0, 16, 15 },
             1, { 0, 1, 2 } },
-        { "a tie within a heat shares, across heats not", 8, 2, { { 2, 50 }, { 2, 50 }, { 1, 50 } },
-            { 15.5f, 15.5f, 8 }, 1, { 1, 1, 9 } },
+        { "a tie within a heat shares, across heats not", 2, 2, { { 2, 50 }, { 2, 50 }, { 1, 50 } },
+            { 15.5f, 15.5f, 14 }, 1, { 1, 1, 3 } },
         { "a DQ takes no place and earns nothing", 8, 1, { { 1, 49, false, true }, { 1, 51 } },
             { 0, 16 }, 1, { 0, 1 } },
         { "a relay final takes the relay list", 8, 1, { { 1, 50 }, { 1, 51 } }, { 40, 34 }, 6,

@@ -186,7 +186,7 @@ TEST_F(ResultPrintoutsTest, TwoFlightsPrintsHeadingsOfEachCopyInOneJob)
 // Two flights place nothing of their own, yet a round holds the places of the single level
 // once any command placed it (Rescore entire meet, Save and Close, a placing at another
 // level), and every list prints them: Save times, with its printout or without, leaves them
-// following the results saved, and changes no points.
+// and the points that go with them following the results saved.
 TEST_F(ResultPrintoutsTest, TwoFlightsKeepTheStoredPlacesOfTheResultsSaved)
 {
     const struct
@@ -218,7 +218,7 @@ TEST_F(ResultPrintoutsTest, TwoFlightsKeepTheStoredPlacesOfTheResultsSaved)
         c.saveTimes(scoring, ev);
         EXPECT_EQ(place(firstSwim(b)), 1);
         EXPECT_EQ(place(firstSwim(a)), 2);
-        EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 20, 17 }));
+        EXPECT_EQ(pointsOf({ a, b }), (std::vector<float> { 17, 20 }));
     }
 }
 

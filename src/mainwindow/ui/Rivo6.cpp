@@ -421,7 +421,7 @@ void Rivo6::closeEvent(QCloseEvent *event)
     const int answer = m_prompter.message(QStringLiteral("Do you want to exit from Poolwick 6.6 ?"),
         Prompter::YesNo, QStringLiteral("Exit selected"));
     // Times typed on the Results tab and not saved are never lost without a question.
-    if (answer != Prompter::Yes || !m_resultsTab->settleUnsavedTimes())
+    if (answer != Prompter::Yes || !m_resultsTab->settleUnsavedTimes() || !settleSwimmerGrid())
         event->ignore();
     else
         event->accept();
@@ -435,7 +435,7 @@ void Rivo6::closeEvent(QCloseEvent *event)
 
 void Rivo6::exitCommand()
 {
-    if (!m_resultsTab->settleUnsavedTimes())
+    if (!m_resultsTab->settleUnsavedTimes() || !settleSwimmerGrid())
         return;
     if (m_exitHandler)
         m_exitHandler();
@@ -453,10 +453,9 @@ void Rivo6::openMeetDatabase(const QString &file)
     const QString path = MeetWorkspace::meetDatabasePath(file);
     if (!QFileInfo(path).isFile())
         return;
-    if (!m_resultsTab->settleUnsavedTimes())
-        return;
     // The grid's typed times belong to the meet open until now.
-    m_swimmerGrid->writeAll();
+    if (!m_resultsTab->settleUnsavedTimes() || !settleSwimmerGrid())
+        return;
     m_workspace.open(path);
     // The open meet is the one the next start reopens (the workspace has made its folder the
     // current folder).
@@ -517,11 +516,10 @@ void Rivo6::buildMeet(bool readFile, const QString &fileName, const MeetStep &mo
         };
     }
 
-    if (!m_resultsTab->settleUnsavedTimes())
+    if (!m_resultsTab->settleUnsavedTimes() || !settleSwimmerGrid())
         return;
     const QString path = MeetWorkspace::meetDatabasePath(fileName);
     const QString previous = m_workspace.path();
-    m_swimmerGrid->writeAll();
     if (!m_workspace.createMeetDatabase(path, fill)) {
         // A refused or failed creation may still have closed the meet open before (when it
         // was the file being replaced and could not be reopened).
@@ -647,6 +645,7 @@ void Rivo6::listSessionEvents(QListWidget *sessions, QListWidget *eventList)
 
 void Rivo6::onTabChanged(int index)
 {
+    writeSwimmerGrid();
     // The Results menu and the Print menu's "Event results" show only on the Results tab.
     for (const CommandRegistry::Command &command : m_commands.commands()) {
         if (command.tab != CommandRegistry::Tab::Any && !command.hidden)
@@ -698,6 +697,8 @@ void Rivo6::onTeamChosen()
     MeetContext *meet = m_workspace.context();
     if (!item || !meet)
         return;
+    // Another club or sex: what was typed for the swimmer shown is written first.
+    writeSwimmerGrid();
     m_lsTeams->setToolTip(m_clubNames.value(m_lsTeams->row(item)));
     guarded([&] {
         const int clubKey = item->data(itemKeyRole).toInt();
@@ -729,8 +730,30 @@ void Rivo6::onTeamkidChosen()
     guarded([&] { m_swimmerGrid->fill(&meet->database(), item->data(itemKeyRole).toInt(), show); });
 }
 
+bool Rivo6::writeSwimmerGrid()
+{
+    // Leaving the current cell commits an editor still open; leaving its row writes the row.
+    if (m_evtGrid->currentIndex().isValid())
+        m_evtGrid->setCurrentIndex({});
+    return m_swimmerGrid->writeAll();
+}
+
+bool Rivo6::settleSwimmerGrid()
+{
+    if (writeSwimmerGrid())
+        return true;
+    const int answer = m_prompter.message(
+        QStringLiteral("The times typed on the Swimmers tab could not be written. Go on "
+                       "without them?"),
+        Prompter::YesNo | Prompter::Question, QStringLiteral("Swimmers"));
+    return answer == Prompter::Yes;
+}
+
 void Rivo6::onEditClicked()
 {
+    // Lock writes what was typed, so the lists print it at once.
+    if (m_swimmerGrid->editing())
+        writeSwimmerGrid();
     const bool on = !m_swimmerGrid->editing();
     m_swimmerGrid->setEditing(on);
     m_edit->setText(on ? QStringLiteral("Lock") : QStringLiteral("Edit"));

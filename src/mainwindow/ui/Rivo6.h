@@ -137,6 +137,12 @@ private:
     void onTeamChosen();
     void onTeamkidChosen();
     void onEditClicked();
+    // Writes the times typed on the Swimmers tab, an edit still open included, placing their
+    // rounds again. False when some could not be written (the user is told; they stay typed).
+    bool writeSwimmerGrid();
+    // Before the meet closes or the program ends: writes them, or where that fails asks
+    // whether to go on without them. False to stay.
+    bool settleSwimmerGrid();
     // The action of a menu (its menuAction) or menu entry, by objectName.
     QAction *commandAction(const char *name) const;
     // Menu commands.

@@ -125,19 +125,18 @@ bool SwimmerGrid::setData(const QModelIndex &index, const QVariant &value, int r
     return true;
 }
 
-void SwimmerGrid::writeRow(int row)
+bool SwimmerGrid::writeRow(int row)
 {
     const auto pending = m_pending.take(row);
     MeetContext *meet = m_openMeet();
     if (pending.isEmpty() || !meet || meet->database().connectionId() != m_meet || row < 0
         || row >= m_rows.size())
-        return;
+        return true;
     Database &db = meet->database();
     SwimmerTimes::Row &r = m_rows[row];
     try {
-        const Scoring::PlacedRounds placed = meet->scoring.placedRounds(r.eventKey);
         // Before the transaction: a box in the middle of it would hold the meet locked.
-        if (placed.any())
+        if (meet->scoring.placedRounds(r.eventKey).any())
             meet->scoring.tellOfPlanWithoutPoints(r.eventKey);
         SwimmerTimes::Row written = r;
         Transaction transaction(db);
@@ -153,22 +152,29 @@ void SwimmerGrid::writeRow(int row)
                 written.final = it.value();
             }
         }
-        // So its stored places and points follow the times as they are now (a time typed for a
-        // swim without one, "DQ" typed for a placed swim), at every level.
-        meet->scoring.placeRoundsAgain(r.eventKey, placed);
+        // Its commit places the rounds that hold places again (the meet's KeptPlaces), so the
+        // stored places and points follow the times as they are now (a time typed for a swim
+        // without one, "DQ" typed for a placed swim), at every level.
         transaction.commit();
         r = written;
     } catch (const DbError &e) {
+        // What was typed stays pending, to be written again or given up by the user.
+        m_pending.insert(row, pending);
         m_prompter.message(e.message(), Prompter::Critical);
+        emit dataChanged(index(row, kSeed), index(row, kFinal));
+        return false;
     }
     emit dataChanged(index(row, kSeed), index(row, kFinal));
+    return true;
 }
 
-void SwimmerGrid::writeAll()
+bool SwimmerGrid::writeAll()
 {
     const QList<int> rows = m_pending.keys();
+    bool written = true;
     for (int row : rows)
-        writeRow(row);
+        written = writeRow(row) && written;
+    return written;
 }
 
 void SwimmerGrid::forget()

@@ -14,9 +14,10 @@ class Prompter;
 // The Swimmers tab's grid of one swimmer's events: "#", "Dist", "Stroke", "Seed", "Result",
 // "Final". With editing on, the three times are yellow and take typed times; a row's edited
 // cells are written, each to its own table row, when the grid leaves the row (or is
-// refilled), in one transaction with placing the event again where it was placed
-// (Scoring::placeRoundsAgain). Typed text the results grid would refuse leaves the cell as it
-// was and says why.
+// refilled), in one transaction, whose commit places the event again where it was placed
+// (the open meet's KeptPlaces). Typed text the results grid would refuse leaves the cell as it
+// was and says why. The main window writes what is pending (an edit still open included) on
+// Lock, a change of tab, club or sex, and before the meet is closed or the program ends.
 class SwimmerGrid : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,9 +31,12 @@ public:
     void fill(Database *db, int swimmerKey, SwimmerTimes::Show show);
     void setEditing(bool on);
     bool editing() const { return m_editing; }
-    // Writes the edited cells of the row, if any.
-    void writeRow(int row);
-    void writeAll();
+    // Writes the edited cells of the row, if any. False when they could not be written (the
+    // user is told): they stay pending.
+    bool writeRow(int row);
+    bool writeAll();
+    // Whether typed times wait to be written.
+    bool hasPending() const { return !m_pending.isEmpty(); }
     // Drops the rows, what is pending and the database, writing nothing (the meet has gone).
     void forget();
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 using namespace DbDetail;
 
@@ -166,7 +167,50 @@ void updateHook(void *arg, int operation, const char *, const char *table, sqlit
 // counted as it was written, so no counter goes back: only the epoch tells what was read.
 void Database::rollbackHook(void *arg)
 {
-    static_cast<Database *>(arg)->forgetWhatWasRead();
+    auto *db = static_cast<Database *>(arg);
+    db->forgetWhatWasRead();
+    db->m_changedInputs.clear();
+}
+
+void Database::inputChanged(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *db = static_cast<Database *>(sqlite3_user_data(ctx));
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            db->m_changedInputs.insert(sqlite3_value_int(argv[i]));
+    }
+    sqlite3_result_null(ctx);
+}
+
+void Database::keepDerivedRows(DerivedRows keeper)
+{
+    m_keeper = std::move(keeper);
+    m_changedInputs.clear();
+}
+
+bool Database::writesInOwnTransaction() const
+{
+    return m_keeper.beforeCommit && m_depth == 0 && sqlite3_get_autocommit(m_db) != 0;
+}
+
+void Database::beforeCommit()
+{
+    m_committedInputs.clear();
+    // The keeper's own writes may name further inputs; a keeper that writes only what it
+    // derives names none, so this ends at the second round.
+    for (int round = 0; round < 8 && !m_changedInputs.isEmpty(); ++round) {
+        const QSet<int> keys = std::exchange(m_changedInputs, {});
+        m_committedInputs.unite(keys);
+        if (m_keeper.beforeCommit)
+            m_keeper.beforeCommit(keys);
+    }
+}
+
+void Database::afterCommit()
+{
+    const QSet<int> keys = std::exchange(m_committedInputs, {});
+    if (!keys.isEmpty() && m_keeper.committed)
+        m_keeper.committed(keys);
 }
 
 namespace {
@@ -187,6 +231,8 @@ Database::Database(sqlite3 *db, const QString &path)
 {
     sqlite3_update_hook(m_db, updateHook, static_cast<ChangeTracking *>(m_cache.get()));
     sqlite3_rollback_hook(m_db, rollbackHook, this);
+    sqlite3_create_function_v2(
+        m_db, "pw_input_changed", -1, SQLITE_UTF8, this, inputChanged, nullptr, nullptr, nullptr);
 }
 
 Database::~Database()

@@ -5,15 +5,19 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class MeetFileLock;
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 // One open meet database file (SQLite, WAL mode). Not thread-safe: the program uses it
 // from the GUI thread only. Owns its prepared statements.
@@ -108,6 +112,22 @@ public:
     // Transaction depth, used by Transaction.
     int transactionDepth() const { return m_depth; }
 
+    // Rows kept in step with the rows they are worked out from, in the transaction that
+    // changes those. SQL names a changed input by calling pw_input_changed(key) (from TEMP
+    // triggers the keeper makes); the outermost commit of a transaction in which keys were
+    // named calls beforeCommit with them, before COMMIT and inside the transaction (a throw
+    // rolls the whole transaction back), and `committed` with the same keys once the COMMIT
+    // went through. A write (INSERT, UPDATE, DELETE, REPLACE) made outside any transaction
+    // runs in one of its own, so it too commits with what follows from it. A rollback of the
+    // whole transaction forgets the keys; a savepoint rolled back may leave a key of a change
+    // undone, whose rows are then worked out again unchanged. An empty keeper keeps none.
+    struct DerivedRows
+    {
+        std::function<void(const QSet<int> &keys)> beforeCommit;
+        std::function<void(const QSet<int> &keys)> committed;
+    };
+    void keepDerivedRows(DerivedRows keeper);
+
 private:
     friend class Transaction;
     friend class Statement;
@@ -118,6 +138,17 @@ private:
     // values kept by tableStamp) is read again when next asked for.
     void forgetWhatWasRead();
     static void rollbackHook(void *arg);
+    static void inputChanged(sqlite3_context *ctx, int argc, sqlite3_value **argv);
+    // Whether a write statement about to run must begin a transaction of its own: a keeper is
+    // set and no transaction is open.
+    bool writesInOwnTransaction() const;
+    // Run by the outermost commit before its COMMIT: the keeper's work on the keys named.
+    void beforeCommit();
+    void afterCommit();
+
+    DerivedRows m_keeper;
+    QSet<int> m_changedInputs;
+    QSet<int> m_committedInputs;
 
     struct Cache;
     sqlite3 *m_db = nullptr;

@@ -196,6 +196,8 @@ struct DbAccess
     // connection). Cursors compare them to tell whether their key list and row are still
     // current. The pointer stays valid as long as the connection.
     static const DbDetail::TableChanges *changeCounter(Database &db, const QString &table);
+    // Whether a write about to run begins a transaction of its own (Database::keepDerivedRows).
+    static bool writesInOwnTransaction(const Database &db) { return db.writesInOwnTransaction(); }
     // After a statement ran: notices rows removed without the update hook's knowledge.
     static void reconcile(Database &db);
     // Rises on every rollback: rows a cursor saw may have gone without a write being seen.

@@ -247,6 +247,12 @@ bool Recordset::Impl::find(int from, int field, const QVariant &value)
 
 void Recordset::Impl::runWrite(Statement &stmt)
 {
+    if (DbAccess::writesInOwnTransaction(*db)) {
+        Transaction tx(*db);
+        runWrite(stmt);
+        tx.commit();
+        return;
+    }
     sqlite3_stmt *h = stmt.handle();
     const int rc = sqlite3_step(h);
     if (rc != SQLITE_DONE) {

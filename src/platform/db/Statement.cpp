@@ -25,12 +25,23 @@ int sqlKind(const char *sql)
     return PlainSql;
 }
 
+bool writesRows(const char *sql)
+{
+    if (!sql)
+        return false;
+    while (*sql == ' ' || *sql == '\n' || *sql == '\t' || *sql == '\r')
+        ++sql;
+    return qstrnicmp(sql, "INSERT", 6) == 0 || qstrnicmp(sql, "UPDATE", 6) == 0
+        || qstrnicmp(sql, "DELETE", 6) == 0 || qstrnicmp(sql, "REPLACE", 7) == 0;
+}
+
 } // namespace
 
 Statement::Statement(Database &db, sqlite3_stmt *stmt)
     : m_db(db)
     , m_stmt(stmt)
     , m_sqlKind(sqlKind(sqlite3_sql(stmt)))
+    , m_writes(writesRows(sqlite3_sql(stmt)))
 { }
 
 Statement::~Statement()
@@ -65,6 +76,18 @@ Statement &Statement::bindAll(const QVariantList &values)
 }
 
 bool Statement::step()
+{
+    // A write gives no rows: its one step is the whole statement.
+    if (!m_done && m_writes && m_db.writesInOwnTransaction()) {
+        Transaction tx(m_db);
+        const bool row = stepOnce();
+        tx.commit();
+        return row;
+    }
+    return stepOnce();
+}
+
+bool Statement::stepOnce()
 {
     m_done = true;
     const int rc = sqlite3_step(m_stmt);

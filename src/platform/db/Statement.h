@@ -61,6 +61,8 @@ private:
     sqlite3_stmt *m_stmt;
     bool m_done = false;
     int m_sqlKind = 0; // schema change or rollback: the connection's caches must know
+    bool m_writes = false; // INSERT, UPDATE, DELETE or REPLACE
+    bool stepOnce();
     quint64 m_handedOut = 0; // when prepare() last gave it out, to pick one to take back
     // The result columns as query cursors and value() read them, built once per preparation
     // of the SQL.

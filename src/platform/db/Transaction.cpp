@@ -50,10 +50,14 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    if (m_level == 0)
+    if (m_level == 0) {
+        m_db.beforeCommit();
         m_db.exec(QStringLiteral("COMMIT"));
-    else
+    } else {
         m_db.exec(QStringLiteral("RELEASE pw_%1").arg(m_level));
+    }
     m_done = true;
     --m_db.m_depth;
+    if (m_level == 0)
+        m_db.afterCommit();
 }

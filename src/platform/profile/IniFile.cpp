@@ -1,5 +1,6 @@
 #include "platform/profile/IniFile.h"
 
+#include "platform/files/Scratch.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
@@ -288,18 +289,27 @@ QString read(
 bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
     const QString &valueIn, QString *error)
 {
+    return write(path, sectionIn, { { keyIn, valueIn } }, error);
+}
+
+bool write(const QString &path, const QString &sectionIn,
+    const QList<std::pair<QString, QString>> &values, QString *error)
+{
     const QString section = strip(sectionIn, QStringLiteral("]")).trimmed();
-    // A key line starting with "[" would read back as a section line.
-    const QString key = strip(keyIn, QStringLiteral("=[")).trimmed();
-    const QString value = strip(valueIn, QString());
     auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("The settings file %1 could not be written: %2")
                          .arg(QDir::toNativeSeparators(path), why);
         return false;
     };
-    if (key.isEmpty())
-        return fail(QStringLiteral("the setting has no name."));
+    QList<std::pair<QString, QString>> entries;
+    for (const auto &[keyIn, valueIn] : values) {
+        // A key line starting with "[" would read back as a section line.
+        const QString key = strip(keyIn, QStringLiteral("=[")).trimmed();
+        if (key.isEmpty())
+            return fail(QStringLiteral("the setting has no name."));
+        entries.append({ key, strip(valueIn, QString()) });
+    }
 
     // Another program's write is waited for before this process's cache is taken, so readers
     // here are not held up by that wait.
@@ -313,43 +323,45 @@ bool write(const QString &path, const QString &sectionIn, const QString &keyIn,
     if (p.cut)
         return fail(QStringLiteral("the file is too large to be a settings file."));
 
-    // Find the first section of that name and the first key of that name within it.
     const QString normSection = normalName(section);
-    const QString normKey = normalName(key);
-    qsizetype sectionLine = -1;
-    qsizetype keyLine = -1;
-    qsizetype lastContent = -1; // last non-blank line of the section
-    for (qsizetype i = 0; i < p.lines.size(); ++i) {
-        QString name;
-        if (sectionName(p.lines[i], &name)) {
-            if (sectionLine >= 0)
-                break;
-            if (normalName(name) == normSection) {
-                sectionLine = i;
-                lastContent = i;
+    for (const auto &[key, value] : std::as_const(entries)) {
+        // Find the first section of that name and the first key of that name within it.
+        const QString normKey = normalName(key);
+        qsizetype sectionLine = -1;
+        qsizetype keyLine = -1;
+        qsizetype lastContent = -1; // last non-blank line of the section
+        for (qsizetype i = 0; i < p.lines.size(); ++i) {
+            QString name;
+            if (sectionName(p.lines[i], &name)) {
+                if (sectionLine >= 0)
+                    break;
+                if (normalName(name) == normSection) {
+                    sectionLine = i;
+                    lastContent = i;
+                }
+                continue;
             }
-            continue;
+            if (sectionLine < 0)
+                continue;
+            if (!p.lines[i].trimmed().isEmpty())
+                lastContent = i;
+            const qsizetype eq = p.lines[i].indexOf(QLatin1Char('='));
+            if (eq >= 0 && normalName(p.lines[i].left(eq)) == normKey) {
+                keyLine = i;
+                break;
+            }
         }
-        if (sectionLine < 0)
-            continue;
-        if (!p.lines[i].trimmed().isEmpty())
-            lastContent = i;
-        const qsizetype eq = p.lines[i].indexOf(QLatin1Char('='));
-        if (eq >= 0 && normalName(p.lines[i].left(eq)) == normKey) {
-            keyLine = i;
-            break;
+        const QString entry = key + QLatin1Char('=') + value;
+        if (keyLine >= 0) {
+            p.lines[keyLine] = entry;
+        } else if (sectionLine >= 0) {
+            p.lines.insert(lastContent + 1, entry);
+        } else {
+            if (!p.lines.isEmpty() && !p.lines.last().trimmed().isEmpty())
+                p.lines.append(QString());
+            p.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+            p.lines.append(entry);
         }
-    }
-    const QString entry = key + QLatin1Char('=') + value;
-    if (keyLine >= 0) {
-        p.lines[keyLine] = entry;
-    } else if (sectionLine >= 0) {
-        p.lines.insert(lastContent + 1, entry);
-    } else {
-        if (!p.lines.isEmpty() && !p.lines.last().trimmed().isEmpty())
-            p.lines.append(QString());
-        p.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        p.lines.append(entry);
     }
 
     // The atomic rename below would replace even a read-only file, and root may write any
@@ -372,6 +384,74 @@ void clearCache()
 {
     QMutexLocker lock(&cache().mutex);
     cache().files.clear();
+}
+
+struct KeptCopy::Copy
+{
+    explicit Copy(const QByteArray &folder)
+        : file(folder)
+    { }
+    Scratch::File file;
+};
+
+KeptCopy::KeptCopy(const QString &path)
+    : m_path(path)
+{
+    const QFileInfo info(path);
+    m_existed = info.exists();
+    if (!m_existed) {
+        m_valid = true;
+        return;
+    }
+    const WholeFile::ReadResult read = WholeFile::read(path, MaxFileBytes);
+    if (!read.ok()) {
+        m_error = read.reason.isEmpty() ? QStringLiteral("the file cannot be read.") : read.reason;
+        return;
+    }
+    m_copy = std::make_unique<Copy>(QFile::encodeName(info.absolutePath()));
+    Scratch::File &file = m_copy->file;
+    if (!file.isValid()) {
+        m_error = QString::fromLocal8Bit(std::strerror(file.error()));
+        return;
+    }
+    const QByteArray &bytes = read.bytes;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file.fd(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            return;
+        }
+        done += n;
+    }
+    if (::fsync(file.fd()) != 0 || file.closeForWriting() != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    m_valid = true;
+}
+
+KeptCopy::~KeptCopy() = default;
+
+bool KeptCopy::putBack()
+{
+    if (!m_valid)
+        return false;
+    const WriteLock fileLock(m_path);
+    QMutexLocker lock(&cache().mutex);
+    cache().files.remove(cacheKey(m_path));
+    const QByteArray target = QFile::encodeName(m_path);
+    const bool done = m_existed ? ::rename(m_copy->file.path().constData(), target.constData()) == 0
+                                : (::unlink(target.constData()) == 0 || errno == ENOENT);
+    if (!done) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (m_copy)
+        m_copy->file.release();
+    m_valid = false;
+    return true;
 }
 
 } // namespace IniFile

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <utility>
 
 // Settings files of sections and keys ("[Section]" lines, "key=value" lines), UTF-8. A file
 // that is no valid UTF-8 (one of the older version) is read as Windows-1252.
@@ -38,9 +42,41 @@ QString read(
 // file is then unchanged. `error`, when given, receives a message for the user.
 bool write(const QString &path, const QString &section, const QString &key, const QString &value,
     QString *error = nullptr);
+// Writes several keys of one section in one write of the file: all of them or, on a failure
+// or a kill, none.
+bool write(const QString &path, const QString &section,
+    const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
 
 // Forgets every cached file (tests that change files behind the cache's back within one
 // clock tick use it).
 void clearCache();
+
+// The file as it is now, kept in a temporary file beside it, so that a change written after can
+// be taken back on a full disk: the copy takes its room on the disk when it is made, and
+// putting it back is a rename, which needs none. The destructor removes the copy unless it was
+// put back; a killed run leaves it to Scratch::sweep.
+class KeptCopy
+{
+public:
+    explicit KeptCopy(const QString &path);
+    ~KeptCopy();
+    KeptCopy(const KeptCopy &) = delete;
+    KeptCopy &operator=(const KeptCopy &) = delete;
+
+    // False when the copy could not be made (error() says why): nothing can be put back.
+    bool isValid() const { return m_valid; }
+    QString error() const { return m_error; }
+    // Puts the file back as it was kept (a file that was missing is removed again). False when
+    // that failed; error() says why.
+    bool putBack();
+
+private:
+    struct Copy;
+    QString m_path;
+    bool m_existed = false;
+    bool m_valid = false;
+    QString m_error;
+    std::unique_ptr<Copy> m_copy;
+};
 
 } // namespace IniFile

@@ -11,7 +11,9 @@
 #include "meet/dialogs/SessionLists.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/printer/Printers.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/Prompter.h"
 #include "print/Labels.h"
 #include "print/clsPrinters.h"
@@ -518,49 +520,87 @@ void ScoreEvent::saveAndClose()
 {
     guarded([this] {
         SetupData setup;
+        // The type the stored places are made at: the meet's, or the one a change cut short
+        // left recorded in the meet.
         const Scoring::PlaceType before = Scoring::meetPlaceType();
-        const QString levelBefore = setup.getScoreLevel();
-        const QString basisBefore = setup.getScoreBase();
+        const std::optional<Scoring::PlaceType> recorded = m_scoring->placesMadeAt();
+        const Scoring::PlaceType placedAt = recorded.value_or(before);
+        const QString basisKey = QStringLiteral("Basis");
+        const QString levelKey = QStringLiteral("Level");
+        auto basisText = [](Scoring::Basis basis) {
+            return basis == Scoring::Basis::Results ? QStringLiteral("Results")
+                                                    : QStringLiteral("Seed");
+        };
+        Scoring::PlaceType chosen = before;
+        QList<std::pair<QString, QString>> scoring;
+        auto names = [&scoring](const QList<QLineEdit *> &boxes) {
+            for (int i = 0; i < boxes.size(); ++i)
+                scoring.append({ SetupData::scoreGroupKey(i + 1), boxes.at(i)->text() });
+        };
+        auto basis = [&](const QRadioButton *seed) {
+            chosen.basis = seed->isChecked() ? Scoring::Basis::Seed : Scoring::Basis::Results;
+            scoring.append({ basisKey, basisText(chosen.basis) });
+        };
         switch (level()) {
         case Level::Single:
-            setup.putScoreLevel(QStringLiteral("Single"));
+            chosen.level = QStringLiteral("Single");
             break;
         case Level::Two:
-            setup.putScoreLevel(QStringLiteral("TwoLevel"));
-            setup.putScoreGroupName(1, m_tx2grp.at(0)->text());
-            setup.putScoreGroupName(2, m_tx2grp.at(1)->text());
-            setup.putScoreBase(
-                m_twoSeed->isChecked() ? QStringLiteral("Seed") : QStringLiteral("Results"));
+            chosen.level = QStringLiteral("TwoLevel");
+            names(m_tx2grp.mid(0, 2));
+            basis(m_twoSeed);
             break;
         case Level::Three:
-            setup.putScoreLevel(QStringLiteral("ThreeLevel"));
-            for (int i = 0; i < 3; ++i)
-                setup.putScoreGroupName(i + 1, m_tx3grp.at(i)->text());
-            setup.putScoreBase(
-                m_threeSeed->isChecked() ? QStringLiteral("Seed") : QStringLiteral("Results"));
+            chosen.level = QStringLiteral("ThreeLevel");
+            names(m_tx3grp.mid(0, 3));
+            basis(m_threeSeed);
             break;
         case Level::Flights:
-            setup.putScoreLevel(QStringLiteral("TwoFlights"));
-            setup.putScoreGroupName(1, m_txFltgrp.at(0)->text());
-            setup.putScoreGroupName(2, m_txFltgrp.at(1)->text());
-            setup.putScoreBase(
-                m_seedFlight->isChecked() ? QStringLiteral("Seed") : QStringLiteral("Results"));
-            if (m_minflight->isChecked()) {
-                setup.putProfile(QStringLiteral("Seeding"), QStringLiteral("UseFlightMin"),
-                    QStringLiteral("True"));
-                setup.putProfile(
-                    QStringLiteral("Seeding"), QStringLiteral("MinFlight"), m_minInFlight->text());
-            } else {
-                setup.putProfile(QStringLiteral("Seeding"), QStringLiteral("UseFlightMin"),
-                    QStringLiteral("False"));
-                setup.putProfile(
-                    QStringLiteral("Seeding"), QStringLiteral("MinFlight"), QStringLiteral("0"));
-            }
+            chosen.level = QStringLiteral("TwoFlights");
+            names(m_txFltgrp.mid(0, 2));
+            basis(m_seedFlight);
             break;
+        }
+        scoring.prepend({ levelKey, chosen.level });
+        const bool placesChange = !chosen.samePlaces(placedAt);
+        if (placesChange && !recorded) {
+            // Recorded before the settings change: where a kill or a full disk stops the change
+            // after the settings are written, the meet knows its places are of the old type, and
+            // opening it (or pressing again) places them at the type the settings hold.
+            Transaction tx(m_db);
+            m_scoring->recordPlaceType(placedAt);
+            tx.commit();
+        }
+        // The settings as they were, kept so that a failed placing puts them back even on a full
+        // disk (a rename); made before anything changes.
+        std::optional<IniFile::KeptCopy> kept;
+        if (placesChange) {
+            kept.emplace(setup.meetFile());
+            if (!kept->isValid())
+                throw std::runtime_error(QStringLiteral("The type of places was not saved: the "
+                                                        "settings file %1 could not be copied: "
+                                                        "%2 Nothing was changed.")
+                                             .arg(setup.meetFile(), kept->error())
+                                             .toStdString());
+        }
+        // The level, its basis and the names in one write: a kill leaves all or none.
+        if (!setup.putScoring(scoring)) {
+            throw std::runtime_error(QStringLiteral("The type of places was not saved: %1 "
+                                                    "Nothing was changed.")
+                                         .arg(setup.lastError())
+                                         .toStdString());
+        }
+        if (level() == Level::Flights) {
+            const bool minimum = m_minflight->isChecked();
+            if (!setup.putProfile(QStringLiteral("Seeding"), QStringLiteral("UseFlightMin"),
+                    minimum ? QStringLiteral("True") : QStringLiteral("False"))
+                || !setup.putProfile(QStringLiteral("Seeding"), QStringLiteral("MinFlight"),
+                    minimum ? m_minInFlight->text() : QStringLiteral("0")))
+                m_prompter.message(setup.lastError());
         }
         // The places and points the meet holds are those of its type of places: a new type
         // places every round that holds some again, before the window closes.
-        if (!Scoring::meetPlaceType().samePlaces(before)) {
+        if (placesChange) {
             BusyPointer busy(m_prompter);
             m_prompter.status(QStringLiteral("Placing the meet again at the new type of places"));
             try {
@@ -569,11 +609,23 @@ void ScoreEvent::saveAndClose()
                                           .arg(done)
                                           .arg(total));
                 });
-            } catch (...) {
-                // The meet keeps the type its places were made at.
-                setup.putScoreLevel(levelBefore);
-                setup.putScoreBase(basisBefore);
-                throw;
+            } catch (const std::exception &e) {
+                // The settings go back as they were kept (a rename, which a full disk allows), so
+                // the type they hold is the one the places are still made at. Where even that
+                // fails, the meet's record of its places' type stays, and pressing again or
+                // opening the meet places the rounds at the settings' type.
+                if (kept->putBack()
+                    || setup.putScoring(
+                        { { levelKey, placedAt.level }, { basisKey, basisText(placedAt.basis) } }))
+                    throw;
+                throw std::runtime_error(
+                    QStringLiteral("%1\n\nThe settings could not be put back (%2): they say %3, "
+                                   "while the meet's places are still those of %4. Press Save "
+                                   "and Close again, or open the meet again, to place it at the "
+                                   "settings' type.")
+                        .arg(QString::fromUtf8(e.what()), kept->error(), chosen.level,
+                            placedAt.level)
+                        .toStdString());
             }
             m_prompter.status(QStringLiteral("The meet is placed at the new type of places"));
         }

@@ -22,10 +22,12 @@
 #include "support/MeetFixture.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -418,16 +420,17 @@ TEST_F(SwimmersTabPlacing, AWriteIntoAPlacedRoundPlacesItAgain)
             "Bell", &timed, SeedColumn, "31.00", 1,
             { "Ann 1 20", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }, 0, {} },
         // Two flights place nothing of their own: a round holds the single level's places, as
-        // Rescore entire meet stores them and every list shows them, and its points stay.
-        { "two flights: a faster time moves the stored places, the points stay",
+        // Rescore entire meet stores them and every list shows them, and the points that go
+        // with them.
+        { "two flights: a faster time moves the stored places and points",
             [&] {
                 SetupData().putScoreLevel(QStringLiteral("TwoFlights"));
                 meet()->scoring.rescoreEvents({ timed });
                 EXPECT_EQ(text(stored(timed, 1)),
-                    text({ "Ann 1 20", "Bea 2 20", "Cat 3 17", "Dee 4 16", "Eve 0 0" }));
+                    text({ "Ann 1 20", "Bea 2 17", "Cat 3 16", "Dee 4 15", "Eve 0 0" }));
             },
             "Dunn", &timed, ResultColumn, "28.00", 1,
-            { "Ann 2 20", "Bea 3 20", "Cat 4 17", "Dee 1 16", "Eve 0 0" }, 0, {} },
+            { "Ann 2 17", "Bea 3 16", "Cat 4 15", "Dee 1 20", "Eve 0 0" }, 0, {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,4 +452,67 @@ TEST_F(SwimmersTabPlacing, AWriteIntoAPlacedRoundPlacesItAgain)
     EXPECT_EQ(
         text(placesIn(QString::fromUtf8(web.resultPage(finals)).split(QStringLiteral("\r\n")))),
         text(expected));
+}
+
+// A time typed on the Swimmers tab and left in its row is written (and its round placed again)
+// by Lock, a change of tab, of club or of sex, and before the program ends, as the Results tab
+// settles its unsaved times; none is lost.
+TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
+{
+    bool exited = false;
+    window->setExitHandler([&exited] { exited = true; });
+    const struct
+    {
+        const char *name;
+        std::function<void()> action;
+    } cases[] = {
+        { "Lock", [&] { control<QPushButton>("Edit")->click(); } },
+        { "another tab", [&] { control<QTabWidget>("SSTab1")->setCurrentIndex(0); } },
+        { "another club", [&] { click("lsTeams", QStringLiteral("XYZ")); } },
+        { "boys", [&] { control<QRadioButton>("opSex(1)")->click(); } },
+        { "File > Exit",
+            [&] { window->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("UPDATE Results SET Result = 29, DQ = 0 WHERE ResultKey = (SELECT "
+                                 "ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+                                 "Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                 "Entry.SwimmerKey WHERE Entry.EventKey = ? AND Swimmer.Frname = "
+                                 "'Ann')"),
+            { timed });
+        meet()->scoring.doScoring(timed, true);
+        ASSERT_EQ(text(stored(timed, 1)),
+            text({ "Ann 1 20", "Bea 2 17", "Cat 3 16", "Dee 4 15", "Eve 0 0" }));
+        control<QTabWidget>("SSTab1")->setCurrentIndex(
+            control<QTabWidget>("SSTab1")->indexOf(control<QTableView>("evtGrid")->parentWidget()));
+        control<QRadioButton>("opSex(0)")->click();
+        click("lsTeams", QStringLiteral("ABC"));
+        click("lsTeamkids", QStringLiteral("Abel"));
+        control<QRadioButton>("opTimes(1)")->click();
+        auto *edit = control<QPushButton>("Edit");
+        if (edit->text() == QStringLiteral("Edit"))
+            edit->click();
+        auto *view = control<QTableView>("evtGrid");
+        int row = 0;
+        while (row < view->model()->rowCount()
+            && view->model()->index(row, 0).data().toString() != QString::number(timed))
+            ++row;
+        ASSERT_LT(row, view->model()->rowCount());
+        const QModelIndex cell = view->model()->index(row, ResultColumn);
+        view->setCurrentIndex(cell);
+        ASSERT_TRUE(view->model()->setData(cell, QStringLiteral("DQ"), Qt::EditRole));
+        EXPECT_EQ(text(stored(timed, 1)),
+            text({ "Ann 1 20", "Bea 2 17", "Cat 3 16", "Dee 4 15", "Eve 0 0" }))
+            << "written before the grid moved on";
+        exited = false;
+        c.action();
+        EXPECT_EQ(text(stored(timed, 1)),
+            text({ "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }));
+        if (QLatin1String(c.name) == QLatin1String("File > Exit")) {
+            EXPECT_TRUE(exited);
+        }
+        if (edit->text() == QStringLiteral("Lock"))
+            edit->click();
+    }
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "scoring/Scoring.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+class Database;
+class Prompter;
+
+// Keeps the places and points a meet stores (a cache of Scoring::placeRound over each round's
+// inputs) in step with those inputs. While it lives, every transaction on the meet that changes
+// an input of an event's placing places again, before it commits, each round of that event that
+// holds places or points (Scoring::placedRounds), and once it has committed says on the status
+// bar which events were placed again. The inputs: a swim's result, DQ, scratch and race type, a
+// swim added or removed, its heat and lane, the entry's seed time, exhibition flag and event,
+// the event's cuts, finals, stroke, scoring and score plan, and the club of a swimmer who has
+// entries. (The meet's type of places changes in the place-and-score window, which places the
+// meet again itself; the lane count and the final-heats setting are no input: a final is placed
+// by the heats it was seeded in.) A round that holds no place is left alone: the lists show
+// what its placing would store.
+class KeptPlaces
+{
+public:
+    // prompter: where the status bar is told; may be null.
+    KeptPlaces(Database &db, Prompter *prompter);
+    ~KeptPlaces();
+    KeptPlaces(const KeptPlaces &) = delete;
+    KeptPlaces &operator=(const KeptPlaces &) = delete;
+
+    // The status text for the events placed again: "Event 5 placed again" and the like.
+    static QString statusText(const QStringList &eventNumbers);
+
+private:
+    void placeAgain(const QSet<int> &eventKeys);
+    void tell(const QSet<int> &eventKeys);
+
+    Database &m_db;
+    Prompter *m_prompter;
+    Scoring m_scoring;
+    QHash<int, QString> m_placed; // the events placed again, by key: their numbers
+};

@@ -1,0 +1,280 @@
+// A change of the type of places in the place-and-score window ("Save and Close") is one
+// decision with the places it stores: killed anywhere in it, or stopped by a full disk, the
+// meet as the program holds it (and as it opens again) has the type its settings say and the
+// places and points of that type, compared with the reference placing; pressing again places
+// the meet at the type chosen.
+
+#include "PlacesReference.h"
+
+#include "foundation/SetupData.h"
+#include "mainwindow/MeetWorkspace.h"
+#include "platform/db/Database.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/printer/Printers.h"
+#include "platform/prompts/ScriptedForms.h"
+#include "platform/prompts/ScriptedPrompter.h"
+#include "print/clsPrinters.h"
+#include "scoring/Scoring.h"
+#include "scoring/dialogs/ScoreEvent.h"
+#include "support/FullDisk.h"
+#include "support/MeetFixture.h"
+#include "support/MeetGenerator.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace PR = PlacesReference;
+
+namespace {
+
+// A generated championship with its cuts (the slow cut at the middle seed, the fast cut at the
+// first quarter), placed whole at two levels by seed.
+void buildPlacedMeet(const QString &path, unsigned seed)
+{
+    auto db = MeetFixture::createMeet(path);
+    const MeetGenerator::Meet meet = MeetGenerator::build(*db, seed);
+    for (const int e : meet.eventKeys) {
+        const QVariant count = db->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM Entry WHERE EventKey = ? AND SeedTime < 10000"),
+            { e });
+        const QString nth
+            = QStringLiteral("(SELECT SeedTime FROM Entry WHERE EventKey = ?1 AND "
+                             "SeedTime < 10000 ORDER BY SeedTime LIMIT 1 OFFSET ?%1)");
+        db->exec(QStringLiteral("UPDATE Events SET FastCut = %1, SlowCut = %2 WHERE EventKey = ?1")
+                     .arg(nth.arg(2), nth.arg(3)),
+            { e, count.toInt() / 4, count.toInt() / 2 });
+    }
+    SetupData setup;
+    ASSERT_TRUE(setup.setDataPath(path));
+    ASSERT_TRUE(setup.setLanes(meet.lanes));
+    ASSERT_TRUE(setup.setFinalheats(meet.finalHeats));
+    ASSERT_TRUE(setup.setMaxIndScore(0));
+    ASSERT_TRUE(setup.setMaxRelayScore(0));
+    ASSERT_TRUE(setup.putScoring({ { QStringLiteral("Level"), QStringLiteral("TwoLevel") },
+        { QStringLiteral("Basis"), QStringLiteral("Seed") } }));
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5 }, 1);
+    scoring.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
+    scoring.rescoreEvents(meet.eventKeys);
+}
+
+// The type of places the meet's settings hold.
+PR::Type settingsType()
+{
+    const SetupData setup;
+    PR::Type type;
+    const QString level = setup.getScoreLevel();
+    type.level = level == QLatin1String("TwoLevel") ? PR::Level::Two
+        : level == QLatin1String("ThreeLevel")      ? PR::Level::Three
+                                                    : PR::Level::Single;
+    type.byResults = setup.getScoreBase() == QLatin1String("Results");
+    for (int g = 1; g <= 3; ++g)
+        type.names << setup.getScoreGroupName(g);
+    return type;
+}
+
+// Where the stored places of the timed finals, prelims and finals, and the entries' points,
+// differ from the reference placing at the type (the first few).
+QStringList disagreement(Database &db, const PR::Type &type)
+{
+    const PR::Facts facts = PR::Facts::read(db);
+    const PR::Expected expected = PR::compute(facts, type);
+    QStringList out;
+    auto places = db.prepareFresh(QStringLiteral(
+        "SELECT ResultKey, IFNULL(Place, 0) FROM Results WHERE raceType IN (1, 2, 3)"));
+    while (places->step() && out.size() < 5) {
+        const int rk = places->intValue(0);
+        if (places->intValue(1) != expected.place.value(rk))
+            out << QStringLiteral("swim %1 place %2, reference %3")
+                       .arg(rk)
+                       .arg(places->intValue(1))
+                       .arg(expected.place.value(rk));
+    }
+    auto points = db.prepareFresh(QStringLiteral("SELECT Entrykey, IFNULL(Points, 0) FROM Entry"));
+    while (points->step() && out.size() < 10) {
+        const int entry = points->intValue(0);
+        if (float(points->doubleValue(1)) != expected.points.value(entry))
+            out << QStringLiteral("entry %1 points %2, reference %3")
+                       .arg(entry)
+                       .arg(points->doubleValue(1))
+                       .arg(double(expected.points.value(entry)));
+    }
+    return out;
+}
+
+// Save and Close of the place-and-score window at the level (radio button name).
+void saveAndClose(Database &db, Prompter &prompter, const char *level)
+{
+    clsPrinters printer;
+    ScoreEvent window(db, printer, prompter, {});
+    auto *button = window.findChild<QRadioButton *>(QLatin1String(level));
+    ASSERT_NE(button, nullptr) << level;
+    button->click();
+    window.findChild<QPushButton *>(QStringLiteral("Closit"))->click();
+}
+
+// A prompter that ends the process, as a kill would, when the status bar is told `at`.
+class KillingPrompter : public ScriptedPrompter
+{
+public:
+    explicit KillingPrompter(QString at)
+        : m_at(std::move(at))
+    { }
+    void status(const QString &text, int panel = 1) override
+    {
+        if (text == m_at)
+            raise(SIGKILL);
+        ScriptedPrompter::status(text, panel);
+    }
+
+private:
+    QString m_at;
+};
+
+class PlaceTypeChange : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_openBefore = SetupData().getDataPath();
+        Printers::reset();
+    }
+    void TearDown() override
+    {
+        SetupData().setDataPath(m_openBefore);
+        AppPaths::setCurrentFolder({});
+    }
+    QString m_openBefore;
+};
+
+} // namespace
+
+TEST_F(PlaceTypeChange, AKilledSaveAndCloseLeavesTheMeetWhollyAtOneType)
+{
+    struct Case
+    {
+        const char *name;
+        QString killAt; // the status text at which the program dies
+    };
+    const Case cases[] = {
+        { "after the settings were written",
+            QStringLiteral("Placing the meet again at the new type of places") },
+        { "after the first round was placed",
+            QStringLiteral("Placing the meet again: 1 of %1 rounds") },
+        { "after half the rounds", QStringLiteral("Placing the meet again: %2 of %1 rounds") },
+        { "after the last round, before the commit",
+            QStringLiteral("Placing the meet again: %1 of %1 rounds") },
+        { "after the commit", QStringLiteral("The meet is placed at the new type of places") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+        buildPlacedMeet(path, 31);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        int rounds = 0;
+        {
+            auto db = Database::open(path);
+            ASSERT_EQ(disagreement(*db, settingsType()), QStringList());
+            Scoring scoring;
+            scoring.setDB(*db);
+            // The rounds Save and Close places again: every one that holds places or points.
+            auto events = db->prepareFresh(QStringLiteral("SELECT EventKey FROM Events"));
+            while (events->step()) {
+                const Scoring::PlacedRounds placed = scoring.placedRounds(events->intValue(0));
+                rounds += int(placed.firstSwims) + int(placed.finals);
+            }
+        }
+        ASSERT_GT(rounds, 2);
+        QString killAt = c.killAt;
+        if (killAt.contains(QLatin1String("%2")))
+            killAt = killAt.arg(rounds).arg(rounds / 2);
+        else if (killAt.contains(QLatin1String("%1")))
+            killAt = killAt.arg(rounds);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KillingPrompter prompter(killAt);
+            ScriptedForms forms;
+            MeetWorkspace workspace(prompter, forms);
+            workspace.open(path);
+            saveAndClose(*workspace.database(), prompter, "ThreeLevel");
+            _exit(1); // not killed: the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the program was not killed at " << killAt.toStdString();
+
+        // The meet opened again: the settings say three levels, the places are three levels'.
+        ScriptedPrompter prompter;
+        ScriptedForms forms;
+        MeetWorkspace workspace(prompter, forms);
+        workspace.open(path);
+        Database &db = *workspace.database();
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+        EXPECT_EQ(SetupData().getScoreLevel(), QStringLiteral("ThreeLevel"));
+        EXPECT_EQ(disagreement(db, settingsType()), QStringList());
+        // And back to two levels by the window: placed again.
+        saveAndClose(db, prompter, "TwoLevel");
+        EXPECT_EQ(SetupData().getScoreLevel(), QStringLiteral("TwoLevel"));
+        EXPECT_EQ(disagreement(db, settingsType()), QStringList());
+    }
+}
+
+TEST_F(PlaceTypeChange, SaveAndCloseOnAFullDiskChangesBothOrNeither)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "the meet database needs a disk of its own to fill (" << disk.kind() << ")";
+    const QString path = disk.filePath(QStringLiteral("meet.sqlite"));
+    AppPaths::setCurrentFolder(disk.path());
+    buildPlacedMeet(path, 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    auto workspace = std::make_unique<MeetWorkspace>(prompter, forms);
+    workspace->open(path);
+    int failures = 0;
+    // More room each time, until Save and Close goes through: the disk fills at each step of it
+    // in turn (the settings file, the record of the places' type, the placing, the commit).
+    for (qint64 pages = 0; pages < 4096; pages = pages < 4 ? pages + 1 : pages * 3 / 2) {
+        SCOPED_TRACE(QStringLiteral("%1 pages of room").arg(pages).toStdString());
+        prompter.messages.clear();
+        disk.fill(pages * 4096);
+        saveAndClose(*workspace->database(), prompter, "ThreeLevel");
+        disk.release();
+        const bool saved = prompter.messages.empty();
+        const PR::Type type = settingsType();
+        EXPECT_EQ(type.level, saved ? PR::Level::Three : PR::Level::Two)
+            << (saved ? "" : prompter.messages.back().text.toStdString());
+        EXPECT_EQ(disagreement(*workspace->database(), type), QStringList());
+        if (saved)
+            break;
+        ++failures;
+        // Also as the meet opens again; then pressing again places it at three levels.
+        workspace = std::make_unique<MeetWorkspace>(prompter, forms);
+        workspace->open(path);
+        EXPECT_EQ(disagreement(*workspace->database(), settingsType()), QStringList());
+        saveAndClose(*workspace->database(), prompter, "ThreeLevel");
+        EXPECT_EQ(settingsType().level, PR::Level::Three);
+        EXPECT_EQ(disagreement(*workspace->database(), settingsType()), QStringList());
+        saveAndClose(*workspace->database(), prompter, "TwoLevel");
+        ASSERT_EQ(settingsType().level, PR::Level::Two);
+    }
+    EXPECT_GT(failures, 0) << "the disk never filled";
+    EXPECT_EQ(settingsType().level, PR::Level::Three);
+}
