@@ -7,6 +7,7 @@
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
+#include "support/ui/DeskAtWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,8 @@ std::unique_ptr<Database> untimed(std::unique_ptr<Database> db)
 // A generated meet, placed and scored at the single level by the program's own placing.
 MeetGenerator::Meet placedMeet(Database &db, unsigned seed)
 {
-    const MeetGenerator::Meet meet = MeetGenerator::build(db, seed);
+    DeskAtWork desk(db);
+    const MeetGenerator::Meet meet = MeetGenerator::build(db, seed, desk);
     SetupData setup;
     setup.setLanes(meet.lanes);
     setup.setFinalheats(meet.finalHeats);
@@ -65,7 +67,8 @@ QString resultsFile(Database &db, const MeetGenerator::Meet &meet, const QString
     writer.setDB(db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
-    writer.setPrelimCourse(1);
+    writer.setPrelimCourse(meet.prelimCourse);
+    writer.setFinalCourse(meet.finalCourse);
     writer.setSplitDist(meet.exportSplitDistance, QStringLiteral("C"));
     const QString path = writer.createFile(QDir(folder).filePath(QStringLiteral("results")));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
@@ -229,24 +232,87 @@ std::pair<QString, QString> withoutInitial(const QString &name)
     return { name, {} };
 }
 
-// Whether two names as the rows give them fit as the readers take a file's name: the same, or
-// (withoutInitial) one of them without the other's middle initial.
+// Whether two names as the rows give them fit as the readers take a file's name (the case of
+// their letters aside): the same, or (withoutInitial) one of them without the other's middle
+// initial.
 bool namesFit(const QString &a, const QString &b, bool initialLeftOut)
 {
-    if (a == b)
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
         return true;
     if (!initialLeftOut)
         return false;
     const auto [baseA, initialA] = withoutInitial(a);
     const auto [baseB, initialB] = withoutInitial(b);
-    return baseA == baseB && (initialA.isEmpty() || initialB.isEmpty());
+    return baseA.compare(baseB, Qt::CaseInsensitive) == 0
+        && (initialA.isEmpty() || initialB.isEmpty());
 }
+
+// Swimmers a file cannot tell apart (as the rows name them), compared as groups: a group's
+// entries, swims, times, splits and legs as a whole, under the group's name, and none of its
+// members' own swimmer rows. A meet the file is read into may hold each group as fewer swimmers
+// (merges: at most one fewer for each member past the first).
+class Groups
+{
+public:
+    void join(const QString &a, const QString &b)
+    {
+        for (const QString &k : { a, b })
+            if (!m_parent.contains(k))
+                m_parent.insert(k, k);
+        const QString ra = root(a);
+        const QString rb = root(b);
+        if (ra != rb)
+            m_parent[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    Groups &operator+=(const Groups &other)
+    {
+        for (auto it = other.m_parent.constBegin(); it != other.m_parent.constEnd(); ++it)
+            join(it.key(), other.root(it.key()));
+        return *this;
+    }
+    friend Groups operator+(Groups a, const Groups &b) { return a += b; }
+    bool isEmpty() const { return m_parent.isEmpty(); }
+    int merges() const
+    {
+        int n = 0;
+        for (auto it = m_parent.constBegin(); it != m_parent.constEnd(); ++it)
+            n += root(it.key()) != it.key() ? 1 : 0;
+        return n;
+    }
+    // The rows with each member named by its group, her own swimmer row left out.
+    QStringList applied(const QStringList &rows) const
+    {
+        if (m_parent.isEmpty())
+            return rows;
+        QStringList out;
+        for (const QString &row : rows) {
+            QStringList fields = row.split(u'|');
+            if (fields.first() == u"S" && fields.size() > 1 && m_parent.contains(fields.at(1)))
+                continue;
+            for (QString &f : fields)
+                if (m_parent.contains(f))
+                    f = "alike: " + root(f);
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+
+private:
+    QString root(QString k) const
+    {
+        for (auto it = m_parent.constFind(k); it != m_parent.constEnd() && it.value() != k;
+             it = m_parent.constFind(k))
+            k = it.value();
+        return k;
+    }
+    QHash<QString, QString> m_parent;
+};
 
 // The swimmers a view names alike, by the names the same swimmers have in a second view of the
 // meet: of one name (key "club name b<birth date>"), or of names that fit where a middle initial
 // may be left out, with the same birth date, or where one of them has none (a blank birth date
 // fits any).
-QSet<QString> namedAlike(
+Groups namedAlike(
     const QHash<int, QString> &keys, const QHash<int, QString> &otherView, bool initialLeftOut)
 {
     QList<std::tuple<int, QString, QString>> named; // swimmer, name, birth date
@@ -255,12 +321,12 @@ QSet<QString> namedAlike(
         if (born >= 0)
             named.append({ it.key(), it.value().left(born), it.value().mid(born + 2) });
     }
-    QSet<QString> out;
+    Groups out;
     for (const auto &[swimmer, name, birth] : named)
         for (const auto &[other, otherName, otherBirth] : named)
             if (other != swimmer && namesFit(name, otherName, initialLeftOut)
                 && (birth == otherBirth || birth.isEmpty() || otherBirth.isEmpty()))
-                out.insert(otherView.value(swimmer));
+                out.join(otherView.value(swimmer), otherView.value(other));
     return out;
 }
 
@@ -269,7 +335,7 @@ QSet<QString> namedAlike(
 // the view names them: the same name columns or one of them without the middle initial, the
 // same sex, birth dates the same or one of them blank, and not two IDs that differ (a blank one
 // fits any; without D3 records a swimmer read from a D0 holds none).
-QSet<QString> legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Options &options)
+Groups legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Options &options)
 {
     const QHash<int, QString> keys = MeetDump::swimmerKeys(db, carried, true, options);
     const QHash<int, QString> names
@@ -297,15 +363,91 @@ QSet<QString> legsAlike(Database &db, MeetDump::Carried carried, const MeetDump:
         held.append({ key, named.left(born), named.mid(born + 2), q->textValue(1),
             options.d3Carried || relayOnly ? q->textValue(2).trimmed() : QString(), relayOnly });
     }
-    QSet<QString> out;
+    Groups out;
     for (const Held &leg : std::as_const(held))
         for (const Held &other : std::as_const(held))
             if (leg.relayOnly && other.key != leg.key && other.sex == leg.sex
                 && namesFit(leg.name, other.name, true)
                 && (leg.birth == other.birth || leg.birth.isEmpty() || other.birth.isEmpty())
                 && (leg.id.isEmpty() || other.id.isEmpty() || leg.id == other.id))
-                out << keys.value(leg.key) << keys.value(other.key);
+                out.join(keys.value(leg.key), keys.value(other.key));
     return out;
+}
+
+// The rows of each table that a view's rows stand for: clubs, swimmers, relay teams (one per
+// club and letter), entries, swims, splits and legs; a club's entry file makes each entry's
+// first swim.
+struct Counts
+{
+    int clubs = 0, swimmers = 0, teams = 0, entries = 0, swims = 0, seeded = 0, splits = 0,
+        legs = 0;
+    QString text() const
+    {
+        return QStringLiteral("clubs %1, swimmers %2, relay teams %3, entries %4, swims %5 (%6 "
+                              "seeded), splits %7, legs %8")
+            .arg(clubs)
+            .arg(swimmers)
+            .arg(teams)
+            .arg(entries)
+            .arg(swims)
+            .arg(seeded)
+            .arg(splits)
+            .arg(legs);
+    }
+};
+
+Counts countsOfRows(const QStringList &rows, MeetDump::Carried carried)
+{
+    Counts out;
+    QSet<QString> teams;
+    for (const QString &row : rows) {
+        const QString kind = row.section(u'|', 0, 0);
+        if (kind == u"C")
+            ++out.clubs;
+        else if (kind == u"S")
+            ++out.swimmers;
+        else if (kind == u"E") {
+            ++out.entries;
+            if (row.section(u'|', 1, 1).contains(QLatin1String(" relay ")))
+                teams.insert(row.section(u'|', 1, 1));
+        } else if (kind == u"R")
+            ++out.swims;
+        else if (kind == u"P")
+            ++out.splits;
+        else if (kind == u"L")
+            ++out.legs;
+    }
+    out.teams = int(teams.size());
+    if (carried == MeetDump::Carried::ClubEntryFile)
+        out.swims = out.entries;
+    out.seeded = out.swims;
+    return out;
+}
+
+Counts countsOfMeet(Database &db)
+{
+    auto count = [&db](const char *sql) { return db.scalar(QString::fromLatin1(sql)).toInt(); };
+    Counts out;
+    out.clubs = count("SELECT COUNT(*) FROM Teams");
+    out.swimmers = count("SELECT COUNT(*) FROM Swimmer WHERE IFNULL(RelayTeam, 0) = 0");
+    out.teams = count("SELECT COUNT(*) FROM (SELECT DISTINCT TeamKey, UPPER(TRIM(Lname)) FROM "
+                      "Swimmer WHERE IFNULL(RelayTeam, 0) <> 0)");
+    out.entries = count("SELECT COUNT(*) FROM Entry");
+    out.swims = count("SELECT COUNT(*) FROM Results");
+    out.seeded = count("SELECT COUNT(*) FROM Seeding");
+    out.splits = count("SELECT COUNT(*) FROM Splits");
+    out.legs = count("SELECT COUNT(*) FROM RelayNames");
+    return out;
+}
+
+// Whether a meet read from a file holds the rows it stands for: as many of each, but for
+// swimmers of a group the file cannot tell apart, whom it may hold as fewer.
+bool countsFit(const Counts &expected, const Counts &found, int merges)
+{
+    Counts e = expected;
+    if (found.swimmers < e.swimmers && found.swimmers >= e.swimmers - merges)
+        e.swimmers = found.swimmers;
+    return e.text() == found.text();
 }
 
 QStringList withoutKind(const QStringList &rows, const char *kind)
@@ -420,7 +562,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         };
         // And in a fresh meet, legs with a preferred name: an F0 names a leg by it, her D0 by
         // her legal name, and without D3 the file does not tie the two.
-        QSet<QString> preferredLegs;
+        Groups preferredLegs;
         {
             const QHash<int, QString> asD0
                 = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true, withoutD3);
@@ -431,17 +573,17 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 "RelayNames.swimmerKey = Swimmer.SwimmerKey WHERE IFNULL(Swimmer.LegalName, '') "
                 "NOT IN ('', Swimmer.Frname)");
             while (q->step())
-                preferredLegs << asD0.value(q->intValue(0)) << asLeg.value(q->intValue(0));
+                preferredLegs.join(asD0.value(q->intValue(0)), asLeg.value(q->intValue(0)));
         }
-        const QSet<QString> enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true)
-            + preferredLegs + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
-        const QSet<QString> swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
+        const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs
+            + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
+        const Groups swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
             + legsAlike(*source, Carried::ResultsFile, withoutD3);
         // Relay-only legs a fresh meet takes for another swimmer of their club, also with D3
         // records: no D3 follows an F0.
-        const QSet<QString> enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, {});
-        const QSet<QString> swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
-        const QSet<QString> storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
+        const Groups enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, {});
+        const Groups swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
+        const Groups storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
             + alikeWithoutD3(Carried::ResultsFile, false);
         // A D3 after her first D0 only: her later D0s name her as a file without D3 does.
         auto alikeAfterFirstD0 = [&](Carried carried) {
@@ -450,8 +592,8 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                        MeetDump::swimmerKeys(*source, carried, true), true)
                 + legsAlike(*source, carried, {});
         };
-        const QSet<QString> enteredOnceAlike = alikeAfterFirstD0(Carried::ClubEntryFile);
-        const QSet<QString> swumOnceAlike = alikeAfterFirstD0(Carried::ResultsFile);
+        const Groups enteredOnceAlike = alikeAfterFirstD0(Carried::ClubEntryFile);
+        const Groups swumOnceAlike = alikeAfterFirstD0(Carried::ResultsFile);
 
         auto check
             = [&](const QString &road, const QStringList &expected, const QStringList &found) {
@@ -459,7 +601,9 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                   EXPECT_TRUE(difference.isEmpty()) << report(seed, road, difference);
               };
 
-        // Each file as the record layout reads it.
+        // Each file as the record layout reads it. A club's entry file gives the meet (B1) as
+        // the results file does.
+        const QStringList meetRow = swum.filter(QRegularExpression("^B\\|"));
         {
             RecordLayout::Reading reading;
             reading.kind = RecordLayout::Kind::ClubEntryFile;
@@ -467,10 +611,13 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             QStringList events;
             for (const QString &path : clubFiles) {
                 const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(path), reading);
-                rows << decoded.rows;
+                rows << withoutKind(decoded.rows, "B|");
                 events << decoded.events;
+                check("the meet as " + QFileInfo(path).fileName() + " gives it", meetRow,
+                    decoded.rows.filter(QRegularExpression("^B\\|")));
             }
-            check("club entry files as their records read", withoutKind(entered, "V|"), rows);
+            check("club entry files as their records read",
+                withoutKind(withoutKind(entered, "V|"), "B|"), rows);
             const QStringList meetEvents = entered.filter(QRegularExpression("^V\\|"));
             for (const QString &event : std::as_const(events))
                 EXPECT_FALSE(
@@ -493,9 +640,12 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                     seed, "results file as its records read", "an event the meet lacks: " + event);
         }
 
-        // Into fresh meets: events of other keys, found by their numbers. Whatever the meet
-        // read holds must match (not only what a file would carry of it).
-        auto blank = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("blank.sqlite"))));
+        // Into fresh meets of the meet's course: events of other keys, found by their numbers.
+        // Whatever the meet read holds must match (not only what a file would carry of it), and
+        // its tables hold as many rows as the file's rows stand for. An entry file does not give
+        // a meet the name, dates or course of its B1.
+        auto blank = untimed(MeetFixture::createMeet(
+            dir.filePath(QStringLiteral("blank.sqlite")), meet.course, QDate(2026, 6, 12)));
         MeetDump::copyEvents(*source, *blank);
         int freshMeets = 0;
         auto fresh = [&]() {
@@ -503,22 +653,30 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             blank->backupTo(path);
             return untimed(Database::open(path));
         };
-        auto intoFresh
-            = [&](const QString &road, Carried carried, const QStringList &files, int readings,
-                  const QStringList &expected, const MeetDump::Options &options = {},
-                  const QSet<QString> &leftOut = {}) {
-                  auto db = fresh();
-                  for (int reading = 1; reading <= readings; ++reading) {
-                      for (const QString &path : files)
-                          EXPECT_EQ(carried == Carried::ClubEntryFile ? importEntries(*db, { path })
-                                                                      : importResults(*db, path),
-                              QString())
-                              << report(seed, road, QFileInfo(path).fileName());
-                      const QString readAs = reading == 1 ? road : road + ", read again";
-                      check(readAs, MeetDump::without(expected, leftOut),
-                          MeetDump::without(MeetDump::rows(*db, carried, false, options), leftOut));
-                  }
-              };
+        auto intoFresh = [&](const QString &road, Carried carried, const QStringList &files,
+                             int readings, const QStringList &carriedRows,
+                             const MeetDump::Options &options = {}, const Groups &alike = {}) {
+            auto db = fresh();
+            const bool entries = carried == Carried::ClubEntryFile;
+            const QStringList expected = entries ? withoutKind(carriedRows, "B|") : carriedRows;
+            for (int reading = 1; reading <= readings; ++reading) {
+                for (const QString &path : files)
+                    EXPECT_EQ(entries ? importEntries(*db, { path }) : importResults(*db, path),
+                        QString())
+                        << report(seed, road, QFileInfo(path).fileName());
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                QStringList found = MeetDump::rows(*db, carried, false, options);
+                if (entries)
+                    found = withoutKind(found, "B|");
+                check(readAs, alike.applied(expected), alike.applied(found));
+                const Counts foundCounts = countsOfMeet(*db);
+                const Counts expectedCounts = countsOfRows(expected, carried);
+                EXPECT_TRUE(countsFit(expectedCounts, foundCounts, alike.merges()))
+                    << report(seed, readAs,
+                           "the file's rows stand for " + expectedCounts.text()
+                               + "\n   the meet holds " + foundCounts.text());
+            }
+        };
         intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2,
             entered, {}, enteredLegsAlike);
         intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, swum, {},
@@ -540,10 +698,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             { resultsWithoutD3 }, 1, swumWithoutD3, withoutD3, swumAlike);
 
         // Into the meet that wrote them, as it stands after the desk's changes (or as written,
-        // for files without D3 records).
+        // for files without D3 records): no row added, whatever road.
         const QString asWrittenPath = dir.filePath(QStringLiteral("as-written.sqlite"));
         source->backupTo(asWrittenPath);
-        const QStringList renamed = MeetGenerator::mendNames(*source, meet);
+        DeskAtWork frontDesk(*source);
+        const QStringList renamed = MeetGenerator::mendNames(*source, meet, frontDesk);
         const MeetDump::Options mended { .renamedIds = renamed };
         const QStringList atTheDesk = MeetDump::rows(*source, Carried::Everything, true, mended);
         const QString countsAtTheDesk = MeetDump::tableCounts(*source);
@@ -552,7 +711,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const QStringList retimed = MeetDump::rows(*source, Carried::Everything, true, mended);
         int copies = 0;
         auto intoTheMeet = [&](const QString &road, Carried carried, const QStringList &files,
-                               bool desk, const QSet<QString> &leftOut = {}) {
+                               bool desk, const Groups &alike = {}) {
             const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
             if (desk)
                 source->backupTo(path);
@@ -568,13 +727,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             const QStringList &expected = !desk     ? asWritten
                 : carried == Carried::ClubEntryFile ? retimed
                                                     : atTheDesk;
-            check(road, MeetDump::without(expected, leftOut),
-                MeetDump::without(
-                    MeetDump::rows(*db, Carried::Everything, true, options), leftOut));
-            if (leftOut.isEmpty()) {
-                EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
-                    << "seed " << seed << ", " << road.toStdString();
-            }
+            check(road, alike.applied(expected),
+                alike.applied(MeetDump::rows(*db, Carried::Everything, true, options)));
+            EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
+                << "seed " << seed << ", " << road.toStdString();
         };
         intoTheMeet("club entry files into the meet that wrote them", Carried::ClubEntryFile,
             clubFiles, true);

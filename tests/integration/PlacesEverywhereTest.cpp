@@ -22,6 +22,7 @@
 #include "scoring/dialogs/ScoreWholemeet.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
+#include "support/ui/DeskAtWork.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -406,7 +407,9 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
 
             const QString meetPath = dir.filePath(QStringLiteral("meet.sqlite"));
             auto db = MeetFixture::createMeet(meetPath);
-            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed);
+            db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            DeskAtWork desk(*db);
+            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk);
             nameSwimmersApart(*db);
             setCuts(*db, generated.eventKeys);
             // The meet's settings live beside it, where the program reads them once the meet
@@ -880,7 +883,10 @@ void ReferenceRun::build()
     m_db = MeetFixture::createMeet(meetPath);
     // Nothing here needs to outlive a power cut.
     m_db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    m_generated = MeetGenerator::build(*m_db, m_seed);
+    {
+        DeskAtWork desk(*m_db);
+        m_generated = MeetGenerator::build(*m_db, m_seed, desk);
+    }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
