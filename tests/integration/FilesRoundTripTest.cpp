@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -461,19 +462,23 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 
 } // namespace
 
-// Over generated meets: each club's entry file and the results file this program writes, read
-// back into the meet that wrote them and into a fresh meet (events of other keys, found by their
-// numbers), give the same swimmers, entries, points, swims, places, courses, splits, legs and
-// events as the meet holds: nothing added, lost or moved, also when a file is read a second
-// time. Each file is also read column by column from the record layout, apart from the
-// program's readers, and what it says is compared with the meet: every swimmer, swim, time,
-// place, point, split (by leg and distance) and leg (by order). The results file is also read
-// with its relay splits laid out as other vendors write them, and every file in the record
-// order of programs that list swims event by event, with a D3 after every D0, after her first
-// D0 only, and with none.
-// Between writing and reading back into the meet that wrote them, the desk mends some names
-// (IDs kept), enters a split in a slot the file leaves blank, and changes a split the file
-// holds: each stays one swimmer, the entered split stays, the file's split comes back.
+// Over meets generated the way a director makes them at the entry desk (MeetGenerator through
+// DeskAtWork), in yards, long and short course: each club's entry file and the results file
+// this program writes, read back into the meet that wrote them and into a fresh meet of its
+// course (events of other keys, found by their numbers), give the same clubs, meet, swimmers
+// (names in the case they are written), entries, points, swims, places, courses, splits, legs
+// and events as the meet holds: nothing added, lost or moved, also when a file is read a second
+// time, and the meet's tables hold as many rows as the file's rows stand for on every road.
+// Each file is also read column by column from the record layout, apart from the program's
+// readers and through a code page table of the check's own (RecordLayout), and what it says is
+// compared with the meet: the meet (B1), every club (C1, C2), swimmer, swim, time, place,
+// point, split (by leg and distance, each G0 stating the distance its splits are apart) and leg
+// (by order). The results file is also read with its relay splits laid out as other vendors
+// write them, and every file in the record order of programs that list swims event by event,
+// with a D3 after every D0, after her first D0 only, and with none.
+// Between writing and reading back into the meet that wrote them, the desk renames some
+// swimmers (IDs kept), enters a split in a slot the file leaves blank, and changes a split the
+// file holds: each stays one swimmer, the entered split stays, the file's split comes back.
 //
 // What the records cannot carry is named where the check leaves it out:
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
@@ -481,23 +486,29 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   club's teams of that letter swims it;
 // - an unswum swim's course: the meet holds its seed's, a results file gives the export's course
 //   letter (D0 106 and 124, E0 63 and 81), so a swim without a time is compared without it;
-// - the meet keeps no split distance: a swim's own G0 states the export's distance (G0 59-62),
-//   so its splits are compared by slot, and a relay's legs by distance only where the swim's
-//   splits show how far apart they are (more of them than the distance holds at the export's);
-// - a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31): swimmers of
-//   a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0 56-63, F0 66-73,
-//   a blank one fitting any) are left out of the roads of such files, in a fresh meet also where
-//   one name lacks the other's middle initial (the readers take a name written without it for
-//   one with it), and so are, in a fresh meet, legs with a preferred name (the F0 gives it, her
-//   D0 her legal name); a name the desk mended is not read back from such a file (those roads
-//   read into the meet as written); a D3 after her first D0 only leaves her later D0s without
-//   one, so the swimmers alike are left out of the roads of such files too (in a fresh meet
-//   also where one name lacks the other's initial);
-// - no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer of
-//   her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
+// - a club's contact: a file's A0 (74-93) gives one for every club it holds;
+// - the meet (B1) is read by the results import only, so a fresh meet keeps its own after an
+//   entry file;
+// - the meet keeps no split distance: splits finer than the export's that stop within the
+//   export's count show nothing of it, so such a swim's G0 may state the export's distance
+//   (G0 59-62); a relay's legs are compared by distance only where the swim's splits show how
+//   far apart they are;
+// - E1: a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31):
+//   swimmers of a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0
+//   56-63, F0 66-73, a blank one fitting any) are compared as a group on the roads of such files
+//   (their entries, swims, times, splits and legs as a whole, and a fresh meet may hold them as
+//   fewer swimmers), in a fresh meet also where one name lacks the other's middle initial (the
+//   readers take a name written without it for one with it), and so are, in a fresh meet, a
+//   leg with a preferred name and her D0 (the F0 gives the preferred name, the D0 her legal
+//   one); a name the desk mended is not read back from such a file (those roads read into the
+//   meet as written); a D3 after her first D0 only leaves her later D0s without one, so such
+//   swimmers are compared as groups on the roads of such files too;
+// - E2: no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer
+//   of her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
 //   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or
-//   one of them blank) is taken for that swimmer: both are left out of the fresh meets;
-// - two swimmers of one club alike in every record and without an ID the generator never draws.
+//   one of them blank) and that swimmer are compared as a group;
+// - two swimmers of one club alike in every record and without an ID the generator never draws,
+//   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
     // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds.
@@ -515,12 +526,16 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         }
     }
     using MeetDump::Carried;
+    const QString openBefore = SetupData().getDataPath();
+    const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
     for (const unsigned seed : seeds) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         AppPaths::setCurrentFolder(dir.path());
         auto source
             = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite"))));
+        // The desk keeps its choices in the settings beside the meet.
+        ASSERT_TRUE(SetupData().setDataPath(dir.filePath(QStringLiteral("source.sqlite"))));
         const MeetGenerator::Meet meet = placedMeet(*source, seed);
         const QStringList clubFiles = clubEntryFiles(*source, meet, dir.path());
         const QString results = resultsFile(*source, meet, dir.path());

@@ -408,6 +408,8 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             const QString meetPath = dir.filePath(QStringLiteral("meet.sqlite"));
             auto db = MeetFixture::createMeet(meetPath);
             db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            // The desk keeps its choices in the settings beside the meet.
+            ASSERT_TRUE(SetupData().setDataPath(meetPath));
             DeskAtWork desk(*db);
             const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk);
             nameSwimmersApart(*db);
@@ -589,7 +591,8 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 writer.setDB(*db);
                 writer.setSwimOrg(1);
                 writer.setAllowNTs(true);
-                writer.setPrelimCourse(1);
+                writer.setPrelimCourse(generated.prelimCourse);
+                writer.setFinalCourse(generated.finalCourse);
                 writer.setSplitDist(generated.exportSplitDistance, QStringLiteral("C"));
                 const QString path
                     = writer.createFile(QDir(dir.path()).filePath(QStringLiteral("results")));
@@ -884,6 +887,8 @@ void ReferenceRun::build()
     // Nothing here needs to outlive a power cut.
     m_db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
     {
+        // The desk keeps its choices in the settings beside the meet.
+        ASSERT_TRUE(SetupData().setDataPath(meetPath));
         DeskAtWork desk(*m_db);
         m_generated = MeetGenerator::build(*m_db, m_seed, desk);
     }
@@ -1918,7 +1923,8 @@ void ReferenceRun::checkResultsFile()
     writer.setDB(*m_db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
-    writer.setPrelimCourse(1);
+    writer.setPrelimCourse(m_generated.prelimCourse);
+    writer.setFinalCourse(m_generated.finalCourse);
     writer.setSplitDist(m_generated.exportSplitDistance, QStringLiteral("C"));
     const QString path = writer.createFile(QDir(m_dir.path()).filePath(QStringLiteral("results")));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
