@@ -331,7 +331,8 @@ Groups namedAlike(
     return out;
 }
 
-// The relay-only swimmers of a file's view (named by F0 records alone, which no D3 follows) whose
+// The relay-only swimmers of a file's view (named by F0 records alone, which no D3 follows: those
+// who enter nothing) whose
 // F0 fits another swimmer of her club as the readers take a file's names, and that swimmer, as
 // the view names them: the same name columns or one of them without the middle initial, the
 // same sex, birth dates the same or one of them blank, and not two IDs that differ (a blank one
@@ -352,8 +353,11 @@ Groups legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Option
         bool relayOnly;
     };
     QList<Held> held;
-    auto q = db.prepareFresh("SELECT SwimmerKey, Sex, UPPER(IFNULL(ID, '')), IFNULL(RelayOnly, 0) "
-                             "FROM Swimmer WHERE IFNULL(RelayTeam, 0) = 0");
+    // Relay-only: flagged so, or entered in nothing.
+    auto q = db.prepareFresh(
+        "SELECT SwimmerKey, Sex, UPPER(IFNULL(ID, '')), IFNULL(RelayOnly, 0) <> 0 OR NOT EXISTS "
+        "(SELECT 1 FROM Entry WHERE Entry.SwimmerKey = Swimmer.SwimmerKey) FROM Swimmer WHERE "
+        "IFNULL(RelayTeam, 0) = 0");
     while (q->step()) {
         const int key = q->intValue(0);
         const QString named = names.value(key);
