@@ -383,6 +383,7 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // swim-offs). As entries the entry is replaced, and a swimmer with two results of the event
     // in one file is seeded with the better time.
     QList<int> held = heldEntries(row.swimmerKey, row.eventKey);
+    m_lastResultHeld = !held.isEmpty();
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
     deleteHeldEntries(held);
     float seedTime = row.seedTime;

@@ -80,6 +80,9 @@ public:
     // Whether the event of the last addSwimmerResult or addRelayResult has finals (after the
     // change the result may have made).
     bool lastEventHasFinals() const { return m_lastEventFinals; }
+    // Whether the swimmer of the last addSwimmerResult or addRelayResult held an entry in the
+    // event already (its result went into it, or as entries replaced it).
+    bool lastResultHeld() const { return m_lastResultHeld; }
     // Makes the event one with prelims and finals, before a result of it is stored (a results
     // file whose later results of the event carry finals).
     void setEventFinals(int eventKey);
@@ -168,6 +171,7 @@ private:
     bool m_open = false;
     int m_lastEntryKey = 0;
     bool m_lastEventFinals = false;
+    bool m_lastResultHeld = false;
     // firstRaceType's answers, kept while Events is unchanged within one transaction of one
     // connection: the interchange reader's entries live as long as the main window, from meet
     // to meet.

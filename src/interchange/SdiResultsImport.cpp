@@ -170,7 +170,9 @@ SdiImportResult SDIFile::importResults(
 
     m_read = std::make_unique<ReadState>();
     ReadState &rs = *m_read;
+    rs.resultsImport = true;
     rs.asEntries = asEntries;
+    rs.result.results = !asEntries;
     // As entries the meet's events keep their kind.
     if (!asEntries)
         rs.finalsEvents = eventsWithFinals(lines);
@@ -307,7 +309,7 @@ void SDIFile::readD0Result()
     // file wrote.
     rs.slotsCovered.remove(rs.firstResultKey);
     rs.slotsCovered.remove(rs.finalsResultKey);
-    ++rs.result.entriesMade;
+    ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
 }
 
 void SDIFile::readE0Result()
@@ -325,17 +327,19 @@ void SDIFile::readE0Result()
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
     rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, relaySex(rec),
         std::max(rs.relayEventKey, 0));
-    noteLegsHeld();
     // Legs and splits that follow a relay without an event belong to no swim.
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;
     if (rs.relayEventKey > 0 && rs.relayTeamKey > 0) {
         if (rs.finalsEvents.contains(eventColumns(rec)))
             entries().setEventFinals(rs.relayEventKey);
-        ++rs.result.entriesMade;
-        rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey,
-            Sdi::readCourse(rec.stored(63, 1)), rec.stored(1, SdiRecord::Width), rs.finalsResultKey,
-            rs.asEntries);
+        // The course of the first swim (column 63), else of the final or timed-final swim
+        // (column 81), as a D0 gives it in columns 106 and 124.
+        const int courseKey
+            = Sdi::readCourse(rec.text(63, 1).isEmpty() ? rec.stored(81, 1) : rec.stored(63, 1));
+        rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey, courseKey,
+            rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
+        ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
         rs.eventHasFinals = entries().lastEventHasFinals();
         rs.slotsCovered.remove(rs.firstResultKey);
         rs.slotsCovered.remove(rs.finalsResultKey);
