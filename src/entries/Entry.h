@@ -73,8 +73,10 @@ public:
     //
     // Returns the first swim's key. Inside a caller's transaction the caller's rollback takes
     // back a failed call; without one the call is a transaction of its own.
+    // The finals swim is in finalsCourseKey's course where it is given (D0 124), else in the
+    // first swim's.
     int addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,
-        int &finalsKey, bool asEntries);
+        int &finalsKey, bool asEntries, int finalsCourseKey = 0);
     int addRelayResult(int relayTeamKey, int eventKey, int courseKey, const QString &record,
         int &finalsKey, bool asEntries);
     // Whether the event of the last addSwimmerResult or addRelayResult has finals (after the
@@ -106,6 +108,7 @@ private:
         int swimmerKey = 0;
         int eventKey = 0;
         int courseKey = 0;
+        int finalsCourseKey = 0; // 0: the first swim's
         float seedTime = 0;
         float points = 0;
         bool hasPrelim = false; // a prelim time is given

@@ -302,8 +302,11 @@ void SDIFile::readD0Result()
         = Sdi::readCourse(rec.text(106, 1).isEmpty() ? rec.stored(124, 1) : rec.stored(106, 1));
     if (rs.finalsEvents.contains(eventColumns(rec)))
         entries().setEventFinals(rs.eventKey);
+    // A final swum in another course than the prelim has its own letter (124).
+    const int finalsCourseKey
+        = rec.text(124, 1).isEmpty() ? courseKey : Sdi::readCourse(rec.stored(124, 1));
     rs.firstResultKey = entries().addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
-        rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
+        rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries, finalsCourseKey);
     rs.eventHasFinals = entries().lastEventHasFinals();
     // The swims this record gives start their slots afresh, also one an earlier record of the
     // file wrote.
@@ -364,7 +367,7 @@ void SDIFile::readF0Result()
     // a relay's fifth and later legs.
     auto legOrder = [&rec](int column, int &nextAlternate) {
         return rec.stored(column, 1) == QLatin1String("A") ? nextAlternate++
-                                                            : rec.number(column, 1);
+                                                           : rec.number(column, 1);
     };
     const int prelimLeg = legOrder(77, rs.prelimAlternate);
     const int finalLeg = legOrder(79, rs.finalAlternate);

@@ -267,12 +267,17 @@ public:
     }
     Groups &operator+=(const Groups &other)
     {
+        m_parts += other.m_parts;
         for (auto it = other.m_parent.constBegin(); it != other.m_parent.constEnd(); ++it)
             join(it.key(), other.root(it.key()));
         return *this;
     }
     friend Groups operator+(Groups a, const Groups &b) { return a += b; }
     bool isEmpty() const { return m_parent.isEmpty(); }
+    // One swimmer whom a file names two ways (a leg by her preferred name, her D0 by her legal
+    // one): a meet may hold her as two.
+    void mayPart() { ++m_parts; }
+    int parts() const { return m_parts; }
     int merges() const
     {
         int n = 0;
@@ -307,6 +312,7 @@ private:
         return k;
     }
     QHash<QString, QString> m_parent;
+    int m_parts = 0;
 };
 
 // The swimmers a view names alike, by the names the same swimmers have in a second view of the
@@ -386,6 +392,17 @@ struct Counts
 {
     int clubs = 0, swimmers = 0, teams = 0, entries = 0, swims = 0, seeded = 0, splits = 0,
         legs = 0;
+    // Less the entries, swims, splits and legs of other rows.
+    Counts operator-(const Counts &other) const
+    {
+        Counts out = *this;
+        out.entries -= other.entries;
+        out.swims -= other.swims;
+        out.seeded -= other.seeded;
+        out.splits -= other.splits;
+        out.legs -= other.legs;
+        return out;
+    }
     QString text() const
     {
         return QStringLiteral("clubs %1, swimmers %2, relay teams %3, entries %4, swims %5 (%6 "
@@ -446,13 +463,41 @@ Counts countsOfMeet(Database &db)
 }
 
 // Whether a meet read from a file holds the rows it stands for: as many of each, but for
-// swimmers of a group the file cannot tell apart, whom it may hold as fewer.
-bool countsFit(const Counts &expected, const Counts &found, int merges)
+// swimmers of groups the file cannot tell apart, whom it may hold as fewer, or as more.
+bool countsFit(const Counts &expected, const Counts &found, const Groups &alike)
 {
     Counts e = expected;
-    if (found.swimmers < e.swimmers && found.swimmers >= e.swimmers - merges)
+    if (found.swimmers >= e.swimmers - alike.merges()
+        && found.swimmers <= e.swimmers + alike.parts())
         e.swimmers = found.swimmers;
     return e.text() == found.text();
+}
+
+// E3: relays that two teams of one club and letter swim (a girls' and a boys' "A" in one mixed
+// relay), as "team|ev N": a file's E0 gives the letter (12) and the event's sex (21), not the
+// team's, so a fresh meet takes the second E0 for the first one's team.
+QSet<QString> relaysOfOneLetter(const QStringList &rows)
+{
+    QSet<QString> seen;
+    QSet<QString> out;
+    for (const QString &row : rows) {
+        if (!row.startsWith(QLatin1String("E|")) || !row.contains(QLatin1String(" relay ")))
+            continue;
+        const QString relay = row.section(u'|', 1, 2);
+        if (seen.contains(relay))
+            out.insert(relay);
+        seen.insert(relay);
+    }
+    return out;
+}
+
+// The rows of other swims than those relays, and the rows of those relays' swims.
+std::pair<QStringList, QStringList> leftOut(const QStringList &rows, const QSet<QString> &relays)
+{
+    std::pair<QStringList, QStringList> out;
+    for (const QString &row : rows)
+        (relays.contains(row.section(u'|', 1, 2)) ? out.second : out.first) << row;
+    return out;
 }
 
 QStringList withoutKind(const QStringList &rows, const char *kind)
@@ -559,10 +604,6 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const MeetDump::Options withoutD3 { .d3Carried = false };
         const QStringList entered = MeetDump::rows(*source, Carried::ClubEntryFile);
         const QStringList swum = MeetDump::rows(*source, Carried::ResultsFile);
-        const QStringList enteredWithoutD3
-            = MeetDump::rows(*source, Carried::ClubEntryFile, true, withoutD3);
-        const QStringList swumWithoutD3
-            = MeetDump::rows(*source, Carried::ResultsFile, true, withoutD3);
         const QStringList asWritten = MeetDump::rows(*source, Carried::Everything);
         const QString countsAsWritten = MeetDump::tableCounts(*source);
         EXPECT_GT(swum.filter(QStringLiteral("P|")).size(), 0) << "seed " << seed;
@@ -591,8 +632,15 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 "SELECT DISTINCT Swimmer.SwimmerKey FROM Swimmer JOIN RelayNames ON "
                 "RelayNames.swimmerKey = Swimmer.SwimmerKey WHERE IFNULL(Swimmer.LegalName, '') "
                 "NOT IN ('', Swimmer.Frname)");
-            while (q->step())
-                preferredLegs.join(asD0.value(q->intValue(0)), asLeg.value(q->intValue(0)));
+            const QHash<int, QString> asLegByName
+                = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true,
+                    { .d3Carried = false, .namedAsLegs = true, .namedWithoutIds = true });
+            while (q->step()) {
+                const int key = q->intValue(0);
+                preferredLegs.join(asD0.value(key), asLeg.value(key));
+                preferredLegs.join(asD0.value(key), asLegByName.value(key));
+                preferredLegs.mayPart();
+            }
         }
         const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs
             + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
@@ -673,48 +721,54 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             return untimed(Database::open(path));
         };
         auto intoFresh = [&](const QString &road, Carried carried, const QStringList &files,
-                             int readings, const QStringList &carriedRows,
-                             const MeetDump::Options &options = {}, const Groups &alike = {}) {
+                             int readings, const MeetDump::Options &options = {},
+                             const Groups &alike = {}) {
             auto db = fresh();
             const bool entries = carried == Carried::ClubEntryFile;
-            const QStringList expected = entries ? withoutKind(carriedRows, "B|") : carriedRows;
+            MeetDump::Options added = options;
+            added.addedByFile = true;
+            QStringList carriedRows = MeetDump::rows(*source, carried, true, added);
+            if (entries)
+                carriedRows = withoutKind(carriedRows, "B|");
+            const QSet<QString> shared = relaysOfOneLetter(carriedRows);
+            const auto [expected, expectedLeft] = leftOut(carriedRows, shared);
             for (int reading = 1; reading <= readings; ++reading) {
                 for (const QString &path : files)
                     EXPECT_EQ(entries ? importEntries(*db, { path }) : importResults(*db, path),
                         QString())
                         << report(seed, road, QFileInfo(path).fileName());
                 const QString readAs = reading == 1 ? road : road + ", read again";
-                QStringList found = MeetDump::rows(*db, carried, false, options);
+                QStringList all = MeetDump::rows(*db, carried, false, options);
                 if (entries)
-                    found = withoutKind(found, "B|");
+                    all = withoutKind(all, "B|");
+                const auto [found, left] = leftOut(all, shared);
                 check(readAs, alike.applied(expected), alike.applied(found));
-                const Counts foundCounts = countsOfMeet(*db);
-                const Counts expectedCounts = countsOfRows(expected, carried);
-                EXPECT_TRUE(countsFit(expectedCounts, foundCounts, alike.merges()))
-                    << report(seed, readAs,
-                           "the file's rows stand for " + expectedCounts.text()
-                               + "\n   the meet holds " + foundCounts.text());
+                const Counts foundCounts = countsOfMeet(*db) - countsOfRows(left, carried);
+                const Counts expectedCounts
+                    = countsOfRows(carriedRows, carried) - countsOfRows(expectedLeft, carried);
+                EXPECT_TRUE(countsFit(expectedCounts, foundCounts, alike)) << report(seed, readAs,
+                    "the file's rows stand for " + expectedCounts.text() + "\n   the meet holds "
+                        + foundCounts.text());
             }
         };
-        intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2,
-            entered, {}, enteredLegsAlike);
-        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, swum, {},
+        intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2, {},
+            enteredLegsAlike);
+        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, {},
             swumLegsAlike);
         intoFresh("results file in other vendors' relay layout into a fresh meet",
-            Carried::ResultsFile, { otherResults }, 1, swum, {}, swumLegsAlike);
+            Carried::ResultsFile, { otherResults }, 1, {}, swumLegsAlike);
         intoFresh("club entry files event by event, a D3 after every D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3s, 2, entered, {}, enteredLegsAlike);
+            Carried::ClubEntryFile, clubFilesWithD3s, 2, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3s }, 2, swum, {}, swumLegsAlike);
+            Carried::ResultsFile, { resultsWithD3s }, 2, {}, swumLegsAlike);
         intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3Once, 2, entered, {}, enteredOnceAlike);
+            Carried::ClubEntryFile, clubFilesWithD3Once, 2, {}, enteredOnceAlike);
         intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3Once }, 2, swum, {}, swumOnceAlike);
+            Carried::ResultsFile, { resultsWithD3Once }, 2, {}, swumOnceAlike);
         intoFresh("club entry files event by event without D3 into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithoutD3, 1, enteredWithoutD3, withoutD3,
-            enteredAlike);
+            Carried::ClubEntryFile, clubFilesWithoutD3, 1, withoutD3, enteredAlike);
         intoFresh("results file event by event without D3 into a fresh meet", Carried::ResultsFile,
-            { resultsWithoutD3 }, 1, swumWithoutD3, withoutD3, swumAlike);
+            { resultsWithoutD3 }, 1, withoutD3, swumAlike);
 
         // Into the meet that wrote them, as it stands after the desk's changes (or as written,
         // for files without D3 records): no row added, whatever road.

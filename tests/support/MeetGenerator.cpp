@@ -1075,6 +1075,23 @@ QString ageCode(int minage, int maxage)
         + (maxage >= 99 ? QStringLiteral("OV") : QString::number(maxage).rightJustified(2, u'0'));
 }
 
+// A name as a meet stores it for a swimmer a file adds: one given in capitals capitalised, each
+// word's first letter (after a blank, a hyphen or an apostrophe, and after "Mc" and "Mac") kept
+// a capital ("MUÑOZ" as "Muñoz", "O'BRIEN" as "O'Brien").
+QString addedName(const QString &name)
+{
+    if (name != name.toUpper())
+        return name;
+    QString out = name.toLower();
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (i == 0 || QStringLiteral(" -'").contains(out.at(i - 1)))
+            out[i] = out.at(i).toUpper();
+    for (const QLatin1String prefix : { QLatin1String("Mc"), QLatin1String("Mac") })
+        if (out.startsWith(prefix) && out.size() > prefix.size())
+            out[prefix.size()] = out.at(prefix.size()).toUpper();
+    return out;
+}
+
 struct Who
 {
     QString key; // the swimmer as the rows name it
@@ -1219,9 +1236,11 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
                 s.d0 = m_options.namedAsLegs ? false
                     : m_onlyCarried          ? withD0.contains(s.key)
                                              : !asLeg.contains(s.key) || withD0.contains(s.key);
-                s.name
-                    = (s.d0 ? columnsName(s.last, s.legal.isEmpty() ? s.first : s.legal, s.initial)
-                            : columnsName(s.last, s.first, s.initial));
+                const QString last = m_options.addedByFile ? addedName(s.last) : s.last;
+                const QString first = m_options.addedByFile ? addedName(s.first) : s.first;
+                const QString legal = m_options.addedByFile ? addedName(s.legal) : s.legal;
+                s.name = s.d0 ? columnsName(last, legal.isEmpty() ? first : legal, s.initial)
+                              : columnsName(last, first, s.initial);
             }
             s.idUsed = !s.id.isEmpty() && !m_options.namedWithoutIds
                 && (m_everything || !s.d0 || m_options.d3Carried);
@@ -1268,7 +1287,9 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
             w.key = s.club + " "
                 + (byId ? "#" + s.id
                         : (s.idUsed ? "#" + s.id + " " : QString()) + s.name + " b" + s.shown);
-            const QString preferred = s.d0 && m_options.d3Carried ? inFile(s.first, 15) : QString();
+            const QString preferred = s.d0 && m_options.d3Carried
+                ? inFile(m_options.addedByFile ? addedName(s.first) : s.first, 15)
+                : QString();
             w.details = QStringList { s.name, preferred, s.sex, QString::number(s.age), s.shown,
                 s.attached || !s.d0 ? "A" : "U" }
                             .join('|');

@@ -174,6 +174,9 @@ struct Options
     bool namedAsLegs = false;
     // Every swimmer named by her name and birth date, her ID left out (swimmerKeys only).
     bool namedWithoutIds = false;
+    // Every swimmer named as a meet names one a file adds: a last or first name the file gives
+    // in capitals is stored capitalised ("MUÑOZ, JOSÉ" as "Muñoz, José"). A file's view only.
+    bool addedByFile = false;
 };
 
 // With onlyCarried, the rows the file of that kind carries of this meet; without, the same
