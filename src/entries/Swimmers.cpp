@@ -358,16 +358,19 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
 int Swimmers::findTyped(const QString &firstName, const QString &initial, const QString &lastName,
     const QString &sex, int clubKey, bool relayTeam)
 {
-    // Names compare as findSwimmer compares them, every letter's case folded.
-    Statement &rows = db().prepare(
-        QStringLiteral("SELECT SwimmerKey, Frname, Lname, Initial, Sex, IFNULL(RelayTeam, 0) <> 0 "
-                       "FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
-    rows.bindAll({ clubKey });
+    // The rows of the names as findSwimmer finds them: compared by the engine (ASCII letters
+    // folded), and a name with other letters also letter by letter, every letter's case folded.
+    Statement &rows = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey, Frname, Lname, Initial, Sex, IFNULL(RelayTeam, 0) <> 0, Frname = ? "
+        "AND Lname = ? FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    rows.bindAll({ firstName, lastName, clubKey });
+    const bool ascii = isAscii(firstName) && isAscii(lastName);
     int found = 0;
     while (found == 0 && rows.step()) {
-        if ((rows.intValue(5) != 0) != relayTeam
-            || rows.textValue(1).compare(firstName, Qt::CaseInsensitive) != 0
-            || rows.textValue(2).compare(lastName, Qt::CaseInsensitive) != 0)
+        const bool named = rows.intValue(6) != 0
+            || (!ascii && rows.textValue(1).compare(firstName, Qt::CaseInsensitive) == 0
+                && rows.textValue(2).compare(lastName, Qt::CaseInsensitive) == 0);
+        if (!named || (rows.intValue(5) != 0) != relayTeam)
             continue;
         const QString heldInitial = rows.textValue(3).trimmed();
         const bool otherInitial = !relayTeam && !heldInitial.isEmpty()
