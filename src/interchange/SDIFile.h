@@ -278,6 +278,10 @@ private:
     // in its prelim heat and lane (columns 125-128), the final or timed final in its finals heat
     // and lane (129-132). Empty where the D0 gives neither or the meet held no swimmer.
     QSet<int> swimHolders(const SdiRecord &rec, int eventKey);
+    // The swimmers the meet held an entry of the event for before the file (a club's entry
+    // file gives no heat or lane): of namesakes its columns cannot tell apart, the one the
+    // meet entered is the D0's. Empty where the meet held no swimmer.
+    QSet<int> entryHolders(int eventKey);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
     bool d3AfterEveryD0();

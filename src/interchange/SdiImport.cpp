@@ -610,7 +610,7 @@ void SDIFile::readD3Record()
     const bool storedStays = preferred.isEmpty()
         ? Swimmers::fitsFileName(rs.storedFirst, rs.firstName, true)
         : Swimmers::fitsFileName(
-              Characters::left(rs.storedFirst, PreferredColumns).trimmed(), preferred, false);
+            Characters::left(rs.storedFirst, PreferredColumns).trimmed(), preferred, false);
     if (storedStays)
         rs.firstName = rs.storedFirst;
     QString id = Characters::left(rec.text(3, 14), IdSize);
@@ -734,6 +734,9 @@ void SDIFile::readD0Swimmer(bool create)
     // In a meet that holds the swims, the swimmers who hold the D0's swim in its heat and lane:
     // of namesakes the file's columns cannot tell apart, the one the swim is.
     const QSet<int> holders = swimHolders(rec, rs.eventKey);
+    // Of namesakes, the one the meet holds the swim for, else (no heat or lane given) the one
+    // it holds the entry for.
+    const QSet<int> holding = holders.isEmpty() ? entryHolders(rs.eventKey) : holders;
 
     const QString name = rec.name(12, 28);
     QDate birthday = Sdi::readDate(rec.text(56, 8));
@@ -819,7 +822,7 @@ void SDIFile::readD0Swimmer(bool create)
                     && rs.claimed.remove(key))
                     freed.append(key);
             }
-            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holders);
+            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holding);
             for (int key : freed)
                 rs.claimed.insert(key);
         } else {
@@ -830,7 +833,7 @@ void SDIFile::readD0Swimmer(bool create)
             const int named = rs.namedById.value(d0Columns);
             rs.swimmerKey = named > 0 && (holders.isEmpty() || holders.contains(named))
                 ? named
-                : m_swimmers->findClubSwimmer(file, rs.clubKey, {}, holders);
+                : m_swimmers->findClubSwimmer(file, rs.clubKey, {}, holding);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
@@ -907,6 +910,23 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
         }
     }
     return holders;
+}
+
+QSet<int> SDIFile::entryHolders(int eventKey)
+{
+    ReadState &rs = *m_read;
+    if (eventKey <= 0 || rs.lastKeyBefore <= 0)
+        return {};
+    if (!rs.entriesHeld) {
+        QHash<int, QSet<int>> &held = rs.entriesHeld.emplace();
+        Statement &entries = db().prepare(
+            QStringLiteral("SELECT EventKey, SwimmerKey FROM Entry WHERE SwimmerKey <= ?"));
+        entries.bindAll({ rs.lastKeyBefore });
+        while (entries.step())
+            held[entries.intValue(0)].insert(entries.intValue(1));
+        entries.reset();
+    }
+    return rs.entriesHeld->value(eventKey);
 }
 
 void SDIFile::keepStoredNames(const QString &preferredName)

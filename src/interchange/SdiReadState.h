@@ -70,6 +70,9 @@ struct SDIFile::ReadState
     // The swimmers who held each seeded swim before the file, by event, heat, lane and round
     // (SDIFile::swimHolders), read at the first D0 that gives a heat and lane.
     std::optional<QHash<qint64, QList<int>>> seatsHeld;
+    // The swimmers who held an entry of each event before the file (SDIFile::entryHolders),
+    // read at the first D0 that gives no heat and lane.
+    std::optional<QHash<int, QSet<int>>> entriesHeld;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;

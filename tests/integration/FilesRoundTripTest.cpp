@@ -278,12 +278,20 @@ public:
     // one): a meet may hold her as two.
     void mayPart() { ++m_parts; }
     int parts() const { return m_parts; }
-    int merges() const
+    // How many fewer swimmers than the rows' (namesakes may share a name in them) a meet may
+    // hold them as: one for each of a group's swimmers past the first.
+    int merges(const QStringList &rows) const
     {
-        int n = 0;
-        for (auto it = m_parent.constBegin(); it != m_parent.constEnd(); ++it)
-            n += root(it.key()) != it.key() ? 1 : 0;
-        return n;
+        int members = 0;
+        QSet<QString> groups;
+        for (const QString &row : rows) {
+            const QString key = row.section(u'|', 1, 1);
+            if (row.startsWith(QLatin1String("S|")) && m_parent.contains(key)) {
+                ++members;
+                groups.insert(root(key));
+            }
+        }
+        return members - int(groups.size());
     }
     // The rows with each member named by its group, her own swimmer row left out.
     QStringList applied(const QStringList &rows) const
@@ -464,11 +472,10 @@ Counts countsOfMeet(Database &db)
 
 // Whether a meet read from a file holds the rows it stands for: as many of each, but for
 // swimmers of groups the file cannot tell apart, whom it may hold as fewer, or as more.
-bool countsFit(const Counts &expected, const Counts &found, const Groups &alike)
+bool countsFit(const Counts &expected, const Counts &found, int merges, int parts)
 {
     Counts e = expected;
-    if (found.swimmers >= e.swimmers - alike.merges()
-        && found.swimmers <= e.swimmers + alike.parts())
+    if (found.swimmers >= e.swimmers - merges && found.swimmers <= e.swimmers + parts)
         e.swimmers = found.swimmers;
     return e.text() == found.text();
 }
@@ -746,9 +753,15 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 const Counts foundCounts = countsOfMeet(*db) - countsOfRows(left, carried);
                 const Counts expectedCounts
                     = countsOfRows(carriedRows, carried) - countsOfRows(expectedLeft, carried);
-                EXPECT_TRUE(countsFit(expectedCounts, foundCounts, alike)) << report(seed, readAs,
-                    "the file's rows stand for " + expectedCounts.text() + "\n   the meet holds "
-                        + foundCounts.text());
+                EXPECT_TRUE(
+                    countsFit(expectedCounts, foundCounts, alike.merges(expected), alike.parts()))
+                    << report(seed, readAs,
+                           "the file's rows stand for " + expectedCounts.text()
+                               + "\n   the meet holds " + foundCounts.text()
+                               + QStringLiteral(
+                                   "\n   (of swimmers alike, %1 may be held as fewer, %2 as more)")
+                                     .arg(alike.merges(expected))
+                                     .arg(alike.parts()));
             }
         };
         intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2, {},
@@ -761,10 +774,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             Carried::ClubEntryFile, clubFilesWithD3s, 2, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
             Carried::ResultsFile, { resultsWithD3s }, 2, {}, swumLegsAlike);
+        // Read once, as files without D3 records: her later D0s carry no D3.
         intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3Once, 2, {}, enteredOnceAlike);
+            Carried::ClubEntryFile, clubFilesWithD3Once, 1, {}, enteredOnceAlike);
         intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3Once }, 2, {}, swumOnceAlike);
+            Carried::ResultsFile, { resultsWithD3Once }, 1, {}, swumOnceAlike);
         intoFresh("club entry files event by event without D3 into a fresh meet",
             Carried::ClubEntryFile, clubFilesWithoutD3, 1, withoutD3, enteredAlike);
         intoFresh("results file event by event without D3 into a fresh meet", Carried::ResultsFile,

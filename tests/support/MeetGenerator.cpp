@@ -645,19 +645,19 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
         // No record tells apart two D0 records of one event whose name columns fit (the same,
         // or one without the other's middle initial) where no D3 follows: such swimmers of a
         // club enter other events.
-        QHash<QString, QList<std::pair<QString, int>>> enteredAs; // names -> (initial, event)
+        QHash<QString, QList<std::tuple<QString, QString, int>>>
+            enteredAs; // (columns, initial, event)
         for (int index = 0; index < kids.size(); ++index) {
             const SwimmerRow &s = kids.at(index);
             if (s.relayOnly)
                 continue;
             Draw &d = s.later ? more : draw;
-            const QString names = columnsName(
-                s.name.last, s.name.legal.isEmpty() ? s.name.first : s.name.legal, QString())
-                                      .toLower();
+            const QString first = s.name.legal.isEmpty() ? s.name.first : s.name.legal;
+            const QString names = columnsName(s.name.last, first, QString()).toLower();
+            const QString columns = columnsName(s.name.last, first, s.name.initial).toLower();
             QSet<int> taken;
-            for (const auto &[initial, event] : enteredAs.value(names))
-                if (initial.isEmpty() || s.name.initial.isEmpty()
-                    || initial.compare(s.name.initial, Qt::CaseInsensitive) == 0)
+            for (const auto &[otherColumns, initial, event] : enteredAs.value(names))
+                if (otherColumns == columns || initial.isEmpty() || s.name.initial.isEmpty())
                     taken.insert(event);
             QList<EventRow> open;
             for (const EventRow &e : events)
@@ -680,7 +680,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 const EventRow e = open.takeAt(at);
                 if (i == 0)
                     firstEventOf.insert(index, e.key);
-                enteredAs[names].append({ s.name.initial, e.key });
+                enteredAs[names].append({ columns, s.name.initial, e.key });
                 int course = meet.course;
                 if (d.percent(12))
                     course = 1 + (meet.course + d.below(2)) % 3;
@@ -1232,10 +1232,9 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
             if (!m_everything) {
                 // A swimmer read from a leg only has neither legal name nor, unless the F0 gives
                 // it, initial: the F0's "Last, First I" reads back as her own name, letters in
-                // the case they are written.
-                s.d0 = m_options.namedAsLegs ? false
-                    : m_onlyCarried          ? withD0.contains(s.key)
-                                             : !asLeg.contains(s.key) || withD0.contains(s.key);
+                // the case they are written. In a meet read from files, one who swims nothing
+                // came from an F0 (a relay the check leaves out may hold her leg).
+                s.d0 = !m_options.namedAsLegs && withD0.contains(s.key);
                 const QString last = m_options.addedByFile ? addedName(s.last) : s.last;
                 const QString first = m_options.addedByFile ? addedName(s.first) : s.first;
                 const QString legal = m_options.addedByFile ? addedName(s.legal) : s.legal;
