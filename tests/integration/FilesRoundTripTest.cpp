@@ -480,33 +480,6 @@ bool countsFit(const Counts &expected, const Counts &found, int merges, int part
     return e.text() == found.text();
 }
 
-// E3: relays that two teams of one club and letter swim (a girls' and a boys' "A" in one mixed
-// relay), as "team|ev N": a file's E0 gives the letter (12) and the event's sex (21), not the
-// team's, so a fresh meet takes the second E0 for the first one's team.
-QSet<QString> relaysOfOneLetter(const QStringList &rows)
-{
-    QSet<QString> seen;
-    QSet<QString> out;
-    for (const QString &row : rows) {
-        if (!row.startsWith(QLatin1String("E|")) || !row.contains(QLatin1String(" relay ")))
-            continue;
-        const QString relay = row.section(u'|', 1, 2);
-        if (seen.contains(relay))
-            out.insert(relay);
-        seen.insert(relay);
-    }
-    return out;
-}
-
-// The rows of other swims than those relays, and the rows of those relays' swims.
-std::pair<QStringList, QStringList> leftOut(const QStringList &rows, const QSet<QString> &relays)
-{
-    std::pair<QStringList, QStringList> out;
-    for (const QString &row : rows)
-        (relays.contains(row.section(u'|', 1, 2)) ? out.second : out.first) << row;
-    return out;
-}
-
 QStringList withoutKind(const QStringList &rows, const char *kind)
 {
     QStringList out;
@@ -737,8 +710,8 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             QStringList carriedRows = MeetDump::rows(*source, carried, true, added);
             if (entries)
                 carriedRows = withoutKind(carriedRows, "B|");
-            const QSet<QString> shared = relaysOfOneLetter(carriedRows);
-            const auto [expected, expectedLeft] = leftOut(carriedRows, shared);
+            const QSet<QString> shared = MeetDump::relaysOfOneLetter(carriedRows);
+            const auto [expected, expectedLeft] = MeetDump::leftOut(carriedRows, shared);
             for (int reading = 1; reading <= readings; ++reading) {
                 for (const QString &path : files)
                     EXPECT_EQ(entries ? importEntries(*db, { path }) : importResults(*db, path),
@@ -748,7 +721,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 QStringList all = MeetDump::rows(*db, carried, false, options);
                 if (entries)
                     all = withoutKind(all, "B|");
-                const auto [found, left] = leftOut(all, shared);
+                const auto [found, left] = MeetDump::leftOut(all, shared);
                 check(readAs, alike.applied(expected), alike.applied(found));
                 const Counts foundCounts = countsOfMeet(*db) - countsOfRows(left, carried);
                 const Counts expectedCounts

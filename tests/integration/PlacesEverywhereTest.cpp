@@ -612,9 +612,14 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                         [](const QString &r) { return !r.startsWith(QLatin1String("R|")); });
                     return rows;
                 };
+                // Relays of two teams of one letter the file cannot tell apart are left out.
+                const QStringList written = MeetDump::rows(*db, MeetDump::Carried::ResultsFile);
+                const QSet<QString> shared = MeetDump::relaysOfOneLetter(written);
                 const QString difference = MeetDump::firstDifference(
-                    placesOnly(MeetDump::rows(*db, MeetDump::Carried::ResultsFile)),
-                    placesOnly(MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false)));
+                    placesOnly(MeetDump::leftOut(written, shared).first),
+                    placesOnly(MeetDump::leftOut(
+                        MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false), shared)
+                                   .first));
                 note(QStringLiteral("results file"), difference);
             }
             // A meet whose swims hold no place (times typed in the swimmers' tab, a meet of an

@@ -1509,6 +1509,29 @@ QStringList without(const QStringList &rows, const QSet<QString> &keys)
     return out;
 }
 
+QSet<QString> relaysOfOneLetter(const QStringList &rows)
+{
+    QSet<QString> seen;
+    QSet<QString> out;
+    for (const QString &row : rows) {
+        if (!row.startsWith(QLatin1String("E|")) || !row.contains(QLatin1String(" relay ")))
+            continue;
+        const QString relay = row.section(u'|', 1, 2);
+        if (seen.contains(relay))
+            out.insert(relay);
+        seen.insert(relay);
+    }
+    return out;
+}
+
+std::pair<QStringList, QStringList> leftOut(const QStringList &rows, const QSet<QString> &relays)
+{
+    std::pair<QStringList, QStringList> out;
+    for (const QString &row : rows)
+        (relays.contains(row.section(u'|', 1, 2)) ? out.second : out.first) << row;
+    return out;
+}
+
 QString firstDifference(const QStringList &expected, const QStringList &found)
 {
     // A merge of the two sorted lists: the first row one holds and the other lacks, and the

@@ -200,6 +200,13 @@ QHash<QString, int> splitDistances(Database &db, int storedDistance, int exportD
 // The rows that name none of the keys (as the swimmer of the row or as a relay's leg).
 QStringList without(const QStringList &rows, const QSet<QString> &keys);
 
+// Relays that two teams of one club and letter swim (a girls' and a boys' "A" in one mixed
+// relay), as "team|ev N", in a file's view: a file's E0 gives the letter (12) and the event's
+// sex (21), not the team's, so a meet the file is read into afresh takes the second E0 for the
+// first one's team. leftOut splits rows into those of other swims and those of such relays.
+QSet<QString> relaysOfOneLetter(const QStringList &rows);
+std::pair<QStringList, QStringList> leftOut(const QStringList &rows, const QSet<QString> &relays);
+
 // Empty when the lists hold the same rows; else the first row of the expected list that the
 // found one lacks and the first row the found list adds (a changed row shows as both), and how
 // many rows each side lacks.
