@@ -411,7 +411,8 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             // The desk keeps its choices in the settings beside the meet.
             ASSERT_TRUE(SetupData().setDataPath(meetPath));
             DeskAtWork desk(*db);
-            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk);
+            // Lists name a relay team by its name and letter alone.
+            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk, false);
             nameSwimmersApart(*db);
             setCuts(*db, generated.eventKeys);
             // The meet's settings live beside it, where the program reads them once the meet
@@ -895,7 +896,8 @@ void ReferenceRun::build()
         // The desk keeps its choices in the settings beside the meet.
         ASSERT_TRUE(SetupData().setDataPath(meetPath));
         DeskAtWork desk(*m_db);
-        m_generated = MeetGenerator::build(*m_db, m_seed, desk);
+        // Lists name a relay team by its name and letter alone.
+        m_generated = MeetGenerator::build(*m_db, m_seed, desk, false);
     }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
     nameSwimmersApart(*m_db);
@@ -949,7 +951,9 @@ void ReferenceRun::build()
         "Teams.TeamCode, Teams.TeamShort FROM Swimmer JOIN Teams ON Teams.TeamKey = "
         "Swimmer.TeamKey WHERE Swimmer.RelayTeam <> 0"));
     while (q->step()) {
-        m_relayTeams.insert(q->textValue(1), q->intValue(0));
+        // The desk stores a name typed in capitals capitalised ("Sea Sc"); lists print the
+        // club's short name: the letters' case does not tell teams apart.
+        m_relayTeams.insert(q->textValue(1).toUpper(), q->intValue(0));
         m_relayTeamName.insert(q->intValue(0), q->textValue(1));
         m_clubOfShort.insert(q->textValue(4), q->textValue(3));
     }
@@ -1270,7 +1274,7 @@ QSet<QString> ReferenceRun::headings() const
 int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *at) const
 {
     static const QRegularExpression individual(QStringLiteral("\\bSw K(\\d+)\\b"));
-    static const QRegularExpression relay(QStringLiteral("\\b([A-Z]+ SC) ([A-Z])\\b"));
+    static const QRegularExpression relay(QStringLiteral("\\b([A-Za-z]+ S[Cc]) ([A-Z])\\b"));
     const QRegularExpressionMatch m = (e.relay() ? relay : individual).match(line);
     if (!m.hasMatch())
         return 0;
@@ -1285,7 +1289,7 @@ int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *
 // of a letter in a relay, whatever the team's sex.
 int ReferenceRun::relayTeam(const QString &name, int eventKey) const
 {
-    for (const int team : m_relayTeams.values(name)) {
+    for (const int team : m_relayTeams.values(name.toUpper())) {
         for (const int raceType : { 1, 2, 3 })
             if (m_facts.resultKey(eventKey, raceType, team))
                 return team;

@@ -247,7 +247,8 @@ void cutNamesWithoutId(Draw &more, const Person &person)
 
 } // namespace
 
-MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk)
+MeetGenerator::Meet MeetGenerator::build(
+    Database &db, unsigned seed, Desk &desk, bool oneLetterTeams)
 {
     Meet meet;
     meet.seed = seed;
@@ -715,7 +716,8 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
         for (int club : meet.clubKeys) {
             const int letters = d.between(1, 2);
             // In a mixed relay, a club's girls' and boys' team of one letter.
-            const bool oneLetter = e.sex == "N" && letters == 2 && more.percent(40);
+            const bool oneLetter
+                = e.sex == "N" && letters == 2 && more.percent(40) && oneLetterTeams;
             for (int l = 0; l < letters; ++l) {
                 // One relay team per club, letter and sex swims every relay it enters under that
                 // letter; the desk enters girls' and boys' teams in mixed relays.
@@ -746,7 +748,19 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
     for (const auto &[club, team] : std::as_const(teams)) {
         if (!how.percent(25))
             continue;
-        const QList<int> offered = desk.offered(club, team, true);
+        QList<int> offered = desk.offered(club, team, true);
+        if (!oneLetterTeams) {
+            const QString letter
+                = db.scalar("SELECT Lname FROM Swimmer WHERE SwimmerKey = ?", { team }).toString();
+            offered.removeIf([&](int event) {
+                return db.scalar("SELECT COUNT(*) FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                 "Entry.SwimmerKey WHERE Entry.EventKey = ? AND Swimmer.TeamKey = "
+                                 "? AND Swimmer.RelayTeam <> 0 AND Swimmer.Lname = ?",
+                             { event, club, letter })
+                           .toInt()
+                    > 0;
+            });
+        }
         if (offered.isEmpty())
             continue;
         const int event = how.pick(offered);
