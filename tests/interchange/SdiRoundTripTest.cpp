@@ -501,13 +501,15 @@ QStringList relaySwims(Database &db)
 
 } // namespace
 
-// The entry desk makes relay teams "F" or "M" (it cannot make two teams of one name and letter,
-// so a club's girls' and boys' teams carry names of their own) and enters them in any relay, and
-// an import makes a mixed team that the desk may enter in a girls' relay; an E0 gives its
-// event's sex, not its team's. The program's results file and club entry file, read twice into
-// the meet that wrote them, bring every relay back to its own team and add nothing; read into a
-// fresh meet, once and again, they make one team per letter and event sex, as the import always
-// has (the file cannot tell two "A" relays of one club in one event apart: they are one there).
+// The entry desk makes relay teams "F" or "M" (a club's girls' and boys' teams of one name and
+// letter are two) and enters them in the relays of their sex and the mixed ones, and an import
+// makes a mixed team that the desk may enter in a girls' relay; an E0 gives its event's sex, not
+// its team's. The program's results file and club entry file, read twice into the meet that
+// wrote them, bring every relay back to its own team (of two of one letter in one relay, the one
+// holding the legs and time the file gives; one not swum keeps its NT and legs) and add nothing;
+// read into a fresh meet, once and again, they make one team per letter and event sex, as the
+// import always has (the file cannot tell two "A" relays of one club in one event apart: they
+// are one there).
 TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
 {
     struct Team
