@@ -536,6 +536,13 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   of her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
 //   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or
 //   one of them blank) and that swimmer are compared as a group;
+// - E3: a relay team's sex again: two teams of one club and letter in one relay (a girls' and a
+//   boys' "A" in a mixed relay) are two E0 records of one club, letter and event, which a fresh
+//   meet takes for one team's relay listed twice: their swims of that relay are left out of the
+//   fresh meets (and of their table counts);
+// - files whose later D0s carry no D3 (a D3 after her first D0 only, or none) are read once into
+//   a fresh meet: a second reading may give a later D0 to another of the namesakes it cannot
+//   tell apart;
 // - two swimmers of one club alike in every record and without an ID the generator never draws,
 //   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)

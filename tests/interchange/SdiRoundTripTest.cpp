@@ -165,16 +165,19 @@ QStringList clubEntryFiles(
     return files;
 }
 
-// The results file of every club, as written from the meet (the export's course, and the LSC
-// it hands the writer, its default the meet's).
+// The results file of every club, as written from the meet (the export's course, its finals'
+// where another is given, and the LSC it hands the writer, its default the meet's).
 QString resultsFileOf(Database &db, const QList<int> &clubs, const QString &folder,
-    int splitDistance = 50, int courseKey = 1, const QString &defaultLsc = {})
+    int splitDistance = 50, int courseKey = 1, const QString &defaultLsc = {},
+    int finalCourseKey = 0)
 {
     SDIFile writer;
     writer.setDB(db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
     writer.setPrelimCourse(courseKey);
+    if (finalCourseKey > 0)
+        writer.setFinalCourse(finalCourseKey);
     writer.setSplitDist(splitDistance, "C");
     const QString path = writer.createFile(QDir(folder).filePath("results"));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
@@ -1415,17 +1418,25 @@ TEST(SdiRoundTrip, AClubTypedWithoutAnLscComesBackToItself)
 
 // A long- or short-course meet's swims, individual and relay, timed finals and prelims with
 // finals, keep their course through the results file, into a fresh meet and into the meet that
-// wrote it.
+// wrote it; also individual finals swum in another course than their prelims, as the export
+// states (a relay's course is the meet's in the file).
 TEST(SdiRoundTrip, SwimsKeepTheirCourseThroughTheResultsFile)
 {
-    for (const int course : { 1, 2, 3 }) {
-        SCOPED_TRACE(course);
+    for (const auto &[course, finalCourse] :
+        { std::pair { 1, 1 }, std::pair { 2, 2 }, std::pair { 3, 3 }, std::pair { 3, 2 } }) {
+        SCOPED_TRACE(
+            QString("course %1, individual finals %2").arg(course).arg(finalCourse).toStdString());
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         AppPaths::setCurrentFolder(dir.path());
         auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"), course);
         const DeskMeet meet = deskMeet(*source, "PC", {});
-        const QString file = resultsFileOf(*source, { meet.club }, dir.path(), 50, course);
+        source->exec("UPDATE Results SET CourseKey = ? WHERE raceType = 3 AND Entrykey IN (SELECT "
+                     "Entrykey FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+                     "WHERE IFNULL(Swimmer.RelayTeam, 0) = 0)",
+            { finalCourse });
+        const QString file
+            = resultsFileOf(*source, { meet.club }, dir.path(), 50, course, {}, finalCourse);
         auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
         copyEvents(*source, *fresh, true);
         for (Database *db : { source.get(), fresh.get() }) {
@@ -1444,8 +1455,9 @@ TEST(SdiRoundTrip, SwimsKeepTheirCourseThroughTheResultsFile)
             rows.reset();
             const QString c = QString::number(course);
             EXPECT_EQ(found,
-                QStringList({ "individual 1 " + c, "individual 2 " + c, "individual 3 " + c,
-                    "relay 1 " + c, "relay 2 " + c, "relay 3 " + c }))
+                QStringList({ "individual 1 " + c, "individual 2 " + c,
+                    "individual 3 " + QString::number(finalCourse), "relay 1 " + c, "relay 2 " + c,
+                    "relay 3 " + c }))
                 << (db == fresh.get() ? "fresh meet" : "the meet that wrote it");
         }
         AppPaths::setCurrentFolder({});

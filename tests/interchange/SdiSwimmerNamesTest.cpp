@@ -889,3 +889,75 @@ TEST_F(SdiSwimmerNamesTest, NamesakesListedEventByEventKeepTheirOwnSwims)
         }
     }
 }
+
+// The same namesakes in their club's entry file, which gives no heat or lane: the one with an
+// ID entered in the 50 free, the one without in the 100 back, listed event by event with a D3
+// after each one's first D0, or with none and another swimmer's D0 between them. Read three times
+// into the meet that holds the entries, each keeps her own entry and seed: the file's D0 goes to
+// the namesake the meet holds the entry of its event for, and no entry is added.
+TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
+{
+    addTestEvent(db(), "4", "F", 11, 12, 100, 2, true);
+    auto entryD0 = [](const QByteArray &seed, const QByteArray &event, const QByteArray &distance,
+                       const QByteArray &stroke, const QByteArray &name = "Lee, Mary") {
+        return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 64, "11" },
+            { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, stroke }, { 73, event },
+            { 77, "1112" }, { 89, seed }, { 97, "Y" } });
+    };
+    const QByteArray free50 = entryD0("35.00", "1", "50", "1");
+    const QByteArray back100 = entryD0("1:20.00", "4", "100", "2");
+    const QByteArray ava = entryD0("36.00", "1", "50", "1", "Ng, Ava");
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> records;
+    } cases[] = {
+        { "a D3 after each one's first D0",
+            { free50, d3("LEEMARYX1234", "Mary"), back100, d3("", "Mary") } },
+        { "a D3 after each one's first D0, the one without an ID first",
+            { back100, d3("", "Mary"), free50, d3("LEEMARYX1234", "Mary") } },
+        { "no D3, another swimmer's D0 between them", { free50, ava, back100 } },
+        { "no D3, the one without an ID first, another swimmer's D0 between them",
+            { back100, ava, free50 } },
+    };
+    const QString entries = "LEEMARYX1234/1/35.00, /4/120.00, /1/36.00";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        Entry entry;
+        entry.setDB(db());
+        for (const auto &[first, last, id, event, seed] :
+            { std::tuple { "Mary", "Lee", QString("LEEMARYX1234"), 1, 35.0f },
+                std::tuple { "Mary", "Lee", QString(), 4, 120.0f },
+                std::tuple { "Ava", "Ng", QString(), 1, 36.0f } }) {
+            QString sex = "F";
+            const int kid = swimmers.insertSwimmer(first, {}, last, {}, 11, QDate(1899, 12, 30),
+                sex, id, club, { .attached = true, .relayTeam = false });
+            entry.AddSwimmer(kid, event, 1, seed, 0, 0);
+        }
+        auto entriesOf = [this] {
+            return db()
+                .scalar("SELECT group_concat(line, ', ') FROM (SELECT IFNULL(Swimmer.ID, '') || "
+                        "'/' || Entry.EventKey || '/' || printf('%.2f', Entry.SeedTime) AS line "
+                        "FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey ORDER "
+                        "BY Swimmer.SwimmerKey, Entry.EventKey)")
+                .toString()
+                .toStdString();
+        };
+        ASSERT_EQ(entriesOf(), entries.toStdString());
+        const QString before = counts(db());
+        for (int reading = 1; reading <= 3; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(file(c.records), false);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(entriesOf(), entries.toStdString());
+            EXPECT_EQ(counts(db()), before);
+        }
+    }
+}
