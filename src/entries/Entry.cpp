@@ -303,12 +303,13 @@ void Entry::deleteEntry(int swimmerKey, int eventKey)
 }
 
 int Entry::addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,
-    int &finalsKey, bool asEntries)
+    int &finalsKey, bool asEntries, int finalsCourseKey)
 {
     ResultRow row;
     row.swimmerKey = swimmerKey;
     row.eventKey = eventKey;
     row.courseKey = courseKey;
+    row.finalsCourseKey = finalsCourseKey;
     row.hasPrelim = !isBlank(record, 98, 8);
     row.hasFinal = !isBlank(record, 116, 8);
     row.points = float(Val(column(record, 139, 4)));
@@ -383,6 +384,7 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // swim-offs). As entries the entry is replaced, and a swimmer with two results of the event
     // in one file is seeded with the better time.
     QList<int> held = heldEntries(row.swimmerKey, row.eventKey);
+    m_lastResultHeld = !held.isEmpty();
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
     deleteHeldEntries(held);
     float seedTime = row.seedTime;
@@ -446,8 +448,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         finals.place = row.finalPlace;
         finals.heat = row.finalHeat;
         finals.lane = row.finalLane;
-        finalsKey = writeSwim(
-            keptEntry > 0 ? heldSwim(keptEntry, true) : 0, m_lastEntryKey, row.courseKey, finals);
+        finalsKey = writeSwim(keptEntry > 0 ? heldSwim(keptEntry, true) : 0, m_lastEntryKey,
+            row.finalsCourseKey > 0 ? row.finalsCourseKey : row.courseKey, finals);
     }
     if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
         m_import->newEntries.insert(pair, m_lastEntryKey);

@@ -73,13 +73,18 @@ public:
     //
     // Returns the first swim's key. Inside a caller's transaction the caller's rollback takes
     // back a failed call; without one the call is a transaction of its own.
+    // The finals swim is in finalsCourseKey's course where it is given (D0 124), else in the
+    // first swim's.
     int addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,
-        int &finalsKey, bool asEntries);
+        int &finalsKey, bool asEntries, int finalsCourseKey = 0);
     int addRelayResult(int relayTeamKey, int eventKey, int courseKey, const QString &record,
         int &finalsKey, bool asEntries);
     // Whether the event of the last addSwimmerResult or addRelayResult has finals (after the
     // change the result may have made).
     bool lastEventHasFinals() const { return m_lastEventFinals; }
+    // Whether the swimmer of the last addSwimmerResult or addRelayResult held an entry in the
+    // event already (its result went into it, or as entries replaced it).
+    bool lastResultHeld() const { return m_lastResultHeld; }
     // Makes the event one with prelims and finals, before a result of it is stored (a results
     // file whose later results of the event carry finals).
     void setEventFinals(int eventKey);
@@ -103,6 +108,7 @@ private:
         int swimmerKey = 0;
         int eventKey = 0;
         int courseKey = 0;
+        int finalsCourseKey = 0; // 0: the first swim's
         float seedTime = 0;
         float points = 0;
         bool hasPrelim = false; // a prelim time is given
@@ -168,6 +174,7 @@ private:
     bool m_open = false;
     int m_lastEntryKey = 0;
     bool m_lastEventFinals = false;
+    bool m_lastResultHeld = false;
     // firstRaceType's answers, kept while Events is unchanged within one transaction of one
     // connection: the interchange reader's entries live as long as the main window, from meet
     // to meet.

@@ -177,6 +177,10 @@ QList<DeskEvents::Listed> DeskEvents::eligible(Database &db, const Filter &filte
         condition = QStringLiteral("WHERE (Events.Sex = ? OR Events.Sex = ?) AND "
                                    "Events.Minage <= ? AND Events.Maxage >= ? ");
         values = { filter.sex, QStringLiteral("N"), filter.age, filter.age };
+    } else if (filter.sex != QLatin1String("N")) {
+        // A girls' team swims girls' and mixed relays, not boys'; a mixed team swims any.
+        condition = QStringLiteral("WHERE (Events.Sex = ? OR Events.Sex = ?) ");
+        values = { filter.sex, QStringLiteral("N") };
     }
     Statement &q = db.prepare(QStringLiteral("SELECT Events.EventKey FROM Events ") + condition
         + QStringLiteral("ORDER BY Events.Maxage, Events.EventKey"));

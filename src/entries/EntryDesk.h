@@ -77,7 +77,7 @@ public:
         bool allow = false; // "Allow": the swimmer's own and higher age groups
         bool require = false; // "Require": only groups above the swimmer's own
         int age = 0;
-        QString sex; // "F" or "M"
+        QString sex; // "F" or "M"; a relay team's also "N" (mixed)
         QSet<int> entered; // events the swimmer is entered in already
     };
     struct Listed
@@ -87,7 +87,9 @@ public:
     };
     // The events the swimmer may still enter, ordered by highest age, then key. In
     // individual mode only individual events are listed, in relay mode only relays (strokes
-    // 6 and 7). With "Require" and no age group of the meet reaching the age, none.
+    // 6 and 7): without a swim-up box ticked, those of the team's sex and the mixed ones (a
+    // mixed team's, every relay). With "Require" and no age group of the meet reaching the
+    // age, none.
     QList<Listed> eligible(Database &db, const Filter &filter) const;
 
 private:

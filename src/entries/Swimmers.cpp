@@ -344,13 +344,45 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
     int clubKey, const Flags &flags)
 {
     openTable();
-    const int found = findSwimmer(firstName, lastName, clubKey);
+    if (sex.trimmed().isEmpty())
+        sex = defaultSex();
+    const int found = findTyped(firstName, initial, lastName, sex, clubKey, flags.relayTeam);
     if (found > 0) {
         m_current = found;
         return found;
     }
     return insertSwimmer(
         firstName, initial, lastName, legalName, age, birthday, sex, id, clubKey, flags);
+}
+
+int Swimmers::findTyped(const QString &firstName, const QString &initial, const QString &lastName,
+    const QString &sex, int clubKey, bool relayTeam)
+{
+    // The rows of the names as findSwimmer finds them: compared by the engine (ASCII letters
+    // folded), and a name with other letters also letter by letter, every letter's case folded.
+    Statement &rows = db().prepare(QStringLiteral(
+        "SELECT SwimmerKey, Frname, Lname, Initial, Sex, IFNULL(RelayTeam, 0) <> 0, Frname = ? "
+        "AND Lname = ? FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+    rows.bindAll({ firstName, lastName, clubKey });
+    const bool ascii = isAscii(firstName) && isAscii(lastName);
+    int found = 0;
+    while (found == 0 && rows.step()) {
+        const bool named = rows.intValue(6) != 0
+            || (!ascii && rows.textValue(1).compare(firstName, Qt::CaseInsensitive) == 0
+                && rows.textValue(2).compare(lastName, Qt::CaseInsensitive) == 0);
+        if (!named || (rows.intValue(5) != 0) != relayTeam)
+            continue;
+        const QString heldInitial = rows.textValue(3).trimmed();
+        const bool otherInitial = !relayTeam && !heldInitial.isEmpty()
+            && !initial.trimmed().isEmpty()
+            && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0;
+        const bool otherSex = relayTeam
+            && rows.textValue(4).trimmed().compare(sex.trimmed(), Qt::CaseInsensitive) != 0;
+        if (!otherInitial && !otherSex)
+            found = rows.intValue(0);
+    }
+    rows.reset();
+    return found;
 }
 
 int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
@@ -508,7 +540,7 @@ int Swimmers::findRelayTeam(const QString &letter, const QString &sex, int clubK
 }
 
 int Swimmers::findEventRelayTeam(const QString &letter, const QString &eventSex, int eventKey,
-    int clubKey, const QSet<int> &taken)
+    int clubKey, const QSet<int> &taken, const std::function<int(int team)> &fit)
 {
     openTable();
     const QString sex = eventSex.trimmed().isEmpty() ? defaultSex() : eventSex;
@@ -534,6 +566,7 @@ int Swimmers::findEventRelayTeam(const QString &letter, const QString &eventSex,
         find.reset();
     }
     int entered = 0;
+    QList<int> free; // entered and not taken, in key order
     if (eventKey > 0) {
         // A team holds a few entries, an event many: the swimmer's index is the one to use.
         Statement &entry = db().prepare(
@@ -544,13 +577,26 @@ int Swimmers::findEventRelayTeam(const QString &letter, const QString &eventSex,
             entry.reset();
             if (!found)
                 continue;
-            if (!taken.contains(team)) {
-                m_current = team;
-                return team;
-            }
+            if (!taken.contains(team))
+                free << team;
             if (entered == 0)
                 entered = team;
         }
+    }
+    if (!free.isEmpty()) {
+        int best = free.first();
+        if (free.size() > 1 && fit) {
+            int bestFit = fit(best);
+            for (qsizetype i = 1; i < free.size(); ++i) {
+                const int weight = fit(free.at(i));
+                if (weight > bestFit) {
+                    best = free.at(i);
+                    bestFit = weight;
+                }
+            }
+        }
+        m_current = best;
+        return best;
     }
     if (entered > 0) {
         m_current = entered;
@@ -575,6 +621,12 @@ int Swimmers::addRelayTeam(
 void Swimmers::setLegalID(
     int swimmerKey, const QString &firstName, const QString &legalName, const QString &id)
 {
+    setNamesAndId(swimmerKey, firstRule(firstName), firstRule(legalName), id);
+}
+
+void Swimmers::setNamesAndId(
+    int swimmerKey, const QString &firstName, const QString &legalName, const QString &id)
+{
     openTable();
     QString before;
     if (m_ids) {
@@ -587,12 +639,12 @@ void Swimmers::setLegalID(
     }
     const int changed = db().exec(
         QStringLiteral("UPDATE Swimmer SET Frname = ?, LegalName = ?, ID = ? WHERE SwimmerKey = ?"),
-        { firstRule(firstName), firstRule(legalName), id, swimmerKey });
+        { firstName, legalName, id, swimmerKey });
     if (changed > 0) {
         m_current = swimmerKey;
         if (ClubRow *row = heldRow(swimmerKey)) {
-            row->first = asStored(firstRule(firstName));
-            row->legal = asStored(firstRule(legalName));
+            row->first = asStored(firstName);
+            row->legal = asStored(legalName);
             row->id = asStored(id);
         }
         if (idKey(before) != idKey(id)) {
@@ -718,6 +770,12 @@ struct FileNames
             return rowBirthday == birthday;
         const QString held = rowId.trimmed();
         return idBeginsWith(held, birthday) && USSID::isDated(held, rowLegal, rowFirst);
+    }
+    // The row holds a birth date: one stored, else the one her dated ID begins with.
+    static bool holdsDate(const QString &rowBirthday, const QString &rowId, const QString &rowFirst,
+        const QString &rowLegal)
+    {
+        return !rowBirthday.isEmpty() || USSID::isDated(rowId.trimmed(), rowLegal, rowFirst);
     }
     // The file's sex is not the row's: both "F" or "M", and not the same.
     bool otherSex(const QString &rowSex) const
@@ -919,17 +977,11 @@ int Swimmers::findClubSwimmer(
             if (row.notRelay && idFits(row.id.trimmed(), names.id))
                 holders << row;
         }
-        // The club's one holder is the swimmer the file means though the desk mended her name
-        // since it was written: names tell apart only twins, of whom the club or the file holds
-        // two. Not one of none of the file's names, unless her birth date says so (a damaged
-        // file's stray ID).
-        if (holders.size() == 1 && !file.idShared) {
-            const ClubRow &only = holders.first();
-            const bool ownBirthday = names.bornOn(only.birthday, only.id, only.first, only.legal);
-            if (ownBirthday
-                || !(names.otherLast(only.last) && names.otherFirst(only.first, only.legal)))
-                return only.key;
-        }
+        // The club's one holder is the swimmer the file means though the desk mended her names
+        // since it was written, her first and her last name alike: names tell apart only twins,
+        // of whom the club or the file holds two.
+        if (holders.size() == 1 && !file.idShared)
+            return holders.first().key;
         if (const int key = bestHolder(file, holders, holding))
             return key;
     }
@@ -966,7 +1018,11 @@ int Swimmers::findClubSwimmer(
             continue;
         if (!names.birthday.isEmpty() && !row.birthday.isEmpty() && row.birthday != names.birthday)
             continue;
-        if (!whole && (!names.id.isEmpty() || (!names.birthday.isEmpty() && !ownBirthday)))
+        // A blank stored birth date (and no dated ID) fits any the file gives.
+        if (!whole
+            && (!names.id.isEmpty()
+                || (!names.birthday.isEmpty() && !ownBirthday
+                    && names.holdsDate(row.birthday, row.id, row.first, row.legal))))
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
         const bool noIdGiven = !hasId && !file.idUnknown;

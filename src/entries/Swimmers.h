@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -58,9 +59,12 @@ public:
         bool attached = false;
         bool relayTeam = false;
     };
-    // Finds the swimmer by first and last name in the club, else adds one. An empty (after
-    // trimming) sex is replaced by the meet's DefSex and written back into `sex`. Returns the
-    // key; that swimmer becomes the table swimmer.
+    // Adds what the entry desk typed: finds the club's swimmer (relay team, with the flag) typed
+    // so before, else adds one. A swimmer is found by first and last name, unless her middle
+    // initial is another than the one typed (James C and James H Lee are two); a relay team by
+    // its name, letter and sex (a girls' and a boys' "A" are two). An empty (after trimming) sex
+    // is replaced by the meet's DefSex and written back into `sex`. Returns the key; that
+    // swimmer becomes the table swimmer.
     int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags);
@@ -72,11 +76,12 @@ public:
     // The club's relay team of the letter that a relay event of the sex given swims: a mixed
     // relay takes a team of either sex, as the entry desk enters its girls' and boys' teams in
     // one, and a girls' or boys' relay a team of its sex or a mixed one. Of those, the team
-    // entered in the event (by key, one not `taken` first: a club's girls' and boys' "A" may
-    // both swim a mixed relay), else the one of the event's sex (findRelayTeam); 0 when none.
-    // An empty sex is taken as the meet's DefSex. The team becomes the table swimmer.
+    // entered in the event (one not `taken` first: a club's girls' and boys' "A" may both swim a
+    // mixed relay; of several, the one `fit` weighs highest, then by key), else the one of the
+    // event's sex (findRelayTeam); 0 when none. An empty sex is taken as the meet's DefSex. The
+    // team becomes the table swimmer.
     int findEventRelayTeam(const QString &letter, const QString &eventSex, int eventKey,
-        int clubKey, const QSet<int> &taken = {});
+        int clubKey, const QSet<int> &taken = {}, const std::function<int(int team)> &fit = {});
     int addRelayTeam(
         const QString &name, const QString &letter, int age, QString &sex, int clubKey);
     // A new row, as AddSwimmer adds one, without looking for one of the same name: for a
@@ -85,6 +90,9 @@ public:
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags);
     void setLegalID(
+        int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
+    // As setLegalID, the names stored as given (not capitalised).
+    void setNamesAndId(
         int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
     void setRelayTeam();
     int findSwimmer(const QString &firstName, const QString &lastName, int clubKey);
@@ -136,9 +144,8 @@ public:
     // an initial); Jacob and Jackson do not.
     //
     // The one the file's ID names. Where the club holds the ID once, that swimmer, whatever the
-    // desk made of her names since the file was written; unless the file gives the ID to
-    // another name too (`idShared`), or her last name and every first name are another's and
-    // the file does not give her birth date (an ID a damaged file gives the wrong swimmer).
+    // desk made of her names since the file was written (first and last name alike); unless the
+    // file gives the ID to another name too (`idShared`).
     // Else, and of several holders (twins born the same day share an ID), one whose names the
     // file's do not contradict (a last name, or every first name, that neither begins the
     // other): one the file's first name or preferred name names whole, one `holding` (who holds
@@ -150,8 +157,9 @@ public:
     // alone never take a swimmer who holds another ID or another birth date, nor one of the
     // other sex, nor one of another middle initial where the columns did not cut the name, and a
     // cut name takes a swimmer it only begins when the file gives no ID and no birth date she
-    // does not hold. A swimmer without a stored birth date holds the one her dated ID begins
-    // with, as the files give it for her. Of several: one without an ID where the file gives
+    // does not hold (one without a birth date holds none: a blank date fits any). A swimmer
+    // without a stored birth date holds the one her dated ID begins with, as the files give it
+    // for her. Of several: one without an ID where the file gives
     // none (not a D0 without a D3, which has no place for one), one named whole, one `holding`,
     // by first name before legal name, one written as the columns hold the name, one of the
     // file's birth date (or of none where it gives none), one of the last name whole (where the
@@ -202,6 +210,9 @@ public:
 private:
     Database &db() const;
     QString defaultSex() const;
+    // The club's swimmer (relay team) AddSwimmer takes for what was typed; 0 when none.
+    int findTyped(const QString &firstName, const QString &initial, const QString &lastName,
+        const QString &sex, int clubKey, bool relayTeam);
     void noteId(int swimmerKey, const QString &id);
     void forgetId(int swimmerKey, const QString &id);
     void loadIds();

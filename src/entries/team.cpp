@@ -344,24 +344,26 @@ void team::settle() const
     m_rs.findFirst(QStringLiteral("TeamKey"), key);
 }
 
-int team::AddTeam(
-    const QString &code, const QString &name, const QString &shortName, const QString &lsc)
+int team::findTeam(const QString &code, const QString &lsc)
 {
     // A club of a visiting team's file is the same club when its code (trimmed, case
     // ignored) and its LSC (two letters, upper case) match; comparing the normalised LSC
     // keeps a second "Add team" or a re-read file from making a duplicate. Every club with
-    // the code is compared, not only the first in code order.
+    // the code is compared, not only the first in code order. The code is taken in the form
+    // it is stored in, so a code longer than the field finds the club it made before.
     const QString wantedLsc = normalLsc(lsc);
-    // The code in the form it is stored in, so a code longer than the field finds the club
-    // it made before.
-    const QString storedCode = Characters::left(code.trimmed().toUpper(), CodeSize);
-    int found = 0;
-    for (const Club &club : clubsWithCode(db(), storedCode)) {
-        if (normalLsc(club.lsc) == wantedLsc) {
-            found = club.key;
-            break;
-        }
+    for (const Club &club :
+        clubsWithCode(db(), Characters::left(code.trimmed().toUpper(), CodeSize))) {
+        if (normalLsc(club.lsc) == wantedLsc)
+            return club.key;
     }
+    return 0;
+}
+
+int team::AddTeam(
+    const QString &code, const QString &name, const QString &shortName, const QString &lsc)
+{
+    const int found = findTeam(code, lsc);
     if (found > 0) {
         openTable();
         // A club added through another object since the cursor opened is not in it yet.
@@ -371,6 +373,8 @@ int team::AddTeam(
     }
     // The code is stored trimmed: a code kept with its blanks would never be found again by
     // the trimmed lookup, and every later call would add the club once more.
+    const QString storedCode = Characters::left(code.trimmed().toUpper(), CodeSize);
+    const QString wantedLsc = normalLsc(lsc);
     db().exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamName, TeamShort, LSC) "
                              "VALUES (?, ?, ?, ?)"),
         { storedCode, Characters::left(name, NameSize), Characters::left(shortName, ShortSize),

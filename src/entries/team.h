@@ -54,6 +54,9 @@ public:
     // Makes current the club with this key (opens the cursor when needed).
     void setTeamkey(int key);
     void closeRec();
+    // The club of the code and normalised LSC (an empty LSC finds a club without one); 0 when
+    // none.
+    int findTeam(const QString &code, const QString &lsc);
     // Finds the club by code and normalised LSC, else adds it; leaves it current.
     int AddTeam(
         const QString &code, const QString &name, const QString &shortName, const QString &lsc);

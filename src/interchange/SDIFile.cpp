@@ -9,7 +9,6 @@
 #include "entries/team.h"
 #include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
-#include "foundation/USSID.h"
 #include "foundation/VbText.h"
 #include "foundation/stroke.h"
 #include "meet/Events.h"
@@ -291,11 +290,8 @@ SDIFile::SwimmerPart SDIFile::swimmerPart(const Recordset &row)
     // Stored otherwise than as text (a number, NULL), the Swimmer gives no date.
     bool text = false;
     const QDate birthday = storedBirthday(row, &text);
-    part.birthday = shownBirthday(Swimmer::fBirthday(birthday, id, legal, first, [this] {
-        if (m_idYear == 0)
-            m_idYear = Swimmer::idYear(db());
-        return m_idYear;
-    }));
+    part.birthday = shownBirthday(
+        Swimmer::fBirthday(birthday, id, legal, first, [this] { return idYear(); }));
     part.age = row.getInt(QStringLiteral("AgeClass"));
     part.sex = row.getText(QStringLiteral("Sex"));
     part.id = id.toUpper();
@@ -387,17 +383,20 @@ QString SDIFile::relayLetter(const QString &lastName, bool results, bool *defaul
     return *defaulted ? QStringLiteral("A") : letter;
 }
 
-QString SDIFile::legBirthDate(const QDate &birthday, const QString &id, const QString &legalName,
-    const QString &firstName) const
+int SDIFile::idYear()
 {
-    if (birthday.isValid() && birthday.year() >= FirstBirthdayYear)
-        return Sdi::dateText(birthday);
-    // An unset birthday: the MMDDYY a dated ID begins with, else nothing.
-    if (!USSID::isDated(id, legalName, firstName))
-        return {};
-    const int yy = id.mid(4, 2).toInt();
-    const QDate fromId(yy < 20 ? 2000 + yy : 1900 + yy, id.mid(0, 2).toInt(), id.mid(2, 2).toInt());
-    return Sdi::dateText(fromId);
+    if (m_idYear == 0)
+        m_idYear = Swimmer::idYear(db());
+    return m_idYear;
+}
+
+QString SDIFile::legBirthDate(
+    const QDate &birthday, const QString &id, const QString &legalName, const QString &firstName)
+{
+    // As her D0 gives it: one file gives one birth year per swimmer (a dated ID's two-digit
+    // year read against the meet's year).
+    return shownBirthday(
+        Swimmer::fBirthday(birthday, id, legalName, firstName, [this] { return idYear(); }));
 }
 
 // ---- The rows of a club's file --------------------------------------------------------------

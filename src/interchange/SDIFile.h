@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,13 +49,17 @@ struct SdiImportResult
     // error.log that could not be appended to.
     QStringList notes;
     // What the file did to the meet: clubs and swimmers (relay teams not counted) it added,
-    // entries it made (the results import: results it stored), entries it found in the meet
-    // already and seeded again, and entries (individual and relay) whose event the meet lacks.
+    // entries it made (the results import: with the results it stored), entries it found in the
+    // meet already and seeded again (the results import: whose swims took the file's results),
+    // and entries (individual and relay) whose event the meet lacks.
     int clubsAdded = 0;
     int swimmersAdded = 0;
     int entriesMade = 0;
     int entriesUpdated = 0;
     int entriesWithoutEvent = 0;
+    // A results import (not as entries): an entry the meet held took the file's swims, not
+    // its seed time.
+    bool results = false;
     // Those counts as one line for the status bar and the error list.
     QString summary() const;
     // Adds the counts of another file's import (for a command that reads many).
@@ -264,9 +269,19 @@ private:
     const EventRow *eventRow(int key) const;
     void readA0Record();
     void readC1Record();
+    // The LSC of the club a C1 of the code names, from its LSC columns as written.
+    QString clubLsc(const QString &code, const QString &written);
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
+    // The swimmers the meet held the D0's swim of the event for before the file: the first swim
+    // in its prelim heat and lane (columns 125-128), the final or timed final in its finals heat
+    // and lane (129-132). Empty where the D0 gives neither or the meet held no swimmer.
+    QSet<int> swimHolders(const SdiRecord &rec, int eventKey);
+    // The swimmers the meet held an entry of the event for before the file (a club's entry
+    // file gives no heat or lane): of namesakes its columns cannot tell apart, the one the
+    // meet entered is the D0's. Empty where the meet held no swimmer.
+    QSet<int> entryHolders(int eventKey);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
     bool d3AfterEveryD0();
@@ -282,6 +297,10 @@ private:
     // The swimmer of the current F0, of the relay's club: of its ID, else of its names, else
     // added to the club (results: its names read trimmed; `sex` that of a leg added).
     int legSwimmer(bool results, QString sex);
+    // The club's swimmers the F0 records after the current E0 name, as the meet holds them.
+    QSet<int> relayLegsNamed();
+    // Whether the team's first swim in the event holds the time the current E0 gives it.
+    bool holdsRelayTime(int team, int eventKey);
     // Reads the legs the meet's relay entries hold, once per file, before its first relay.
     void noteLegsHeld();
     // Whether the club's records give the ID to swimmers of two names: its D0s (by the D3
@@ -420,8 +439,11 @@ private:
     void forEachEntryOfClub(
         int clubKey, bool withResults, EntryWriter relay, EntryWriter individual);
     QString sdifTeamCode();
+    // The birth date of an F0, by the rule of the D0's (Swimmer::fBirthday).
     QString legBirthDate(const QDate &birthday, const QString &id, const QString &legalName,
-        const QString &firstName) const;
+        const QString &firstName);
+    // The year dated IDs are read against (m_idYear).
+    int idYear();
     // The relay letter of a relay team's last name; *defaulted when it had none and is "A".
     QString relayLetter(const QString &lastName, bool results, bool *defaulted) const;
     void checkEventKey(int eventKey) const;

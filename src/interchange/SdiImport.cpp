@@ -53,6 +53,40 @@ QString logNumber(int n)
         + QLatin1Char(' ');
 }
 
+// The swimmer an F0 names, as the look-ups weigh her (results: its names read trimmed); the
+// caller says whether the file gives her ID to another name too.
+Swimmers::FileSwimmer fileLeg(const SdiRecord &rec, bool results)
+{
+    const Sdi::SwimmerName name = Sdi::readSwimmerName(rec, 23);
+    Swimmers::FileSwimmer leg;
+    leg.columns = rec.name(23, 28);
+    leg.initial = name.initial;
+    // IDs are stored without the blanks that fill the column.
+    leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
+    leg.sex = rec.text(76, 1);
+    // A name without a comma that fills the columns is a last name they cut.
+    if (name.comma || name.firstCut) {
+        leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
+        leg.firstName = Characters::left(name.first, FirstNameSize);
+        leg.firstCut = name.firstCut;
+        leg.cutFrom = Characters::left(name.cutFrom, FirstNameSize);
+        leg.lastCut = name.lastCut;
+    } else if (!results) {
+        leg.lastName = QStringLiteral(" ");
+        leg.firstName = QStringLiteral(" ");
+    }
+    const QDate birthday = Sdi::readDate(rec.text(66, 8));
+    leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
+    return leg;
+}
+
+// A seeded swim of an event by its heat and lane, of a first swim or (final) a final one.
+qint64 seatKey(int eventKey, int heat, int lane, bool final)
+{
+    return (qint64(eventKey) << 32) | (qint64(heat & 0x7FFF) << 16) | (qint64(lane & 0x7FFF) << 1)
+        | (final ? 1 : 0);
+}
+
 QString lineList(const QList<int> &lines)
 {
     constexpr int Shown = 20;
@@ -142,7 +176,8 @@ QString SdiImportResult::summary() const
         + counted(entriesMade, "entry", "entries") + QStringLiteral(" made");
     if (entriesUpdated > 0)
         text += QStringLiteral(", ") + counted(entriesUpdated, "entry", "entries")
-            + QStringLiteral(" already in the meet (seed times updated)");
+            + (results ? QStringLiteral(" already in the meet (results updated)")
+                       : QStringLiteral(" already in the meet (seed times updated)"));
     if (entriesWithoutEvent > 0)
         text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
             + QStringLiteral(" found no event");
@@ -521,7 +556,7 @@ void SDIFile::readC1Record()
     rs.namedById.clear();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
-    const QString lsc = rec.stored(12, 2);
+    const QString lsc = clubLsc(rs.clubCode, rec.stored(12, 2));
     rs.c1ShortName = rec.name(48, 16);
     rs.c2ShortName.clear();
     if (m_prompter)
@@ -530,6 +565,19 @@ void SDIFile::readC1Record()
     m_team->setAddress(
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
     m_team->setContact({}, {}, {}, {}, {});
+}
+
+QString SDIFile::clubLsc(const QString &code, const QString &written)
+{
+    // A writer fills the LSC columns of a club that has no LSC with the default LSC it was
+    // handed, else with "ZZ": the meet's club of the code without an LSC is the one such a file
+    // means, unless the meet holds a club of that LSC itself.
+    const QString filled = written.trimmed().toUpper();
+    const bool filler = filled == QLatin1String("ZZ")
+        || (!filled.isEmpty() && filled == m_settings->DefLSC().trimmed().toUpper());
+    if (filler && m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
+        return {};
+    return written;
 }
 
 void SDIFile::readC2Record()
@@ -562,7 +610,7 @@ void SDIFile::readD3Record()
     const bool storedStays = preferred.isEmpty()
         ? Swimmers::fitsFileName(rs.storedFirst, rs.firstName, true)
         : Swimmers::fitsFileName(
-              Characters::left(rs.storedFirst, PreferredColumns).trimmed(), preferred, false);
+            Characters::left(rs.storedFirst, PreferredColumns).trimmed(), preferred, false);
     if (storedStays)
         rs.firstName = rs.storedFirst;
     QString id = Characters::left(rec.text(3, 14), IdSize);
@@ -572,9 +620,17 @@ void SDIFile::readD3Record()
     // is it.
     const QString legal
         = rs.storedLegalEmpty && rs.legalName == rs.firstName ? QString() : rs.legalName;
-    m_swimmers->setLegalID(rs.swimmerKey, rs.firstName, legal, id);
+    // A name the swimmer holds already stays as it was typed (JOSÉ); the file's own are
+    // capitalised as a new swimmer's are.
+    const auto kept = [](const QString &name, const QString &held) {
+        return name == held ? name : Swimmers::firstRule(name);
+    };
+    const QString first = kept(rs.firstName, rs.storedFirst);
+    const QString legalKept = kept(legal, rs.storedLegal);
+    m_swimmers->setNamesAndId(rs.swimmerKey, first, legalKept, id);
     rs.storedLegalEmpty = legal.isEmpty();
-    rs.storedFirst = Swimmers::firstRule(rs.firstName);
+    rs.storedFirst = first;
+    rs.storedLegal = legalKept;
     rs.storedId = id;
 }
 
@@ -660,6 +716,28 @@ void SDIFile::readD0Swimmer(bool create)
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
+
+    // A D0 is a swimmer's own swim: one whose event is a relay (a damaged file) enters her in
+    // no event, and she stays a swimmer (a relay team is an E0's); no relay event is added for
+    // one.
+    const int number = rec.number(73, 4);
+    const bool relayColumns = rec.field(72, 1) != "H" && stroke().isRelay(rec.number(72, 1));
+    if (rs.ownFile && number > 0 && eventRow(number))
+        rs.eventKey = number;
+    else
+        rs.eventKey = findEvnum(create && !relayColumns, number);
+    if (rs.eventKey > 0) {
+        const EventRow *event = eventRow(rs.eventKey);
+        if (event && stroke().isRelay(event->stroke))
+            rs.eventKey = 0;
+    }
+    // In a meet that holds the swims, the swimmers who hold the D0's swim in its heat and lane:
+    // of namesakes the file's columns cannot tell apart, the one the swim is.
+    const QSet<int> holders = swimHolders(rec, rs.eventKey);
+    // Of namesakes, the one the meet holds the swim for, else (no heat or lane given) the one
+    // it holds the entry for.
+    const QSet<int> holding = holders.isEmpty() ? entryHolders(rs.eventKey) : holders;
+
     const QString name = rec.name(12, 28);
     QDate birthday = Sdi::readDate(rec.text(56, 8));
     if (birthday.isValid() && birthday < FirstBirthday)
@@ -674,11 +752,11 @@ void SDIFile::readD0Swimmer(bool create)
     // birth date columns tell them apart (a swimmer's D0s give hers alike: a blank one after a
     // date is another swimmer's), or a D3 follows it as one followed her first D0: a swimmer's
     // D3 comes once, after her first D0, so two namesakes written one after the other (one
-    // without an ID) stay two.
+    // without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
     const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
             || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
-        && !(d3 && rs.previousHadD3);
+        && !(d3 && rs.previousHadD3) && (holders.isEmpty() || holders.contains(rs.swimmerKey));
     if (!sameSwimmer) {
         rs.previousName = name;
         rs.previousBirthday = birthday;
@@ -744,16 +822,18 @@ void SDIFile::readD0Swimmer(bool create)
                     && rs.claimed.remove(key))
                     freed.append(key);
             }
-            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed);
+            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holding);
             for (int key : freed)
                 rs.claimed.insert(key);
         } else {
             // Programs that list swims event by event write her D3 once, after her first D0:
             // a later D0 of that D0's columns is hers, before any other her name fits (one of
             // no birth date) and also where the desk has mended her name since the file was
-            // written.
+            // written; unless the meet holds the swim as another's of her columns.
             const int named = rs.namedById.value(d0Columns);
-            rs.swimmerKey = named > 0 ? named : m_swimmers->findClubSwimmer(file, rs.clubKey);
+            rs.swimmerKey = named > 0 && (holders.isEmpty() || holders.contains(named))
+                ? named
+                : m_swimmers->findClubSwimmer(file, rs.clubKey, {}, holding);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
@@ -786,23 +866,67 @@ void SDIFile::readD0Swimmer(bool create)
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
         m_swimmers->setRelayOnly(true);
-
-    // A D0 is a swimmer's own swim: one whose event is a relay (a damaged file) enters her in
-    // no event, and she stays a swimmer (a relay team is an E0's); no relay event is added for
-    // one.
-    const int number = rec.number(73, 4);
-    const bool relayColumns = rec.field(72, 1) != "H" && stroke().isRelay(rec.number(72, 1));
-    if (rs.ownFile && number > 0 && eventRow(number))
-        rs.eventKey = number;
-    else
-        rs.eventKey = findEvnum(create && !relayColumns, number);
-    if (rs.eventKey > 0) {
-        const EventRow *event = eventRow(rs.eventKey);
-        if (event && stroke().isRelay(event->stroke))
-            rs.eventKey = 0;
-    }
     rs.seedTime = Sdi::readSeed(seed, Sdi::isDiving(rec.field(72, 1)));
     rs.courseKey = Sdi::readCourse(rec.stored(97, 1));
+}
+
+QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
+{
+    ReadState &rs = *m_read;
+    // A club entry file gives no heat or lane; a meet without swimmers holds no swim.
+    if (eventKey <= 0 || rs.lastKeyBefore <= 0 || rec.text(125, 8).isEmpty())
+        return {};
+    if (!rs.seatsHeld) {
+        // Every seeded swim the meet held before the file, once: a first swim (a prelim, or a
+        // timed final) in the D0's prelim heat and lane, a final (or a timed final) in its
+        // finals heat and lane.
+        QHash<qint64, QList<int>> &seats = rs.seatsHeld.emplace();
+        Statement &swims = db().prepare(QStringLiteral(
+            "SELECT Entry.EventKey, Results.raceType, Seeding.Heat, Seeding.Lane, "
+            "Entry.SwimmerKey FROM Seeding INNER JOIN Results ON Results.ResultKey = "
+            "Seeding.ResultKey INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey WHERE "
+            "Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.raceType IN (?, ?, ?)"));
+        swims.bindAll({ racetype::TimedFinal, racetype::Prelim, racetype::Final });
+        while (swims.step()) {
+            const int event = swims.intValue(0);
+            const int raceType = swims.intValue(1);
+            const int heat = swims.intValue(2);
+            const int lane = swims.intValue(3);
+            const int swimmer = swims.intValue(4);
+            if (raceType != racetype::Final)
+                seats[seatKey(event, heat, lane, false)].append(swimmer);
+            if (raceType != racetype::Prelim)
+                seats[seatKey(event, heat, lane, true)].append(swimmer);
+        }
+        swims.reset();
+    }
+    QSet<int> holders;
+    for (const auto &[heatColumn, final] : { std::pair { 125, false }, std::pair { 129, true } }) {
+        const int heat = rec.number(heatColumn, 2);
+        const int lane = rec.number(heatColumn + 2, 2);
+        if (heat > 0 && lane > 0) {
+            for (int swimmer : rs.seatsHeld->value(seatKey(eventKey, heat, lane, final)))
+                holders.insert(swimmer);
+        }
+    }
+    return holders;
+}
+
+QSet<int> SDIFile::entryHolders(int eventKey)
+{
+    ReadState &rs = *m_read;
+    if (eventKey <= 0 || rs.lastKeyBefore <= 0)
+        return {};
+    if (!rs.entriesHeld) {
+        QHash<int, QSet<int>> &held = rs.entriesHeld.emplace();
+        Statement &entries = db().prepare(
+            QStringLiteral("SELECT EventKey, SwimmerKey FROM Entry WHERE SwimmerKey <= ?"));
+        entries.bindAll({ rs.lastKeyBefore });
+        while (entries.step())
+            held[entries.intValue(0)].insert(entries.intValue(1));
+        entries.reset();
+    }
+    return rs.entriesHeld->value(eventKey);
 }
 
 void SDIFile::keepStoredNames(const QString &preferredName)
@@ -810,6 +934,7 @@ void SDIFile::keepStoredNames(const QString &preferredName)
     ReadState &rs = *m_read;
     QString first, legal;
     m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &rs.storedId);
+    rs.storedLegal = legal;
     rs.storedLegalEmpty = legal.isEmpty();
     if (legal.isEmpty())
         legal = first;
@@ -931,7 +1056,6 @@ void SDIFile::readE0Entry()
     rs.relayExisted = false;
     rs.legsCleared = false;
     rs.relayEventKey = rs.eventKey;
-    noteLegsHeld();
     if (rs.relayEntered)
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
@@ -954,8 +1078,20 @@ int SDIFile::relayTeamOf(
     const SdiRecord &rec = *rs.rec;
     // The E0 gives its event's sex, not the team's: the meet that wrote the file may hold the
     // relay under a team of another sex (the desk's girls' and boys' teams in a mixed relay).
+    // Of two such teams entered, the one that holds the swim the file gives.
+    noteLegsHeld();
     QSet<int> &taken = rs.relaysTaken[eventKey];
-    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken);
+    std::optional<QSet<int>> legs;
+    const auto fit = [&](int team) {
+        if (!legs)
+            legs = relayLegsNamed();
+        const QSet<int> held = rs.legsHeld.value((qint64(team) << 32) | quint32(eventKey));
+        int named = 0;
+        for (int leg : std::as_const(*legs))
+            named += held.contains(leg) ? 1 : 0;
+        return 2 * named + (holdsRelayTime(team, eventKey) ? 1 : 0);
+    };
+    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
     if (key == 0) {
         const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
         QString teamSex = sex;
@@ -964,6 +1100,42 @@ int SDIFile::relayTeamOf(
     if (eventKey > 0)
         taken.insert(key);
     return key;
+}
+
+QSet<int> SDIFile::relayLegsNamed()
+{
+    ReadState &rs = *m_read;
+    const QList<SdiRecord> &records = *rs.records;
+    QSet<int> legs;
+    for (qsizetype i = rs.index + 1; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "G0")
+            continue;
+        if (type != "F0")
+            break;
+        Swimmers::FileSwimmer leg = fileLeg(records.at(i), rs.resultsImport);
+        leg.idShared = idShared(leg.id);
+        if (const int key = m_swimmers->findClubSwimmer(leg, rs.clubKey))
+            legs.insert(key);
+    }
+    return legs;
+}
+
+bool SDIFile::holdsRelayTime(int team, int eventKey)
+{
+    const SdiRecord &rec = *m_read->rec;
+    const QString first = rec.text(55, 8);
+    const float time = Sdi::readTime(first.isEmpty() ? rec.text(73, 8) : first);
+    if (!Sdi::isSplit(time))
+        return false;
+    Statement &held = db().prepare(QStringLiteral(
+        "SELECT Results.Result FROM Entry INNER JOIN Results ON Results.Entrykey = "
+        "Entry.Entrykey WHERE Entry.SwimmerKey = ? AND +Entry.EventKey = ? AND Results.raceType "
+        "IN (?, ?) ORDER BY Entry.Entrykey, Results.ResultKey LIMIT 1"));
+    held.bindAll({ team, eventKey, racetype::TimedFinal, racetype::Prelim });
+    const bool same = held.step() && qAbs(float(held.doubleValue(0)) - time) < 0.005f;
+    held.reset();
+    return same;
 }
 
 void SDIFile::readF0Record()
@@ -990,26 +1162,8 @@ int SDIFile::legSwimmer(bool results, QString sex)
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     const Sdi::SwimmerName name = Sdi::readSwimmerName(rec, 23);
-    Swimmers::FileSwimmer leg;
-    leg.columns = rec.name(23, 28);
-    leg.initial = name.initial;
-    // IDs are stored without the blanks that fill the column.
-    leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
+    Swimmers::FileSwimmer leg = fileLeg(rec, results);
     leg.idShared = idShared(leg.id);
-    leg.sex = rec.text(76, 1);
-    // A name without a comma that fills the columns is a last name they cut.
-    if (name.comma || name.firstCut) {
-        leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
-        leg.firstName = Characters::left(name.first, FirstNameSize);
-        leg.firstCut = name.firstCut;
-        leg.cutFrom = Characters::left(name.cutFrom, FirstNameSize);
-        leg.lastCut = name.lastCut;
-    } else if (!results) {
-        leg.lastName = QStringLiteral(" ");
-        leg.firstName = QStringLiteral(" ");
-    }
-    QDate birthday = Sdi::readDate(rec.text(66, 8));
-    leg.birthday = birthday.isValid() && birthday >= FirstBirthday ? birthday : QDate();
     // A leg is a swimmer of the relay's club, though a swimmer of another club holds her ID;
     // in the meet that wrote the file, the one who holds the leg where the file's names fit
     // namesakes alike.
@@ -1019,7 +1173,7 @@ int SDIFile::legSwimmer(bool results, QString sex)
         return key;
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
     // gives them.
-    birthday = leg.birthday;
+    QDate birthday = leg.birthday;
     if (!birthday.isValid()) {
         USSID ussid;
         if (USSID::isDated(leg.id, leg.firstName, leg.firstName))
@@ -1084,8 +1238,8 @@ bool SDIFile::idShared(const QString &id)
 void SDIFile::noteLegsHeld()
 {
     ReadState &rs = *m_read;
-    // Only a relay team the meet held before the file holds legs the file may name again.
-    if (rs.legsHeldRead || rs.relayTeamKey <= 0 || rs.relayTeamKey > rs.lastKeyBefore)
+    // Only a meet that held swimmers before the file holds legs the file may name again.
+    if (rs.legsHeldRead || rs.lastKeyBefore <= 0)
         return;
     rs.legsHeldRead = true;
     if (!db().tableExists(QStringLiteral("RelayNames")))

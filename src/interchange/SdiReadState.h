@@ -52,7 +52,7 @@ struct SDIFile::ReadState
     bool firstCut = false; // the last D0's first name may be cut at the end of its columns
     QString cutFrom; // and what of it the columns hold (Sdi::SwimmerName)
     // The first name and ID the D0's swimmer holds.
-    QString storedFirst, storedId;
+    QString storedFirst, storedLegal, storedId;
     bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
     // The D3 right after the last D0 when it is taken as that swimmer's (null when none).
     const SdiRecord *ownD3 = nullptr;
@@ -67,6 +67,12 @@ struct SDIFile::ReadState
     // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
     // swimmers of two names, read from the file at the club's first look-up by ID.
     std::optional<QSet<QByteArray>> sharedIds;
+    // The swimmers who held each seeded swim before the file, by event, heat, lane and round
+    // (SDIFile::swimHolders), read at the first D0 that gives a heat and lane.
+    std::optional<QHash<qint64, QList<int>>> seatsHeld;
+    // The swimmers who held an entry of each event before the file (SDIFile::entryHolders),
+    // read at the first D0 that gives no heat and lane.
+    std::optional<QHash<int, QSet<int>>> entriesHeld;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;
@@ -98,6 +104,7 @@ struct SDIFile::ReadState
     QHash<qint64, std::pair<int, int>> entered;
 
     // Results import.
+    bool resultsImport = false;
     bool asEntries = false;
     int firstResultKey = 0;
     int finalsResultKey = 0;

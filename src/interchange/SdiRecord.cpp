@@ -106,9 +106,15 @@ SwimmerName readSwimmerName(const SdiRecord &record, int firstColumn)
     out.last = name.left(comma);
     QString first = name.mid(comma + 1).trimmed();
     const qsizetype size = first.size();
-    if (size == 1 && first.at(0).isLetter() && !full) {
+    // Two blanks before a lone letter: no first name was written before the middle initial
+    // ("Lee,  H"), which stands last, whatever column it reaches.
+    const bool initialAlone = size == 1 && first.at(0).isLetter()
+        && name.mid(comma + 1).startsWith(QLatin1String("  "));
+    if (size == 1 && first.at(0).isLetter() && (!full || initialAlone)) {
         out.initial = first;
         first.clear();
+        if (initialAlone)
+            return out;
     } else if (size >= 3 && first.at(size - 2) == QLatin1Char(' ')
         && first.at(size - 1).isLetter()) {
         out.initial = first.right(1);

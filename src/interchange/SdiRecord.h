@@ -114,7 +114,8 @@ struct SwimmerName
     QString last; // before the first comma, as it stands
     QString first; // after it, trimmed, without the middle initial
     // A trailing single letter after a blank (or a single letter alone, unless it stands in the
-    // last column) is the middle initial.
+    // last column after one blank only: a first name cut to its first letter) is the middle
+    // initial.
     QString initial;
     // The name reaches the last of its 28 columns or the one before, so its first name may be
     // cut; cutFrom is then the first name as the columns hold it ("Mary " or "Mary A", where

@@ -170,7 +170,9 @@ SdiImportResult SDIFile::importResults(
 
     m_read = std::make_unique<ReadState>();
     ReadState &rs = *m_read;
+    rs.resultsImport = true;
     rs.asEntries = asEntries;
+    rs.result.results = !asEntries;
     // As entries the meet's events keep their kind.
     if (!asEntries)
         rs.finalsEvents = eventsWithFinals(lines);
@@ -300,14 +302,17 @@ void SDIFile::readD0Result()
         = Sdi::readCourse(rec.text(106, 1).isEmpty() ? rec.stored(124, 1) : rec.stored(106, 1));
     if (rs.finalsEvents.contains(eventColumns(rec)))
         entries().setEventFinals(rs.eventKey);
+    // A final swum in another course than the prelim has its own letter (124).
+    const int finalsCourseKey
+        = rec.text(124, 1).isEmpty() ? courseKey : Sdi::readCourse(rec.stored(124, 1));
     rs.firstResultKey = entries().addSwimmerResult(rs.swimmerKey, rs.eventKey, courseKey,
-        rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
+        rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries, finalsCourseKey);
     rs.eventHasFinals = entries().lastEventHasFinals();
     // The swims this record gives start their slots afresh, also one an earlier record of the
     // file wrote.
     rs.slotsCovered.remove(rs.firstResultKey);
     rs.slotsCovered.remove(rs.finalsResultKey);
-    ++rs.result.entriesMade;
+    ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
 }
 
 void SDIFile::readE0Result()
@@ -325,17 +330,19 @@ void SDIFile::readE0Result()
     rs.relayEventKey = findRelayEvnum(true, rec.number(27, 4));
     rs.relayTeamKey = relayTeamOf(Characters::left(base, FirstNameSize), letter, relaySex(rec),
         std::max(rs.relayEventKey, 0));
-    noteLegsHeld();
     // Legs and splits that follow a relay without an event belong to no swim.
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;
     if (rs.relayEventKey > 0 && rs.relayTeamKey > 0) {
         if (rs.finalsEvents.contains(eventColumns(rec)))
             entries().setEventFinals(rs.relayEventKey);
-        ++rs.result.entriesMade;
-        rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey,
-            Sdi::readCourse(rec.stored(63, 1)), rec.stored(1, SdiRecord::Width), rs.finalsResultKey,
-            rs.asEntries);
+        // The course of the first swim (column 63), else of the final or timed-final swim
+        // (column 81), as a D0 gives it in columns 106 and 124.
+        const int courseKey
+            = Sdi::readCourse(rec.text(63, 1).isEmpty() ? rec.stored(81, 1) : rec.stored(63, 1));
+        rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey, courseKey,
+            rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
+        ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
         rs.eventHasFinals = entries().lastEventHasFinals();
         rs.slotsCovered.remove(rs.firstResultKey);
         rs.slotsCovered.remove(rs.finalsResultKey);
@@ -360,7 +367,7 @@ void SDIFile::readF0Result()
     // a relay's fifth and later legs.
     auto legOrder = [&rec](int column, int &nextAlternate) {
         return rec.stored(column, 1) == QLatin1String("A") ? nextAlternate++
-                                                            : rec.number(column, 1);
+                                                           : rec.number(column, 1);
     };
     const int prelimLeg = legOrder(77, rs.prelimAlternate);
     const int finalLeg = legOrder(79, rs.finalAlternate);

@@ -160,6 +160,7 @@ TEST_F(EntryDeskTest, EligibleEventsOfEachMode)
     const int boysRelay11 = event({ .sex = "M", .minage = 11, .maxage = 12, .stroke = 7 });
     const int mixed11 = event({ .sex = "N", .minage = 11, .maxage = 12 });
     const int girls13 = event({ .minage = 13, .maxage = 14, .stroke = 3 });
+    const int mixedRelay = event({ .sex = "N", .minage = 11, .maxage = 12, .stroke = 6 });
 
     DeskEvents::Filter girl;
     girl.age = 10;
@@ -179,7 +180,8 @@ TEST_F(EntryDeskTest, EligibleEventsOfEachMode)
         { "require wins over allow", false, true, true, 10, { girls11, girls13 } },
         // Older than every group of the meet: no group is hers, none above it.
         { "require, no group reaches", false, false, true, 15, {} },
-        { "relay: every relay", true, false, false, 10, { relay9, boysRelay11 } },
+        // A girls' team swims the girls' and the mixed relays of any age, not the boys'.
+        { "relay: the relays of her sex", true, false, false, 10, { relay9, mixedRelay } },
         { "individual, another age", false, false, false, 8, { girls8 } },
     };
     for (const auto &c : cases) {
@@ -193,6 +195,7 @@ TEST_F(EntryDeskTest, EligibleEventsOfEachMode)
     }
     (void)boys9;
     (void)mixed11;
+    (void)boysRelay11;
 
     DeskEvents events;
     events.load(db());

@@ -349,6 +349,7 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
             club({}, "Samuel", "Ray", clubA, {}, false, QDate(2015, 1, 1)) },
         { "names of the birth date",
             club({}, "Samuel", "Ray", clubA, {}, false, QDate(2014, 3, 7)) },
+        // Her sole holder, though the desk changed both her names since the file was written.
         { "ID held once, every name another's",
             club(QStringLiteral("ID3"), "Tom", "Brown", clubA) },
         { "ID held once, given to another name too",
@@ -387,7 +388,7 @@ TEST_F(SwimmersTest, ImportLookupsAnswerAsTheTableDoes)
 
     swimmers.beginImportLookups();
     compare({ ann, ann, bo, ann2, ann, bo, bo, samuel, jose, 0, odd, 0, 11, sam, jose, relayA, odd,
-        beth, 9, nul, relayA, 0, 0, 0, 0, 0, 0, 0, bo, bo, 0, sam, samuel, 0, 0, 0, ivy, 0, jamesC,
+        beth, 9, nul, relayA, 0, 0, 0, 0, 0, 0, 0, bo, bo, 0, sam, samuel, bo, 0, 0, ivy, 0, jamesC,
         k, annB, emma });
 
     // The import's own writes: a new swimmer, Ann renamed (her first name now her legal one,

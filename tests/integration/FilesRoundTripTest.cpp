@@ -7,10 +7,12 @@
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
+#include "support/ui/DeskAtWork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,7 +32,8 @@ std::unique_ptr<Database> untimed(std::unique_ptr<Database> db)
 // A generated meet, placed and scored at the single level by the program's own placing.
 MeetGenerator::Meet placedMeet(Database &db, unsigned seed)
 {
-    const MeetGenerator::Meet meet = MeetGenerator::build(db, seed);
+    DeskAtWork desk(db);
+    const MeetGenerator::Meet meet = MeetGenerator::build(db, seed, desk);
     SetupData setup;
     setup.setLanes(meet.lanes);
     setup.setFinalheats(meet.finalHeats);
@@ -65,7 +68,8 @@ QString resultsFile(Database &db, const MeetGenerator::Meet &meet, const QString
     writer.setDB(db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
-    writer.setPrelimCourse(1);
+    writer.setPrelimCourse(meet.prelimCourse);
+    writer.setFinalCourse(meet.finalCourse);
     writer.setSplitDist(meet.exportSplitDistance, QStringLiteral("C"));
     const QString path = writer.createFile(QDir(folder).filePath(QStringLiteral("results")));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
@@ -229,24 +233,101 @@ std::pair<QString, QString> withoutInitial(const QString &name)
     return { name, {} };
 }
 
-// Whether two names as the rows give them fit as the readers take a file's name: the same, or
-// (withoutInitial) one of them without the other's middle initial.
+// Whether two names as the rows give them fit as the readers take a file's name (the case of
+// their letters aside): the same, or (withoutInitial) one of them without the other's middle
+// initial.
 bool namesFit(const QString &a, const QString &b, bool initialLeftOut)
 {
-    if (a == b)
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
         return true;
     if (!initialLeftOut)
         return false;
     const auto [baseA, initialA] = withoutInitial(a);
     const auto [baseB, initialB] = withoutInitial(b);
-    return baseA == baseB && (initialA.isEmpty() || initialB.isEmpty());
+    return baseA.compare(baseB, Qt::CaseInsensitive) == 0
+        && (initialA.isEmpty() || initialB.isEmpty());
 }
+
+// Swimmers a file cannot tell apart (as the rows name them), compared as groups: a group's
+// entries, swims, times, splits and legs as a whole, under the group's name, and none of its
+// members' own swimmer rows. A meet the file is read into may hold each group as fewer swimmers
+// (merges: at most one fewer for each member past the first).
+class Groups
+{
+public:
+    void join(const QString &a, const QString &b)
+    {
+        for (const QString &k : { a, b })
+            if (!m_parent.contains(k))
+                m_parent.insert(k, k);
+        const QString ra = root(a);
+        const QString rb = root(b);
+        if (ra != rb)
+            m_parent[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    Groups &operator+=(const Groups &other)
+    {
+        m_parts += other.m_parts;
+        for (auto it = other.m_parent.constBegin(); it != other.m_parent.constEnd(); ++it)
+            join(it.key(), other.root(it.key()));
+        return *this;
+    }
+    friend Groups operator+(Groups a, const Groups &b) { return a += b; }
+    bool isEmpty() const { return m_parent.isEmpty(); }
+    // One swimmer whom a file names two ways (a leg by her preferred name, her D0 by her legal
+    // one): a meet may hold her as two.
+    void mayPart() { ++m_parts; }
+    int parts() const { return m_parts; }
+    // How many fewer swimmers than the rows' (namesakes may share a name in them) a meet may
+    // hold them as: one for each of a group's swimmers past the first.
+    int merges(const QStringList &rows) const
+    {
+        int members = 0;
+        QSet<QString> groups;
+        for (const QString &row : rows) {
+            const QString key = row.section(u'|', 1, 1);
+            if (row.startsWith(QLatin1String("S|")) && m_parent.contains(key)) {
+                ++members;
+                groups.insert(root(key));
+            }
+        }
+        return members - int(groups.size());
+    }
+    // The rows with each member named by its group, her own swimmer row left out.
+    QStringList applied(const QStringList &rows) const
+    {
+        if (m_parent.isEmpty())
+            return rows;
+        QStringList out;
+        for (const QString &row : rows) {
+            QStringList fields = row.split(u'|');
+            if (fields.first() == u"S" && fields.size() > 1 && m_parent.contains(fields.at(1)))
+                continue;
+            for (QString &f : fields)
+                if (m_parent.contains(f))
+                    f = "alike: " + root(f);
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+
+private:
+    QString root(QString k) const
+    {
+        for (auto it = m_parent.constFind(k); it != m_parent.constEnd() && it.value() != k;
+             it = m_parent.constFind(k))
+            k = it.value();
+        return k;
+    }
+    QHash<QString, QString> m_parent;
+    int m_parts = 0;
+};
 
 // The swimmers a view names alike, by the names the same swimmers have in a second view of the
 // meet: of one name (key "club name b<birth date>"), or of names that fit where a middle initial
 // may be left out, with the same birth date, or where one of them has none (a blank birth date
 // fits any).
-QSet<QString> namedAlike(
+Groups namedAlike(
     const QHash<int, QString> &keys, const QHash<int, QString> &otherView, bool initialLeftOut)
 {
     QList<std::tuple<int, QString, QString>> named; // swimmer, name, birth date
@@ -255,21 +336,22 @@ QSet<QString> namedAlike(
         if (born >= 0)
             named.append({ it.key(), it.value().left(born), it.value().mid(born + 2) });
     }
-    QSet<QString> out;
+    Groups out;
     for (const auto &[swimmer, name, birth] : named)
         for (const auto &[other, otherName, otherBirth] : named)
             if (other != swimmer && namesFit(name, otherName, initialLeftOut)
                 && (birth == otherBirth || birth.isEmpty() || otherBirth.isEmpty()))
-                out.insert(otherView.value(swimmer));
+                out.join(otherView.value(swimmer), otherView.value(other));
     return out;
 }
 
-// The relay-only swimmers of a file's view (named by F0 records alone, which no D3 follows) whose
+// The relay-only swimmers of a file's view (named by F0 records alone, which no D3 follows: those
+// who enter nothing) whose
 // F0 fits another swimmer of her club as the readers take a file's names, and that swimmer, as
 // the view names them: the same name columns or one of them without the middle initial, the
 // same sex, birth dates the same or one of them blank, and not two IDs that differ (a blank one
 // fits any; without D3 records a swimmer read from a D0 holds none).
-QSet<QString> legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Options &options)
+Groups legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Options &options)
 {
     const QHash<int, QString> keys = MeetDump::swimmerKeys(db, carried, true, options);
     const QHash<int, QString> names
@@ -285,8 +367,11 @@ QSet<QString> legsAlike(Database &db, MeetDump::Carried carried, const MeetDump:
         bool relayOnly;
     };
     QList<Held> held;
-    auto q = db.prepareFresh("SELECT SwimmerKey, Sex, UPPER(IFNULL(ID, '')), IFNULL(RelayOnly, 0) "
-                             "FROM Swimmer WHERE IFNULL(RelayTeam, 0) = 0");
+    // Relay-only: flagged so, or entered in nothing.
+    auto q = db.prepareFresh(
+        "SELECT SwimmerKey, Sex, UPPER(IFNULL(ID, '')), IFNULL(RelayOnly, 0) <> 0 OR NOT EXISTS "
+        "(SELECT 1 FROM Entry WHERE Entry.SwimmerKey = Swimmer.SwimmerKey) FROM Swimmer WHERE "
+        "IFNULL(RelayTeam, 0) = 0");
     while (q->step()) {
         const int key = q->intValue(0);
         const QString named = names.value(key);
@@ -297,15 +382,102 @@ QSet<QString> legsAlike(Database &db, MeetDump::Carried carried, const MeetDump:
         held.append({ key, named.left(born), named.mid(born + 2), q->textValue(1),
             options.d3Carried || relayOnly ? q->textValue(2).trimmed() : QString(), relayOnly });
     }
-    QSet<QString> out;
+    Groups out;
     for (const Held &leg : std::as_const(held))
         for (const Held &other : std::as_const(held))
             if (leg.relayOnly && other.key != leg.key && other.sex == leg.sex
                 && namesFit(leg.name, other.name, true)
                 && (leg.birth == other.birth || leg.birth.isEmpty() || other.birth.isEmpty())
                 && (leg.id.isEmpty() || other.id.isEmpty() || leg.id == other.id))
-                out << keys.value(leg.key) << keys.value(other.key);
+                out.join(keys.value(leg.key), keys.value(other.key));
     return out;
+}
+
+// The rows of each table that a view's rows stand for: clubs, swimmers, relay teams (one per
+// club and letter), entries, swims, splits and legs; a club's entry file makes each entry's
+// first swim.
+struct Counts
+{
+    int clubs = 0, swimmers = 0, teams = 0, entries = 0, swims = 0, seeded = 0, splits = 0,
+        legs = 0;
+    // Less the entries, swims, splits and legs of other rows.
+    Counts operator-(const Counts &other) const
+    {
+        Counts out = *this;
+        out.entries -= other.entries;
+        out.swims -= other.swims;
+        out.seeded -= other.seeded;
+        out.splits -= other.splits;
+        out.legs -= other.legs;
+        return out;
+    }
+    QString text() const
+    {
+        return QStringLiteral("clubs %1, swimmers %2, relay teams %3, entries %4, swims %5 (%6 "
+                              "seeded), splits %7, legs %8")
+            .arg(clubs)
+            .arg(swimmers)
+            .arg(teams)
+            .arg(entries)
+            .arg(swims)
+            .arg(seeded)
+            .arg(splits)
+            .arg(legs);
+    }
+};
+
+Counts countsOfRows(const QStringList &rows, MeetDump::Carried carried)
+{
+    Counts out;
+    QSet<QString> teams;
+    for (const QString &row : rows) {
+        const QString kind = row.section(u'|', 0, 0);
+        if (kind == u"C")
+            ++out.clubs;
+        else if (kind == u"S")
+            ++out.swimmers;
+        else if (kind == u"E") {
+            ++out.entries;
+            if (row.section(u'|', 1, 1).contains(QLatin1String(" relay ")))
+                teams.insert(row.section(u'|', 1, 1));
+        } else if (kind == u"R")
+            ++out.swims;
+        else if (kind == u"P")
+            ++out.splits;
+        else if (kind == u"L")
+            ++out.legs;
+    }
+    out.teams = int(teams.size());
+    if (carried == MeetDump::Carried::ClubEntryFile)
+        out.swims = out.entries;
+    out.seeded = out.swims;
+    return out;
+}
+
+Counts countsOfMeet(Database &db)
+{
+    auto count = [&db](const char *sql) { return db.scalar(QString::fromLatin1(sql)).toInt(); };
+    Counts out;
+    out.clubs = count("SELECT COUNT(*) FROM Teams");
+    out.swimmers = count("SELECT COUNT(*) FROM Swimmer WHERE IFNULL(RelayTeam, 0) = 0");
+    out.teams = count("SELECT COUNT(*) FROM (SELECT DISTINCT TeamKey, UPPER(TRIM(Lname)) FROM "
+                      "Swimmer WHERE IFNULL(RelayTeam, 0) <> 0)");
+    out.entries = count("SELECT COUNT(*) FROM Entry");
+    out.swims = count("SELECT COUNT(*) FROM Results");
+    out.seeded = count("SELECT COUNT(*) FROM Seeding");
+    out.splits = count("SELECT COUNT(*) FROM Splits");
+    out.legs = count("SELECT COUNT(*) FROM RelayNames");
+    return out;
+}
+
+// Whether a meet read from a file holds the rows it stands for: as many of each, but for
+// swimmers of groups the file cannot tell apart, whom it may hold as fewer, or as more.
+bool countsFit(const Counts &expected, const Counts &found, int merges, int parts)
+{
+    Counts e = expected;
+    if (found.swimmers >= e.swimmers - merges && found.swimmers <= e.swimmers + parts)
+        e.swimmers = found.swimmers;
+    return e.text() == found.text();
 }
 
 QStringList withoutKind(const QStringList &rows, const char *kind)
@@ -319,19 +491,23 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 
 } // namespace
 
-// Over generated meets: each club's entry file and the results file this program writes, read
-// back into the meet that wrote them and into a fresh meet (events of other keys, found by their
-// numbers), give the same swimmers, entries, points, swims, places, courses, splits, legs and
-// events as the meet holds: nothing added, lost or moved, also when a file is read a second
-// time. Each file is also read column by column from the record layout, apart from the
-// program's readers, and what it says is compared with the meet: every swimmer, swim, time,
-// place, point, split (by leg and distance) and leg (by order). The results file is also read
-// with its relay splits laid out as other vendors write them, and every file in the record
-// order of programs that list swims event by event, with a D3 after every D0, after her first
-// D0 only, and with none.
-// Between writing and reading back into the meet that wrote them, the desk mends some names
-// (IDs kept), enters a split in a slot the file leaves blank, and changes a split the file
-// holds: each stays one swimmer, the entered split stays, the file's split comes back.
+// Over meets generated the way a director makes them at the entry desk (MeetGenerator through
+// DeskAtWork), in yards, long and short course: each club's entry file and the results file
+// this program writes, read back into the meet that wrote them and into a fresh meet of its
+// course (events of other keys, found by their numbers), give the same clubs, meet, swimmers
+// (names in the case they are written), entries, points, swims, places, courses, splits, legs
+// and events as the meet holds: nothing added, lost or moved, also when a file is read a second
+// time, and the meet's tables hold as many rows as the file's rows stand for on every road.
+// Each file is also read column by column from the record layout, apart from the program's
+// readers and through a code page table of the check's own (RecordLayout), and what it says is
+// compared with the meet: the meet (B1), every club (C1, C2), swimmer, swim, time, place,
+// point, split (by leg and distance, each G0 stating the distance its splits are apart) and leg
+// (by order). The results file is also read with its relay splits laid out as other vendors
+// write them, and every file in the record order of programs that list swims event by event,
+// with a D3 after every D0, after her first D0 only, and with none.
+// Between writing and reading back into the meet that wrote them, the desk renames some
+// swimmers (IDs kept), enters a split in a slot the file leaves blank, and changes a split the
+// file holds: each stays one swimmer, the entered split stays, the file's split comes back.
 //
 // What the records cannot carry is named where the check leaves it out:
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
@@ -339,23 +515,36 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   club's teams of that letter swims it;
 // - an unswum swim's course: the meet holds its seed's, a results file gives the export's course
 //   letter (D0 106 and 124, E0 63 and 81), so a swim without a time is compared without it;
-// - the meet keeps no split distance: a swim's own G0 states the export's distance (G0 59-62),
-//   so its splits are compared by slot, and a relay's legs by distance only where the swim's
-//   splits show how far apart they are (more of them than the distance holds at the export's);
-// - a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31): swimmers of
-//   a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0 56-63, F0 66-73,
-//   a blank one fitting any) are left out of the roads of such files, in a fresh meet also where
-//   one name lacks the other's middle initial (the readers take a name written without it for
-//   one with it), and so are, in a fresh meet, legs with a preferred name (the F0 gives it, her
-//   D0 her legal name); a name the desk mended is not read back from such a file (those roads
-//   read into the meet as written); a D3 after her first D0 only leaves her later D0s without
-//   one, so the swimmers alike are left out of the roads of such files too (in a fresh meet
-//   also where one name lacks the other's initial);
-// - no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer of
-//   her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
+// - a club's contact: a file's A0 (74-93) gives one for every club it holds;
+// - the meet (B1) is read by the results import only, so a fresh meet keeps its own after an
+//   entry file;
+// - the meet keeps no split distance: splits finer than the export's that stop within the
+//   export's count show nothing of it, so such a swim's G0 may state the export's distance
+//   (G0 59-62); a relay's legs are compared by distance only where the swim's splits show how
+//   far apart they are;
+// - E1: a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31):
+//   swimmers of a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0
+//   56-63, F0 66-73, a blank one fitting any) are compared as a group on the roads of such files
+//   (their entries, swims, times, splits and legs as a whole, and a fresh meet may hold them as
+//   fewer swimmers), in a fresh meet also where one name lacks the other's middle initial (the
+//   readers take a name written without it for one with it), and so are, in a fresh meet, a
+//   leg with a preferred name and her D0 (the F0 gives the preferred name, the D0 her legal
+//   one); a name the desk mended is not read back from such a file (those roads read into the
+//   meet as written); a D3 after her first D0 only leaves her later D0s without one, so such
+//   swimmers are compared as groups on the roads of such files too;
+// - E2: no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer
+//   of her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
 //   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or
-//   one of them blank) is taken for that swimmer: both are left out of the fresh meets;
-// - two swimmers of one club alike in every record and without an ID the generator never draws.
+//   one of them blank) and that swimmer are compared as a group;
+// - E3: a relay team's sex again: two teams of one club and letter in one relay (a girls' and a
+//   boys' "A" in a mixed relay) are two E0 records of one club, letter and event, which a fresh
+//   meet takes for one team's relay listed twice: their swims of that relay are left out of the
+//   fresh meets (and of their table counts);
+// - files whose later D0s carry no D3 (a D3 after her first D0 only, or none) are read once into
+//   a fresh meet: a second reading may give a later D0 to another of the namesakes it cannot
+//   tell apart;
+// - two swimmers of one club alike in every record and without an ID the generator never draws,
+//   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
     // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds.
@@ -373,12 +562,16 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         }
     }
     using MeetDump::Carried;
+    const QString openBefore = SetupData().getDataPath();
+    const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
     for (const unsigned seed : seeds) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         AppPaths::setCurrentFolder(dir.path());
         auto source
             = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite"))));
+        // The desk keeps its choices in the settings beside the meet.
+        ASSERT_TRUE(SetupData().setDataPath(dir.filePath(QStringLiteral("source.sqlite"))));
         const MeetGenerator::Meet meet = placedMeet(*source, seed);
         const QStringList clubFiles = clubEntryFiles(*source, meet, dir.path());
         const QString results = resultsFile(*source, meet, dir.path());
@@ -398,10 +591,6 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const MeetDump::Options withoutD3 { .d3Carried = false };
         const QStringList entered = MeetDump::rows(*source, Carried::ClubEntryFile);
         const QStringList swum = MeetDump::rows(*source, Carried::ResultsFile);
-        const QStringList enteredWithoutD3
-            = MeetDump::rows(*source, Carried::ClubEntryFile, true, withoutD3);
-        const QStringList swumWithoutD3
-            = MeetDump::rows(*source, Carried::ResultsFile, true, withoutD3);
         const QStringList asWritten = MeetDump::rows(*source, Carried::Everything);
         const QString countsAsWritten = MeetDump::tableCounts(*source);
         EXPECT_GT(swum.filter(QStringLiteral("P|")).size(), 0) << "seed " << seed;
@@ -420,7 +609,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         };
         // And in a fresh meet, legs with a preferred name: an F0 names a leg by it, her D0 by
         // her legal name, and without D3 the file does not tie the two.
-        QSet<QString> preferredLegs;
+        Groups preferredLegs;
         {
             const QHash<int, QString> asD0
                 = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true, withoutD3);
@@ -430,18 +619,25 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 "SELECT DISTINCT Swimmer.SwimmerKey FROM Swimmer JOIN RelayNames ON "
                 "RelayNames.swimmerKey = Swimmer.SwimmerKey WHERE IFNULL(Swimmer.LegalName, '') "
                 "NOT IN ('', Swimmer.Frname)");
-            while (q->step())
-                preferredLegs << asD0.value(q->intValue(0)) << asLeg.value(q->intValue(0));
+            const QHash<int, QString> asLegByName
+                = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true,
+                    { .d3Carried = false, .namedAsLegs = true, .namedWithoutIds = true });
+            while (q->step()) {
+                const int key = q->intValue(0);
+                preferredLegs.join(asD0.value(key), asLeg.value(key));
+                preferredLegs.join(asD0.value(key), asLegByName.value(key));
+                preferredLegs.mayPart();
+            }
         }
-        const QSet<QString> enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true)
-            + preferredLegs + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
-        const QSet<QString> swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
+        const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs
+            + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
+        const Groups swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
             + legsAlike(*source, Carried::ResultsFile, withoutD3);
         // Relay-only legs a fresh meet takes for another swimmer of their club, also with D3
         // records: no D3 follows an F0.
-        const QSet<QString> enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, {});
-        const QSet<QString> swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
-        const QSet<QString> storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
+        const Groups enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, {});
+        const Groups swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
+        const Groups storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
             + alikeWithoutD3(Carried::ResultsFile, false);
         // A D3 after her first D0 only: her later D0s name her as a file without D3 does.
         auto alikeAfterFirstD0 = [&](Carried carried) {
@@ -450,8 +646,8 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                        MeetDump::swimmerKeys(*source, carried, true), true)
                 + legsAlike(*source, carried, {});
         };
-        const QSet<QString> enteredOnceAlike = alikeAfterFirstD0(Carried::ClubEntryFile);
-        const QSet<QString> swumOnceAlike = alikeAfterFirstD0(Carried::ResultsFile);
+        const Groups enteredOnceAlike = alikeAfterFirstD0(Carried::ClubEntryFile);
+        const Groups swumOnceAlike = alikeAfterFirstD0(Carried::ResultsFile);
 
         auto check
             = [&](const QString &road, const QStringList &expected, const QStringList &found) {
@@ -459,7 +655,9 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                   EXPECT_TRUE(difference.isEmpty()) << report(seed, road, difference);
               };
 
-        // Each file as the record layout reads it.
+        // Each file as the record layout reads it. A club's entry file gives the meet (B1) as
+        // the results file does.
+        const QStringList meetRow = swum.filter(QRegularExpression("^B\\|"));
         {
             RecordLayout::Reading reading;
             reading.kind = RecordLayout::Kind::ClubEntryFile;
@@ -467,10 +665,13 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             QStringList events;
             for (const QString &path : clubFiles) {
                 const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(path), reading);
-                rows << decoded.rows;
+                rows << withoutKind(decoded.rows, "B|");
                 events << decoded.events;
+                check("the meet as " + QFileInfo(path).fileName() + " gives it", meetRow,
+                    decoded.rows.filter(QRegularExpression("^B\\|")));
             }
-            check("club entry files as their records read", withoutKind(entered, "V|"), rows);
+            check("club entry files as their records read",
+                withoutKind(withoutKind(entered, "V|"), "B|"), rows);
             const QStringList meetEvents = entered.filter(QRegularExpression("^V\\|"));
             for (const QString &event : std::as_const(events))
                 EXPECT_FALSE(
@@ -493,9 +694,12 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                     seed, "results file as its records read", "an event the meet lacks: " + event);
         }
 
-        // Into fresh meets: events of other keys, found by their numbers. Whatever the meet
-        // read holds must match (not only what a file would carry of it).
-        auto blank = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("blank.sqlite"))));
+        // Into fresh meets of the meet's course: events of other keys, found by their numbers.
+        // Whatever the meet read holds must match (not only what a file would carry of it), and
+        // its tables hold as many rows as the file's rows stand for. An entry file does not give
+        // a meet the name, dates or course of its B1.
+        auto blank = untimed(MeetFixture::createMeet(
+            dir.filePath(QStringLiteral("blank.sqlite")), meet.course, QDate(2026, 6, 12)));
         MeetDump::copyEvents(*source, *blank);
         int freshMeets = 0;
         auto fresh = [&]() {
@@ -503,47 +707,69 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             blank->backupTo(path);
             return untimed(Database::open(path));
         };
-        auto intoFresh
-            = [&](const QString &road, Carried carried, const QStringList &files, int readings,
-                  const QStringList &expected, const MeetDump::Options &options = {},
-                  const QSet<QString> &leftOut = {}) {
-                  auto db = fresh();
-                  for (int reading = 1; reading <= readings; ++reading) {
-                      for (const QString &path : files)
-                          EXPECT_EQ(carried == Carried::ClubEntryFile ? importEntries(*db, { path })
-                                                                      : importResults(*db, path),
-                              QString())
-                              << report(seed, road, QFileInfo(path).fileName());
-                      const QString readAs = reading == 1 ? road : road + ", read again";
-                      check(readAs, MeetDump::without(expected, leftOut),
-                          MeetDump::without(MeetDump::rows(*db, carried, false, options), leftOut));
-                  }
-              };
-        intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2,
-            entered, {}, enteredLegsAlike);
-        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, swum, {},
+        auto intoFresh = [&](const QString &road, Carried carried, const QStringList &files,
+                             int readings, const MeetDump::Options &options = {},
+                             const Groups &alike = {}) {
+            auto db = fresh();
+            const bool entries = carried == Carried::ClubEntryFile;
+            MeetDump::Options added = options;
+            added.addedByFile = true;
+            QStringList carriedRows = MeetDump::rows(*source, carried, true, added);
+            if (entries)
+                carriedRows = withoutKind(carriedRows, "B|");
+            const QSet<QString> shared = MeetDump::relaysOfOneLetter(carriedRows);
+            const auto [expected, expectedLeft] = MeetDump::leftOut(carriedRows, shared);
+            for (int reading = 1; reading <= readings; ++reading) {
+                for (const QString &path : files)
+                    EXPECT_EQ(entries ? importEntries(*db, { path }) : importResults(*db, path),
+                        QString())
+                        << report(seed, road, QFileInfo(path).fileName());
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                QStringList all = MeetDump::rows(*db, carried, false, options);
+                if (entries)
+                    all = withoutKind(all, "B|");
+                const auto [found, left] = MeetDump::leftOut(all, shared);
+                check(readAs, alike.applied(expected), alike.applied(found));
+                const Counts foundCounts = countsOfMeet(*db) - countsOfRows(left, carried);
+                const Counts expectedCounts
+                    = countsOfRows(carriedRows, carried) - countsOfRows(expectedLeft, carried);
+                EXPECT_TRUE(
+                    countsFit(expectedCounts, foundCounts, alike.merges(expected), alike.parts()))
+                    << report(seed, readAs,
+                           "the file's rows stand for " + expectedCounts.text()
+                               + "\n   the meet holds " + foundCounts.text()
+                               + QStringLiteral(
+                                   "\n   (of swimmers alike, %1 may be held as fewer, %2 as more)")
+                                     .arg(alike.merges(expected))
+                                     .arg(alike.parts()));
+            }
+        };
+        intoFresh("club entry files into a fresh meet", Carried::ClubEntryFile, clubFiles, 2, {},
+            enteredLegsAlike);
+        intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, {},
             swumLegsAlike);
         intoFresh("results file in other vendors' relay layout into a fresh meet",
-            Carried::ResultsFile, { otherResults }, 1, swum, {}, swumLegsAlike);
+            Carried::ResultsFile, { otherResults }, 1, {}, swumLegsAlike);
         intoFresh("club entry files event by event, a D3 after every D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3s, 2, entered, {}, enteredLegsAlike);
+            Carried::ClubEntryFile, clubFilesWithD3s, 2, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3s }, 2, swum, {}, swumLegsAlike);
+            Carried::ResultsFile, { resultsWithD3s }, 2, {}, swumLegsAlike);
+        // Read once, as files without D3 records: her later D0s carry no D3.
         intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3Once, 2, entered, {}, enteredOnceAlike);
+            Carried::ClubEntryFile, clubFilesWithD3Once, 1, {}, enteredOnceAlike);
         intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3Once }, 2, swum, {}, swumOnceAlike);
+            Carried::ResultsFile, { resultsWithD3Once }, 1, {}, swumOnceAlike);
         intoFresh("club entry files event by event without D3 into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithoutD3, 1, enteredWithoutD3, withoutD3,
-            enteredAlike);
+            Carried::ClubEntryFile, clubFilesWithoutD3, 1, withoutD3, enteredAlike);
         intoFresh("results file event by event without D3 into a fresh meet", Carried::ResultsFile,
-            { resultsWithoutD3 }, 1, swumWithoutD3, withoutD3, swumAlike);
+            { resultsWithoutD3 }, 1, withoutD3, swumAlike);
 
         // Into the meet that wrote them, as it stands after the desk's changes (or as written,
-        // for files without D3 records).
+        // for files without D3 records): no row added, whatever road.
         const QString asWrittenPath = dir.filePath(QStringLiteral("as-written.sqlite"));
         source->backupTo(asWrittenPath);
-        const QStringList renamed = MeetGenerator::mendNames(*source, meet);
+        DeskAtWork frontDesk(*source);
+        const QStringList renamed = MeetGenerator::mendNames(*source, meet, frontDesk);
         const MeetDump::Options mended { .renamedIds = renamed };
         const QStringList atTheDesk = MeetDump::rows(*source, Carried::Everything, true, mended);
         const QString countsAtTheDesk = MeetDump::tableCounts(*source);
@@ -552,7 +778,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const QStringList retimed = MeetDump::rows(*source, Carried::Everything, true, mended);
         int copies = 0;
         auto intoTheMeet = [&](const QString &road, Carried carried, const QStringList &files,
-                               bool desk, const QSet<QString> &leftOut = {}) {
+                               bool desk, const Groups &alike = {}) {
             const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
             if (desk)
                 source->backupTo(path);
@@ -568,13 +794,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             const QStringList &expected = !desk     ? asWritten
                 : carried == Carried::ClubEntryFile ? retimed
                                                     : atTheDesk;
-            check(road, MeetDump::without(expected, leftOut),
-                MeetDump::without(
-                    MeetDump::rows(*db, Carried::Everything, true, options), leftOut));
-            if (leftOut.isEmpty()) {
-                EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
-                    << "seed " << seed << ", " << road.toStdString();
-            }
+            check(road, alike.applied(expected),
+                alike.applied(MeetDump::rows(*db, Carried::Everything, true, options)));
+            EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
+                << "seed " << seed << ", " << road.toStdString();
         };
         intoTheMeet("club entry files into the meet that wrote them", Carried::ClubEntryFile,
             clubFiles, true);

@@ -1,6 +1,7 @@
 // Every kind of whole file the program writes, written again on a full disk: the write says it
 // failed, the file written before keeps every byte, and nothing new is left in the folder.
 
+#include "support/FullDisk.h"
 #include "foundation/AgeListFile.h"
 #include "foundation/Profile.h"
 #include "interchange/SDIFile.h"
@@ -9,7 +10,6 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "printouts/WebExport.h"
 #include "seeding/ScoreboardFile.h"
-#include "support/FullDisk.h"
 #include "support/MeetFixture.h"
 
 #include <QDir>
@@ -27,8 +27,8 @@ namespace {
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
@@ -91,8 +91,7 @@ TEST(FullDisk, EveryWholeFileKeepsItsOldBytesAndTheWriteFails)
         { "scoreboard seed file",
             [&](int round) {
                 return ScoreboardFile::write(QDir(folder).filePath(QStringLiteral("E001.scb")),
-                    "1 Girls 50 Y Free\r\nLee, Ann " + QByteArray::number(round) + "\r\n",
-                    nullptr);
+                    "1 Girls 50 Y Free\r\nLee, Ann " + QByteArray::number(round) + "\r\n", nullptr);
             } },
         { "meet set-up files",
             [&](int) {

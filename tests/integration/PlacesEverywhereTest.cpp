@@ -31,6 +31,7 @@
 #include "seeding/dialogs/EventScratch.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
+#include "support/ui/DeskAtWork.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -416,7 +417,12 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
 
             const QString meetPath = dir.filePath(QStringLiteral("meet.sqlite"));
             auto db = MeetFixture::createMeet(meetPath);
-            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed);
+            db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            // The desk keeps its choices in the settings beside the meet.
+            ASSERT_TRUE(SetupData().setDataPath(meetPath));
+            DeskAtWork desk(*db);
+            // Lists name a relay team by its name and letter alone.
+            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk, false);
             nameSwimmersApart(*db);
             setCuts(*db, generated.eventKeys);
             // The meet's settings live beside it, where the program reads them once the meet
@@ -596,7 +602,8 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 writer.setDB(*db);
                 writer.setSwimOrg(1);
                 writer.setAllowNTs(true);
-                writer.setPrelimCourse(1);
+                writer.setPrelimCourse(generated.prelimCourse);
+                writer.setFinalCourse(generated.finalCourse);
                 writer.setSplitDist(generated.exportSplitDistance, QStringLiteral("C"));
                 const QString path
                     = writer.createFile(QDir(dir.path()).filePath(QStringLiteral("results")));
@@ -616,9 +623,14 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                         [](const QString &r) { return !r.startsWith(QLatin1String("R|")); });
                     return rows;
                 };
+                // Relays of two teams of one letter the file cannot tell apart are left out.
+                const QStringList written = MeetDump::rows(*db, MeetDump::Carried::ResultsFile);
+                const QSet<QString> shared = MeetDump::relaysOfOneLetter(written);
                 const QString difference = MeetDump::firstDifference(
-                    placesOnly(MeetDump::rows(*db, MeetDump::Carried::ResultsFile)),
-                    placesOnly(MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false)));
+                    placesOnly(MeetDump::leftOut(written, shared).first),
+                    placesOnly(MeetDump::leftOut(
+                        MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false), shared)
+                                   .first));
                 note(QStringLiteral("results file"), difference);
             }
             // A meet whose swims hold no place (times typed in the swimmers' tab, a meet of an
@@ -910,7 +922,13 @@ void ReferenceRun::build()
     m_db = MeetFixture::createMeet(meetPath);
     // Nothing here needs to outlive a power cut.
     m_db->exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    m_generated = MeetGenerator::build(*m_db, m_seed);
+    {
+        // The desk keeps its choices in the settings beside the meet.
+        ASSERT_TRUE(SetupData().setDataPath(meetPath));
+        DeskAtWork desk(*m_db);
+        // Lists name a relay team by its name and letter alone.
+        m_generated = MeetGenerator::build(*m_db, m_seed, desk, false);
+    }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
@@ -956,7 +974,9 @@ void ReferenceRun::build()
         "Teams.TeamCode, Teams.TeamShort FROM Swimmer JOIN Teams ON Teams.TeamKey = "
         "Swimmer.TeamKey WHERE Swimmer.RelayTeam <> 0"));
     while (q->step()) {
-        m_relayTeams.insert(q->textValue(1), q->intValue(0));
+        // The desk stores a name typed in capitals capitalised ("Sea Sc"); lists print the
+        // club's short name: the letters' case does not tell teams apart.
+        m_relayTeams.insert(q->textValue(1).toUpper(), q->intValue(0));
         m_relayTeamName.insert(q->intValue(0), q->textValue(1));
         m_clubOfShort.insert(q->textValue(4), q->textValue(3));
     }
@@ -1468,7 +1488,7 @@ QSet<QString> ReferenceRun::headings() const
 int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *at) const
 {
     static const QRegularExpression individual(QStringLiteral("\\bSw K(\\d+)\\b"));
-    static const QRegularExpression relay(QStringLiteral("\\b([A-Z]+ SC) ([A-Z])\\b"));
+    static const QRegularExpression relay(QStringLiteral("\\b([A-Za-z]+ S[Cc]) ([A-Z])\\b"));
     const QRegularExpressionMatch m = (e.relay() ? relay : individual).match(line);
     if (!m.hasMatch())
         return 0;
@@ -1483,7 +1503,7 @@ int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *
 // of a letter in a relay, whatever the team's sex.
 int ReferenceRun::relayTeam(const QString &name, int eventKey) const
 {
-    for (const int team : m_relayTeams.values(name)) {
+    for (const int team : m_relayTeams.values(name.toUpper())) {
         for (const int raceType : { 1, 2, 3 })
             if (m_facts.resultKey(eventKey, raceType, team))
                 return team;
@@ -2138,7 +2158,8 @@ void ReferenceRun::checkResultsFile()
     writer.setDB(*m_db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
-    writer.setPrelimCourse(1);
+    writer.setPrelimCourse(m_generated.prelimCourse);
+    writer.setFinalCourse(m_generated.finalCourse);
     writer.setSplitDist(m_generated.exportSplitDistance, QStringLiteral("C"));
     const QString path = writer.createFile(QDir(m_dir.path()).filePath(QStringLiteral("results")));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});

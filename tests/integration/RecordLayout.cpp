@@ -1,7 +1,8 @@
 #include "RecordLayout.h"
 
-#include "platform/text/CodePage.h"
+#include "support/Windows1252.h"
 
+#include <QDate>
 #include <QSet>
 
 namespace RecordLayout {
@@ -116,7 +117,7 @@ public:
                 bytes.chop(1);
             if (bytes.size() != Columns)
                 issue(int(i + 1), QStringLiteral("holds %1 columns").arg(bytes.size()));
-            m_records << Record { CodePage::fromWindows1252(bytes.leftJustified(Columns, ' ')),
+            m_records << Record { Windows1252::decode(bytes.leftJustified(Columns, ' ')),
                 int(i + 1) };
         }
     }
@@ -126,16 +127,41 @@ public:
         for (qsizetype i = 0; i < m_records.size(); ++i) {
             const Record &rec = m_records.at(i);
             const QString type = rec.type();
+            if (type != u"C2" && !m_pendingClub.isEmpty()) {
+                issue(rec.line, QStringLiteral("a C1 without its C2 before it"));
+                m_pendingClub.clear();
+            }
             if (type == u"C1") {
+                // LSC 12-13, then the code's last four of 12-17 and 150; name 18-47.
                 m_club = rec.t(14, 4) + rec.t(150, 1);
+                m_clubColumns = rec.c(12, 6);
+                m_pendingClub
+                    = QStringList { "C", m_club, "lsc " + rec.t(12, 2), rec.t(18, 30) }.join(u'|');
                 m_lastD0 = -1;
+            } else if (type == u"C2") {
+                // Its code as the C1's (12-17); the coach's name 18-47.
+                if (m_pendingClub.isEmpty() || rec.c(12, 6) != m_clubColumns)
+                    issue(
+                        rec.line, "a C2 of " + rec.c(12, 6) + " after the C1 of " + m_clubColumns);
+                else
+                    m_rows << m_pendingClub + "|coach " + rec.t(18, 30);
+                m_pendingClub.clear();
+            } else if (type == u"B1") {
+                // The meet's name 12-41, first and last day 122-129 and 130-137, course 150.
+                auto day = [&rec](int column) {
+                    return QDate::fromString(rec.t(column, 8), QStringLiteral("MMddyyyy"))
+                        .toString(Qt::ISODate);
+                };
+                m_rows << QStringList { "B", rec.t(12, 30), day(122), day(130),
+                    courseOf(rec.c(150, 1)) }
+                              .join(u'|');
             } else if (type == u"D0") {
                 i = readD0(i);
             } else if (type == u"E0") {
                 i = readE0(i);
             } else if (type == u"Z0") {
                 break;
-            } else if (type != u"A0" && type != u"B1" && type != u"C2") {
+            } else if (type != u"A0") {
                 issue(rec.line, QStringLiteral("a %1 where none belongs").arg(type));
             }
         }
@@ -479,14 +505,14 @@ private:
         QStringList keys;
         Decoded out;
         for (const Swimmer &s : m_swimmers) {
-            const QString name = s.name.toLower();
+            const QString &name = s.name;
             const bool byId = !s.id.isEmpty() && holders.value(s.club + "#" + s.id) == 1;
             const QString key = s.club + " "
                 + (byId ? "#" + s.id
                         : (s.id.isEmpty() ? QString() : "#" + s.id + " ") + name + " b" + s.birth);
             keys << key;
             out.rows << "S|" + key + "|"
-                    + QStringList { name, s.fromD0 ? s.preferred.toLower() : QString(), s.sex,
+                    + QStringList { name, s.fromD0 ? s.preferred : QString(), s.sex,
                           QString::number(s.age), s.birth, s.attach }
                           .join(u'|');
         }
@@ -505,10 +531,9 @@ private:
                 + split.event + "|rt " + QString::number(split.raceType);
             const int apart = m_reading.splitDistances.value(swim, m_reading.exportSplitDistance);
             if (split.leg == 0) {
-                // A swim's own G0 gives its splits by slot, the export's distance apart (or the
-                // meet's own, where they are finer).
-                if (split.distance != m_reading.exportSplitDistance && split.distance != apart
-                    && !misplaced.contains(swim)) {
+                // A swim's own G0 gives its splits by slot, as far apart as the G0 states: the
+                // export's distance, or the meet's own where its splits are finer.
+                if (split.distance != apart && !misplaced.contains(swim)) {
                     misplaced.insert(swim);
                     out.rows << "!|line " + QString::number(split.line) + " " + swim
                             + "|a G0 whose splits are " + QString::number(split.distance)
@@ -544,6 +569,8 @@ private:
     QSet<QString> m_events;
     QStringList m_issues;
     QString m_club;
+    QString m_clubColumns; // C1 12-17
+    QString m_pendingClub; // the C row of a C1 until its C2
     int m_lastD0 = -1;
     QString m_lastD0Name;
     QString m_d3Id; // of the last D3 read with its D0

@@ -9,7 +9,12 @@
 // own (not through the program's readers), as the rows MeetDump gives of a meet in that file's
 // view, so a check compares the file with the meet and not only the meet with itself read back.
 //
-// Columns read: C1 14-17 and 150 (club code). D0 12-39 name, 52 attach code, 56-63 birth date,
+// Text is read through a Windows-1252 table of the check's own (support/Windows1252), not the
+// program's.
+//
+// Columns read: B1 12-41 meet name, 122-129 and 130-137 first and last day, 150 course. C1
+// 12-13 LSC, 14-17 and 150 club code, 18-47 name; C2 12-17 code (as its C1's), 18-47 coach. D0
+// 12-39 name, 52 attach code, 56-63 birth date,
 // 64-65 age, 66 sex, 67-80 event (sex, distance, stroke, number, ages), 89-96 seed, 97 seed
 // course; in results 98-105 prelim time, 106 its course, 116-123 final or timed-final time, 124
 // its course, 125-128 prelim heat and lane, 129-132 final heat and lane, 133-135 prelim place

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -145,8 +146,10 @@ QStringList carried(Database &db, bool withEntries = true)
     return out;
 }
 
-// Each club's entry file, as written from the meet.
-QStringList clubEntryFiles(Database &db, const QList<int> &clubs, const QString &folder)
+// Each club's entry file, as written from the meet (the desk hands the writer the meet's
+// default LSC).
+QStringList clubEntryFiles(
+    Database &db, const QList<int> &clubs, const QString &folder, const QString &defaultLsc = {})
 {
     QStringList files;
     SDIFile writer;
@@ -155,27 +158,31 @@ QStringList clubEntryFiles(Database &db, const QList<int> &clubs, const QString 
     for (int club : clubs) {
         files << writer.createFile(QDir(folder).filePath(QString("club%1").arg(club)));
         writer.writeHeader("Contact", "555-1212", false, {}, {}, {}, {}, {}, {});
-        writer.writeTeamHeader(club, {});
+        writer.writeTeamHeader(club, defaultLsc);
         writer.writeTeamEntry(club);
         EXPECT_TRUE(writer.writeEndSDI(false)) << writer.lastError().toStdString();
     }
     return files;
 }
 
-// The results file of every club, as written from the meet.
-QString resultsFileOf(
-    Database &db, const QList<int> &clubs, const QString &folder, int splitDistance = 50)
+// The results file of every club, as written from the meet (the export's course, its finals'
+// where another is given, and the LSC it hands the writer, its default the meet's).
+QString resultsFileOf(Database &db, const QList<int> &clubs, const QString &folder,
+    int splitDistance = 50, int courseKey = 1, const QString &defaultLsc = {},
+    int finalCourseKey = 0)
 {
     SDIFile writer;
     writer.setDB(db);
     writer.setSwimOrg(1);
     writer.setAllowNTs(true);
-    writer.setPrelimCourse(1);
+    writer.setPrelimCourse(courseKey);
+    if (finalCourseKey > 0)
+        writer.setFinalCourse(finalCourseKey);
     writer.setSplitDist(splitDistance, "C");
     const QString path = writer.createFile(QDir(folder).filePath("results"));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
     for (int club : clubs) {
-        writer.writeTeamHeader(club, {});
+        writer.writeTeamHeader(club, defaultLsc);
         writer.writeTeamResults(club);
     }
     EXPECT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
@@ -497,13 +504,15 @@ QStringList relaySwims(Database &db)
 
 } // namespace
 
-// The entry desk makes relay teams "F" or "M" (it cannot make two teams of one name and letter,
-// so a club's girls' and boys' teams carry names of their own) and enters them in any relay, and
-// an import makes a mixed team that the desk may enter in a girls' relay; an E0 gives its
-// event's sex, not its team's. The program's results file and club entry file, read twice into
-// the meet that wrote them, bring every relay back to its own team and add nothing; read into a
-// fresh meet, once and again, they make one team per letter and event sex, as the import always
-// has (the file cannot tell two "A" relays of one club in one event apart: they are one there).
+// The entry desk makes relay teams "F" or "M" (a club's girls' and boys' teams of one name and
+// letter are two) and enters them in the relays of their sex and the mixed ones, and an import
+// makes a mixed team that the desk may enter in a girls' relay; an E0 gives its event's sex, not
+// its team's. The program's results file and club entry file, read twice into the meet that
+// wrote them, bring every relay back to its own team (of two of one letter in one relay, the one
+// holding the legs and time the file gives; one not swum keeps its NT and legs) and add nothing;
+// read into a fresh meet, once and again, they make one team per letter and event sex, as the
+// import always has (the file cannot tell two "A" relays of one club in one event apart: they
+// are one there).
 TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
 {
     struct Team
@@ -511,6 +520,7 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
         const char *name;
         const char *sex;
         QList<const char *> events; // by the event's sex: "F" girls', "M" boys', "N" mixed
+        bool swum = true; // false: entered with its legs, no time (NT)
     };
     const struct
     {
@@ -529,6 +539,12 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
             { { "Sea SC", "N", { "F" } }, { "Sea Girls", "F", { "N" } } } },
         { "girls' A and mixed A both in the girls' relay",
             { { "Sea Girls", "F", { "F" } }, { "Sea SC", "N", { "F" } } } },
+        // The desk's girls' and boys' teams of one name: the results file gives only the boys'
+        // swim, which the meet that wrote it holds under its own team.
+        { "girls' A not swum and boys' A both in the mixed relay",
+            { { "Sea SC", "F", { "N" }, false }, { "Sea SC", "M", { "N" } } } },
+        { "girls' A and boys' A not swum both in the mixed relay",
+            { { "Sea SC", "F", { "N" } }, { "Sea SC", "M", { "N" }, false } } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -567,8 +583,9 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
                 ++lane;
                 const int swim = entry.AddSwimmer(
                     relayTeam, events.value(eventSex), 1, 150.0f + float(lane), 1, lane);
-                db.exec("UPDATE Results SET Result = ? WHERE ResultKey = ?",
-                    { 140.0f + float(lane), swim });
+                if (t.swum)
+                    db.exec("UPDATE Results SET Result = ? WHERE ResultKey = ?",
+                        { 140.0f + float(lane), swim });
                 for (int leg = 1; leg <= 4; ++leg)
                     legs.addRelayKid(swim, kids.at((lane + leg) % kids.size()), leg);
                 relays.insert(eventSex);
@@ -1201,4 +1218,288 @@ TEST(SdiRoundTrip, SplitsGoOutAtADistanceTheFileCanState)
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Splits").toInt(), c.splits);
         AppPaths::setCurrentFolder({});
     }
+}
+
+namespace {
+
+// The rows a file may add to, as one line.
+QString tableCounts(Database &db)
+{
+    QStringList counts;
+    for (const char *table :
+        { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames", "Splits" })
+        counts << QString("%1 %2").arg(table).arg(
+            db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt());
+    return counts.join(", ");
+}
+
+// Every swimmer and relay team of a meet with its club, as stored: names (case kept), initial,
+// sex, ID and the birth date a file gives her.
+QStringList swimmersStored(Database &db)
+{
+    Statement &rows = db.prepare("SELECT Swimmer.SwimmerKey, Teams.TeamCode || '/' || Teams.LSC, "
+                                 "Swimmer.Frname, Swimmer.LegalName, Swimmer.Lname, "
+                                 "Swimmer.Initial, Swimmer.Sex, Swimmer.ID FROM Swimmer JOIN "
+                                 "Teams ON Teams.TeamKey = Swimmer.TeamKey");
+    QList<std::pair<int, QString>> found;
+    while (rows.step()) {
+        QStringList fields;
+        for (int c = 1; c < 8; ++c)
+            fields << rows.textValue(c);
+        found.append({ rows.intValue(0), fields.join('|') });
+    }
+    rows.reset();
+    Swimmer swimmer;
+    swimmer.setDB(db);
+    QStringList out;
+    for (const auto &[key, fields] : found) {
+        swimmer.setSwimmerKey(key);
+        out << fields + "|" + swimmer.fBirthday();
+    }
+    out.sort();
+    return out;
+}
+
+// A meet as the desk makes one, in the meet's course: club ABC of the LSC given (none: typed
+// without one), five girls named Lee without a stored birth date, their IDs given; the first
+// four swim the 50 free (a timed final) and the 100 back (prelims and a final), and the club's
+// relay "A" swims the 200 free relay (a timed final) and the 200 medley relay (prelims and a
+// final), the last four girls its legs (the fifth swims relays only).
+struct DeskMeet
+{
+    int club = 0;
+    QList<int> kids;
+    int relayTeam = 0;
+};
+
+DeskMeet deskMeet(Database &db, const QString &lsc, const QStringList &ids)
+{
+    const int course = db.scalar("SELECT CourseKey FROM Meet").toInt();
+    const int free50 = addTestEvent(db, "1", "F", 0, 99, 50, 1);
+    const int back100 = addTestEvent(db, "2", "F", 0, 99, 100, 2, true);
+    const int freeRelay = addTestEvent(db, "3", "F", 0, 99, 200, 6);
+    const int medleyRelay = addTestEvent(db, "4", "F", 0, 99, 200, 7, true);
+    DeskMeet meet;
+    team clubs;
+    clubs.setDB(db);
+    meet.club = clubs.AddTeam("ABC", "Abc Swim Club", "Abc SC", lsc);
+    Swimmers swimmers;
+    swimmers.setDB(db);
+    const QStringList names { "Ann", "Bea", "Cai", "Dot", "Eve" };
+    for (int k = 0; k < names.size(); ++k) {
+        QString sex = "F";
+        meet.kids << swimmers.AddSwimmer(names.at(k), "", "Lee", names.at(k), 6,
+            QDate(1899, 12, 30), sex, ids.value(k), meet.club,
+            { .attached = true, .relayTeam = false });
+    }
+    Entry entry;
+    entry.setDB(db);
+    RelayNames legs;
+    legs.setDB(db);
+    // A swim of the swimmer (or team) in the event, with a final when `final` > 0.
+    auto swim = [&](int swimmer, int event, int lane, float time, float final) {
+        const int first = entry.AddSwimmer(swimmer, event, course, time + 1.0f, 1, lane);
+        db.exec("UPDATE Results SET Result = ?, CourseKey = ? WHERE ResultKey = ?",
+            { time, course, first });
+        QList<int> swims { first };
+        if (final > 0) {
+            db.exec("INSERT INTO Results (Entrykey, Result, Backup, raceType, Place, DQ, Scratch, "
+                    "CourseKey) SELECT Entrykey, ?, 10000, 3, 1, 0, 0, ? FROM Results WHERE "
+                    "ResultKey = ?",
+                { final, course, first });
+            swims << int(db.lastInsertRowId());
+            db.exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)",
+                { swims.last(), 9 - lane });
+        }
+        return swims;
+    };
+    for (int k = 0; k < 4; ++k) {
+        swim(meet.kids.at(k), free50, k + 1, 40.0f + float(k), 0);
+        swim(meet.kids.at(k), back100, k + 1, 130.0f + float(k), 125.0f + float(k));
+    }
+    QString sex = "F";
+    meet.relayTeam = swimmers.AddSwimmer("Abc SC", "", "A", "", 0, QDate::currentDate(), sex, "",
+        meet.club, { .attached = true, .relayTeam = true });
+    for (const int key : swim(meet.relayTeam, freeRelay, 1, 230.0f, 0)
+            + swim(meet.relayTeam, medleyRelay, 2, 250.0f, 245.0f)) {
+        for (int leg = 1; leg <= 4; ++leg)
+            legs.addRelayKid(key, meet.kids.at(leg), leg);
+    }
+    return meet;
+}
+
+SdiImportResult readResults(Database &db, const QString &path)
+{
+    SDIFile reader;
+    reader.setDB(db);
+    const SdiImportResult result = reader.importResults(path, false);
+    EXPECT_TRUE(result.imported) << result.refused.toStdString();
+    return result;
+}
+
+SdiImportResult readEntries(Database &db, const QString &path)
+{
+    SDIFile reader;
+    reader.setDB(db);
+    const SdiImportResult result = reader.readteamsd3(path);
+    EXPECT_TRUE(result.imported) << result.refused.toStdString();
+    return result;
+}
+
+} // namespace
+
+// A club typed at the desk without an LSC is written "ZZ" (or the meet's default LSC) and its
+// code, and its results file and club entry file, read twice into the meet that wrote them,
+// bring it back to itself with every swimmer, entry, swim, leg and split as it was, and say so;
+// read into a fresh meet they make the club once. A name typed in capitals stays as typed.
+TEST(SdiRoundTrip, AClubTypedWithoutAnLscComesBackToItself)
+{
+    for (const QString &defaultLsc : { QString(), QString("NY") }) {
+        for (const bool results : { true, false }) {
+            SCOPED_TRACE(QString("default LSC \"%1\", %2")
+                             .arg(defaultLsc, results ? "results file" : "club entry file")
+                             .toStdString());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            AppPaths::setCurrentFolder(dir.path());
+            const QString path = dir.filePath("source.sqlite");
+            auto source = MeetFixture::createMeet(path);
+            const QString openBefore = SetupData().getDataPath();
+            const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
+            ASSERT_TRUE(SetupData().setDataPath(path));
+            ASSERT_TRUE(SetupData().setDefLSC(defaultLsc));
+            Database &db = *source;
+            const DeskMeet meet = deskMeet(db, {}, { "ANNLEE1", "", "CAILEE3" });
+            // Saved at the desk as typed.
+            db.exec("UPDATE Swimmer SET Frname = ?, LegalName = '', Lname = ? WHERE SwimmerKey "
+                    "= ?",
+                { QString::fromUtf8("JOSÉ"), QString::fromUtf8("MUÑOZ"), meet.kids.at(2) });
+            const QString file = results
+                ? resultsFileOf(db, { meet.club }, dir.path(), 50, 1, defaultLsc)
+                : clubEntryFiles(db, { meet.club }, dir.path(), defaultLsc).first();
+            const QByteArray c1 = readBytes(file).split('\n').value(2);
+            ASSERT_TRUE(c1.startsWith("C1"));
+            EXPECT_EQ(c1.mid(11, 6),
+                (defaultLsc.isEmpty() ? QByteArray("ZZ") : defaultLsc.toLatin1()) + "ABC ");
+
+            const QString counts = tableCounts(db);
+            const QStringList swims = storedSwims(db);
+            const QStringList swimmers = swimmersStored(db);
+            auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+            copyEvents(db, *fresh, true);
+            QString freshCounts;
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult read
+                    = results ? readResults(db, file) : readEntries(db, file);
+                EXPECT_EQ(tableCounts(db).toStdString(), counts.toStdString());
+                EXPECT_EQ(storedSwims(db), swims);
+                EXPECT_EQ(
+                    swimmersStored(db).join('\n').toStdString(), swimmers.join('\n').toStdString());
+                // What the file added: nothing.
+                EXPECT_EQ(read.clubsAdded + read.swimmersAdded + read.entriesMade, 0);
+                EXPECT_EQ(read.entriesUpdated, 10);
+                EXPECT_EQ(read.summary().toStdString(),
+                    QString("0 clubs and 0 swimmers added, 0 entries made, 10 entries already in "
+                            "the meet (%1 updated).")
+                        .arg(results ? "results" : "seed times")
+                        .toStdString());
+
+                results ? readResults(*fresh, file) : readEntries(*fresh, file);
+                EXPECT_EQ(fresh->scalar("SELECT COUNT(*) FROM Teams").toInt(), 1);
+                if (reading == 1)
+                    freshCounts = tableCounts(*fresh);
+                EXPECT_EQ(tableCounts(*fresh).toStdString(), freshCounts.toStdString());
+            }
+            AppPaths::setCurrentFolder({});
+        }
+    }
+}
+
+// A long- or short-course meet's swims, individual and relay, timed finals and prelims with
+// finals, keep their course through the results file, into a fresh meet and into the meet that
+// wrote it; also individual finals swum in another course than their prelims, as the export
+// states (a relay's course is the meet's in the file).
+TEST(SdiRoundTrip, SwimsKeepTheirCourseThroughTheResultsFile)
+{
+    for (const auto &[course, finalCourse] :
+        { std::pair { 1, 1 }, std::pair { 2, 2 }, std::pair { 3, 3 }, std::pair { 3, 2 } }) {
+        SCOPED_TRACE(
+            QString("course %1, individual finals %2").arg(course).arg(finalCourse).toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"), course);
+        const DeskMeet meet = deskMeet(*source, "PC", {});
+        source->exec("UPDATE Results SET CourseKey = ? WHERE raceType = 3 AND Entrykey IN (SELECT "
+                     "Entrykey FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey "
+                     "WHERE IFNULL(Swimmer.RelayTeam, 0) = 0)",
+            { finalCourse });
+        const QString file
+            = resultsFileOf(*source, { meet.club }, dir.path(), 50, course, {}, finalCourse);
+        auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+        copyEvents(*source, *fresh, true);
+        for (Database *db : { source.get(), fresh.get() }) {
+            readResults(*db, file);
+            const QString courses = "SELECT DISTINCT Swimmer.RelayTeam <> 0, Results.raceType, "
+                                    "Results.CourseKey FROM Results JOIN Entry ON "
+                                    "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON "
+                                    "Swimmer.SwimmerKey = Entry.SwimmerKey ORDER BY 1, 2, 3";
+            Statement &rows = db->prepare(courses);
+            QStringList found;
+            while (rows.step())
+                found << QString("%1 %2 %3")
+                             .arg(rows.intValue(0) ? "relay" : "individual")
+                             .arg(rows.intValue(1))
+                             .arg(rows.intValue(2));
+            rows.reset();
+            const QString c = QString::number(course);
+            EXPECT_EQ(found,
+                QStringList({ "individual 1 " + c, "individual 2 " + c,
+                    "individual 3 " + QString::number(finalCourse), "relay 1 " + c, "relay 2 " + c,
+                    "relay 3 " + c }))
+                << (db == fresh.get() ? "fresh meet" : "the meet that wrote it");
+        }
+        AppPaths::setCurrentFolder({});
+    }
+}
+
+// A dated ID's two-digit year names one century per swimmer, read against the meet's year
+// (2026): her D0 and her F0 give one birth date, and a fresh meet stores it, also for a
+// swimmer of relay legs only, who has no D0.
+TEST(SdiRoundTrip, OneFileGivesOneBirthYearPerSwimmer)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setCurrentFolder(dir.path());
+    auto source = MeetFixture::createMeet(dir.filePath("source.sqlite"));
+    const QStringList ids { "030120ANN*LEE", "040100BEA*LEE", "050199CAI*LEE", "060127DOT*LEE",
+        "070121EVE*LEE" };
+    const QStringList born { "03012020", "04012000", "05011999", "06011927", "07012021" };
+    const DeskMeet meet = deskMeet(*source, "PC", ids);
+    const QString file = resultsFileOf(*source, { meet.club }, dir.path());
+    QHash<QString, QSet<QByteArray>> written; // by first name: the D0s' and F0s' birth dates
+    for (const QByteArray &line : readBytes(file).split('\n')) {
+        if (line.startsWith("D0"))
+            written[line.mid(16, 3)].insert(line.mid(55, 8));
+        else if (line.startsWith("F0"))
+            written[line.mid(27, 3)].insert(line.mid(65, 8));
+    }
+    auto fresh = MeetFixture::createMeet(dir.filePath("fresh.sqlite"));
+    copyEvents(*source, *fresh, true);
+    readResults(*fresh, file);
+    Swimmer swimmer;
+    swimmer.setDB(*fresh);
+    for (int k = 0; k < ids.size(); ++k) {
+        const QString first = ids.at(k).mid(6, 3);
+        SCOPED_TRACE(first.toStdString());
+        const QString name = first.left(1) + first.mid(1).toLower();
+        EXPECT_EQ(written.value(name.toLatin1()), QSet<QByteArray>({ born.at(k).toLatin1() }));
+        const int key
+            = fresh->scalar("SELECT SwimmerKey FROM Swimmer WHERE Frname = ?", { name }).toInt();
+        ASSERT_GT(key, 0);
+        swimmer.setSwimmerKey(key);
+        EXPECT_EQ(swimmer.fBirthday(), born.at(k));
+    }
+    AppPaths::setCurrentFolder({});
 }

@@ -255,6 +255,13 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             "Anna///013013OBPEPDIZ/32.94/,Anna//D///,Anna//V///",
             { { "Anna", "Garcia", "013013OBPEPDIZ" }, { "Anna", "Garcia", "", false, {}, "D" },
                 { "Anna", "Garcia", "", false, {}, "V" } } },
+        // Written without a first name, her initial reaches the last column.
+        { "no first name, the initial in the last column",
+            { d0("Featherstonehaugh-Whitti,  H", "", "30.00"), d3("", ""), E0,
+                f0("Featherstonehaugh-Whitti,  H", "") },
+            "//H//30.00/leg" },
+        { "a relay leg without a first name, the initial in the last column",
+            { E0, f0("Featherstonehaugh-Whitti,  H", "") }, "//H///leg" },
         { "a relay leg whose first name the columns cut to its first letter",
             { E0, f0("Featherstonehaugh-Montgom, J", "") }, "J/J////leg" },
         { "a relay leg in accented capitals", { E0, f0("MU\xD1OZ, JOS\xC9", "") },
@@ -337,6 +344,17 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 f0("Smyth, Jon A", "061210JONASMYT") },
             "Jon//A/061210JONASMYT/30.00,110.00/leg",
             { { "Jon", "Smith", "061210JONASMYT", false, {}, "A" } } },
+        // The desk mended both her names after the file was written; her ID holds no date.
+        { "a first and a last name mended at the desk",
+            { d0("Smyth, Jon A", "", "30.00"), d3("SMYTHJONA001", "Jon"),
+                d0("Smyth, Jon A", "", "1:10.00", "100"), E0, f0("Smyth, Jon A", "SMYTHJONA001") },
+            "Jon//A/SMYTHJONA001/30.00,110.00/leg",
+            { { "John", "Smith", "SMYTHJONA001", false, {}, "A" } } },
+        // Another program's file gives her cut name and a birth date; the meet holds neither her
+        // ID nor a birth date: a blank date fits any.
+        { "a name cut to its last name and a birth date, the meet's swimmer of neither",
+            { d0("Featherstonehaugh-Montgomery", "12242008", "33.00") }, "Ava////33.00/",
+            { { "Ava", "Featherstonehaugh-Montgomeryss", "" } } },
         { "a last name mended at the desk, a D3 after each of her D0s",
             { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
                 d0("Smyth, Jon A", "", "1:10.00", "100"), d3("061210JONASMYT", "Jon") },
@@ -752,6 +770,194 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
                 }
                 before.insert(meet, carried);
             }
+        }
+    }
+}
+
+namespace {
+
+// A swim of two namesakes' events as another program lists them, with the heat and lane the
+// meet that holds the swims seeded it in: the 50 free (a timed final: its time, finals heat and
+// lane), or the 100 back (prelims and a final).
+QByteArray heldD0(const QByteArray &time, int lane)
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, "Lee, Mary" }, { 52, "A" }, { 64, "11" },
+        { 66, "F" }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 73, "1" }, { 77, "1112" },
+        { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" }, { 129, "1" },
+        { 131, QByteArray::number(lane) } });
+}
+
+QByteArray heldFinalD0(
+    const QByteArray &prelim, int prelimLane, const QByteArray &final, int finalLane)
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, "Lee, Mary" }, { 52, "A" }, { 64, "11" },
+        { 66, "F" }, { 67, "F" }, { 68, "100" }, { 72, "2" }, { 73, "4" }, { 77, "1112" },
+        { 89, prelim }, { 97, "Y" }, { 98, prelim }, { 106, "Y" }, { 116, final }, { 124, "Y" },
+        { 125, "1" }, { 127, QByteArray::number(prelimLane) }, { 129, "1" },
+        { 131, QByteArray::number(finalLane) } });
+}
+
+// Each swim of the meet by swimmer: ID, event, race type, time, heat and lane.
+QString swimsOf(Database &db)
+{
+    return db
+        .scalar("SELECT group_concat(line, ', ') FROM (SELECT IFNULL(Swimmer.ID, '') || '/' || "
+                "Entry.EventKey || '/' || Results.raceType || '/' || printf('%.2f', "
+                "Results.Result) || '/' || Seeding.Heat || '/' || Seeding.Lane AS line FROM "
+                "Results JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON "
+                "Swimmer.SwimmerKey = Entry.SwimmerKey JOIN Seeding ON Seeding.ResultKey = "
+                "Results.ResultKey ORDER BY Swimmer.SwimmerKey, Entry.EventKey, "
+                "Results.raceType)")
+        .toString();
+}
+
+} // namespace
+
+// Namesakes the name and birth date columns cannot tell apart, one with an ID (of no date)
+// and one without, as another program lists their swims event by event: a D3 after each one's
+// first D0 only, or none. Read three times into the meet that holds the swims, each keeps her
+// own times, finals, heats and lanes: the meet holds each swim in a heat and lane, and the
+// file's D0 goes to the namesake it fits there.
+TEST_F(SdiSwimmerNamesTest, NamesakesListedEventByEventKeepTheirOwnSwims)
+{
+    addTestEvent(db(), "4", "F", 11, 12, 100, 2, true);
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> records;
+    } cases[] = {
+        { "a D3 after each one's first D0",
+            { heldD0("35.00", 3), d3("LEEMARYX1234", "Mary"), heldD0("36.00", 4), d3("", "Mary"),
+                heldFinalD0("2:45.00", 3, "2:44.50", 5),
+                heldFinalD0("2:46.00", 4, "2:47.00", 2) } },
+        { "a D3 after each one's first D0, the one without an ID first",
+            { heldD0("36.00", 4), d3("", "Mary"), heldD0("35.00", 3), d3("LEEMARYX1234", "Mary"),
+                heldFinalD0("2:46.00", 4, "2:47.00", 2),
+                heldFinalD0("2:45.00", 3, "2:44.50", 5) } },
+        { "no D3",
+            { heldD0("35.00", 3), heldD0("36.00", 4), heldFinalD0("2:45.00", 3, "2:44.50", 5),
+                heldFinalD0("2:46.00", 4, "2:47.00", 2) } },
+        { "no D3, the one without an ID first",
+            { heldD0("36.00", 4), heldD0("35.00", 3), heldFinalD0("2:46.00", 4, "2:47.00", 2),
+                heldFinalD0("2:45.00", 3, "2:44.50", 5) } },
+    };
+    const QString swims = "LEEMARYX1234/1/1/35.00/1/3, LEEMARYX1234/4/2/245.00/1/3, "
+                          "LEEMARYX1234/4/3/244.50/1/5, /1/1/36.00/1/4, /4/2/246.00/1/4, "
+                          "/4/3/247.00/1/2";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        Entry entry;
+        entry.setDB(db());
+        const struct
+        {
+            QString id;
+            int lane;
+            float time, prelim, final;
+            int finalLane;
+        } held[] = { { "LEEMARYX1234", 3, 35.0f, 245.0f, 244.5f, 5 },
+            { "", 4, 36.0f, 246.0f, 247.0f, 2 } };
+        for (const auto &h : held) {
+            QString sex = "F";
+            const int mary = swimmers.insertSwimmer("Mary", {}, "Lee", {}, 11, QDate(1899, 12, 30),
+                sex, h.id, club, { .attached = true, .relayTeam = false });
+            const int free = entry.AddSwimmer(mary, 1, 1, h.time, 1, h.lane);
+            db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { h.time, free });
+            const int prelim = entry.AddSwimmer(mary, 4, 1, h.prelim, 1, h.lane);
+            db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { h.prelim, prelim });
+            db().exec("INSERT INTO Results (Entrykey, Result, Backup, raceType, Place, DQ, "
+                      "Scratch, CourseKey) SELECT Entrykey, ?, 10000, 3, 0, 0, 0, 1 FROM Results "
+                      "WHERE ResultKey = ?",
+                { h.final, prelim });
+            db().exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)",
+                { int(db().lastInsertRowId()), h.finalLane });
+        }
+        ASSERT_EQ(swimsOf(db()).toStdString(), swims.toStdString());
+        const QString before = counts(db());
+        for (int reading = 1; reading <= 3; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(file(c.records), true);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(swimsOf(db()).toStdString(), swims.toStdString());
+            EXPECT_EQ(counts(db()), before);
+        }
+    }
+}
+
+// The same namesakes in their club's entry file, which gives no heat or lane: the one with an
+// ID entered in the 50 free, the one without in the 100 back, listed event by event with a D3
+// after each one's first D0, or with none and another swimmer's D0 between them. Read three times
+// into the meet that holds the entries, each keeps her own entry and seed: the file's D0 goes to
+// the namesake the meet holds the entry of its event for, and no entry is added.
+TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
+{
+    addTestEvent(db(), "4", "F", 11, 12, 100, 2, true);
+    auto entryD0 = [](const QByteArray &seed, const QByteArray &event, const QByteArray &distance,
+                       const QByteArray &stroke, const QByteArray &name = "Lee, Mary") {
+        return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 64, "11" },
+            { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, stroke }, { 73, event },
+            { 77, "1112" }, { 89, seed }, { 97, "Y" } });
+    };
+    const QByteArray free50 = entryD0("35.00", "1", "50", "1");
+    const QByteArray back100 = entryD0("1:20.00", "4", "100", "2");
+    const QByteArray ava = entryD0("36.00", "1", "50", "1", "Ng, Ava");
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> records;
+    } cases[] = {
+        { "a D3 after each one's first D0",
+            { free50, d3("LEEMARYX1234", "Mary"), back100, d3("", "Mary") } },
+        { "a D3 after each one's first D0, the one without an ID first",
+            { back100, d3("", "Mary"), free50, d3("LEEMARYX1234", "Mary") } },
+        { "no D3, another swimmer's D0 between them", { free50, ava, back100 } },
+        { "no D3, the one without an ID first, another swimmer's D0 between them",
+            { back100, ava, free50 } },
+    };
+    const QString entries = "LEEMARYX1234/1/35.00, /4/120.00, /1/36.00";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        Entry entry;
+        entry.setDB(db());
+        for (const auto &[first, last, id, event, seed] :
+            { std::tuple { "Mary", "Lee", QString("LEEMARYX1234"), 1, 35.0f },
+                std::tuple { "Mary", "Lee", QString(), 4, 120.0f },
+                std::tuple { "Ava", "Ng", QString(), 1, 36.0f } }) {
+            QString sex = "F";
+            const int kid = swimmers.insertSwimmer(first, {}, last, {}, 11, QDate(1899, 12, 30),
+                sex, id, club, { .attached = true, .relayTeam = false });
+            entry.AddSwimmer(kid, event, 1, seed, 0, 0);
+        }
+        auto entriesOf = [this] {
+            return db()
+                .scalar("SELECT group_concat(line, ', ') FROM (SELECT IFNULL(Swimmer.ID, '') || "
+                        "'/' || Entry.EventKey || '/' || printf('%.2f', Entry.SeedTime) AS line "
+                        "FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey ORDER "
+                        "BY Swimmer.SwimmerKey, Entry.EventKey)")
+                .toString()
+                .toStdString();
+        };
+        ASSERT_EQ(entriesOf(), entries.toStdString());
+        const QString before = counts(db());
+        for (int reading = 1; reading <= 3; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(file(c.records), false);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(entriesOf(), entries.toStdString());
+            EXPECT_EQ(counts(db()), before);
         }
     }
 }

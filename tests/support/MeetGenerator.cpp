@@ -1,15 +1,18 @@
 #include "support/MeetGenerator.h"
 
 #include "entries/Swimmer.h"
+#include "entries/Swimmers.h"
+#include "meet/Meet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/text/CodePage.h"
 #include "support/MeetFixture.h"
+#include "support/Windows1252.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,12 +99,12 @@ bool isGirlName(const QString &first)
 QString columnsName(const QString &last, const QString &first, const QString &initial)
 {
     const QString text = last + QStringLiteral(", ") + first + QLatin1Char(' ') + initial;
-    return CodePage::fromWindows1252(CodePage::toWindows1252(text)).left(28).simplified();
+    return Windows1252::carried(text).left(28).simplified();
 }
 
 QString inFile(const QString &text, int width)
 {
-    return CodePage::fromWindows1252(CodePage::toWindows1252(text)).left(width).trimmed();
+    return Windows1252::carried(text).left(width).trimmed();
 }
 
 struct SwimmerRow
@@ -119,11 +122,17 @@ struct SwimmerRow
     int sameEventAs = -1;
     // Swims a leg of some relay of her club.
     bool mustSwimLeg = false;
+    // Of the same names and initial as a swimmer typed at the desk before her, so a club's file
+    // brings her (the desk shows the one it holds for what is typed).
+    bool fromFile = false;
+    // Her names typed in capitals, kept so at the desk ("Save swimmer changes").
+    bool capitals = false;
 };
 
 struct EventRow
 {
     int key = 0;
+    QString number;
     QString sex;
     int distance = 0;
     int stroke = 0;
@@ -140,6 +149,19 @@ double seconds(float packed)
 {
     const double minutes = std::floor(packed / 100.0);
     return minutes * 60.0 + (packed - minutes * 100.0);
+}
+
+// A seed as the desk's boxes take it: "1:05.32", "28.40", "NT"; a diving seed in points.
+QString typedSeed(float seed, bool diving)
+{
+    if (seed >= NoTime)
+        return QStringLiteral("NT");
+    if (diving)
+        return QString::number(seed, 'f', 2);
+    const int minutes = int(std::floor(seed / 100.0f));
+    const double rest = std::round((double(seed) - minutes * 100.0) * 100.0) / 100.0;
+    return minutes > 0 ? QStringLiteral("%1:%2").arg(minutes).arg(rest, 5, 'f', 2, QLatin1Char('0'))
+                       : QString::number(rest, 'f', 2);
 }
 
 using Person = std::function<SwimmerRow &(
@@ -225,41 +247,58 @@ void cutNamesWithoutId(Draw &more, const Person &person)
 
 } // namespace
 
-MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
+MeetGenerator::Meet MeetGenerator::build(
+    Database &db, unsigned seed, Desk &desk, bool oneLetterTeams)
 {
     Meet meet;
     meet.seed = seed;
     Draw draw(seed);
     Draw more(laterSeed(seed));
+    // How the director works the desk and the export, from a sequence of its own.
+    Draw how(seed * 2246822519u + 0x27d4eb2fu);
     meet.finalHeats = draw.between(1, 3);
     meet.exportSplitDistance = draw.pick(QList<int> { 25, 50, 100 });
     meet.splitDistance = meet.exportSplitDistance > 25 && draw.percent(35)
         ? meet.exportSplitDistance / 2
         : meet.exportSplitDistance;
+    // The meet's course; in some meets the prelims or the finals were swum in another, as the
+    // export says of them.
+    auto otherCourse = [&how](int course) { return 1 + (course + how.below(2)) % 3; };
+    meet.course = 1 + how.below(3);
+    meet.prelimCourse = how.percent(25) ? otherCourse(meet.course) : meet.course;
+    meet.finalCourse = how.percent(25) ? otherCourse(meet.course) : meet.course;
+    {
+        ::Meet row;
+        row.setDB(db);
+        row.openTable();
+        row.setCoursekey(meet.course);
+        row.setMeetDate(MeetDate);
+        row.setEndDate(MeetDate.addDays(2));
+        row.setMeetname(QStringLiteral("Generated Open %1").arg(seed));
+    }
+    const QString courseNames[] = { {}, "yds", "lcm", "scm" };
 
-    Transaction tx(db);
     auto insert = [&](const QString &sql, const QVariantList &values) {
         db.exec(sql, values);
         return int(db.lastInsertRowId());
     };
 
-    // Clubs.
+    // Clubs, typed in the club window: some without an LSC.
     const int clubCount = draw.between(2, 3);
     const QStringList codes { "SEA", "RVR", "LAKE" };
     for (int c = 0; c < clubCount; ++c)
-        meet.clubKeys << insert(
-            "INSERT INTO Teams (TeamCode, TeamShort, TeamName, LSC, Address, TeamTown, TeamState, "
-            "Zip) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            { codes.at(c), codes.at(c) + " SC", codes.at(c) + " Swim Club", "PC",
-                QStringLiteral("%1 Pool Road").arg(c + 1), "Town", "CA",
-                QStringLiteral("9400%1").arg(c) });
+        meet.clubKeys << desk.addClub(
+            { codes.at(c), codes.at(c) + " Swim Club", codes.at(c) + " SC",
+                how.percent(40) ? QString() : QStringLiteral("PC"), QStringLiteral("Pat Coach"),
+                QStringLiteral("Lee Contact"), QStringLiteral("%1 Pool Road").arg(c + 1), "Town",
+                "CA", QStringLiteral("9400%1").arg(c) });
 
     // Events: individual ones of both sexes, some with finals, one diving event, relays of girls,
     // boys and mixed.
     QList<EventRow> events;
     int number = 100 + draw.below(50);
     auto addEvent = [&](Draw &d, const QString &sex, int distance, int stroke, bool final) {
-        EventRow e { 0, sex, distance, stroke, final, &d == &more };
+        EventRow e { 0, QString::number(number), sex, distance, stroke, final, &d == &more };
         e.key = insert("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, Maxage, Sex, "
                        "SeedCourseKey, SlowCut, FastCut, Final, Price, TimeTrial, Scoring, "
                        "HeatsAtNight, ScoreNameKey) VALUES (?, ?, ?, 0, 18, ?, 1, 0, 0, ?, 0, 0, "
@@ -317,6 +356,48 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             }
         }
     };
+    // Every swimmer and relay team the desk or a file added, so a typed one the desk took for
+    // another shows.
+    QSet<int> known;
+    // A swimmer typed at the desk (relay-only ones saved before they enter anything), or one a
+    // club's file adds; the names as stored come back into the row.
+    auto addSwimmer
+        = [&](int club, SwimmerRow &s, bool attached) {
+              const QDate birthday = s.birthday == ZeroDate ? QDate() : s.birthday;
+              if (s.fromFile) {
+                  Swimmers swimmers;
+                  swimmers.setDB(db);
+                  QString sex = s.sex;
+                  s.key = swimmers.insertSwimmer(s.name.first, s.name.initial, s.name.last,
+                      s.name.legal, s.age, birthday, sex, s.id, club, { attached, false });
+                  if (s.relayOnly)
+                      db.exec("UPDATE Swimmer SET RelayOnly = -1 WHERE SwimmerKey = ?", { s.key });
+              } else {
+                  s.key = desk.addSwimmer(club,
+                      { s.name.first, s.name.initial, s.name.last, s.name.legal, s.sex, s.age,
+                          birthday, s.id, attached });
+                  if (s.key <= 0 || known.contains(s.key))
+                      ADD_FAILURE()
+                          << "seed " << seed << ": the desk did not add "
+                          << (s.name.first + " " + s.name.initial + " " + s.name.last).toStdString()
+                          << " as typed (it shows swimmer " << s.key << ")";
+                  if (s.capitals)
+                      desk.saveNames(club, s.key, false, s.name.first, s.name.last);
+                  if (s.relayOnly) {
+                      auto q = db.prepareFresh(
+                          "SELECT Frname, Lname FROM Swimmer WHERE SwimmerKey = ?");
+                      q->bindAll({ s.key });
+                      if (q->step())
+                          desk.saveNames(club, s.key, false, q->textValue(0), q->textValue(1));
+                  }
+              }
+              known.insert(s.key);
+              auto q = db.prepareFresh(
+                  "SELECT Frname, Lname, IFNULL(LegalName, '') FROM Swimmer WHERE SwimmerKey = ?");
+              q->bindAll({ s.key });
+              if (q->step())
+                  s.name = { q->textValue(1), q->textValue(0), q->textValue(2), s.name.initial };
+          };
     for (int club : meet.clubKeys) {
         QList<SwimmerRow> &kids = clubSwimmers[club];
         const Person personOf = [&](Draw &d, const Name &name, const QString &sex, bool withId,
@@ -324,7 +405,9 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             SwimmerRow s;
             s.name = name;
             s.sex = sex;
-            s.age = d.between(9, 18);
+            s.age = d.between(6, 18);
+            s.capitals = name.first.size() > 1 && name.first == name.first.toUpper()
+                && name.last == name.last.toUpper();
             const QDate born = MeetDate.addYears(-s.age).addDays(-1 - d.below(360));
             s.birthday = withBirthday ? born : ZeroDate;
             if (withId)
@@ -399,6 +482,17 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
         namesakesByInitial(more, personOf, kids);
         twinsOfOneId(more, personOf, kids);
         cutNamesWithoutId(more, personOf);
+        // A six-year-old without a stored birthday whose ID is dated in 2020 (two digits of the
+        // year that are this century's), a relay leg of her club, some of them relay-only.
+        if (more.percent(60)) {
+            const bool girl = more.percent(50);
+            SwimmerRow &s
+                = personOf(more, { more.pick(Lasts), more.pick(girl ? Girls : Boys), {}, {} },
+                    girl ? "F" : "M", false, false, more.percent(40));
+            s.age = 6;
+            s.id = newId(more, QDate(2020, 1 + more.below(5), 1 + more.below(28)), s.name);
+            s.mustSwimLeg = true;
+        }
 
         // No record tells apart two swimmers of one club whose name columns (D0 12-39 as an
         // athlete, with the legal first name; F0 23-50 as a leg, with the stored one) and birth
@@ -427,14 +521,19 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 for (const QString &w : written)
                     withoutId.insert(w);
         }
-        for (SwimmerRow &s : kids) {
-            s.key = insert("INSERT INTO Swimmer (Frname, Lname, LegalName, Sex, Initial, Birthday, "
-                           "ID, AgeClass, RelayOnly, RelayTeam, TeamKey, Attached) VALUES (?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
-                { s.name.first, s.name.last, s.name.legal, s.sex, s.name.initial,
-                    s.birthday.startOfDay(), s.id, s.age, s.relayOnly ? -1 : 0, club,
-                    (s.later ? more : draw).percent(90) ? -1 : 0 });
-        }
+        // The desk shows the swimmer it holds of the names typed (where neither initial tells
+        // them apart): a second swimmer of those names comes in a club's file.
+        for (qsizetype i = 0; i < kids.size(); ++i)
+            for (qsizetype k = 0; k < i && !kids[i].fromFile; ++k)
+                kids[i].fromFile
+                    = kids.at(k).name.first.compare(kids.at(i).name.first, Qt::CaseInsensitive) == 0
+                    && kids.at(k).name.last.compare(kids.at(i).name.last, Qt::CaseInsensitive) == 0
+                    && (kids.at(k).name.initial.isEmpty() || kids.at(i).name.initial.isEmpty()
+                        || kids.at(k).name.initial.compare(
+                               kids.at(i).name.initial, Qt::CaseInsensitive)
+                            == 0);
+        for (SwimmerRow &s : kids)
+            addSwimmer(club, s, (s.later ? more : draw).percent(90));
     }
 
     // A relay-only leg of one club whose ID a swimmer of another club holds: the same person
@@ -454,26 +553,43 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
             s.later = true;
             s.mustSwimLeg = true;
             s.sameEventAs = -1;
-            s.key = insert("INSERT INTO Swimmer (Frname, Lname, LegalName, Sex, Initial, "
-                           "Birthday, ID, AgeClass, RelayOnly, RelayTeam, TeamKey, Attached) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, -1, 0, ?, -1)",
-                { s.name.first, s.name.last, s.name.legal, s.sex, s.name.initial,
-                    s.birthday.startOfDay(), s.id, s.age, to });
+            for (const SwimmerRow &o : clubSwimmers.value(to))
+                s.fromFile = s.fromFile
+                    || (o.name.first.compare(s.name.first, Qt::CaseInsensitive) == 0
+                        && o.name.last.compare(s.name.last, Qt::CaseInsensitive) == 0);
+            addSwimmer(to, s, true);
             clubSwimmers[to] << s;
         }
     }
 
-    // Entries and first swims.
+    // Swims: a swim is in the course of its round (a timed final's, a swim-off's and a relay's
+    // the meet's, an individual prelim's and final's as the results export states them); one
+    // not swum keeps its seed's, as the desk entered it. The desk made each entry's first swim:
+    // it is swum in place.
+    QSet<int> relayEntries;
+    auto courseOf = [&](int raceType, float result, int entry) {
+        if (result >= NoTime)
+            return db.scalar("SELECT SeedCourse FROM Entry WHERE Entrykey = ?", { entry }).toInt();
+        if (relayEntries.contains(entry))
+            return meet.course;
+        return raceType == 2 ? meet.prelimCourse : raceType == 3 ? meet.finalCourse : meet.course;
+    };
+    auto swimFirst = [&](int resultKey, int entry, int raceType, float result, bool dq,
+                         bool scratch, int heat, int lane) {
+        db.exec("UPDATE Results SET Result = ?, PrelimSeed = 0, Backup = ?, CourseKey = ?, "
+                "Place = 0, Judges = 0, DQ = ?, Scratch = ? WHERE ResultKey = ? AND raceType = ?",
+            { result, result, courseOf(raceType, result, entry), dq ? -1 : 0, scratch ? -1 : 0,
+                resultKey, raceType });
+        db.exec(
+            "UPDATE Seeding SET Heat = ?, Lane = ? WHERE ResultKey = ?", { heat, lane, resultKey });
+    };
     auto addSwim = [&](int entry, int raceType, float result, bool dq, bool scratch, int heat,
                        int lane) {
-        // A swim is in the pool's course; one not swum keeps its seed's, as the desk enters it.
-        const int course = result < NoTime
-            ? 1
-            : db.scalar("SELECT SeedCourse FROM Entry WHERE Entrykey = ?", { entry }).toInt();
         const int rk = insert("INSERT INTO Results (Entrykey, Result, PrelimSeed, Backup, "
                               "CourseKey, Place, Judges, DQ, Scratch, raceType) VALUES (?, ?, 0, "
                               "?, ?, 0, 0, ?, ?, ?)",
-            { entry, result, result, course, dq ? -1 : 0, scratch ? -1 : 0, raceType });
+            { entry, result, result, courseOf(raceType, result, entry), dq ? -1 : 0,
+                scratch ? -1 : 0, raceType });
         insert("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)", { rk, heat, lane });
         return rk;
     };
@@ -521,18 +637,36 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
     };
     QHash<int, QList<FirstSwim>> swimsOfEvent;
     QHash<int, int> entryOfResult;
+    // At the desk: by the event's number with the seed typed, or from the list of the events
+    // the swimmer may enter with the seed (and a course other than the meet's) typed into the
+    // grid after.
     for (int club : meet.clubKeys) {
         const QList<SwimmerRow> &kids = clubSwimmers.value(club);
         QHash<int, int> firstEventOf; // index in kids -> event key
+        // No record tells apart two D0 records of one event whose name columns fit (the same,
+        // or one without the other's middle initial) where no D3 follows: such swimmers of a
+        // club enter other events.
+        QHash<QString, QList<std::tuple<QString, QString, int>>>
+            enteredAs; // (columns, initial, event)
         for (int index = 0; index < kids.size(); ++index) {
             const SwimmerRow &s = kids.at(index);
             if (s.relayOnly)
                 continue;
             Draw &d = s.later ? more : draw;
+            const QString first = s.name.legal.isEmpty() ? s.name.first : s.name.legal;
+            const QString names = columnsName(s.name.last, first, QString()).toLower();
+            const QString columns = columnsName(s.name.last, first, s.name.initial).toLower();
+            QSet<int> taken;
+            for (const auto &[otherColumns, initial, event] : enteredAs.value(names))
+                if (otherColumns == columns || initial.isEmpty() || s.name.initial.isEmpty())
+                    taken.insert(event);
             QList<EventRow> open;
             for (const EventRow &e : events)
-                if (e.sex == s.sex && e.stroke < 6)
+                if (e.sex == s.sex && e.stroke < 6 && !taken.contains(e.key))
                     open << e;
+            if (std::all_of(
+                    open.cbegin(), open.cend(), [](const EventRow &e) { return e.stroke == 8; }))
+                open.clear();
             const int n = std::min<int>(d.between(2, 3), int(open.size()));
             for (int i = 0; i < n; ++i) {
                 int at = d.below(int(open.size()));
@@ -547,61 +681,111 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 const EventRow e = open.takeAt(at);
                 if (i == 0)
                     firstEventOf.insert(index, e.key);
-                int course = 1;
+                enteredAs[names].append({ columns, s.name.initial, e.key });
+                int course = meet.course;
                 if (d.percent(12))
-                    course = 2 + d.below(2);
+                    course = 1 + (meet.course + d.below(2)) % 3;
                 const float seed = d.percent(6) ? NoTime : seedFor(d, e, s.age);
-                const int entry
-                    = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
-                             "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, ?, "
-                             "0, 0)",
-                        { s.key, e.key, seed, course });
-                swimsOfEvent[e.key] << FirstSwim { entry };
+                const QString typed = typedSeed(seed, e.stroke == 8);
+                if (course != meet.course)
+                    desk.enterFromList(club, s.key, false, e.key, typed, courseNames[course]);
+                else if (how.percent(40))
+                    desk.enterByNumber(club, s.key, false, e.number, typed);
+                else
+                    desk.enterFromList(
+                        club, s.key, false, e.key, seed < NoTime ? typed : QString());
             }
         }
     }
 
-    // Relay teams (one or two letters per club and relay event), each with 0 to 5 legs of its
-    // club's swimmers of the event's sex (any in a mixed relay), relay-only ones among them.
+    // Relay teams the desk makes (one or two letters per club and relay event), entered from
+    // the desk's list of the relays each may swim; each swims with 0 to 5 legs of its club's
+    // swimmers of the event's sex (any in a mixed relay), relay-only ones among them.
     QHash<int, QList<int>> legsOfSwim; // result key -> swimmer keys in leg order
     QHash<int, int> finalOf; // a relay's first swim -> its final
     QHash<int, int> teamOfEntry;
     QHash<QString, int> relayTeams;
+    QList<std::pair<int, int>> teams; // club, team: in the order the desk added them
+    auto relaySeed = [&](Draw &d, const EventRow &e) {
+        return typedSeed(packTime(seconds(seedFor(d, e, 16)) * 0.97), false);
+    };
     for (const EventRow &e : events) {
         if (e.stroke < 6 || e.stroke > 7)
             continue;
         Draw &d = e.later ? more : draw;
         for (int club : meet.clubKeys) {
             const int letters = d.between(1, 2);
+            // In a mixed relay, a club's girls' and boys' team of one letter.
+            const bool oneLetter
+                = e.sex == "N" && letters == 2 && more.percent(40) && oneLetterTeams;
             for (int l = 0; l < letters; ++l) {
                 // One relay team per club, letter and sex swims every relay it enters under that
-                // letter. The desk enters girls' and boys' teams in mixed relays, and a mixed team
-                // may swim a girls' relay.
+                // letter; the desk enters girls' and boys' teams in mixed relays.
+                const int letter = oneLetter ? 0 : l;
                 QString teamSex = e.sex;
                 if (e.sex == "N")
-                    teamSex = more.pick(QList<QString> { "F", "M", "N" });
-                else if (e.sex == "F" && more.percent(20))
-                    teamSex = "N";
-                const QString teamName = QStringLiteral("%1 %2 %3").arg(club).arg(l).arg(teamSex);
+                    teamSex = oneLetter ? QString(l == 0 ? "F" : "M")
+                                        : more.pick(QList<QString> { "F", "M" });
+                const QString teamName
+                    = QStringLiteral("%1 %2 %3").arg(club).arg(letter).arg(teamSex);
                 int team = relayTeams.value(teamName);
-                if (team == 0)
-                    team = relayTeams[teamName] = insert("INSERT INTO Swimmer (Frname, Lname, "
-                                                         "LegalName, Sex, Initial, Birthday, ID, "
-                                                         "AgeClass, RelayOnly, RelayTeam, TeamKey, "
-                                                         "Attached) VALUES (?, ?, '', ?, '', "
-                                                         "?, '', 0, 0, -1, ?, -1)",
-                        { codes.at(meet.clubKeys.indexOf(club)) + " SC", QString(QChar(u'A' + l)),
-                            teamSex, ZeroDate.startOfDay(), club });
-                const int entry
-                    = insert("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Bonus, "
-                             "SeedCourse, Points, Unofficial) VALUES (?, ?, ?, 0, 1, "
-                             "0, 0)",
-                        { team, e.key, packTime(seconds(seedFor(d, e, 16)) * 0.97) });
-                swimsOfEvent[e.key] << FirstSwim { entry };
-                teamOfEntry.insert(entry, club);
+                if (team == 0) {
+                    const QString typed = QString(QChar(u'A' + letter));
+                    team = relayTeams[teamName] = desk.addRelayTeam(
+                        club, codes.at(meet.clubKeys.indexOf(club)) + " SC", typed, teamSex);
+                    if (team <= 0 || known.contains(team))
+                        ADD_FAILURE() << "seed " << seed << ": the desk did not add the relay team "
+                                      << typed.toStdString() << " of sex " << teamSex.toStdString()
+                                      << " (it shows " << team << ")";
+                    known.insert(team);
+                    teams.append({ club, team });
+                }
+                desk.enterFromList(club, team, true, e.key, relaySeed(d, e));
             }
         }
     }
+    // Some teams are entered in one more relay the desk's list offers them.
+    for (const auto &[club, team] : std::as_const(teams)) {
+        if (!how.percent(25))
+            continue;
+        QList<int> offered = desk.offered(club, team, true);
+        if (!oneLetterTeams) {
+            const QString letter
+                = db.scalar("SELECT Lname FROM Swimmer WHERE SwimmerKey = ?", { team }).toString();
+            offered.removeIf([&](int event) {
+                return db.scalar("SELECT COUNT(*) FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                 "Entry.SwimmerKey WHERE Entry.EventKey = ? AND Swimmer.TeamKey = "
+                                 "? AND Swimmer.RelayTeam <> 0 AND Swimmer.Lname = ?",
+                             { event, club, letter })
+                           .toInt()
+                    > 0;
+            });
+        }
+        if (offered.isEmpty())
+            continue;
+        const int event = how.pick(offered);
+        for (const EventRow &e : events)
+            if (e.key == event)
+                desk.enterFromList(club, team, true, event, relaySeed(how, e));
+    }
+
+    // What the desk entered, in the order it entered it.
+    {
+        auto q = db.prepareFresh(
+            "SELECT Entry.EventKey, Entry.Entrykey, Results.ResultKey, Swimmer.TeamKey, "
+            "IFNULL(Swimmer.RelayTeam, 0) FROM Entry JOIN Results ON Results.Entrykey = "
+            "Entry.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE "
+            "Results.raceType IN (1, 2) ORDER BY Entry.Entrykey");
+        while (q->step()) {
+            swimsOfEvent[q->intValue(0)] << FirstSwim { q->intValue(1), q->intValue(2) };
+            if (q->intValue(4) != 0) {
+                teamOfEntry.insert(q->intValue(1), q->intValue(3));
+                relayEntries.insert(q->intValue(1));
+            }
+        }
+    }
+
+    Transaction tx(db);
 
     // First swims: heats in seed order, slowest heat first; results near the seed.
     for (const EventRow &e : events) {
@@ -636,7 +820,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed)
                 lane = 1;
                 ++heat;
             }
-            f.resultKey = addSwim(f.entry, e.final ? 2 : 1, result, f.dq, f.scratch,
+            swimFirst(f.resultKey, f.entry, e.final ? 2 : 1, result, f.dq, f.scratch,
                 f.scratch ? 0 : heat, f.scratch ? 0 : lane);
             entryOfResult.insert(f.resultKey, f.entry);
             if (!diving)
@@ -769,10 +953,9 @@ unsigned deskSeed(unsigned seed)
 
 } // namespace
 
-QStringList MeetGenerator::mendNames(Database &db, const Meet &meet)
+QStringList MeetGenerator::mendNames(Database &db, const Meet &meet, Desk &desk)
 {
     Draw draw(deskSeed(meet.seed));
-    Transaction tx(db);
     QStringList renamed;
     // Swimmers who swim and hold an ID no other swimmer holds.
     QList<std::pair<int, QString>> holders;
@@ -801,13 +984,17 @@ QStringList MeetGenerator::mendNames(Database &db, const Meet &meet)
             return name.left(29) + QLatin1Char('e');
         };
         const bool first = draw.percent(50);
-        const QString field = first ? QStringLiteral("Frname") : QStringLiteral("Lname");
-        const QString was
-            = db.scalar("SELECT " + field + " FROM Swimmer WHERE SwimmerKey = ?", { key })
-                  .toString();
-        db.exec("UPDATE Swimmer SET " + field + " = ? WHERE SwimmerKey = ?", { mended(was), key });
+        auto q = db.prepareFresh("SELECT TeamKey, Frname, Lname FROM Swimmer WHERE SwimmerKey = ?");
+        q->bindAll({ key });
+        if (!q->step())
+            continue;
+        desk.saveNames(q->intValue(0), key, false,
+            first ? mended(q->textValue(1)) : q->textValue(1),
+            first ? q->textValue(2) : mended(q->textValue(2)));
         renamed << id.toUpper();
     }
+
+    Transaction tx(db);
 
     // A split entered in a slot the results file leaves blank: between an individual first
     // swim's first and last split.
@@ -900,6 +1087,23 @@ QString ageCode(int minage, int maxage)
 {
     return (minage <= 0 ? QStringLiteral("UN") : QString::number(minage).rightJustified(2, u'0'))
         + (maxage >= 99 ? QStringLiteral("OV") : QString::number(maxage).rightJustified(2, u'0'));
+}
+
+// A name as a meet stores it for a swimmer a file adds: one given in capitals capitalised, each
+// word's first letter (after a blank, a hyphen or an apostrophe, and after "Mc" and "Mac") kept
+// a capital ("MUÑOZ" as "Muñoz", "O'BRIEN" as "O'Brien").
+QString addedName(const QString &name)
+{
+    if (name != name.toUpper())
+        return name;
+    QString out = name.toLower();
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (i == 0 || QStringLiteral(" -'").contains(out.at(i - 1)))
+            out[i] = out.at(i).toUpper();
+    for (const QLatin1String prefix : { QLatin1String("Mc"), QLatin1String("Mac") })
+        if (out.startsWith(prefix) && out.size() > prefix.size())
+            out[prefix.size()] = out.at(prefix.size()).toUpper();
+    return out;
 }
 
 struct Who
@@ -1041,16 +1245,15 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
             s.shown = born.isValid() && born.year() >= 1901 ? birthday : QString();
             if (!m_everything) {
                 // A swimmer read from a leg only has neither legal name nor, unless the F0 gives
-                // it, initial: the F0's "Last, First I" reads back as her own name.
-                // A swimmer a file adds has her names capitalised when the file gives them in
-                // capitals: the case of a name's letters is not compared.
-                s.d0 = m_options.namedAsLegs ? false
-                    : m_onlyCarried          ? withD0.contains(s.key)
-                                             : !asLeg.contains(s.key) || withD0.contains(s.key);
-                s.name
-                    = (s.d0 ? columnsName(s.last, s.legal.isEmpty() ? s.first : s.legal, s.initial)
-                            : columnsName(s.last, s.first, s.initial))
-                          .toLower();
+                // it, initial: the F0's "Last, First I" reads back as her own name, letters in
+                // the case they are written. In a meet read from files, one who swims nothing
+                // came from an F0 (a relay the check leaves out may hold her leg).
+                s.d0 = !m_options.namedAsLegs && withD0.contains(s.key);
+                const QString last = m_options.addedByFile ? addedName(s.last) : s.last;
+                const QString first = m_options.addedByFile ? addedName(s.first) : s.first;
+                const QString legal = m_options.addedByFile ? addedName(s.legal) : s.legal;
+                s.name = s.d0 ? columnsName(last, legal.isEmpty() ? first : legal, s.initial)
+                              : columnsName(last, first, s.initial);
             }
             s.idUsed = !s.id.isEmpty() && !m_options.namedWithoutIds
                 && (m_everything || !s.d0 || m_options.d3Carried);
@@ -1080,11 +1283,9 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
         }
         const bool byId = s.idUsed && holders.value(s.club + "#" + s.id) == 1;
         if (m_everything) {
-            // No legal name stored means the first name is the legal one. A first name read
-            // again from a file is stored capitalised when the file gives it in capitals, as
-            // every swimmer a file adds: its letters' case is not compared.
-            const QString names = s.last + ", " + s.first.toLower() + " ("
-                + (s.legal.isEmpty() ? s.first : s.legal).toLower() + ") " + s.initial;
+            // No legal name stored means the first name is the legal one.
+            const QString names = s.last + ", " + s.first + " ("
+                + (s.legal.isEmpty() ? s.first : s.legal) + ") " + s.initial;
             w.key = s.club + " "
                 + (byId ? "#" + s.id
                         : names + (s.id.isEmpty() ? QString() : " #" + s.id) + " b"
@@ -1099,8 +1300,9 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
             w.key = s.club + " "
                 + (byId ? "#" + s.id
                         : (s.idUsed ? "#" + s.id + " " : QString()) + s.name + " b" + s.shown);
-            const QString preferred
-                = s.d0 && m_options.d3Carried ? inFile(s.first, 15).toLower() : QString();
+            const QString preferred = s.d0 && m_options.d3Carried
+                ? inFile(m_options.addedByFile ? addedName(s.first) : s.first, 15)
+                : QString();
             w.details = QStringList { s.name, preferred, s.sex, QString::number(s.age), s.shown,
                 s.attached || !s.d0 ? "A" : "U" }
                             .join('|');
@@ -1146,6 +1348,39 @@ QStringList Dumper::rows() const
     for (auto it = m_who.constBegin(); it != m_who.constEnd(); ++it) {
         if (!it->relayTeam && it->shown)
             out << "S|" + it->key + "|" + it->details;
+    }
+
+    // The clubs as their C1 and C2 give them: the code, the LSC ("ZZ" in a file for none), the
+    // name and the coach ("the coach" in a file for none). A file's A0 gives its contact for
+    // every club it holds (the readers store it so): the contact is not compared.
+    {
+        auto q = m_db.prepareFresh("SELECT IFNULL(TeamCode, ''), IFNULL(LSC, ''), "
+                                   "IFNULL(TeamName, ''), IFNULL(Coach, '') FROM Teams");
+        while (q->step()) {
+            const QString lsc = q->textValue(1).trimmed();
+            if (m_everything) {
+                out << QStringList { "C", q->textValue(0), "lsc " + q->textValue(1),
+                    q->textValue(2), "coach " + q->textValue(3) }
+                           .join(u'|');
+                continue;
+            }
+            const QString coach
+                = q->textValue(3).isEmpty() ? QStringLiteral("the coach") : q->textValue(3);
+            out << QStringList { "C", q->textValue(0).trimmed(),
+                "lsc " + (lsc.isEmpty() ? QStringLiteral("ZZ") : lsc), inFile(q->textValue(2), 30),
+                "coach " + inFile(coach, 30) }
+                       .join(u'|');
+        }
+    }
+    // The meet, as a B1 gives it: its name, first and last day and course.
+    {
+        ::Meet meet;
+        meet.setDB(m_db);
+        meet.openTable();
+        out << QStringList { "B", m_everything ? meet.Meetname() : inFile(meet.Meetname(), 30),
+            meet.meetDate().toString(Qt::ISODate), meet.endDate().toString(Qt::ISODate),
+            courseText(meet.coursekey()) }
+                   .join(u'|');
     }
 
     // Every event of the meet (a meet read from files neither gains one nor changes one).
@@ -1285,6 +1520,29 @@ QStringList without(const QStringList &rows, const QSet<QString> &keys)
         if (!names)
             out << row;
     }
+    return out;
+}
+
+QSet<QString> relaysOfOneLetter(const QStringList &rows)
+{
+    QSet<QString> seen;
+    QSet<QString> out;
+    for (const QString &row : rows) {
+        if (!row.startsWith(QLatin1String("E|")) || !row.contains(QLatin1String(" relay ")))
+            continue;
+        const QString relay = row.section(u'|', 1, 2);
+        if (seen.contains(relay))
+            out.insert(relay);
+        seen.insert(relay);
+    }
+    return out;
+}
+
+std::pair<QStringList, QStringList> leftOut(const QStringList &rows, const QSet<QString> &relays)
+{
+    std::pair<QStringList, QStringList> out;
+    for (const QString &row : rows)
+        (relays.contains(row.section(u'|', 1, 2)) ? out.second : out.first) << row;
     return out;
 }
 

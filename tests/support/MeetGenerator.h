@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -12,25 +13,37 @@ class Database;
 // checks over a writer and its reader and over a rule and every list that prints it. The same
 // seed gives the same meet.
 //
-// What it draws, in a meet made by MeetFixture::createMeet (yards):
-// - swimmers named as real files write them: middle initials or none, two-word first names,
-//   names that the 28 name columns of a record cut at every position (in the last name, on the
-//   comma, in or after the first name, at the blank before the initial), accents in either
-//   case, letters Windows-1252 lacks, preferred names beside legal ones, siblings who share a
-//   long last name and whose first names the cut makes equal, namesakes of one club with and
-//   without an ID and a birth date, namesakes without an ID or a birth date told apart by
-//   their middle initial alone (swimming one event, one of them a relay leg), twins who share
-//   a dated ID, relay-only swimmers whose "Last, First" passes 28 columns; swimmers without an
-//   ID whose names the columns cut to the last name alone, whose first name is one letter, or
-//   whose first name ends in a one-letter word, as athletes and as relay-only legs; a relay-only
-//   leg whose ID a swimmer of another club holds (the same person or another name). The one
-//   thing left out is what no record can tell apart: two swimmers of one club with the same
-//   name columns (D0 12-39 as athletes, F0 23-50 as legs) and the same birth date or none,
-//   neither holding an ID (the later one gets one);
+// What it draws, in a meet made by MeetFixture::createMeet, whose course (yards, long or short
+// course; in some meets prelims or finals swum in another, as the results export states) and
+// date it sets. Clubs, swimmers, relay teams, entries and renames are made at the entry desk
+// (Desk), the way a director makes them; swims, splits and legs are stored as the results
+// are typed:
+// - clubs typed in the club window, some without an LSC;
+// - swimmers aged 6 to 18 (six-year-olds born in 2020 among them) typed at the desk, named as
+//   real files write them: middle initials or none, two-word first names, names that the 28
+//   name columns of a record cut at every position (in the last name, on the comma, in or
+//   after the first name, at the blank before the initial), accents in either case (names
+//   typed in capitals kept so with "Save swimmer changes"), letters Windows-1252 lacks,
+//   preferred names beside legal ones, siblings who share a long last name and whose first
+//   names the cut makes equal, namesakes of one club told apart by the middle initial alone
+//   typed at the desk ("Lee, James C" and "Lee, James H", neither with an ID or a birth date,
+//   swimming one event, one of them a relay leg), twins who share a dated ID, relay-only
+//   swimmers (saved at the desk before they enter anything) whose "Last, First" passes 28
+//   columns; swimmers without an ID whose names the columns cut to the last name alone, whose
+//   first name is one letter, or whose first name ends in a one-letter word, as athletes and
+//   as relay-only legs; a six-year-old without a stored birthday whose ID is dated 2020, a
+//   relay leg; a relay-only leg whose ID a swimmer of another club holds (the same person or
+//   another name). A swimmer of the names and initial of one typed before (the desk shows
+//   that one) comes in a club's file: namesakes with and without an ID and a birth date. The
+//   one thing left out is what no record can tell apart: two swimmers of one club with the
+//   same name columns (D0 12-39 as athletes, F0 23-50 as legs) and the same birth date or
+//   none, neither holding an ID (the later one gets one);
 // - individual events with and without finals, one diving event (with or without finals) whose
 //   seeds and scores are points, free and medley relays of girls and boys with and without
 //   finals, a mixed relay;
-// - entries with seeds in the meet's course and others, no-time seeds, scratched swims;
+// - entries made at the desk by event number and seed, or from its list of events with the
+//   seed (and a course other than the meet's) typed into its grid; no-time seeds, scratched
+//   swims;
 // - first swims in heats of the pool's lanes with times, ties, disqualified swims, swims
 //   without a time; finals in one to three final heats (the same count for every event) of the
 //   fastest first swims, disqualified finals and ties among them; swim-offs of tied first swims;
@@ -39,14 +52,64 @@ class Database;
 //   file's split distance (exportSplitDistance); with splits of 25, first splits of 11.00 or
 //   less (an older swimmer's 25, a relay's lead-off) and a console's extra touch after the
 //   last split (a 200 relay holding 9 splits of 25);
-// - relay teams the desk makes: each club's team of a letter and a sex swims every relay it
-//   enters of that letter, a girls' or boys' team in a mixed relay, a mixed team in a girls'
-//   relay (a club's letters differ within an event); relays with 0 to 5 legs, finals whose legs
-//   differ from the prelim's (a leg swum only in the final).
+// - girls' and boys' relay teams the desk makes, entered from its list of the relays each may
+//   swim: each club's team of a letter and a sex swims every relay it enters of that letter, a
+//   girls' or boys' team in a mixed relay, a club's girls' and boys' team of one letter in one
+//   mixed relay, some teams in one more relay the list offers; relays with 0 to 5 legs, finals
+//   whose legs differ from the prelim's (a leg swum only in the final).
+// A typed swimmer or relay team the desk does not add as a row of its own is a test failure.
 // Places are left to the caller (the round trip places with the program's own placing).
 class MeetGenerator
 {
 public:
+    // The entry desk and its club window as a director works them. The generator makes its
+    // clubs, swimmers, relay teams and entries, and the desk's renames, through these calls
+    // only; DeskAtWork (tests/support/ui) makes each one by typing into the program's own
+    // windows and pressing their buttons, so a generated meet holds what the desk makes of
+    // what was typed. Keys are those the desk shows after the call (0 when it shows none).
+    class Desk
+    {
+    public:
+        virtual ~Desk() = default;
+        struct Club
+        {
+            QString code, name, shortName, lsc, coach, contact, address, town, state, zip;
+        };
+        // "Add team" in the club window.
+        virtual int addClub(const Club &club) = 0;
+        struct Typed
+        {
+            QString first, initial, last, legal;
+            QString sex; // "F" or "M"
+            int age = 0; // typed when no birthday is
+            QDate birthday; // typed with "Calc age from Birthday" ticked; invalid: none
+            QString id;
+            bool attached = true;
+        };
+        // "Add this swmr" with the boxes filled in, in the club's individual list.
+        virtual int addSwimmer(int club, const Typed &typed) = 0;
+        // "Add this swmr" in the relay list: the team's name, letter and sex.
+        virtual int addRelayTeam(
+            int club, const QString &name, const QString &letter, const QString &sex)
+            = 0;
+        // The swimmer (relay team) picked and "Save swimmer changes" pressed with the first and
+        // last name (a relay team's letter) boxes so, "Yes" to the question that follows.
+        virtual void saveNames(
+            int club, int swimmer, bool relayTeam, const QString &first, const QString &last)
+            = 0;
+        // The events the desk's list offers the swimmer (relay team) once picked.
+        virtual QList<int> offered(int club, int swimmer, bool relayTeam) = 0;
+        // A double click on the event in that list; with a seed time (and a course other than
+        // the meet's) typed into the entry's row of the grid after.
+        virtual void enterFromList(int club, int swimmer, bool relayTeam, int event,
+            const QString &seed = {}, const QString &course = {})
+            = 0;
+        // The event's number and a seed time typed, "Enter" pressed.
+        virtual void enterByNumber(
+            int club, int swimmer, bool relayTeam, const QString &number, const QString &seed)
+            = 0;
+    };
+
     struct Meet
     {
         unsigned seed = 0;
@@ -60,11 +123,16 @@ public:
         int splitDistance = 50; // of the stored splits
         int exportSplitDistance = 50; // the results file's
         int lastSplitKey = 0; // of the splits build made
+        int course = 1; // the meet's
+        int prelimCourse = 1; // the prelims', as the results export states it
+        int finalCourse = 1; // the finals'
     };
 
     // Adds everything to the meet database in one transaction. The meet's settings (lanes,
     // final heats) are the caller's: lanes come back in the result.
-    static Meet build(Database &db, unsigned seed);
+    // Without oneLetterTeams no relay is swum by two teams of one club and letter (for a check
+    // that names a relay team on paper by its name and letter alone).
+    static Meet build(Database &db, unsigned seed, Desk &desk, bool oneLetterTeams = true);
 
     // What the desk changes after a meet's files were written, drawn from the meet's seed, in
     // one transaction: mendNames mends the first or the last name of one or two swimmers who
@@ -72,7 +140,7 @@ public:
     // between their first and last split (a slot their results file leaves blank); it returns
     // the IDs of the swimmers renamed. retimeSplits changes a split build made of a few swims (a
     // file written before holds the earlier time).
-    static QStringList mendNames(Database &db, const Meet &meet);
+    static QStringList mendNames(Database &db, const Meet &meet, Desk &desk);
     static void retimeSplits(Database &db, const Meet &meet);
 };
 
@@ -80,10 +148,11 @@ public:
 // event number, race type), never by row keys, so two meets of other keys compare row for row
 // and the first row that differs can be named.
 //
-// Row kinds: "S" swimmer, "E" entry (seed, points), "R" swim (race type, result, disqualified,
-// scratched, heat and lane, place, course), "P" split (race type, sequence, time), "L" relay
-// leg (race type, order, the leg's swimmer), "V" event (number, sex, distance, stroke, ages,
-// finals), "T" a relay team entered in an event its sex may not swim.
+// Row kinds: "C" club, "B" the meet (name, first and last day, course), "S" swimmer, "E" entry
+// (seed, points), "R" swim (race type, result, disqualified, scratched, heat and lane, place,
+// course), "P" split (race type, sequence, time), "L" relay leg (race type, order, the leg's
+// swimmer), "V" event (number, sex, distance, stroke, ages, finals), "T" a relay team entered in an
+// event its sex may not swim.
 namespace MeetDump {
 
 enum class Carried {
@@ -107,6 +176,9 @@ struct Options
     bool namedAsLegs = false;
     // Every swimmer named by her name and birth date, her ID left out (swimmerKeys only).
     bool namedWithoutIds = false;
+    // Every swimmer named as a meet names one a file adds: a last or first name the file gives
+    // in capitals is stored capitalised ("MUÑOZ, JOSÉ" as "Muñoz, José"). A file's view only.
+    bool addedByFile = false;
 };
 
 // With onlyCarried, the rows the file of that kind carries of this meet; without, the same
@@ -129,6 +201,13 @@ QHash<QString, int> splitDistances(Database &db, int storedDistance, int exportD
 
 // The rows that name none of the keys (as the swimmer of the row or as a relay's leg).
 QStringList without(const QStringList &rows, const QSet<QString> &keys);
+
+// Relays that two teams of one club and letter swim (a girls' and a boys' "A" in one mixed
+// relay), as "team|ev N", in a file's view: a file's E0 gives the letter (12) and the event's
+// sex (21), not the team's, so a meet the file is read into afresh takes the second E0 for the
+// first one's team. leftOut splits rows into those of other swims and those of such relays.
+QSet<QString> relaysOfOneLetter(const QStringList &rows);
+std::pair<QStringList, QStringList> leftOut(const QStringList &rows, const QSet<QString> &relays);
 
 // Empty when the lists hold the same rows; else the first row of the expected list that the
 // found one lacks and the first row the found list adds (a changed row shows as both), and how

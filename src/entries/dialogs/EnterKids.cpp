@@ -906,6 +906,13 @@ void EnterKids::listEligibleEvents()
         filter.age = ageValue();
         filter.sex = sexLetter();
         filter.relayMode = relayMode();
+        // A mixed team (an import's) shows as "M": it swims every relay.
+        if (filter.relayMode && m_swimmerKey > 0
+            && m_db.scalar(QStringLiteral("SELECT Sex FROM Swimmer WHERE SwimmerKey = ?"),
+                       { m_swimmerKey })
+                    .toString()
+                == QLatin1String("N"))
+            filter.sex = QStringLiteral("N");
         filter.allow = m_allow->isChecked();
         filter.require = m_require->isChecked();
         const QList<EntryDesk::DeskEvents::Listed> listed = m_events.eligible(m_db, filter);

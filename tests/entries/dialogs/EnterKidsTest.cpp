@@ -364,7 +364,7 @@ TEST_F(EnterKidsTest, ASwimmerWithoutAnAgeShowsNone)
     EXPECT_EQ(listed("lsKids"), QStringList({ "Ann Smith", "Bea Smith 11" }));
 }
 
-TEST_F(EnterKidsTest, RelayTeamsAreAddedAndSeeEveryRelay)
+TEST_F(EnterKidsTest, RelayTeamsAreAddedAndSeeTheRelaysOfTheirSex)
 {
     const int girlsFree = addEvent({});
     const int girlsRelay = addEvent({ .stroke = 6, .distance = 200 });
@@ -386,13 +386,80 @@ TEST_F(EnterKidsTest, RelayTeamsAreAddedAndSeeEveryRelay)
     EXPECT_EQ(swimmerField(tigers, "AgeClass").toInt(), 0);
     EXPECT_NE(swimmerField(tigers, "RelayTeam").toInt(), 0);
     EXPECT_EQ(swimmerField(tigers, "Birthday").toDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(listedKeys(), QList<int>({ girlsRelay, boysRelay, mixedRelay }));
+    // A girls' team swims the girls' and the mixed relays, of any age.
+    EXPECT_EQ(listedKeys(), QList<int>({ girlsRelay, mixedRelay }));
     (void)girlsFree;
+    (void)boysRelay;
 
     // Back in individual mode the roster holds no relay team.
     control<QRadioButton>("opIndiv")->click();
     EXPECT_TRUE(listed("lsKids").isEmpty());
     EXPECT_EQ(desk->swimmerKey(), 0);
+}
+
+// The desk adds what is typed: namesakes told apart by their middle initial, and a club's
+// girls' and boys' relay teams of one name and letter, are rows of their own, each listed with
+// the events it may swim; what was typed before is picked again, not added twice.
+TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
+{
+    const int girlsRelay = addEvent({ .minage = 0, .maxage = 99, .stroke = 6, .distance = 200 });
+    const int boysRelay
+        = addEvent({ .sex = "M", .minage = 0, .maxage = 99, .stroke = 7, .distance = 200 });
+    const int mixedRelay
+        = addEvent({ .sex = "N", .minage = 0, .maxage = 99, .stroke = 6, .distance = 200 });
+    open();
+    pickClub();
+    const struct
+    {
+        const char *what;
+        bool relay;
+        const char *first, *initial, *last, *sex;
+        int sameAs; // the row of an earlier step it picks again; -1: a row of its own
+        QList<int> events; // listed for it (relay teams)
+    } steps[] = {
+        { "James C Lee", false, "James", "C", "Lee", "M", -1, {} },
+        { "James H Lee", false, "James", "H", "Lee", "M", -1, {} },
+        { "James H Lee again", false, "JAMES", "h", "LEE", "M", 1, {} },
+        { "girls' A", true, "Sea SC", nullptr, "A", "F", -1, { girlsRelay, mixedRelay } },
+        { "boys' A", true, "Sea SC", nullptr, "A", "M", -1, { boysRelay, mixedRelay } },
+        { "girls' A again", true, "Sea SC", nullptr, "A", "F", 3, { girlsRelay, mixedRelay } },
+    };
+    QList<int> keys;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        control<QRadioButton>(step.relay ? "opRelay" : "opIndiv")->click();
+        click("btNewKid");
+        type("txNickname", step.first);
+        if (step.relay) {
+            type("txInit", step.last);
+        } else {
+            type("txInit", step.initial);
+            type("txLastName", step.last);
+            type("txAge", "12");
+        }
+        control<QRadioButton>(step.sex[0] == 'F' ? "FSex" : "Msex")->click();
+        click("AddNew");
+        const int key = desk->swimmerKey();
+        ASSERT_GT(key, 0);
+        if (step.sameAs >= 0)
+            EXPECT_EQ(key, keys.at(step.sameAs));
+        else
+            EXPECT_FALSE(keys.contains(key));
+        keys << key;
+        EXPECT_EQ(swimmerField(key, "Sex").toString(), step.sex);
+        if (!step.relay)
+            EXPECT_EQ(swimmerField(key, "Initial").toString(), QString(step.initial).toUpper());
+        else
+            EXPECT_EQ(listedKeys(), step.events);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
+    // A mixed team (an import's) swims every relay.
+    db().exec("UPDATE Swimmer SET Sex = 'N' WHERE SwimmerKey = ?", { keys.at(4) });
+    control<QRadioButton>("opRelay")->click();
+    pick("lsKids", keys.at(4));
+    click("showEvents");
+    EXPECT_EQ(listedKeys(), QList<int>({ girlsRelay, boysRelay, mixedRelay }));
 }
 
 TEST_F(EnterKidsTest, FederationIdIsCalculatedOrItsMissingPartsNamed)
