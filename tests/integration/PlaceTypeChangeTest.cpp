@@ -19,7 +19,10 @@
 #include "support/FullDisk.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
+#include "support/ui/DeskAtWork.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -38,7 +41,10 @@ namespace {
 void buildPlacedMeet(const QString &path, unsigned seed)
 {
     auto db = MeetFixture::createMeet(path);
-    const MeetGenerator::Meet meet = MeetGenerator::build(*db, seed);
+    // The desk keeps its choices in the settings beside the meet.
+    ASSERT_TRUE(SetupData().setDataPath(path));
+    DeskAtWork desk(*db);
+    const MeetGenerator::Meet meet = MeetGenerator::build(*db, seed, desk, false);
     for (const int e : meet.eventKeys) {
         const QVariant count = db->scalar(
             QStringLiteral("SELECT COUNT(*) FROM Entry WHERE EventKey = ? AND SeedTime < 10000"),
@@ -239,11 +245,19 @@ TEST_F(PlaceTypeChange, SaveAndCloseOnAFullDiskChangesBothOrNeither)
     ASSERT_TRUE(disk.isValid());
     if (!disk.isOwnFileSystem())
         GTEST_SKIP() << "the meet database needs a disk of its own to fill (" << disk.kind() << ")";
-    const QString path = disk.filePath(QStringLiteral("meet.sqlite"));
-    AppPaths::setCurrentFolder(disk.path());
-    buildPlacedMeet(path, 13);
+    // The desk commits as it goes, and the log of so many commits would outgrow the small
+    // disk: the meet is made elsewhere and its files copied in whole.
+    QTemporaryDir made;
+    ASSERT_TRUE(made.isValid());
+    AppPaths::setCurrentFolder(made.path());
+    buildPlacedMeet(made.filePath(QStringLiteral("meet.sqlite")), 13);
     if (::testing::Test::HasFatalFailure())
         return;
+    for (const QString &name : QDir(made.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(made.filePath(name), disk.filePath(name))) << name.toStdString();
+    const QString path = disk.filePath(QStringLiteral("meet.sqlite"));
+    AppPaths::setCurrentFolder(disk.path());
+    ASSERT_TRUE(SetupData().setDataPath(path));
     ScriptedPrompter prompter;
     ScriptedForms forms;
     auto workspace = std::make_unique<MeetWorkspace>(prompter, forms);
