@@ -44,7 +44,7 @@ void buildPlacedMeet(const QString &path, unsigned seed)
     // The desk keeps its choices in the settings beside the meet.
     ASSERT_TRUE(SetupData().setDataPath(path));
     DeskAtWork desk(*db);
-    const MeetGenerator::Meet meet = MeetGenerator::build(*db, seed, desk, false);
+    const MeetGenerator::Meet meet = MeetGenerator::build(*db, seed, desk);
     for (const int e : meet.eventKeys) {
         const QVariant count = db->scalar(
             QStringLiteral("SELECT COUNT(*) FROM Entry WHERE EventKey = ? AND SeedTime < 10000"),

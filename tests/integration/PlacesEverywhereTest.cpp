@@ -71,7 +71,8 @@ struct SwimName
 };
 
 // Every swimmer of the generated meet gets a printed name that no line of another swimmer
-// holds ("Sw K17"); a relay team prints as its club's short name and letter ("SEA SC A").
+// holds ("Sw K17"); a relay team prints as its club's name and letter ("Sea Sc A"), which a
+// club's girls' and boys' team of one letter share.
 void nameSwimmersApart(Database &db)
 {
     db.exec(QStringLiteral("UPDATE Swimmer SET Frname = 'Sw', LegalName = '', Lname = 'K' || "
@@ -97,17 +98,24 @@ void setCuts(Database &db, const QList<int> &events)
     }
 }
 
-// What each swim's stored place is, by its printed name.
-std::map<SwimName, int> storedPlaces(Database &db)
+// The stored places of the swims of each printed name, in place order: one place, but two where
+// a club's girls' and boys' relay team of one letter swim one relay. Paper tells those two only
+// by what their lines show, so their lines are matched to their places as a group: each shown
+// place must be one of the name's places no other of its lines took.
+using StoredPlaces = std::map<SwimName, QList<int>>;
+
+StoredPlaces storedPlaces(Database &db)
 {
-    std::map<SwimName, int> out;
+    StoredPlaces out;
     auto q = db.prepareFresh(QStringLiteral(
         "SELECT Swimmer.Frname || ' ' || Swimmer.Lname, Events.EventNumber, Results.raceType, "
         "IFNULL(Results.Place, 0) FROM ((Results JOIN Entry ON Entry.Entrykey = "
         "Results.Entrykey) JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey) JOIN Events "
         "ON Events.EventKey = Entry.EventKey"));
     while (q->step())
-        out[{ q->textValue(0), q->textValue(1), q->intValue(2) }] = q->intValue(3);
+        out[{ q->textValue(0), q->textValue(1), q->intValue(2) }] << q->intValue(3);
+    for (auto &[name, places] : out)
+        std::sort(places.begin(), places.end());
     return out;
 }
 
@@ -137,7 +145,7 @@ QStringList printedLines(const RecordingPrinter &paper, size_t from = 0)
 
 const QRegularExpression &nameInLine()
 {
-    static const QRegularExpression name(QStringLiteral("(Sw K\\d+|[A-Z]+ SC [A-Z])\\b"));
+    static const QRegularExpression name(QStringLiteral("(Sw K\\d+|[A-Za-z]+ S[Cc] [A-Z])\\b"));
     return name;
 }
 
@@ -198,7 +206,7 @@ std::function<int(const QString &, int)> resultListSection(bool finals)
 // The places the results by team show: under a swimmer's line one line per event, "<number>.
 // <event>", the result, the final's, the seed in brackets, then the place of the swim that
 // counts (the final where the swimmer swam one).
-QList<ShownPlace> placesByTeam(const QStringList &lines, const std::map<SwimName, int> &stored)
+QList<ShownPlace> placesByTeam(const QStringList &lines, const StoredPlaces &stored)
 {
     static const QRegularExpression eventLine(QStringLiteral("^([^|.]+)\\. "));
     QList<ShownPlace> out;
@@ -301,17 +309,22 @@ private:
     EventPlacing m_placing;
 };
 
-QString placesDifference(
-    const std::map<SwimName, int> &before, const std::map<SwimName, int> &after)
+QString placesText(const QList<int> &places)
 {
-    for (const auto &[swim, place] : before) {
+    QStringList out;
+    for (const int place : places)
+        out << QString::number(place);
+    return out.join(QStringLiteral(" and "));
+}
+
+QString placesDifference(const StoredPlaces &before, const StoredPlaces &after)
+{
+    for (const auto &[swim, places] : before) {
         const auto it = after.find(swim);
-        const int now = it == after.end() ? -1 : it->second;
-        if (now != place)
+        const QList<int> now = it == after.end() ? QList<int> {} : it->second;
+        if (now != places)
             return QStringLiteral("%1: place %2 before, %3 now")
-                .arg(swim.text())
-                .arg(place)
-                .arg(now);
+                .arg(swim.text(), placesText(places), now.isEmpty() ? "-1" : placesText(now));
     }
     return {};
 }
@@ -356,7 +369,7 @@ QString placesAgainstResults(Database &db)
     return {};
 }
 
-QString firstWrongPlace(const QList<ShownPlace> &shown, const std::map<SwimName, int> &stored)
+QString firstWrongPlace(const QList<ShownPlace> &shown, const StoredPlaces &stored)
 {
     // Places run upwards within a list; where a group's places start again from 1, a heading
     // names the group.
@@ -374,15 +387,23 @@ QString firstWrongPlace(const QList<ShownPlace> &shown, const std::map<SwimName,
         if (s.place > 0)
             last = s.place;
     }
+    // The places of each name no line took yet.
+    StoredPlaces left = stored;
     for (const ShownPlace &s : shown) {
         // A name that holds no swim of its kind in the event is a relay's leg.
-        const auto it = stored.find(s.swim);
-        if (it != stored.end() && it->second != s.place)
+        const auto it = left.find(s.swim);
+        if (it == left.end())
+            continue;
+        if (!it->second.removeOne(s.place) && stored.at(s.swim).contains(s.place))
+            return QStringLiteral("%1 shows %2 on more lines than it has swims (line \"%3\")")
+                .arg(s.swim.text())
+                .arg(s.place)
+                .arg(s.line);
+        if (!stored.at(s.swim).contains(s.place))
             return QStringLiteral("%1 shows %2, stored %3 (line \"%4\")")
                 .arg(s.swim.text())
                 .arg(s.place)
-                .arg(it->second)
-                .arg(s.line);
+                .arg(placesText(stored.at(s.swim)), s.line);
     }
     return {};
 }
@@ -421,8 +442,7 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             // The desk keeps its choices in the settings beside the meet.
             ASSERT_TRUE(SetupData().setDataPath(meetPath));
             DeskAtWork desk(*db);
-            // Lists name a relay team by its name and letter alone.
-            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk, false);
+            const MeetGenerator::Meet generated = MeetGenerator::build(*db, seed, desk);
             nameSwimmersApart(*db);
             setCuts(*db, generated.eventKeys);
             // The meet's settings live beside it, where the program reads them once the meet
@@ -448,7 +468,7 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 checks << what;
                 firstOf.insert(what, difference);
             };
-            std::map<SwimName, int> places;
+            StoredPlaces places;
 
             // Every placing command, then each again: none may move a place another stored.
             const QList<PlacingMeet::Command> commands = meet.placingCommands(level);
@@ -457,7 +477,7 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             places = storedPlaces(*db);
             for (const PlacingMeet::Command &c : commands) {
                 c.run();
-                const std::map<SwimName, int> now = storedPlaces(*db);
+                const StoredPlaces now = storedPlaces(*db);
                 const QString difference = placesDifference(places, now);
                 note(QString::fromLatin1(c.name) + " after the other placings", difference);
                 places = now;
@@ -471,8 +491,7 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
             // show.
             // What each list showed, by the pass's suffix and the list's name.
             std::map<QString, std::map<QString, QStringList>> seen;
-            const auto checkLists = [&](const QString &suffix,
-                                        const std::map<SwimName, int> &expected) {
+            const auto checkLists = [&](const QString &suffix, const StoredPlaces &expected) {
                 const auto check = [&](const QString &list, const QList<ShownPlace> &shown) {
                     note(list + suffix, firstWrongPlace(shown, expected));
                     for (const ShownPlace &p : shown)
@@ -578,7 +597,7 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                 event.eventNumber = eventNumber(*db, e);
                 const QString number = event.eventNumber;
                 const int raceType = meet.isFinal(e) ? 3 : 1;
-                const std::map<SwimName, int> now = storedPlaces(*db);
+                const StoredPlaces now = storedPlaces(*db);
                 for (const Scoring::PlaceGroup &g : groups) {
                     QStringList firstLines;
                     for (const QStringList &label :
@@ -623,21 +642,30 @@ TEST(PlacesEverywhere, EveryListShowsTheStoredPlaceAtEveryLevel)
                         [](const QString &r) { return !r.startsWith(QLatin1String("R|")); });
                     return rows;
                 };
-                // Relays of two teams of one letter the file cannot tell apart are left out.
                 const QStringList written = MeetDump::rows(*db, MeetDump::Carried::ResultsFile);
                 const QSet<QString> shared = MeetDump::relaysOfOneLetter(written);
-                const QString difference = MeetDump::firstDifference(
-                    placesOnly(MeetDump::leftOut(written, shared).first),
-                    placesOnly(MeetDump::leftOut(
-                        MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false), shared)
-                                   .first));
-                note(QStringLiteral("results file"), difference);
+                const auto [others, sharing] = MeetDump::leftOut(written, shared);
+                const auto [freshOthers, freshSharing] = MeetDump::leftOut(
+                    MeetDump::rows(*fresh, MeetDump::Carried::ResultsFile, false), shared);
+                note(QStringLiteral("results file"),
+                    MeetDump::firstDifference(placesOnly(others), placesOnly(freshOthers)));
+                // The E0s of two teams of one letter in one relay name the club, the letter and
+                // the event's sex, not the team's: a fresh meet takes them for one team, whose
+                // swims are each one of theirs, with its place.
+                QStringList left = placesOnly(sharing);
+                for (const QString &row : placesOnly(freshSharing)) {
+                    if (!left.removeOne(row)) {
+                        note(QStringLiteral("results file, relays of two teams of one letter"),
+                            QStringLiteral("\"%1\" is none of the swims written").arg(row));
+                        break;
+                    }
+                }
             }
             // A meet whose swims hold no place (times typed in the swimmers' tab, a meet of an
             // older version, a file without places): each list shows the place the placing
             // stores.
             {
-                const std::map<SwimName, int> placed = storedPlaces(*db);
+                const StoredPlaces placed = storedPlaces(*db);
                 db->exec(QStringLiteral("UPDATE Results SET Place = 0"));
                 const QString unplaced = QStringLiteral(" of a meet whose swims hold no place");
                 checkLists(unplaced, placed);
@@ -714,7 +742,29 @@ struct Shown
     int place = 0;
     QString heading; // the nearest group or heat name above it, "" for none
     QString line;
+    // Where the line's name stands for more than one swim of the round (a relay of two teams
+    // of one club and letter), those swims: compare() matches the line to one of them.
+    QList<int> namesakes;
 };
+
+// One club's girls' and boys' relay teams of one letter swim one mixed relay under one printed
+// name ("Sea Sc A", the club's name and the letter): paper cannot tell their lines apart. The
+// lines of such a name in a round are matched to its swims as a group, each line to a swim no
+// line took yet that fits what the line shows (its place, its group): what is compared of them
+// is their count, places and groups as a multiset, and everything else as for any swim. Of
+// `swims`, the first free one that fits, else the first free one, else the first (a line too
+// many then shows as a swim listed twice).
+int firstFitting(const QList<int> &swims, const std::function<bool(int)> &free,
+    const std::function<bool(int)> &fits)
+{
+    for (const int rk : swims)
+        if (free(rk) && fits(rk))
+            return rk;
+    for (const int rk : swims)
+        if (free(rk))
+            return rk;
+    return swims.value(0);
+}
 
 // What one list must show of one round: every required swim once, perhaps the optional ones
 // (swims without a place the list's query may leave out), each with its reference place; the
@@ -784,6 +834,7 @@ private:
     QList<Shown> walk(const QStringList &lines, int eventKey, int raceType,
         const std::function<int(const QString &)> &section) const;
     int swimmerIn(const QString &line, const PR::Event &e, qsizetype *at = nullptr) const;
+    QList<int> relaySwims(const QString &line, int eventKey, int raceType) const;
     QSet<QString> headings() const;
     QStringList printed();
     Expectation roundInGroups(int eventKey, int raceType) const;
@@ -926,8 +977,7 @@ void ReferenceRun::build()
         // The desk keeps its choices in the settings beside the meet.
         ASSERT_TRUE(SetupData().setDataPath(meetPath));
         DeskAtWork desk(*m_db);
-        // Lists name a relay team by its name and letter alone.
-        m_generated = MeetGenerator::build(*m_db, m_seed, desk, false);
+        m_generated = MeetGenerator::build(*m_db, m_seed, desk);
     }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
     nameSwimmersApart(*m_db);
@@ -1499,16 +1549,35 @@ int ReferenceRun::swimmerIn(const QString &line, const PR::Event &e, qsizetype *
     return relayTeam(m.captured(1) + QLatin1Char(' ') + m.captured(2), e.key);
 }
 
-// The relay team of that name with a swim in the event, 0 for none. One club enters one team
-// of a letter in a relay, whatever the team's sex.
+// A relay team of that name with a swim in the event, 0 for none. One club's girls' and boys'
+// team of a letter may both swim a mixed relay: relaySwims gives every swim the name may stand
+// for.
 int ReferenceRun::relayTeam(const QString &name, int eventKey) const
 {
-    for (const int team : m_relayTeams.values(name.toUpper())) {
+    QList<int> teams = m_relayTeams.values(name.toUpper());
+    std::sort(teams.begin(), teams.end());
+    for (const int team : std::as_const(teams)) {
         for (const int raceType : { 1, 2, 3 })
             if (m_facts.resultKey(eventKey, raceType, team))
                 return team;
     }
     return 0;
+}
+
+// The swims of the round of every relay team the line's name stands for, by key.
+QList<int> ReferenceRun::relaySwims(const QString &line, int eventKey, int raceType) const
+{
+    static const QRegularExpression relay(QStringLiteral("\\b([A-Za-z]+ S[Cc]) ([A-Z])\\b"));
+    const QRegularExpressionMatch m = relay.match(line);
+    if (!m.hasMatch())
+        return {};
+    QList<int> out;
+    const QString name = (m.captured(1) + QLatin1Char(' ') + m.captured(2)).toUpper();
+    for (const int team : m_relayTeams.values(name))
+        if (const int rk = m_facts.resultKey(eventKey, raceType, team))
+            out << rk;
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // The swims a list's lines show: a line naming a swim shows the place it begins with ("Tie"
@@ -1545,6 +1614,15 @@ QList<Shown> ReferenceRun::walk(const QStringList &lines, int eventKey, int race
         s.swimmer = swimmer;
         s.raceType = raceType;
         s.resultKey = m_facts.resultKey(eventKey, raceType, swimmer);
+        // A relay's name: the swim of the round of the team (or teams) of that name.
+        if (const QList<int> swims
+            = e.relay() ? relaySwims(text, eventKey, raceType) : QList<int>();
+            !swims.isEmpty()) {
+            s.resultKey = swims.first();
+            s.swimmer = m_facts.swims[s.resultKey].swimmerKey;
+            if (swims.size() > 1)
+                s.namesakes = swims;
+        }
         s.heading = heading;
         s.line = raw;
         const QRegularExpressionMatch m = lead.match(text.left(at));
@@ -1580,6 +1658,26 @@ QString ReferenceRun::compare(const QList<Shown> &all, const Expectation &x) con
     for (const Shown &s : all)
         if (s.raceType == x.raceType)
             shown << s;
+    // The lines of a name that stands for several swims, matched to them as a group (see
+    // firstFitting): each to a swim of the round no line took, of its place and its group.
+    QSet<int> taken;
+    for (const Shown &s : shown)
+        if (s.namesakes.isEmpty())
+            taken.insert(s.resultKey);
+    for (Shown &s : shown) {
+        if (s.namesakes.isEmpty())
+            continue;
+        s.resultKey = firstFitting(
+            s.namesakes, [&](int rk) { return !taken.contains(rk); },
+            [&](int rk) {
+                const auto heading = x.heading.constFind(rk);
+                return (x.required.contains(rk) || x.optional.contains(rk))
+                    && m_expected.place.value(rk) == s.place
+                    && (s.place == 0 || heading == x.heading.cend() || *heading == s.heading);
+            });
+        s.swimmer = m_facts.swims[s.resultKey].swimmerKey;
+        taken.insert(s.resultKey);
+    }
     QSet<int> seen;
     for (const Shown &s : shown) {
         if (!s.resultKey || !(x.required.contains(s.resultKey) || x.optional.contains(s.resultKey)))
@@ -1931,10 +2029,20 @@ QString ReferenceRun::checkLabels(const QList<QStringList> &labels) const
         const PR::Event &e = m_facts.events[eventKey];
         const int raceType = e.final ? 3 : 1;
         const QString top = label.value(0);
-        const int swimmer = swimmerIn(top, e);
-        const int rk = m_facts.resultKey(eventKey, raceType, swimmer);
         const QRegularExpressionMatch p = first.match(top);
         const int place = p.hasMatch() ? p.captured(1).toInt() : 0;
+        int rk = m_facts.resultKey(eventKey, raceType, swimmerIn(top, e));
+        // A relay's labels (four) under a name two teams share: those of a team of their place
+        // and group that has fewer than four yet.
+        if (const QList<int> swims = e.relay() ? relaySwims(top, eventKey, raceType) : QList<int>();
+            !swims.isEmpty())
+            rk = firstFitting(
+                swims, [&](int k) { return count.value(k) < 4; },
+                [&](int k) {
+                    const QString group = m_expected.groupName(k, m_facts);
+                    return m_expected.place.value(k) == place
+                        && (group.isEmpty() || top.trimmed().endsWith(QLatin1Char(' ') + group));
+                });
         if (!rk)
             return QStringLiteral("a label of no swim of %1's %2: \"%3\"")
                 .arg(eventText(eventKey), roundName(raceType), label.join(QStringLiteral(" / ")));
@@ -2215,8 +2323,24 @@ void ReferenceRun::checkResultsFile()
             for (const QString &c : m_clubCodes)
                 if (code.endsWith(c))
                     club = c;
-            const int team = relayTeam(club + QStringLiteral(" SC ") + record.mid(11, 1), e);
-            if (m_facts.events[e].final) {
+            const QString name = club + QStringLiteral(" SC ") + record.mid(11, 1);
+            int team = relayTeam(name, e);
+            // An E0 gives the club, the letter and the event's sex, not the team's: the E0s of
+            // two teams of one letter in one relay are matched to their swims by their places.
+            const bool final = m_facts.events[e].final;
+            const int firstPlace = record.mid(final ? 89 : 92, 3).trimmed().toInt();
+            const int finalPlace = final ? record.mid(92, 3).trimmed().toInt() : 0;
+            const auto fits = [&](int rk) {
+                const int later = final ? m_facts.resultKey(e, 3, m_facts.swims[rk].swimmerKey) : 0;
+                return m_expected.place.value(rk) == firstPlace
+                    && m_expected.place.value(later) == finalPlace;
+            };
+            if (const QList<int> swims = relaySwims(name, e, final ? 2 : 1); !swims.isEmpty())
+                team = m_facts
+                           .swims[firstFitting(
+                               swims, [&](int rk) { return !written.contains(rk); }, fits)]
+                           .swimmerKey;
+            if (final) {
                 compareColumn(m_facts.resultKey(e, 2, team), record.mid(89, 3), record, "prelim");
                 compareColumn(m_facts.resultKey(e, 3, team), record.mid(92, 3), record, "final");
             } else {
@@ -2253,18 +2377,26 @@ void ReferenceRun::checkResultsFile()
         "Teams.TeamKey = Swimmer.TeamKey ORDER BY Events.EventKey, Results.raceType, "
         "Results.Place"));
     static const QRegularExpression key(QStringLiteral("^K(\\d+)$"));
+    QSet<int> matched;
     while (q->step()) {
         const int e = eventOf.value(q->textValue(4).trimmed().toInt());
-        int swimmer = 0;
+        const int shown = q->intValue(6);
+        int rk = 0;
         if (q->intValue(2) != 0) {
-            swimmer = relayTeam(
-                q->textValue(3) + QStringLiteral(" SC ") + q->textValue(1).trimmed(), e);
+            const QString name
+                = q->textValue(3) + QStringLiteral(" SC ") + q->textValue(1).trimmed();
+            rk = m_facts.resultKey(e, q->intValue(5), relayTeam(name, e));
+            // Two teams of one letter in one relay: their swims, as a group (a fresh meet takes
+            // the E0s of one club, letter and relay for one team).
+            if (const QList<int> swims = relaySwims(name, e, q->intValue(5)); !swims.isEmpty())
+                rk = firstFitting(
+                    swims, [&](int k) { return !matched.contains(k); },
+                    [&](int k) { return m_expected.place.value(k) == shown; });
+            matched.insert(rk);
         } else {
             const QRegularExpressionMatch m = key.match(q->textValue(1).trimmed());
-            swimmer = m.hasMatch() ? m.captured(1).toInt() : 0;
+            rk = m_facts.resultKey(e, q->intValue(5), m.hasMatch() ? m.captured(1).toInt() : 0);
         }
-        const int rk = m_facts.resultKey(e, q->intValue(5), swimmer);
-        const int shown = q->intValue(6);
         if (!rk || shown != m_expected.place.value(rk)) {
             note(QStringLiteral("results file read into a fresh meet"),
                 QStringLiteral("%1 holds place %2, reference %3")
@@ -2486,7 +2618,17 @@ QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, 
         const int swimmer = swimmerIn(text, e, &at);
         if (!swimmer)
             continue;
-        const int rk = m_facts.resultKey(eventKey, 1, swimmer);
+        const QRegularExpressionMatch m = lead.match(text.left(at));
+        int place = 0;
+        if (m.hasMatch())
+            place = m.captured(1) == QLatin1String("Tie") ? previous : m.captured(1).toInt();
+        int rk = m_facts.resultKey(eventKey, 1, swimmer);
+        // A name two relay teams share: the one of the block not listed yet, of that number.
+        if (const QList<int> swims = e.relay() ? relaySwims(text, eventKey, 1) : QList<int>();
+            !swims.isEmpty() && b >= 0)
+            rk = firstFitting(
+                swims, [&](int k) { return !seen.contains(k) && blocks[b].places.contains(k); },
+                [&](int k) { return blocks[b].places.value(k) == place; });
         if (b < 0 || !blocks[b].places.contains(rk))
             return QStringLiteral("%1 lists %2, no swim of it (line \"%3\")")
                 .arg(b < 0 ? QStringLiteral("the heading") : blockText(b),
@@ -2494,10 +2636,6 @@ QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, 
         if (seen.contains(rk))
             return QStringLiteral("%1 lists %2 twice").arg(blockText(b), describe(rk));
         seen.insert(rk);
-        const QRegularExpressionMatch m = lead.match(text.left(at));
-        int place = 0;
-        if (m.hasMatch())
-            place = m.captured(1) == QLatin1String("Tie") ? previous : m.captured(1).toInt();
         const int expected = blocks[b].places.value(rk);
         if (place != expected)
             return QStringLiteral("%1 shows %2 as %3, reference %4 (line \"%5\")")

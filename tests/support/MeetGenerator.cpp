@@ -247,8 +247,7 @@ void cutNamesWithoutId(Draw &more, const Person &person)
 
 } // namespace
 
-MeetGenerator::Meet MeetGenerator::build(
-    Database &db, unsigned seed, Desk &desk, bool oneLetterTeams)
+MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk)
 {
     Meet meet;
     meet.seed = seed;
@@ -716,8 +715,7 @@ MeetGenerator::Meet MeetGenerator::build(
         for (int club : meet.clubKeys) {
             const int letters = d.between(1, 2);
             // In a mixed relay, a club's girls' and boys' team of one letter.
-            const bool oneLetter
-                = e.sex == "N" && letters == 2 && more.percent(40) && oneLetterTeams;
+            const bool oneLetter = e.sex == "N" && letters == 2 && more.percent(40);
             for (int l = 0; l < letters; ++l) {
                 // One relay team per club, letter and sex swims every relay it enters under that
                 // letter; the desk enters girls' and boys' teams in mixed relays.
@@ -748,19 +746,7 @@ MeetGenerator::Meet MeetGenerator::build(
     for (const auto &[club, team] : std::as_const(teams)) {
         if (!how.percent(25))
             continue;
-        QList<int> offered = desk.offered(club, team, true);
-        if (!oneLetterTeams) {
-            const QString letter
-                = db.scalar("SELECT Lname FROM Swimmer WHERE SwimmerKey = ?", { team }).toString();
-            offered.removeIf([&](int event) {
-                return db.scalar("SELECT COUNT(*) FROM Entry JOIN Swimmer ON Swimmer.SwimmerKey = "
-                                 "Entry.SwimmerKey WHERE Entry.EventKey = ? AND Swimmer.TeamKey = "
-                                 "? AND Swimmer.RelayTeam <> 0 AND Swimmer.Lname = ?",
-                             { event, club, letter })
-                           .toInt()
-                    > 0;
-            });
-        }
+        const QList<int> offered = desk.offered(club, team, true);
         if (offered.isEmpty())
             continue;
         const int event = how.pick(offered);

@@ -130,9 +130,7 @@ public:
 
     // Adds everything to the meet database in one transaction. The meet's settings (lanes,
     // final heats) are the caller's: lanes come back in the result.
-    // Without oneLetterTeams no relay is swum by two teams of one club and letter (for a check
-    // that names a relay team on paper by its name and letter alone).
-    static Meet build(Database &db, unsigned seed, Desk &desk, bool oneLetterTeams = true);
+    static Meet build(Database &db, unsigned seed, Desk &desk);
 
     // What the desk changes after a meet's files were written, drawn from the meet's seed, in
     // one transaction: mendNames mends the first or the last name of one or two swimmers who
