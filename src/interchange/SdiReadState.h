@@ -24,6 +24,8 @@ struct SDIFile::ReadState
     bool ownFile = false;
     bool relayFlag = false;
     QString contactName;
+    // The A0's file code is a results file's ("02"): its contact is the sender's, not a club's.
+    bool senderContact = false;
     int clubKey = 0;
     QString clubCode;
     QString c1ShortName;

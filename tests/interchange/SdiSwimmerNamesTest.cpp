@@ -392,6 +392,15 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Ng, Mary", "02022011", "1:09.00", "100") },
             "Mary///010111MARXNG/35.00,110.00/,Mary///020211MARYNG/36.00,109.00/",
             { { "Mary", "Ng", "010111MARXNG" }, { "Mary", "Ng", "020211MARYNG" } } },
+        // Her D3 once, after her first D0; a namesake's leg with an ID comes after her D0s, and
+        // its name (no first name) fits the columns better than hers: a second reading gives
+        // her later D0 to her, who holds its entry, as the first did.
+        { "a name cut to its last name, a D3 after her first D0, a namesake's leg after",
+            { d0("Featherstonehaugh-Whittingha", "", "34.00"), d3("", "Ann"),
+                d0("Park, Ivy", "", "31.00"), d3("", "Ivy"),
+                d0("Featherstonehaugh-Whittingha", "", "1:10.00", "100"), E0,
+                f0("Featherstonehaugh-Whittingha", "FEATHWHITT01") },
+            "Ann/Ann///34.00,110.00/,Ivy/Ivy///31.00/,///FEATHWHITT01//leg" },
         { "a relay leg whose ID only a swimmer of another club holds",
             { E0, f0("Lee, Amy", "010114AMYXLEE") },
             "Amy///010114AMYXLEE//,Amy/Amy//010114AMYXLEE//leg",
@@ -892,7 +901,8 @@ TEST_F(SdiSwimmerNamesTest, NamesakesListedEventByEventKeepTheirOwnSwims)
 
 // The same namesakes in their club's entry file, which gives no heat or lane: the one with an
 // ID entered in the 50 free, the one without in the 100 back, listed event by event with a D3
-// after each one's first D0, or with none and another swimmer's D0 between them. Read three times
+// after each one's first D0, after the first D0 of the one with an ID only, or with none, one
+// right after the other or another swimmer's D0 between them. Read three times
 // into the meet that holds the entries, each keeps her own entry and seed: the file's D0 goes to
 // the namesake the meet holds the entry of its event for, and no entry is added.
 TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
@@ -919,6 +929,12 @@ TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
         { "no D3, another swimmer's D0 between them", { free50, ava, back100 } },
         { "no D3, the one without an ID first, another swimmer's D0 between them",
             { back100, ava, free50 } },
+        { "no D3, one right after the other", { free50, back100 } },
+        { "no D3, the one without an ID first, one right after the other", { back100, free50 } },
+        { "a D3 after the first D0 of the one with an ID only, another swimmer's D0 between them",
+            { free50, d3("LEEMARYX1234", "Mary"), ava, back100 } },
+        { "a D3 after the first D0 of the one with an ID only, one right after the other",
+            { free50, d3("LEEMARYX1234", "Mary"), back100 } },
     };
     const QString entries = "LEEMARYX1234/1/35.00, /4/120.00, /1/36.00";
     for (const auto &c : cases) {
