@@ -774,6 +774,7 @@ void SDIFile::readD0Swimmer(bool create)
     const QSet<int> holding = holders.isEmpty() ? entries : holders;
 
     const QString name = rec.name(12, 28);
+    const QByteArray d0Columns = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray();
     QDate birthday = Sdi::readDate(rec.text(56, 8));
     if (birthday.isValid() && birthday < FirstBirthday)
         birthday = QDate();
@@ -862,32 +863,56 @@ void SDIFile::readD0Swimmer(bool create)
         // D3 after each of a swimmer's D0s: a D0 and D3 with the columns of those that took a
         // swimmer name her again where they give her birth date, or where the club's every D0
         // has a D3 after it, for an event she has no D0 of yet.
-        const QByteArray d0Columns
-            = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray();
         const QByteArray claim = d3 ? d0Columns + d3->field(3, 29).toByteArray() : QByteArray();
-        if (d3) {
-            // Those named again are set free for this look-up only, in place: a copy of the
-            // swimmers taken for each D0 would cost a championship's import dearly.
-            QList<int> freed;
-            for (int key : rs.claimedBy.value(claim)) {
-                if ((birthday.isValid()
-                        || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
-                    && rs.claimed.remove(key))
-                    freed.append(key);
+        const auto lookUp = [&](const QList<int> &barred) {
+            if (d3) {
+                // Those named again are set free for this look-up only, in place: a copy of the
+                // swimmers taken for each D0 would cost a championship's import dearly.
+                QList<int> freed;
+                for (int key : rs.claimedBy.value(claim)) {
+                    if ((birthday.isValid()
+                            || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
+                        && rs.claimed.remove(key))
+                        freed.append(key);
+                }
+                QList<int> added;
+                for (int key : barred) {
+                    if (!rs.claimed.contains(key)) {
+                        rs.claimed.insert(key);
+                        added.append(key);
+                    }
+                }
+                const int key = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holding);
+                for (int k : added)
+                    rs.claimed.remove(k);
+                for (int k : freed)
+                    rs.claimed.insert(k);
+                return key;
             }
-            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holding);
-            for (int key : freed)
-                rs.claimed.insert(key);
-        } else {
             // Programs that list swims event by event write her D3 once, after her first D0:
             // a later D0 of that D0's columns is hers, before any other her name fits (one of
             // no birth date) and also where the desk has mended her name since the file was
             // written; unless the meet holds the swim, or the entry, as another's of her
             // columns.
             const int byId = rs.namedById.value(d0Columns);
-            rs.swimmerKey = byId > 0 && !heldForAnother(byId, file)
-                ? byId
-                : m_swimmers->findClubSwimmer(file, rs.clubKey, {}, holding);
+            if (byId > 0 && !heldForAnother(byId, file))
+                return byId;
+            return m_swimmers->findClubSwimmer(
+                file, rs.clubKey, QSet<int>(barred.cbegin(), barred.cend()), holding);
+        };
+        rs.swimmerKey = lookUp({});
+        // A file lists a swimmer once in an event: a swimmer the file's D0 of the event with
+        // other name or birth date columns took is not this one (Jack F and Jack N are two,
+        // though both fit the Jack without an initial read before them).
+        const QHash<int, QByteArray> ofEvent = rs.d0sOfEvent.value(rs.eventKey);
+        if (const auto took = ofEvent.constFind(rs.swimmerKey);
+            took != ofEvent.constEnd() && *took != d0Columns) {
+            QList<int> others;
+            for (auto it = ofEvent.constBegin(); it != ofEvent.constEnd(); ++it) {
+                if (it.value() != d0Columns)
+                    others.append(it.key());
+            }
+            rs.swimmerKey = lookUp(others);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
@@ -916,6 +941,8 @@ void SDIFile::readD0Swimmer(bool create)
     }
     if (d3Each)
         rs.eventsOf[rs.swimmerKey].insert(eventColumns);
+    if (rs.eventKey > 0 && rs.swimmerKey > 0)
+        rs.d0sOfEvent[rs.eventKey].insert(rs.swimmerKey, d0Columns);
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())

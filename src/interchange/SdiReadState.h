@@ -45,6 +45,9 @@ struct SDIFile::ReadState
     // The swimmer of the club each D0's name and birth date columns (12-39, 56-63) named where
     // her own D3 with an ID followed (-1 where they named two).
     QHash<QByteArray, int> namedById;
+    // The swimmers the file's D0s took, by event, with the name and birth date columns of the
+    // first D0 that took each.
+    QHash<int, QHash<int, QByteArray>> d0sOfEvent;
     // Every D0 of the club has a D3 after it (read at the club's first D0 with a D3): the file
     // writes a swimmer's D3 after each of her D0s, not after her first only.
     std::optional<bool> d3AfterEveryD0;

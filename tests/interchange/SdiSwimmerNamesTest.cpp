@@ -383,6 +383,12 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Lee, James C", "", "1:10.00", "100"), d0("Lee, James H", "", "1:09.00", "100"),
                 E0, f0("Lee, James H", "") },
             "James//C//35.50,110.00/,James//H//36.00,109.00/leg" },
+        // Without D3 records a fresh meet takes James C for the James without an initial read
+        // before him; James H of the same event is another swimmer.
+        { "namesakes told apart by a middle initial in one event, after the name without one",
+            { d0("Lee, James", "01012014", "1:10.00", "100"), d0("Lee, James C", "", "35.50"),
+                d0("Lee, James H", "", "36.00") },
+            "James////110.00,35.50/,James//H//36.00/" },
         // The same listing with a D3 once, after each one's first D0: one gives no birth date,
         // her namesake written next gives hers, so the two 100s are two swimmers' swims.
         { "namesakes listed event by event, a D3 after each one's first D0, one born on a date",
