@@ -774,7 +774,9 @@ void SDIFile::readD0Swimmer(bool create)
     const QSet<int> holding = holders.isEmpty() ? entries : holders;
 
     const QString name = rec.name(12, 28);
-    const QByteArray d0Columns = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray();
+    // The columns that name her: name, birth date and sex (a swimmer's D0s give them alike).
+    const QByteArray d0Columns = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray()
+        + rec.field(66, 1).toByteArray();
     QDate birthday = Sdi::readDate(rec.text(56, 8));
     if (birthday.isValid() && birthday < FirstBirthday)
         birthday = QDate();
@@ -902,7 +904,7 @@ void SDIFile::readD0Swimmer(bool create)
         };
         rs.swimmerKey = lookUp({});
         // A file lists a swimmer once in an event: a swimmer the file's D0 of the event with
-        // other name or birth date columns took is not this one (Jack F and Jack N are two,
+        // other name, birth date or sex columns took is not this one (Jack F and Jack N are two,
         // though both fit the Jack without an initial read before them).
         const QHash<int, QByteArray> ofEvent = rs.d0sOfEvent.value(rs.eventKey);
         if (const auto took = ofEvent.constFind(rs.swimmerKey);

@@ -20,10 +20,10 @@ namespace {
 // A swim of the meet's 50 free (addEvents), or its 100 free, its time both the seed and the
 // timed final's time: the entries import and the results import read the same bytes alike.
 QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray &time,
-    const QByteArray &distance = "50")
+    const QByteArray &distance = "50", const QByteArray &sex = "F")
 {
     return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth },
-        { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, "1" }, { 77, "1112" },
+        { 64, "11" }, { 66, sex }, { 67, "F" }, { 68, distance }, { 72, "1" }, { 77, "1112" },
         { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" } });
 }
 
@@ -165,6 +165,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         bool otherClub = false; // of a club the file does not name
         QString legal = {}; // where it is not her first name
         QString initial = {};
+        QString sex = "F";
     };
     struct Case
     {
@@ -407,6 +408,18 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Featherstonehaugh-Whittingha", "", "1:10.00", "100"), E0,
                 f0("Featherstonehaugh-Whittingha", "FEATHWHITT01") },
             "Ann/Ann///34.00,110.00/,Ivy/Ivy///31.00/,///FEATHWHITT01//leg" },
+        // A girl and a boy alike in the name and birth date columns, each with her D3 once,
+        // after her first D0; the desk mended his last name since: his later D0 is his by its
+        // columns, his sex among them.
+        { "a renamed swimmer's later D0 beside a swimmer of the other sex alike in the columns",
+            { d0("Featherstonehaugh-Montgomery", "", "34.00"), d3("091912LOUAFEAT", "Lou Ann"),
+                d0("Featherstonehaugh-Montgomery", "", "40.00", "50", "M"),
+                d3("120617JOSEFAAT", "Jose"), d0("Park, Ivy", "", "31.00"), d3("", "Ivy"),
+                d0("Featherstonehaugh-Montgomery", "", "1:28.00", "100", "M") },
+            "Lou Ann///091912LOUAFEAT/34.00/,Jose///120617JOSEFAAT/40.00,128.00/,Ivy/Ivy///31.00/",
+            { { "Lou Ann", "Featherstonehaugh-Montgomery", "091912LOUAFEAT" },
+                { "Jose", "Faatherstonehaugh-Montgomery", "120617JOSEFAAT", false, {}, {},
+                    "M" } } },
         { "a relay leg whose ID only a swimmer of another club holds",
             { E0, f0("Lee, Amy", "010114AMYXLEE") },
             "Amy///010114AMYXLEE//,Amy/Amy//010114AMYXLEE//leg",
@@ -431,7 +444,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 Swimmers swimmers;
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
-                    QString sex = "F";
+                    QString sex = t.sex;
                     swimmers.insertSwimmer(t.first, t.initial, t.last, t.legal, 11,
                         QDate(1899, 12, 30), sex, t.id, t.otherClub ? otherClub : club,
                         { .attached = true, .relayTeam = false });
