@@ -1026,8 +1026,11 @@ int Swimmers::findClubSwimmer(
             continue;
         const bool byFirst = sameText(first, names.first) || sameText(first, names.preferred);
         const bool noIdGiven = !hasId && !file.idUnknown;
-        const int rank = (noIdGiven ? 64 : 0) + (whole ? 32 : 0)
-            + (holding.contains(row.key) ? 16 : 0) + (byFirst ? 8 : 0) + (columnsFit() ? 4 : 0)
+        // The one the meet holds the record's swim, entry or leg for comes first: a file read
+        // again gives her what its first reading gave her, though a namesake added since (a
+        // relay leg read after her D0s) fits the columns better.
+        const int rank = (holding.contains(row.key) ? 64 : 0) + (noIdGiven ? 32 : 0)
+            + (whole ? 16 : 0) + (byFirst ? 8 : 0) + (columnsFit() ? 4 : 0)
             + (row.birthday == names.birthday || ownBirthday ? 2 : 0) + (wholeLast ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;

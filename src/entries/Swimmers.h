@@ -159,12 +159,12 @@ public:
     // cut name takes a swimmer it only begins when the file gives no ID and no birth date she
     // does not hold (one without a birth date holds none: a blank date fits any). A swimmer
     // without a stored birth date holds the one her dated ID begins with, as the files give it
-    // for her. Of several: one without an ID where the file gives
-    // none (not a D0 without a D3, which has no place for one), one named whole, one `holding`,
-    // by first name before legal name, one written as the columns hold the name, one of the
-    // file's birth date (or of none where it gives none), one of the last name whole (where the
-    // file's is cut: the columns cut a longer one alike), then the lowest key. Names never take
-    // a swimmer `taken`.
+    // for her. Of several: one `holding` (who holds the swim, the entry or the leg the file's
+    // record names), one without an ID where the file gives none (not a D0 without a D3, which
+    // has no place for one), one named whole, by first name before legal name, one written as the
+    // columns hold the name, one of the file's birth date (or of none where it gives none), one of
+    // the last name whole (where the file's is cut: the columns cut a longer one alike), then the
+    // lowest key. Names never take a swimmer `taken`.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's

@@ -534,6 +534,7 @@ void SDIFile::readA0Record()
     ReadState &rs = *m_read;
     rs.relayFlag = false;
     rs.contactName = rs.rec->storedName(74, 20);
+    rs.senderContact = rs.rec->stored(12, 2) == QLatin1String("02");
     rs.ownFile = rs.rec->stored(64, 10).contains(QLatin1String("QVR"));
 }
 
@@ -564,7 +565,6 @@ void SDIFile::readC1Record()
     rs.clubKey = m_team->AddTeam(rs.clubCode, rec.name(18, 30), rs.c1ShortName, lsc);
     m_team->setAddress(
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
-    m_team->setContact({}, {}, {}, {}, {});
 }
 
 QString SDIFile::clubLsc(const QString &code, const QString &written)
@@ -585,8 +585,42 @@ void SDIFile::readC2Record()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     rs.relayFlag = false;
-    if (rs.clubKey > 0)
-        m_team->setContact(rs.contactName, rec.name(18, 30), rec.text(48, 12), {}, {});
+    if (rs.clubKey > 0) {
+        // A column the file leaves blank says nothing of the club: what the club holds stays
+        // (no record has a column for its fax or e-mail). Nor does "the coach", the word this
+        // program writes for a club without one, nor a column that holds what the club holds as
+        // this program writes it (cut by the columns, a "?" for a letter the code page lacks).
+        // A results file's contact is its sender's, not a club's: only a club the file adds
+        // takes it.
+        Statement &held = db().prepare(
+            QStringLiteral("SELECT IFNULL(Contact, ''), IFNULL(Coach, ''), IFNULL(Phone, ''), "
+                           "IFNULL(Fax, ''), IFNULL(Email, '') FROM Teams WHERE TeamKey = ?"));
+        held.bindAll({ rs.clubKey });
+        QStringList stored(5);
+        if (held.step()) {
+            for (int i = 0; i < 5; ++i)
+                stored[i] = held.textValue(i);
+        }
+        held.reset();
+        const auto asWritten = [](const QString &text, int first, int width) {
+            SdiRecord field;
+            field.put(first, width, text);
+            return field.name(first, width);
+        };
+        const bool addedByFile = rs.clubKey > rs.lastClubBefore;
+        QString contact = rs.contactName;
+        if (contact.trimmed().isEmpty() || (rs.senderContact && !addedByFile)
+            || contact.trimmed() == asWritten(stored.at(0), 74, 20))
+            contact = stored.at(0);
+        QString coach = rec.name(18, 30);
+        if (coach.isEmpty() || coach == QLatin1String("the coach")
+            || coach == asWritten(stored.at(1), 18, 30))
+            coach = stored.at(1);
+        QString phone = rec.text(48, 12);
+        if (phone.isEmpty())
+            phone = stored.at(2);
+        m_team->setContact(contact, coach, phone, stored.at(3), stored.at(4));
+    }
     rs.c2ShortName = rec.name(89, 16);
 }
 
@@ -736,12 +770,27 @@ void SDIFile::readD0Swimmer(bool create)
     const QSet<int> holders = swimHolders(rec, rs.eventKey);
     // Of namesakes, the one the meet holds the swim for, else (no heat or lane given) the one
     // it holds the entry for.
-    const QSet<int> holding = holders.isEmpty() ? entryHolders(rs.eventKey) : holders;
+    const QSet<int> entries = holders.isEmpty() ? entryHolders(rs.eventKey) : QSet<int>();
+    const QSet<int> holding = holders.isEmpty() ? entries : holders;
 
     const QString name = rec.name(12, 28);
+    // The columns that name her: name, birth date and sex (a swimmer's D0s give them alike).
+    const QByteArray d0Columns = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray()
+        + rec.field(66, 1).toByteArray();
     QDate birthday = Sdi::readDate(rec.text(56, 8));
     if (birthday.isValid() && birthday < FirstBirthday)
         birthday = QDate();
+    // Whether the meet holds the D0's swim for another swimmer than `key`: the swim in its heat
+    // and lane, for anyone; else the entry of its event, for a swimmer of the club whose names
+    // the D0's fit (of namesakes the columns cannot tell apart, the one the meet entered).
+    const auto heldForAnother = [&](int key, const Swimmers::FileSwimmer &file) {
+        if (!holders.isEmpty())
+            return !holders.contains(key);
+        if (entries.isEmpty() || entries.contains(key))
+            return false;
+        const int holder = m_swimmers->findClubSwimmer(file, rs.clubKey, {}, entries);
+        return holder != key && entries.contains(holder);
+    };
     // The swimmer's D3, when it follows, carries the ID and the preferred first name.
     const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
     const QString d3Id = d3 ? d3->text(3, 14) : QString();
@@ -753,15 +802,24 @@ void SDIFile::readD0Swimmer(bool create)
     // date is another swimmer's), or a D3 follows it as one followed her first D0: a swimmer's
     // D3 comes once, after her first D0, so two namesakes written one after the other (one
     // without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
+    const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
+    // The swimmer as the D0's columns name her (the D3 after it aside).
+    const auto named = [&] {
+        Swimmers::FileSwimmer file { {}, Characters::left(parts.first, FirstNameSize),
+            Characters::left(parts.last, LastNameSize), {}, parts.firstCut, birthday,
+            Characters::left(parts.cutFrom, FirstNameSize), parts.lastCut, parts.initial, name };
+        file.sex = rec.text(66, 1);
+        file.idUnknown = true;
+        return file;
+    };
     const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
             || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
-        && !(d3 && rs.previousHadD3) && (holders.isEmpty() || holders.contains(rs.swimmerKey));
+        && !(d3 && rs.previousHadD3) && !heldForAnother(rs.swimmerKey, named());
     if (!sameSwimmer) {
         rs.previousName = name;
         rs.previousBirthday = birthday;
         rs.previousHadD3 = d3 != nullptr;
-        const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
         rs.firstName = Characters::left(parts.first, FirstNameSize);
         rs.lastName = Characters::left(parts.last, LastNameSize);
         rs.initial = parts.initial;
@@ -777,9 +835,7 @@ void SDIFile::readD0Swimmer(bool create)
         if (age == 0 && birthday.isValid())
             age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
         const bool attached = rec.field(52, 1) != "U";
-        Swimmers::FileSwimmer file { {}, rs.firstName, rs.lastName, {}, rs.firstCut, birthday,
-            rs.cutFrom, parts.lastCut, parts.initial, name };
-        file.sex = rec.text(66, 1);
+        Swimmers::FileSwimmer file = named();
         rs.ownD3 = nullptr;
         rs.judgedId = d3Id;
         rs.judgedPreferred = d3 ? Characters::left(d3->name(17, 15), FirstNameSize) : QString();
@@ -809,31 +865,56 @@ void SDIFile::readD0Swimmer(bool create)
         // D3 after each of a swimmer's D0s: a D0 and D3 with the columns of those that took a
         // swimmer name her again where they give her birth date, or where the club's every D0
         // has a D3 after it, for an event she has no D0 of yet.
-        const QByteArray d0Columns
-            = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray();
         const QByteArray claim = d3 ? d0Columns + d3->field(3, 29).toByteArray() : QByteArray();
-        if (d3) {
-            // Those named again are set free for this look-up only, in place: a copy of the
-            // swimmers taken for each D0 would cost a championship's import dearly.
-            QList<int> freed;
-            for (int key : rs.claimedBy.value(claim)) {
-                if ((birthday.isValid()
-                        || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
-                    && rs.claimed.remove(key))
-                    freed.append(key);
+        const auto lookUp = [&](const QList<int> &barred) {
+            if (d3) {
+                // Those named again are set free for this look-up only, in place: a copy of the
+                // swimmers taken for each D0 would cost a championship's import dearly.
+                QList<int> freed;
+                for (int key : rs.claimedBy.value(claim)) {
+                    if ((birthday.isValid()
+                            || (d3Each && !rs.eventsOf.value(key).contains(eventColumns)))
+                        && rs.claimed.remove(key))
+                        freed.append(key);
+                }
+                QList<int> added;
+                for (int key : barred) {
+                    if (!rs.claimed.contains(key)) {
+                        rs.claimed.insert(key);
+                        added.append(key);
+                    }
+                }
+                const int key = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holding);
+                for (int k : added)
+                    rs.claimed.remove(k);
+                for (int k : freed)
+                    rs.claimed.insert(k);
+                return key;
             }
-            rs.swimmerKey = m_swimmers->findClubSwimmer(file, rs.clubKey, rs.claimed, holding);
-            for (int key : freed)
-                rs.claimed.insert(key);
-        } else {
             // Programs that list swims event by event write her D3 once, after her first D0:
             // a later D0 of that D0's columns is hers, before any other her name fits (one of
             // no birth date) and also where the desk has mended her name since the file was
-            // written; unless the meet holds the swim as another's of her columns.
-            const int named = rs.namedById.value(d0Columns);
-            rs.swimmerKey = named > 0 && (holders.isEmpty() || holders.contains(named))
-                ? named
-                : m_swimmers->findClubSwimmer(file, rs.clubKey, {}, holding);
+            // written; unless the meet holds the swim, or the entry, as another's of her
+            // columns.
+            const int byId = rs.namedById.value(d0Columns);
+            if (byId > 0 && !heldForAnother(byId, file))
+                return byId;
+            return m_swimmers->findClubSwimmer(
+                file, rs.clubKey, QSet<int>(barred.cbegin(), barred.cend()), holding);
+        };
+        rs.swimmerKey = lookUp({});
+        // A file lists a swimmer once in an event: a swimmer the file's D0 of the event with
+        // other name, birth date or sex columns took is not this one (Jack F and Jack N are two,
+        // though both fit the Jack without an initial read before them).
+        const QHash<int, QByteArray> ofEvent = rs.d0sOfEvent.value(rs.eventKey);
+        if (const auto took = ofEvent.constFind(rs.swimmerKey);
+            took != ofEvent.constEnd() && *took != d0Columns) {
+            QList<int> others;
+            for (auto it = ofEvent.constBegin(); it != ofEvent.constEnd(); ++it) {
+                if (it.value() != d0Columns)
+                    others.append(it.key());
+            }
+            rs.swimmerKey = lookUp(others);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
@@ -844,10 +925,10 @@ void SDIFile::readD0Swimmer(bool create)
             rs.claimedBy[claim].append(rs.swimmerKey);
         }
         if (rs.judgedOwn && !file.id.isEmpty()) {
-            const auto named = rs.namedById.constFind(d0Columns);
-            if (named == rs.namedById.constEnd())
+            const auto taken = rs.namedById.constFind(d0Columns);
+            if (taken == rs.namedById.constEnd())
                 rs.namedById.insert(d0Columns, rs.swimmerKey);
-            else if (*named != rs.swimmerKey)
+            else if (*taken != rs.swimmerKey)
                 rs.namedById[d0Columns] = -1;
         }
         keepStoredNames(file.preferredName);
@@ -862,6 +943,8 @@ void SDIFile::readD0Swimmer(bool create)
     }
     if (d3Each)
         rs.eventsOf[rs.swimmerKey].insert(eventColumns);
+    if (rs.eventKey > 0 && rs.swimmerKey > 0)
+        rs.d0sOfEvent[rs.eventKey].insert(rs.swimmerKey, d0Columns);
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())

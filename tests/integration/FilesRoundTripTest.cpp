@@ -1,5 +1,6 @@
 #include "RecordLayout.h"
 
+#include "entries/team.h"
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
 #include "platform/db/Database.h"
@@ -46,15 +47,19 @@ MeetGenerator::Meet placedMeet(Database &db, unsigned seed)
     return meet;
 }
 
+// Each club's entry file as the desk saves it: its A0 gives the club's own contact and phone.
 QStringList clubEntryFiles(Database &db, const MeetGenerator::Meet &meet, const QString &folder)
 {
     QStringList files;
     SDIFile writer;
     writer.setDB(db);
     writer.setSwimOrg(1);
+    team clubs;
+    clubs.setDB(db);
     for (int club : meet.clubKeys) {
+        clubs.setTeamkey(club);
         files << writer.createFile(QDir(folder).filePath(QStringLiteral("club%1").arg(club)));
-        writer.writeHeader("Contact", "555-1212", false, {}, {}, {}, {}, {}, {});
+        writer.writeHeader(clubs.contact(), clubs.Phone(), false, {}, {}, {}, {}, {}, {});
         writer.writeTeamHeader(club, {});
         writer.writeTeamEntry(club);
         EXPECT_TRUE(writer.writeEndSDI(false)) << writer.lastError().toStdString();
@@ -497,7 +502,9 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // course (events of other keys, found by their numbers), give the same clubs, meet, swimmers
 // (names in the case they are written), entries, points, swims, places, courses, splits, legs
 // and events as the meet holds: nothing added, lost or moved, also when a file is read a second
-// time, and the meet's tables hold as many rows as the file's rows stand for on every road.
+// time (on every road), and the meet's tables hold as many rows as the file's rows stand for on
+// every road. In the meet that wrote them each club also keeps its contact, coach, phone, fax
+// and e-mail.
 // Each file is also read column by column from the record layout, apart from the program's
 // readers and through a code page table of the check's own (RecordLayout), and what it says is
 // compared with the meet: the meet (B1), every club (C1, C2), swimmer, swim, time, place,
@@ -515,7 +522,9 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   club's teams of that letter swims it;
 // - an unswum swim's course: the meet holds its seed's, a results file gives the export's course
 //   letter (D0 106 and 124, E0 63 and 81), so a swim without a time is compared without it;
-// - a club's contact: a file's A0 (74-93) gives one for every club it holds;
+// - a club's contact: a file's A0 (74-93) gives one for every club it holds, a results file's
+//   its sender's, so a fresh meet's clubs are compared without it (the meet that wrote the file
+//   keeps each club's own contact, coach, phone, fax and e-mail, and is compared with them);
 // - the meet (B1) is read by the results import only, so a fresh meet keeps its own after an
 //   entry file;
 // - the meet keeps no split distance: splits finer than the export's that stop within the
@@ -540,9 +549,6 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   boys' "A" in a mixed relay) are two E0 records of one club, letter and event, which a fresh
 //   meet takes for one team's relay listed twice: their swims of that relay are left out of the
 //   fresh meets (and of their table counts);
-// - files whose later D0s carry no D3 (a D3 after her first D0 only, or none) are read once into
-//   a fresh meet: a second reading may give a later D0 to another of the namesakes it cannot
-//   tell apart;
 // - two swimmers of one club alike in every record and without an ID the generator never draws,
 //   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
@@ -749,20 +755,19 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         intoFresh("results file into a fresh meet", Carried::ResultsFile, { results }, 2, {},
             swumLegsAlike);
         intoFresh("results file in other vendors' relay layout into a fresh meet",
-            Carried::ResultsFile, { otherResults }, 1, {}, swumLegsAlike);
+            Carried::ResultsFile, { otherResults }, 2, {}, swumLegsAlike);
         intoFresh("club entry files event by event, a D3 after every D0, into a fresh meet",
             Carried::ClubEntryFile, clubFilesWithD3s, 2, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
             Carried::ResultsFile, { resultsWithD3s }, 2, {}, swumLegsAlike);
-        // Read once, as files without D3 records: her later D0s carry no D3.
         intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithD3Once, 1, {}, enteredOnceAlike);
+            Carried::ClubEntryFile, clubFilesWithD3Once, 2, {}, enteredOnceAlike);
         intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",
-            Carried::ResultsFile, { resultsWithD3Once }, 1, {}, swumOnceAlike);
+            Carried::ResultsFile, { resultsWithD3Once }, 2, {}, swumOnceAlike);
         intoFresh("club entry files event by event without D3 into a fresh meet",
-            Carried::ClubEntryFile, clubFilesWithoutD3, 1, withoutD3, enteredAlike);
+            Carried::ClubEntryFile, clubFilesWithoutD3, 2, withoutD3, enteredAlike);
         intoFresh("results file event by event without D3 into a fresh meet", Carried::ResultsFile,
-            { resultsWithoutD3 }, 1, withoutD3, swumAlike);
+            { resultsWithoutD3 }, 2, withoutD3, swumAlike);
 
         // Into the meet that wrote them, as it stands after the desk's changes (or as written,
         // for files without D3 records): no row added, whatever road.
@@ -785,19 +790,22 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             else
                 QFile::copy(asWrittenPath, path);
             auto db = untimed(Database::open(path));
-            for (const QString &file : files)
-                EXPECT_EQ(carried == Carried::ClubEntryFile ? importEntries(*db, { file })
-                                                            : importResults(*db, file),
-                    QString())
-                    << report(seed, road, QFileInfo(file).fileName());
             const MeetDump::Options options = desk ? mended : MeetDump::Options {};
             const QStringList &expected = !desk     ? asWritten
                 : carried == Carried::ClubEntryFile ? retimed
                                                     : atTheDesk;
-            check(road, alike.applied(expected),
-                alike.applied(MeetDump::rows(*db, Carried::Everything, true, options)));
-            EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
-                << "seed " << seed << ", " << road.toStdString();
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                for (const QString &file : files)
+                    EXPECT_EQ(carried == Carried::ClubEntryFile ? importEntries(*db, { file })
+                                                                : importResults(*db, file),
+                        QString())
+                        << report(seed, readAs, QFileInfo(file).fileName());
+                check(readAs, alike.applied(expected),
+                    alike.applied(MeetDump::rows(*db, Carried::Everything, true, options)));
+                EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
+                    << "seed " << seed << ", " << readAs.toStdString();
+            }
         };
         intoTheMeet("club entry files into the meet that wrote them", Carried::ClubEntryFile,
             clubFiles, true);

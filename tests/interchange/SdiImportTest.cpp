@@ -190,6 +190,78 @@ TEST_F(SdiImportTest, ClubSwimmerAndEntry)
     entry.reset();
 }
 
+// A club's contact, coach and phone as its C1 and C2 and the file's A0 give them, read by either
+// import into a meet that holds the club (contact Ann, coach Bob, phone, fax and e-mail) or
+// lacks it: a blank column, and "the coach" this program writes for a club without one, leave
+// what the club holds; a results file's A0 contact (file code "02") is its sender's, taken only
+// by a club the file adds; an entry file's A0 contact is its club's. No file has a column for a
+// fax or an e-mail, which stay.
+TEST_F(SdiImportTest, AClubKeepsWhatItsFilesLeaveBlank)
+{
+    auto a0 = [](const QByteArray &code, const QByteArray &contact, const QByteArray &phone) {
+        return columns({ { 1, "A0" }, { 3, "1" }, { 4, "Ver. 3.0" }, { 12, code },
+            { 44, "QVR Poolwick" }, { 74, contact }, { 94, phone } });
+    };
+    auto c2 = [](const QByteArray &coach, const QByteArray &phone) {
+        return columns({ { 1, "C2" }, { 3, "1" }, { 12, "PCSSC" }, { 18, coach }, { 48, phone } });
+    };
+    const struct
+    {
+        const char *what;
+        bool held; // the meet holds the club before the file
+        QString contactHeld, coachHeld;
+        QByteArray a0, c2;
+        QString stored; // contact/coach/phone/fax/e-mail after the file
+    } cases[] = {
+        { "its own entry file, as this program writes it", true, "Ann", "Bob",
+            a0("01", "Ann", "555-0101"), c2("Bob", ""), "Ann/Bob/555-0101/555-0102/ann@sea" },
+        { "the meet's results file", true, "Ann", "Bob", a0("02", "the coach", "000-000-0000"),
+            c2("Bob", ""), "Ann/Bob/555-0101/555-0102/ann@sea" },
+        { "the meet's results file, the club without a coach", true, "Ann", "",
+            a0("02", "the coach", "000-000-0000"), c2("the coach", ""),
+            "Ann//555-0101/555-0102/ann@sea" },
+        { "another program's entry file", true, "Ann", "Bob", a0("01", "Jane Contact", "555-1212"),
+            c2("Coach Carter", "555-9999"), "Jane Contact/Coach Carter/555-9999/555-0102/ann@sea" },
+        { "another program's results file", true, "Ann", "Bob", a0("02", "Meet Office", "555-1212"),
+            c2("Coach Carter", "555-9999"), "Ann/Coach Carter/555-9999/555-0102/ann@sea" },
+        { "an entry file with blank columns", true, "Ann", "Bob", a0("01", "", ""), c2("", ""),
+            "Ann/Bob/555-0101/555-0102/ann@sea" },
+        // Its A0 cuts the contact to 20 columns, its C2 writes "?" for the letter.
+        { "its own entry file, a contact the columns cut, a coach's letter the code page lacks",
+            true, "Annabel Featherstonehaugh", QString::fromUtf8("Bob Łukasz"),
+            a0("01", "Annabel Featherstone", "555-0101"), c2("Bob ?ukasz", ""),
+            QString::fromUtf8("Annabel Featherstonehaugh/Bob Łukasz/555-0101/555-0102/ann@sea") },
+        { "a results file adding the club", false, "", "", a0("02", "Meet Office", "555-1212"),
+            c2("Coach Carter", "555-9999"), "Meet Office/Coach Carter/555-9999//" },
+        { "an entry file adding the club", false, "", "", a0("01", "Jane Contact", "555-1212"),
+            c2("Coach Carter", ""), "Jane Contact/Coach Carter///" },
+    };
+    event("1", "F", 11, 12, 50, 1);
+    const QByteArray z0 = columns({ { 1, "Z0" }, { 3, "1" }, { 12, "01" } });
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            db().exec("DELETE FROM Teams");
+            if (c.held)
+                db().exec("INSERT INTO Teams (TeamCode, TeamName, TeamShort, LSC, Contact, Coach, "
+                          "Phone, Fax, Email) VALUES ('SSC', 'Sea Swim Club', 'Sea SC', 'PC', "
+                          "?, ?, '555-0101', '555-0102', 'ann@sea')",
+                    { c.contactHeld, c.coachHeld });
+            const QString path = QDir(folder()).filePath("club.sd3");
+            ASSERT_TRUE(writeBytes(path, file({ c.a0, C1, c.c2, d0({}), z0 })));
+            const SdiImportResult result
+                = results ? m_sdi.importResults(path, false) : m_sdi.readteamsd3(path);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT group_concat(TRIM(IFNULL(Contact, '')) || '/' || "
+                                  "IFNULL(Coach, '') || '/' || IFNULL(Phone, '') || '/' || "
+                                  "IFNULL(Fax, '') || '/' || IFNULL(Email, ''), ',') FROM Teams")
+                          .toString(),
+                c.stored);
+        }
+    }
+}
+
 TEST_F(SdiImportTest, ClubCodeFromSixColumnsAndColumn150)
 {
     QByteArray c1 = C1;
@@ -822,10 +894,10 @@ TEST_F(SdiImportTest, TheFilesOfOneCommandFindEachOthersSwimmers)
         return d0(d);
     };
     const auto d3 = [](const QByteArray &id) { return columns({ { 1, "D3" }, { 3, id } }); };
-    const auto relay = [](const QByteArray &name, const QByteArray &id,
-                           const QByteArray &letter = "A") {
-        return QList<QByteArray> { e0(letter, "F", "200", "6", "1112"), f0(name, id) };
-    };
+    const auto relay
+        = [](const QByteArray &name, const QByteArray &id, const QByteArray &letter = "A") {
+              return QList<QByteArray> { e0(letter, "F", "200", "6", "1112"), f0(name, id) };
+          };
     const QByteArray ann = "030714ANNBHARP";
     const QByteArray bo = "020214BOBELL";
     const QByteArray files[] = {

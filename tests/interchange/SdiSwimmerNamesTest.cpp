@@ -20,10 +20,10 @@ namespace {
 // A swim of the meet's 50 free (addEvents), or its 100 free, its time both the seed and the
 // timed final's time: the entries import and the results import read the same bytes alike.
 QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray &time,
-    const QByteArray &distance = "50")
+    const QByteArray &distance = "50", const QByteArray &sex = "F")
 {
     return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth },
-        { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, "1" }, { 77, "1112" },
+        { 64, "11" }, { 66, sex }, { 67, "F" }, { 68, distance }, { 72, "1" }, { 77, "1112" },
         { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" } });
 }
 
@@ -165,6 +165,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         bool otherClub = false; // of a club the file does not name
         QString legal = {}; // where it is not her first name
         QString initial = {};
+        QString sex = "F";
     };
     struct Case
     {
@@ -383,6 +384,12 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Lee, James C", "", "1:10.00", "100"), d0("Lee, James H", "", "1:09.00", "100"),
                 E0, f0("Lee, James H", "") },
             "James//C//35.50,110.00/,James//H//36.00,109.00/leg" },
+        // Without D3 records a fresh meet takes James C for the James without an initial read
+        // before him; James H of the same event is another swimmer.
+        { "namesakes told apart by a middle initial in one event, after the name without one",
+            { d0("Lee, James", "01012014", "1:10.00", "100"), d0("Lee, James C", "", "35.50"),
+                d0("Lee, James H", "", "36.00") },
+            "James////110.00,35.50/,James//H//36.00/" },
         // The same listing with a D3 once, after each one's first D0: one gives no birth date,
         // her namesake written next gives hers, so the two 100s are two swimmers' swims.
         { "namesakes listed event by event, a D3 after each one's first D0, one born on a date",
@@ -392,6 +399,27 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Ng, Mary", "02022011", "1:09.00", "100") },
             "Mary///010111MARXNG/35.00,110.00/,Mary///020211MARYNG/36.00,109.00/",
             { { "Mary", "Ng", "010111MARXNG" }, { "Mary", "Ng", "020211MARYNG" } } },
+        // Her D3 once, after her first D0; a namesake's leg with an ID comes after her D0s, and
+        // its name (no first name) fits the columns better than hers: a second reading gives
+        // her later D0 to her, who holds its entry, as the first did.
+        { "a name cut to its last name, a D3 after her first D0, a namesake's leg after",
+            { d0("Featherstonehaugh-Whittingha", "", "34.00"), d3("", "Ann"),
+                d0("Park, Ivy", "", "31.00"), d3("", "Ivy"),
+                d0("Featherstonehaugh-Whittingha", "", "1:10.00", "100"), E0,
+                f0("Featherstonehaugh-Whittingha", "FEATHWHITT01") },
+            "Ann/Ann///34.00,110.00/,Ivy/Ivy///31.00/,///FEATHWHITT01//leg" },
+        // A girl and a boy alike in the name and birth date columns, each with her D3 once,
+        // after her first D0; the desk mended his last name since: his later D0 is his by its
+        // columns, his sex among them.
+        { "a renamed swimmer's later D0 beside a swimmer of the other sex alike in the columns",
+            { d0("Featherstonehaugh-Montgomery", "", "34.00"), d3("091912LOUAFEAT", "Lou Ann"),
+                d0("Featherstonehaugh-Montgomery", "", "40.00", "50", "M"),
+                d3("120617JOSEFAAT", "Jose"), d0("Park, Ivy", "", "31.00"), d3("", "Ivy"),
+                d0("Featherstonehaugh-Montgomery", "", "1:28.00", "100", "M") },
+            "Lou Ann///091912LOUAFEAT/34.00/,Jose///120617JOSEFAAT/40.00,128.00/,Ivy/Ivy///31.00/",
+            { { "Lou Ann", "Featherstonehaugh-Montgomery", "091912LOUAFEAT" },
+                { "Jose", "Faatherstonehaugh-Montgomery", "120617JOSEFAAT", false, {}, {},
+                    "M" } } },
         { "a relay leg whose ID only a swimmer of another club holds",
             { E0, f0("Lee, Amy", "010114AMYXLEE") },
             "Amy///010114AMYXLEE//,Amy/Amy//010114AMYXLEE//leg",
@@ -416,7 +444,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 Swimmers swimmers;
                 swimmers.setDB(db());
                 for (const Typed &t : c.typed) {
-                    QString sex = "F";
+                    QString sex = t.sex;
                     swimmers.insertSwimmer(t.first, t.initial, t.last, t.legal, 11,
                         QDate(1899, 12, 30), sex, t.id, t.otherClub ? otherClub : club,
                         { .attached = true, .relayTeam = false });
@@ -892,7 +920,8 @@ TEST_F(SdiSwimmerNamesTest, NamesakesListedEventByEventKeepTheirOwnSwims)
 
 // The same namesakes in their club's entry file, which gives no heat or lane: the one with an
 // ID entered in the 50 free, the one without in the 100 back, listed event by event with a D3
-// after each one's first D0, or with none and another swimmer's D0 between them. Read three times
+// after each one's first D0, after the first D0 of the one with an ID only, or with none, one
+// right after the other or another swimmer's D0 between them. Read three times
 // into the meet that holds the entries, each keeps her own entry and seed: the file's D0 goes to
 // the namesake the meet holds the entry of its event for, and no entry is added.
 TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
@@ -919,6 +948,12 @@ TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
         { "no D3, another swimmer's D0 between them", { free50, ava, back100 } },
         { "no D3, the one without an ID first, another swimmer's D0 between them",
             { back100, ava, free50 } },
+        { "no D3, one right after the other", { free50, back100 } },
+        { "no D3, the one without an ID first, one right after the other", { back100, free50 } },
+        { "a D3 after the first D0 of the one with an ID only, another swimmer's D0 between them",
+            { free50, d3("LEEMARYX1234", "Mary"), ava, back100 } },
+        { "a D3 after the first D0 of the one with an ID only, one right after the other",
+            { free50, d3("LEEMARYX1234", "Mary"), back100 } },
     };
     const QString entries = "LEEMARYX1234/1/35.00, /4/120.00, /1/36.00";
     for (const auto &c : cases) {

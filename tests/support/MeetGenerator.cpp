@@ -282,15 +282,30 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
         return int(db.lastInsertRowId());
     };
 
-    // Clubs, typed in the club window: some without an LSC.
+    // Clubs, typed in the club window: some without an LSC; some without a coach, a contact
+    // or a phone (drawn from a sequence of their own).
     const int clubCount = draw.between(2, 3);
     const QStringList codes { "SEA", "RVR", "LAKE" };
-    for (int c = 0; c < clubCount; ++c)
-        meet.clubKeys << desk.addClub(
-            { codes.at(c), codes.at(c) + " Swim Club", codes.at(c) + " SC",
-                how.percent(40) ? QString() : QStringLiteral("PC"), QStringLiteral("Pat Coach"),
-                QStringLiteral("Lee Contact"), QStringLiteral("%1 Pool Road").arg(c + 1), "Town",
-                "CA", QStringLiteral("9400%1").arg(c) });
+    Draw reach(seed * 3266489917u + 0x165667b1u);
+    for (int c = 0; c < clubCount; ++c) {
+        MeetGenerator::Desk::Club club { codes.at(c), codes.at(c) + " Swim Club",
+            codes.at(c) + " SC", how.percent(40) ? QString() : QStringLiteral("PC"),
+            QStringLiteral("Pat Coach"), QStringLiteral("Lee Contact"),
+            QStringLiteral("%1 Pool Road").arg(c + 1), "Town", "CA",
+            QStringLiteral("9400%1").arg(c) };
+        if (reach.percent(30))
+            club.coach.clear();
+        if (reach.percent(25))
+            club.contact.clear();
+        if (!reach.percent(30))
+            club.phone = reach.percent(30) ? QStringLiteral("555%1").arg(1000 + c)
+                                           : QStringLiteral("415-555-%1").arg(2000 + c);
+        if (reach.percent(50))
+            club.fax = QStringLiteral("415-555-%1").arg(3000 + c);
+        if (reach.percent(50))
+            club.email = QStringLiteral("club%1@example.org").arg(c + 1);
+        meet.clubKeys << desk.addClub(club);
+    }
 
     // Events: individual ones of both sexes, some with finals, one diving event, relays of girls,
     // boys and mixed.
@@ -1338,15 +1353,21 @@ QStringList Dumper::rows() const
 
     // The clubs as their C1 and C2 give them: the code, the LSC ("ZZ" in a file for none), the
     // name and the coach ("the coach" in a file for none). A file's A0 gives its contact for
-    // every club it holds (the readers store it so): the contact is not compared.
+    // every club it holds, a results file's the sender's: in a file's view the contact is not
+    // compared. The meet as it holds them (Everything) also gives each club's contact, phone,
+    // fax and e-mail, which a meet keeps when it reads its own files.
     {
-        auto q = m_db.prepareFresh("SELECT IFNULL(TeamCode, ''), IFNULL(LSC, ''), "
-                                   "IFNULL(TeamName, ''), IFNULL(Coach, '') FROM Teams");
+        auto q = m_db.prepareFresh(
+            "SELECT IFNULL(TeamCode, ''), IFNULL(LSC, ''), IFNULL(TeamName, ''), IFNULL(Coach, "
+            "''), IFNULL(Contact, ''), IFNULL(Phone, ''), IFNULL(Fax, ''), IFNULL(Email, '') FROM "
+            "Teams");
         while (q->step()) {
             const QString lsc = q->textValue(1).trimmed();
             if (m_everything) {
                 out << QStringList { "C", q->textValue(0), "lsc " + q->textValue(1),
-                    q->textValue(2), "coach " + q->textValue(3) }
+                    q->textValue(2), "coach " + q->textValue(3), "contact " + q->textValue(4),
+                    "phone " + q->textValue(5), "fax " + q->textValue(6),
+                    "e-mail " + q->textValue(7) }
                            .join(u'|');
                 continue;
             }

@@ -18,7 +18,8 @@ class Database;
 // date it sets. Clubs, swimmers, relay teams, entries and renames are made at the entry desk
 // (Desk), the way a director makes them; swims, splits and legs are stored as the results
 // are typed:
-// - clubs typed in the club window, some without an LSC;
+// - clubs typed in the club window, some without an LSC, some without a coach, a contact or a
+//   phone;
 // - swimmers aged 6 to 18 (six-year-olds born in 2020 among them) typed at the desk, named as
 //   real files write them: middle initials or none, two-word first names, names that the 28
 //   name columns of a record cut at every position (in the last name, on the comma, in or
@@ -74,6 +75,7 @@ public:
         struct Club
         {
             QString code, name, shortName, lsc, coach, contact, address, town, state, zip;
+            QString phone = {}, fax = {}, email = {};
         };
         // "Add team" in the club window.
         virtual int addClub(const Club &club) = 0;

@@ -134,6 +134,9 @@ int DeskAtWork::addClub(const Club &club)
         type(window, "txTown", club.town);
         type(window, "txState", club.state);
         type(window, "txZip", club.zip);
+        type(window, "txPhone", club.phone);
+        type(window, "txFax", club.fax);
+        type(window, "txEmail", club.email);
         type(window, "txTeamTown", club.town);
         type(window, "txTeamState", club.state);
         press(window, "AddTeam");
