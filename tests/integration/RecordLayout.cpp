@@ -529,11 +529,15 @@ private:
         for (const Split &split : std::as_const(m_splits)) {
             const QString swim = (split.swimmer >= 0 ? keys.at(split.swimmer) : split.team) + "|"
                 + split.event + "|rt " + QString::number(split.raceType);
-            const int apart = m_reading.splitDistances.value(swim, m_reading.exportSplitDistance);
+            const QList<int> aparts = m_reading.splitDistances.values(swim);
+            const int apart = aparts.isEmpty() ? m_reading.exportSplitDistance : aparts.first();
             if (split.leg == 0) {
                 // A swim's own G0 gives its splits by slot, as far apart as the G0 states: the
-                // export's distance, or the meet's own where its splits are finer.
-                if (split.distance != apart && !misplaced.contains(swim)) {
+                // export's distance, or the meet's own where its splits are finer (either
+                // swim's, for the two relay teams of one name).
+                const bool stated
+                    = aparts.isEmpty() ? split.distance == apart : aparts.contains(split.distance);
+                if (!stated && !misplaced.contains(swim)) {
                     misplaced.insert(swim);
                     out.rows << "!|line " + QString::number(split.line) + " " + swim
                             + "|a G0 whose splits are " + QString::number(split.distance)

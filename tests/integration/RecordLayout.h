@@ -35,8 +35,9 @@ struct Reading
     // The split distance the results file was written with (the director's choice).
     int exportSplitDistance = 50;
     // How far apart the meet's splits of a swim are (MeetDump::splitDistances); a swim not
-    // listed takes the export's.
-    QHash<QString, int> splitDistances;
+    // listed takes the export's. A club's two relay teams of one letter in one relay share a
+    // name, so a name may stand for a distance of each.
+    QMultiHash<QString, int> splitDistances;
 };
 
 struct Decoded

@@ -1136,7 +1136,7 @@ public:
     Dumper(Database &db, Carried carried, bool onlyCarried, const Options &options);
     QStringList rows() const;
     QHash<int, QString> keys() const;
-    QHash<QString, int> splitDistances(int storedDistance, int exportDistance) const;
+    QMultiHash<QString, int> splitDistances(int storedDistance, int exportDistance) const;
 
 private:
     bool carriedSwim(const Swim &s) const;
@@ -1478,14 +1478,14 @@ QStringList Dumper::rows() const
     return out;
 }
 
-QHash<QString, int> Dumper::splitDistances(int storedDistance, int exportDistance) const
+QMultiHash<QString, int> Dumper::splitDistances(int storedDistance, int exportDistance) const
 {
     QHash<int, int> lastSplit;
     auto q = m_db.prepareFresh("SELECT ResultKey, MAX(Sequence) FROM Splits WHERE Time > 0 "
                                "GROUP BY ResultKey");
     while (q->step())
         lastSplit.insert(q->intValue(0), q->intValue(1));
-    QHash<QString, int> out;
+    QMultiHash<QString, int> out;
     for (const Swim &s : m_swims) {
         if (!m_keptSwims.contains(s.resultKey) || !lastSplit.contains(s.resultKey))
             continue;
@@ -1509,7 +1509,7 @@ QHash<int, QString> swimmerKeys(
     return Dumper(db, carried, onlyCarried, options).keys();
 }
 
-QHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance)
+QMultiHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance)
 {
     return Dumper(db, Carried::ResultsFile, true, {})
         .splitDistances(storedDistance, exportDistance);

@@ -196,8 +196,9 @@ QHash<int, QString> swimmerKeys(
 // name them), the distance its stored splits are apart: the meet's own (storedDistance) where
 // the swim holds more splits than its distance has at the export's distance, else the
 // export's. The meet keeps no split distance: splits finer than the export's that stop within
-// the export's count show nothing of it.
-QHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance);
+// the export's count show nothing of it. Two relay teams of one club and letter in one relay
+// share a name: it then stands for a distance of each.
+QMultiHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance);
 
 // The rows that name none of the keys (as the swimmer of the row or as a relay's leg).
 QStringList without(const QStringList &rows, const QSet<QString> &keys);
