@@ -219,6 +219,9 @@ public:
         bool samePlaces(const PlaceType &other) const;
     };
     static PlaceType meetPlaceType();
+    // [Scoring] Basis as the settings and the meet's record write it: "Results", else "Seed".
+    static QString basisText(Basis basis);
+    static Basis basisOf(const QString &text);
     // The type of places the meet's stored places and points were made at, as the meet records
     // it (one row of table PlacesMadeAt, written with every change of the type); none where no
     // change was ever recorded, when they are the meet's type's.

@@ -753,18 +753,19 @@ Scoring::PlaceType Scoring::meetPlaceType()
     const SetupData setup;
     PlaceType type;
     type.level = setup.getScoreLevel();
-    type.basis = setup.getScoreBase() == QLatin1String("Results") ? Basis::Results : Basis::Seed;
+    type.basis = basisOf(setup.getScoreBase());
     return type;
 }
 
-namespace {
-
-QString basisText(Scoring::Basis basis)
+QString Scoring::basisText(Basis basis)
 {
-    return basis == Scoring::Basis::Results ? QStringLiteral("Results") : QStringLiteral("Seed");
+    return basis == Basis::Results ? QStringLiteral("Results") : QStringLiteral("Seed");
 }
 
-} // namespace
+Scoring::Basis Scoring::basisOf(const QString &text)
+{
+    return text == QLatin1String("Results") ? Basis::Results : Basis::Seed;
+}
 
 std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
 {
@@ -775,7 +776,7 @@ std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
     if (q.step()) {
         PlaceType type;
         type.level = q.textValue(0);
-        type.basis = q.textValue(1) == QLatin1String("Results") ? Basis::Results : Basis::Seed;
+        type.basis = basisOf(q.textValue(1));
         out = type;
     }
     q.reset();

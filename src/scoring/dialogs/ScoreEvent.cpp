@@ -527,10 +527,6 @@ void ScoreEvent::saveAndClose()
         const Scoring::PlaceType placedAt = recorded.value_or(before);
         const QString basisKey = QStringLiteral("Basis");
         const QString levelKey = QStringLiteral("Level");
-        auto basisText = [](Scoring::Basis basis) {
-            return basis == Scoring::Basis::Results ? QStringLiteral("Results")
-                                                    : QStringLiteral("Seed");
-        };
         Scoring::PlaceType chosen = before;
         QList<std::pair<QString, QString>> scoring;
         auto names = [&scoring](const QList<QLineEdit *> &boxes) {
@@ -539,7 +535,7 @@ void ScoreEvent::saveAndClose()
         };
         auto basis = [&](const QRadioButton *seed) {
             chosen.basis = seed->isChecked() ? Scoring::Basis::Seed : Scoring::Basis::Results;
-            scoring.append({ basisKey, basisText(chosen.basis) });
+            scoring.append({ basisKey, Scoring::basisText(chosen.basis) });
         };
         switch (level()) {
         case Level::Single:
@@ -615,8 +611,8 @@ void ScoreEvent::saveAndClose()
                 // fails, the meet's record of its places' type stays, and pressing again or
                 // opening the meet places the rounds at the settings' type.
                 if (kept->putBack()
-                    || setup.putScoring(
-                        { { levelKey, placedAt.level }, { basisKey, basisText(placedAt.basis) } }))
+                    || setup.putScoring({ { levelKey, placedAt.level },
+                        { basisKey, Scoring::basisText(placedAt.basis) } }))
                     throw;
                 throw std::runtime_error(
                     QStringLiteral("%1\n\nThe settings could not be put back (%2): they say %3, "
