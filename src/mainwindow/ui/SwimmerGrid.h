@@ -35,8 +35,6 @@ public:
     // user is told): they stay pending.
     bool writeRow(int row);
     bool writeAll();
-    // Whether typed times wait to be written.
-    bool hasPending() const { return !m_pending.isEmpty(); }
     // Drops the rows, what is pending and the database, writing nothing (the meet has gone).
     void forget();
 
