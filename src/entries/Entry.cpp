@@ -343,12 +343,13 @@ int Entry::addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const Q
 }
 
 int Entry::addRelayResult(int relayTeamKey, int eventKey, int courseKey, const QString &record,
-    int &finalsKey, bool asEntries)
+    int &finalsKey, bool asEntries, int finalsCourseKey)
 {
     ResultRow row;
     row.swimmerKey = relayTeamKey;
     row.eventKey = eventKey;
     row.courseKey = courseKey;
+    row.finalsCourseKey = finalsCourseKey;
     row.hasPrelim = !isBlank(record, 55, 8);
     row.hasFinal = !isBlank(record, 73, 8);
     row.seedTime = asEntries ? seedFromSwims(timeAt(record, 73, 8), timeAt(record, 55, 8), false)

@@ -73,12 +73,12 @@ public:
     //
     // Returns the first swim's key. Inside a caller's transaction the caller's rollback takes
     // back a failed call; without one the call is a transaction of its own.
-    // The finals swim is in finalsCourseKey's course where it is given (D0 124), else in the
-    // first swim's.
+    // The finals swim is in finalsCourseKey's course where it is given (D0 124, E0 81), else
+    // in the first swim's.
     int addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,
         int &finalsKey, bool asEntries, int finalsCourseKey = 0);
     int addRelayResult(int relayTeamKey, int eventKey, int courseKey, const QString &record,
-        int &finalsKey, bool asEntries);
+        int &finalsKey, bool asEntries, int finalsCourseKey = 0);
     // Whether the event of the last addSwimmerResult or addRelayResult has finals (after the
     // change the result may have made).
     bool lastEventHasFinals() const { return m_lastEventFinals; }

@@ -337,11 +337,14 @@ void SDIFile::readE0Result()
         if (rs.finalsEvents.contains(eventColumns(rec)))
             entries().setEventFinals(rs.relayEventKey);
         // The course of the first swim (column 63), else of the final or timed-final swim
-        // (column 81), as a D0 gives it in columns 106 and 124.
+        // (column 81), as a D0 gives it in columns 106 and 124; a final swum in another course
+        // than the prelim has its own letter (81).
         const int courseKey
             = Sdi::readCourse(rec.text(63, 1).isEmpty() ? rec.stored(81, 1) : rec.stored(63, 1));
+        const int finalsCourseKey
+            = rec.text(81, 1).isEmpty() ? courseKey : Sdi::readCourse(rec.stored(81, 1));
         rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey, courseKey,
-            rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries);
+            rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries, finalsCourseKey);
         ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
         rs.eventHasFinals = entries().lastEventHasFinals();
         rs.slotsCovered.remove(rs.firstResultKey);

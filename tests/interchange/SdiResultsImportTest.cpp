@@ -619,6 +619,59 @@ TEST_F(SdiResultsImportTest, RelayFinalsReadBackFromEitherLayout)
     }
 }
 
+// A final swum in another course than its prelim keeps its own course, that of its course
+// column (D0 124, E0 81), individual and relay alike; a course column left blank is the other
+// swim's.
+TEST_F(SdiResultsImportTest, AFinalSwumInAnotherCourseKeepsItsCourse)
+{
+    auto relay = [](const QByteArray &prelimCourse, const QByteArray &finalCourse) {
+        QByteArray record = e0("A", "F", "2:06.00", "2:08.00");
+        record.replace(62, 1, prelimCourse.isEmpty() ? " " : prelimCourse);
+        record.replace(80, 1, finalCourse.isEmpty() ? " " : finalCourse);
+        return record;
+    };
+    auto individual = [](const QByteArray &prelimCourse, const QByteArray &finalCourse) {
+        D0 d;
+        d.number = "1";
+        d.prelim = "1:09.00";
+        d.final = "1:08.00";
+        d.prelimCourse = prelimCourse;
+        d.finalCourse = finalCourse;
+        return d0(d);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray prelimCourse, finalCourse;
+        QStringList courses; // race type:course of each swim
+    } cases[] = {
+        { "prelim in yards, final long course", "Y", "L", { "2:1", "3:2" } },
+        { "prelim long course, final short course", "L", "S", { "2:2", "3:3" } },
+        { "one course", "S", "S", { "2:3", "3:3" } },
+        { "the final's course blank", "L", "", { "2:2", "3:2" } },
+        { "the prelim's course blank", "", "S", { "2:3", "3:3" } },
+    };
+    for (const bool relays : { false, true }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(relays ? "relay, " : "individual, ") + c.what);
+            for (const char *table : { "Events", "Swimmer", "Entry", "Results", "Seeding" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            db().exec("DELETE FROM sqlite_sequence WHERE name = 'Events'");
+            addEvent(relays ? 6 : 1, true, "F", false, relays ? 200 : 100, 12);
+            const QByteArray record = relays ? relay(c.prelimCourse, c.finalCourse)
+                                             : individual(c.prelimCourse, c.finalCourse);
+            ASSERT_TRUE(import(file({ A0, C1, record, Z0 })).imported);
+            QStringList courses;
+            Statement &rows = db().prepare(
+                "SELECT raceType || ':' || CourseKey FROM Results ORDER BY raceType, ResultKey");
+            while (rows.step())
+                courses << rows.textValue(0);
+            rows.reset();
+            EXPECT_EQ(courses, c.courses);
+        }
+    }
+}
+
 // Each leg's G0 holds the leg's own splits from its first slot; its count column says the leg's
 // number of splits in this program's files, the whole swim's in other programs'. A leg's block
 // of the relay's slots is a quarter of the distance in the G0's split distance, whatever the
