@@ -280,8 +280,9 @@ TEST_F(ISTFixture, ATimeFieldThatIsNotSecondsRefusesTheFileNamingTheLane)
                 EXPECT_FALSE(driver.holdsRace());
                 EXPECT_EQ(driver.getTimes(1), 0.0f);
                 EXPECT_EQ(driver.getTimes(2), 0.0f);
-                ASSERT_EQ(prompter.messages.size(), 1u);
-                const QString said = prompter.messages[0].text;
+                EXPECT_EQ(prompter.messages.size(), 1u);
+                const QString said
+                    = prompter.messages.empty() ? QString() : prompter.messages[0].text;
                 EXPECT_TRUE(said.contains(QStringLiteral("ABC-007-02F1.gen"))
                     && said.contains(QStringLiteral("lane %1 ").arg(lane)))
                     << said.toStdString();
