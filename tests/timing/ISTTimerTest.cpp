@@ -301,10 +301,11 @@ TEST_F(ISTFixture, ATimeFieldThatIsNotSecondsRefusesTheFileNamingTheLane)
 // A file cut at any place and then written again whole after the cut: read up to the line ends,
 // the lines after the cut stood one lane early, lane 2's swimmer taking lane 1's time. Each line
 // names its lane, so such a file is refused, naming the lane whose line does not hold; where
-// the cut leaves the first line's count whole, the lanes are all read as they stand.
+// the cut leaves the first line's count whole, the lanes are all read as they stand. The first
+// line holds numbers only, as a lane line does: read as lane 2, it would give a time of 2.00.
 TEST_F(ISTFixture, AFileCutAndWrittenAgainNeverShiftsALane)
 {
-    const QByteArray whole = "x;y;2\r\n1;15.02;30.08;30.10\r\n2;15.50;31.00;31.02\r\n"
+    const QByteArray whole = "7;2;2\r\n1;15.02;30.08;30.10\r\n2;15.50;31.00;31.02\r\n"
                              "3;15.70;31.40;31.41\r\n";
     const float finals[] = { 30.08f, 31.0f, 31.4f };
     for (qsizetype at = 1; at < whole.size(); ++at) {

@@ -797,7 +797,8 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     };
-    const QByteArray whole = "x;y;1\r\n1;61.10;61.10\r\n2;61.20;61.20\r\n";
+    // A first line of numbers, as a lane line is: read as a lane, it gives a time.
+    const QByteArray whole = "7;1;1\r\n1;61.10;61.10\r\n2;61.20;61.20\r\n";
     const struct
     {
         const char *name;
@@ -806,7 +807,7 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
     } files[] = {
         { "cut at a line end", "x;y;1\r\n1;59.00;59.00\r\n", 2 },
         { "in minutes", "x;y;1\r\n1;1:01.10;1:01.10\r\n2;1:01.20;1:01.20\r\n", 1 },
-        { "cut, then written again", "x;y;1\r\n1;61." + whole, 1 },
+        { "cut, then written again", "7;1;1\r\n1;61." + whole, 2 },
         { "cut after lane 1, then written again", whole.left(whole.indexOf("2;")) + whole, 2 },
     };
     for (const auto &f : files) {
