@@ -192,9 +192,13 @@ std::optional<BestBet::Reply> BestBet::readReply()
     if (!holds(text)) {
         // Long enough, and still no reply: a reply cut short and followed by another, by its own
         // start again or by noise puts the date's characters or another reply's numbers where
-        // times stand, and a field of letters is no time. Nothing of it is a race.
+        // times stand, and a field of letters or a time in minutes is no time. Nothing of it is
+        // a race. The console is answering: the cables are not what failed.
         Dbgr::printLn(QStringLiteral("BestBET reply damaged: %1 characters").arg(text.size()));
-        m_loss.lose(m_port, m_prompter);
+        m_loss.answered();
+        m_damaged = true;
+        if (m_prompter)
+            m_prompter->message(damagedMessage());
         return std::nullopt;
     }
     m_loss.answered();
@@ -287,8 +291,15 @@ void BestBet::takeStep(const std::optional<Reply> &reply)
         m_held = false;
 }
 
+QString BestBet::damagedMessage()
+{
+    return QStringLiteral(
+        "The timing system's reply was damaged: the race was not read. Press Get Race again.");
+}
+
 std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
 {
+    m_damaged = false;
     askAgainIfLost();
     if (m_loss.lost())
         return std::nullopt;

@@ -28,9 +28,12 @@ class Prompter;
 // a date, each lane field a time in seconds or blanks, nothing after the last field but the
 // line's end). A reply cut short and followed within the wait by its own start again, by
 // another race's reply or by noise has the length of a whole one and more, with a date's or a
-// number's characters where times stand. Nothing of a reply cut short or damaged is taken, and
-// the console counts as lost. A reply whose numbers name neither event nor heat (000) holds no
-// race and is taken as it stands (its date may be blank).
+// number's characters where times stand. Nothing of a reply cut short or damaged is taken. A
+// reply cut short counts as a lost console; a damaged one (its length whole, a field of letters,
+// a time in minutes, a date that is no date) is a console that answers: it is said as a damaged
+// reply whose race was not read (damagedMessage), each time, and ends a loss said before. A reply
+// whose numbers name neither event nor heat (000) holds no race and is taken as it stands (its date
+// may be blank).
 //
 // A reply starts with its three number fields, digits and blanks. Nothing after the pause, or
 // anything that does not start so, is no reply: the console is lost (gone, off, or on another
@@ -86,6 +89,10 @@ public:
     bool usesPorts() override { return true; }
     bool consoleLost() override { return m_loss.lost(); }
     bool holdsRace() override { return m_held; }
+    QString refusedText() override { return m_damaged ? damagedMessage() : QString(); }
+
+    // Said of a reply whose console answers but whose fields do not hold.
+    static QString damagedMessage();
 
     bool portSetUp() const { return m_portSetUp; }
 
@@ -142,5 +149,7 @@ private:
     std::array<float, MaxLanes> m_times {};
     // A reply naming its race was taken, and no GetRace failed since.
     bool m_held = false;
+    // The last race command's reply was long enough but its fields did not hold.
+    bool m_damaged = false;
     std::unique_ptr<Events> m_events;
 };

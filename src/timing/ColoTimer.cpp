@@ -58,6 +58,33 @@ float ColoTimer::decodeTime(const QByteArray &field)
     return (s - 60.0f * m) + 100.0f * m;
 }
 
+bool ColoTimer::isTimeField(const QByteArray &field)
+{
+    if (field.size() < 4)
+        return false;
+    // A last byte of 128 or more is the console's "no time".
+    if (quint8(field[3]) >= 128)
+        return true;
+    const quint32 ms = quint32(quint8(field[0])) | (quint32(quint8(field[1])) << 8)
+        | (quint32(quint8(field[2])) << 16) | (quint32(quint8(field[3])) << 24);
+    return ms < MaxTimeMs;
+}
+
+bool ColoTimer::recordsHoldTimes(const QByteArray &payload)
+{
+    const int lanes = qMin<int>(byteAt(payload, 15), MaxLanes);
+    for (int k = 0; k < lanes; ++k) {
+        // Lane byte, time, backup.
+        const qsizetype record = HeaderLength + 9 * qsizetype(k);
+        if (!isTimeField(payload.mid(record + 1, 4)) || !isTimeField(payload.mid(record + 5, 4))) {
+            Dbgr::printLn(
+                QStringLiteral("Colorado reply refused: lane record %1 holds no time").arg(k + 1));
+            return false;
+        }
+    }
+    return true;
+}
+
 int ColoTimer::decodeRaceNumber(int low, int high)
 {
     return (low + 256 * high) % 255;
@@ -456,7 +483,8 @@ int ColoTimer::readRace(QString *dateText, const Race *asked)
         answered();
         return n;
     }
-    if (!headerHolds(reply, 9)) {
+    // A frame that adds up with a lane's time of letters would list it as hours.
+    if (!headerHolds(reply, 9) || !recordsHoldTimes(reply)) {
         m_loss.lose(m_port, &m_prompter);
         return 0;
     }

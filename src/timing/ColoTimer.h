@@ -21,14 +21,14 @@ class Prompter;
 //
 // Only a reply to the request just made is read: what the console sent while no request was
 // open (a frame it sent unasked, line noise) is dropped before each command. A race reply
-// must add up (its check bytes), carry the lane records its header announces and give a time
-// of day; a reply that names another event or heat than the one asked for is said
-// (OtherRace) and not taken, and a split reply that names another event or heat than the race
-// held gives no splits.
+// must add up (its check bytes), carry the lane records its header announces, give a time of
+// day and hold times in its lane records (isTimeField); a reply that names another event or heat
+// than the one asked for is said (OtherRace) and not taken, and a split reply that names another
+// event or heat than the race held gives no splits.
 //
 // A console that sends no frame within the wait, or bytes that make none (a length out of
-// bounds, a frame cut short, check bytes that do not add up, a race reply whose header does
-// not hold), is lost for the driver's own exchanges (races, sessions, splits):
+// bounds, a frame cut short, check bytes that do not add up, a race reply whose header or lane
+// records do not hold), is lost for the driver's own exchanges (races, sessions, splits):
 // said once (ConsoleLoss), asked nothing more in that operation, and asked again by the next
 // one on a port opened afresh, with what the console sent meanwhile dropped. A whole frame too
 // short for a race header is the console's answer that it has no such race. The set-up's "W",
@@ -62,6 +62,11 @@ public:
     // Decoding of a 4-byte time field (milliseconds, low byte first) into a packed swim time;
     // 0 when the last byte is 128 or more or the field is short.
     static float decodeTime(const QByteArray &field);
+    // Whether a 4-byte time field holds a time or the console's "no time" (a last byte of 128 or
+    // more): a count of 100 minutes or more is no swim's time (it would read as a result code),
+    // but bytes damaged on the way ("abcd" reads as 467 hours).
+    static bool isTimeField(const QByteArray &field);
+    static constexpr quint32 MaxTimeMs = 100 * 60 * 1000;
     // The race number of header bytes 5 and 6: (low + 256 x high) modulo 255.
     static int decodeRaceNumber(int low, int high);
 
@@ -141,6 +146,9 @@ private:
     // Whether a race or split header's fields hold, and the payload carries the `recordLength`
     // bytes of each lane record it announces.
     bool headerHolds(const QByteArray &payload, int recordLength) const;
+    // Whether every lane record read from a race payload (header first) holds a time and a
+    // backup that are times or "no time".
+    static bool recordsHoldTimes(const QByteArray &payload);
     void readHeaderOnly(const QByteArray &command);
     bool parseHeader(QByteArray &payload);
     QString buildDateText();

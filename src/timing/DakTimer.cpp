@@ -1,5 +1,6 @@
 #include "timing/DakTimer.h"
 
+#include "foundation/Dbgr.h"
 #include "foundation/VbText.h"
 #include "meet/Events.h"
 #include "platform/prompts/Forms.h"
@@ -9,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -47,6 +50,34 @@ QString digits(int value, int width)
 QString at(const QByteArray &reply, int position, int width)
 {
     return QString::fromLatin1(reply.mid(position - 1, width));
+}
+
+// The nine characters of a lane's field in a reply packet, as far as its text holds them: a
+// field past the EOT is one the console did not send, and the check sum no lane's time.
+QByteArray laneField(const QByteArray &reply, int lane)
+{
+    const QByteArray text = reply.left(qMax<qsizetype>(0, reply.size() - 4));
+    return text.mid(33 + 9 * (lane - 1), 9);
+}
+
+bool isBlank(const QByteArray &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](char c) { return c == ' '; });
+}
+
+// A lane field says a time or that there is none: its minutes (characters 1-2) digits and its
+// seconds (`secondsWidth` characters from the 4th) a number with hundredths, blanks around
+// each; or blanks where both stand. The separator and the ninth character are not read.
+bool holdsTime(const QByteArray &field, int secondsWidth)
+{
+    static const QRegularExpression minutes(QStringLiteral("^ *[0-9]* *$"));
+    static const QRegularExpression seconds(QStringLiteral("^ *([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *$"));
+    const QByteArray minutesText = field.mid(0, 2);
+    const QByteArray secondsText = field.mid(3, secondsWidth);
+    if (isBlank(minutesText) && isBlank(secondsText))
+        return true;
+    return minutes.match(QString::fromLatin1(minutesText)).hasMatch()
+        && seconds.match(QString::fromLatin1(secondsText)).hasMatch();
 }
 
 } // namespace
@@ -152,8 +183,26 @@ QList<float> DakTimer::getSplits(int lane)
 
 float DakTimer::laneTime(const QByteArray &reply, int lane, int secondsWidth) const
 {
-    const QString field = at(reply, 34 + 9 * (lane - 1), 9);
+    const QString field = QString::fromLatin1(laneField(reply, lane));
     return float(Val(field.mid(0, 2)) * 100.0 + Val(field.mid(3, secondsWidth)));
+}
+
+bool DakTimer::lanesHoldTimes(const QByteArray &reply, int secondsWidth) const
+{
+    for (int lane = 1; lane <= m_laneCount; ++lane) {
+        if (!holdsTime(laneField(reply, lane), secondsWidth))
+            return false;
+    }
+    return true;
+}
+
+int DakTimer::damagedReply(const QByteArray &reply)
+{
+    Dbgr::printLn(
+        QStringLiteral("Daktronics reply refused: a lane field that is no time in %1")
+            .arg(QString::fromLatin1(reply.mid(10, qMax<qsizetype>(0, reply.size() - 14)))));
+    noPacket(true);
+    return NoReply;
 }
 
 void DakTimer::sendCommand(const QByteArray &command)
@@ -197,9 +246,14 @@ int DakTimer::readRace(const QByteArray &command, const Asked *asked)
         if (!readPacket(&reply))
             return NoReply;
         const int error = replyError(reply);
+        const bool isRow = error <= 0 && reply.size() >= 11 && reply[10] == '1';
+        // A row is the console's answer once its times hold (below): one that adds up with a
+        // lane of letters is one more fault of a loss said, not the end of it.
+        if (!isRow)
+            m_loss.answered();
         if (error > 0)
             return error;
-        if (reply.size() < 11 || reply[10] != '1')
+        if (!isRow)
             continue; // "90000" and anything else that is no row
         const QByteArray code = reply.mid(10, 3);
         const QByteArray lastCode = reply.mid(13, 3);
@@ -217,10 +271,15 @@ int DakTimer::readRace(const QByteArray &command, const Asked *asked)
         }
         // Rows beyond the announced count are acknowledged and not kept.
         if (row <= race.rowCount) {
+            // A lane field that is neither a time nor blanks would read as its leading number
+            // or as no time: the race is not read, and nothing of it held.
+            if (!lanesHoldTimes(reply, 5))
+                return damagedReply(reply);
             for (int lane = 1; lane <= m_laneCount; ++lane)
                 race.rows[lane - 1][row - 1] = laneTime(reply, lane, 5);
             lastRow = reply;
         }
+        m_loss.answered();
         sendAck();
         ++row;
         if (code == lastCode)
@@ -240,8 +299,13 @@ int DakTimer::readRace(const QByteArray &command, const Asked *asked)
         }
         if (!readPacket(&reply))
             return NoReply;
-        if (reply.mid(10, 2) != "16")
+        if (reply.mid(10, 2) != "16") {
+            m_loss.answered();
             continue;
+        }
+        if (!lanesHoldTimes(reply, 4))
+            return damagedReply(reply);
+        m_loss.answered();
         race.times.fill(0.0f);
         race.backups.fill(0.0f);
         for (int lane = 1; lane <= m_laneCount; ++lane) {
@@ -299,7 +363,6 @@ bool DakTimer::readPacket(QByteArray *reply)
     }
     if (!isWholePacket(*reply))
         return noPacket(true);
-    m_loss.answered();
     return true;
 }
 
@@ -360,6 +423,7 @@ QStringList DakTimer::getSessions()
         BusyFlag busy(m_busy);
         QByteArray reply;
         if (sendPacket("207") && readPacket(&reply)) {
+            m_loss.answered();
             const int count = ValInt(at(reply, 14, 2));
             // Names lie between position 16 and the EOT.
             const qsizetype end = reply.size() - 4;

@@ -26,7 +26,9 @@ class Prompter;
 // Every wait for the console has a bound (setReplyWait) and processes window events. A wait
 // that runs out, or bytes that frame no packet (a packet cut short and followed within the wait
 // by more, which ends at the next ETB and does not add up), lose the console: said once
-// (ConsoleLoss), asked nothing more in that operation, and asked again by the next one. An error
+// (ConsoleLoss), asked nothing more in that operation, and asked again by the next one. So does
+// a packet that adds up whose lane fields read are neither a time ("mm:ss.hh", digits) nor
+// blanks: letters would read as no time, a time in minutes as its leading number. An error
 // reply ("900" and a number other than 00) is the console's answer that it has no such race. Either
 // ends the exchange as failed: a GetRace that fails drops the race held, a step to another race
 // keeps it, its numbers included. At most 10 lanes are read.
@@ -122,7 +124,8 @@ private:
     void askAgainIfLost();
     bool sendPacket(const QByteArray &text);
     // The next reply packet, within the bound; false on silence or a reply not framed as a packet
-    // (the console is then lost) and when the wait was ended by the window.
+    // (the console is then lost) and when the wait was ended by the window. The caller ends a
+    // loss (answered) once the reply holds what it must.
     bool readPacket(QByteArray *reply);
     // No packet came: reports the loss when the console was listened to (not when the window
     // ended the wait). False.
@@ -130,6 +133,11 @@ private:
     static int replyError(const QByteArray &reply);
     void sendAck();
     float laneTime(const QByteArray &reply, int lane, int secondsWidth) const;
+    // Every lane field read from the reply holds a time or blanks.
+    bool lanesHoldTimes(const QByteArray &reply, int secondsWidth) const;
+    // A packet that adds up whose lane fields hold no time: the console is lost, as where a
+    // packet does not add up. NoReply.
+    int damagedReply(const QByteArray &reply);
     QByteArray raceText(const char *code, int number) const;
 
     Prompter &m_prompter;

@@ -6,6 +6,7 @@
 #include "platform/prompts/Prompter.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -30,16 +31,33 @@ QString digits(int value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-// Empty, or a number at its start (blanks and a sign before it), as the time fields are read.
+// Empty, or a number of seconds (blanks around it, a sign before it): a time in minutes
+// ("1:01.19") or a field with letters would read as its leading number, or as none.
 bool isTimeField(const QString &field)
 {
+    static const QRegularExpression seconds(
+        QStringLiteral("^\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*$"));
     const QString text = field.trimmed();
-    if (text.isEmpty())
-        return true;
-    qsizetype i = text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+') ? 1 : 0;
-    if (i < text.size() && text[i] == QLatin1Char('.'))
-        ++i;
-    return i < text.size() && text[i].isDigit() && text[i].unicode() < 128;
+    return text.isEmpty() || seconds.match(text).hasMatch();
+}
+
+// A lane line's first field names its lane: digits (blanks around them) of that number.
+bool namesLane(const QString &field, int lane)
+{
+    const QString text = field.trimmed();
+    bool number = false;
+    const int named = text.toInt(&number);
+    return number && named == lane && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isDigit() && c.unicode() < 128;
+    });
+}
+
+// A field as a message quotes it: a field of garbage may be as long as the file.
+QString shown(const QString &field)
+{
+    constexpr qsizetype Longest = 20;
+    const QString text = field.trimmed();
+    return text.size() > Longest ? text.left(Longest) + QStringLiteral("...") : text;
 }
 
 // The file's lines without their line ends, and without the empty lines at its end.
@@ -98,21 +116,26 @@ bool ISTTimer::matches(const QString &name, const QString &prefix, int event, in
 
 bool ISTTimer::GetRace(int event, int heat)
 {
+    m_refused.clear();
     for (const QString &name : resultFiles(m_folder)) {
         if (!matches(name, m_prefix, event, heat))
             continue;
         const QString path = QDir(m_folder).filePath(name);
         const WholeFile::ReadResult file = WholeFile::read(path, MaxFileBytes);
-        if (!file.ok() || !readResultText(WholeFile::decodeText(file.bytes))) {
+        const QString text = file.ok() ? WholeFile::decodeText(file.bytes) : QString();
+        const QString damaged = file.ok() ? damage(text) : QString();
+        if (!file.ok() || !damaged.isEmpty()) {
             if (m_prompter) {
                 m_prompter->message(file.ok()
-                        ? QStringLiteral("The result file %1 is not a whole race (cut short or "
-                                         "damaged) and was not read.")
-                              .arg(QDir::toNativeSeparators(path))
+                        ? QStringLiteral("The result file %1 is not a whole race (%2) and was not "
+                                         "read.")
+                              .arg(QDir::toNativeSeparators(path), damaged)
                         : WholeFile::describe(file, QStringLiteral("The result file"), path));
             }
+            refuse(name);
             break;
         }
+        readResultText(text);
         // A swimmer's lane after the last line: the file was cut at a line end (or the system
         // times fewer lanes than the heat swims in). Her lane would read as no time.
         const auto missing = std::find_if(m_swimmerLanes.cbegin(), m_swimmerLanes.cend(),
@@ -125,6 +148,7 @@ bool ISTTimer::GetRace(int event, int heat)
                         .arg(QDir::toNativeSeparators(path))
                         .arg(*missing));
             }
+            refuse(name);
             break;
         }
         m_event = event;
@@ -145,26 +169,50 @@ bool ISTTimer::GetRace(int event, int heat)
 
 bool ISTTimer::isWholeRace(const QString &text)
 {
-    if (!text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
-        return false;
+    return damage(text).isEmpty();
+}
+
+QString ISTTimer::damage(const QString &text)
+{
+    const QString cut = QStringLiteral("cut short or damaged");
     const QStringList lines = linesOf(text);
     if (lines.size() < 2)
-        return false;
+        return cut;
     const int n = splitCount(lines.first());
     // No line of a bounded file holds more fields than the file has bytes.
     if (n < 0 || n > MaxFileBytes)
-        return false;
+        return cut;
+    // A file cut while it was written or copied ends inside its last line, whose last time
+    // would read short. Without a line end after it, the last line is whole only with every
+    // field of a lane: its final time is then followed by the backup's separator.
+    const bool ended = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
     for (qsizetype k = 1; k < lines.size(); ++k) {
         const QStringList fields = lines[k].split(QLatin1Char(';'));
-        if (fields.size() < n + 1)
-            return false;
+        const bool last = k == lines.size() - 1;
+        if (fields.size() < n + (last && !ended ? 2 : 1))
+            return cut;
+        // A line of another lane: a file cut inside a line and written again after it reads
+        // the next lanes' lines one lane early.
+        if (!namesLane(fields.first(), int(k))) {
+            return QStringLiteral("its line for lane %1 begins with \"%2\"")
+                .arg(k)
+                .arg(shown(fields.first()));
+        }
         // The splits, and the backup after them.
         for (qsizetype f = 1; f <= n + 1 && f < fields.size(); ++f) {
-            if (!isTimeField(fields[f]))
-                return false;
+            if (!isTimeField(fields[f])) {
+                return QStringLiteral("lane %1 has \"%2\" where a time in seconds stands")
+                    .arg(k)
+                    .arg(shown(fields[f]));
+            }
         }
     }
-    return true;
+    return {};
+}
+
+void ISTTimer::refuse(const QString &fileName)
+{
+    m_refused = QStringLiteral("Result file %1 refused: not a whole race").arg(fileName);
 }
 
 bool ISTTimer::readResultText(const QString &text)

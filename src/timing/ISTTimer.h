@@ -24,15 +24,19 @@ class Prompter;
 // Every read first clears all ten lanes.
 //
 // Only a whole race is read: a first line whose third field is a count, at least one lane
-// line, every lane line with its split fields, every time field empty or a number, and a line
-// end after the last line (a file cut while it was written or copied ends inside its last
-// line, whose last time would read short). The lines stand for lanes 1, 2 ... in order, so a
-// file may leave out the lanes after its last line, but not one that holds a swimmer of the
-// heat (setSwimmerLanes): a file cut at a line end lacks it, and its lane would read as no
-// time. A file that is not whole, or that is empty, unreadable or larger than MaxFileBytes,
-// is no race, and the user is told through the prompter which file was refused. No file for
-// the event and heat is no race either, without a message. A lane after the file's last line
-// is one the race does not give (givesLane).
+// line, every lane line with its split fields and beginning with its own lane's number, every
+// time field empty or a number of seconds, and a line end after the last line unless that line
+// has every field of a lane (backup included, which may be empty). A file cut while it was
+// written or copied ends inside its last line, whose last time would read short; one cut and
+// then written again reads the lanes after the cut one lane early; a time in minutes
+// ("1:01.19") or with letters would read as its leading number. The lines stand for lanes 1,
+// 2 ... in order, so a file may leave out the lanes after its last line, but not one that holds
+// a swimmer of the heat (setSwimmerLanes): a file cut at a line end lacks it, and its lane
+// would read as no time. A file that is not whole, or that is empty, unreadable or larger than
+// MaxFileBytes, is no race, and the user is told through the prompter which file was refused
+// and why (the lane whose line does not hold), and the status line that it was (refusedText).
+// No file for the event and heat is no race either, without a message. A lane after the file's
+// last line is one the race does not give (givesLane).
 class ISTTimer : public TimingSys
 {
 public:
@@ -63,14 +67,19 @@ public:
     bool holdsRace() override { return m_held; }
     void setSwimmerLanes(const QList<int> &lanes) override { m_swimmerLanes = lanes; }
     bool givesLane(int lane) override { return lane >= 1 && lane <= m_lanesGiven; }
+    QString refusedText() override { return m_refused; }
 
     // Reads one result file's text into the lanes; false, and nothing changed, when it is not a
     // whole race.
     bool readResultText(const QString &text);
     static bool isWholeRace(const QString &text);
+    // Why a result file's text is no whole race, in words for the user; empty when it is one.
+    static QString damage(const QString &text);
 
 private:
     void readLaneLine(const QString &line, int lane, int n);
+    // The last GetRace refused the file of that name.
+    void refuse(const QString &fileName);
 
     Prompter *m_prompter = nullptr;
     QString m_folder;
@@ -80,6 +89,7 @@ private:
     bool m_held = false; // a result file was read, and no GetRace failed since
     int m_lanesGiven = 0; // the lane lines of the file read
     QList<int> m_swimmerLanes;
+    QString m_refused; // refusedText
     std::array<float, MaxLanes> m_times {};
     std::array<float, MaxLanes> m_backups {};
     std::array<QList<float>, MaxLanes> m_splits;

@@ -99,6 +99,10 @@ public:
     // or none of its protocol. The loss is said once, until the console answers again; every
     // later operation opens the port afresh and asks it again.
     virtual bool consoleLost() { return false; }
+    // After a GetRace that found no race because what the console sent, or the file it left,
+    // was damaged and refused (the driver has said so through the prompter): the status line's
+    // word for it, in place of "not found". Empty after any other GetRace.
+    virtual QString refusedText() { return {}; }
     // True while the driver holds a race read from the console, whose lanes a save may take:
     // none before the first read, and none after a GetRace that failed (its lanes read 0).
     virtual bool holdsRace() { return false; }

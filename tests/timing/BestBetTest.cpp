@@ -9,6 +9,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
 #include "timing/BestBet.h"
+#include "timing/ConsoleLoss.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -165,7 +166,9 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
 // digits are no lane times. Nor does one that is long enough but whose fields do not say what
 // they must: half of it followed by the whole reply (taken by its length, it stored 5.00, 1:03.00
 // and 666832 where the console sent 1:04.63 to 1:06.58), a field of letters, a time in minutes.
-// The loss is said once for each, the console answering in between.
+// A reply cut short is a lost console; one long enough, from a console that answers, is said as
+// a damaged reply whose race was not read, which sends no one to the cables. Each is said once,
+// the console answering in between.
 TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
 {
     BestBet six(&prompter, 6);
@@ -181,6 +184,7 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
         QByteArray reply;
         bool found;
         std::array<float, 6> times;
+        bool damaged = false;
     } cases[] = {
         { "whole", whole, true, { 105.78f, 106.17f, 0, 0, 0, 0 } },
         { "lane 1 empty",
@@ -193,18 +197,25 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
         { "half of it", whole.left(37), false, {} },
         { "cut in its date", whole.left(15), false, {} },
         { "cut in its last field", whole.left(70), false, {} },
-        { "half of it, then the whole reply", sixTimes.left(37) + sixTimes, false, {} },
-        { "cut in its last field, then the whole reply", sixTimes.left(73) + sixTimes, false, {} },
+        { "half of it, then the whole reply", sixTimes.left(37) + sixTimes, false, {}, true },
+        { "cut in its last field, then the whole reply", sixTimes.left(73) + sixTimes, false, {},
+            true },
         { "a lane of letters",
-            bestBetReply("  7", " 12", "  3", { "65.78", "abcdefgh", "", "", "", "" }), false, {} },
+            bestBetReply("  7", " 12", "  3", { "65.78", "abcdefgh", "", "", "", "" }), false, {},
+            true },
         { "a date of letters",
             bestBetReply(
                 "  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" }, "Saturday morning"),
-            false, {} },
+            false, {}, true },
+        { "a date that is no date",
+            bestBetReply(
+                "  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" }, "13/45/26 10:15:02"),
+            false, {}, true },
         { "a time in minutes",
-            bestBetReply("  7", " 12", "  3", { "65.78", "1:06.17", "", "", "", "" }), false, {} },
+            bestBetReply("  7", " 12", "  3", { "65.78", "1:06.17", "", "", "", "" }), false, {},
+            true },
     };
-    qsizetype said = 0;
+    QStringList said;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // The console has answered (a whole reply) since the last loss said.
@@ -214,10 +225,14 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
         sent(c.reply, [&] { found = six.GetRace(12, 3); });
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(six.holdsRace(), c.found);
-        EXPECT_EQ(six.consoleLost(), !c.found);
+        EXPECT_EQ(six.consoleLost(), !c.found && !c.damaged);
+        EXPECT_EQ(six.refusedText(), c.damaged ? BestBet::damagedMessage() : QString());
         if (!c.found)
-            ++said;
-        EXPECT_EQ(qsizetype(prompter.messages.size()), said);
+            said << (c.damaged ? BestBet::damagedMessage() : ConsoleLoss::message());
+        QStringList shown;
+        for (const auto &message : prompter.messages)
+            shown << message.text;
+        EXPECT_EQ(shown, said);
         for (int lane = 1; lane <= 6; ++lane) {
             SCOPED_TRACE(lane);
             EXPECT_FLOAT_EQ(six.getTimes(lane), c.times[lane - 1]);

@@ -189,6 +189,22 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
                 return p;
             },
             false, true },
+        // Its sum adds up, but a lane field is no time: read as a number, letters gave NT and
+        // a time in minutes its leading number.
+        { "a lane of letters",
+            [](const QByteArray &text) {
+                return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { "abcdefgh " })
+                    : text.startsWith("203")  ? dakBackups({ dakLaneField(0, 20.1) })
+                                              : QByteArray();
+            },
+            false, true },
+        { "a backup in minutes",
+            [](const QByteArray &text) {
+                return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
+                    : text.startsWith("203")  ? dakBackups({ "  1:01.19" })
+                                              : QByteArray();
+            },
+            false, true },
         { "no backups",
             [](const QByteArray &text) {
                 return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
@@ -228,7 +244,7 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
         EXPECT_EQ(console.opensSoFar() - opens, 2);
     }
     // Each loss was said once, and ended by the console's next answer.
-    EXPECT_EQ(prompter.messages.size(), 4u);
+    EXPECT_EQ(prompter.messages.size(), 6u);
     // Stepping from a race whose next one does not answer: the number is put back.
     onText = [](const QByteArray &) { return QByteArray(); };
     driver.setReplyWait(SilenceWaitMs);

@@ -67,7 +67,7 @@ TEST_F(ISTFixture, NamesAreMatchedByTheirStructure)
 
 TEST_F(ISTFixture, RaceIsReadFromItsFile)
 {
-    put("ABC-001-01F1.gen", "x;y;1\r\n;30.00;\r\n");
+    put("ABC-001-01F1.gen", "x;y;1\r\n1;30.00;\r\n");
     put("ABC-005-02F1.gen", "x;y;3\r\n1;30.10;65.32;100.00;99.98\r\n2;31;66;101;\r\n");
     put("ZZZ-005-02F1.gen", "x;y;1\r\n1;10.00;\r\n");
     ISTTimer driver(data.path());
@@ -128,8 +128,14 @@ TEST_F(ISTFixture, FileContentsAtTheEdges)
         { "eleven lane lines", eleven, true, 21, 0, 1, 30 },
         { "no backup field", "x;y;1\n1;30\n", true, 30, 0, 1, 0 },
         { "trailing empty lines", "x;y;1\r\n1;30;31\r\n\r\n\r\n", true, 30, 31, 1, 0 },
-        { "a time with text after its number", "x;y;1\n1;30.5s;31\n", true, 30.5f, 31, 1, 0 },
+        { "no line end after a last line with every field", "x;y;1\n1;30;31", true, 30, 31, 1, 0 },
+        { "no line end after an empty backup", "x;y;1\r\n1;30;", true, 30, 0, 1, 0 },
+        { "blanks and a sign around the numbers", "x;y;1\n 1 ; +30.50 ;31. \n", true, 30.5f, 31, 1,
+            0 },
         // Not a whole race: no race held.
+        { "a time with text after its number", "x;y;1\n1;30.5s;31\n", false, 0, 0, 0, 0 },
+        { "no line end after a last line without its backup field", "x;y;1\n1;30", false, 0, 0, 0,
+            0 },
         { "count larger than the fields", "x;y;2147483647\n1;30;31\n", false, 0, 0, 0, 0 },
         { "negative count", "x;y;-4\n1;30;31\n", false, 0, 0, 0, 0 },
         { "no count", "x\n1;30;31\n", false, 0, 0, 0, 0 },
@@ -214,7 +220,7 @@ TEST_F(ISTFixture, FileThatIsNoWholeRaceIsRefusedNamingIt)
         QByteArray text;
     } cases[] = {
         { "cut in the last time", whole.left(whole.size() - 10) },
-        { "cut after the last time", whole.left(whole.size() - 2) },
+        { "cut before the backup's separator", whole.left(whole.indexOf("31.02") - 1) },
         { "cut in a lane line's splits", whole.left(whole.indexOf("2;15.50") + 6) + "\r\n" },
         { "garbage", garbage },
         { "garbage lines", "x;y;2\r\nlane one;fast;slow;\r\n" },
@@ -245,10 +251,96 @@ TEST_F(ISTFixture, FileThatIsNoWholeRaceIsRefusedNamingIt)
     }
 }
 
+// A time field that is not a number of seconds refuses the file, naming it and the lane: a time
+// in minutes read as its leading number gave 1.00 to every swimmer of the heat, and a field with
+// letters its leading number or none. Each time field of each lane (a split, the final time, the
+// backup) is filled in turn. The status line's word names the file too; the whole file is read.
+TEST_F(ISTFixture, ATimeFieldThatIsNotSecondsRefusesTheFileNamingTheLane)
+{
+    const QList<QByteArray> lanes = { "1;15.02;30.08;30.10", "2;15.50;31.00;31.02" };
+    const char *fillings[] = { "1:01.19", "abc", "30.08x", "30,08", "1e2", "30.0.8", "--30" };
+    for (int lane = 1; lane <= 2; ++lane) {
+        for (int field = 1; field <= 3; ++field) {
+            for (const char *filling : fillings) {
+                SCOPED_TRACE("lane " + std::to_string(lane) + ", field " + std::to_string(field)
+                    + ": " + filling);
+                QList<QByteArray> lines = lanes;
+                QList<QByteArray> fields = lines[lane - 1].split(';');
+                fields[field] = filling;
+                lines[lane - 1] = fields.join(';');
+                QDir(data.path()).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(data.path()));
+                put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
+                put("ABC-007-02F1.gen", "x;y;2\r\n" + lines.join("\r\n") + "\r\n");
+                ScriptedPrompter prompter;
+                ISTTimer driver(data.path(), &prompter);
+                ASSERT_TRUE(driver.GetRace(7, 1));
+                EXPECT_TRUE(driver.refusedText().isEmpty());
+                EXPECT_FALSE(driver.GetRace(7, 2));
+                EXPECT_FALSE(driver.holdsRace());
+                EXPECT_EQ(driver.getTimes(1), 0.0f);
+                EXPECT_EQ(driver.getTimes(2), 0.0f);
+                EXPECT_EQ(prompter.messages.size(), 1u);
+                const QString said
+                    = prompter.messages.empty() ? QString() : prompter.messages[0].text;
+                EXPECT_TRUE(said.contains(QStringLiteral("ABC-007-02F1.gen"))
+                    && said.contains(QStringLiteral("lane %1 ").arg(lane)))
+                    << said.toStdString();
+                EXPECT_TRUE(driver.refusedText().contains(QStringLiteral("ABC-007-02F1.gen")))
+                    << driver.refusedText().toStdString();
+
+                put("ABC-007-02F1.gen", "x;y;2\r\n" + lanes.join("\r\n") + "\r\n");
+                ASSERT_TRUE(driver.GetRace(7, 2));
+                EXPECT_TRUE(driver.refusedText().isEmpty());
+                EXPECT_FLOAT_EQ(driver.getTimes(2), 31.0f);
+            }
+        }
+    }
+}
+
+// A file cut at any place and then written again whole after the cut: read up to the line ends,
+// the lines after the cut stood one lane early, lane 2's swimmer taking lane 1's time. Each line
+// names its lane, so such a file is refused, naming the lane whose line does not hold; where
+// the cut leaves the first line's count whole, the lanes are all read as they stand. The first
+// line holds numbers only, as a lane line does: read as lane 2, it would give a time of 2.00.
+TEST_F(ISTFixture, AFileCutAndWrittenAgainNeverShiftsALane)
+{
+    const QByteArray whole = "7;2;2\r\n1;15.02;30.08;30.10\r\n2;15.50;31.00;31.02\r\n"
+                             "3;15.70;31.40;31.41\r\n";
+    const float finals[] = { 30.08f, 31.0f, 31.4f };
+    for (qsizetype at = 1; at < whole.size(); ++at) {
+        SCOPED_TRACE("cut after " + std::to_string(at) + " of " + std::to_string(whole.size())
+            + " bytes, then the whole file");
+        QDir(data.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(data.path()));
+        put("ABC-007-02F1.gen", whole.left(at) + whole);
+        ScriptedPrompter prompter;
+        ISTTimer driver(data.path(), &prompter);
+        driver.setSwimmerLanes({ 1, 2, 3 });
+        const bool read = driver.GetRace(7, 2);
+        // A cut in the first line may leave its count whole (its first two fields are not
+        // read); a cut after it always leaves a lane line that does not hold.
+        if (at > whole.indexOf('\n')) {
+            EXPECT_FALSE(read);
+        }
+        if (!read) {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("ABC-007-02F1.gen")));
+            for (int lane = 1; lane <= 10; ++lane)
+                EXPECT_EQ(driver.getTimes(lane), 0.0f) << lane;
+            continue;
+        }
+        EXPECT_TRUE(prompter.messages.empty());
+        for (int lane = 1; lane <= 3; ++lane)
+            EXPECT_FLOAT_EQ(driver.getTimes(lane), finals[lane - 1]) << lane;
+    }
+}
+
 // A file of a heat whose swimmers swim in lanes 1, 2, 4 and 6, cut at every place: at each line
 // end (a file cut while it was written), between CR and LF, and inside every line. It is a
-// race only when it has a line for every swimmer's lane: a file cut at the line end before lane
-// 6's line read lane 6 as no time. A file may leave out the empty lanes after the last
+// race only when it has a line for every swimmer's lane, the last one whole (ended, or with
+// every field): a file cut at the line end before lane 6's line read lane 6 as no time, and one
+// cut inside a final time read it short. A file may leave out the empty lanes after the last
 // swimmer's (here 5 and 6, with swimmers in 1, 2 and 4 only), which the race then does not give.
 TEST_F(ISTFixture, AFileCutAtAnyLineEndOrInsideALineIsNoRaceOfItsHeat)
 {
@@ -265,10 +357,13 @@ TEST_F(ISTFixture, AFileCutAtAnyLineEndOrInsideALineIsNoRaceOfItsHeat)
             const QByteArray text = whole.left(at);
             SCOPED_TRACE(std::string(h.heat) + ", the first " + std::to_string(at) + " of "
                 + std::to_string(whole.size()) + " bytes");
-            // Lines ended: each one after the first is a lane.
+            // Lines ended: each one after the first is a lane. A last lane line without its
+            // end is one when it has every field: its final time is followed by a separator.
             const bool lineEnd = text.endsWith('\n') || text.endsWith('\r');
-            const int lanes = int(text.count('\r')) - 1;
-            const bool race = lineEnd && lanes >= h.swimmers.last();
+            const bool lastWhole = !lineEnd && text.contains('\n')
+                && text.mid(text.lastIndexOf('\n') + 1).count(';') >= 3;
+            const int lanes = int(text.count('\r')) - 1 + (lastWhole ? 1 : 0);
+            const bool race = (lineEnd || lastWhole) && lanes >= h.swimmers.last();
             QDir(data.path()).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(data.path()));
             put("ABC-007-02F1.gen", text);
@@ -285,9 +380,13 @@ TEST_F(ISTFixture, AFileCutAtAnyLineEndOrInsideALineIsNoRaceOfItsHeat)
                     EXPECT_EQ(driver.getTimes(lane), 0.0f) << lane;
                 continue;
             }
-            EXPECT_FLOAT_EQ(driver.getTimes(4), 29.95f);
-            for (int lane = 1; lane <= 10; ++lane)
+            // No final time is read short.
+            const float finals[] = { 30.08f, 31.0f, 0, 29.95f, 0, 32.44f };
+            for (int lane = 1; lane <= 10; ++lane) {
                 EXPECT_EQ(driver.givesLane(lane), lane <= lanes) << lane;
+                EXPECT_FLOAT_EQ(driver.getTimes(lane), lane <= lanes ? finals[lane - 1] : 0.0f)
+                    << lane;
+            }
         }
     }
 }

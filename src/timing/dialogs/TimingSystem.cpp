@@ -83,10 +83,15 @@ public:
             m_window.setStatus({});
         // A driver whose wait serves no window events (BestBET's pause) leaves what was pressed
         // meanwhile queued: it is taken now, while the call still counts as under way, so that
-        // it is refused as a press during any wait is (and said so), not run afterwards on a
-        // race it was not pressed for.
-        if (m_window.m_callDepth == 1)
+        // it is refused as a press during any wait is, not run afterwards on a race it was not
+        // pressed for. The wait it was pressed in is over by now: the status line goes on saying
+        // how the call ended (the race listed, not found, lost), not that the console is busy.
+        if (m_window.m_callDepth == 1) {
+            const QString ended = m_window.m_status->text();
             QCoreApplication::processEvents();
+            if (m_window.m_status->text() == busyMessage())
+                m_window.setStatus(ended);
+        }
         --m_window.m_callDepth;
         m_window.updateButtons();
         if (m_window.m_callDepth == 0 && m_window.m_closePending) {
@@ -449,8 +454,11 @@ void TimingSystem::findRace(int event, int heat)
         // The driver holds no race now: the lane list shows none.
         m_lsTimes->clear();
         if (!m_driver->consoleLost()) {
-            setStatus(QStringLiteral("Event") + Str(event) + QStringLiteral(" Heat") + Str(heat)
-                + QStringLiteral(" not found"));
+            // A race refused as damaged may well be there: the driver says why it was not read.
+            const QString refused = m_driver->refusedText();
+            setStatus(!refused.isEmpty() ? refused
+                                         : QStringLiteral("Event") + Str(event)
+                        + QStringLiteral(" Heat") + Str(heat) + QStringLiteral(" not found"));
             m_txEvent->setText(Str(event));
             m_txHeat->setText(Str(heat));
         }

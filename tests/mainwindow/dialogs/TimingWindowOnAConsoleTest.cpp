@@ -18,6 +18,7 @@
 #include "platform/serial/SerialPort.h"
 #include "support/ConsoleSimulator.h"
 #include "timing/ColoTimer.h"
+#include "timing/ConsoleLoss.h"
 #include "timing/DakTimer.h"
 #include "timing/OmegaWriter.h"
 #include "timing/dialogs/TimingSystem.h"
@@ -155,6 +156,8 @@ public:
     // events again.
     bool pressNext = false;
     std::function<void()> held;
+    // Set while no request is under way: makes each race reply into another.
+    std::function<QByteArray(const QByteArray &)> alter;
 
 private:
     // Runs on the console's thread.
@@ -224,6 +227,8 @@ private:
         default:
             return {};
         }
+        if (race && alter)
+            reply = alter(reply);
         if (race && holdNext) {
             holdNext = false;
             m_kept = reply;
@@ -408,8 +413,9 @@ void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool h
 // opens. A Colorado or Daktronics console that answers late serves the window meanwhile: Save
 // is off then, nothing pressed in between sends a request (an arrow says the console is busy),
 // so the reply read is the one asked for. The BestBET console's wait serves nothing: what was
-// pressed during it is refused the same way once it is over, and said (an arrow run after the
-// wait wrote heat 2's neighbour into the Heat box while the tab showed heat 2's race). Heat 2's
+// pressed during it is refused the same way once it is over (an arrow run after the wait wrote
+// heat 2's neighbour into the Heat box while the tab showed heat 2's race), and the busy word
+// is gone with the wait (it stayed under the race listed). Heat 2's
 // race then goes into heat 2, and heat 1's, read again, into heat 1.
 TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
 {
@@ -497,8 +503,9 @@ TEST(TimingWindowOnAConsole, ARaceGoesIntoTheHeatItWasReadForAndNoOther)
         ASSERT_EQ(times->count(), 6);
         EXPECT_EQ(times->item(0)->text(), QStringLiteral("1:02.10"));
         EXPECT_EQ(static_cast<QLineEdit *>(find("txHeat"))->text().trimmed(), QStringLiteral("2"));
-        // A press refused after a wait that served nothing is said once the wait is over.
-        EXPECT_EQ(status->text(), c.frozen ? TimingSystem::busyMessage() : QString());
+        // A press refused after a wait that served nothing was refused as the race came: the
+        // status line says nothing of a busy console next to the race listed.
+        EXPECT_TRUE(status->text().isEmpty());
         ASSERT_TRUE(save->isEnabled());
         save->click();
         EXPECT_EQ(grid(0), QStringLiteral("1:02.10"));
@@ -757,11 +764,14 @@ TEST(TimingWindowOnAConsole, RenumberedHeatsDropTheRaceHeldAndSayWhy)
     }
 }
 
-// An IST file cut at a line end while it was written: heat 1's file without lane 2's line. Read
-// as it stood, it listed lane 2 as NT with Save on, and Save times replaced the time stored for
-// lane 2's swimmer with NT. It is refused as a file cut inside a line is, naming the file, and
-// nothing is stored over the heat's times.
-TEST(TimingWindowOnAConsole, AnIstFileCutAtALineEndReplacesNoStoredTime)
+// IST files that are no whole race of heat 1, then a whole one of heat 2 without its last line
+// end. Cut at a line end (no line for lane 2), a file listed lane 2 as NT with Save on, and Save
+// times replaced the time stored for lane 2's swimmer with NT; written in minutes, it listed
+// 1.00 for every lane and Save times stored that; cut and written again after the cut, its
+// lanes stood one early. Each is refused, naming the file and the lane, the status line says
+// the file was refused (not that the race was not found), and nothing is stored over the heat's
+// times. A whole file whose last line has every field and no line end is read, and saved.
+TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
 {
     Meet2Heats meet(Kind::IST);
     meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
@@ -769,31 +779,119 @@ TEST(TimingWindowOnAConsole, AnIstFileCutAtALineEndReplacesNoStoredTime)
     ASSERT_NE(timing, nullptr);
     auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
     auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+    auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+    auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
     getRace->click();
     ASSERT_TRUE(save->isEnabled());
     save->click();
     expectStored(meet.saveTimes(), true, false);
 
-    const QString file
-        = QDir(meet.dir.path())
-              .filePath(
-                  QStringLiteral("ist/ABC-%1-01F1.gen").arg(meet.event, 3, 10, QLatin1Char('0')));
+    auto fileOf = [&](int heat) {
+        return QDir(meet.dir.path())
+            .filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
+                          .arg(meet.event, 3, 10, QLatin1Char('0'))
+                          .arg(heat, 2, 10, QLatin1Char('0')));
+    };
+    auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    // A first line of numbers, as a lane line is: read as a lane, it gives a time.
+    const QByteArray whole = "7;1;1\r\n1;61.10;61.10\r\n2;61.20;61.20\r\n";
+    const struct
     {
-        QFile cut(file);
-        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        cut.write("x;y;1\r\n1;59.00;59.00\r\n");
+        const char *name;
+        QByteArray text;
+        int lane; // named by the message
+    } files[] = {
+        { "cut at a line end", "x;y;1\r\n1;59.00;59.00\r\n", 2 },
+        { "in minutes", "x;y;1\r\n1;1:01.10;1:01.10\r\n2;1:01.20;1:01.20\r\n", 1 },
+        { "cut, then written again", "7;1;1\r\n1;61." + whole, 2 },
+        { "cut after lane 1, then written again", whole.left(whole.indexOf("2;")) + whole, 2 },
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        write(fileOf(1), f.text);
+        meet.prompter.messages.clear();
+        getRace->click();
+        EXPECT_EQ(times->count(), 0);
+        EXPECT_FALSE(save->isEnabled());
+        QStringList said;
+        for (const auto &shown : meet.prompter.messages)
+            said << shown.text;
+        EXPECT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.value(0).contains(QDir::toNativeSeparators(fileOf(1)))
+            && said.value(0).contains(QStringLiteral("lane %1").arg(f.lane)))
+            << said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(status->text().contains(QFileInfo(fileOf(1)).fileName())
+            && !status->text().contains(QStringLiteral("not found")))
+            << status->text().toStdString();
+        save->click();
+        expectStored(meet.saveTimes(), true, false);
     }
+
+    // Heat 2's file whole, without the line end after its last line.
+    write(fileOf(2), "x;y;1\r\n1;62.10;62.10\r\n2;62.20;62.20");
+    meet.tab->showNextHeat();
     meet.prompter.messages.clear();
     getRace->click();
-    EXPECT_EQ(timing->findChild<QListWidget *>(QStringLiteral("lsTimes"))->count(), 0);
+    ASSERT_EQ(times->count(), 6);
+    EXPECT_EQ(times->item(1)->text(), QStringLiteral("1:02.20"));
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_TRUE(meet.prompter.messages.empty());
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    expectStored(meet.saveTimes(), true, true);
+    meet.window.reset();
+}
+
+// A Daktronics packet whose check sum adds up but whose lane 1 field holds letters: read as a
+// number, it listed lane 1 as NT with Save on, and Save times replaced the swimmer's stored time
+// with NT. It is damage: the console is said lost, nothing is held or stored, and the next Get
+// Race reads the race.
+TEST(TimingWindowOnAConsole, ADaktronicsLaneOfLettersReplacesNoStoredTime)
+{
+    Meet2Heats meet(Kind::Daktronics);
+    Console console(Kind::Daktronics, meet.window.get());
+    ASSERT_TRUE(console.sim->ok());
+    meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+    auto *timing = meet.window->findChild<TimingSystem *>();
+    ASSERT_NE(timing, nullptr);
+    static_cast<DakTimer *>(timing->timer())->setReplyWait(ReplyWaitMs);
+    auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+    auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+    auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+    auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+    getRace->click();
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    expectStored(meet.saveTimes(), true, false);
+
+    // SYN, address, SOH; in the text, lane 1's field stands after 23 characters.
+    console.alter = [](const QByteArray &packet) {
+        QByteArray text = packet.mid(10, packet.size() - 14);
+        text.replace(23, 9, "abcdefgh ");
+        return DakTimer::packet(text);
+    };
+    meet.prompter.messages.clear();
+    getRace->click();
+    EXPECT_EQ(times->count(), 0);
     EXPECT_FALSE(save->isEnabled());
-    QStringList said;
-    for (const auto &shown : meet.prompter.messages)
-        said << shown.text;
-    EXPECT_EQ(said.size(), 1);
-    EXPECT_TRUE(said.value(0).contains(QDir::toNativeSeparators(file))
-        && said.value(0).contains(QStringLiteral("lane 2")))
-        << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(status->text(), ConsoleLoss::message());
+    ASSERT_EQ(meet.prompter.messages.size(), 1u);
+    EXPECT_EQ(meet.prompter.messages[0].text, ConsoleLoss::message());
+    save->click();
+    expectStored(meet.saveTimes(), true, false);
+
+    console.alter = nullptr;
+    meet.prompter.messages.clear();
+    getRace->click();
+    ASSERT_EQ(times->count(), 6);
+    EXPECT_EQ(times->item(0)->text(), QStringLiteral("1:01.10"));
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_TRUE(meet.prompter.messages.empty());
+    ASSERT_TRUE(save->isEnabled());
     save->click();
     expectStored(meet.saveTimes(), true, false);
     meet.window.reset();

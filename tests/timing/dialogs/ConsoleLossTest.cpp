@@ -61,7 +61,18 @@ enum class Fault {
 };
 
 // What follows a reply cut short, sent within the wait. Letters: no cut, a field of letters.
-enum class After { Nothing, Rest, WholeAgain, OtherRace, Noise, Letters };
+// Under a check: no cut, a time field filled so and the reply's check made to add up over it.
+enum class After {
+    Nothing,
+    Rest,
+    WholeAgain,
+    OtherRace,
+    Noise,
+    Letters,
+    LettersUnderACheck,
+    MinutesUnderACheck,
+    NoTimeUnderACheck, // the protocol's own "no time"
+};
 
 // The drivers' bound on a reply where a test waits out silence; everywhere else the bound is
 // long, so that an answer of a console on a busy machine is never taken for silence (BestBET
@@ -243,6 +254,40 @@ QByteArray omegaRace(int event, int heat)
     return text;
 }
 
+// A whole reply whose bytes from `at` to `end` (a time field) are filled as `after` says, its
+// check made to add up over them: a Colorado frame's check bytes, a Daktronics packet's check
+// sum (BestBET's reply has none).
+QByteArray underACheck(Kind kind, const QByteArray &reply, qsizetype at, qsizetype end, After after)
+{
+    const qsizetype width = end - at;
+    QByteArray filling;
+    switch (after) {
+    case After::LettersUnderACheck:
+        for (qsizetype i = at; i < end; ++i)
+            filling += char('a' + i % 26);
+        break;
+    case After::MinutesUnderACheck:
+        filling = QByteArray("1:01.19").rightJustified(width, ' ');
+        break;
+    default:
+        // Colorado's "no time" is a count whose last byte is 128 or more; the others blank it.
+        filling = kind == Kind::Colorado ? QByteArray(width, '\xff') : QByteArray(width, ' ');
+        break;
+    }
+    QByteArray filled = reply;
+    filled.replace(at, width, filling);
+    switch (kind) {
+    case Kind::Colorado:
+        // Two length bytes, the payload, two check bytes.
+        return coloFrame(filled.mid(2, filled.size() - 4));
+    case Kind::Daktronics:
+        // SYN, address, SOH, the text, EOT, check sum, ETB.
+        return DakTimer::packet(filled.mid(10, filled.size() - 14));
+    default:
+        return filled;
+    }
+}
+
 // One lane as the host stored it.
 struct Saved
 {
@@ -404,6 +449,10 @@ public:
                     lettered[i] = char('a' + i % 26);
                 return lettered;
             }
+            case After::LettersUnderACheck:
+            case After::MinutesUnderACheck:
+            case After::NoTimeUnderACheck:
+                return underACheck(kind, reply, at, end, after);
             }
             return reply;
         });
@@ -841,12 +890,21 @@ namespace {
 
 // Where the fields of each console's reply to a race request begin, as the bench's console
 // sends it (two lanes), counted in bytes from the reply's first: each is a place to cut it.
+// A time field of a reply: its bytes, and what it gives.
+struct TimeField
+{
+    qsizetype from, to;
+    int lane;
+    bool backup; // the lane's backup time, not its time
+};
+
 struct CutPlaces
 {
     Kind kind;
     bool backups; // in the Daktronics reply with the backups, not in the race row
     qsizetype size;
     QList<qsizetype> fields;
+    QList<TimeField> times;
 };
 
 const CutPlaces cutPlaces[] = {
@@ -854,14 +912,18 @@ const CutPlaces cutPlaces[] = {
     // seconds, minutes, hours, unused, date (3), unused, lane records, splits, 31 unused; two
     // lane records of lane byte, time (4) and backup (4); the check bytes (2).
     { Kind::Colorado, false, 2 + 47 + 2 * 9 + 2,
-        { 1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18, 49, 50, 54, 58, 59, 63, 67, 68 } },
+        { 1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 15, 16, 17, 18, 49, 50, 54, 58, 59, 63, 67, 68 },
+        { { 50, 54, 1, false }, { 54, 58, 1, true }, { 59, 63, 2, false }, { 63, 67, 2, true } } },
     // SYN, address (8), SOH; code (3), last code (3), 8 characters, race (4), event (3), heat
     // (2), two lanes of 9; EOT, check sum (2), ETB.
-    { Kind::Daktronics, false, 55, { 1, 9, 10, 13, 16, 24, 28, 31, 33, 42, 51, 52, 54 } },
+    { Kind::Daktronics, false, 55, { 1, 9, 10, 13, 16, 24, 28, 31, 33, 42, 51, 52, 54 },
+        { { 33, 42, 1, false }, { 42, 51, 2, false } } },
     // The same frame round code 160, 20 characters and the two lanes' backups.
-    { Kind::Daktronics, true, 55, { 1, 9, 10, 13, 33, 42, 51, 52, 54 } },
+    { Kind::Daktronics, true, 55, { 1, 9, 10, 13, 33, 42, 51, 52, 54 },
+        { { 33, 42, 1, true }, { 42, 51, 2, true } } },
     // Race, event, heat (3 each), date (17), two lanes of 8; no end mark.
-    { Kind::BestBET, false, 9 + 17 + 2 * 8, { 3, 6, 9, 26, 34 } },
+    { Kind::BestBET, false, 9 + 17 + 2 * 8, { 3, 6, 9, 26, 34 },
+        { { 26, 34, 1, false }, { 34, 42, 2, false } } },
 };
 
 // How a row of the table names itself in test listings.
@@ -890,10 +952,13 @@ QList<qsizetype> cutsOf(const CutPlaces &places, quint32 seed, int count)
 // seeded places inside its fields, and then, within the wait, nothing more, the whole reply
 // again, another race's reply (heat 3's) or noise, holds no race; nor does a whole reply with
 // one of its fields filled with letters. Get Race finds none, the loss is said once (the console
-// does not answer in between), Save stays off and nothing is saved. The reply cut and followed
-// by its rest is the whole reply: the next Get Race reads it, and it is saved (it ends the loss,
-// so the next cut is said again). A driver that took a reply by its length would take the cut
-// one followed by more for the race, with the date's or another reply's bytes as times.
+// does not answer in between), Save stays off and nothing is saved. A BestBET reply has no end
+// mark: one of a whole reply's length that starts with its numbers is a reply of a console that
+// answers, and where its fields do not hold it is said as damaged, each time, not as a loss (a
+// shorter one, or one not starting so, is). The reply cut and followed by its rest is the whole
+// reply: the next Get Race reads it, and it is saved (it ends the loss, so the next cut is said
+// again). A driver that took a reply by its length would take the cut one followed by more for
+// the race, with the date's or another reply's bytes as times.
 class ACutReply : public ConsoleLossTest, public ::testing::WithParamInterface<CutPlaces>
 {
 };
@@ -920,7 +985,9 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
         { After::Noise, "noise" },
         { After::Letters, "no cut: a field filled with letters" },
     };
-    int said = 0;
+    QStringList said;
+    // A loss said, and no answer of the console since.
+    bool unanswered = false;
     for (const qsizetype at : cutsOf(places, Seed, Drawn)) {
         ASSERT_LT(at, places.size);
         // Where a field ends, that field filled with letters; where the last one begins, it too.
@@ -930,7 +997,6 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
             if (at == places.fields.last())
                 lettered.append({ at, places.size });
         }
-        bool first = true;
         for (const auto &f : followers) {
             for (qsizetype n = 0; n < (f.after == After::Letters ? lettered.size() : 1); ++n) {
                 SCOPED_TRACE("cut after " + std::to_string(at) + " of "
@@ -943,16 +1009,36 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
                 else
                     bench.cutReply(at, places.backups, f.after);
                 EXPECT_FALSE(bench.getRace(5, 1));
-                EXPECT_EQ(bench.status(), ConsoleLoss::message());
-                // Said again only where the console answered in between: the race rows of the
-                // Get Race before its backups were cut.
-                if (first || places.backups)
-                    ++said;
-                first = false;
+                // What BestBET took in: the cut reply and what followed it (its length, and
+                // whether its numbers lead it).
+                bool damaged = false;
+                if (places.kind == Kind::BestBET) {
+                    switch (f.after) {
+                    case After::WholeAgain:
+                    case After::OtherRace:
+                        damaged = true;
+                        break;
+                    case After::Noise:
+                        damaged = at >= 9 && at + noise.size() >= places.size;
+                        break;
+                    case After::Letters:
+                        damaged = lettered[n].first >= 9;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                const QString word = damaged ? BestBet::damagedMessage() : ConsoleLoss::message();
+                EXPECT_EQ(bench.status(), word);
+                // A loss is said again only where the console answered in between: the race
+                // rows of the Get Race before its backups were cut, or a damaged reply.
+                if (places.backups)
+                    unanswered = false;
+                if (damaged || !unanswered)
+                    said << word;
+                unanswered = !damaged;
                 EXPECT_EQ(bench.messages().join(QLatin1Char('\n')).toStdString(),
-                    QStringList(said, ConsoleLoss::message())
-                        .join(QLatin1Char('\n'))
-                        .toStdString());
+                    said.join(QLatin1Char('\n')).toStdString());
                 EXPECT_FALSE(bench.driver()->holdsRace());
                 EXPECT_FALSE(bench.saveRace()->isEnabled());
                 bench.host.saved.clear();
@@ -964,8 +1050,9 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
         SCOPED_TRACE("cut after " + std::to_string(at) + ", then its rest");
         bench.cutReply(at, places.backups, After::Rest);
         ASSERT_TRUE(bench.getRace(5, 1));
+        unanswered = false;
         EXPECT_TRUE(bench.status().isEmpty());
-        EXPECT_EQ(bench.messages().size(), said);
+        EXPECT_EQ(bench.messages(), said);
         ASSERT_TRUE(bench.saveRace()->isEnabled());
         bench.saveRace()->click();
         expectSaved(places.kind, bench.host, 1);
@@ -973,6 +1060,84 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryConsole, ACutReply, ::testing::ValuesIn(cutPlaces),
+    [](const ::testing::TestParamInfo<CutPlaces> &info) {
+        return std::string(nameOf(info.param.kind)) + (info.param.backups ? "Backups" : "");
+    });
+
+// A whole reply whose check adds up, with one time field of letters or of a time in minutes
+// ("1:01.19", where the protocol has seconds or its own minutes' place), holds no race: read as
+// a number, letters gave no time (NT saved over a swimmer's time) or hours, and minutes their
+// leading number. Get Race finds none, the damage is said (a Colorado or Daktronics console is
+// lost, as for a reply that does not add up; a BestBET reply of a console that answers is said
+// damaged), Save stays off and nothing is saved; the next Get Race reads the race. The field
+// filled with the protocol's own "no time" is read: that lane has none. Colorado times are
+// counts of milliseconds, which have no minutes to write.
+class ATimeField : public ConsoleLossTest, public ::testing::WithParamInterface<CutPlaces>
+{
+};
+
+TEST_P(ATimeField, OfLettersOrMinutesUnderACheckThatAddsUpHoldsNoRace)
+{
+    const CutPlaces &places = GetParam();
+    Bench bench(places.kind, db());
+    ASSERT_TRUE(bench.console->ok());
+    bench.serve(5, 2);
+    ASSERT_TRUE(bench.getRace(5, 2));
+    bench.window.setEventHeat(5, 1, 2);
+    const QString word
+        = places.kind == Kind::BestBET ? BestBet::damagedMessage() : ConsoleLoss::message();
+    const struct
+    {
+        After after;
+        const char *name;
+    } fillings[] = {
+        { After::LettersUnderACheck, "letters" },
+        { After::MinutesUnderACheck, "a time in minutes" },
+        { After::NoTimeUnderACheck, "no time" },
+    };
+    QStringList said;
+    for (const TimeField &field : places.times) {
+        for (const auto &f : fillings) {
+            if (f.after == After::MinutesUnderACheck && places.kind == Kind::Colorado)
+                continue;
+            SCOPED_TRACE(std::string("lane ") + std::to_string(field.lane)
+                + (field.backup ? " backup" : " time") + " (bytes " + std::to_string(field.from)
+                + " to " + std::to_string(field.to) + ") of " + f.name);
+            bench.cutReply(field.from, places.backups, f.after, field.to);
+            bench.host.saved.clear();
+            if (f.after == After::NoTimeUnderACheck) {
+                ASSERT_TRUE(bench.getRace(5, 1));
+                EXPECT_TRUE(bench.status().isEmpty());
+                EXPECT_EQ(bench.messages(), said);
+                EXPECT_EQ(field.backup ? bench.driver()->getBackup(field.lane)
+                                       : bench.driver()->getTimes(field.lane),
+                    0.0f);
+                const int other = 3 - field.lane;
+                EXPECT_NEAR(bench.driver()->getTimes(other), laneTime(1, other), 0.001);
+                continue;
+            }
+            EXPECT_FALSE(bench.getRace(5, 1));
+            EXPECT_EQ(bench.status(), word);
+            said << word;
+            EXPECT_EQ(bench.messages(), said);
+            EXPECT_FALSE(bench.driver()->holdsRace());
+            EXPECT_FALSE(bench.saveRace()->isEnabled());
+            bench.saveRace()->click();
+            EXPECT_TRUE(bench.host.saved.isEmpty());
+
+            // The console answers as it should: the race is read, and saved.
+            bench.serve(5, 1);
+            ASSERT_TRUE(bench.pressGetRace());
+            EXPECT_TRUE(bench.status().isEmpty());
+            EXPECT_EQ(bench.messages(), said);
+            ASSERT_TRUE(bench.saveRace()->isEnabled());
+            bench.saveRace()->click();
+            expectSaved(places.kind, bench.host, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryConsole, ATimeField, ::testing::ValuesIn(cutPlaces),
     [](const ::testing::TestParamInfo<CutPlaces> &info) {
         return std::string(nameOf(info.param.kind)) + (info.param.backups ? "Backups" : "");
     });
