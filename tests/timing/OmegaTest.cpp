@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -408,8 +409,9 @@ protected:
     // The console sends bytes; they have reached the port before the next tick.
     void sends(const QByteArray &bytes)
     {
+        const qint64 waiting = com.bytesWaiting();
         console.send(bytes);
-        ASSERT_TRUE(com.waitForBytes(bytes.size(), 10000));
+        ASSERT_TRUE(com.waitForBytes(waiting + bytes.size(), 10000));
     }
     QString logFile() const { return dir.filePath(QStringLiteral("omegat.dat")); }
 
@@ -503,6 +505,97 @@ TEST_F(OmegaCaptureTest, RaceFileThatCannotBeWrittenIsReportedOnceAndStops)
     sends(oneRace());
     EXPECT_FALSE(capture.tick(com));
     EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A race heard just before every stop and restart of the capture, read by a tick (a line of
+// the log) or still waiting on the port: heat 1's start and lane 1's arrival. Stopping (another
+// timing system, a meet of another, the program's end) hands it to the race file it was heard
+// for, and so does a start on another meet's race file (File > Open, File > New), after which
+// what the console sends at once (heat 2) reaches the new file, though the port is opened
+// afresh at the next tick. A start on the same race file (the set-up dialog opened, the meet
+// opened again) keeps it, and lane 2's arrival sent after completes heat 1. Before, every stop
+// and start dropped the text collected, and a first tick dropped what its port held.
+TEST_F(OmegaCaptureTest, WhatWasHeardReachesTheRaceFileAcrossStopAndStart)
+{
+    enum class Then { Stop, OtherFile, SameFile };
+    const struct
+    {
+        const char *name;
+        Then then;
+    } transitions[] = {
+        { "stopped", Then::Stop },
+        { "started on another meet's race file", Then::OtherFile },
+        { "started on the same race file", Then::SameFile },
+    };
+    const QByteArray before = omegaStart(1, 4, 1) + omegaArrival('1', 1, "1:01.13");
+    const QByteArray lane2 = omegaArrival('2', 1, "1:01.23");
+    const QByteArray heat2 = omegaStart(1, 4, 2) + omegaArrival('1', 1, "1:02.13");
+    // Race file records as (heat, lane 1, lane 2).
+    using Race = std::tuple<int, float, float>;
+    auto races = [](const QString &file) {
+        QList<Race> list;
+        for (const OmegaRecord &r : records(file))
+            list << Race { r.heat, r.times[1], r.times[2] };
+        return list;
+    };
+    // Ticks until the line is quiet and what came is handed over.
+    auto tickUntilQuiet = [&] {
+        ASSERT_TRUE(capture.tick(com));
+        for (int i = 0; i < 3 && !capture.collected().isEmpty(); ++i)
+            ASSERT_TRUE(capture.tick(com));
+        ASSERT_TRUE(capture.collected().isEmpty());
+    };
+    for (const auto &t : transitions) {
+        for (const bool ticked : { true, false }) {
+            SCOPED_TRACE(std::string(t.name) + ", the race "
+                + (ticked ? "read by a tick" : "waiting on the port"));
+            capture.stop(&com);
+            com.close();
+            ASSERT_TRUE(QFile::remove(raceFile()));
+            QFile::remove(logFile());
+            capture.start(dir.path(), &com);
+            ASSERT_TRUE(capture.tick(com)); // opens the port
+            ASSERT_TRUE(com.isOpen());
+            sends(before);
+            if (ticked) {
+                ASSERT_TRUE(capture.tick(com));
+                ASSERT_EQ(capture.collected(), before);
+            }
+            ASSERT_EQ(QFileInfo(raceFile()).size(), 0);
+
+            QTemporaryDir other;
+            const QString otherRaceFile = QDir(other.path()).filePath(QStringLiteral("timer.dat"));
+            switch (t.then) {
+            case Then::Stop:
+                capture.stop(&com);
+                com.close();
+                EXPECT_FALSE(capture.isRunning());
+                EXPECT_EQ(races(raceFile()), (QList<Race> { { 1, 101.13f, 0.0f } }));
+                break;
+            case Then::OtherFile:
+                capture.start(other.path(), &com);
+                EXPECT_EQ(races(raceFile()), (QList<Race> { { 1, 101.13f, 0.0f } }));
+                sends(heat2);
+                tickUntilQuiet();
+                EXPECT_EQ(races(otherRaceFile), (QList<Race> { { 2, 102.13f, 0.0f } }));
+                EXPECT_EQ(readAll(QDir(other.path()).filePath(QStringLiteral("omegat.dat"))),
+                    heat2 + "\r\n");
+                break;
+            case Then::SameFile:
+                capture.start(dir.path(), &com);
+                sends(lane2 + heat2);
+                tickUntilQuiet();
+                EXPECT_EQ(races(raceFile()),
+                    (QList<Race> { { 1, 101.13f, 101.23f }, { 2, 102.13f, 0.0f } }));
+                break;
+            }
+            EXPECT_TRUE(readAll(logFile()).startsWith(before));
+            EXPECT_EQ(readAll(logFile()).count(before), 1);
+            EXPECT_TRUE(prompter.messages.empty());
+            capture.stop(&com);
+            com.close();
+        }
+    }
 }
 
 // The race file deleted and made anew while the capture runs and the driver is open (the day's
