@@ -232,12 +232,12 @@ struct OmegaHeat
         messages.append({ omegaStart(2, 4, h), 4 + 11, 0, 0, 0 });
         for (int lane = 1; lane <= 3; ++lane) {
             const QByteArray time = QByteArray::number(28.5 + 0.01 * lane + h, 'f', 2);
-            messages.append({ omegaIntermediate(char('0' + lane), 1, time.constData(), 2, 4, h),
-                38, lane, 1, float(time.toDouble()) });
+            messages.append({ omegaIntermediate(char('0' + lane), 1, time.constData(), 2, 4, h), 38,
+                lane, 1, float(time.toDouble()) });
         }
         for (int lane = 1; lane <= 6; ++lane) {
-            const QByteArray time = "1:0" + QByteArray::number(h) + "." + QByteArray::number(lane)
-                + "3";
+            const QByteArray time
+                = "1:0" + QByteArray::number(h) + "." + QByteArray::number(lane) + "3";
             // As the times class reads m:ss.hh: minutes x 100 + seconds, in double.
             messages.append({ omegaArrival(char('0' + lane), 2, time.constData()), 28, lane, 2,
                 float(100.0 + time.mid(2).toDouble()) });
@@ -329,8 +329,9 @@ TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
             if (f.heat2)
                 want += expectedRace(heat2, -1, false);
             const QList<OmegaRecord> got = records(raceFile());
-            ASSERT_EQ(got.size(), want.size());
-            for (qsizetype r = 0; r < got.size(); ++r) {
+            // Every row is tried, so that a failure shows all the cuts it strikes.
+            EXPECT_EQ(got.size(), want.size());
+            for (qsizetype r = 0; r < qMin(got.size(), want.size()); ++r) {
                 SCOPED_TRACE("record " + std::to_string(r + 1));
                 EXPECT_EQ(got[r].event, 4);
                 EXPECT_EQ(got[r].heat, want[r].heat);
@@ -357,15 +358,16 @@ TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
         { "a time of letters", omegaArrival('3', 1, "abcd") },
         { "a time with a letter after its digits", omegaArrival('3', 1, "2x") },
         { "a time of two numbers", omegaArrival('3', 1, "2 8.54") },
-        { "a split number of letters", OmegaWriter::MessageStart + "A FF" + OmegaWriter::DataMarker
-                + "xy3a1 " + QByteArray("28.54").rightJustified(11, ' ') },
+        { "a split number of letters",
+            OmegaWriter::MessageStart + "A FF" + OmegaWriter::DataMarker + "xy3a1 "
+                + QByteArray("28.54").rightJustified(11, ' ') },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(raceFile());
         OmegaWriter writer(raceFile());
-        ASSERT_TRUE(writer.putDataString(
-            omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10") + c.arrival));
+        ASSERT_TRUE(
+            writer.putDataString(omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10") + c.arrival));
         const QList<OmegaRecord> got = records(raceFile());
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].times[1], 28.10f);
@@ -374,8 +376,8 @@ TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
     // A start whose numbers are not numbers makes no race: the arrival after it lands nowhere.
     QFile::remove(raceFile());
     OmegaWriter writer(raceFile());
-    ASSERT_TRUE(writer.putDataString(OmegaWriter::MessageStart + "S FF0x004" + "01"
-        + omegaArrival('1', 1, "28.10")));
+    ASSERT_TRUE(writer.putDataString(
+        OmegaWriter::MessageStart + "S FF0x004" + "01" + omegaArrival('1', 1, "28.10")));
     EXPECT_TRUE(records(raceFile()).isEmpty());
 }
 

@@ -6,9 +6,9 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
-#include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -897,7 +897,14 @@ TEST(TimingWindowOnAConsole, TheOmegaMeetIsHeardWheneverItIsOpen)
 // no tick falls between the race and the step.
 TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLost)
 {
-    enum class Step { OpenOmegaMeet, OpenColoradoMeet, NewOmegaMeet, NewMeetOfNoSystem, Setup, Exit };
+    enum class Step {
+        OpenOmegaMeet,
+        OpenColoradoMeet,
+        NewOmegaMeet,
+        NewMeetOfNoSystem,
+        Setup,
+        Exit
+    };
     const struct
     {
         Step step;
@@ -942,7 +949,8 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
             if (!file.open(QIODevice::ReadOnly))
                 return found;
             const QByteArray bytes = file.readAll();
-            for (qsizetype at = 0; at + OmegaRecord::Size <= bytes.size(); at += OmegaRecord::Size) {
+            for (qsizetype at = 0; at + OmegaRecord::Size <= bytes.size();
+                 at += OmegaRecord::Size) {
                 const OmegaRecord r = OmegaRecord::decode(bytes.mid(at, OmegaRecord::Size));
                 if (r.isFinish() && r.event == meet.event && r.heat == heat)
                     found.append({ r.times[1], r.times[2] });
@@ -956,8 +964,8 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
         ASSERT_TRUE(QTest::qWaitFor([&] { return com->isOpen(); }, EventBoundMs));
         const QByteArray race1 = omegaRace(meet.event, 1);
         console.send(race1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return com->bytesWaiting() >= race1.size(); },
-            EventBoundMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return com->bytesWaiting() >= race1.size(); }, EventBoundMs));
         tick();
         ASSERT_EQ(QFileInfo(logFile).size(), race1.size() + 2);
         ASSERT_EQ(QFileInfo(raceFile).size(), 0);
@@ -1021,8 +1029,10 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
             timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
             EXPECT_TRUE(timing->findChild<QLabel *>(QStringLiteral("status"))->text().isEmpty());
             auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
-            ASSERT_TRUE(save->isEnabled());
-            save->click();
+            // Every step is tried, so that a failure shows all the steps it strikes.
+            EXPECT_TRUE(save->isEnabled());
+            if (save->isEnabled())
+                save->click();
         }
         expectStored(meet.saveTimes(), true, true);
         EXPECT_TRUE(meet.prompter.messages.empty());

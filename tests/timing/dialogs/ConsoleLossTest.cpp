@@ -564,7 +564,6 @@ private:
             [&] { return port.bytesWaiting() >= before + bytes.size(); }, EventBoundMs));
     }
 
-
     Kind m_kind;
     QTemporaryDir m_folder;
     SerialPort com; // the main window's own, for the Omega capture
@@ -897,9 +896,10 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
             // The results tab shows the heat asked for.
             bench.window.setEventHeat(5, 1, 2);
             EXPECT_EQ(bench.getRace(5, 1), heat1Written);
-            if (heat1Written) {
+            EXPECT_EQ(bench.saveRace()->isEnabled(), heat1Written);
+            // Every row is tried, so that a failure shows all the cuts it strikes.
+            if (heat1Written && bench.saveRace()->isEnabled()) {
                 EXPECT_TRUE(bench.status().isEmpty());
-                ASSERT_TRUE(bench.saveRace()->isEnabled());
                 bench.host.saved.clear();
                 bench.saveRace()->click();
                 for (int lane = 1; lane <= 2; ++lane) {
@@ -907,15 +907,14 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
                         whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
                         << "lane " << lane;
                 }
-            } else {
+            } else if (!heat1Written) {
                 EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 1 not found"));
-                EXPECT_FALSE(bench.saveRace()->isEnabled());
             }
             bench.window.setEventHeat(5, 2, 2);
             EXPECT_EQ(bench.getRace(5, 2), f.heat2);
-            if (f.heat2) {
+            EXPECT_EQ(bench.saveRace()->isEnabled(), f.heat2);
+            if (f.heat2 && bench.saveRace()->isEnabled()) {
                 EXPECT_TRUE(bench.status().isEmpty());
-                ASSERT_TRUE(bench.saveRace()->isEnabled());
                 bench.host.saved.clear();
                 bench.saveRace()->click();
                 expectSaved(Kind::Omega, bench.host, 2);
