@@ -851,7 +851,8 @@ TEST_F(ConsoleLossTest, OnlyTheRaceAskedForIsRead)
 // capture's quiet time, so in one hand-over, by heat 2's race, noise, or nothing. Each message
 // ends where the next begins: heat 2 is found and saved with its own times; heat 1 is found only
 // when its start and an arrival came whole, and holds the times of the arrivals that did and no
-// other (a time cut after its first digit and followed by noise is no time). Before, an arrival
+// other (a time cut after its first digit and followed by noise is no time); a save takes only
+// those lanes, so a lane whose arrival was cut keeps the time the heat holds. Before, an arrival
 // cut short took heat 2's start for its time's marker: heat 1 was written with heat 2's times,
 // and heat 2 was never written ("Event 5 Heat 2 not found").
 TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
@@ -902,7 +903,10 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
                 EXPECT_TRUE(bench.status().isEmpty());
                 bench.host.saved.clear();
                 bench.saveRace()->click();
+                // A lane whose arrival was cut is not saved: the heat keeps what it holds.
                 for (int lane = 1; lane <= 2; ++lane) {
+                    EXPECT_EQ(bench.host.saved.contains(lane), whole.contains(lane))
+                        << "lane " << lane;
                     EXPECT_NEAR(bench.host.saved.value(lane).time,
                         whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
                         << "lane " << lane;
