@@ -175,7 +175,7 @@ QString OmegaCapture::handOverAll()
 
 void OmegaCapture::handOverHeard(SerialPort *com)
 {
-    if (com && m_portChecked)
+    if (com)
         take(*com);
     const QString failure = handOverAll();
     if (!failure.isEmpty())

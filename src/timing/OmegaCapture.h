@@ -69,8 +69,8 @@ private:
     bool take(SerialPort &com);
     // Hands over everything collected; the message of a failing write, else empty.
     QString handOverAll();
-    // Takes what `com` holds (a port the capture has opened), hands over everything collected,
-    // and says a failing write.
+    // Takes what `com` (the capture's own control) holds, hands over everything collected, and
+    // says a failing write.
     void handOverHeard(SerialPort *com);
     QString writeFailure() const;
     // Lets go of the writer, the collected text and the log.
