@@ -60,9 +60,9 @@ public:
     // The parent for the dialogs a command shows (only widget code uses it).
     virtual QWidget *dialogParent() = 0;
     // The capture of the Omega console's output on the window's timer Timer1: TurnOnOmega
-    // (re)starts it at 5000 ms, stopOmega sets the timer to 10000 ms, disables it and lets go of
-    // the port and the files the capture held. A host without the timer (a test's) does
-    // nothing.
+    // (re)starts it at 5000 ms, stopOmega hands what the capture heard to the race file, sets the
+    // timer to 10000 ms, disables it and lets go of the port and the files the capture held. A
+    // host without the timer (a test's) does nothing.
     virtual void TurnOnOmega() { }
     virtual void stopOmega() { }
     // The meet's set-up was confirmed with another timing system: the console of the one before

@@ -32,15 +32,25 @@ OmegaCapture::OmegaCapture(Prompter &prompter)
 
 OmegaCapture::~OmegaCapture() = default;
 
-void OmegaCapture::start(const QString &folder)
+void OmegaCapture::start(const QString &folder, SerialPort *com)
 {
+    const QString raceFile = QDir(folder).absoluteFilePath(QStringLiteral("timer.dat"));
+    const bool sameFile = m_writer && m_writer->fileName() == raceFile;
+    // Another race file: what was heard for the one before is handed over to it first.
+    if (m_writer && !sameFile)
+        handOverHeard(com);
+    m_portChecked = false;
+    m_loss.reset();
+    if (sameFile) {
+        // The race begun and the text collected go on, so that what the console sends next
+        // completes them. The port is opened afresh at the next tick.
+        return;
+    }
     // The log of the meet before is let go now, not at the next tick.
     m_log.close();
     m_pending.clear();
     m_folder = folder;
-    m_writer = std::make_unique<OmegaWriter>(QDir(folder).filePath(QStringLiteral("timer.dat")));
-    m_portChecked = false;
-    m_loss.reset();
+    m_writer = std::make_unique<OmegaWriter>(raceFile);
 }
 
 bool OmegaCapture::tick(SerialPort &com)
@@ -64,12 +74,21 @@ bool OmegaCapture::tick(SerialPort &com)
             m_log.setFileName(logFile);
             m_logReported = false;
         }
+        // What came since the start on a port still open is the console's and is kept: the
+        // port is opened afresh below, which drops what it holds.
+        const bool took = take(com);
         if (!openPort(com)) {
-            stop();
+            const QString handed = handOverAll();
+            release();
             m_prompter.message(QStringLiteral("Serial port is already in use"));
+            if (!handed.isEmpty())
+                m_prompter.message(handed);
             return false;
         }
         m_portChecked = true;
+        // The line was not quiet.
+        if (took)
+            return true;
     }
 
     const qint64 waiting = m_loss.check(&com, &m_prompter) ? 0 : com.bytesWaiting();
@@ -119,15 +138,58 @@ bool OmegaCapture::handOver(qsizetype length)
     m_pending.remove(0, length);
     if (m_writer->putDataString(text))
         return true;
-    const QString message = QStringLiteral("Cannot write the race file ") + m_writer->fileName()
-        + QStringLiteral(": ") + m_writer->errorText()
-        + QStringLiteral("\nThe Omega capture has stopped.");
-    stop();
+    const QString message = writeFailure();
+    release();
     m_prompter.message(message);
     return false;
 }
 
-void OmegaCapture::stop()
+QString OmegaCapture::writeFailure() const
+{
+    return QStringLiteral("Cannot write the race file ") + m_writer->fileName()
+        + QStringLiteral(": ") + m_writer->errorText()
+        + QStringLiteral("\nThe Omega capture has stopped.");
+}
+
+bool OmegaCapture::take(SerialPort &com)
+{
+    if (!com.isOpen() || com.failure() == SerialPort::Failure::DeviceLost)
+        return false;
+    const qint64 waiting = com.bytesWaiting();
+    if (waiting <= 0)
+        return false;
+    const QByteArray piece = com.read(waiting);
+    log(piece);
+    m_pending.append(piece);
+    return true;
+}
+
+QString OmegaCapture::handOverAll()
+{
+    if (!m_writer || m_pending.isEmpty())
+        return {};
+    const QByteArray text = m_pending;
+    m_pending.clear();
+    return m_writer->putDataString(text) ? QString() : writeFailure();
+}
+
+void OmegaCapture::handOverHeard(SerialPort *com)
+{
+    if (com)
+        take(*com);
+    const QString failure = handOverAll();
+    if (!failure.isEmpty())
+        m_prompter.message(failure);
+}
+
+void OmegaCapture::stop(SerialPort *com)
+{
+    if (m_writer)
+        handOverHeard(com);
+    release();
+}
+
+void OmegaCapture::release()
 {
     m_writer.reset();
     m_pending.clear();

@@ -130,6 +130,12 @@ bool OmegaTimer::GetRace(int event, int heat)
     return true;
 }
 
+bool OmegaTimer::givesLane(int lane)
+{
+    return m_held && lane >= 0 && lane < OmegaRecord::Elements
+        && m_current.times[size_t(lane)] != 0.0f;
+}
+
 float OmegaTimer::getTimes(int lane)
 {
     return lane >= 0 && lane < OmegaRecord::Elements ? m_current.times[lane] : 0.0f;

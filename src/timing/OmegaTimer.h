@@ -48,6 +48,10 @@ public:
     QString getTimerName() override { return QStringLiteral("Omega"); }
     bool usesPorts() override { return false; }
     bool holdsRace() override { return m_held; }
+    // A lane without a time at the race's finish had no arrival message (an empty lane, or a
+    // message cut short and skipped): the race says nothing of it, and a save leaves the lane
+    // as the heat holds it.
+    bool givesLane(int lane) override;
 
 private:
     class Reading;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
 const QByteArray OmegaWriter::MessageStart = QByteArray("\x01\x02\x08"
                                                         "2");
@@ -12,19 +13,36 @@ const QByteArray OmegaWriter::DataMarker = QByteArray("\x01\x02\x08");
 
 namespace {
 
-// A numeric field of the console: blanks are passed over, digits read, the first other
-// character ends it; no digits give 0.
-int fieldNumber(const QByteArray &field)
+// A numeric field of the console: digits, blanks passed over; no digits give 0. A field holding
+// any other character is no number (false): bytes of another message or noise after a cut.
+bool fieldNumber(const QByteArray &field, int *value)
 {
-    int value = 0;
+    int number = 0;
     for (char c : field) {
         if (c == ' ')
             continue;
         if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
+            return false;
+        number = number * 10 + (c - '0');
     }
-    return value;
+    *value = number;
+    return true;
+}
+
+// The time text of a time field (11 characters): a packed number or m:ss.hh (h:mm:ss.hh) with
+// blanks around it, read by the times class; blank text is no time (0). A time cut short and
+// followed by other bytes ("2" and noise where "28.54" was sent) is no time (false).
+bool fieldTime(const QByteArray &field, float *value)
+{
+    static const QRegularExpression form(
+        QStringLiteral("\\A *(?:[0-9]+(?::[0-9]+){0,2}(?:\\.[0-9]*)?)? *\\z"));
+    const QString text = QString::fromLatin1(field);
+    if (!form.match(text).hasMatch())
+        return false;
+    times time;
+    time.setText(text);
+    *value = time.getSingle();
+    return true;
 }
 
 constexpr qsizetype TimeFieldLength = 15; // lane, split (2), one character, time text (11)
@@ -48,15 +66,20 @@ bool OmegaWriter::putDataString(const QByteArray &text)
     bool arrival = false;
     qsizetype at = text.indexOf(MessageStart);
     while (at >= 0) {
-        at += MessageStart.size();
-        const QByteArray kind = text.mid(at, 2);
+        // A message ends where the next one begins: a message cut short is read no further than
+        // its bytes, and the next one is read from its own start, never as the rest of the cut
+        // one. (The data marker is the message start's first bytes, so a search for it must
+        // not run past the message.)
+        const qsizetype from = at + MessageStart.size();
+        at = text.indexOf(MessageStart, from);
+        const QByteArray message = text.mid(from, at < 0 ? -1 : at - from);
+        const QByteArray kind = message.left(2);
         if (kind == "S " || kind == "SM")
-            at = startMessage(text, at);
+            startMessage(message);
         else if (kind == "I " || kind == "IM")
-            at = intermediateMessage(text, at);
+            intermediateMessage(message);
         else if (kind == "A " || kind == "AM")
-            at = arrivalMessage(text, at, &arrival);
-        at = text.indexOf(MessageStart, at);
+            arrivalMessage(message, &arrival);
     }
     if (arrival) {
         m_pending = false;
@@ -65,15 +88,15 @@ bool OmegaWriter::putDataString(const QByteArray &text)
     return !m_writeFailed;
 }
 
-qsizetype OmegaWriter::startMessage(const QByteArray &text, qsizetype at)
+void OmegaWriter::startMessage(const QByteArray &message)
 {
-    // Kind (2), lane flags (2), split count (2), event (3), heat (2).
-    const qsizetype fieldsEnd = at + 11;
-    if (text.size() < fieldsEnd)
-        return text.size();
-    const int n = fieldNumber(text.mid(at + 4, 2));
-    const int event = fieldNumber(text.mid(at + 6, 3));
-    const int heat = fieldNumber(text.mid(at + 9, 2));
+    // Kind (2), lane flags (2), split count (2), event (3), heat (2); the rest is not read.
+    int n = 0;
+    int event = 0;
+    int heat = 0;
+    if (message.size() < 11 || !fieldNumber(message.mid(4, 2), &n)
+        || !fieldNumber(message.mid(6, 3), &event) || !fieldNumber(message.mid(9, 2), &heat))
+        return;
     if (event != m_event || heat != m_heat) {
         if (m_pending)
             writeRace();
@@ -93,61 +116,56 @@ qsizetype OmegaWriter::startMessage(const QByteArray &text, qsizetype at)
     if (!m_records.isEmpty())
         m_records.last().split = -1;
     m_pending = false;
-
-    // The rest of the message: up to the first EOT, it and 9 characters, up to the next EOT.
-    const qsizetype eot = text.indexOf('\x04', fieldsEnd);
-    if (eot < 0 || eot + 10 > text.size())
-        return text.size();
-    const qsizetype last = text.indexOf('\x04', eot + 10);
-    return last < 0 ? text.size() : last + 1;
 }
 
-qsizetype OmegaWriter::intermediateMessage(const QByteArray &text, qsizetype at)
+void OmegaWriter::intermediateMessage(const QByteArray &message)
 {
-    // Kind (2), lane flags (2), split count (2), event (3), heat (2), 3 more.
-    if (text.size() < at + 14)
-        return text.size();
-    const int count = fieldNumber(text.mid(at + 4, 2));
-    const qsizetype marker = text.indexOf(DataMarker, at + 14);
-    if (marker < 0)
-        return text.size();
-    const qsizetype field = marker + DataMarker.size() + 2;
+    // Kind (2), lane flags (2), split count (2), event (3), heat (2), 3 more; then the data
+    // marker, 2 characters and the time field. Event and heat are not compared.
+    int count = 0;
+    if (message.size() < 14 || !fieldNumber(message.mid(4, 2), &count))
+        return;
+    TimeField field;
+    if (!timeField(message, 14, &field))
+        return;
     // Only the records made by the start are ever written.
     m_splitCount = qMin<int>(count, int(m_records.size()));
-    const int split = storeTime(text, field);
-    return split < 0 ? text.size() : field + TimeFieldLength;
+    storeTime(field);
 }
 
-qsizetype OmegaWriter::arrivalMessage(const QByteArray &text, qsizetype at, bool *arrival)
+void OmegaWriter::arrivalMessage(const QByteArray &message, bool *arrival)
 {
-    const qsizetype marker = text.indexOf(DataMarker, at + 2);
-    if (marker < 0)
-        return text.size();
-    const qsizetype field = marker + DataMarker.size() + 2;
-    const int split = storeTime(text, field);
-    if (split < 0)
-        return text.size();
+    TimeField field;
+    if (!timeField(message, 2, &field))
+        return;
     *arrival = true;
-    if (split >= 1 && split <= m_splitCount)
-        m_records[split - 1].arrival = -1;
-    return field + TimeFieldLength;
+    storeTime(field);
+    if (field.split >= 1 && field.split <= m_splitCount)
+        m_records[field.split - 1].arrival = -1;
 }
 
-int OmegaWriter::storeTime(const QByteArray &text, qsizetype at)
+bool OmegaWriter::timeField(const QByteArray &message, qsizetype from, TimeField *field)
 {
-    if (text.size() < at + TimeFieldLength)
-        return -1;
-    const char laneChar = text[at];
-    const int lane = laneChar >= '0' && laneChar <= '9' ? laneChar - '0' : 0;
-    const int split = fieldNumber(text.mid(at + 1, 2));
-    times time;
-    time.setText(QString::fromLatin1(text.mid(at + 4, 11)));
+    const qsizetype marker = message.indexOf(DataMarker, from);
+    if (marker < 0)
+        return false;
+    const qsizetype at = marker + DataMarker.size() + 2;
+    if (message.size() < at + TimeFieldLength)
+        return false;
+    const char laneChar = message[at];
+    // A lane character that is no digit counts as lane 0, which no window asks for.
+    field->lane = laneChar >= '0' && laneChar <= '9' ? laneChar - '0' : 0;
+    return fieldNumber(message.mid(at + 1, 2), &field->split)
+        && fieldTime(message.mid(at + 4, 11), &field->time);
+}
+
+void OmegaWriter::storeTime(const TimeField &field)
+{
     // Messages before any start, and split numbers outside the race, land nowhere.
-    if (split >= 1 && split <= m_splitCount) {
-        m_records[split - 1].times[lane] = time.getSingle();
+    if (field.split >= 1 && field.split <= m_splitCount) {
+        m_records[field.split - 1].times[field.lane] = field.time;
         m_pending = true;
     }
-    return split;
 }
 
 bool OmegaWriter::writeRace()

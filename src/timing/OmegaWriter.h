@@ -14,7 +14,13 @@
 //
 // The current race (from its start message until a start of another event or heat) stays in
 // memory; every hand-over that holds an arrival appends it again, under the next race number,
-// with the times known by then. A message cut short by the end of a hand-over is skipped.
+// with the times known by then.
+//
+// A message ends where the next message start begins, or with the hand-over: a message cut
+// short there is skipped, and the next one read from its own start (the data marker is the
+// message start's first three bytes, so it is looked for only within the message). A field is
+// read only when it is whole and holds what it must: the numbers digits or blanks, the time text
+// a time (packed or m:ss.hh) or blanks; a message with a field that does not is skipped too.
 //
 // The race file is made by the constructor when missing, and opened for each race written
 // only: no handle on it outlives a write, so a file deleted and made anew (or another meet's
@@ -45,13 +51,24 @@ public:
     bool pending() const { return m_pending; }
 
 private:
-    // Each takes the position of the message's kind and returns where the search for the next
-    // message goes on (the text's end when the message is cut short).
-    qsizetype startMessage(const QByteArray &text, qsizetype at);
-    qsizetype intermediateMessage(const QByteArray &text, qsizetype at);
-    qsizetype arrivalMessage(const QByteArray &text, qsizetype at, bool *arrival);
-    // Reads a time field (15 characters) at `at` into the race; -1 when it is cut short.
-    int storeTime(const QByteArray &text, qsizetype at);
+    // The time field of an intermediate or arrival message.
+    struct TimeField
+    {
+        int lane = 0;
+        int split = 0;
+        float time = 0;
+    };
+
+    // Each reads one message: its bytes from its kind up to the next message start (or the end
+    // of the hand-over). A message that ends before its fields, or whose fields are not what
+    // they must be, is skipped.
+    void startMessage(const QByteArray &message);
+    void intermediateMessage(const QByteArray &message);
+    void arrivalMessage(const QByteArray &message, bool *arrival);
+    // The time field after the first data marker from `from`; false when the message ends
+    // before it, or its split number or time text is not one.
+    static bool timeField(const QByteArray &message, qsizetype from, TimeField *field);
+    void storeTime(const TimeField &field);
     bool writeRace();
 
     QString m_path;

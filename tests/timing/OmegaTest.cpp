@@ -25,7 +25,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -205,6 +207,180 @@ TEST_F(OmegaFiles, FuzzedPiecesKeepTheFileWhole)
     }
 }
 
+namespace {
+
+// The messages of one heat of event 4 as the console sends them: its start (two splits), the
+// intermediates of lanes 1-3 and the arrivals of lanes 1-6, each with where its last field
+// ends (the bytes a message needs to be read), counted from the heat's first byte. Lane l of
+// heat h turns in 28.5l + h and arrives in 1:0h.l3, so that no time of one heat is another's.
+struct OmegaHeat
+{
+    struct Message
+    {
+        QByteArray bytes;
+        qsizetype fieldsEnd; // from the message's first byte
+        int lane; // 0 for the start
+        int split;
+        float time;
+    };
+    int heat;
+    QList<Message> messages;
+
+    explicit OmegaHeat(int h)
+        : heat(h)
+    {
+        messages.append({ omegaStart(2, 4, h), 4 + 11, 0, 0, 0 });
+        for (int lane = 1; lane <= 3; ++lane) {
+            const QByteArray time = QByteArray::number(28.5 + 0.01 * lane + h, 'f', 2);
+            messages.append({ omegaIntermediate(char('0' + lane), 1, time.constData(), 2, 4, h), 38,
+                lane, 1, float(time.toDouble()) });
+        }
+        for (int lane = 1; lane <= 6; ++lane) {
+            const QByteArray time
+                = "1:0" + QByteArray::number(h) + "." + QByteArray::number(lane) + "3";
+            // As the times class reads m:ss.hh: minutes x 100 + seconds, in double.
+            messages.append({ omegaArrival(char('0' + lane), 2, time.constData()), 28, lane, 2,
+                float(100.0 + time.mid(2).toDouble()) });
+        }
+    }
+    QByteArray bytes() const
+    {
+        QByteArray text;
+        for (const Message &m : messages)
+            text += m.bytes;
+        return text;
+    }
+};
+
+// A record as the reference expects it: event, heat, split number, arrival flag, lane times.
+struct ExpectedRecord
+{
+    int heat;
+    int split;
+    int arrival;
+    std::array<float, OmegaRecord::Elements> times {};
+};
+
+// The records the writer must append for a heat of which the first `cut` bytes came (all of it
+// for -1): every message whose fields came whole, nothing of the message cut. Empty when the
+// heat's start is cut or no arrival came whole (an arrival writes the race; a start of another
+// heat writes it when `laterStart` and a time came).
+QList<ExpectedRecord> expectedRace(const OmegaHeat &heat, qsizetype cut, bool laterStart)
+{
+    ExpectedRecord split1 { heat.heat, 1, 0, {} };
+    ExpectedRecord finish { heat.heat, -1, 0, {} };
+    bool started = false;
+    bool timed = false;
+    bool arrived = false;
+    qsizetype at = 0;
+    for (const OmegaHeat::Message &m : heat.messages) {
+        const bool whole = cut < 0 || at + m.fieldsEnd <= cut;
+        at += m.bytes.size();
+        if (!whole)
+            break;
+        if (m.lane == 0) {
+            started = true;
+            continue;
+        }
+        timed = true;
+        (m.split == 1 ? split1 : finish).times[size_t(m.lane)] = m.time;
+        if (m.split == 2) {
+            finish.arrival = -1;
+            arrived = true;
+        }
+    }
+    if (!started || !(arrived || (laterStart && timed)))
+        return {};
+    return { split1, finish };
+}
+
+} // namespace
+
+// One hand-over (the line fell quiet once): heat 1 cut after every byte, then heat 2's whole
+// race, noise, or nothing. A cut message ends where the next begins: heat 1 is written with
+// what came whole and nothing else, heat 2 is written whole under its own numbers, and no time
+// is one the console did not send (a cut after the "2" of a time then noise is no 2.00). Before,
+// an arrival cut short took heat 2's start as its data marker: heat 2's times were written
+// into heat 1 and heat 2 never was.
+TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
+{
+    const OmegaHeat heat1(1);
+    const OmegaHeat heat2(2);
+    const QByteArray noise("\xff\xfe\x04 line noise \x17", 16);
+    const QByteArray first = heat1.bytes();
+    const struct
+    {
+        const char *name;
+        QByteArray after;
+        bool heat2;
+    } followers[] = {
+        { "heat 2's race", heat2.bytes(), true },
+        { "noise", noise, false },
+        { "nothing", {}, false },
+    };
+    for (const auto &f : followers) {
+        for (qsizetype cut = 0; cut <= first.size(); ++cut) {
+            SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
+                + std::to_string(first.size()) + " bytes, then " + f.name);
+            QFile::remove(raceFile());
+            OmegaWriter writer(raceFile());
+            ASSERT_TRUE(writer.putDataString(first.left(cut) + f.after));
+            QList<ExpectedRecord> want = expectedRace(heat1, cut, f.heat2);
+            if (f.heat2)
+                want += expectedRace(heat2, -1, false);
+            const QList<OmegaRecord> got = records(raceFile());
+            // Every row is tried, so that a failure shows all the cuts it strikes.
+            EXPECT_EQ(got.size(), want.size());
+            for (qsizetype r = 0; r < qMin(got.size(), want.size()); ++r) {
+                SCOPED_TRACE("record " + std::to_string(r + 1));
+                EXPECT_EQ(got[r].event, 4);
+                EXPECT_EQ(got[r].heat, want[r].heat);
+                EXPECT_EQ(got[r].split, want[r].split);
+                EXPECT_EQ(got[r].arrival, want[r].arrival);
+                for (int lane = 0; lane < OmegaRecord::Elements; ++lane) {
+                    EXPECT_EQ(got[r].times[size_t(lane)], want[r].times[size_t(lane)])
+                        << "lane " << lane;
+                }
+            }
+        }
+    }
+}
+
+// Fields that hold what they must not, in a message whose bytes all came: the message is
+// skipped, and the race holds no time of it.
+TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray arrival;
+    } cases[] = {
+        { "a time of letters", omegaArrival('3', 1, "abcd") },
+        { "a time with a letter after its digits", omegaArrival('3', 1, "2x") },
+        { "a time of two numbers", omegaArrival('3', 1, "2 8.54") },
+        { "a split number of letters",
+            OmegaWriter::MessageStart + "A FF" + OmegaWriter::DataMarker + "xy3a1 "
+                + QByteArray("28.54").rightJustified(11, ' ') },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(raceFile());
+        OmegaWriter writer(raceFile());
+        ASSERT_TRUE(
+            writer.putDataString(omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10") + c.arrival));
+        const QList<OmegaRecord> got = records(raceFile());
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].times[1], 28.10f);
+        EXPECT_EQ(got[0].times[3], 0.0f);
+    }
+    // A start whose numbers are not numbers makes no race: the arrival after it lands nowhere.
+    QFile::remove(raceFile());
+    OmegaWriter writer(raceFile());
+    ASSERT_TRUE(writer.putDataString(
+        OmegaWriter::MessageStart + "S FF0x004" + "01" + omegaArrival('1', 1, "28.10")));
+    EXPECT_TRUE(records(raceFile()).isEmpty());
+}
+
 // A race file that cannot take the race: the write fails and no part of a record is left.
 TEST_F(OmegaFiles, FailingWriteLeavesWholeRecordsOnly)
 {
@@ -235,8 +411,9 @@ protected:
     // The console sends bytes; they have reached the port before the next tick.
     void sends(const QByteArray &bytes)
     {
+        const qint64 waiting = com.bytesWaiting();
         console.send(bytes);
-        ASSERT_TRUE(com.waitForBytes(bytes.size(), 10000));
+        ASSERT_TRUE(com.waitForBytes(waiting + bytes.size(), 10000));
     }
     QString logFile() const { return dir.filePath(QStringLiteral("omegat.dat")); }
 
@@ -330,6 +507,97 @@ TEST_F(OmegaCaptureTest, RaceFileThatCannotBeWrittenIsReportedOnceAndStops)
     sends(oneRace());
     EXPECT_FALSE(capture.tick(com));
     EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A race heard just before every stop and restart of the capture, read by a tick (a line of
+// the log) or still waiting on the port: heat 1's start and lane 1's arrival. Stopping (another
+// timing system, a meet of another, the program's end) hands it to the race file it was heard
+// for, and so does a start on another meet's race file (File > Open, File > New), after which
+// what the console sends at once (heat 2) reaches the new file, though the port is opened
+// afresh at the next tick. A start on the same race file (the set-up dialog opened, the meet
+// opened again) keeps it, and lane 2's arrival sent after completes heat 1. Before, every stop
+// and start dropped the text collected, and a first tick dropped what its port held.
+TEST_F(OmegaCaptureTest, WhatWasHeardReachesTheRaceFileAcrossStopAndStart)
+{
+    enum class Then { Stop, OtherFile, SameFile };
+    const struct
+    {
+        const char *name;
+        Then then;
+    } transitions[] = {
+        { "stopped", Then::Stop },
+        { "started on another meet's race file", Then::OtherFile },
+        { "started on the same race file", Then::SameFile },
+    };
+    const QByteArray before = omegaStart(1, 4, 1) + omegaArrival('1', 1, "1:01.13");
+    const QByteArray lane2 = omegaArrival('2', 1, "1:01.23");
+    const QByteArray heat2 = omegaStart(1, 4, 2) + omegaArrival('1', 1, "1:02.13");
+    // Race file records as (heat, lane 1, lane 2).
+    using Race = std::tuple<int, float, float>;
+    auto races = [](const QString &file) {
+        QList<Race> list;
+        for (const OmegaRecord &r : records(file))
+            list << Race { r.heat, r.times[1], r.times[2] };
+        return list;
+    };
+    // Ticks until the line is quiet and what came is handed over.
+    auto tickUntilQuiet = [&] {
+        ASSERT_TRUE(capture.tick(com));
+        for (int i = 0; i < 3 && !capture.collected().isEmpty(); ++i)
+            ASSERT_TRUE(capture.tick(com));
+        ASSERT_TRUE(capture.collected().isEmpty());
+    };
+    for (const auto &t : transitions) {
+        for (const bool ticked : { true, false }) {
+            SCOPED_TRACE(std::string(t.name) + ", the race "
+                + (ticked ? "read by a tick" : "waiting on the port"));
+            capture.stop(&com);
+            com.close();
+            ASSERT_TRUE(QFile::remove(raceFile()));
+            QFile::remove(logFile());
+            capture.start(dir.path(), &com);
+            ASSERT_TRUE(capture.tick(com)); // opens the port
+            ASSERT_TRUE(com.isOpen());
+            sends(before);
+            if (ticked) {
+                ASSERT_TRUE(capture.tick(com));
+                ASSERT_EQ(capture.collected(), before);
+            }
+            ASSERT_EQ(QFileInfo(raceFile()).size(), 0);
+
+            QTemporaryDir other;
+            const QString otherRaceFile = QDir(other.path()).filePath(QStringLiteral("timer.dat"));
+            switch (t.then) {
+            case Then::Stop:
+                capture.stop(&com);
+                com.close();
+                EXPECT_FALSE(capture.isRunning());
+                EXPECT_EQ(races(raceFile()), (QList<Race> { { 1, 101.13f, 0.0f } }));
+                break;
+            case Then::OtherFile:
+                capture.start(other.path(), &com);
+                EXPECT_EQ(races(raceFile()), (QList<Race> { { 1, 101.13f, 0.0f } }));
+                sends(heat2);
+                tickUntilQuiet();
+                EXPECT_EQ(races(otherRaceFile), (QList<Race> { { 2, 102.13f, 0.0f } }));
+                EXPECT_EQ(readAll(QDir(other.path()).filePath(QStringLiteral("omegat.dat"))),
+                    heat2 + "\r\n");
+                break;
+            case Then::SameFile:
+                capture.start(dir.path(), &com);
+                sends(lane2 + heat2);
+                tickUntilQuiet();
+                EXPECT_EQ(races(raceFile()),
+                    (QList<Race> { { 1, 101.13f, 101.23f }, { 2, 102.13f, 0.0f } }));
+                break;
+            }
+            EXPECT_TRUE(readAll(logFile()).startsWith(before));
+            EXPECT_EQ(readAll(logFile()).count(before), 1);
+            EXPECT_TRUE(prompter.messages.empty());
+            capture.stop(&com);
+            com.close();
+        }
+    }
 }
 
 // The race file deleted and made anew while the capture runs and the driver is open (the day's

@@ -135,7 +135,11 @@ Rivo6::Rivo6(Prompter &prompter, Forms &forms, QWidget *parent)
     load();
 }
 
-Rivo6::~Rivo6() = default;
+Rivo6::~Rivo6()
+{
+    // The program ends: what the Omega capture heard reaches the race file.
+    stopOmega();
+}
 
 // ---- Building the window ------------------------------------------------------------------
 
@@ -373,7 +377,7 @@ void Rivo6::load()
 
 void Rivo6::TurnOnOmega()
 {
-    m_omega->start(timerFactory::meetFolder());
+    m_omega->start(timerFactory::meetFolder(), m_com);
     m_timer1->setInterval(5000);
     m_timer1->start();
 }
@@ -390,9 +394,9 @@ void Rivo6::stopOmega()
 {
     m_timer1->setInterval(10000);
     m_timer1->stop();
-    // The console that follows (another system, or another meet's) opens the port and the
-    // meet's files at once.
-    m_omega->stop();
+    // What the capture heard goes to the race file first; then the console that follows
+    // (another system, or another meet's) opens the port and the meet's files at once.
+    m_omega->stop(m_com);
     m_com->close();
 }
 

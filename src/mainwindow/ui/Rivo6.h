@@ -68,9 +68,11 @@ public:
     // The lane markers and the Results tab's grid rows follow the open meet's lane counts.
     void laneCountChanged() override;
     QWidget *dialogParent() override { return this; }
-    // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
+    // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks; a capture
+    // running for another meet first hands what it heard to that meet's race file.
     void TurnOnOmega() override;
-    // Stops Timer1 and lets go of Com and the capture's files.
+    // Hands what the capture heard to the race file, then stops Timer1 and lets go of Com and
+    // the capture's files.
     void stopOmega() override;
     // Closes the timing window, whose driver and ports belong to the system before.
     void timingSystemChanged() override;

@@ -8,6 +8,7 @@
 #include "foundation/SetupData.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
@@ -20,6 +21,7 @@
 #include "timing/ColoTimer.h"
 #include "timing/ConsoleLoss.h"
 #include "timing/DakTimer.h"
+#include "timing/OmegaRecord.h"
 #include "timing/OmegaWriter.h"
 #include "timing/dialogs/TimingSystem.h"
 
@@ -980,5 +982,157 @@ TEST(TimingWindowOnAConsole, TheOmegaMeetIsHeardWheneverItIsOpen)
     for (const char *other : { "COLORADO", "DAKTRONICS", "BESTBET", "IST", "NONE", "OMEGA" }) {
         SCOPED_TRACE(std::string("Omega, then a meet timed by ") + other + ", then Omega again");
         walk(other);
+    }
+}
+
+// The Omega console's race of heat 1 comes just before the capture stops or starts again: a tick
+// has read it (a line of the capture's log) and the line has not fallen quiet yet when the user
+// opens another meet (timed by Omega or not), creates one, opens the set-up dialog, or leaves
+// the program. It reaches the meet's race file all the same; back on the meet, the race the
+// console sends then (heat 2's) is heard too, Get Race finds both heats and Save times stores
+// each into its own heat. Before, every stop and start dropped the text collected, and Get Race
+// said heat 1 was not found. The test drives the capture's ticks itself (Timer1's timeout), so
+// no tick falls between the race and the step.
+TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLost)
+{
+    enum class Step {
+        OpenOmegaMeet,
+        OpenColoradoMeet,
+        NewOmegaMeet,
+        NewMeetOfNoSystem,
+        Setup,
+        Exit
+    };
+    const struct
+    {
+        Step step;
+        const char *name;
+    } steps[] = {
+        { Step::OpenOmegaMeet, "File > Open of another meet timed by Omega" },
+        { Step::OpenColoradoMeet, "File > Open of a meet timed by Colorado" },
+        { Step::NewOmegaMeet, "File > New in a folder timed by Omega" },
+        { Step::NewMeetOfNoSystem, "File > New in a folder of no timing system" },
+        { Step::Setup, "Setup > Meet parameters, cancelled" },
+        { Step::Exit, "the program's end" },
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        Meet2Heats meet(Kind::Omega);
+        ConsoleSimulator console(1);
+        ASSERT_TRUE(console.ok());
+        // The window's port closes before the console's terminal goes.
+        const auto closeWindowFirst = qScopeGuard([&] { meet.window.reset(); });
+        ASSERT_TRUE(SetupData().setTimingPort(1, 1));
+        const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
+        const QString logFile = QDir(meet.dir.path()).filePath(QStringLiteral("omegat.dat"));
+        // The races written when the meet was made are not the console's.
+        ASSERT_TRUE(QFile::remove(raceFile));
+        auto *timer1 = meet.window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *com = meet.window->findChild<SerialPort *>(QStringLiteral("Com"));
+        auto open = [&](const QString &path) {
+            meet.prompter.fileNames.push_back(path);
+            meet.window->findChild<QAction *>(QStringLiteral("mnuopen"))->trigger();
+            ASSERT_EQ(meet.window->workspace().path(), path);
+        };
+        // One tick of the capture, as Timer1 gives it; the timer itself never fires here.
+        auto tick = [&] {
+            ASSERT_TRUE(timer1->isActive());
+            timer1->setInterval(3600 * 1000);
+            QMetaObject::invokeMethod(timer1, "timeout");
+        };
+        // The meet's finish records of event and heat as (lane 1, lane 2) times.
+        auto finishes = [&](int heat) {
+            QList<std::pair<float, float>> found;
+            QFile file(raceFile);
+            if (!file.open(QIODevice::ReadOnly))
+                return found;
+            const QByteArray bytes = file.readAll();
+            for (qsizetype at = 0; at + OmegaRecord::Size <= bytes.size();
+                 at += OmegaRecord::Size) {
+                const OmegaRecord r = OmegaRecord::decode(bytes.mid(at, OmegaRecord::Size));
+                if (r.isFinish() && r.event == meet.event && r.heat == heat)
+                    found.append({ r.times[1], r.times[2] });
+            }
+            return found;
+        };
+        const QList<std::pair<float, float>> heat1 { { laneTime(1, 1), laneTime(1, 2) } };
+
+        open(meet.path);
+        tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com->isOpen(); }, EventBoundMs));
+        const QByteArray race1 = omegaRace(meet.event, 1);
+        console.send(race1);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return com->bytesWaiting() >= race1.size(); }, EventBoundMs));
+        tick();
+        ASSERT_EQ(QFileInfo(logFile).size(), race1.size() + 2);
+        ASSERT_EQ(QFileInfo(raceFile).size(), 0);
+
+        QTemporaryDir other;
+        const QString otherMeet = QDir(other.path()).filePath(QStringLiteral("other.sqlite"));
+        auto timedBy = [&](const char *system) {
+            IniFile::write(QDir(other.path()).filePath(QStringLiteral("rivo6.ini")),
+                QStringLiteral("Timing"), QStringLiteral("System"), QLatin1String(system));
+        };
+        switch (s.step) {
+        case Step::OpenOmegaMeet:
+        case Step::OpenColoradoMeet:
+            buildMeet2Heats(otherMeet);
+            timedBy(s.step == Step::OpenOmegaMeet ? "OMEGA" : "COLORADO");
+            open(otherMeet);
+            break;
+        case Step::NewOmegaMeet:
+        case Step::NewMeetOfNoSystem:
+            timedBy(s.step == Step::NewOmegaMeet ? "OMEGA" : "NONE");
+            createMeetThroughDialog(*meet.window, meet.prompter, otherMeet, QStringLiteral("New"));
+            ASSERT_EQ(meet.window->workspace().path(), otherMeet);
+            break;
+        case Step::Setup:
+            QTimer::singleShot(0, meet.window.get(), [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                ASSERT_NE(modal, nullptr);
+                modal->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+                if (modal->isVisible())
+                    modal->close();
+            });
+            meet.window->findChild<QAction *>(QStringLiteral("mnuSetMeet"))->trigger();
+            // The capture started again on the meet's own race file keeps what it heard, and
+            // hands it over once the line is quiet.
+            tick();
+            break;
+        case Step::Exit:
+            meet.window.reset();
+            break;
+        }
+        EXPECT_EQ(finishes(1), heat1);
+        if (s.step == Step::Exit)
+            continue;
+        EXPECT_EQ(QFileInfo(logFile).size(), race1.size() + 2);
+
+        // Back on the meet: heat 2's race is heard, and both heats are read and saved.
+        if (s.step != Step::Setup)
+            open(meet.path);
+        timer1->setInterval(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com->isOpen(); }, EventBoundMs));
+        console.send(omegaRace(meet.event, 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finishes(2).isEmpty(); }, EventBoundMs));
+        chooseTheEvent(*meet.window);
+        meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        auto *timing = meet.window->findChild<TimingSystem *>();
+        ASSERT_NE(timing, nullptr);
+        for (int heat = 1; heat <= 2; ++heat) {
+            SCOPED_TRACE(heat);
+            if (heat == 2)
+                meet.tab->showNextHeat();
+            timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+            EXPECT_TRUE(timing->findChild<QLabel *>(QStringLiteral("status"))->text().isEmpty());
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            // Every step is tried, so that a failure shows all the steps it strikes.
+            EXPECT_TRUE(save->isEnabled());
+            if (save->isEnabled())
+                save->click();
+        }
+        expectStored(meet.saveTimes(), true, true);
+        EXPECT_TRUE(meet.prompter.messages.empty());
     }
 }

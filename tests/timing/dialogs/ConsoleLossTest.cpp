@@ -566,6 +566,27 @@ public:
     }
     void tick() { capture.tick(com); }
 
+    // The Omega console sends bytes; the capture takes them in and hands them over once the
+    // line is quiet.
+    void omegaSends(const QByteArray &bytes)
+    {
+        const QString log = QDir(m_folder.path()).filePath(QStringLiteral("omegat.dat"));
+        const qint64 before = QFileInfo(log).size();
+        console->send(bytes);
+        EXPECT_TRUE(tickUntil([&] {
+            return QFileInfo(log).size() >= before + bytes.size() && capture.collected().isEmpty();
+        }));
+    }
+    // The Omega capture as started afresh on an empty race file: no race in its writer.
+    void omegaAfresh()
+    {
+        capture.stop(&com);
+        com.close();
+        EXPECT_TRUE(QFile::remove(QDir(m_folder.path()).filePath(QStringLiteral("timer.dat"))));
+        capture.start(m_folder.path());
+        EXPECT_TRUE(tickUntil([&] { return com.isOpen(); }));
+    }
+
     // Before the window: its ports close before the console's terminal goes.
     std::unique_ptr<ConsoleSimulator> console;
     ScriptedPrompter prompter;
@@ -590,18 +611,6 @@ private:
         console->send(bytes);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return port.bytesWaiting() >= before + bytes.size(); }, EventBoundMs));
-    }
-
-    // The Omega console sends bytes; the capture takes them in and hands them over once the
-    // line is quiet.
-    void omegaSends(const QByteArray &bytes)
-    {
-        const QString log = QDir(m_folder.path()).filePath(QStringLiteral("omegat.dat"));
-        const qint64 before = QFileInfo(log).size();
-        console->send(bytes);
-        EXPECT_TRUE(tickUntil([&] {
-            return QFileInfo(log).size() >= before + bytes.size() && capture.collected().isEmpty();
-        }));
     }
 
     Kind m_kind;
@@ -883,6 +892,88 @@ TEST_F(ConsoleLossTest, OnlyTheRaceAskedForIsRead)
     for (const ReadRow &row : rows) {
         SCOPED_TRACE(std::string(nameOf(row.kind)) + ", " + row.name);
         readAfterFault(row, db());
+    }
+}
+
+// The Omega console sends heat 1's race cut short at every place where a field of its messages
+// begins (and after the first digit of a time, and of its minutes), followed within the
+// capture's quiet time, so in one hand-over, by heat 2's race, noise, or nothing. Each message
+// ends where the next begins: heat 2 is found and saved with its own times; heat 1 is found only
+// when its start and an arrival came whole, and holds the times of the arrivals that did and no
+// other (a time cut after its first digit and followed by noise is no time); a save takes only
+// those lanes, so a lane whose arrival was cut keeps the time the heat holds. Before, an arrival
+// cut short took heat 2's start for its time's marker: heat 1 was written with heat 2's times,
+// and heat 2 was never written ("Event 5 Heat 2 not found").
+TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
+{
+    Bench bench(Kind::Omega, db());
+    ASSERT_TRUE(bench.console->ok());
+    const QByteArray heat1 = omegaRace(5, 1);
+    const qsizetype startSize = omegaStart(1, 5, 1).size();
+    const qsizetype arrivalSize = (heat1.size() - startSize) / 2;
+    // Where the fields begin: the start's kind, lane flags, split count, event, heat and its
+    // rest; an arrival's kind, lane flags, data marker, two characters, lane, split number, one
+    // character and time text ("    1:01.10"), then its minutes and seconds cut after a digit.
+    QList<qsizetype> cuts { 0, 4, 6, 8, 10, 13, 15 };
+    for (qsizetype arrival : { startSize, startSize + arrivalSize }) {
+        for (qsizetype at : { 0, 4, 6, 8, 11, 13, 14, 16, 17, 22, 24, 25 })
+            cuts << arrival + at;
+    }
+    cuts << heat1.size();
+    const struct
+    {
+        const char *name;
+        QByteArray after;
+        bool heat2;
+    } followers[] = {
+        { "heat 2's race", omegaRace(5, 2), true },
+        { "noise", noise, false },
+        { "nothing", {}, false },
+    };
+    for (const auto &f : followers) {
+        for (const qsizetype cut : cuts) {
+            SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
+                + std::to_string(heat1.size()) + " bytes, then " + f.name);
+            bench.omegaAfresh();
+            bench.omegaSends(heat1.left(cut) + f.after);
+            // Lanes 1 and 2 arrive in this order; an arrival is whole with its time field.
+            QList<int> whole;
+            for (int lane = 1; lane <= 2; ++lane) {
+                if (cut >= startSize + lane * arrivalSize)
+                    whole << lane;
+            }
+            const bool heat1Written = !whole.isEmpty();
+            // The results tab shows the heat asked for.
+            bench.window.setEventHeat(5, 1, 2);
+            EXPECT_EQ(bench.getRace(5, 1), heat1Written);
+            EXPECT_EQ(bench.saveRace()->isEnabled(), heat1Written);
+            // Every row is tried, so that a failure shows all the cuts it strikes.
+            if (heat1Written && bench.saveRace()->isEnabled()) {
+                EXPECT_TRUE(bench.status().isEmpty());
+                bench.host.saved.clear();
+                bench.saveRace()->click();
+                // A lane whose arrival was cut is not saved: the heat keeps what it holds.
+                for (int lane = 1; lane <= 2; ++lane) {
+                    EXPECT_EQ(bench.host.saved.contains(lane), whole.contains(lane))
+                        << "lane " << lane;
+                    EXPECT_NEAR(bench.host.saved.value(lane).time,
+                        whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
+                        << "lane " << lane;
+                }
+            } else if (!heat1Written) {
+                EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 1 not found"));
+            }
+            bench.window.setEventHeat(5, 2, 2);
+            EXPECT_EQ(bench.getRace(5, 2), f.heat2);
+            EXPECT_EQ(bench.saveRace()->isEnabled(), f.heat2);
+            if (f.heat2 && bench.saveRace()->isEnabled()) {
+                EXPECT_TRUE(bench.status().isEmpty());
+                bench.host.saved.clear();
+                bench.saveRace()->click();
+                expectSaved(Kind::Omega, bench.host, 2);
+            }
+            EXPECT_TRUE(bench.messages().isEmpty());
+        }
     }
 }
 
