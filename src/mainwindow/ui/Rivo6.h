@@ -117,8 +117,8 @@ private:
     // createMeetDatabase, with a step run on the new meet right after its file is read.
     void buildMeet(bool readFile, const QString &fileName, const MeetStep &more);
     void clearLists();
-    // The meet-name panel, with the message cleared.
-    void showMeetName(const QString &name);
+    // The meet-name panel, with the message cleared (or, with keepMessage, left as it is).
+    void showMeetName(const QString &name, bool keepMessage = false);
     // Hands the settings and folder of the meet just opened to what the window keeps across
     // meets: the printer wrapper, and the Omega capture, which runs while the meet open is
     // timed by Omega (started afresh on its folder, whatever the meet before stopped) and is
