@@ -752,6 +752,11 @@ bool Rivo6::settleSwimmerGrid()
     return answer == Prompter::Yes;
 }
 
+bool Rivo6::writeTypedInput()
+{
+    return settleSwimmerGrid();
+}
+
 void Rivo6::onEditClicked()
 {
     // Lock writes what was typed, so the lists print it at once.
