@@ -223,15 +223,17 @@ public:
     static QString basisText(Basis basis);
     static Basis basisOf(const QString &text);
     // The type of places the meet's stored places and points were made at, as the meet records
-    // it (one row of table PlacesMadeAt, written with every change of the type); none where no
-    // change was ever recorded, when they are the meet's type's.
+    // it (one row of table PlacesMadeAt, written by every placing that stores and with every
+    // change of the type); none where nothing recorded it, when they are taken for the meet's
+    // type's.
     std::optional<PlaceType> placesMadeAt();
     // Records `type` as the one the stored places are made at. Runs in the caller's
     // transaction.
     void recordPlaceType(const PlaceType &type);
     // Where the meet records its stored places made at another type than the meet's type of
-    // places (a change of type cut short after its settings were written: a kill, a full disk),
-    // places every round that holds places again at the meet's type (placeStoredRoundsAgain),
+    // places (a change of type cut short after its settings were written: a kill, a full disk;
+    // the settings file changed by a folder-mate's change of type), places every round that
+    // holds places again at the meet's type (placeStoredRoundsAgain),
     // so the places stored and the type in the settings agree. Returns whether it placed.
     bool placeAtMeetType(const std::function<void(int done, int total)> &progress = {});
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
@@ -268,8 +270,10 @@ public:
     };
     LevelGroups levelGroupsOf(int eventKey, bool finals);
     // Final heats: heat F (the fastest) holds places 1..L, heat F-1 the next L, ...; F is the
-    // highest final heat seeded and L the lanes the finals were seeded in (the seats of the
-    // fullest final heat), whatever the lane count has become since. Within a heat a disqualified,
+    // number of final heats and L the lanes the finals were seeded in (FinalSeats; for finals
+    // seeded before those were recorded, the highest final heat seated and the seats of the
+    // fullest final heat), whatever is deleted, scratched or disqualified afterwards and
+    // whatever the lane count has become since. Within a heat a disqualified,
     // unswum or scratched final takes no place and uses up no number. Diving finals are one list by
     // score.
     void placeFinalHeats();
@@ -365,6 +369,13 @@ private:
     void writePlacing(const Writes &writes, StoredValues &stored);
     void writePoints(StoredValues &stored, bool clearOthers);
     void writePlaces(StoredValues &stored);
+    // After a placing has stored places, in its transaction: records the meet's type of places
+    // as the one they were made at; where the meet records another type, places the whole meet
+    // at its type first (placeStoredRounds), keeping the open groups of the placing.
+    void keepPlaceTypeRecord();
+    // placeStoredRoundsAgain; `tell`: a plan without points is told of first (never inside a
+    // transaction, where a box would hold the meet locked).
+    int placeStoredRounds(const std::function<void(int done, int total)> &progress, bool tell);
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     // Steps of scoreRec before the ties are shared: points by position, the team maximum.
     void scoreInOrder(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);

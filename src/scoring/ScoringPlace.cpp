@@ -8,6 +8,7 @@
 #include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
+#include "meet/FinalSeats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -377,8 +378,36 @@ void Scoring::writePoints(StoredValues &stored, bool clearOthers)
 
 void Scoring::writePlaces(StoredValues &stored)
 {
-    if (!m_noWrites)
-        storePlaces(db(), m_groups, std::move(stored.places));
+    if (m_noWrites)
+        return;
+    storePlaces(db(), m_groups, std::move(stored.places));
+    // A placing of many rounds records the type once, when they are all placed.
+    if (!m_placingMany)
+        keepPlaceTypeRecord();
+}
+
+void Scoring::keepPlaceTypeRecord()
+{
+    const PlaceType type = meetPlaceType();
+    const std::optional<PlaceType> madeAt = placesMadeAt();
+    if (madeAt && madeAt->samePlaces(type))
+        return;
+    if (!madeAt) {
+        recordPlaceType(type);
+        return;
+    }
+    // The meet's other rounds hold the places of the type recorded (a change of type cut short,
+    // the settings changed by a folder-mate, a meet that could not be placed as it opened):
+    // recording the type now would leave them so for good. The whole meet is placed at its
+    // type in this transaction instead, which records it; what this placing computed stays
+    // the open groups, as its caller reads them.
+    const EventInfo event = m_event;
+    const std::vector<PlaceGroup> groups = m_groups;
+    const QList<float> list = m_list;
+    placeStoredRounds({}, false);
+    m_event = event;
+    m_groups = groups;
+    m_list = list;
 }
 
 void Scoring::loadPointsList(int eventKey)
@@ -669,21 +698,26 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
         stored);
     sortFinalHeats(rows);
     const SetupData setup;
-    // A final heat holds as many places as it was seeded with lanes: the seeding fills the
-    // fastest final first, so the widest final's seats are the lanes the finals were seeded
-    // in, whatever the lane count has become since.
+    // A final heat holds as many places as it was seeded with lanes, and the finals were
+    // numbered from the number of final heats seeded down: the seats recorded when they were
+    // seeded, whatever is deleted, scratched or disqualified afterwards and whatever the lane
+    // count or the setting have become since. Finals seeded before seats were recorded (or
+    // that came in by another road) count the seats of their fullest final heat, which the
+    // seeding fills first. No heat is given fewer seats than it holds swims, nor the finals
+    // fewer heats than the highest one seated, so no two swims share a seat.
+    const std::optional<FinalSeats::Seats> recorded = FinalSeats::of(db(), m_event.eventKey);
     QHash<int, int> seatsOfHeat;
     for (const PlaceRow &r : rows)
         ++seatsOfHeat[r.heat];
-    int lanes = 0;
+    int lanes = recorded ? recorded->lanes : 0;
     for (int seats : std::as_const(seatsOfHeat))
         lanes = std::max(lanes, seats);
     const int setting = setup.Finalheats();
-    // The finals were numbered from the setting's value down when they were seeded; when the
-    // setting has changed since, the seeded heats decide, so the fastest final keeps places
-    // 1 to Lanes and no final drops out.
+    // Without a record the finals were numbered from the setting's value down when they were
+    // seeded; when the setting has changed since, the seeded heats decide, so the fastest final
+    // keeps places 1 to Lanes and no final drops out.
     int finalHeats = setting;
-    const int seeded = highestSeededFinalHeat(rows);
+    const int seeded = std::max(highestSeededFinalHeat(rows), recorded ? recorded->heats : 0);
     if (seeded > 0 && seeded != setting) {
         finalHeats = seeded;
         if (m_prompter)
@@ -893,6 +927,8 @@ void Scoring::rescoreEvents(const QList<int> &eventKeys)
         if (swimOff)
             placeCurrentRound(racetype::SwimOff);
     }
+    m_placingMany = false;
+    keepPlaceTypeRecord();
     tx.commit();
 }
 
@@ -928,6 +964,11 @@ void Scoring::placeRoundsAgain(int eventKey, const PlacedRounds &rounds)
 
 int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progress)
 {
+    return placeStoredRounds(progress, true);
+}
+
+int Scoring::placeStoredRounds(const std::function<void(int, int)> &progress, bool tell)
+{
     // The rounds that hold what an earlier type of places gave them.
     struct Round
     {
@@ -950,7 +991,7 @@ int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progres
     // Before the transaction: a box in the middle of it would hold the meet locked.
     int told = 0;
     for (const Round &r : rounds) {
-        if (r.eventKey != told)
+        if (tell && r.eventKey != told)
             tellOfPlanWithoutPoints(r.eventKey);
         told = r.eventKey;
     }
