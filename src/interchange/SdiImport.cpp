@@ -569,13 +569,11 @@ void SDIFile::readC1Record()
 
 QString SDIFile::clubLsc(const QString &code, const QString &written)
 {
-    // A writer fills the LSC columns of a club that has no LSC with the default LSC it was
-    // handed, else with "ZZ": the meet's club of the code without an LSC is the one such a file
-    // means, unless the meet holds a club of that LSC itself.
-    const QString filled = written.trimmed().toUpper();
-    const bool filler = filled == QLatin1String("ZZ")
-        || (!filled.isEmpty() && filled == m_settings->DefLSC().trimmed().toUpper());
-    if (filler && m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
+    // A writer fills the LSC columns of a club that has no LSC with the LSC it was handed (the
+    // results export's box, which need not be the meet's default), else with "ZZ": whatever LSC
+    // the file states, the meet's club of the code without an LSC is the one it means, unless
+    // the meet holds a club of that code and that LSC itself.
+    if (m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
         return {};
     return written;
 }
