@@ -274,13 +274,15 @@ private:
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
-    // The swimmers the meet held the D0's swim of the event for before the file: the first swim
-    // in its prelim heat and lane (columns 125-128), the final or timed final in its finals heat
-    // and lane (129-132). Empty where the D0 gives neither or the meet held no swimmer.
+    // The swimmers of the club the meet held the D0's swim of the event for before the file:
+    // the first swim in its prelim heat and lane (columns 125-128), the final or timed final in
+    // its finals heat and lane (129-132). Empty where the D0 gives neither or the meet held no
+    // swimmer. The club's rows are read once per file; no other club's.
     QSet<int> swimHolders(const SdiRecord &rec, int eventKey);
-    // The swimmers the meet held an entry of the event for before the file (a club's entry
-    // file gives no heat or lane): of namesakes its columns cannot tell apart, the one the
-    // meet entered is the D0's. Empty where the meet held no swimmer.
+    // The swimmers of the club the meet held an entry of the event for before the file (a
+    // club's entry file gives no heat or lane): of namesakes its columns cannot tell apart, the
+    // one the meet entered is the D0's. Empty where the meet held no swimmer. Read as
+    // swimHolders reads the seats.
     QSet<int> entryHolders(int eventKey);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
@@ -301,7 +303,8 @@ private:
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.
     bool holdsRelayTime(int team, int eventKey);
-    // Reads the legs the meet's relay entries hold, once per file, before its first relay.
+    // Reads the legs the relay entries of the club's teams hold, once per club and file, before
+    // the club's first relay.
     void noteLegsHeld();
     // Whether the club's records give the ID to swimmers of two names: its D0s (by the D3
     // after each) or its F0s. A swimmer's D0s all name her alike, and so do her F0s.

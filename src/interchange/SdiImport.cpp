@@ -957,17 +957,20 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
     // A club entry file gives no heat or lane; a meet without swimmers holds no swim.
     if (eventKey <= 0 || rs.lastKeyBefore <= 0 || rec.text(125, 8).isEmpty())
         return {};
-    if (!rs.seatsHeld) {
-        // Every seeded swim the meet held before the file, once: a first swim (a prelim, or a
-        // timed final) in the D0's prelim heat and lane, a final (or a timed final) in its
-        // finals heat and lane.
-        QHash<qint64, QList<int>> &seats = rs.seatsHeld.emplace();
+    auto seats = rs.seatsHeld.find(rs.clubKey);
+    if (seats == rs.seatsHeld.end()) {
+        // The club's seeded swims the meet held before the file, once per club: a first swim
+        // (a prelim, or a timed final) in the D0's prelim heat and lane, a final (or a timed
+        // final) in its finals heat and lane. Only the club's rows are read: a file of one
+        // club among many reads as much as in a meet of that club alone.
+        seats = rs.seatsHeld.insert(rs.clubKey, {});
         Statement &swims = db().prepare(QStringLiteral(
             "SELECT Entry.EventKey, Results.raceType, Seeding.Heat, Seeding.Lane, "
-            "Entry.SwimmerKey FROM Seeding INNER JOIN Results ON Results.ResultKey = "
-            "Seeding.ResultKey INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey WHERE "
+            "Entry.SwimmerKey FROM Swimmer CROSS JOIN Entry ON Entry.SwimmerKey = "
+            "Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER "
+            "JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Swimmer.TeamKey = ? AND "
             "Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.raceType IN (?, ?, ?)"));
-        swims.bindAll({ racetype::TimedFinal, racetype::Prelim, racetype::Final });
+        swims.bindAll({ rs.clubKey, racetype::TimedFinal, racetype::Prelim, racetype::Final });
         while (swims.step()) {
             const int event = swims.intValue(0);
             const int raceType = swims.intValue(1);
@@ -975,9 +978,9 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
             const int lane = swims.intValue(3);
             const int swimmer = swims.intValue(4);
             if (raceType != racetype::Final)
-                seats[seatKey(event, heat, lane, false)].append(swimmer);
+                (*seats)[seatKey(event, heat, lane, false)].append(swimmer);
             if (raceType != racetype::Prelim)
-                seats[seatKey(event, heat, lane, true)].append(swimmer);
+                (*seats)[seatKey(event, heat, lane, true)].append(swimmer);
         }
         swims.reset();
     }
@@ -986,7 +989,7 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
         const int heat = rec.number(heatColumn, 2);
         const int lane = rec.number(heatColumn + 2, 2);
         if (heat > 0 && lane > 0) {
-            for (int swimmer : rs.seatsHeld->value(seatKey(eventKey, heat, lane, final)))
+            for (int swimmer : seats->value(seatKey(eventKey, heat, lane, final)))
                 holders.insert(swimmer);
         }
     }
@@ -998,16 +1001,20 @@ QSet<int> SDIFile::entryHolders(int eventKey)
     ReadState &rs = *m_read;
     if (eventKey <= 0 || rs.lastKeyBefore <= 0)
         return {};
-    if (!rs.entriesHeld) {
-        QHash<int, QSet<int>> &held = rs.entriesHeld.emplace();
-        Statement &entries = db().prepare(
-            QStringLiteral("SELECT EventKey, SwimmerKey FROM Entry WHERE SwimmerKey <= ?"));
-        entries.bindAll({ rs.lastKeyBefore });
+    auto held = rs.entriesHeld.find(rs.clubKey);
+    if (held == rs.entriesHeld.end()) {
+        // The club's entries, once per club (see swimHolders).
+        held = rs.entriesHeld.insert(rs.clubKey, {});
+        Statement &entries = db().prepare(QStringLiteral(
+            "SELECT Entry.EventKey, Entry.SwimmerKey FROM Swimmer CROSS JOIN Entry ON "
+            "Entry.SwimmerKey = Swimmer.SwimmerKey WHERE Swimmer.TeamKey = ? AND "
+            "Swimmer.SwimmerKey <= ?"));
+        entries.bindAll({ rs.clubKey, rs.lastKeyBefore });
         while (entries.step())
-            held[entries.intValue(0)].insert(entries.intValue(1));
+            (*held)[entries.intValue(0)].insert(entries.intValue(1));
         entries.reset();
     }
-    return rs.entriesHeld->value(eventKey);
+    return held->value(eventKey);
 }
 
 void SDIFile::keepStoredNames(const QString &preferredName)
@@ -1319,16 +1326,19 @@ bool SDIFile::idShared(const QString &id)
 void SDIFile::noteLegsHeld()
 {
     ReadState &rs = *m_read;
-    // Only a meet that held swimmers before the file holds legs the file may name again.
-    if (rs.legsHeldRead || rs.lastKeyBefore <= 0)
+    // Only a meet that held swimmers before the file holds legs the file may name again; the
+    // legs of the club's relay teams are read once per club (see swimHolders).
+    if (rs.lastKeyBefore <= 0 || rs.legsHeldOf.contains(rs.clubKey))
         return;
-    rs.legsHeldRead = true;
+    rs.legsHeldOf.insert(rs.clubKey);
     if (!db().tableExists(QStringLiteral("RelayNames")))
         return;
     Statement &legs = db().prepare(QStringLiteral(
-        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM RelayNames "
-        "INNER JOIN Results ON Results.ResultKey = RelayNames.ResultKey INNER JOIN Entry ON "
-        "Entry.Entrykey = Results.Entrykey"));
+        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM Swimmer CROSS JOIN "
+        "Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey "
+        "= Entry.Entrykey INNER JOIN RelayNames ON RelayNames.ResultKey = Results.ResultKey "
+        "WHERE Swimmer.TeamKey = ?"));
+    legs.bindAll({ rs.clubKey });
     while (legs.step())
         rs.legsHeld[(qint64(legs.intValue(0)) << 32) | quint32(legs.intValue(1))].insert(
             legs.intValue(2));
