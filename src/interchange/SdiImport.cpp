@@ -8,6 +8,7 @@
 #include "entries/Swimmers.h"
 #include "entries/team.h"
 #include "foundation/AgeGroup.h"
+#include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "foundation/USSID.h"
 #include "foundation/VbText.h"
@@ -85,6 +86,33 @@ qint64 seatKey(int eventKey, int heat, int lane, bool final)
 {
     return (qint64(eventKey) << 32) | (qint64(heat & 0x7FFF) << 16) | (qint64(lane & 0x7FFF) << 1)
         | (final ? 1 : 0);
+}
+
+// The sex the F0 records after the E0 at `index` give ("F" or "M"; the G0 records of their
+// splits between them), empty where they give none or both.
+QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
+{
+    QString found;
+    for (qsizetype i = index + 1; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "G0")
+            continue;
+        if (type != "F0")
+            break;
+        const QString sex = records.at(i).text(76, 1).toUpper();
+        if (sex != QLatin1String("F") && sex != QLatin1String("M"))
+            continue;
+        if (!found.isEmpty() && found != sex)
+            return {};
+        found = sex;
+    }
+    return found;
+}
+
+// The relay an E0 names in its club: its letter (12) and its event's columns (21-34).
+QByteArray relayOfE0(const SdiRecord &rec)
+{
+    return rec.field(12, 1).toByteArray() + rec.field(21, 14).toByteArray();
 }
 
 QString lineList(const QList<int> &lines)
@@ -552,6 +580,7 @@ void SDIFile::readC1Record()
     rs.swimmerKey = 0;
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
+    rs.relaysOfTwoTeams.reset();
     rs.sharedIds.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
@@ -1180,14 +1209,83 @@ int SDIFile::relayTeamOf(
         return 2 * named + (holdsRelayTime(team, eventKey) ? 1 : 0);
     };
     int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
+    // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
+    // give two swims of the relay, each is a team of its own, of the sex its legs give where they
+    // all give one (else the event's). A relay a file lists twice, in the same heat and lane
+    // with the same times, is one.
+    const RelaySwim swim { relaySwimColumns(rec), legsSexAfter(*rs.records, rs.index) };
+    const bool twoTeams = sex == QLatin1String("N") && relayOfTwoTeams(rec);
+    const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
+    const auto teamEvent = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
+    if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)
+        && otherSwim(rs.relayTakenFor.value(teamEvent(key)), swim)) {
+        // The team an earlier E0 took for the relay's other swim is not this one's, though the
+        // meet held only that one.
+        const int other = m_swimmers->findRelayTeam(letter, teamSex, rs.clubKey);
+        if (other > 0 && !taken.contains(other)) {
+            key = other;
+        } else {
+            const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
+            QString addedSex = teamSex;
+            key = m_swimmers->insertSwimmer(name, {}, letter, {}, age, Dates::zeroDate(), addedSex,
+                {}, rs.clubKey, { .attached = true, .relayTeam = true });
+        }
+    }
     if (key == 0) {
         const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
-        QString teamSex = sex;
-        key = m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
+        QString addedSex = teamSex;
+        key = m_swimmers->addRelayTeam(name, letter, age, addedSex, rs.clubKey);
     }
-    if (eventKey > 0)
+    if (eventKey > 0 && !taken.contains(key)) {
         taken.insert(key);
+        rs.relayTakenFor.insert(teamEvent(key), swim);
+    }
     return key;
+}
+
+QByteArray SDIFile::relaySwimColumns(const SdiRecord &rec)
+{
+    // Seed time (46-53), prelim time (55-62), finals time (73-80), prelim and finals heat and
+    // lane (82-89), as written.
+    QByteArray columns;
+    for (const auto &[first, width] : { std::pair { 46, 8 }, std::pair { 55, 8 },
+             std::pair { 73, 8 }, std::pair { 82, 8 } })
+        columns += rec.field(first, width).trimmed().toByteArray() + '|';
+    return columns;
+}
+
+bool SDIFile::otherSwim(const RelaySwim &one, const RelaySwim &other)
+{
+    return one.columns != other.columns
+        || (!one.legsSex.isEmpty() && !other.legsSex.isEmpty() && one.legsSex != other.legsSex);
+}
+
+bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
+{
+    ReadState &rs = *m_read;
+    if (!rs.relaysOfTwoTeams) {
+        // The club's E0s by letter and event columns, with the swims they give.
+        QHash<QByteArray, QList<RelaySwim>> swims;
+        const QList<SdiRecord> &records = *rs.records;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArray type = rec.type();
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            if (type == "E0")
+                swims[relayOfE0(rec)].append({ relaySwimColumns(rec), legsSexAfter(records, i) });
+        }
+        QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
+        for (auto it = swims.constBegin(); it != swims.constEnd(); ++it) {
+            for (const RelaySwim &swim : it.value()) {
+                if (otherSwim(it.value().first(), swim)) {
+                    two.insert(it.key());
+                    break;
+                }
+            }
+        }
+    }
+    return rs.relaysOfTwoTeams->contains(relayOfE0(e0));
 }
 
 QSet<int> SDIFile::relayLegsNamed()

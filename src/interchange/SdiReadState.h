@@ -69,6 +69,9 @@ struct SDIFile::ReadState
     // (last name cut as stored), read from the file at the club's first D3 that asks.
     qsizetype clubIndex = 0;
     std::optional<QList<Sdi::SwimmerName>> d0sWithoutD3;
+    // The club's relays (E0 letter and event columns) its E0s give two swims of, read from the
+    // file at the club's first mixed relay.
+    std::optional<QSet<QByteArray>> relaysOfTwoTeams;
     // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
     // swimmers of two names, read from the file at the club's first look-up by ID.
     std::optional<QSet<QByteArray>> sharedIds;
@@ -86,8 +89,11 @@ struct SDIFile::ReadState
     int courseKey = 1;
 
     int relayTeamKey = 0;
-    // The relay teams the file's E0 records took so far, by event.
+    // The relay teams the file's E0 records took so far, by event, and the columns of the swim
+    // each team was taken for (relay team in the high 32 bits, event): its times, heats and
+    // lanes, and the sex its legs give.
     QHash<int, QSet<int>> relaysTaken;
+    QHash<qint64, RelaySwim> relayTakenFor;
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;
