@@ -16,7 +16,8 @@
 //                    savepoint per event);
 //   web export     - WebExport::makeEntryPages and makeResultPages (entry and result runs);
 //   entries import - "Import all files": SDIFile::readEntryFiles of every club's entry file
-//                    into an empty meet with the same events, in one command.
+//                    into an empty meet with the same events, in one command; its growth is
+//                    also printed against the bare walk's (target 1.1 or less at 4x and 8x).
 // Every bulk path should grow linearly: no command may take more than about 4.4 times its 1x
 // time at 4x, nor 8.8 times at 8x. For scale, one more line times bare SQLite alone reading the
 // same meet's rows the way the commands reach them: every event's swims through the Entry index
@@ -263,6 +264,11 @@ int main(int argc, char **argv)
             (QByteArray(CommandNames[c]) + ':').constData(), one.ms[c], four.ms[c],
             four.ms[c] / one.ms[c], eight.ms[c], eight.ms[c] / one.ms[c]);
     }
+    // An entries import reads each club's rows, not the whole meet's, per file: it should grow
+    // no faster than the bare walk of the same rows.
+    const auto growth = [&](const Times &at, Command c) { return at.ms[c] / one.ms[c]; };
+    std::printf("entries import against the bare walk: 4x %.2f, 8x %.2f (target 1.1 or less)\n",
+        growth(four, Import) / growth(four, Walk), growth(eight, Import) / growth(eight, Walk));
     std::printf("build and seeding: 1x %.1f ms, 4x %.1f ms (%.2f times; linear is 4), 8x %.1f ms "
                 "(%.2f times; linear is 8)\n",
         one.buildAndSeed(), four.buildAndSeed(), four.buildAndSeed() / one.buildAndSeed(),
