@@ -7,13 +7,19 @@
 #include "foundation/HtmlText.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
+#include "entries/Entry.h"
+#include "entries/dialogs/SetupMeet.h"
 #include "interchange/SDIFile.h"
+#include "interchange/dialogs/SdiCommands.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/SwimmerTimes.h"
+#include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/ui/Rivo6.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -23,6 +29,7 @@
 #include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
 #include "scoring/EventPlacing.h"
+#include "scoring/PointsListModel.h"
 #include "scoring/ScorePages.h"
 #include "scoring/ScoreTotals.h"
 #include "scoring/Scoring.h"
@@ -33,7 +40,9 @@
 #include "support/MeetGenerator.h"
 #include "support/ui/DeskAtWork.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -45,7 +54,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -824,6 +835,15 @@ private:
     void scratchWinner(MeetContext &meet);
     void changeLanesAndFinalHeats(MeetContext &meet);
     void twoFlights();
+
+    // ---- What else writes or feeds places and points
+    QString writeResultsFile(const QString &name);
+    void readResultsFile(const QString &path, const QString &what);
+    void changePointsAndMaximum();
+    void deleteFinalists();
+    void printWithRowPending();
+    QString storedSnapshot() const;
+    void labelsWriteNothing(ScoreEvent &window);
     QList<int> groupedEvents() const;
 
     // ---- Checks
@@ -944,6 +964,9 @@ QString ReferenceRun::describe(int resultKey) const
 void ReferenceRun::refresh()
 {
     m_facts = PR::Facts::read(*m_db);
+    // The finals as the generator seeded them: every final heat of the pool's lanes then.
+    for (const int e : m_generated.finalsEventKeys)
+        m_facts.finalsSeeded.insert(e, { m_generated.lanes, m_generated.finalHeats });
     m_expected = PR::compute(m_facts, m_type);
     m_legs.clear();
     auto q = m_db->prepareFresh(QStringLiteral(
@@ -1137,7 +1160,58 @@ void ReferenceRun::placeAndScore()
     window.findChild<QPushButton *>(QStringLiteral("Print_labels"))->click();
     refresh();
     note(QStringLiteral("award labels"), checkLabels(window.printedLabels()));
+    labelsWriteNothing(window);
     window.findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+}
+
+// Every stored place and points, "R<result key> <place>" and "E<entry key> <points>".
+QString ReferenceRun::storedSnapshot() const
+{
+    QStringList out;
+    auto q = m_db->prepareFresh(QStringLiteral(
+        "SELECT 'R' || ResultKey || ' ' || IFNULL(Place, 0) FROM Results UNION ALL "
+        "SELECT 'E' || Entrykey || ' ' || IFNULL(Points, 0) FROM Entry"));
+    while (q->step())
+        out << q->textValue(0);
+    out.sort();
+    return out.join(QLatin1Char('\n'));
+}
+
+// No printout writes places or points: award labels printed again over places and points that
+// are not the placing's (as a meet of an older version may hold) leave every one of them as it
+// was. The meet's own are put back after.
+void ReferenceRun::labelsWriteNothing(ScoreEvent &window)
+{
+    QList<std::pair<int, int>> places;
+    QList<std::pair<int, double>> points;
+    {
+        auto q = m_db->prepareFresh(QStringLiteral("SELECT ResultKey, Place FROM Results"));
+        while (q->step())
+            places.push_back({ q->intValue(0), q->intValue(1) });
+        auto p = m_db->prepareFresh(QStringLiteral("SELECT Entrykey, Points FROM Entry"));
+        while (p->step())
+            points.push_back({ p->intValue(0), p->doubleValue(1) });
+    }
+    m_db->exec(QStringLiteral("UPDATE Results SET Place = Place + 50 WHERE Place > 0"));
+    m_db->exec(QStringLiteral("UPDATE Entry SET Points = Points + 50 WHERE Points > 0"));
+    const QString before = storedSnapshot();
+    window.findChild<QPushButton *>(QStringLiteral("Print_labels"))->click();
+    const QString after = storedSnapshot();
+    if (after != before) {
+        const QStringList was = before.split(QLatin1Char('\n'));
+        const QStringList now = after.split(QLatin1Char('\n'));
+        note(QStringLiteral("award labels over places and points not the placing's"),
+            QStringLiteral("the labels wrote \"%1\" over \"%2\"")
+                .arg(MeetDump::firstDifference(was, now), QStringLiteral("(places and points "
+                                                                         "shifted by 50)")));
+    }
+    Transaction tx(*m_db);
+    for (const auto &[key, place] : places)
+        m_db->exec(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"), { place, key });
+    for (const auto &[key, value] : points)
+        m_db->exec(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"), { value, key });
+    tx.commit();
+    m_paper->clear();
 }
 
 // "Save and Close" of the place-and-score window with the type of places chosen in it.
@@ -1448,6 +1522,228 @@ void ReferenceRun::twoFlights()
         refresh();
         checkStored();
     }
+}
+
+// ---- What else writes or feeds places and points ----------------------------------------------
+
+// "SDI Result file" with the meet open: the file read into the meet through the import command,
+// its rounds then holding the places of the meet's own type; every place, points and list
+// compared after.
+void ReferenceRun::readResultsFile(const QString &path, const QString &what)
+{
+    {
+        ScriptedForms forms;
+        MeetContext meet(*m_db, m_prompter, forms);
+        meet.handOver(nullptr);
+        SDIFile sdi;
+        m_prompter.fileNames.push_back(path);
+        const bool read
+            = SdiCommands::importResultsFile(sdi, *m_db, nullptr, m_prompter, false);
+        m_step = what;
+        if (!read)
+            note(QStringLiteral("results import"), QStringLiteral("the file was not read"));
+    }
+    refresh();
+    checkStored();
+    checkLists();
+}
+
+// The meet set-up's scoring tab: 1st place of the individual list of the first plan raised by
+// 5, and the individual team maximum changed, then OK. Every round it scores is scored again.
+void ReferenceRun::changePointsAndMaximum()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+    PointsListModel *list = dialog.scoreModel();
+    const float first = list->points().value(0);
+    const QString typed = QString::number(double(first) + 5);
+    EXPECT_TRUE(list->setData(list->index(0, 1), typed));
+    const int maximum = QList<int> { 2, 0, 1 }.at(m_index % 3);
+    dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))->setText(QString::number(maximum));
+    dialog.show();
+    dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+    m_step = QStringLiteral("after 1st place's points typed as %1 and the individual team "
+                            "maximum as %2 in the meet set-up")
+                 .arg(typed)
+                 .arg(maximum);
+    refresh();
+    checkStored();
+}
+
+// One finalist deleted at the entry desk from each final heat of a swimming event's finals
+// ("Delete event" on her entry), then Rescore entire meet: the slower finals keep the places
+// after the seats the faster ones were seeded into.
+void ReferenceRun::deleteFinalists()
+{
+    int event = 0;
+    for (const int e : m_generated.finalsEventKeys) {
+        const PR::Event &ev = m_facts.events[e];
+        if (!ev.diving() && !ev.relay() && e != m_shapes.unswumFinalEvent
+            && e != m_shapes.semifinalEvent) {
+            event = e;
+            break;
+        }
+    }
+    if (!event)
+        return;
+    // Of each final heat, the swimmer seated in its lowest lane.
+    QMap<int, std::pair<int, int>> byHeat; // heat -> (lane, swimmer)
+    for (const PR::Swim &s : m_facts.swims) {
+        if (s.eventKey != event || s.raceType != 3 || s.heat <= 0 || s.lane < 1 || s.lane > 10)
+            continue;
+        const auto it = byHeat.constFind(s.heat);
+        if (it == byHeat.cend() || s.lane < it->first)
+            byHeat.insert(s.heat, { s.lane, s.swimmerKey });
+    }
+    m_step = QStringLiteral("after a finalist deleted from each final heat, then Rescore:");
+    {
+        ScriptedForms forms;
+        MeetContext meet(*m_db, m_prompter, forms);
+        meet.handOver(nullptr);
+        Entry entry;
+        entry.setDB(*m_db);
+        for (auto it = byHeat.cbegin(); it != byHeat.cend(); ++it) {
+            m_step += QStringLiteral(" %1;")
+                          .arg(describe(m_facts.resultKey(event, 3, it->second)));
+            entry.deleteEntry(it->second, event);
+        }
+    }
+    m_step.chop(1);
+    refresh();
+    checkStored();
+    rescore();
+    refresh();
+    checkStored();
+    checkLists();
+}
+
+// "DQ" typed on the Swimmers tab for the winner of an individual timed final and Enter
+// pressed, the row not left, then Print > Programs and results > Final results of her event:
+// the printout shows the meet with the disqualification, as the row is then written.
+void ReferenceRun::printWithRowPending()
+{
+    int winner = 0;
+    for (const int e : m_generated.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.final || event.stroke > 5)
+            continue;
+        const QList<int> &group = m_expected.round(e, 1).groups.front();
+        if (!group.isEmpty() && m_expected.place.value(group.first()) == 1) {
+            winner = group.first();
+            break;
+        }
+    }
+    if (!winner)
+        return;
+    const PR::Swim swim = m_facts.swims[winner];
+    const PR::Event event = m_facts.events[swim.eventKey];
+    m_step = QStringLiteral("after \"DQ\" left pending on the Swimmers tab for %1 and Final "
+                            "results printed from the menu")
+                 .arg(describe(winner));
+    forgetMeetToReopen();
+    AppPaths::setCurrentFolder(m_dir.path());
+    ScriptedForms forms;
+    auto window = std::make_unique<Rivo6>(m_prompter, forms);
+    window->openMeetDatabase(m_db->path());
+    const auto control = [&](const QString &name) {
+        QWidget *w = window->findChild<QWidget *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    };
+    // The item of the list that holds the key (a club's, a swimmer's), clicked.
+    const auto click = [&](const char *list, int key) {
+        auto *lw = static_cast<QListWidget *>(control(QLatin1String(list)));
+        for (int row = 0; lw && row < lw->count(); ++row) {
+            if (lw->item(row)->data(Qt::UserRole).toInt() == key) {
+                lw->setCurrentRow(row);
+                emit lw->itemClicked(lw->item(row));
+                return true;
+            }
+        }
+        return false;
+    };
+    auto *tabs = static_cast<QTabWidget *>(control(QStringLiteral("SSTab1")));
+    auto *view = static_cast<QTableView *>(control(QStringLiteral("evtGrid")));
+    if (!tabs || !view)
+        return;
+    tabs->setCurrentIndex(tabs->indexOf(view->parentWidget()));
+    static_cast<QRadioButton *>(
+        control(QStringLiteral("opSex(%1)").arg(swim.sex == QLatin1String("M") ? 1 : 0)))
+        ->click();
+    const int club = m_db->scalar(QStringLiteral("SELECT TeamKey FROM Swimmer WHERE SwimmerKey = ?"),
+                             { swim.swimmerKey })
+                         .toInt();
+    if (!click("lsTeams", club) || !click("lsTeamkids", swim.swimmerKey)) {
+        note(QStringLiteral("Swimmers tab"), QStringLiteral("cannot pick %1").arg(describe(winner)));
+        return;
+    }
+    static_cast<QRadioButton *>(control(QStringLiteral("opTimes(1)")))->click();
+    auto *edit = static_cast<QPushButton *>(control(QStringLiteral("Edit")));
+    if (edit->text() == QStringLiteral("Edit"))
+        edit->click();
+    QAbstractItemModel *grid = view->model();
+    int row = 0;
+    while (row < grid->rowCount()
+        && grid->index(row, 0).data().toString().trimmed() != event.number)
+        ++row;
+    if (row >= grid->rowCount()) {
+        note(QStringLiteral("Swimmers tab"), QStringLiteral("no row of %1").arg(describe(winner)));
+        return;
+    }
+    const QModelIndex cell = grid->index(row, 4);
+    view->setCurrentIndex(cell);
+    EXPECT_TRUE(grid->setData(cell, QStringLiteral("DQ"), Qt::EditRole));
+
+    // The printout dialog, as it opens over the meet.
+    m_paper->clear();
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            ADD_FAILURE() << "Programs and results did not open";
+            return;
+        }
+        const auto finish = qScopeGuard([dialog] { dialog->close(); });
+        dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
+        dialog->findChild<QCheckBox *>(QStringLiteral("ckTwoCols"))->setChecked(false);
+        auto *events = dialog->findChild<QListWidget *>(QStringLiteral("lsEvents"));
+        auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
+        for (int i = 0; i < sessions->count(); ++i) {
+            if (sessions->item(i)->text().startsWith(QLatin1String("All"))) {
+                sessions->setCurrentRow(i);
+                emit sessions->itemClicked(sessions->item(i));
+                break;
+            }
+        }
+        for (int i = 0; i < events->count(); ++i)
+            events->item(i)->setSelected(
+                events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed()
+                == event.number);
+        dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+    });
+    window->findChild<QAction *>(QStringLiteral("mnuPrintheat"))->trigger();
+    const QStringList lines = printed();
+    // The row left: whatever was pending is written now.
+    static_cast<QRadioButton *>(control(QStringLiteral("opTimes(0)")))->click();
+    if (edit->text() == QStringLiteral("Lock"))
+        edit->click();
+    window.reset();
+    AppPaths::setCurrentFolder(m_dir.path());
+    refresh();
+    checkStored();
+    Expectation x = roundInGroups(swim.eventKey, 1);
+    x.required.clear();
+    for (const PR::Swim &s : m_facts.swims)
+        if (s.eventKey == swim.eventKey && s.raceType == 1 && !s.scratch)
+            x.required.insert(s.resultKey);
+    note(QStringLiteral("Final results printout"),
+        compare(walk(lines, swim.eventKey, 1,
+                    [](const QString &text) {
+                        return text == QLatin1String("Swimoff") ? 4 : 0;
+                    }),
+            x));
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
@@ -2260,7 +2556,8 @@ void ReferenceRun::checkLists()
 
 // The results file's places (D0 columns 133-135 prelims, 136-138 finals or timed final; E0
 // columns 90-92 and 93-95), then the same file read into a fresh meet.
-void ReferenceRun::checkResultsFile()
+// The meet's results file, every club's results, as the export writes it; its path.
+QString ReferenceRun::writeResultsFile(const QString &name)
 {
     SDIFile writer;
     writer.setDB(*m_db);
@@ -2269,13 +2566,21 @@ void ReferenceRun::checkResultsFile()
     writer.setPrelimCourse(m_generated.prelimCourse);
     writer.setFinalCourse(m_generated.finalCourse);
     writer.setSplitDist(m_generated.exportSplitDistance, QStringLiteral("C"));
-    const QString path = writer.createFile(QDir(m_dir.path()).filePath(QStringLiteral("results")));
+    const QString path = writer.createFile(QDir(m_dir.path()).filePath(name));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
     for (int club : m_generated.clubKeys) {
         writer.writeTeamHeader(club, {});
         writer.writeTeamResults(club);
     }
-    ASSERT_TRUE(writer.writeEndSDI(true));
+    EXPECT_TRUE(writer.writeEndSDI(true)) << name.toStdString();
+    return path;
+}
+
+void ReferenceRun::checkResultsFile()
+{
+    const QString path = writeResultsFile(QStringLiteral("results"));
+    if (path.isEmpty())
+        return;
 
     QHash<int, int> eventOf;
     for (const PR::Event &e : m_facts.events)
@@ -2910,11 +3215,22 @@ void ReferenceRun::run()
         checkLists();
     };
 
+    // Finalists deleted at the first type that places final heats by their seats.
+    bool deleted = false;
+    const auto deleteAtSingleLevel = [&] {
+        if (!deleted && m_type.level == PR::Level::Single) {
+            deleteFinalists();
+            deleted = true;
+        }
+    };
+
     setTypeDirectly(types.at(0));
     place({ 0, 1, 2, 3 });
     typeOnSwimmersTab();
     checkStored();
     checkLists();
+    printWithRowPending();
+    deleteAtSingleLevel();
     // The edits after placing at the first type that places in groups.
     bool edited = false;
     if (m_type.level != PR::Level::Single) {
@@ -2923,17 +3239,35 @@ void ReferenceRun::run()
     }
     const QList<int> orderOfPass[] = { { 3, 2, 0, 1 }, { 1, 0, 3, 2 } };
     for (int pass = 1; pass < 3; ++pass) {
+        // The meet's own results file, written at the type of places it had.
+        const QString before = m_type.text();
+        const QString own
+            = pass == 1 ? writeResultsFile(QStringLiteral("own results")) : QString();
         saveAndClose(types.at(pass));
         m_step = QStringLiteral("after Save and Close in the place-and-score window set it, "
                                 "before any placing");
         checkStored();
         checkLists();
+        if (!own.isEmpty()) {
+            readResultsFile(own,
+                QStringLiteral("after its own results file, written at %1, read back").arg(before));
+            readResultsFile(own, QStringLiteral("after the same results file read again"));
+        }
         place(orderOfPass[pass - 1]);
+        deleteAtSingleLevel();
         if (!edited && m_type.level != PR::Level::Single) {
             editAfterPlacing();
             edited = true;
         }
     }
+    // A points list and a team maximum changed; the award labels and every list after.
+    changePointsAndMaximum();
+    m_step = QStringLiteral("after the points changed, Place and score with its labels");
+    placeAndScore();
+    refresh();
+    checkStored();
+    m_step = QStringLiteral("after the points changed");
+    checkLists();
     m_step = QStringLiteral("after every placing command");
     checkResultsFile();
     twoFlights();
