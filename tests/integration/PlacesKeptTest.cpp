@@ -616,6 +616,6 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
         const QString before = meet.stored();
         c.change(meet);
         EXPECT_EQ(meet.againstReference(), QString());
-        EXPECT_NE(meet.stored(), before) << "the change moved no place and no points";
+        EXPECT_TRUE(meet.stored() != before) << "the change moved no place and no points";
     }
 }
