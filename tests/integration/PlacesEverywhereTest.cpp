@@ -2713,6 +2713,28 @@ void ReferenceRun::checkResultsFile()
             break;
         }
     }
+    q.reset();
+
+    // The same file read a second time: no swim without a time, or disqualified, holds a place
+    // or points.
+    reader.importResults(path, false);
+    auto held = fresh->prepareFresh(QStringLiteral(
+        "SELECT Swimmer.Frname || ' ' || Swimmer.Lname, Events.EventNumber, Results.raceType, "
+        "Results.Result, IFNULL(Results.Place, 0), IFNULL(Entry.Points, 0) FROM Results "
+        "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+        "Entry.SwimmerKey JOIN Events ON Events.EventKey = Entry.EventKey "
+        "WHERE (Results.Result <= 0 OR Results.Result >= 10000 OR IFNULL(Results.DQ, 0) <> 0) "
+        "AND (IFNULL(Results.Place, 0) <> 0 OR (IFNULL(Entry.Points, 0) <> 0 AND NOT EXISTS "
+        "(SELECT 1 FROM Results r WHERE r.Entrykey = Entry.Entrykey AND r.Result > 0 AND "
+        "r.Result < 10000 AND IFNULL(r.DQ, 0) = 0))) ORDER BY Results.ResultKey"));
+    if (held->step())
+        note(QStringLiteral("results file read twice into a fresh meet"),
+            QStringLiteral("%1 ev %2 %3, result %4, holds place %5 and %6 points")
+                .arg(held->textValue(0), held->textValue(1).trimmed(),
+                    roundName(held->intValue(2)))
+                .arg(held->doubleValue(3), 0, 'f', 2)
+                .arg(held->intValue(4))
+                .arg(held->doubleValue(5)));
 }
 
 // ---- Shapes and lists beyond the commands' own ------------------------------------------------
