@@ -268,8 +268,10 @@ public:
     };
     LevelGroups levelGroupsOf(int eventKey, bool finals);
     // Final heats: heat F (the fastest) holds places 1..L, heat F-1 the next L, ...; F is the
-    // highest final heat seeded and L the lanes the finals were seeded in (the seats of the
-    // fullest final heat), whatever the lane count has become since. Within a heat a disqualified,
+    // number of final heats and L the lanes the finals were seeded in (FinalSeats; for finals
+    // seeded before those were recorded, the highest final heat seated and the seats of the
+    // fullest final heat), whatever is deleted, scratched or disqualified afterwards and
+    // whatever the lane count has become since. Within a heat a disqualified,
     // unswum or scratched final takes no place and uses up no number. Diving finals are one list by
     // score.
     void placeFinalHeats();

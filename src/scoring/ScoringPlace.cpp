@@ -8,6 +8,7 @@
 #include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
+#include "meet/FinalSeats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -669,21 +670,26 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
         stored);
     sortFinalHeats(rows);
     const SetupData setup;
-    // A final heat holds as many places as it was seeded with lanes: the seeding fills the
-    // fastest final first, so the widest final's seats are the lanes the finals were seeded
-    // in, whatever the lane count has become since.
+    // A final heat holds as many places as it was seeded with lanes, and the finals were
+    // numbered from the number of final heats seeded down: the seats recorded when they were
+    // seeded, whatever is deleted, scratched or disqualified afterwards and whatever the lane
+    // count or the setting have become since. Finals seeded before seats were recorded (or
+    // that came in by another road) count the seats of their fullest final heat, which the
+    // seeding fills first. No heat is given fewer seats than it holds swims, nor the finals
+    // fewer heats than the highest one seated, so no two swims share a seat.
+    const std::optional<FinalSeats::Seats> recorded = FinalSeats::of(db(), m_event.eventKey);
     QHash<int, int> seatsOfHeat;
     for (const PlaceRow &r : rows)
         ++seatsOfHeat[r.heat];
-    int lanes = 0;
+    int lanes = recorded ? recorded->lanes : 0;
     for (int seats : std::as_const(seatsOfHeat))
         lanes = std::max(lanes, seats);
     const int setting = setup.Finalheats();
-    // The finals were numbered from the setting's value down when they were seeded; when the
-    // setting has changed since, the seeded heats decide, so the fastest final keeps places
-    // 1 to Lanes and no final drops out.
+    // Without a record the finals were numbered from the setting's value down when they were
+    // seeded; when the setting has changed since, the seeded heats decide, so the fastest final
+    // keeps places 1 to Lanes and no final drops out.
     int finalHeats = setting;
-    const int seeded = highestSeededFinalHeat(rows);
+    const int seeded = std::max(highestSeededFinalHeat(rows), recorded ? recorded->heats : 0);
     if (seeded > 0 && seeded != setting) {
         finalHeats = seeded;
         if (m_prompter)

@@ -2,6 +2,7 @@
 // of the earlier round, with a Seeding row, before the dialogs place them.
 
 #include "foundation/racetype.h"
+#include "meet/FinalSeats.h"
 #include "meet/SwimOffs.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -341,6 +342,9 @@ void Seeding::seedLaterRound(int eventKey, LaterRound round, int heats)
         = d.prepare(QStringLiteral("UPDATE Seeding SET Heat = ?, Lane = ? WHERE SeedKey = ?"));
     for (qsizetype i = 0; i < set.size(); ++i)
         write.run({ seats.at(i).heat, seats.at(i).lane, set.at(i).seedKey });
+    // The finals are placed by the seats they were seeded into, not by the swims left in them.
+    if (round != LaterRound::Semifinals)
+        FinalSeats::record(d, eventKey, { std::max(heats, 0), lanes });
     tx.commit();
     m_table = Recordset();
     m_tableStale = true;

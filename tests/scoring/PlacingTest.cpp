@@ -1,4 +1,5 @@
 #include "PlacingFixture.h"
+#include "meet/FinalSeats.h"
 
 #include "platform/db/DbError.h"
 #include "platform/printer/Printers.h"
@@ -572,6 +573,8 @@ TEST_F(PlacingTest, FinalHeatCases)
         std::vector<float> expected;
         int stroke = 1;
         std::vector<int> places = {}; // stored in the final swims; not checked when empty
+        // The seats the finals seeding recorded; none for finals seeded before they were.
+        std::optional<FinalSeats::Seats> seeded = std::nullopt;
     };
     std::vector<FinalSwim> sixteen;
     std::vector<float> sixteenPoints;
@@ -608,6 +611,24 @@ TEST_F(PlacingTest, FinalHeatCases)
             { 0, 16 }, 1, { 0, 1 } },
         { "a relay final takes the relay list", 8, 1, { { 1, 50 }, { 1, 51 } }, { 40, 34 }, 6,
             { 1, 2 } },
+        // The seats recorded at seeding hold whatever is deleted, scratched or disqualified
+        // afterwards, and whatever the lane count has become.
+        { "two finals of four seeded, one finalist deleted from each", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 1, 53 }, { 1, 54 }, { 1, 55 } },
+            { 16, 15, 14, 12, 11, 10 }, 1, { 1, 2, 3, 5, 6, 7 }, FinalSeats::Seats { 2, 4 } },
+        { "two finalists left in each final of a six-lane pool", 8, 2,
+            { { 2, 50 }, { 2, 51 }, { 1, 49 }, { 1, 53 } }, { 16, 15, 10, 9 }, 1, { 1, 2, 7, 8 },
+            FinalSeats::Seats { 2, 6 } },
+        { "the faster final deleted whole", 6, 2, { { 1, 53 }, { 1, 54 }, { 1, 55 } },
+            { 12, 11, 10 }, 1, { 5, 6, 7 }, FinalSeats::Seats { 2, 4 } },
+        { "seeded in three finals, the setting lowered since", 4, 2,
+            { { 3, 50 }, { 2, 51 }, { 1, 52 } }, { 16, 12, 8 }, 1, { 1, 5, 9 },
+            FinalSeats::Seats { 3, 4 } },
+        // A heat holding more swims than the seats recorded (swimmers added by hand) overlaps
+        // no other.
+        { "a swim added past the seats recorded", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 1, 53 } }, { 16, 15, 14, 13 }, 1, { 1, 2, 3, 4 },
+            FinalSeats::Seats { 2, 2 } },
     };
     scoring.putIndividualScores({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }, 1);
     for (const Case &c : cases) {
@@ -616,6 +637,8 @@ TEST_F(PlacingTest, FinalHeatCases)
         setup.setLanes(c.lanes);
         setup.setFinalheats(c.finalHeats);
         const int ev = addEvent(c.stroke, true);
+        if (c.seeded)
+            FinalSeats::record(*db, ev, *c.seeded);
         std::vector<int> entries;
         std::vector<int> finals;
         int lane = 0;

@@ -4,6 +4,7 @@
 #include "SeedingDb.h"
 
 #include "foundation/racetype.h"
+#include "meet/FinalSeats.h"
 #include "platform/db/DbError.h"
 
 #include <QFile>
@@ -345,6 +346,24 @@ TEST_F(LaterRoundPlacementTest, FinalsFillTheTopHeatFirstThenAlternates)
     // The grid's rows: the alternates show as placed, the 22nd at heat 0.
     Recordset grid = seeding->laterRoundSeeding(event, Seeding::LaterRound::Finals);
     EXPECT_EQ(grid.recordCount(), 22);
+}
+
+// The finals keep the seats they were seeded into (heats and the pool's lanes then), which
+// their placing counts from; seeding them again at another lane count records that one. A
+// semifinal records none.
+TEST_F(LaterRoundPlacementTest, TheSeatsOfTheFinalsAreRecorded)
+{
+    const int event = addEvent(true);
+    prelims(event, 9);
+    seeding->seedLaterRound(event, Seeding::LaterRound::Semifinals, 2);
+    EXPECT_EQ(FinalSeats::of(*db, event), std::nullopt);
+    seeding->seedLaterRound(event, Seeding::LaterRound::Finals, 2);
+    EXPECT_EQ(FinalSeats::of(*db, event), (FinalSeats::Seats { 2, 8 }));
+    SetupData().setLanes(6);
+    seeding->seedLaterRound(event, Seeding::LaterRound::FinalsFromSemis, 3);
+    EXPECT_EQ(FinalSeats::of(*db, event), (FinalSeats::Seats { 3, 6 }));
+    // Another event's finals are their own.
+    EXPECT_EQ(FinalSeats::of(*db, event + 1), std::nullopt);
 }
 
 TEST_F(LaterRoundPlacementTest, SemifinalsGoByCircle)
