@@ -17,6 +17,7 @@
 #include "mainwindow/ui/Rivo6.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
+#include "meet/FinalSeats.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -1003,6 +1004,10 @@ void ReferenceRun::build()
         m_generated = MeetGenerator::build(*m_db, m_seed, desk);
     }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
+    // The generator seats the finals as the finals seeding does, every final heat of the pool's
+    // lanes: what that seeding records of its seats is recorded with them.
+    for (const int e : m_generated.finalsEventKeys)
+        FinalSeats::record(*m_db, e, { m_generated.finalHeats, m_generated.lanes });
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
     // split (addShapes puts others at results). In one meet of three one event has no cuts: it
