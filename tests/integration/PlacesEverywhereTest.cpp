@@ -1,14 +1,14 @@
 #include "PlacesReference.h"
 
+#include "entries/Entry.h"
 #include "entries/EntryDesk.h"
 #include "entries/EntryGridModel.h"
 #include "entries/RESULTS.h"
+#include "entries/dialogs/SetupMeet.h"
 #include "foundation/AgeGroup.h"
 #include "foundation/HtmlText.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
-#include "entries/Entry.h"
-#include "entries/dialogs/SetupMeet.h"
 #include "interchange/SDIFile.h"
 #include "interchange/dialogs/SdiCommands.h"
 #include "mainwindow/MeetContext.h"
@@ -54,8 +54,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -1173,9 +1173,9 @@ void ReferenceRun::placeAndScore()
 QString ReferenceRun::storedSnapshot() const
 {
     QStringList out;
-    auto q = m_db->prepareFresh(QStringLiteral(
-        "SELECT 'R' || ResultKey || ' ' || IFNULL(Place, 0) FROM Results UNION ALL "
-        "SELECT 'E' || Entrykey || ' ' || IFNULL(Points, 0) FROM Entry"));
+    auto q = m_db->prepareFresh(
+        QStringLiteral("SELECT 'R' || ResultKey || ' ' || IFNULL(Place, 0) FROM Results UNION ALL "
+                       "SELECT 'E' || Entrykey || ' ' || IFNULL(Points, 0) FROM Entry"));
     while (q->step())
         out << q->textValue(0);
     out.sort();
@@ -1207,14 +1207,17 @@ void ReferenceRun::labelsWriteNothing(ScoreEvent &window)
         const QStringList now = after.split(QLatin1Char('\n'));
         note(QStringLiteral("award labels over places and points not the placing's"),
             QStringLiteral("the labels wrote \"%1\" over \"%2\"")
-                .arg(MeetDump::firstDifference(was, now), QStringLiteral("(places and points "
-                                                                         "shifted by 50)")));
+                .arg(MeetDump::firstDifference(was, now),
+                    QStringLiteral("(places and points "
+                                   "shifted by 50)")));
     }
     Transaction tx(*m_db);
     for (const auto &[key, place] : places)
-        m_db->exec(QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"), { place, key });
+        m_db->exec(
+            QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"), { place, key });
     for (const auto &[key, value] : points)
-        m_db->exec(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"), { value, key });
+        m_db->exec(
+            QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"), { value, key });
     tx.commit();
     m_paper->clear();
 }
@@ -1542,8 +1545,7 @@ void ReferenceRun::readResultsFile(const QString &path, const QString &what)
         meet.handOver(nullptr);
         SDIFile sdi;
         m_prompter.fileNames.push_back(path);
-        const bool read
-            = SdiCommands::importResultsFile(sdi, *m_db, nullptr, m_prompter, false);
+        const bool read = SdiCommands::importResultsFile(sdi, *m_db, nullptr, m_prompter, false);
         m_step = what;
         if (!read)
             note(QStringLiteral("results import"), QStringLiteral("the file was not read"));
@@ -1611,8 +1613,7 @@ void ReferenceRun::deleteFinalists()
         Entry entry;
         entry.setDB(*m_db);
         for (auto it = byHeat.cbegin(); it != byHeat.cend(); ++it) {
-            m_step += QStringLiteral(" %1;")
-                          .arg(describe(m_facts.resultKey(event, 3, it->second)));
+            m_step += QStringLiteral(" %1;").arg(describe(m_facts.resultKey(event, 3, it->second)));
             entry.deleteEntry(it->second, event);
         }
     }
@@ -1678,11 +1679,13 @@ void ReferenceRun::printWithRowPending()
     static_cast<QRadioButton *>(
         control(QStringLiteral("opSex(%1)").arg(swim.sex == QLatin1String("M") ? 1 : 0)))
         ->click();
-    const int club = m_db->scalar(QStringLiteral("SELECT TeamKey FROM Swimmer WHERE SwimmerKey = ?"),
-                             { swim.swimmerKey })
-                         .toInt();
+    const int club
+        = m_db->scalar(QStringLiteral("SELECT TeamKey FROM Swimmer WHERE SwimmerKey = ?"),
+                  { swim.swimmerKey })
+              .toInt();
     if (!click("lsTeams", club) || !click("lsTeamkids", swim.swimmerKey)) {
-        note(QStringLiteral("Swimmers tab"), QStringLiteral("cannot pick %1").arg(describe(winner)));
+        note(
+            QStringLiteral("Swimmers tab"), QStringLiteral("cannot pick %1").arg(describe(winner)));
         return;
     }
     static_cast<QRadioButton *>(control(QStringLiteral("opTimes(1)")))->click();
@@ -1691,8 +1694,8 @@ void ReferenceRun::printWithRowPending()
         edit->click();
     QAbstractItemModel *grid = view->model();
     int row = 0;
-    while (row < grid->rowCount()
-        && grid->index(row, 0).data().toString().trimmed() != event.number)
+    while (
+        row < grid->rowCount() && grid->index(row, 0).data().toString().trimmed() != event.number)
         ++row;
     if (row >= grid->rowCount()) {
         note(QStringLiteral("Swimmers tab"), QStringLiteral("no row of %1").arg(describe(winner)));
@@ -1724,8 +1727,7 @@ void ReferenceRun::printWithRowPending()
         }
         for (int i = 0; i < events->count(); ++i)
             events->item(i)->setSelected(
-                events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed()
-                == event.number);
+                events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed() == event.number);
         dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
     });
     window->findChild<QAction *>(QStringLiteral("mnuPrintheat"))->trigger();
@@ -1745,9 +1747,7 @@ void ReferenceRun::printWithRowPending()
             x.required.insert(s.resultKey);
     note(QStringLiteral("Final results printout"),
         compare(walk(lines, swim.eventKey, 1,
-                    [](const QString &text) {
-                        return text == QLatin1String("Swimoff") ? 4 : 0;
-                    }),
+                    [](const QString &text) { return text == QLatin1String("Swimoff") ? 4 : 0; }),
             x));
 }
 
@@ -2735,8 +2735,7 @@ void ReferenceRun::checkResultsFile()
     if (held->step())
         note(QStringLiteral("results file read twice into a fresh meet"),
             QStringLiteral("%1 ev %2 %3, result %4, holds place %5 and %6 points")
-                .arg(held->textValue(0), held->textValue(1).trimmed(),
-                    roundName(held->intValue(2)))
+                .arg(held->textValue(0), held->textValue(1).trimmed(), roundName(held->intValue(2)))
                 .arg(held->doubleValue(3), 0, 'f', 2)
                 .arg(held->intValue(4))
                 .arg(held->doubleValue(5)));
@@ -3268,8 +3267,7 @@ void ReferenceRun::run()
     for (int pass = 1; pass < 3; ++pass) {
         // The meet's own results file, written at the type of places it had.
         const QString before = m_type.text();
-        const QString own
-            = pass == 1 ? writeResultsFile(QStringLiteral("own results")) : QString();
+        const QString own = pass == 1 ? writeResultsFile(QStringLiteral("own results")) : QString();
         saveAndClose(types.at(pass));
         m_step = QStringLiteral("after Save and Close in the place-and-score window set it, "
                                 "before any placing");

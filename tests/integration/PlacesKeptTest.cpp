@@ -336,8 +336,8 @@ public:
         type.level = PR::Level::Three;
         const PR::Expected expected = PR::compute(facts, type);
         QStringList wrong;
-        auto q = m_db->prepareFresh(QStringLiteral(
-            "SELECT ResultKey, IFNULL(Place, 0) FROM Results ORDER BY ResultKey"));
+        auto q = m_db->prepareFresh(
+            QStringLiteral("SELECT ResultKey, IFNULL(Place, 0) FROM Results ORDER BY ResultKey"));
         while (q->step()) {
             const PR::Swim &s = facts.swims[q->intValue(0)];
             const int place = expected.place.value(s.resultKey);
@@ -414,11 +414,13 @@ private:
     // A swim with its seat (heat 0: none).
     int addSwim(const char *name, int number, int raceType, float result, int heat, int lane)
     {
-        const int key = insert(QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, "
-                                              "Scratch, raceType, Place) VALUES (?, ?, 0, 0, ?, 0)"),
-            { entry(name, number), result, raceType });
+        const int key
+            = insert(QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, "
+                                    "Scratch, raceType, Place) VALUES (?, ?, 0, 0, ?, 0)"),
+                { entry(name, number), result, raceType });
         if (heat > 0)
-            m_db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+            m_db->exec(
+                QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
                 { key, heat, lane });
         m_swim.insert({ QLatin1String(name), number * 10 + raceType }, key);
         return key;
@@ -473,9 +475,8 @@ private:
             float prelim, final;
             int heat, lane;
         } second[] = { { "Ann", 61, 60, 2, 1 }, { "Bea", 61.2f, 60.5f, 2, 2 },
-            { "Dee", 61.4f, 61, 2, 3 }, { "Cat", 61.6f, 61.5f, 2, 4 },
-            { "Eve", 62, 59.9f, 1, 1 }, { "Fay", 62.2f, 62, 1, 2 }, { "Gia", 62.4f, 62.5f, 1, 3 },
-            { "Hal", 62.6f, 58, 0, 0 } };
+            { "Dee", 61.4f, 61, 2, 3 }, { "Cat", 61.6f, 61.5f, 2, 4 }, { "Eve", 62, 59.9f, 1, 1 },
+            { "Fay", 62.2f, 62, 1, 2 }, { "Gia", 62.4f, 62.5f, 1, 3 }, { "Hal", 62.6f, 58, 0, 0 } };
         seat = 0;
         for (const auto &s : second) {
             addEntry(s.name, 2, s.prelim + 1);
@@ -485,8 +486,8 @@ private:
         }
         // Event 3.
         seat = 0;
-        for (const auto &[name, result] : { std::pair { "Dee", 34.0f }, { "Ann", 35.0f },
-                 { "Fay", 36.0f }, { "Gia", 37.0f } }) {
+        for (const auto &[name, result] :
+            { std::pair { "Dee", 34.0f }, { "Ann", 35.0f }, { "Fay", 36.0f }, { "Gia", 37.0f } }) {
             addEntry(name, 3, result);
             addSwim(name, 3, 1, result, 1, ++seat);
         }
@@ -534,8 +535,7 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
         std::function<void(WatchedMeet &)> change;
     };
     using Of = std::function<QVariant(WatchedMeet &)>;
-    const auto set = [](const char *table, const char *column, const char *key, Of value,
-                         Of row) {
+    const auto set = [](const char *table, const char *column, const char *key, Of value, Of row) {
         return [=](WatchedMeet &m) {
             m.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                        .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
@@ -543,14 +543,14 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
         };
     };
     const auto is = [](QVariant value) { return [value](WatchedMeet &) { return value; }; };
-    const auto result = [&](const char *column, QVariant value, const char *name, int number,
-                            int raceType) {
-        return set("Results", column, "ResultKey", is(value),
-            [=](WatchedMeet &m) { return m.swim(name, number, raceType); });
-    };
+    const auto result
+        = [&](const char *column, QVariant value, const char *name, int number, int raceType) {
+              return set("Results", column, "ResultKey", is(value),
+                  [=](WatchedMeet &m) { return m.swim(name, number, raceType); });
+          };
     const auto entry = [&](const char *column, Of value, const char *name) {
-        return set("Entry", column, "Entrykey", value,
-            [=](WatchedMeet &m) { return m.entry(name, 1); });
+        return set(
+            "Entry", column, "Entrykey", value, [=](WatchedMeet &m) { return m.entry(name, 1); });
     };
     const auto event = [&](const char *column, Of value, int number) {
         return set(
@@ -567,28 +567,34 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
         { "a swim's Scratch: Bea", result("Scratch", -1, "Bea", 1, 1) },
         { "a swim's race type: Ivy's swim-off made her timed final",
             result("raceType", 1, "Ivy", 1, 4) },
-        { "a swim added: Jo's", [](WatchedMeet &m) {
-             m.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, Scratch, raceType, "
+        { "a swim added: Jo's",
+            [](WatchedMeet &m) {
+                m.exec(
+                    QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, Scratch, raceType, "
                                    "Place) VALUES (?, 33.2, 0, 0, 1, 0)"),
-                 { m.entry("Jo", 1) });
-         } },
-        { "a swim removed: Gia's", [](WatchedMeet &m) {
-             m.exec(QStringLiteral("DELETE FROM Results WHERE ResultKey = ?"),
-                 { m.swim("Gia", 1, 1) });
-         } },
+                    { m.entry("Jo", 1) });
+            } },
+        { "a swim removed: Gia's",
+            [](WatchedMeet &m) {
+                m.exec(QStringLiteral("DELETE FROM Results WHERE ResultKey = ?"),
+                    { m.swim("Gia", 1, 1) });
+            } },
         { "an entry's seed time: Eve's into the fast group", entry("SeedTime", is(29.9f), "Eve") },
         { "an entry's exhibition flag: Ann's", entry("Unofficial", is(-1), "Ann") },
         { "an entry's event: Hal's moved from event 1 to event 3",
-            entry("EventKey", [](WatchedMeet &m) { return m.event(3); }, "Hal") },
+            entry(
+                "EventKey", [](WatchedMeet &m) { return m.event(3); }, "Hal") },
         { "an entry's swimmer: Cat's swim made Kim's, of the other club",
-            entry("SwimmerKey", [](WatchedMeet &m) { return m.swimmer("Kim"); }, "Cat") },
+            entry(
+                "SwimmerKey", [](WatchedMeet &m) { return m.swimmer("Kim"); }, "Cat") },
         { "an event's fast cut", event("FastCut", is(29.6f), 1) },
         { "an event's slow cut", event("SlowCut", is(31.8f), 1) },
         { "an event's finals: event 3 given finals", event("Final", is(-1), 3) },
         { "an event's stroke: event 1 a relay", event("strokeKey", is(6), 1) },
         { "an event's scoring: event 3 counts no more", event("Scoring", is(0), 3) },
         { "an event's score plan: event 1 on plan 2",
-            event("ScoreNameKey", [](WatchedMeet &m) { return m.plan(); }, 1) },
+            event(
+                "ScoreNameKey", [](WatchedMeet &m) { return m.plan(); }, 1) },
         { "a seat's heat: Cat moved to the slower final", seat("Heat", 1, "Cat") },
         { "a seat's lane: Fay's past lane 10, an alternate", seat("Lane", 11, "Fay") },
         { "a seat's swim: Fay's lane given to Hal",
@@ -597,8 +603,8 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
                     { m.swim("Hal", 2, 3), m.swim("Fay", 2, 3) });
             } },
         { "the club of a swimmer with entries: Cat to BBB",
-            set("Swimmer", "TeamKey", "SwimmerKey",
-                [](WatchedMeet &m) { return m.club("BBB"); },
+            set(
+                "Swimmer", "TeamKey", "SwimmerKey", [](WatchedMeet &m) { return m.club("BBB"); },
                 [](WatchedMeet &m) { return m.swimmer("Cat"); }) },
         { "one transaction over two events: Hal's time in event 1, Gia's in event 3",
             [](WatchedMeet &m) {

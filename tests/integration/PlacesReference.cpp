@@ -301,8 +301,8 @@ Expected compute(const Facts &facts, const Type &type)
         = [&](int eventKey, int raceType, const std::function<bool(const Swim &)> &keep) {
               QList<const Swim *> list;
               for (const Swim &s : facts.swims) {
-                  const bool ofRound = raceType <= 2 ? s.raceType == 1 || s.raceType == 2
-                                                     : s.raceType == raceType;
+                  const bool ofRound
+                      = raceType <= 2 ? s.raceType == 1 || s.raceType == 2 : s.raceType == raceType;
                   if (s.eventKey == eventKey && ofRound && keep(s))
                       list << &s;
               }

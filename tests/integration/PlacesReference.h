@@ -18,10 +18,10 @@ class Database;
 //
 // The rules, for a type of places (level, basis, group names):
 // - A round is the first swims (timed finals, or the prelims of an event with finals: race
-//   type 1 or 2 either way), the finals, a swim-off or a semifinal. A swim takes a place when it is not disqualified (by its
-//   flag or by "DQ" typed as its time) and holds a time (or a diver's score) above 0 and below
-//   the no-time code. Equal results share the place of the first of them (1, 2, 2, 4); a swim
-//   that takes no place shows none and uses up no number.
+//   type 1 or 2 either way), the finals, a swim-off or a semifinal. A swim takes a place when it is
+//   not disqualified (by its flag or by "DQ" typed as its time) and holds a time (or a diver's
+//   score) above 0 and below the no-time code. Equal results share the place of the first of them
+//   (1, 2, 2, 4); a swim that takes no place shows none and uses up no number.
 // - Scratched and exhibition swims are in no round's groups. The first swims and the finals are
 //   split at the two and three levels into groups by the entry's seed time, or with "Based on
 //   result times" by the swim's own result: two levels, fast below the slow cut; three levels,
