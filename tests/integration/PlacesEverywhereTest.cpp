@@ -1749,6 +1749,7 @@ void ReferenceRun::printWithRowPending()
         compare(walk(lines, swim.eventKey, 1,
                     [](const QString &text) { return text == QLatin1String("Swimoff") ? 4 : 0; }),
             x));
+    checkLists();
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
