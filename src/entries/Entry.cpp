@@ -8,6 +8,7 @@
 #include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
+#include "scoring/KeptPlaces.h"
 #include "platform/db/Database.h"
 #include "seeding/Seeding.h"
 
@@ -384,6 +385,7 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // its swims, which keeps what the file does not carry (its seed time and course, its
     // swim-offs). As entries the entry is replaced, and a swimmer with two results of the event
     // in one file is seeded with the better time.
+    const PlacedBefore placed = asEntries ? PlacedBefore() : placedBefore(row.eventKey);
     QList<int> held = heldEntries(row.swimmerKey, row.eventKey);
     m_lastResultHeld = !held.isEmpty();
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
@@ -401,14 +403,27 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
     }
 
+    if (!asEntries && row.hasPrelim && row.hasFinal)
+        setEventFinals(row.eventKey);
+    const bool hasFinals = eventHasFinals(row.eventKey);
+    m_lastEventFinals = hasFinals;
+
+    // The points are those of the entry's scoring swim: its final in an event with finals, else
+    // its first swim. A swim without a time earns none; in a round the meet placed they are the
+    // placing's.
+    const bool firstTakesPlace = times::takesPlace(row.firstValue, row.firstDQ);
+    const bool finalTakesPlace
+        = hasFinals && row.hasFinal && times::takesPlace(row.finalValue, row.finalDQ);
+    const bool pointsPlaced = hasFinals ? placed.finals : placed.firstSwims;
+    const float points = (hasFinals ? finalTakesPlace : firstTakesPlace) ? row.points : 0.0f;
     if (keptEntry > 0) {
         // A file gives points whole: points shared in a tie stay as they are.
         const double held
             = d.scalar(QStringLiteral("SELECT Points FROM Entry WHERE Entrykey = ?"), { keptEntry })
                   .toDouble();
-        if (roundHalfEven(held) != row.points)
+        if (!pointsPlaced && roundHalfEven(held) != points)
             d.prepare(QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"))
-                .run({ row.points, keptEntry });
+                .run({ points, keptEntry });
         m_lastEntryKey = keptEntry;
     } else {
         // As entries nothing of the swim itself is kept: no points, place, disqualification or
@@ -416,14 +431,9 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         d.prepare(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventIndex, EventKey, SeedTime, "
                                  "SeedCourse, Points) VALUES (?, 0, ?, ?, ?, ?)"))
             .run({ row.swimmerKey, row.eventKey, seedTime, seedCourse,
-                asEntries ? 0.0f : row.points });
+                asEntries || pointsPlaced ? 0.0f : points });
         m_lastEntryKey = int(d.lastInsertRowId());
     }
-
-    if (!asEntries && row.hasPrelim && row.hasFinal)
-        setEventFinals(row.eventKey);
-    const bool hasFinals = eventHasFinals(row.eventKey);
-    m_lastEventFinals = hasFinals;
 
     // With finals the first swim is the prelim, placed by the prelim place; the finals place
     // belongs to the finals swim. A timed final's place stands in the prelim place, or where
@@ -434,7 +444,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     if (!asEntries) {
         first.value = row.firstValue;
         first.dq = row.firstDQ;
-        first.place = firstPlace;
+        first.place = placed.firstSwims || !firstTakesPlace ? 0 : firstPlace;
+        first.keepPlace = placed.firstSwims;
         first.heat = hasFinals ? row.prelimHeat : row.finalHeat;
         first.lane = hasFinals ? row.prelimLane : row.finalLane;
     }
@@ -446,7 +457,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         finals.value = row.finalValue;
         finals.dq = row.finalDQ;
         finals.raceType = racetype::Final;
-        finals.place = row.finalPlace;
+        finals.place = placed.finals || !finalTakesPlace ? 0 : row.finalPlace;
+        finals.keepPlace = placed.finals;
         finals.heat = row.finalHeat;
         finals.lane = row.finalLane;
         finalsKey = writeSwim(keptEntry > 0 ? heldSwim(keptEntry, true) : 0, m_lastEntryKey,
@@ -454,6 +466,11 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     }
     if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
         m_import->newEntries.insert(pair, m_lastEntryKey);
+    // A round the meet had placed is placed by its rules, not the file's: also where the file
+    // leaves every input unchanged (a file read back after a change of the type of places, or
+    // read twice), which no trigger hears.
+    if (!asEntries && (placed.firstSwims || placed.finals))
+        KeptPlaces::inputChanged(d, row.eventKey);
     if (own)
         own->commit();
     return resultKey;
@@ -489,8 +506,10 @@ int Entry::writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim)
         const bool code = swim.value == Disqualified || scratched;
         d.prepare(
              QStringLiteral("UPDATE Results SET Result = CASE WHEN ? THEN Result ELSE ? END, "
-                            "Scratch = ?, DQ = ?, raceType = ?, Place = ? WHERE ResultKey = ?"))
-            .run({ code, swim.value, scratched, swim.dq, swim.raceType, swim.place, heldKey });
+                            "Scratch = ?, DQ = ?, raceType = ?, Place = CASE WHEN ? THEN Place "
+                            "ELSE ? END WHERE ResultKey = ?"))
+            .run({ code, swim.value, scratched, swim.dq, swim.raceType, swim.keepPlace,
+                swim.place, heldKey });
         const bool legs = !m_import || m_import->swimsWithLegs.contains(heldKey)
             || m_import->swimsMade.contains(heldKey);
         if (legs && d.tableExists(QStringLiteral("RelayNames")))
@@ -515,10 +534,27 @@ int Entry::writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim)
     return resultKey;
 }
 
+Entry::PlacedBefore Entry::placedBefore(int eventKey)
+{
+    if (m_import) {
+        const auto known = m_import->placed.constFind(eventKey);
+        if (known != m_import->placed.constEnd())
+            return *known;
+    }
+    const Scoring::PlacedRounds rounds = KeptPlaces::placedRounds(db(), eventKey);
+    const PlacedBefore placed { rounds.firstSwims, rounds.finals };
+    if (m_import)
+        m_import->placed.insert(eventKey, placed);
+    return placed;
+}
+
 void Entry::setEventFinals(int eventKey)
 {
     if (eventHasFinals(eventKey))
         return;
+    // What the meet had placed is read before the event's kind changes what its rows mean.
+    if (m_import)
+        placedBefore(eventKey);
     db().prepare(QStringLiteral("UPDATE Events SET Final = ? WHERE EventKey = ?"))
         .run({ true, eventKey });
     if (m_import)

@@ -66,7 +66,13 @@ public:
     // finals time the finals swim (race type 3); *finalsKey gets the finals swim's key, or 0.
     // Places: the prelim place (D0 133-135, E0 90-92) to the first swim, the finals place (D0
     // 136-138, E0 93-95) to the finals swim, and to a timed final's swim when it has no
-    // prelim place.
+    // prelim place; the record's points to the entry. A swim without a time (or disqualified,
+    // or scratched) takes no place, and an entry whose scoring swim (its final in an event with
+    // finals, else its first swim) has none takes no points. A round the meet had placed
+    // (KeptPlaces::placedRounds, as it stood before the import came to the event) takes neither:
+    // its swims and entries keep what they hold, new ones hold none, and the event is named
+    // changed (KeptPlaces::inputChanged) so that the meet's KeptPlaces places it again by the
+    // meet's own rules before the transaction commits.
     // As entries: the entry seeded with the better of the times swum (prelim or final, the
     // faster; a diver's higher score; codes are no time), its first swim without a time (NT)
     // and a Seeding row (0, 0), as every entry has; no finals swim.
@@ -131,6 +137,7 @@ private:
         bool dq = false;
         int raceType = 0;
         int place = 0;
+        bool keepPlace = false; // a swim held keeps its place (its round is the meet's to place)
         int heat = 0, lane = 0;
     };
     // The held entry's swim that a result's first swim (or its finals swim) is written into,
@@ -141,6 +148,16 @@ private:
     // The swimmer's entries in the event, which a new result replaces.
     QList<int> heldEntries(int swimmerKey, int eventKey);
     bool eventHasFinals(int eventKey);
+
+    // Which rounds of an event held places or points (the meet had placed them) before a
+    // result was written into it: their places and points are the meet's placing's, never the
+    // file's.
+    struct PlacedBefore
+    {
+        bool firstSwims = false;
+        bool finals = false;
+    };
+    PlacedBefore placedBefore(int eventKey);
 
     // What a results import keeps between its results.
     struct ImportCache
@@ -157,6 +174,9 @@ private:
         // these can hold legs while it runs (the table of legs has no index by swim).
         QSet<qint64> swimsWithLegs;
         QSet<qint64> swimsMade;
+        // The rounds of each event written that the meet had placed when the import first
+        // came to the event.
+        QHash<int, PlacedBefore> placed;
     };
     // deleteEntriesWithSwims, for an entry a results import replaces.
     void deleteHeldEntries(const QList<int> &entryKeys);

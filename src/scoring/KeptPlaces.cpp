@@ -1,6 +1,7 @@
 #include "scoring/KeptPlaces.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/prompts/Prompter.h"
 
 #include <algorithm>
@@ -52,12 +53,26 @@ const char *const Triggers[] = {
     "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_swimmer_edit AFTER UPDATE OF TeamKey ON "
     "main.Swimmer WHEN OLD.TeamKey IS NOT NEW.TeamKey BEGIN "
     "SELECT pw_input_changed(EventKey) FROM Entry WHERE SwimmerKey = NEW.SwimmerKey; END",
+    // A points list names the events of its plan and kind (ScoreType 2 relays, 1 the others);
+    // an event without a plan scores by plan 1.
+    "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_points_add AFTER INSERT ON main.Scoring BEGIN "
+    "SELECT pw_input_changed(EventKey) FROM Events WHERE IFNULL(NULLIF(ScoreNameKey, 0), 1) = "
+    "NEW.ScoreNameKey AND (StrokeKey IN (6, 7)) = (NEW.ScoreType = 2); END",
+    "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_points_drop AFTER DELETE ON main.Scoring BEGIN "
+    "SELECT pw_input_changed(EventKey) FROM Events WHERE IFNULL(NULLIF(ScoreNameKey, 0), 1) = "
+    "OLD.ScoreNameKey AND (StrokeKey IN (6, 7)) = (OLD.ScoreType = 2); END",
+    "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_points_edit AFTER UPDATE ON main.Scoring BEGIN "
+    "SELECT pw_input_changed(EventKey) FROM Events WHERE (IFNULL(NULLIF(ScoreNameKey, 0), 1) = "
+    "NEW.ScoreNameKey AND (StrokeKey IN (6, 7)) = (NEW.ScoreType = 2)) OR "
+    "(IFNULL(NULLIF(ScoreNameKey, 0), 1) = OLD.ScoreNameKey AND (StrokeKey IN (6, 7)) = "
+    "(OLD.ScoreType = 2)); END",
 };
 
 const char *const TriggerNames[]
     = { "pw_kept_results_add", "pw_kept_results_drop", "pw_kept_results_edit", "pw_kept_entry_add",
           "pw_kept_entry_drop", "pw_kept_entry_edit", "pw_kept_events_edit", "pw_kept_seeding_add",
-          "pw_kept_seeding_drop", "pw_kept_seeding_edit", "pw_kept_swimmer_edit" };
+          "pw_kept_seeding_drop", "pw_kept_seeding_edit", "pw_kept_swimmer_edit",
+          "pw_kept_points_add", "pw_kept_points_drop", "pw_kept_points_edit" };
 
 } // namespace
 
@@ -82,6 +97,33 @@ KeptPlaces::~KeptPlaces()
     } catch (const DbError &) {
         // The connection goes with its TEMP triggers all the same.
     }
+}
+
+void KeptPlaces::inputChanged(Database &db, int eventKey)
+{
+    db.scalar(QStringLiteral("SELECT pw_input_changed(?)"), { eventKey });
+}
+
+Scoring::PlacedRounds KeptPlaces::placedRounds(Database &db, int eventKey)
+{
+    Statement &q = db.prepare(QStringLiteral(
+        "SELECT Events.Final, "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType = 3 AND Results.Place <> 0), "
+        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0) "
+        "FROM Events WHERE Events.EventKey = ?1"));
+    q.bind(1, eventKey);
+    Scoring::PlacedRounds out;
+    if (q.step()) {
+        const bool finals = q.intValue(0) != 0;
+        const bool points = q.intValue(3) != 0;
+        out.firstSwims = q.intValue(1) != 0 || (!finals && points);
+        out.finals = finals && (q.intValue(2) != 0 || points);
+    }
+    q.reset();
+    return out;
 }
 
 void KeptPlaces::placeAgain(const QSet<int> &eventKeys)

@@ -15,11 +15,13 @@ class Prompter;
 // holds places or points (Scoring::placedRounds), and once it has committed says on the status
 // bar which events were placed again. The inputs: a swim's result, DQ, scratch and race type, a
 // swim added or removed, its heat and lane, the entry's seed time, exhibition flag and event,
-// the event's cuts, finals, stroke, scoring and score plan, and the club of a swimmer who has
-// entries. (The meet's type of places changes in the place-and-score window, which places the
-// meet again itself; the lane count and the final-heats setting are no input: a final is placed
-// by the heats it was seeded in.) A round that holds no place is left alone: the lists show
-// what its placing would store.
+// the event's cuts, finals, stroke, scoring and score plan, the points list of its plan and
+// kind, and the club of a swimmer who has entries; a command names further events itself where
+// it changes what no trigger sees (inputChanged: a team maximum, a results file read over
+// placed rounds). (The meet's type of places changes in the place-and-score window, which
+// places the meet again itself; the lane count and the final-heats setting are no input: a
+// final is placed by the heats it was seeded in.) A round that holds no place is left alone:
+// the lists show what its placing would store.
 class KeptPlaces
 {
 public:
@@ -31,6 +33,13 @@ public:
 
     // The status text for the events placed again: "Event 5 placed again" and the like.
     static QString statusText(const QStringList &eventNumbers);
+    // Names an event whose placing's inputs changed where no trigger sees it (a team maximum,
+    // kept in the settings; a results file read over placed rounds), so that the transaction's
+    // commit places its rounds that hold places again. Called inside that transaction; where no
+    // KeptPlaces lives on the connection it does nothing.
+    static void inputChanged(Database &db, int eventKey);
+    // Which rounds of the event hold places or points (Scoring::placedRounds).
+    static Scoring::PlacedRounds placedRounds(Database &db, int eventKey);
 
 private:
     void placeAgain(const QSet<int> &eventKeys);

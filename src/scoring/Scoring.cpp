@@ -118,6 +118,10 @@ QList<float> Scoring::getScores(int scoreType, int planKey)
 
 void Scoring::putScores(const QList<float> &points, int scoreType, int planKey)
 {
+    // A list saved unchanged writes nothing: a points list is an input of every placing of its
+    // plan's events, and rewriting it would place them all again for nothing.
+    if (getScores(scoreType, planKey) == points)
+        return;
     Database &d = db();
     Transaction tx(d);
     d.exec(QStringLiteral("DELETE FROM Scoring WHERE ScoreType = ? AND ScoreNameKey = ?"),

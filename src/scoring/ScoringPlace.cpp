@@ -13,6 +13,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
+#include "scoring/KeptPlaces.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -904,24 +905,7 @@ void Scoring::rescoreEvents(const QList<int> &eventKeys)
 
 Scoring::PlacedRounds Scoring::placedRounds(int eventKey)
 {
-    Statement &q = db().prepare(QStringLiteral(
-        "SELECT Events.Final, "
-        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
-        "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
-        "WHERE Entry.EventKey = ?1 AND Results.raceType = 3 AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0) "
-        "FROM Events WHERE Events.EventKey = ?1"));
-    q.bind(1, eventKey);
-    PlacedRounds out;
-    if (q.step()) {
-        const bool finals = q.intValue(0) != 0;
-        const bool points = q.intValue(3) != 0;
-        out.firstSwims = q.intValue(1) != 0 || (!finals && points);
-        out.finals = finals && (q.intValue(2) != 0 || points);
-    }
-    q.reset();
-    return out;
+    return KeptPlaces::placedRounds(db(), eventKey);
 }
 
 void Scoring::placeRoundsAgain(int eventKey, const PlacedRounds &rounds)

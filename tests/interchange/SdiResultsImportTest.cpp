@@ -6,6 +6,8 @@
 #include "meet/Meet.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "scoring/KeptPlaces.h"
+#include "scoring/Scoring.h"
 
 #include <QDir>
 
@@ -1121,5 +1123,78 @@ TEST_F(SdiResultsImportTest, TwinsWithOneIdStayTwoSwimmers)
                               "Swimmer.SwimmerKey")
                       .toString(),
             "Jacob:1,Jackson:2");
+    }
+}
+
+// A results file read over rounds the meet has placed leaves their places and points the
+// meet's, placed by its own rules; where the meet never placed a round the file's places stand,
+// but a swim without a time holds neither place nor points. The file's places and points are
+// another program's (or another level's): Bea first with 6 points, Ann third. Its times leave
+// every swim as the first reading stored it, so on the second reading no changed row names the
+// event: only the import can.
+TEST_F(SdiResultsImportTest, PlacedRoundsKeepTheMeetsPlaces)
+{
+    SetupData setup;
+    ASSERT_TRUE(setup.setDataPath(QDir(folder()).filePath("meet.sqlite")));
+    ASSERT_TRUE(setup.putScoring({ { "Level", "Single" } }));
+    struct Swim
+    {
+        QByteArray name, time, place, points;
+    };
+    const Swim file1[] = {
+        { "Adams, Ann", "29.00", "3", "5" },
+        { "Bell, Bea", "30.00", "1", "6" },
+        { "Cole, Cat", "31.00", "2", "7" },
+        { "Dunn, Dee", "NT", "4", "4" }, // no time: the place and points are dropped
+    };
+    QList<QByteArray> records { A0, C1 };
+    int lane = 0;
+    for (const Swim &s : file1) {
+        D0 d;
+        d.name = s.name;
+        d.number = "1";
+        d.final = s.time;
+        d.finalHeat = "1";
+        d.finalLane = QByteArray::number(++lane);
+        d.prelimPlace = s.place;
+        d.points = s.points;
+        records << d0(d);
+    }
+    records << Z0;
+    const QByteArray bytes = file(records);
+    auto stored = [this] {
+        QStringList out;
+        Statement &q = db().prepare(
+            "SELECT Swimmer.Lname, Results.Place, Entry.Points FROM Results INNER JOIN Entry ON "
+            "Entry.Entrykey = Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey ORDER BY Swimmer.Lname");
+        while (q.step())
+            out << QStringLiteral("%1 %2 %3").arg(q.textValue(0)).arg(q.intValue(1)).arg(
+                       q.doubleValue(2));
+        q.reset();
+        return out.join(", ").toStdString();
+    };
+    const int event = addEvent(1, false, "F", false, 100, 12);
+    Scoring scoring;
+    scoring.setDB(db());
+    scoring.putIndividualScores({ 20, 17, 16, 15 }, 1);
+
+    // A fresh meet: the file's places, none for the swim without a time.
+    ASSERT_TRUE(import(bytes).imported);
+    EXPECT_EQ(stored(), "Adams 3 5, Bell 1 6, Cole 2 7, Dunn 0 0");
+
+    // The meet places the round (Save times), then reads the file again, and again: the places
+    // are the meet's, and the status bar says the event was placed again.
+    const KeptPlaces kept(db(), &m_prompter);
+    scoring.doScoring(event, true);
+    const std::string placed = "Adams 1 20, Bell 2 17, Cole 3 16, Dunn 0 0";
+    ASSERT_EQ(stored(), placed);
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        m_prompter.statusTexts.clear();
+        ASSERT_TRUE(import(bytes).imported);
+        EXPECT_EQ(stored(), placed);
+        EXPECT_TRUE(m_prompter.statusTexts.contains("Event 1 placed again"))
+            << m_prompter.statusTexts.join(" | ").toStdString();
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
+#include "scoring/KeptPlaces.h"
 #include "scoring/PointsListModel.h"
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
@@ -660,17 +661,37 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
         addedPlan->setData(planKeyRole, plan);
         m_scorePlans->setCurrentItem(addedPlan);
     }
+    // A team maximum is an input of every placing of its kind of event, kept in the settings
+    // rather than the meet: its events are named changed, so the commit places their rounds
+    // again with the points list saved here (the meet's KeptPlaces), and a commit that fails
+    // puts the maximums back, the points they governed being as before.
+    const int oldIndMax = m_setup->getMaxIndScore();
+    const int oldRelayMax = m_setup->getMaxRelayScore();
     try {
         writeRest(plan, finals, semis, indMax, relayMax, put);
+        if (indMax != oldIndMax || relayMax != oldRelayMax) {
+            Statement &events = m_db.prepare(QStringLiteral(
+                "SELECT EventKey, StrokeKey IN (6, 7) FROM Events ORDER BY EventKey"));
+            while (events.step()) {
+                const bool relay = events.intValue(1) != 0;
+                if (relay ? relayMax != oldRelayMax : indMax != oldIndMax)
+                    KeptPlaces::inputChanged(m_db, events.intValue(0));
+            }
+            events.reset();
+        }
+        tx.commit();
     } catch (...) {
         // The plan was rolled back with the rest; its list entry goes with it.
         if (addedPlan) {
             QSignalBlocker block(m_scorePlans);
             delete addedPlan;
         }
+        if (indMax != oldIndMax)
+            m_setup->setMaxIndScore(oldIndMax);
+        if (relayMax != oldRelayMax)
+            m_setup->setMaxRelayScore(oldRelayMax);
         throw;
     }
-    tx.commit();
 }
 
 void SetupMeet::writeRest(

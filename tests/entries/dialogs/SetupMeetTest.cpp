@@ -4,7 +4,9 @@
 #include "foundation/SetupData.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "scoring/KeptPlaces.h"
 #include "scoring/PointsListModel.h"
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -454,4 +457,90 @@ TEST_F(SetupMeetTest, EventsDuringConstructionReadNoUnmadeControl)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(control("Finalheats"), &out);
     EXPECT_EQ(text("txNumhtScore"), QStringLiteral("2"));
+}
+
+// A points list and a team maximum are inputs of every placing that scores by them: OK places
+// the rounds holding places again, in its transaction, and says so on the status bar; a list
+// saved unchanged places nothing. Event 7, a timed final placed by plan 1 (5, 3, 1) without a
+// maximum: Ann, Bea and Dee of AAA swam 29, 30 and 32, Cat of BBB 31, so Ann 5, Bea 3, Cat 1.
+// With at most one scoring swim a club, Bea's points pass to Cat.
+TEST_F(SetupMeetTest, APointsListOrATeamMaximumPlacesTheMeetAgain)
+{
+    const KeptPlaces kept(*m_db, &prompter);
+    ASSERT_TRUE(settings.putScoring({ { "Level", "Single" } }));
+    m_db->exec("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, Maxage, Sex, "
+               "SeedCourseKey, FastCut, SlowCut, Final, Scoring, TimeTrial) VALUES ('7', 1, "
+               "50, 0, 100, 'F', 1, 0, 0, 0, -1, 0)");
+    const int event = int(m_db->lastInsertRowId());
+    struct Swim
+    {
+        const char *name;
+        const char *club;
+        float result;
+    };
+    const Swim swims[] = { { "Ann", "AAA", 29 }, { "Bea", "AAA", 30 }, { "Cat", "BBB", 31 },
+        { "Dee", "AAA", 32 } };
+    for (const Swim &s : swims) {
+        QVariant team = m_db->scalar("SELECT TeamKey FROM Teams WHERE TeamCode = ?", { s.club });
+        if (team.isNull()) {
+            m_db->exec("INSERT INTO Teams (TeamCode, TeamShort) VALUES (?, ?)", { s.club, s.club });
+            team = m_db->lastInsertRowId();
+        }
+        m_db->exec("INSERT INTO Swimmer (Frname, Lname, Sex, AgeClass, TeamKey, Attached) "
+                   "VALUES (?, 'Swim', 'F', 12, ?, -1)",
+            { s.name, team });
+        m_db->exec("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Points, Unofficial, "
+                   "SeedCourse) VALUES (?, ?, 0, 0, 0, 1)",
+            { m_db->lastInsertRowId(), event });
+        m_db->exec("INSERT INTO Results (Entrykey, Result, DQ, Scratch, raceType, Place) VALUES "
+                   "(?, ?, 0, 0, 1, 0)",
+            { m_db->lastInsertRowId(), s.result });
+        m_db->exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, ?)",
+            { m_db->lastInsertRowId(), int(&s - swims) + 1 });
+    }
+    auto points = [this] {
+        QStringList out;
+        Statement &q = m_db->prepare("SELECT Swimmer.Frname, Entry.Points FROM Entry INNER JOIN "
+                                     "Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey ORDER "
+                                     "BY Entry.Entrykey");
+        while (q.step())
+            out << QStringLiteral("%1 %2").arg(q.textValue(0)).arg(q.doubleValue(1));
+        q.reset();
+        return out.join(", ").toStdString();
+    };
+    struct Case
+    {
+        const char *change;
+        std::function<void()> make;
+        const char *points;
+        bool placedAgain;
+    };
+    const Case cases[] = {
+        { "nothing changed", [] {}, "Ann 5, Bea 3, Cat 1, Dee 0", false },
+        { "1st place typed 8",
+            [this] {
+                ASSERT_TRUE(dialog->scoreModel()->setData(dialog->scoreModel()->index(0, 1), "8"));
+            },
+            "Ann 8, Bea 3, Cat 1, Dee 0", true },
+        { "individual maximum 1", [this] { type("txIndMax", "1"); },
+            "Ann 5, Bea 0, Cat 3, Dee 0", true },
+        // No relay event: nothing of the meet is placed by the relay maximum.
+        { "relay maximum 1", [this] { type("txRelayMax", "1"); },
+            "Ann 5, Bea 3, Cat 1, Dee 0", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(settings.setMaxIndScore(0));
+        ASSERT_TRUE(settings.setMaxRelayScore(0));
+        scoring.putIndividualScores(floats({ 5, 3, 1 }), 1);
+        scoring.doScoring(event, true);
+        ASSERT_EQ(points(), "Ann 5, Bea 3, Cat 1, Dee 0");
+        prompter.statusTexts.clear();
+        open();
+        c.make();
+        ASSERT_TRUE(pressOK());
+        EXPECT_EQ(points(), c.points);
+        EXPECT_EQ(prompter.statusTexts.contains("Event 7 placed again"), c.placedAgain)
+            << prompter.statusTexts.join(" | ").toStdString();
+    }
 }
