@@ -1596,10 +1596,12 @@ void ReferenceRun::deleteFinalists()
     }
     if (!event)
         return;
-    // Of each final heat, the swimmer seated in its lowest lane.
+    // Of each final heat, the swimmer seated in its lowest lane, one without a swim-off (whose
+    // places only its printout stores).
     QMap<int, std::pair<int, int>> byHeat; // heat -> (lane, swimmer)
     for (const PR::Swim &s : m_facts.swims) {
-        if (s.eventKey != event || s.raceType != 3 || s.heat <= 0 || s.lane < 1 || s.lane > 10)
+        if (s.eventKey != event || s.raceType != 3 || s.heat <= 0 || s.lane < 1 || s.lane > 10
+            || m_facts.resultKey(event, 4, s.swimmerKey))
             continue;
         const auto it = byHeat.constFind(s.heat);
         if (it == byHeat.cend() || s.lane < it->first)
