@@ -1555,29 +1555,36 @@ void ReferenceRun::readResultsFile(const QString &path, const QString &what)
     checkLists();
 }
 
-// The meet set-up's scoring tab: 1st place of the individual list of the first plan raised by
-// 5, and the individual team maximum changed, then OK. Every round it scores is scored again.
+// The meet set-up's scoring tab, each change on its own OK: 1st place of the individual list of
+// the first plan raised by 5, then the individual team maximum changed. Each scores again every
+// round it scores.
 void ReferenceRun::changePointsAndMaximum()
 {
     ScriptedForms forms;
     MeetContext meet(*m_db, m_prompter, forms);
     meet.handOver(nullptr);
-    SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
-    PointsListModel *list = dialog.scoreModel();
-    const float first = list->points().value(0);
-    const QString typed = QString::number(double(first) + 5);
-    EXPECT_TRUE(list->setData(list->index(0, 1), typed));
-    const int maximum = QList<int> { 2, 0, 1 }.at(m_index % 3);
-    dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))->setText(QString::number(maximum));
-    dialog.show();
-    dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
-    m_step = QStringLiteral("after 1st place's points typed as %1 and the individual team "
-                            "maximum as %2 in the meet set-up")
-                 .arg(typed)
-                 .arg(maximum);
-    refresh();
-    checkStored();
+    const auto setUp = [&](const std::function<QString(SetupMeet &)> &edit) {
+        SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+        m_step = edit(dialog);
+        dialog.show();
+        dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+        refresh();
+        checkStored();
+    };
+    setUp([](SetupMeet &dialog) {
+        PointsListModel *list = dialog.scoreModel();
+        const QString typed = QString::number(double(list->points().value(0)) + 5);
+        EXPECT_TRUE(list->setData(list->index(0, 1), typed));
+        return QStringLiteral("after 1st place's points typed as %1 in the meet set-up").arg(typed);
+    });
+    setUp([this](SetupMeet &dialog) {
+        const int maximum = QList<int> { 2, 0, 1 }.at(m_index % 3);
+        dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))
+            ->setText(QString::number(maximum));
+        return QStringLiteral("after the individual team maximum typed as %1 in the meet set-up")
+            .arg(maximum);
+    });
 }
 
 // One finalist deleted at the entry desk from each final heat of a swimming event's finals
