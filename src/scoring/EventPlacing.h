@@ -17,7 +17,7 @@ class Database;
 // earns none as one group.
 //
 // The placing is Scoring's, at the single level or at the two and three levels (with their
-// fallback to one group where the cuts are missing), so that the window stores the places and
+// fallback to one group where the cuts are missing), so that the window shows the places and
 // points that every other command stores for the same type of places (level and basis): see
 // Scoring::placeSingleLevel, placeTwoLevels and placeThreeLevels. Whether it stores them is the
 // Scoring object's (Scoring::setStoring). The groups returned are the placing's open groups in

@@ -157,7 +157,11 @@ void KeptPlaces::tell(const QSet<int> &eventKeys)
     QStringList numbers;
     for (int key : std::as_const(keys))
         numbers << placed.value(key);
-    if (m_prompter && !numbers.isEmpty())
+    if (numbers.isEmpty())
+        return;
+    if (m_teller)
+        m_teller(statusText(numbers));
+    else if (m_prompter)
         m_prompter->status(statusText(numbers));
 }
 

@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 class Database;
 class Prompter;
 
@@ -40,6 +43,9 @@ public:
     static void inputChanged(Database &db, int eventKey);
     // Which rounds of the event hold places or points (Scoring::placedRounds).
     static Scoring::PlacedRounds placedRounds(Database &db, int eventKey);
+    // Where that text goes while a window of its own stands in front of the main window (the
+    // entry desk): its own status bar. Empty: the prompter's status bar again.
+    void tellTo(std::function<void(const QString &text)> teller) { m_teller = std::move(teller); }
 
 private:
     void placeAgain(const QSet<int> &eventKeys);
@@ -49,4 +55,5 @@ private:
     Prompter *m_prompter;
     Scoring m_scoring;
     QHash<int, QString> m_placed; // the events placed again, by key: their numbers
+    std::function<void(const QString &)> m_teller;
 };

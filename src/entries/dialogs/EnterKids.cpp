@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -432,10 +433,20 @@ void EnterKids::showStatus(const QString &text)
 
 void EnterKids::showEntered(int eventKey)
 {
-    // Replaces what an earlier try was refused for, which no longer holds.
+    // Replaces what an earlier try was refused for, which no longer holds; an entry in a placed
+    // event has placed it again, which stays said beside it.
     const EntryDesk::DeskEvents::Event *event = m_events.find(eventKey);
-    m_status->showMessage(QStringLiteral("Entered in event %1")
-                              .arg(event ? event->number : QString::number(eventKey)));
+    QString text = QStringLiteral("Entered in event %1")
+                       .arg(event ? event->number : QString::number(eventKey));
+    if (!m_placedAgain.isEmpty())
+        text += QStringLiteral("; ") + std::exchange(m_placedAgain, {});
+    m_status->showMessage(text);
+}
+
+void EnterKids::showPlacedAgain(const QString &text)
+{
+    m_placedAgain = text;
+    m_status->showMessage(text);
 }
 
 void EnterKids::loadTeams()
@@ -953,6 +964,7 @@ void EnterKids::enterFromList()
         // The list is not drawn again after an entry by number, so it may still offer it.
         if (alreadyEntered(eventKey))
             return;
+        m_placedAgain.clear();
         m_entry->AddSwimmer(m_swimmerKey, eventKey, m_meet->coursekey(), NoTime, 0, 0);
         showEntered(eventKey);
         showKid(m_swimmerKey);
@@ -1002,6 +1014,7 @@ void EnterKids::enterByNumber()
             showStatus(QStringLiteral("Time too fast"));
         if (m_error || alreadyEntered(event.key))
             return;
+        m_placedAgain.clear();
         m_entry->AddSwimmer(m_swimmerKey, event.key, m_meet->coursekey(), seed, 0, 0);
         showEntered(event.key);
         clearRelayOnly();
@@ -1018,7 +1031,36 @@ void EnterKids::deleteEvent()
         return;
     deskGuarded(m_prompter, [this, current] {
         m_grid->setCurrentIndex(m_gridModel->index(current.row(), EntryGridModel::Ev));
-        m_entry->deleteEntry(m_swimmerKey, m_gridModel->eventKey(current.row()));
+        const int eventKey = m_gridModel->eventKey(current.row());
+        // An entry that was swum (a time, a DQ) or placed goes with its results, places and
+        // points: asked first, as deleting a swimmer is.
+        const bool swum = m_db.scalar(QStringLiteral(
+                                          "SELECT EXISTS (SELECT 1 FROM Entry INNER JOIN Results "
+                                          "ON Results.Entrykey = Entry.Entrykey WHERE "
+                                          "Entry.SwimmerKey = ?1 AND Entry.EventKey = ?2 AND "
+                                          "((Results.Result > 0 AND Results.Result <> 10000 AND "
+                                          "Results.Scratch = 0) OR Results.DQ <> 0 OR "
+                                          "Results.Place <> 0)) OR EXISTS (SELECT 1 FROM Entry "
+                                          "WHERE SwimmerKey = ?1 AND EventKey = ?2 AND "
+                                          "Points <> 0)"),
+                                  { m_swimmerKey, eventKey })
+                              .toBool();
+        if (swum) {
+            Swimmer swimmer;
+            swimmer.setDB(m_db);
+            swimmer.setSwimmerKey(m_swimmerKey);
+            const EntryDesk::DeskEvents::Event *event = m_events.find(eventKey);
+            const QString question = QStringLiteral("Are you sure you want to delete ")
+                + swimmer.Nickname() + QLatin1Char(' ') + swimmer.LastName()
+                + QStringLiteral(" from event ")
+                + (event ? event->number : QString::number(eventKey))
+                + QStringLiteral(" with the results swum?");
+            if (m_prompter.message(
+                    question, Prompter::YesNo | Prompter::Question, QStringLiteral("Delete Event"))
+                != Prompter::Yes)
+                return;
+        }
+        m_entry->deleteEntry(m_swimmerKey, eventKey);
         m_gridModel->refresh();
     });
 }

@@ -52,6 +52,9 @@ public:
 
     // The current swimmer (0 when none is picked).
     int swimmerKey() const { return m_swimmerKey; }
+    // Says on the desk's own status bar which events a change made at the desk placed again
+    // ("Event 7 placed again"); the main window's status bar is behind the desk.
+    void showPlacedAgain(const QString &text);
     EntryGridModel *gridModel() const { return m_gridModel; }
 
 protected:
@@ -124,6 +127,8 @@ private:
     int m_clubKey = 0;
     int m_swimmerKey = 0;
     bool m_error = false;
+    // What the last change placed again, until an entry's own status line says it too.
+    QString m_placedAgain;
 
     QListWidget *m_lsTeams = nullptr;
     QListWidget *m_lsKids = nullptr;

@@ -5,10 +5,13 @@
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 #include "reports/clsEntries.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -75,6 +78,17 @@ void registerEntryCommands(CommandRegistry &registry)
             {
                 EnterKids desk(*env.workspace.database(), env.window.printer(), env.prompter,
                     *output, env.window.dialogParent());
+                // The events a change at the desk places again are said on the desk's own
+                // status bar, which the user sees.
+                KeptPlaces *kept = env.workspace.context()
+                    ? env.workspace.context()->keptPlaces.get()
+                    : nullptr;
+                if (kept)
+                    kept->tellTo([&desk](const QString &text) { desk.showPlacedAgain(text); });
+                const auto back = qScopeGuard([kept] {
+                    if (kept)
+                        kept->tellTo({});
+                });
                 desk.exec();
             }
             env.window.fillTeamList();

@@ -54,6 +54,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 const QString windowCaption = QStringLiteral("QVR Poolwick 6.6");
 constexpr int itemKeyRole = Qt::UserRole;
@@ -284,8 +286,8 @@ void Rivo6::buildTabs()
     // An edited row is written when the grid leaves it.
     connect(m_evtGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &, const QModelIndex &previous) {
-            if (previous.isValid())
-                m_swimmerGrid->writeRow(previous.row());
+            if (previous.isValid() && !m_swimmerGrid->writeRow(previous.row()))
+                m_leftRowFailed = true;
         });
     auto *sexFrame = new QGroupBox(QStringLiteral("Sex or Relay"), swimmersTab);
     auto *sexLayout = new QHBoxLayout(sexFrame);
@@ -733,8 +735,13 @@ void Rivo6::onTeamkidChosen()
 bool Rivo6::writeSwimmerGrid()
 {
     // Leaving the current cell commits an editor still open; leaving its row writes the row.
+    // A row that could not be written there has said why: it stays pending and is not tried
+    // (and said) a second time by this write.
+    m_leftRowFailed = false;
     if (m_evtGrid->currentIndex().isValid())
         m_evtGrid->setCurrentIndex({});
+    if (std::exchange(m_leftRowFailed, false))
+        return false;
     return m_swimmerGrid->writeAll();
 }
 

@@ -179,6 +179,8 @@ private:
     QListWidget *m_lsResEvents = nullptr;
     QTableView *m_evtGrid = nullptr;
     SwimmerGrid *m_swimmerGrid = nullptr;
+    // Set when the grid leaving a row could not write it (its failure already shown).
+    bool m_leftRowFailed = false;
     QRadioButton *m_opEventView[5] = {};
     QRadioButton *m_opSex[3] = {};
     QRadioButton *m_opTimes[3] = {};

@@ -12,6 +12,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// Copies of one printout: the down arrow stops at 0 (print nothing), and no more than a box of
+// paper's worth is taken, whatever is typed or was stored.
+constexpr int MaxCopies = 99;
+
+int bounded(int copies)
+{
+    return std::clamp(copies, 0, MaxCopies);
+}
+
+} // namespace
+
 PrintCopies::PrintCopies(QWidget *parent)
     : QDialog(parent)
 {
@@ -78,7 +93,7 @@ void PrintCopies::load()
 {
     m_cancelled = true;
     m_splits = false;
-    m_copies = m_settings.getCopies();
+    m_copies = bounded(m_settings.getCopies());
     m_txCopies->setText(Str(m_copies));
     m_ckByAgegrp->setChecked(m_settings.getByAgeGroup());
     m_ckSplits->setChecked(m_settings.getSplits());
@@ -91,22 +106,21 @@ bool PrintCopies::byAgeGroup() const
 
 void PrintCopies::upArrow()
 {
-    m_copies = roundHalfEven(Val(m_txCopies->text()) + 1);
+    m_copies = bounded(roundHalfEven(Val(m_txCopies->text()) + 1));
     m_txCopies->setText(Str(m_copies));
 }
 
 void PrintCopies::downArrow()
 {
-    m_copies = roundHalfEven(Val(m_txCopies->text()) - 1);
-    if (m_copies < 0)
-        m_copies = 0;
+    m_copies = bounded(roundHalfEven(Val(m_txCopies->text()) - 1));
     m_txCopies->setText(Str(m_copies));
 }
 
 void PrintCopies::printIt()
 {
     m_cancelled = false;
-    m_copies = ValInt(m_txCopies->text());
+    m_copies = bounded(ValInt(m_txCopies->text()));
+    m_txCopies->setText(Str(m_copies));
     m_settings.setByAgeGroup(m_ckByAgegrp->isChecked());
     m_settings.setCopies(m_copies);
     m_splits = m_ckSplits->isChecked();

@@ -13,6 +13,9 @@ class QToolButton;
 // copies, "By age group" and "Include split times" in the meet settings (section "Meet") and
 // tells the caller whether to print at all.
 //
+// The copies are kept from 0 to 99 (a number typed or stored beyond is taken as the nearest of
+// the two).
+//
 // The caller shows it modally and then reads the answers. "Print " hides it with the answers
 // kept and stored; "No printing", Escape or the frame's close button store nothing and set
 // the answers back to the stored settings, as a dialog loaded afresh would give them.

@@ -34,6 +34,17 @@ namespace {
 
 constexpr int MaxLabelCount = 32767;
 
+// A reason given by a lower layer or the system ("...: No space left on device") closed as a
+// sentence, so the sentence put after it reads apart.
+QString asSentence(const QString &reason)
+{
+    QString text = reason.trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))
+        && !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
+    return text;
+}
+
 QLineEdit *box(const QString &name, const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
@@ -320,12 +331,13 @@ Scoring::PlaceType ScoreEvent::chosenType() const
 }
 
 // The groups of the chosen type of places, placed and scored, with their titles. A level
-// whose cuts are missing falls back to one group; two flights place nothing. What is placed is
-// stored only at the meet's own type of places: the meet's places are always those of its
-// type, which every list shows; another type is shown here and kept by Save and Close.
+// whose cuts are missing falls back to one group; two flights place nothing. Nothing placed
+// here is stored: these are printouts (places and labels), and the meet's places and points
+// have one writer, the placing that follows every input (KeptPlaces) and Save and Close's
+// change of type. At the meet's type they print what the meet holds.
 std::vector<Scoring::PlaceGroup> ScoreEvent::placeAtLevel(int eventKey, QStringList *titles)
 {
-    m_scoring->setStoring(chosenType().samePlaces(Scoring::meetPlaceType()));
+    m_scoring->setStoring(false);
     Events events;
     events.setDB(m_db);
     events.setEventKey(eventKey);
@@ -576,14 +588,14 @@ void ScoreEvent::saveAndClose()
                 throw std::runtime_error(QStringLiteral("The type of places was not saved: the "
                                                         "settings file %1 could not be copied: "
                                                         "%2 Nothing was changed.")
-                                             .arg(setup.meetFile(), kept->error())
+                                             .arg(setup.meetFile(), asSentence(kept->error()))
                                              .toStdString());
         }
         // The level, its basis and the names in one write: a kill leaves all or none.
         if (!setup.putScoring(scoring)) {
             throw std::runtime_error(QStringLiteral("The type of places was not saved: %1 "
                                                     "Nothing was changed.")
-                                         .arg(setup.lastError())
+                                         .arg(asSentence(setup.lastError()))
                                          .toStdString());
         }
         if (level() == Level::Flights) {

@@ -22,7 +22,8 @@ class clsPrinters;
 
 // "Place and Score Event": places and scores the chosen events at the type of places chosen
 // here (not the stored level), prints their places on the window's printer and prints award
-// labels. The places and points are stored only while the type chosen is the meet's. "Save and
+// labels. Printing stores no place or points, at any type: the meet's are kept by its placing
+// (at the meet's type they are what prints here). "Save and
 // Close" keeps the type of places, the group names and the basis in the meet settings, and
 // where the type changed places the meet again at it; "Cancel" writes nothing.
 //

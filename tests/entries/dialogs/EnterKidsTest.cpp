@@ -841,6 +841,60 @@ TEST_F(EnterKidsTest, DoubleClickEntersAndDeleteEventRemoves)
     EXPECT_EQ(desk->gridModel()->rowCount(), 0);
 }
 
+// "Delete event" asks before it takes an entry that was swum or placed with its results,
+// places and points, as deleting a swimmer asks; an entry not swum yet (no time, scratched)
+// goes at once, as it always did.
+TEST_F(EnterKidsTest, DeleteEventAsksBeforeTakingASwumEntry)
+{
+    const int event = addEvent({ .number = "7" });
+    const struct
+    {
+        const char *swim;
+        const char *results; // SET clause of its Results row
+        double points;
+        bool asks;
+    } cases[] = {
+        { "no time", "Result = 10000", 0, false },
+        { "scratched", "Result = 30000, Scratch = -1", 0, false },
+        { "a time", "Result = 31.5", 0, true },
+        { "disqualified", "Result = 20000, DQ = -1", 0, true },
+        { "placed", "Result = 10000, Place = 2", 0, true },
+        { "holding points", "Result = 10000", 16, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.swim);
+        db().exec("DELETE FROM Swimmer");
+        const int kid = addSwimmer("Ann");
+        Entry entry;
+        entry.setDB(db());
+        entry.AddSwimmer(kid, event, 2, 40.0f, 0, 0);
+        db().exec(QStringLiteral("UPDATE Results SET %1").arg(QLatin1String(c.results)));
+        db().exec("UPDATE Entry SET Points = ?", { c.points });
+        open();
+        pickClub();
+        pick("lsKids", kid);
+        control<QTableView>("entryGrid")->setCurrentIndex(
+            desk->gridModel()->index(0, EntryGridModel::Time));
+        prompter.messages.clear();
+        prompter.answers.push_back(Prompter::No);
+        click("Deletevent");
+        if (c.asks) {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text,
+                "Are you sure you want to delete Ann Smith from event 7 with the results swum?");
+            EXPECT_EQ(prompter.messages[0].title, "Delete Event");
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 1);
+            prompter.answers.push_back(Prompter::Yes);
+            click("Deletevent");
+        } else {
+            EXPECT_TRUE(prompter.messages.empty());
+            prompter.answers.clear();
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Results"), 0);
+    }
+}
+
 TEST_F(EnterKidsTest, DeletingASwimmerAsksAndTakesItsEntries)
 {
     const int free = addEvent({});

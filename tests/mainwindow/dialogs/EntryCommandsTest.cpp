@@ -8,6 +8,7 @@
 #include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/ui/InterchangeCommands.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -169,6 +171,56 @@ TEST_F(EntryCommandsTest, EnterKidsOpensTheDeskAndRefillsTheClubList)
     EXPECT_EQ(desks, 2);
     EXPECT_EQ(window.teamListFills, 2);
     EXPECT_TRUE(prompter.messages.empty());
+    workspace.close();
+}
+
+// What a change made while the desk is open places again is said on the desk's own status bar,
+// which the user sees, not on the main window's behind it; once the desk is closed the main
+// window says it again.
+TEST_F(EntryCommandsTest, EventsPlacedAgainAtTheDeskAreSaidOnTheDesk)
+{
+    MeetFixture::swim(*m_db, meet);
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    Window window;
+    CommandEnvironment env { prompter, workspace, window };
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    registerEntryCommands(registry);
+    m_db.reset();
+    workspace.open(path);
+    ASSERT_TRUE(workspace.isOpen());
+    Database &db = *workspace.database();
+    const int event = meet.eventKeys.first();
+    workspace.context()->scoring.doScoring(event, true);
+    ASSERT_TRUE(workspace.context()->scoring.placedRounds(event).any());
+    const QString said = QStringLiteral("Event %1 placed again")
+                             .arg(db.scalar("SELECT EventNumber FROM Events WHERE EventKey = ?",
+                                        { event })
+                                     .toString()
+                                     .trimmed());
+    // A seed time changed as the desk's grid changes it: an input of the placed round.
+    auto changeASeed = [&db, event] {
+        db.exec("UPDATE Entry SET SeedTime = SeedTime + 1 WHERE Entrykey = (SELECT MIN(Entrykey) "
+                "FROM Entry WHERE EventKey = ?)",
+            { event });
+    };
+    QString deskStatus;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *desk = qobject_cast<EnterKids *>(w); desk && desk->isVisible()) {
+                changeASeed();
+                deskStatus = desk->findChild<QStatusBar *>("status")->currentMessage();
+                desk->findChild<QPushButton *>("Closit")->click();
+            }
+        }
+    });
+    prompter.statusTexts.clear();
+    EXPECT_TRUE(registry.run("mnuEnterKids", env));
+    EXPECT_EQ(deskStatus.toStdString(), said.toStdString());
+    EXPECT_FALSE(prompter.statusTexts.contains(said));
+    changeASeed();
+    EXPECT_TRUE(prompter.statusTexts.contains(said));
     workspace.close();
 }
 

@@ -516,3 +516,44 @@ TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
             edit->click();
     }
 }
+
+// A row the meet cannot take (a full disk, here a write the meet refuses) is said once when Lock
+// is pressed with the row current, though leaving the row and writing what is left both try
+// it; the time stays typed and is written by the next Lock once the meet takes it.
+TEST_F(SwimmersTabPlacing, LockSaysAFailedRowOnce)
+{
+    meet()->scoring.doScoring(timed, true);
+    control<QTabWidget>("SSTab1")->setCurrentIndex(
+        control<QTabWidget>("SSTab1")->indexOf(control<QTableView>("evtGrid")->parentWidget()));
+    control<QRadioButton>("opSex(0)")->click();
+    click("lsTeams", QStringLiteral("ABC"));
+    click("lsTeamkids", QStringLiteral("Abel"));
+    control<QRadioButton>("opTimes(1)")->click();
+    auto *edit = control<QPushButton>("Edit");
+    if (edit->text() == QStringLiteral("Edit"))
+        edit->click();
+    auto *view = control<QTableView>("evtGrid");
+    int row = 0;
+    while (row < view->model()->rowCount()
+        && view->model()->index(row, 0).data().toString() != QString::number(timed))
+        ++row;
+    ASSERT_LT(row, view->model()->rowCount());
+    const QModelIndex cell = view->model()->index(row, ResultColumn);
+    view->setCurrentIndex(cell);
+    ASSERT_TRUE(view->model()->setData(cell, QStringLiteral("DQ"), Qt::EditRole));
+
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse_results BEFORE UPDATE ON main.Results "
+                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    prompter.messages.clear();
+    edit->click(); // Lock
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(text(stored(timed, 1)),
+        text({ "Ann 1 20", "Bea 2 17", "Cat 3 16", "Dee 4 15", "Eve 0 0" }));
+
+    db().exec(QStringLiteral("DROP TRIGGER temp.refuse_results"));
+    edit->click(); // Edit
+    edit->click(); // Lock
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(text(stored(timed, 1)),
+        text({ "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }));
+}

@@ -54,7 +54,7 @@ TEST_F(PrintCopiesTest, OpensWithStoredOrDefaultAnswers)
     EXPECT_FALSE(check(d, "ckSplits")->isChecked());
 }
 
-TEST_F(PrintCopiesTest, ArrowsStopAtZeroAndTypedCountsAreKept)
+TEST_F(PrintCopiesTest, ArrowsStopAtZeroAndNinetyNine)
 {
     PrintCopies d;
     arrow(d, "down")->click();
@@ -66,14 +66,37 @@ TEST_F(PrintCopiesTest, ArrowsStopAtZeroAndTypedCountsAreKept)
     arrow(d, "up")->click();
     EXPECT_EQ(box(d)->text(), " 2");
     EXPECT_EQ(d.copies(), 2);
+    box(d)->setText("98");
+    arrow(d, "up")->click();
+    arrow(d, "up")->click();
+    EXPECT_EQ(box(d)->text(), " 99");
+    EXPECT_EQ(d.copies(), 99);
+}
 
-    box(d)->setText("-3");
-    press(d, "Pritit");
-    EXPECT_FALSE(d.isCancelled());
-    EXPECT_EQ(d.copies(), -3);
-    EXPECT_EQ(get("Meet", "Copies"), "-3");
-    EXPECT_EQ(get("Meet", "ByAge"), "FALSE");
-    EXPECT_EQ(get("Meet", "Splits"), "FALSE");
+// A number typed, or stored by an earlier version, beyond 0 to 99 is taken as the nearest of
+// the two, shown, answered and stored so: 13,611 copies are never printed, now or by a later
+// Save times.
+TEST_F(PrintCopiesTest, CopiesAreKeptFromZeroToNinetyNine)
+{
+    const struct
+    {
+        const char *typed;
+        int copies;
+    } cases[] = { { "-3", 0 }, { "7", 7 }, { "99", 99 }, { "100", 99 }, { "13611", 99 },
+        { "many", 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PrintCopies d;
+        box(d)->setText(c.typed);
+        press(d, "Pritit");
+        EXPECT_FALSE(d.isCancelled());
+        EXPECT_EQ(d.copies(), c.copies);
+        EXPECT_EQ(get("Meet", "Copies").trimmed(), QString::number(c.copies));
+    }
+    put("Meet", "Copies", "13611");
+    PrintCopies d;
+    EXPECT_EQ(d.copies(), 99);
+    EXPECT_EQ(box(d)->text(), " 99");
 }
 
 TEST_F(PrintCopiesTest, PrintStoresTheAnswers)

@@ -153,11 +153,12 @@ TEST_F(ScoringDialogs, ScoreEventSettingsLabelsAndByHeat)
         EXPECT_EQ(firstLines, (QStringList { "1  ", "2  ", "2  " }));
         EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 0);
         EXPECT_EQ(labels().size(), 3);
-        // At the meet's own two levels (one group: the event has no cuts) they are stored.
+        // Nor at the meet's own two levels (one group: the event has no cuts): a printout
+        // stores nothing.
         child<QRadioButton>(dialog, "TwoLevel")->click();
         child<QPushButton>(dialog, "Print_labels")->click();
         EXPECT_EQ(dialog.printedLabels().size(), 3);
-        EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 10 + 7 + 7 + 4);
+        EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 0);
         child<QRadioButton>(dialog, "singleLevel")->click();
 
         child<QCheckBox>(dialog, "ckByHeat")->setChecked(true);
@@ -333,7 +334,55 @@ TEST_F(ScoringDialogs, ScoreEventPrintsPlaces)
     ASSERT_EQ(paper->documents().size(), 2u);
     EXPECT_EQ(textsOf(paper->documents().back().pages.front()),
         QStringList { "Event: 13 --" + headingOf(e) });
-    EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 24.0);
+    // A printout stores no place or points.
+    EXPECT_EQ(db->scalar("SELECT SUM(Points) FROM Entry").toDouble(), 0.0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Results WHERE Place <> 0").toInt(), 0);
+}
+
+// The window's places and labels, printed at any type of places, leave every stored place and
+// point as it was: the meet placed by 10, 8, 6, then its plan changed to 20, 16, 12 where no
+// KeptPlaces hears it (as in a meet that stored points before lists were heard). Labels
+// printing the new points must not store them for the events labelled alone.
+TEST_F(ScoringDialogs, ScoreEventPrintsAndLabelsStoreNothing)
+{
+    const int team = addTeam("AAA");
+    const int e = addEvent();
+    db->exec("UPDATE Events SET FastCut = 30.5, SlowCut = 31.5 WHERE EventKey = ?", { e });
+    addSession("Sat", { e });
+    for (const auto &[seed, time] : { std::pair { 30.0f, 30.0f }, { 31.0f, 31.0f },
+             { 32.0f, 32.0f }, { 33.0f, 10000.0f } })
+        addSwim(addEntry(addSwimmer("Ann", QString::number(seed), team), e, seed).entryKey, 1, time,
+            1, 1);
+    db->exec("UPDATE Swimmer SET Attached = -1");
+    Scoring scoring;
+    scoring.setDB(*db);
+    scoring.putIndividualScores({ 10, 8, 6 }, 1);
+    scoring.doScoring(e, true);
+    scoring.putIndividualScores({ 20, 16, 12 }, 1);
+    auto stored = [this] {
+        return db->scalar("SELECT group_concat(Results.Place || '/' || printf('%g', "
+                          "Entry.Points), ' ') FROM "
+                          "Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey")
+            .toString()
+            .toStdString();
+    };
+    const std::string placed = stored();
+    ASSERT_EQ(placed, "1/10 2/8 3/6 0/0");
+    clsPrinters printer;
+    for (const char *level : { "singleLevel", "TwoLevel", "ThreeLevel" }) {
+        for (const char *button : { "Printit", "Print_labels" }) {
+            SCOPED_TRACE(std::string(level) + " " + button);
+            ScoreEvent dialog(*db, printer, prompter, {});
+            child<QRadioButton>(dialog, level)->click();
+            child<QListWidget>(dialog, "lsSessions")->setCurrentRow(0);
+            auto *events = child<QListWidget>(dialog, "lsEvents");
+            events->setCurrentRow(0);
+            events->item(0)->setSelected(true);
+            child<QLineEdit>(dialog, "txNumLabels")->setText("3");
+            child<QPushButton>(dialog, button)->click();
+            EXPECT_EQ(stored(), placed);
+        }
+    }
 }
 
 // With no group name typed, the places and the award labels of the two and three levels name
