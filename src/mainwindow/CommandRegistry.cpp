@@ -196,12 +196,21 @@ bool CommandRegistry::run(const QString &name, CommandEnvironment &env) const
         command = find(command->runs);
     if (!command || command->kind != Kind::Entry || !command->handler)
         return false;
-    if (command->needs == Needs::OpenMeet && !env.workspace.isOpen()) {
+    const bool overMeet = command->needs == Needs::OpenMeet;
+    if (overMeet && !env.workspace.isOpen()) {
         env.prompter.message(noMeetMessage, Prompter::OkOnly | Prompter::Exclamation);
         return true;
     }
+    // Whatever prints, exports, places or opens a window over the meet reads what was typed.
+    if (overMeet && !env.window.writeTypedInput())
+        return true;
     // No exception crosses the event loop: the menu handler is the command's boundary.
     try {
+        // Nor does it read places of another type than the meet's: a meet that could not be
+        // placed at its type when it was opened (a full disk) is placed now, or the command
+        // says why not and stops.
+        if (overMeet && env.workspace.context())
+            env.workspace.context()->placeAtMeetType();
         const PrintJob job(printJobName(*command, env.workspace));
         command->handler(env);
     } catch (const DbError &e) {

@@ -59,6 +59,11 @@ public:
     virtual void laneCountChanged() { }
     // The parent for the dialogs a command shows (only widget code uses it).
     virtual QWidget *dialogParent() = 0;
+    // Writes what was typed into the window and is not written yet (a row of the Swimmers
+    // tab's grid still being edited), so a command that reads the meet reads it; where that
+    // fails, asks whether to go on without it. False to leave the command unrun. A host
+    // without such input (a test's) has nothing to write.
+    virtual bool writeTypedInput() { return true; }
     // The capture of the Omega console's output on the window's timer Timer1: TurnOnOmega
     // (re)starts it at 5000 ms, stopOmega sets the timer to 10000 ms, disables it and lets go of
     // the port and the files the capture held. A host without the timer (a test's) does
@@ -207,9 +212,12 @@ public:
     bool isEnabled(const Command &command) const;
 
     // Runs the command of an entry or toolbar button. A command that needs an open meet tells
-    // the user when none is open, and runs only with one. A database error or other failure
-    // the handler raises is shown through the prompter (a ReportedFailure, shown already, is
-    // not) and goes no further. False when the row has no command (nothing runs).
+    // the user when none is open, and runs only with one: over the meet as typed (the window's
+    // input is written first, MainWindowHost::writeTypedInput) and placed at its type of
+    // places (MeetContext::placeAtMeetType; a failure to place it is the command's failure).
+    // A database error or other failure the handler raises is shown through the prompter (a
+    // ReportedFailure, shown already, is not) and goes no further. False when the row has no
+    // command (nothing runs).
     bool run(const QString &name, CommandEnvironment &env) const;
 
 private:

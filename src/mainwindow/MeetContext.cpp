@@ -64,15 +64,19 @@ void MeetContext::handOver(const TextMeasure *measure)
     });
     // From now on every change to an input of a placed round places the round again.
     keptPlaces = std::make_unique<KeptPlaces>(m_db, &m_prompter);
-    // A change of the type of places cut short after its settings were written left the meet's
-    // places of the old type: placed now at the type the settings hold. A meet that cannot be
-    // written just now is placed so when it next opens.
+    // A meet that cannot be written just now is opened all the same, its failure said as every
+    // other; it is placed at its type at the next chance (the next placing or command).
     try {
-        if (scoring.placeAtMeetType())
-            m_prompter.status(QStringLiteral("The meet is placed at its type of places"));
-    } catch (const DbError &) {
-        // Left for the next opening; the lists show the places stored meanwhile.
+        placeAtMeetType();
+    } catch (const DbError &e) {
+        m_prompter.message(e.message(), Prompter::OkOnly | Prompter::Critical);
     }
+}
+
+void MeetContext::placeAtMeetType()
+{
+    if (scoring.placeAtMeetType())
+        m_prompter.status(QStringLiteral("The meet is placed at its type of places"));
 }
 
 bool MeetContext::isMeetDatabase(Database &db)

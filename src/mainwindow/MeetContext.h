@@ -52,8 +52,17 @@ public:
     // openTable brings an older database up to date before any other object reads it, then
     // the others in the creation order. The SwimEvent cursors measure with the given measure
     // (not owned; it must outlive the context; none measures nothing). Then keeps the stored
-    // places (keptPlaces).
+    // places (keptPlaces) and places the meet at its type of places (placeAtMeetType); a
+    // failure to place it is said in a box, as any command's, and the meet is opened all the
+    // same, to be placed so at the next chance.
     void handOver(const TextMeasure *measure);
+    // Where the meet's places were made at another type of places than the one its settings
+    // hold (a change of type cut short after its settings were written, a folder-mate's change
+    // of the settings file they share), places the meet again at its type and says on the
+    // status bar "The meet is placed at its type of places". A failure (a full disk) reaches
+    // the caller with nothing changed. Run as the meet opens and before every command over it;
+    // every placing that stores places it so too (Scoring).
+    void placeAtMeetType();
 
     // True when the database holds the tables every meet database has, and its pages read
     // back whole. Reads only: a file that fails is left as it was.

@@ -367,6 +367,13 @@ private:
     void writePlacing(const Writes &writes, StoredValues &stored);
     void writePoints(StoredValues &stored, bool clearOthers);
     void writePlaces(StoredValues &stored);
+    // After a placing has stored places, in its transaction: records the meet's type of places
+    // as the one they were made at; where the meet records another type, places the whole meet
+    // at its type first (placeStoredRounds), keeping the open groups of the placing.
+    void keepPlaceTypeRecord();
+    // placeStoredRoundsAgain; `tell`: a plan without points is told of first (never inside a
+    // transaction, where a box would hold the meet locked).
+    int placeStoredRounds(const std::function<void(int done, int total)> &progress, bool tell);
     static void shareTies(PlaceGroup &rows, std::size_t first, std::size_t end);
     // Steps of scoreRec before the ties are shared: points by position, the team maximum.
     void scoreInOrder(PlaceGroup &rows, const QList<float> &list, int eventKey, bool doScore);

@@ -379,8 +379,36 @@ void Scoring::writePoints(StoredValues &stored, bool clearOthers)
 
 void Scoring::writePlaces(StoredValues &stored)
 {
-    if (!m_noWrites)
-        storePlaces(db(), m_groups, std::move(stored.places));
+    if (m_noWrites)
+        return;
+    storePlaces(db(), m_groups, std::move(stored.places));
+    // A placing of many rounds records the type once, when they are all placed.
+    if (!m_placingMany)
+        keepPlaceTypeRecord();
+}
+
+void Scoring::keepPlaceTypeRecord()
+{
+    const PlaceType type = meetPlaceType();
+    const std::optional<PlaceType> madeAt = placesMadeAt();
+    if (madeAt && madeAt->samePlaces(type))
+        return;
+    if (!madeAt) {
+        recordPlaceType(type);
+        return;
+    }
+    // The meet's other rounds hold the places of the type recorded (a change of type cut short,
+    // the settings changed by a folder-mate, a meet that could not be placed as it opened):
+    // recording the type now would leave them so for good. The whole meet is placed at its
+    // type in this transaction instead, which records it; what this placing computed stays
+    // the open groups, as its caller reads them.
+    const EventInfo event = m_event;
+    const std::vector<PlaceGroup> groups = m_groups;
+    const QList<float> list = m_list;
+    placeStoredRounds({}, false);
+    m_event = event;
+    m_groups = groups;
+    m_list = list;
 }
 
 void Scoring::loadPointsList(int eventKey)
@@ -900,6 +928,8 @@ void Scoring::rescoreEvents(const QList<int> &eventKeys)
         if (swimOff)
             placeCurrentRound(racetype::SwimOff);
     }
+    m_placingMany = false;
+    keepPlaceTypeRecord();
     tx.commit();
 }
 
@@ -917,6 +947,11 @@ void Scoring::placeRoundsAgain(int eventKey, const PlacedRounds &rounds)
 }
 
 int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progress)
+{
+    return placeStoredRounds(progress, true);
+}
+
+int Scoring::placeStoredRounds(const std::function<void(int, int)> &progress, bool tell)
 {
     // The rounds that hold what an earlier type of places gave them.
     struct Round
@@ -940,7 +975,7 @@ int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progres
     // Before the transaction: a box in the middle of it would hold the meet locked.
     int told = 0;
     for (const Round &r : rounds) {
-        if (r.eventKey != told)
+        if (tell && r.eventKey != told)
             tellOfPlanWithoutPoints(r.eventKey);
         told = r.eventKey;
     }

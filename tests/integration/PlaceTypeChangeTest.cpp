@@ -7,8 +7,11 @@
 #include "PlacesReference.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
 #include "platform/prompts/ScriptedForms.h"
@@ -291,4 +294,163 @@ TEST_F(PlaceTypeChange, SaveAndCloseOnAFullDiskChangesBothOrNeither)
     }
     EXPECT_GT(failures, 0) << "the disk never filled";
     EXPECT_EQ(settingsType().level, PR::Level::Three);
+}
+
+namespace {
+
+// A window that shows nothing, for the commands run over the meet.
+class NoWindow : public MainWindowHost
+{
+public:
+    void createMeetDatabase(bool, const QString &) override { }
+    void openMeetDatabase(const QString &) override { }
+    void fillEventLists() override { }
+    void fillTeamList() override { }
+    void setStatus1(const QString &) override { }
+    void setStatus2(const QString &) override { }
+    QWidget *dialogParent() override { return nullptr; }
+};
+
+} // namespace
+
+// A meet whose places were made at another type than its settings hold is placed at the
+// settings' type as it opens, and says so. Where the disk is too full for that, the open says
+// so as every full-disk failure is said and leaves the places as they were; the meet is placed
+// at its type at the next chance once there is room: the next command over the meet (which,
+// while the disk stays full, says it again and does not run), or the next placing.
+TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "the meet database needs a disk of its own to fill (" << disk.kind() << ")";
+    QTemporaryDir made;
+    ASSERT_TRUE(made.isValid());
+    AppPaths::setCurrentFolder(made.path());
+    buildPlacedMeet(made.filePath(QStringLiteral("meet.sqlite")), 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    enum class Next { None, Command, Placing };
+    struct Case
+    {
+        const char *name;
+        bool folderMate; // the settings changed by a folder-mate's Save and Close, else by a
+                         // change of type killed after its settings write
+        bool fullAtOpen; // the meet opened with the least room it opens with, too little to
+                         // place it
+        Next next; // what places the meet once there is room
+        bool fullAtNext; // the disk still full at the first command after the open
+    };
+    const Case cases[] = {
+        { "a folder-mate's change of the shared settings", true, false, Next::None, false },
+        { "a change killed after its settings write", false, false, Next::None, false },
+        { "a full disk at open, then the next command", false, true, Next::Command, false },
+        { "a full disk at open, then the next placing", false, true, Next::Placing, false },
+        { "a full disk at open and at the next command", true, true, Next::Command, true },
+    };
+    const QString fullDisk
+        = QStringLiteral("The disk holding the meet is full; nothing was changed.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The meet at two levels, alone in its folder (on the small disk), with a copy of it in
+        // the folder beside it: a folder-mate sharing its settings.
+        for (const QString &name : QDir(disk.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(disk.filePath(name));
+        for (const QString &name : QDir(made.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(made.filePath(name), disk.filePath(name)))
+                << name.toStdString();
+        const QString path = disk.filePath(QStringLiteral("meet.sqlite"));
+        AppPaths::setCurrentFolder(disk.path());
+        ASSERT_TRUE(SetupData().setDataPath(path));
+        ASSERT_EQ(settingsType().level, PR::Level::Two);
+        {
+            // Placed once in the program that records the type of every placing.
+            auto db = Database::open(path);
+            Scoring scoring;
+            scoring.setDB(*db);
+            QList<int> events;
+            auto q = db->prepareFresh(QStringLiteral("SELECT EventKey FROM Events"));
+            while (q->step())
+                events << q->intValue(0);
+            scoring.rescoreEvents(events);
+            ASSERT_TRUE(scoring.placesMadeAt().has_value());
+        }
+        ScriptedPrompter prompter;
+        ScriptedForms forms;
+        if (c.folderMate) {
+            const QString mate = disk.filePath(QStringLiteral("mate.sqlite"));
+            ASSERT_TRUE(QFile::copy(path, mate));
+            MeetWorkspace workspace(prompter, forms);
+            workspace.open(mate);
+            saveAndClose(*workspace.database(), prompter, "ThreeLevel");
+        } else {
+            ASSERT_TRUE(SetupData().putScoring(
+                { { QStringLiteral("Level"), QStringLiteral("ThreeLevel") } }));
+        }
+        ASSERT_EQ(settingsType().level, PR::Level::Three);
+        ASSERT_TRUE(SetupData().setDataPath(path));
+        prompter.messages.clear();
+        prompter.statusTexts.clear();
+
+        MeetWorkspace workspace(prompter, forms);
+        if (c.fullAtOpen) {
+            for (qint64 pages = 1; !workspace.isOpen() && pages <= 256; ++pages) {
+                disk.fill(pages * 4096);
+                try {
+                    workspace.open(path);
+                } catch (const DbError &) {
+                    disk.release();
+                }
+            }
+            ASSERT_TRUE(workspace.isOpen());
+        } else {
+            workspace.open(path);
+        }
+        Database &db = *workspace.database();
+        const QString placed = QStringLiteral("The meet is placed at its type of places");
+        if (!c.fullAtOpen) {
+            EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+            EXPECT_TRUE(prompter.statusTexts.contains(placed));
+            EXPECT_EQ(disagreement(db, settingsType()), QStringList());
+            continue;
+        }
+        ASSERT_EQ(prompter.messages.size(), 1u) << "the open placed the meet on a full disk";
+        EXPECT_EQ(prompter.messages.front().text, fullDisk);
+        EXPECT_FALSE(prompter.statusTexts.contains(placed));
+        EXPECT_NE(disagreement(db, settingsType()), QStringList()) << "nothing was placed";
+        prompter.messages.clear();
+
+        CommandRegistry registry;
+        declareMainWindowCommands(registry);
+        QStringList seen = { QStringLiteral("(not run)") };
+        registry.attach(
+            QStringLiteral("mnuMeetMgr"),
+            [&](CommandEnvironment &) { seen = disagreement(db, settingsType()); },
+            CommandRegistry::Needs::OpenMeet);
+        NoWindow window;
+        CommandEnvironment env { prompter, workspace, window };
+        if (c.fullAtNext) {
+            registry.run(QStringLiteral("mnuMeetMgr"), env);
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages.front().text, fullDisk);
+            EXPECT_EQ(seen, QStringList { QStringLiteral("(not run)") });
+            prompter.messages.clear();
+        }
+        disk.release();
+        if (c.next == Next::Command) {
+            registry.run(QStringLiteral("mnuMeetMgr"), env);
+            EXPECT_EQ(seen, QStringList()) << "the command read places of the old type";
+            EXPECT_TRUE(prompter.statusTexts.contains(placed));
+        } else {
+            // A result changed in a placed round: its commit places the round again.
+            db.exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = (SELECT "
+                                   "ResultKey FROM Results WHERE Place = 1 AND raceType = 1 "
+                                   "LIMIT 1)"));
+        }
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(disagreement(db, settingsType()), QStringList());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Level FROM PlacesMadeAt")).toString(),
+            QStringLiteral("ThreeLevel"));
+    }
 }

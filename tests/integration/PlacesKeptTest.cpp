@@ -19,6 +19,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/KeptPlaces.h"
 #include "scoring/Scoring.h"
+#include "seeding/Seeding.h"
 #include "seeding/dialogs/EventScratch.h"
 #include "support/MeetFixture.h"
 
@@ -271,6 +272,104 @@ TEST(PlacesKept, EveryEditAfterPlacingPlacesTheRoundAgain)
         EXPECT_EQ(meet.teamScores(), QLatin1String(c.teams));
         EXPECT_EQ(meet.statusTexts().value(0), QStringLiteral("Event 7 placed again"));
     }
+}
+
+// A final's seats are those it was seeded into: finals seeded by the seeding command, placed,
+// then finalists deleted and the lane count changed; Rescore places the slower final after
+// every seat of the faster one, as the pool had lanes when they were seeded.
+TEST(PlacesKept, AFinalKeepsTheSeatsItWasSeededInto)
+{
+    struct Case
+    {
+        const char *name;
+        int lanes; // the pool's lanes as the finals are seeded (the count is 8 afterwards)
+        int deletedFaster; // finalists deleted from the faster final, its fastest first
+        int deletedSlower; // and from the slower one
+        const char *slower; // "place points" of the slower final's swims left, fastest first
+    };
+    const Case cases[] = {
+        { "two finals of four, one finalist deleted from each", 4, 1, 1, "5 10, 6 9, 7 8" },
+        { "two finalists left in each final of a six-lane pool", 6, 4, 4, "7 8, 8 7" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        AppPaths::setCurrentFolder(dir.path());
+        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+        auto db = MeetFixture::createMeet(path);
+        SetupData setup;
+        ASSERT_TRUE(setup.setDataPath(path));
+        ASSERT_TRUE(setup.setLanes(c.lanes));
+        ASSERT_TRUE(setup.setFinalheats(2));
+        ASSERT_TRUE(setup.setMaxIndScore(0));
+        ASSERT_TRUE(setup.putScoreLevel(QStringLiteral("Single")));
+        db->exec(QStringLiteral("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, "
+                                "Maxage, Sex, SeedCourseKey, Final, Scoring, TimeTrial) VALUES "
+                                "('3', 1, 50, 0, 100, 'F', 1, -1, -1, 0)"));
+        const int event = int(db->lastInsertRowId());
+        db->exec(QStringLiteral("INSERT INTO Teams (TeamCode, TeamShort) VALUES ('AAA', 'AAA')"));
+        const int team = int(db->lastInsertRowId());
+        for (int i = 0; i < 12; ++i) {
+            db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, AgeClass, TeamKey, "
+                                    "Attached) VALUES (?, 'Swim', 'F', 12, ?, -1)"),
+                { QStringLiteral("S%1").arg(i + 1), team });
+            const int swimmer = int(db->lastInsertRowId());
+            db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, Points, "
+                                    "Unofficial, SeedCourse) VALUES (?, ?, 40, 0, 0, 1)"),
+                { swimmer, event });
+            db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, Scratch, "
+                                    "raceType, Place, CourseKey) VALUES (?, ?, 0, 0, 2, 0, 1)"),
+                { int(db->lastInsertRowId()), 30.0 + i });
+        }
+        ScriptedPrompter prompter;
+        ScriptedForms forms;
+        MeetContext meet(*db, prompter, forms);
+        meet.handOver(nullptr);
+        meet.scoring.putIndividualScores({ 16, 13, 12, 11, 10, 9, 8, 7 }, 1);
+        // The fastest twice the lanes swim the two finals (heat 2 the faster).
+        meet.seeding.seedLaterRound(event, Seeding::LaterRound::Finals, 2);
+        // The finals swum in the order of their seeds, each heat in its own times.
+        db->exec(QStringLiteral("UPDATE Results SET Result = PrelimSeed - 1 WHERE raceType = 3"));
+        meet.scoring.doScoring(event, true);
+        ASSERT_TRUE(setup.setLanes(8));
+
+        // The heat's final swims, fastest first.
+        auto heat = [&](int h) {
+            QList<int> keys;
+            auto q = db->prepareFresh(QStringLiteral(
+                "SELECT Results.ResultKey FROM Results INNER JOIN Seeding ON Seeding.ResultKey = "
+                "Results.ResultKey WHERE Results.raceType = 3 AND Seeding.Heat = ? AND "
+                "Seeding.Lane <= 10 ORDER BY Results.Result"));
+            q->bind(1, h);
+            while (q->step())
+                keys << q->intValue(0);
+            return keys;
+        };
+        const int faster = 2;
+        {
+            Transaction tx(*db);
+            const QList<int> gone
+                = heat(faster).mid(0, c.deletedFaster) + heat(faster - 1).mid(0, c.deletedSlower);
+            for (int key : gone) {
+                db->exec(QStringLiteral("DELETE FROM Seeding WHERE ResultKey = ?"), { key });
+                db->exec(QStringLiteral("DELETE FROM Results WHERE ResultKey = ?"), { key });
+            }
+            tx.commit();
+        }
+        meet.scoring.rescoreEvents({ event });
+        QStringList slower;
+        for (int key : heat(faster - 1))
+            slower << db->scalar(
+                            QStringLiteral("SELECT printf('%d %g', Results.Place, Entry.Points) "
+                                           "FROM Results INNER JOIN Entry ON "
+                                           "Entry.Entrykey = Results.Entrykey WHERE "
+                                           "Results.ResultKey = ?"),
+                            { key })
+                          .toString();
+        EXPECT_EQ(slower.join(QStringLiteral(", ")), QLatin1String(c.slower));
+    }
+    AppPaths::setCurrentFolder({});
 }
 
 } // namespace

@@ -222,6 +222,9 @@ TEST_F(PlacingTest, PlacingWritesOnlyWhatChanges)
     for (const WayCase &c : EveryWay) {
         SCOPED_TRACE(c.name);
         SetupData().putScoreLevel(QLatin1String(c.level));
+        // Recorded as the type the meet's places are made at, as a change of type in the
+        // place-and-score window records it: the placings below write the event's rows alone.
+        scoring.recordPlaceType(Scoring::meetPlaceType());
         const int ev = addEvent(c.stroke, c.final, c.fastCut, c.slowCut);
         const bool diving = c.stroke == 8;
         const int raceType = c.final && c.way != Way::PrelimsWithoutScore ? 3 : (c.final ? 2 : 1);

@@ -458,12 +458,15 @@ void Rivo6::openMeetDatabase(const QString &file)
     // The grid's typed times belong to the meet open until now.
     if (!m_resultsTab->settleUnsavedTimes() || !settleSwimmerGrid())
         return;
+    // What was said belonged to the meet before; what the opening says (the meet placed at its
+    // type of places) stays to be read.
+    m_panel2->setPanelText({});
     m_workspace.open(path);
     // The open meet is the one the next start reopens (the workspace has made its folder the
     // current folder).
     m_setup->setDataPath(path);
     takeMeetSettings();
-    showMeetName(m_workspace.context()->meet.Meetname());
+    showMeetName(m_workspace.context()->meet.Meetname(), true);
     // The lane count is a setting of the meet just opened.
     showLaneMarkers();
     // Every list, not only the ones refilled below: an entry left from the meet before carries
@@ -756,6 +759,11 @@ bool Rivo6::settleSwimmerGrid()
     return answer == Prompter::Yes;
 }
 
+bool Rivo6::writeTypedInput()
+{
+    return settleSwimmerGrid();
+}
+
 void Rivo6::onEditClicked()
 {
     // Lock writes what was typed, so the lists print it at once.
@@ -782,11 +790,12 @@ void Rivo6::meetNameChanged()
         showMeetName(meet->meet.Meetname());
 }
 
-void Rivo6::showMeetName(const QString &name)
+void Rivo6::showMeetName(const QString &name, bool keepMessage)
 {
     m_panel1->setPanelText(name);
     // Whatever was said belonged to the meet before, or to the building of this one.
-    m_panel2->setPanelText({});
+    if (!keepMessage)
+        m_panel2->setPanelText({});
 }
 
 // ---- Commands --------------------------------------------------------------------------------

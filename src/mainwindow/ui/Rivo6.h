@@ -68,6 +68,9 @@ public:
     // The lane markers and the Results tab's grid rows follow the open meet's lane counts.
     void laneCountChanged() override;
     QWidget *dialogParent() override { return this; }
+    // The Swimmers tab's pending row, written (settleSwimmerGrid) before every command over the
+    // meet.
+    bool writeTypedInput() override;
     // (Re)starts Timer1 at 5000 ms, on which the capture of the Omega console ticks.
     void TurnOnOmega() override;
     // Stops Timer1 and lets go of Com and the capture's files.
@@ -117,8 +120,8 @@ private:
     // createMeetDatabase, with a step run on the new meet right after its file is read.
     void buildMeet(bool readFile, const QString &fileName, const MeetStep &more);
     void clearLists();
-    // The meet-name panel, with the message cleared.
-    void showMeetName(const QString &name);
+    // The meet-name panel, with the message cleared (or, with keepMessage, left as it is).
+    void showMeetName(const QString &name, bool keepMessage = false);
     // Hands the settings and folder of the meet just opened to what the window keeps across
     // meets: the printer wrapper, and the Omega capture, which runs while the meet open is
     // timed by Omega (started afresh on its folder, whatever the meet before stopped) and is
@@ -140,8 +143,8 @@ private:
     // Writes the times typed on the Swimmers tab, an edit still open included, placing their
     // rounds again. False when some could not be written (the user is told; they stay typed).
     bool writeSwimmerGrid();
-    // Before the meet closes or the program ends: writes them, or where that fails asks
-    // whether to go on without them. False to stay.
+    // Before a command over the meet, before the meet closes or the program ends: writes them,
+    // or where that fails asks whether to go on without them. False to stay.
     bool settleSwimmerGrid();
     // The action of a menu (its menuAction) or menu entry, by objectName.
     QAction *commandAction(const char *name) const;

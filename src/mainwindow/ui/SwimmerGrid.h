@@ -17,7 +17,8 @@ class Prompter;
 // refilled), in one transaction, whose commit places the event again where it was placed
 // (the open meet's KeptPlaces). Typed text the results grid would refuse leaves the cell as it
 // was and says why. The main window writes what is pending (an edit still open included) on
-// Lock, a change of tab, club or sex, and before the meet is closed or the program ends.
+// Lock, a change of tab, club or sex, before every command over the meet, and before the meet
+// is closed or the program ends.
 class SwimmerGrid : public QAbstractTableModel
 {
     Q_OBJECT

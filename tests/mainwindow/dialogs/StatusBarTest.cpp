@@ -1,12 +1,15 @@
 #include "mainwindow/ui/Rivo6.h"
 #include "mainwindow/ui/StatusPanel.h"
 
+#include "foundation/SetupData.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "scoring/Scoring.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,4 +173,47 @@ TEST(StatusBarTest, AMessageReplacesTheLastAndIsShownWhole)
     for (int i = 0; i < clubs->count(); ++i)
         EXPECT_FALSE(clubs->item(i)->text().contains(QLatin1String("NEW")));
     EXPECT_EQ(clubs->count(), 1);
+}
+
+// A meet whose places were made at another type than its settings hold (here two levels, the
+// settings the single level) is placed at its type as it opens, and the bar says so after the
+// meet's name is shown, until the next message.
+TEST(StatusBarTest, TheMeetPlacedAtItsTypeIsSaidAfterItOpens)
+{
+    forgetMeetToReopen();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tahoe.sqlite"));
+    {
+        ScriptedPrompter quiet;
+        ScriptedForms noForms;
+        MeetWorkspace builder(quiet, noForms);
+        ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+            meet.CreateMeet();
+            meet.setMeetname(QStringLiteral("Tahoe Invitational"));
+            meet.update();
+        }));
+        ASSERT_TRUE(SetupData().setDataPath(path));
+        ASSERT_TRUE(SetupData().putScoreLevel(QStringLiteral("Single")));
+        Scoring scoring;
+        scoring.setDB(*builder.database());
+        Scoring::PlaceType two;
+        two.level = QStringLiteral("TwoLevel");
+        Transaction tx(*builder.database());
+        scoring.recordPlaceType(two);
+        tx.commit();
+    }
+    // Opened by the window below, not as it starts.
+    forgetMeetToReopen();
+    WindowPrompter prompter;
+    ScriptedForms forms;
+    Rivo6 window(prompter, forms);
+    prompter.window = &window;
+    window.openMeetDatabase(path);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.findChild<StatusPanel *>(QStringLiteral("Meet Name"))->text(),
+        QStringLiteral("Tahoe Invitational"));
+    EXPECT_EQ(window.findChild<StatusPanel *>(QStringLiteral("status"))->text(),
+        QStringLiteral("The meet is placed at its type of places"));
+    EXPECT_TRUE(prompter.messages.empty());
 }

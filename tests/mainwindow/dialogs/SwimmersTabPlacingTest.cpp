@@ -23,6 +23,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -248,6 +251,37 @@ protected:
         paper->clear();
         clsPrinters printer;
         meet()->results.printResults(printer, { eventKey }, {}, {}, 1, false);
+        return printedLines();
+    }
+
+    // Print > Programs and results, "Final results" of the session's events, as the meet
+    // director prints them from the menu: the printed lines.
+    QStringList finalResultsFromTheMenu()
+    {
+        paper->clear();
+        bool printed = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
+            if (sessions && sessions->count() > 0) {
+                sessions->setCurrentRow(0);
+                emit sessions->itemClicked(sessions->item(0));
+                dialog->findChild<QCheckBox *>(QStringLiteral("printAll"))->click();
+                dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
+                dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+                printed = true;
+            }
+            dialog->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+        });
+        window->findChild<QAction *>(QStringLiteral("mnuPrintheat"))->trigger();
+        EXPECT_TRUE(printed) << "the printout was not reached";
+        return printedLines();
+    }
+
+    QStringList printedLines()
+    {
         QStringList out;
         for (const RecordingPrinter::Page &page : paper->allPages()) {
             QString line;
@@ -461,6 +495,7 @@ TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
 {
     bool exited = false;
     window->setExitHandler([&exited] { exited = true; });
+    QStringList printout;
     const struct
     {
         const char *name;
@@ -472,7 +507,13 @@ TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
         { "boys", [&] { control<QRadioButton>("opSex(1)")->click(); } },
         { "File > Exit",
             [&] { window->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger(); } },
+        // Every command over the meet reads it as typed: the printout lists Ann disqualified.
+        { "Final results printed from the menu", [&] { printout = finalResultsFromTheMenu(); } },
     };
+    db().exec(
+        QStringLiteral("INSERT INTO Sessions (SessionName, RaceTypeKey) VALUES ('Morning', 1)"));
+    db().exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
+        { timed, int(db().lastInsertRowId()) });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         db().exec(QStringLiteral("UPDATE Results SET Result = 29, DQ = 0 WHERE ResultKey = (SELECT "
@@ -511,6 +552,11 @@ TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
             text({ "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }));
         if (QLatin1String(c.name) == QLatin1String("File > Exit")) {
             EXPECT_TRUE(exited);
+        }
+        if (!printout.isEmpty()) {
+            const QStringList places = placesIn(printout);
+            EXPECT_TRUE(places.contains(QStringLiteral("1 Bea Bell"))) << text(places);
+            EXPECT_TRUE(places.contains(QStringLiteral("- Ann Abel DQ"))) << text(places);
         }
         if (edit->text() == QStringLiteral("Lock"))
             edit->click();
