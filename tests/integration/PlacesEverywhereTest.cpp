@@ -1206,10 +1206,9 @@ void ReferenceRun::labelsWriteNothing(ScoreEvent &window)
         const QStringList was = before.split(QLatin1Char('\n'));
         const QStringList now = after.split(QLatin1Char('\n'));
         note(QStringLiteral("award labels over places and points not the placing's"),
-            QStringLiteral("the labels wrote \"%1\" over \"%2\"")
-                .arg(MeetDump::firstDifference(was, now),
-                    QStringLiteral("(places and points "
-                                   "shifted by 50)")));
+            QStringLiteral("with every stored place and points shifted by 50, the labels wrote "
+                           "over them: %1")
+                .arg(MeetDump::firstDifference(was, now)));
     }
     Transaction tx(*m_db);
     for (const auto &[key, place] : places)
@@ -1587,9 +1586,10 @@ void ReferenceRun::changePointsAndMaximum()
     });
 }
 
-// One finalist deleted at the entry desk from each final heat of a swimming event's finals
-// ("Delete event" on her entry), then Rescore entire meet: the slower finals keep the places
-// after the seats the faster ones were seeded into.
+// One finalist deleted from each final heat of a swimming event's finals, her entry going as the
+// entry desk's "Delete event" takes it (Entry::deleteEntry, with the meet open), then Rescore
+// entire meet: the slower finals keep the places after the seats the faster ones were seeded
+// into.
 void ReferenceRun::deleteFinalists()
 {
     int event = 0;
