@@ -12,12 +12,14 @@
 // swims in one walk that also gives the points and places the event holds), an UPDATE of
 // exactly the rows the program changed (their values taken from the placed meet), COMMIT.
 // Both report the rows they wrote, which must agree, and must leave the same points and
-// places.
+// places. The meet records the type of places it is placed at (as its first placing does), and
+// the baseline reads that record with every event, as the program does.
 // Last line: "ratio: X" (the first placing of every event / bare); the target is under 1 s
 // for the placing and a ratio within 2.
 
 #include "foundation/SetupData.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
 
@@ -125,6 +127,7 @@ qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
         "ScoringKey");
     sqlite3_stmt *points = prepare(raw, "UPDATE Entry SET Points = ? WHERE Entrykey = ?");
     sqlite3_stmt *place = prepare(raw, "UPDATE Results SET Place = ? WHERE ResultKey = ?");
+    sqlite3_stmt *madeAt = prepare(raw, "SELECT Level, Basis FROM PlacesMadeAt");
 
     QElapsedTimer clock;
     clock.start();
@@ -191,10 +194,14 @@ qint64 placeBare(sqlite3 *raw, const QList<int> &events, const Placed *placed)
                 }
             }
         }
+        // The type of places the meet records, compared with the meet's.
+        while (sqlite3_step(madeAt) == SQLITE_ROW)
+            sqlite3_column_text(madeAt, 0);
+        sqlite3_reset(madeAt);
         exec(raw, "COMMIT");
     }
     const qint64 elapsed = clock.nsecsElapsed();
-    for (sqlite3_stmt *s : { first, finals, divingFinal, event, list, points, place })
+    for (sqlite3_stmt *s : { first, finals, divingFinal, event, list, points, place, madeAt })
         sqlite3_finalize(s);
     return elapsed;
 }
@@ -217,6 +224,12 @@ int main(int argc, char **argv)
         plans.setDB(*db);
         plans.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
         plans.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
+        // The type of places the meet's places are made at, as its first placing records it.
+        Scoring::PlaceType single;
+        single.level = QStringLiteral("Single");
+        Transaction tx(*db);
+        plans.recordPlaceType(single);
+        tx.commit();
     }
     // The connection is closed, its log folded into the file: the copy is the whole meet.
     if (QFile::exists(path + QStringLiteral("-wal")) || !QFile::copy(path, barePath))

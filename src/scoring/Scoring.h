@@ -223,15 +223,17 @@ public:
     static QString basisText(Basis basis);
     static Basis basisOf(const QString &text);
     // The type of places the meet's stored places and points were made at, as the meet records
-    // it (one row of table PlacesMadeAt, written with every change of the type); none where no
-    // change was ever recorded, when they are the meet's type's.
+    // it (one row of table PlacesMadeAt, written by every placing that stores and with every
+    // change of the type); none where nothing recorded it, when they are taken for the meet's
+    // type's.
     std::optional<PlaceType> placesMadeAt();
     // Records `type` as the one the stored places are made at. Runs in the caller's
     // transaction.
     void recordPlaceType(const PlaceType &type);
     // Where the meet records its stored places made at another type than the meet's type of
-    // places (a change of type cut short after its settings were written: a kill, a full disk),
-    // places every round that holds places again at the meet's type (placeStoredRoundsAgain),
+    // places (a change of type cut short after its settings were written: a kill, a full disk;
+    // the settings file changed by a folder-mate's change of type), places every round that
+    // holds places again at the meet's type (placeStoredRoundsAgain),
     // so the places stored and the type in the settings agree. Returns whether it placed.
     bool placeAtMeetType(const std::function<void(int done, int total)> &progress = {});
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"

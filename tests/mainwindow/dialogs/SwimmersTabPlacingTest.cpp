@@ -489,8 +489,9 @@ TEST_F(SwimmersTabPlacing, AWriteIntoAPlacedRoundPlacesItAgain)
 }
 
 // A time typed on the Swimmers tab and left in its row is written (and its round placed again)
-// by Lock, a change of tab, of club or of sex, and before the program ends, as the Results tab
-// settles its unsaved times; none is lost.
+// by Lock, a change of tab, of club or of sex, before a command over the meet reads it (a
+// printout from the menu), and before the program ends, as the Results tab settles its unsaved
+// times; none is lost.
 TEST_F(SwimmersTabPlacing, ATimeLeftInItsRowIsWrittenBeforeTheGridMovesOn)
 {
     bool exited = false;
