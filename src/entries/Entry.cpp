@@ -8,8 +8,8 @@
 #include "foundation/stroke.h"
 #include "foundation/times.h"
 #include "meet/Events.h"
-#include "scoring/KeptPlaces.h"
 #include "platform/db/Database.h"
+#include "scoring/KeptPlaces.h"
 #include "seeding/Seeding.h"
 
 #include <algorithm>
@@ -508,8 +508,8 @@ int Entry::writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim)
              QStringLiteral("UPDATE Results SET Result = CASE WHEN ? THEN Result ELSE ? END, "
                             "Scratch = ?, DQ = ?, raceType = ?, Place = CASE WHEN ? THEN Place "
                             "ELSE ? END WHERE ResultKey = ?"))
-            .run({ code, swim.value, scratched, swim.dq, swim.raceType, swim.keepPlace,
-                swim.place, heldKey });
+            .run({ code, swim.value, scratched, swim.dq, swim.raceType, swim.keepPlace, swim.place,
+                heldKey });
         const bool legs = !m_import || m_import->swimsWithLegs.contains(heldKey)
             || m_import->swimsMade.contains(heldKey);
         if (legs && d.tableExists(QStringLiteral("RelayNames")))

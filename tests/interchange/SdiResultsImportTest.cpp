@@ -1142,8 +1142,7 @@ TEST_F(SdiResultsImportTest, PlacedRoundsKeepTheMeetsPlaces)
         QByteArray name, time, place, points;
     };
     const Swim file1[] = {
-        { "Adams, Ann", "29.00", "3", "5" },
-        { "Bell, Bea", "30.00", "1", "6" },
+        { "Adams, Ann", "29.00", "3", "5" }, { "Bell, Bea", "30.00", "1", "6" },
         { "Cole, Cat", "31.00", "2", "7" },
         { "Dunn, Dee", "NT", "4", "4" }, // no time: the place and points are dropped
     };
@@ -1169,8 +1168,10 @@ TEST_F(SdiResultsImportTest, PlacedRoundsKeepTheMeetsPlaces)
             "Entry.Entrykey = Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = "
             "Entry.SwimmerKey ORDER BY Swimmer.Lname");
         while (q.step())
-            out << QStringLiteral("%1 %2 %3").arg(q.textValue(0)).arg(q.intValue(1)).arg(
-                       q.doubleValue(2));
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(q.textValue(0))
+                       .arg(q.intValue(1))
+                       .arg(q.doubleValue(2));
         q.reset();
         return out.join(", ").toStdString();
     };

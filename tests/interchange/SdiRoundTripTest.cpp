@@ -340,9 +340,14 @@ TEST(SdiRoundTrip, ResultsFileBringsBackTheSwims)
         source->exec(
             "UPDATE Events SET Minage = 0, Maxage = ? WHERE EventKey = ?", { maxage, event });
     MeetFixture::swim(*source, contents);
-    // Places on the finals swims, points on every entry.
+    // Places on the finals swims, points on every entry whose scoring swim (its final in an
+    // event with finals, else its first swim) has a time: a swim without one holds none.
     source->exec("UPDATE Results SET Place = ResultKey % 8 + 1 WHERE raceType = 3");
-    source->exec("UPDATE Entry SET Points = EntryKey % 5");
+    source->exec("UPDATE Entry SET Points = CASE WHEN EXISTS (SELECT 1 FROM Results INNER JOIN "
+                 "Events ON Events.EventKey = Entry.EventKey WHERE Results.Entrykey = "
+                 "Entry.Entrykey AND Results.raceType = CASE WHEN Events.Final <> 0 THEN 3 ELSE "
+                 "1 END AND Results.DQ = 0 AND Results.Result > 0 AND Results.Result < 10000) "
+                 "THEN EntryKey % 5 ELSE 0 END");
     // Splits that are swim times (no seconds part past 59.99).
     source->exec("UPDATE Splits SET Time = Sequence * 10 + 15");
 

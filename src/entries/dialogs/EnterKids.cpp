@@ -1034,17 +1034,17 @@ void EnterKids::deleteEvent()
         const int eventKey = m_gridModel->eventKey(current.row());
         // An entry that was swum (a time, a DQ) or placed goes with its results, places and
         // points: asked first, as deleting a swimmer is.
-        const bool swum = m_db.scalar(QStringLiteral(
-                                          "SELECT EXISTS (SELECT 1 FROM Entry INNER JOIN Results "
-                                          "ON Results.Entrykey = Entry.Entrykey WHERE "
-                                          "Entry.SwimmerKey = ?1 AND Entry.EventKey = ?2 AND "
-                                          "((Results.Result > 0 AND Results.Result <> 10000 AND "
-                                          "Results.Scratch = 0) OR Results.DQ <> 0 OR "
-                                          "Results.Place <> 0)) OR EXISTS (SELECT 1 FROM Entry "
-                                          "WHERE SwimmerKey = ?1 AND EventKey = ?2 AND "
-                                          "Points <> 0)"),
-                                  { m_swimmerKey, eventKey })
-                              .toBool();
+        const bool swum
+            = m_db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Entry INNER JOIN Results "
+                                         "ON Results.Entrykey = Entry.Entrykey WHERE "
+                                         "Entry.SwimmerKey = ?1 AND Entry.EventKey = ?2 AND "
+                                         "((Results.Result > 0 AND Results.Result <> 10000 AND "
+                                         "Results.Scratch = 0) OR Results.DQ <> 0 OR "
+                                         "Results.Place <> 0)) OR EXISTS (SELECT 1 FROM Entry "
+                                         "WHERE SwimmerKey = ?1 AND EventKey = ?2 AND "
+                                         "Points <> 0)"),
+                      { m_swimmerKey, eventKey })
+                  .toBool();
         if (swum) {
             Swimmer swimmer;
             swimmer.setDB(m_db);

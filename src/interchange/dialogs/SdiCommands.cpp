@@ -5,9 +5,11 @@
 #include "meet/Sessions.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
+#include "scoring/KeptPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace SdiCommands {
 
@@ -145,8 +147,8 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
     });
 }
 
-bool importResultsFile(
-    SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter, bool asEntries)
+bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
+    bool asEntries, KeptPlaces *kept)
 {
     const QString title = asEntries ? QStringLiteral("SDI Results to use as entries")
                                     : QStringLiteral("SDI Result file");
@@ -165,15 +167,25 @@ bool importResultsFile(
         sdi.setDB(db, printer);
         sdi.setPrompter(&prompter);
         SdiImportResult result;
+        QString placedAgain;
         {
             BusyPointer busy(prompter);
             // A file that is refused or fails leaves the meet as it was, the session too.
             std::function<void()> sessionAll;
             if (!asEntries)
                 sessionAll = addSessionAll;
+            if (kept)
+                kept->tellTo([&placedAgain](const QString &text) { placedAgain = text; });
+            const auto tellAsBefore = qScopeGuard([kept] {
+                if (kept)
+                    kept->tellTo({});
+            });
             result = sdi.importResults(path, asEntries, sessionAll);
         }
-        prompter.status(result.imported ? importSummary(path, result) : QString(), 2);
+        QString summary = result.imported ? importSummary(path, result) : QString();
+        if (!summary.isEmpty() && !placedAgain.isEmpty())
+            summary += QStringLiteral("; ") + placedAgain;
+        prompter.status(summary, 2);
         if (!result.refused.isEmpty())
             prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, title);
         if (!result.notes.isEmpty())

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Database;
+class KeptPlaces;
 class Prompter;
 class QWidget;
 class SDIFile;
@@ -44,8 +45,10 @@ inline const char *const ResultsFilter = "SDI files (*.sd3 *.cl2)";
 // anything else the user should know is shown, what the file added in status panel 2. Returns
 // true when a file was imported. "SDI Result file" adds the session "All"
 // (Sessions::addSessionAll) in the import's transaction, or on its own when the dialog was
-// cancelled; a file refused or failed adds none.
-bool importResultsFile(
-    SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter, bool asEntries);
+// cancelled; a file refused or failed adds none. `kept`, the open meet's KeptPlaces where it
+// has one: the events the import placed again are named after what the file added ("...;
+// Events 3, 5 placed again"), in the one panel both would otherwise take in turn.
+bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
+    bool asEntries, KeptPlaces *kept = nullptr);
 
 } // namespace SdiCommands

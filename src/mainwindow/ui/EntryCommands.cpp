@@ -80,9 +80,8 @@ void registerEntryCommands(CommandRegistry &registry)
                     *output, env.window.dialogParent());
                 // The events a change at the desk places again are said on the desk's own
                 // status bar, which the user sees.
-                KeptPlaces *kept = env.workspace.context()
-                    ? env.workspace.context()->keptPlaces.get()
-                    : nullptr;
+                KeptPlaces *kept
+                    = env.workspace.context() ? env.workspace.context()->keptPlaces.get() : nullptr;
                 if (kept)
                     kept->tellTo([&desk](const QString &text) { desk.showPlacedAgain(text); });
                 const auto back = qScopeGuard([kept] {

@@ -6,6 +6,7 @@
 #include "interchange/dialogs/ExportResults.h"
 #include "interchange/dialogs/SdiCommands.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompts/Prompter.h"
@@ -50,7 +51,8 @@ void registerInterchangeCommands(CommandRegistry &registry)
         QStringLiteral("mnuImportSDIResults"),
         [state](CommandEnvironment &env) {
             SdiCommands::importResultsFile(state->sdi, *env.workspace.database(),
-                &env.window.printer(), env.prompter, false);
+                &env.window.printer(), env.prompter, false,
+                env.workspace.context() ? env.workspace.context()->keptPlaces.get() : nullptr);
             env.window.fillEventLists();
             env.window.fillTeamList();
         },

@@ -3,9 +3,13 @@
 #include "entries/dialogs/SetupMeet.h"
 #include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "meet/dialogs/EditPtoTF.h"
 #include "meet/dialogs/EventPrices.h"
+#include "platform/prompts/Prompter.h"
+
+#include <QScopeGuard>
 
 void registerMeetSetupCommands(CommandRegistry &registry)
 {
@@ -19,12 +23,29 @@ void registerMeetSetupCommands(CommandRegistry &registry)
             const QString system = SetupData().getTimingSystem();
             SetupMeet dialog(
                 *env.workspace.database(), env.prompter, std::move(omega), window.dialogParent());
-            if (dialog.exec() == QDialog::Accepted) {
+            // A points list or a team maximum changed places the meet again; that is said once
+            // the window shows the meet as set up, which clears what was said before.
+            KeptPlaces *kept
+                = env.workspace.context() ? env.workspace.context()->keptPlaces.get() : nullptr;
+            QString placedAgain;
+            if (kept)
+                kept->tellTo([&placedAgain](const QString &text) { placedAgain = text; });
+            auto tellAsBefore = qScopeGuard([kept] {
+                if (kept)
+                    kept->tellTo({});
+            });
+            const bool accepted = dialog.exec() == QDialog::Accepted;
+            tellAsBefore.dismiss();
+            if (kept)
+                kept->tellTo({});
+            if (accepted) {
                 window.meetNameChanged();
                 window.laneCountChanged();
                 if (SetupData().getTimingSystem() != system)
                     window.timingSystemChanged();
             }
+            if (!placedAgain.isEmpty())
+                env.prompter.status(placedAgain);
         },
         Needs::OpenMeet);
     registry.attach(

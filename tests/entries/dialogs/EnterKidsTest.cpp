@@ -873,8 +873,8 @@ TEST_F(EnterKidsTest, DeleteEventAsksBeforeTakingASwumEntry)
         open();
         pickClub();
         pick("lsKids", kid);
-        control<QTableView>("entryGrid")->setCurrentIndex(
-            desk->gridModel()->index(0, EntryGridModel::Time));
+        control<QTableView>("entryGrid")
+            ->setCurrentIndex(desk->gridModel()->index(0, EntryGridModel::Time));
         prompter.messages.clear();
         prompter.answers.push_back(Prompter::No);
         click("Deletevent");

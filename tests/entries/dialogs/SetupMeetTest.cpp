@@ -522,11 +522,11 @@ TEST_F(SetupMeetTest, APointsListOrATeamMaximumPlacesTheMeetAgain)
                 ASSERT_TRUE(dialog->scoreModel()->setData(dialog->scoreModel()->index(0, 1), "8"));
             },
             "Ann 8, Bea 3, Cat 1, Dee 0", true },
-        { "individual maximum 1", [this] { type("txIndMax", "1"); },
-            "Ann 5, Bea 0, Cat 3, Dee 0", true },
+        { "individual maximum 1", [this] { type("txIndMax", "1"); }, "Ann 5, Bea 0, Cat 3, Dee 0",
+            true },
         // No relay event: nothing of the meet is placed by the relay maximum.
-        { "relay maximum 1", [this] { type("txRelayMax", "1"); },
-            "Ann 5, Bea 3, Cat 1, Dee 0", false },
+        { "relay maximum 1", [this] { type("txRelayMax", "1"); }, "Ann 5, Bea 3, Cat 1, Dee 0",
+            false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);

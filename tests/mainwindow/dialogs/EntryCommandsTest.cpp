@@ -194,11 +194,11 @@ TEST_F(EntryCommandsTest, EventsPlacedAgainAtTheDeskAreSaidOnTheDesk)
     const int event = meet.eventKeys.first();
     workspace.context()->scoring.doScoring(event, true);
     ASSERT_TRUE(workspace.context()->scoring.placedRounds(event).any());
-    const QString said = QStringLiteral("Event %1 placed again")
-                             .arg(db.scalar("SELECT EventNumber FROM Events WHERE EventKey = ?",
-                                        { event })
-                                     .toString()
-                                     .trimmed());
+    const QString said
+        = QStringLiteral("Event %1 placed again")
+              .arg(db.scalar("SELECT EventNumber FROM Events WHERE EventKey = ?", { event })
+                       .toString()
+                       .trimmed());
     // A seed time changed as the desk's grid changes it: an input of the placed round.
     auto changeASeed = [&db, event] {
         db.exec("UPDATE Entry SET SeedTime = SeedTime + 1 WHERE Entrykey = (SELECT MIN(Entrykey) "

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/InterchangeCommands.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "meet/Events.h"
@@ -178,5 +179,37 @@ TEST_F(InterchangeCommandsTest, AFailedResultsImportAddsNoSessionAll)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Sessions").toInt(), 0);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM EvSessions").toInt(), 0);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Events").toInt(), 0);
+    workspace.close();
+}
+
+// A results file read into the open meet says, after what it added, which events it placed
+// again: both go to one panel, where the second would hide the first. The file gives Ann 9th
+// place: the round holds the meet's place as soon as the file is in, and keeps it when the file
+// is read again over it.
+TEST_F(InterchangeCommandsTest, AResultsFileSaysWhatItPlacedAgain)
+{
+    MeetFixture::createMeet(dir.filePath("meet.sqlite"));
+    workspace.open(dir.filePath("meet.sqlite"));
+    ASSERT_TRUE(workspace.isOpen());
+    Database &db = *workspace.database();
+    const QString results = QDir(dir.path()).filePath("results.sd3");
+    QFile file(results);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(record({ { 1, "A0" } }) + record({ { 1, "C1" }, { 12, "PCSSC" } })
+        + record({ { 1, "D0" }, { 12, "Harper, Ann" }, { 66, "F" }, { 67, "F" }, { 68, " 100" },
+            { 72, "1" }, { 77, "UN12" }, { 89, "1:10.00" }, { 116, "1:05.32" }, { 124, "Y" },
+            { 129, " 1 4" }, { 133, "  9" } })
+        + record({ { 1, "Z0" } }));
+    file.close();
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        prompter.fileNames.push_back(results);
+        registry.run("mnuImportSDIResults", env);
+        const QString number = db.scalar("SELECT EventNumber FROM Events").toString().trimmed();
+        EXPECT_TRUE(prompter.status2.startsWith("results.sd3: ")) << prompter.status2.toStdString();
+        EXPECT_TRUE(prompter.status2.endsWith("; Event " + number + " placed again"))
+            << prompter.status2.toStdString();
+        EXPECT_EQ(db.scalar("SELECT Place FROM Results").toInt(), 1);
+    }
     workspace.close();
 }

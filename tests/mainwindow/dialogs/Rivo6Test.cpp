@@ -1,10 +1,12 @@
 #include "mainwindow/ui/Rivo6.h"
 
+#include "entries/dialogs/SetupMeet.h"
 #include "foundation/Profile.h"
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
 #include "interchange/SdiText.h"
 #include "mainwindow/MainMenuTable.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "meet/Events.h"
@@ -18,6 +20,8 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
 #include "print/clsPrinters.h"
+#include "scoring/PointsListModel.h"
+#include "support/MeetFixture.h"
 #include "support/OtherProgram.h"
 
 #include <QAction>
@@ -895,6 +899,61 @@ TEST_F(Rivo6Test, MeetSetupCommandsShowTheirDialogs)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(SetupData().getTimingSystem(), "COLORADO");
+}
+
+// A points list changed in Setup > Meet parameters places the meet again, and the status bar
+// says so after the window has shown the meet's name again, which clears it.
+TEST_F(Rivo6Test, APointsListChangedInTheSetUpSaysWhatItPlacedAgain)
+{
+    const QString path = QDir(meets.path()).filePath("Points.sqlite");
+    buildMeet(path, "Points meet");
+    int event = 0;
+    {
+        auto db = Database::open(path);
+        MeetFixture::Options options;
+        options.relayEvents = 0;
+        options.divingEvents = 0;
+        const MeetFixture::Contents contents = MeetFixture::build(*db, options);
+        MeetFixture::swim(*db, contents);
+        event = contents.eventKeys.first();
+    }
+    // Status texts reach the window's status bar as the program wires them.
+    struct RoutedPrompter : ScriptedPrompter
+    {
+        void status(const QString &text, int panel) override
+        {
+            ScriptedPrompter::status(text, panel);
+            if (window)
+                panel == 2 ? window->setStatus2(text) : window->setStatus1(text);
+        }
+        Rivo6 *window = nullptr;
+    } routed;
+    auto window = std::make_unique<Rivo6>(routed, forms);
+    routed.window = window.get();
+    ASSERT_TRUE(window->workspace().isOpen());
+    MeetContext &meet = *window->workspace().context();
+    Database &db = *window->workspace().database();
+    meet.scoring.putIndividualScores({ 10, 8, 6 }, 1);
+    db.exec("UPDATE Events SET ScoreNameKey = 2 WHERE EventKey <> ?", { event });
+    meet.scoring.doScoring(event, true);
+    ASSERT_TRUE(meet.scoring.placedRounds(event).any());
+    const QString number = db.scalar("SELECT EventNumber FROM Events WHERE EventKey = ?", { event })
+                               .toString()
+                               .trimmed();
+
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *setup = qobject_cast<SetupMeet *>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        ASSERT_TRUE(setup->scoreModel()->setData(setup->scoreModel()->index(0, 1), "12"));
+        setup->findChild<QPushButton *>("OK")->click();
+        if (setup->isVisible())
+            setup->close();
+    });
+    control<QAction>(*window, "mnuSetMeet")->trigger();
+    EXPECT_TRUE(routed.messages.empty());
+    EXPECT_EQ(
+        statusMessage(*window).toStdString(), ("Event " + number + " placed again").toStdString());
+    EXPECT_EQ(db.scalar("SELECT MAX(Points) FROM Entry WHERE EventKey = ?", { event }).toInt(), 12);
 }
 
 // A meet made from a set-up file takes the name typed in Setup > Meet parameters for good:

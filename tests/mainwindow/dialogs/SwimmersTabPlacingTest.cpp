@@ -601,6 +601,6 @@ TEST_F(SwimmersTabPlacing, LockSaysAFailedRowOnce)
     edit->click(); // Edit
     edit->click(); // Lock
     EXPECT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(text(stored(timed, 1)),
-        text({ "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }));
+    EXPECT_EQ(
+        text(stored(timed, 1)), text({ "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }));
 }

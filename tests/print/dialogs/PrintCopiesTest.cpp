@@ -82,8 +82,8 @@ TEST_F(PrintCopiesTest, CopiesAreKeptFromZeroToNinetyNine)
     {
         const char *typed;
         int copies;
-    } cases[] = { { "-3", 0 }, { "7", 7 }, { "99", 99 }, { "100", 99 }, { "13611", 99 },
-        { "many", 0 } };
+    } cases[]
+        = { { "-3", 0 }, { "7", 7 }, { "99", 99 }, { "100", 99 }, { "13611", 99 }, { "many", 0 } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         PrintCopies d;

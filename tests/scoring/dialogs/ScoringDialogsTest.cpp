@@ -349,8 +349,8 @@ TEST_F(ScoringDialogs, ScoreEventPrintsAndLabelsStoreNothing)
     const int e = addEvent();
     db->exec("UPDATE Events SET FastCut = 30.5, SlowCut = 31.5 WHERE EventKey = ?", { e });
     addSession("Sat", { e });
-    for (const auto &[seed, time] : { std::pair { 30.0f, 30.0f }, { 31.0f, 31.0f },
-             { 32.0f, 32.0f }, { 33.0f, 10000.0f } })
+    for (const auto &[seed, time] :
+        { std::pair { 30.0f, 30.0f }, { 31.0f, 31.0f }, { 32.0f, 32.0f }, { 33.0f, 10000.0f } })
         addSwim(addEntry(addSwimmer("Ann", QString::number(seed), team), e, seed).entryKey, 1, time,
             1, 1);
     db->exec("UPDATE Swimmer SET Attached = -1");
@@ -360,9 +360,10 @@ TEST_F(ScoringDialogs, ScoreEventPrintsAndLabelsStoreNothing)
     scoring.doScoring(e, true);
     scoring.putIndividualScores({ 20, 16, 12 }, 1);
     auto stored = [this] {
-        return db->scalar("SELECT group_concat(Results.Place || '/' || printf('%g', "
-                          "Entry.Points), ' ') FROM "
-                          "Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey")
+        return db
+            ->scalar("SELECT group_concat(Results.Place || '/' || printf('%g', "
+                     "Entry.Points), ' ') FROM "
+                     "Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey")
             .toString()
             .toStdString();
     };
