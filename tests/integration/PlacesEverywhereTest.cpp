@@ -1,19 +1,26 @@
 #include "PlacesReference.h"
 
+#include "entries/Entry.h"
 #include "entries/EntryDesk.h"
 #include "entries/EntryGridModel.h"
 #include "entries/RESULTS.h"
+#include "entries/dialogs/SetupMeet.h"
 #include "foundation/AgeGroup.h"
 #include "foundation/HtmlText.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "interchange/SDIFile.h"
+#include "interchange/dialogs/SdiCommands.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/SwimmerTimes.h"
+#include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/ui/Rivo6.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
+#include "meet/FinalSeats.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -23,6 +30,7 @@
 #include "printouts/ResultsByTeam.h"
 #include "printouts/WebExport.h"
 #include "scoring/EventPlacing.h"
+#include "scoring/PointsListModel.h"
 #include "scoring/ScorePages.h"
 #include "scoring/ScoreTotals.h"
 #include "scoring/Scoring.h"
@@ -33,7 +41,9 @@
 #include "support/MeetGenerator.h"
 #include "support/ui/DeskAtWork.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -44,8 +54,10 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -824,6 +836,15 @@ private:
     void scratchWinner(MeetContext &meet);
     void changeLanesAndFinalHeats(MeetContext &meet);
     void twoFlights();
+
+    // ---- What else writes or feeds places and points
+    QString writeResultsFile(const QString &name);
+    void readResultsFile(const QString &path, const QString &what);
+    void changePointsAndMaximum();
+    void deleteFinalists();
+    void printWithRowPending();
+    QString storedSnapshot() const;
+    void labelsWriteNothing(ScoreEvent &window);
     QList<int> groupedEvents() const;
 
     // ---- Checks
@@ -944,6 +965,9 @@ QString ReferenceRun::describe(int resultKey) const
 void ReferenceRun::refresh()
 {
     m_facts = PR::Facts::read(*m_db);
+    // The finals as the generator seeded them: every final heat of the pool's lanes then.
+    for (const int e : m_generated.finalsEventKeys)
+        m_facts.finalsSeeded.insert(e, { m_generated.lanes, m_generated.finalHeats });
     m_expected = PR::compute(m_facts, m_type);
     m_legs.clear();
     auto q = m_db->prepareFresh(QStringLiteral(
@@ -980,6 +1004,10 @@ void ReferenceRun::build()
         m_generated = MeetGenerator::build(*m_db, m_seed, desk);
     }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
+    // The generator seats the finals as the finals seeding does, every final heat of the pool's
+    // lanes: what that seeding records of its seats is recorded with them.
+    for (const int e : m_generated.finalsEventKeys)
+        FinalSeats::record(*m_db, e, { m_generated.finalHeats, m_generated.lanes });
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
     // split (addShapes puts others at results). In one meet of three one event has no cuts: it
@@ -1137,7 +1165,60 @@ void ReferenceRun::placeAndScore()
     window.findChild<QPushButton *>(QStringLiteral("Print_labels"))->click();
     refresh();
     note(QStringLiteral("award labels"), checkLabels(window.printedLabels()));
+    labelsWriteNothing(window);
     window.findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+}
+
+// Every stored place and points, "R<result key> <place>" and "E<entry key> <points>".
+QString ReferenceRun::storedSnapshot() const
+{
+    QStringList out;
+    auto q = m_db->prepareFresh(
+        QStringLiteral("SELECT 'R' || ResultKey || ' ' || IFNULL(Place, 0) FROM Results UNION ALL "
+                       "SELECT 'E' || Entrykey || ' ' || IFNULL(Points, 0) FROM Entry"));
+    while (q->step())
+        out << q->textValue(0);
+    out.sort();
+    return out.join(QLatin1Char('\n'));
+}
+
+// No printout writes places or points: award labels printed again over places and points that
+// are not the placing's (as a meet of an older version may hold) leave every one of them as it
+// was. The meet's own are put back after.
+void ReferenceRun::labelsWriteNothing(ScoreEvent &window)
+{
+    QList<std::pair<int, int>> places;
+    QList<std::pair<int, double>> points;
+    {
+        auto q = m_db->prepareFresh(QStringLiteral("SELECT ResultKey, Place FROM Results"));
+        while (q->step())
+            places.push_back({ q->intValue(0), q->intValue(1) });
+        auto p = m_db->prepareFresh(QStringLiteral("SELECT Entrykey, Points FROM Entry"));
+        while (p->step())
+            points.push_back({ p->intValue(0), p->doubleValue(1) });
+    }
+    m_db->exec(QStringLiteral("UPDATE Results SET Place = Place + 50 WHERE Place > 0"));
+    m_db->exec(QStringLiteral("UPDATE Entry SET Points = Points + 50 WHERE Points > 0"));
+    const QString before = storedSnapshot();
+    window.findChild<QPushButton *>(QStringLiteral("Print_labels"))->click();
+    const QString after = storedSnapshot();
+    if (after != before) {
+        const QStringList was = before.split(QLatin1Char('\n'));
+        const QStringList now = after.split(QLatin1Char('\n'));
+        note(QStringLiteral("award labels over places and points not the placing's"),
+            QStringLiteral("with every stored place and points shifted by 50, the labels wrote "
+                           "over them: %1")
+                .arg(MeetDump::firstDifference(was, now)));
+    }
+    Transaction tx(*m_db);
+    for (const auto &[key, place] : places)
+        m_db->exec(
+            QStringLiteral("UPDATE Results SET Place = ? WHERE ResultKey = ?"), { place, key });
+    for (const auto &[key, value] : points)
+        m_db->exec(
+            QStringLiteral("UPDATE Entry SET Points = ? WHERE Entrykey = ?"), { value, key });
+    tx.commit();
+    m_paper->clear();
 }
 
 // "Save and Close" of the place-and-score window with the type of places chosen in it.
@@ -1448,6 +1529,236 @@ void ReferenceRun::twoFlights()
         refresh();
         checkStored();
     }
+}
+
+// ---- What else writes or feeds places and points ----------------------------------------------
+
+// "SDI Result file" with the meet open: the file read into the meet through the import command,
+// its rounds then holding the places of the meet's own type; every place, points and list
+// compared after.
+void ReferenceRun::readResultsFile(const QString &path, const QString &what)
+{
+    {
+        ScriptedForms forms;
+        MeetContext meet(*m_db, m_prompter, forms);
+        meet.handOver(nullptr);
+        SDIFile sdi;
+        m_prompter.fileNames.push_back(path);
+        const bool read = SdiCommands::importResultsFile(sdi, *m_db, nullptr, m_prompter, false);
+        m_step = what;
+        if (!read)
+            note(QStringLiteral("results import"), QStringLiteral("the file was not read"));
+    }
+    refresh();
+    checkStored();
+    checkLists();
+}
+
+// The meet set-up's scoring tab, each change on its own OK: 1st place of the individual list of
+// the first plan raised by 5, then the individual team maximum changed. Each scores again every
+// round it scores.
+void ReferenceRun::changePointsAndMaximum()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    const auto setUp = [&](const std::function<QString(SetupMeet &)> &edit) {
+        SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+        m_step = edit(dialog);
+        dialog.show();
+        dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+        refresh();
+        checkStored();
+    };
+    setUp([](SetupMeet &dialog) {
+        PointsListModel *list = dialog.scoreModel();
+        const QString typed = QString::number(double(list->points().value(0)) + 5);
+        EXPECT_TRUE(list->setData(list->index(0, 1), typed));
+        return QStringLiteral("after 1st place's points typed as %1 in the meet set-up").arg(typed);
+    });
+    setUp([this](SetupMeet &dialog) {
+        const int maximum = QList<int> { 2, 0, 1 }.at(m_index % 3);
+        dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))
+            ->setText(QString::number(maximum));
+        return QStringLiteral("after the individual team maximum typed as %1 in the meet set-up")
+            .arg(maximum);
+    });
+}
+
+// One finalist deleted from each final heat of a swimming event's finals, her entry going as the
+// entry desk's "Delete event" takes it (Entry::deleteEntry, with the meet open), then Rescore
+// entire meet: the slower finals keep the places after the seats the faster ones were seeded
+// into.
+void ReferenceRun::deleteFinalists()
+{
+    int event = 0;
+    for (const int e : m_generated.finalsEventKeys) {
+        const PR::Event &ev = m_facts.events[e];
+        if (!ev.diving() && !ev.relay() && e != m_shapes.unswumFinalEvent
+            && e != m_shapes.semifinalEvent) {
+            event = e;
+            break;
+        }
+    }
+    if (!event)
+        return;
+    // Of each final heat, the swimmer seated in its lowest lane, one without a swim-off (whose
+    // places only its printout stores).
+    QMap<int, std::pair<int, int>> byHeat; // heat -> (lane, swimmer)
+    for (const PR::Swim &s : m_facts.swims) {
+        if (s.eventKey != event || s.raceType != 3 || s.heat <= 0 || s.lane < 1 || s.lane > 10
+            || m_facts.resultKey(event, 4, s.swimmerKey))
+            continue;
+        const auto it = byHeat.constFind(s.heat);
+        if (it == byHeat.cend() || s.lane < it->first)
+            byHeat.insert(s.heat, { s.lane, s.swimmerKey });
+    }
+    m_step = QStringLiteral("after a finalist deleted from each final heat, then Rescore:");
+    {
+        ScriptedForms forms;
+        MeetContext meet(*m_db, m_prompter, forms);
+        meet.handOver(nullptr);
+        Entry entry;
+        entry.setDB(*m_db);
+        for (auto it = byHeat.cbegin(); it != byHeat.cend(); ++it) {
+            m_step += QStringLiteral(" %1;").arg(describe(m_facts.resultKey(event, 3, it->second)));
+            entry.deleteEntry(it->second, event);
+        }
+    }
+    m_step.chop(1);
+    refresh();
+    checkStored();
+    rescore();
+    refresh();
+    checkStored();
+    checkLists();
+}
+
+// "DQ" typed on the Swimmers tab for the winner of an individual timed final and Enter
+// pressed, the row not left, then Print > Programs and results > Final results of her event:
+// the printout shows the meet with the disqualification, as the row is then written.
+void ReferenceRun::printWithRowPending()
+{
+    int winner = 0;
+    for (const int e : m_generated.eventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.final || event.stroke > 5)
+            continue;
+        const QList<int> &group = m_expected.round(e, 1).groups.front();
+        if (!group.isEmpty() && m_expected.place.value(group.first()) == 1) {
+            winner = group.first();
+            break;
+        }
+    }
+    if (!winner)
+        return;
+    const PR::Swim swim = m_facts.swims[winner];
+    const PR::Event event = m_facts.events[swim.eventKey];
+    m_step = QStringLiteral("after \"DQ\" left pending on the Swimmers tab for %1 and Final "
+                            "results printed from the menu")
+                 .arg(describe(winner));
+    forgetMeetToReopen();
+    AppPaths::setCurrentFolder(m_dir.path());
+    ScriptedForms forms;
+    auto window = std::make_unique<Rivo6>(m_prompter, forms);
+    window->openMeetDatabase(m_db->path());
+    const auto control = [&](const QString &name) {
+        QWidget *w = window->findChild<QWidget *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    };
+    // The item of the list that holds the key (a club's, a swimmer's), clicked.
+    const auto click = [&](const char *list, int key) {
+        auto *lw = static_cast<QListWidget *>(control(QLatin1String(list)));
+        for (int row = 0; lw && row < lw->count(); ++row) {
+            if (lw->item(row)->data(Qt::UserRole).toInt() == key) {
+                lw->setCurrentRow(row);
+                emit lw->itemClicked(lw->item(row));
+                return true;
+            }
+        }
+        return false;
+    };
+    auto *tabs = static_cast<QTabWidget *>(control(QStringLiteral("SSTab1")));
+    auto *view = static_cast<QTableView *>(control(QStringLiteral("evtGrid")));
+    if (!tabs || !view)
+        return;
+    tabs->setCurrentIndex(tabs->indexOf(view->parentWidget()));
+    static_cast<QRadioButton *>(
+        control(QStringLiteral("opSex(%1)").arg(swim.sex == QLatin1String("M") ? 1 : 0)))
+        ->click();
+    const int club
+        = m_db->scalar(QStringLiteral("SELECT TeamKey FROM Swimmer WHERE SwimmerKey = ?"),
+                  { swim.swimmerKey })
+              .toInt();
+    if (!click("lsTeams", club) || !click("lsTeamkids", swim.swimmerKey)) {
+        note(
+            QStringLiteral("Swimmers tab"), QStringLiteral("cannot pick %1").arg(describe(winner)));
+        return;
+    }
+    static_cast<QRadioButton *>(control(QStringLiteral("opTimes(1)")))->click();
+    auto *edit = static_cast<QPushButton *>(control(QStringLiteral("Edit")));
+    if (edit->text() == QStringLiteral("Edit"))
+        edit->click();
+    QAbstractItemModel *grid = view->model();
+    int row = 0;
+    while (
+        row < grid->rowCount() && grid->index(row, 0).data().toString().trimmed() != event.number)
+        ++row;
+    if (row >= grid->rowCount()) {
+        note(QStringLiteral("Swimmers tab"), QStringLiteral("no row of %1").arg(describe(winner)));
+        return;
+    }
+    const QModelIndex cell = grid->index(row, 4);
+    view->setCurrentIndex(cell);
+    EXPECT_TRUE(grid->setData(cell, QStringLiteral("DQ"), Qt::EditRole));
+
+    // The printout dialog, as it opens over the meet.
+    m_paper->clear();
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            ADD_FAILURE() << "Programs and results did not open";
+            return;
+        }
+        const auto finish = qScopeGuard([dialog] { dialog->close(); });
+        dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
+        dialog->findChild<QCheckBox *>(QStringLiteral("ckTwoCols"))->setChecked(false);
+        auto *events = dialog->findChild<QListWidget *>(QStringLiteral("lsEvents"));
+        auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
+        for (int i = 0; i < sessions->count(); ++i) {
+            if (sessions->item(i)->text().startsWith(QLatin1String("All"))) {
+                sessions->setCurrentRow(i);
+                emit sessions->itemClicked(sessions->item(i));
+                break;
+            }
+        }
+        for (int i = 0; i < events->count(); ++i)
+            events->item(i)->setSelected(
+                events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed() == event.number);
+        dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+    });
+    window->findChild<QAction *>(QStringLiteral("mnuPrintheat"))->trigger();
+    const QStringList lines = printed();
+    // The row left: whatever was pending is written now.
+    static_cast<QRadioButton *>(control(QStringLiteral("opTimes(0)")))->click();
+    if (edit->text() == QStringLiteral("Lock"))
+        edit->click();
+    window.reset();
+    AppPaths::setCurrentFolder(m_dir.path());
+    refresh();
+    checkStored();
+    Expectation x = roundInGroups(swim.eventKey, 1);
+    x.required.clear();
+    for (const PR::Swim &s : m_facts.swims)
+        if (s.eventKey == swim.eventKey && s.raceType == 1 && !s.scratch)
+            x.required.insert(s.resultKey);
+    note(QStringLiteral("Final results printout"),
+        compare(walk(lines, swim.eventKey, 1,
+                    [](const QString &text) { return text == QLatin1String("Swimoff") ? 4 : 0; }),
+            x));
+    checkLists();
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
@@ -2260,7 +2571,8 @@ void ReferenceRun::checkLists()
 
 // The results file's places (D0 columns 133-135 prelims, 136-138 finals or timed final; E0
 // columns 90-92 and 93-95), then the same file read into a fresh meet.
-void ReferenceRun::checkResultsFile()
+// The meet's results file, every club's results, as the export writes it; its path.
+QString ReferenceRun::writeResultsFile(const QString &name)
 {
     SDIFile writer;
     writer.setDB(*m_db);
@@ -2269,13 +2581,21 @@ void ReferenceRun::checkResultsFile()
     writer.setPrelimCourse(m_generated.prelimCourse);
     writer.setFinalCourse(m_generated.finalCourse);
     writer.setSplitDist(m_generated.exportSplitDistance, QStringLiteral("C"));
-    const QString path = writer.createFile(QDir(m_dir.path()).filePath(QStringLiteral("results")));
+    const QString path = writer.createFile(QDir(m_dir.path()).filePath(name));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
     for (int club : m_generated.clubKeys) {
         writer.writeTeamHeader(club, {});
         writer.writeTeamResults(club);
     }
-    ASSERT_TRUE(writer.writeEndSDI(true));
+    EXPECT_TRUE(writer.writeEndSDI(true)) << name.toStdString();
+    return path;
+}
+
+void ReferenceRun::checkResultsFile()
+{
+    const QString path = writeResultsFile(QStringLiteral("results"));
+    if (path.isEmpty())
+        return;
 
     QHash<int, int> eventOf;
     for (const PR::Event &e : m_facts.events)
@@ -2408,6 +2728,27 @@ void ReferenceRun::checkResultsFile()
             break;
         }
     }
+    q.reset();
+
+    // The same file read a second time: no swim without a time, or disqualified, holds a place
+    // or points.
+    reader.importResults(path, false);
+    auto held = fresh->prepareFresh(QStringLiteral(
+        "SELECT Swimmer.Frname || ' ' || Swimmer.Lname, Events.EventNumber, Results.raceType, "
+        "Results.Result, IFNULL(Results.Place, 0), IFNULL(Entry.Points, 0) FROM Results "
+        "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+        "Entry.SwimmerKey JOIN Events ON Events.EventKey = Entry.EventKey "
+        "WHERE (Results.Result <= 0 OR Results.Result >= 10000 OR IFNULL(Results.DQ, 0) <> 0) "
+        "AND (IFNULL(Results.Place, 0) <> 0 OR (IFNULL(Entry.Points, 0) <> 0 AND NOT EXISTS "
+        "(SELECT 1 FROM Results r WHERE r.Entrykey = Entry.Entrykey AND r.Result > 0 AND "
+        "r.Result < 10000 AND IFNULL(r.DQ, 0) = 0))) ORDER BY Results.ResultKey"));
+    if (held->step())
+        note(QStringLiteral("results file read twice into a fresh meet"),
+            QStringLiteral("%1 ev %2 %3, result %4, holds place %5 and %6 points")
+                .arg(held->textValue(0), held->textValue(1).trimmed(), roundName(held->intValue(2)))
+                .arg(held->doubleValue(3), 0, 'f', 2)
+                .arg(held->intValue(4))
+                .arg(held->doubleValue(5)));
 }
 
 // ---- Shapes and lists beyond the commands' own ------------------------------------------------
@@ -2910,11 +3251,22 @@ void ReferenceRun::run()
         checkLists();
     };
 
+    // Finalists deleted at the first type that places final heats by their seats.
+    bool deleted = false;
+    const auto deleteAtSingleLevel = [&] {
+        if (!deleted && m_type.level == PR::Level::Single) {
+            deleteFinalists();
+            deleted = true;
+        }
+    };
+
     setTypeDirectly(types.at(0));
     place({ 0, 1, 2, 3 });
     typeOnSwimmersTab();
     checkStored();
     checkLists();
+    printWithRowPending();
+    deleteAtSingleLevel();
     // The edits after placing at the first type that places in groups.
     bool edited = false;
     if (m_type.level != PR::Level::Single) {
@@ -2923,17 +3275,34 @@ void ReferenceRun::run()
     }
     const QList<int> orderOfPass[] = { { 3, 2, 0, 1 }, { 1, 0, 3, 2 } };
     for (int pass = 1; pass < 3; ++pass) {
+        // The meet's own results file, written at the type of places it had.
+        const QString before = m_type.text();
+        const QString own = pass == 1 ? writeResultsFile(QStringLiteral("own results")) : QString();
         saveAndClose(types.at(pass));
         m_step = QStringLiteral("after Save and Close in the place-and-score window set it, "
                                 "before any placing");
         checkStored();
         checkLists();
+        if (!own.isEmpty()) {
+            readResultsFile(own,
+                QStringLiteral("after its own results file, written at %1, read back").arg(before));
+            readResultsFile(own, QStringLiteral("after the same results file read again"));
+        }
         place(orderOfPass[pass - 1]);
+        deleteAtSingleLevel();
         if (!edited && m_type.level != PR::Level::Single) {
             editAfterPlacing();
             edited = true;
         }
     }
+    // A points list and a team maximum changed; the award labels and every list after.
+    changePointsAndMaximum();
+    m_step = QStringLiteral("after the points changed, Place and score with its labels");
+    placeAndScore();
+    refresh();
+    checkStored();
+    m_step = QStringLiteral("after the points changed");
+    checkLists();
     m_step = QStringLiteral("after every placing command");
     checkResultsFile();
     twoFlights();

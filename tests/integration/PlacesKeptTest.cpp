@@ -3,6 +3,8 @@
 // the same transaction and says so on the status bar, so every list (which shows the stored
 // places) and the team scores follow at once.
 
+#include "PlacesReference.h"
+
 #include "entries/EntryDesk.h"
 #include "entries/EntryGridModel.h"
 #include "foundation/SetupData.h"
@@ -15,6 +17,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
+#include "scoring/KeptPlaces.h"
 #include "scoring/Scoring.h"
 #include "seeding/Seeding.h"
 #include "seeding/dialogs/EventScratch.h"
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -369,3 +373,354 @@ TEST(PlacesKept, AFinalKeepsTheSeatsItWasSeededInto)
 }
 
 } // namespace
+
+// ---- Every watched input, changed alone -----------------------------------------------------
+
+namespace {
+
+namespace PR = PlacesReference;
+
+// Three levels by seed times, cuts 30.00 and 33.00, four lanes, team maximum 2, points
+// 20, 17, 16, 15, 14, 13, 12, 11 (plan 2: 10, 5, 3, 2, 1). Clubs AAA and BBB.
+// - Event 1, a timed final in three groups. Fast: Ann, Bea, Cat of AAA (Cat over the maximum)
+//   and Dee of BBB; middle: Eve, Fay; slow: Gia, Hal. Ivy's swim is a swim-off; Jo is entered
+//   without a swim.
+// - Event 2, prelims and finals without cuts (placed as one group): final heat 2 Ann, Bea, Dee,
+//   Cat in lanes 1 to 4, final heat 1 Eve (the fastest of all), Fay, Gia in lanes 1 to 3; Hal's
+//   final swim has no seat. The finals were seeded into 4 lanes and 2 final heats.
+// - Event 3, a timed final without cuts: Dee, Ann, Fay, Gia.
+struct Girl
+{
+    const char *name;
+    const char *club;
+};
+const Girl Girls[] = { { "Ann", "AAA" }, { "Bea", "AAA" }, { "Cat", "AAA" }, { "Dee", "BBB" },
+    { "Eve", "AAA" }, { "Fay", "BBB" }, { "Gia", "BBB" }, { "Hal", "AAA" }, { "Ivy", "BBB" },
+    { "Jo", "AAA" }, { "Kim", "BBB" } };
+
+class WatchedMeet
+{
+public:
+    WatchedMeet() { build(); }
+    ~WatchedMeet()
+    {
+        m_kept.reset();
+        m_db.reset();
+        AppPaths::setCurrentFolder({});
+    }
+
+    Database &db() { return *m_db; }
+    int event(int number) const { return m_event.value(number); }
+    int swimmer(const char *name) const { return m_swimmer.value(QLatin1String(name)); }
+    int club(const char *code) const { return m_club.value(QLatin1String(code)); }
+    int plan() const { return m_plan; }
+    int entry(const char *name, int number) const
+    {
+        return m_entry.value({ QLatin1String(name), number });
+    }
+    // The swim of the round (0 where it has none).
+    int swim(const char *name, int number, int raceType) const
+    {
+        return m_swim.value({ QLatin1String(name), number * 10 + raceType });
+    }
+    void exec(const QString &sql, const QVariantList &values = {}) { m_db->exec(sql, values); }
+
+    // Each swim's stored place and each entry's stored points, against the reference worked
+    // out from the meet as it now is; empty when they agree. A swim-off holds none or its own.
+    QString againstReference()
+    {
+        PR::Facts facts = PR::Facts::read(*m_db);
+        facts.finalsSeeded.insert(event(2), { 4, 2 });
+        PR::Type type;
+        type.level = PR::Level::Three;
+        const PR::Expected expected = PR::compute(facts, type);
+        QStringList wrong;
+        auto q = m_db->prepareFresh(
+            QStringLiteral("SELECT ResultKey, IFNULL(Place, 0) FROM Results ORDER BY ResultKey"));
+        while (q->step()) {
+            const PR::Swim &s = facts.swims[q->intValue(0)];
+            const int place = expected.place.value(s.resultKey);
+            if (q->intValue(1) != place && !(s.raceType == 4 && q->intValue(1) == 0))
+                wrong << QStringLiteral("%1 place %2, reference %3")
+                             .arg(name(s.resultKey))
+                             .arg(q->intValue(1))
+                             .arg(place);
+        }
+        QSet<int> swum;
+        for (const PR::Swim &s : facts.swims)
+            swum.insert(s.entryKey);
+        auto p = m_db->prepareFresh(
+            QStringLiteral("SELECT Entrykey, IFNULL(Points, 0) FROM Entry ORDER BY Entrykey"));
+        while (p->step()) {
+            const float points = expected.points.value(p->intValue(0));
+            if (swum.contains(p->intValue(0)) && std::abs(p->doubleValue(1) - points) > 0.01)
+                wrong << QStringLiteral("entry %1 points %2, reference %3")
+                             .arg(p->intValue(0))
+                             .arg(p->doubleValue(1))
+                             .arg(points);
+        }
+        return wrong.join(QStringLiteral("; "));
+    }
+    // Every stored place and points, to see that an edit changed what the reference asks.
+    QString stored()
+    {
+        QStringList out;
+        auto q = m_db->prepareFresh(QStringLiteral(
+            "SELECT 'R' || ResultKey || ' ' || IFNULL(Place, 0) FROM Results UNION ALL SELECT "
+            "'E' || Entrykey || ' ' || IFNULL(Points, 0) FROM Entry"));
+        while (q->step())
+            out << q->textValue(0);
+        out.sort();
+        return out.join(QLatin1Char(','));
+    }
+
+private:
+    QString name(int resultKey) const
+    {
+        for (auto it = m_swim.cbegin(); it != m_swim.cend(); ++it)
+            if (it.value() == resultKey)
+                return QStringLiteral("%1 ev %2 rt %3")
+                    .arg(it.key().first)
+                    .arg(it.key().second / 10)
+                    .arg(it.key().second % 10);
+        return QStringLiteral("swim %1").arg(resultKey);
+    }
+
+    int insert(const QString &sql, const QVariantList &values)
+    {
+        m_db->exec(sql, values);
+        return int(m_db->lastInsertRowId());
+    }
+    int addEvent(int number, bool finals, float fastCut, float slowCut)
+    {
+        const int key = insert(
+            QStringLiteral("INSERT INTO Events (EventNumber, strokeKey, Distance, Minage, Maxage, "
+                           "Sex, SeedCourseKey, FastCut, SlowCut, Final, Scoring, TimeTrial, "
+                           "ScoreNameKey) VALUES (?, 1, 50, 0, 100, 'F', 1, ?, ?, ?, -1, 0, 1)"),
+            { QString::number(number), fastCut, slowCut, finals ? -1 : 0 });
+        m_event.insert(number, key);
+        return key;
+    }
+    int addEntry(const char *name, int number, float seed)
+    {
+        const int key = insert(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
+                                              "Points, Unofficial, SeedCourse) VALUES (?, ?, ?, "
+                                              "0, 0, 1)"),
+            { swimmer(name), event(number), seed });
+        m_entry.insert({ QLatin1String(name), number }, key);
+        return key;
+    }
+    // A swim with its seat (heat 0: none).
+    int addSwim(const char *name, int number, int raceType, float result, int heat, int lane)
+    {
+        const int key
+            = insert(QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, "
+                                    "Scratch, raceType, Place) VALUES (?, ?, 0, 0, ?, 0)"),
+                { entry(name, number), result, raceType });
+        if (heat > 0)
+            m_db->exec(
+                QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+                { key, heat, lane });
+        m_swim.insert({ QLatin1String(name), number * 10 + raceType }, key);
+        return key;
+    }
+
+    void build()
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        AppPaths::setCurrentFolder(m_dir.path());
+        const QString path = m_dir.filePath(QStringLiteral("meet.sqlite"));
+        m_db = MeetFixture::createMeet(path);
+        SetupData setup;
+        ASSERT_TRUE(setup.setDataPath(path));
+        ASSERT_TRUE(setup.setLanes(4));
+        ASSERT_TRUE(setup.setFinalheats(2));
+        ASSERT_TRUE(setup.setMaxIndScore(2));
+        ASSERT_TRUE(setup.putScoring({ { QStringLiteral("Level"), QStringLiteral("ThreeLevel") },
+            { QStringLiteral("Basis"), QStringLiteral("Seed") } }));
+        for (const char *code : { "AAA", "BBB" })
+            m_club.insert(QLatin1String(code),
+                insert(QStringLiteral("INSERT INTO Teams (TeamCode, TeamShort) VALUES (?, ?)"),
+                    { QLatin1String(code), QLatin1String(code) }));
+        for (const Girl &g : Girls)
+            m_swimmer.insert(QLatin1String(g.name),
+                insert(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, AgeClass, "
+                                      "TeamKey, Attached) VALUES (?, 'Swim', 'F', 12, ?, -1)"),
+                    { QLatin1String(g.name), club(g.club) }));
+        addEvent(1, false, 30, 33);
+        addEvent(2, true, 0, 0);
+        addEvent(3, false, 0, 0);
+        // Event 1: name, seed, result.
+        const struct
+        {
+            const char *name;
+            float seed, result;
+        } first[] = { { "Ann", 28, 28.5f }, { "Bea", 29, 29.2f }, { "Cat", 29.5f, 29.8f },
+            { "Dee", 29.8f, 30.5f }, { "Eve", 31, 31.5f }, { "Fay", 32, 32.2f },
+            { "Gia", 34, 33.5f }, { "Hal", 35, 35 } };
+        int seat = 0;
+        for (const auto &f : first) {
+            addEntry(f.name, 1, f.seed);
+            addSwim(f.name, 1, 1, f.result, 1 + seat / 4, 1 + seat % 4);
+            ++seat;
+        }
+        addEntry("Ivy", 1, 31.5f);
+        addSwim("Ivy", 1, 4, 31.0f, 0, 0);
+        addEntry("Jo", 1, 36);
+        // Event 2: name, prelim, final, final heat and lane.
+        const struct
+        {
+            const char *name;
+            float prelim, final;
+            int heat, lane;
+        } second[] = { { "Ann", 61, 60, 2, 1 }, { "Bea", 61.2f, 60.5f, 2, 2 },
+            { "Dee", 61.4f, 61, 2, 3 }, { "Cat", 61.6f, 61.5f, 2, 4 }, { "Eve", 62, 59.9f, 1, 1 },
+            { "Fay", 62.2f, 62, 1, 2 }, { "Gia", 62.4f, 62.5f, 1, 3 }, { "Hal", 62.6f, 58, 0, 0 } };
+        seat = 0;
+        for (const auto &s : second) {
+            addEntry(s.name, 2, s.prelim + 1);
+            addSwim(s.name, 2, 2, s.prelim, 1 + seat / 4, 1 + seat % 4);
+            addSwim(s.name, 2, 3, s.final, s.heat, s.lane);
+            ++seat;
+        }
+        // Event 3.
+        seat = 0;
+        for (const auto &[name, result] :
+            { std::pair { "Dee", 34.0f }, { "Ann", 35.0f }, { "Fay", 36.0f }, { "Gia", 37.0f } }) {
+            addEntry(name, 3, result);
+            addSwim(name, 3, 1, result, 1, ++seat);
+        }
+
+        // The open meet keeps its places; Save times places every round.
+        m_kept = std::make_unique<KeptPlaces>(*m_db, &m_prompter);
+        Scoring scoring;
+        scoring.setDB(*m_db);
+        scoring.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11 }, 1);
+        scoring.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
+        m_plan = scoring.AddScoreName(QStringLiteral("Dual meet"));
+        scoring.putIndividualScores({ 10, 5, 3, 2, 1 }, m_plan);
+        scoring.doScoring(event(1), true);
+        scoring.doScoring(event(2), false);
+        scoring.doScoring(event(2), true);
+        scoring.doScoring(event(3), true);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<KeptPlaces> m_kept;
+    QHash<QString, int> m_swimmer;
+    QHash<QString, int> m_club;
+    QHash<int, int> m_event; // by number
+    int m_plan = 0;
+    QHash<QPair<QString, int>, int> m_entry; // by name and event number
+    QHash<QPair<QString, int>, int> m_swim; // by name and event number x 10 + race type
+};
+
+} // namespace
+
+// Each input the kept places watch, changed once with nothing placing after it (as any dialog
+// or import that writes it leaves it): the stored places and points are the reference's for
+// the meet as it now is. Each change moves a place or points, so an input not heard shows.
+TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
+{
+    {
+        WatchedMeet placed;
+        ASSERT_EQ(placed.againstReference(), QString());
+    }
+    struct Case
+    {
+        const char *input;
+        std::function<void(WatchedMeet &)> change;
+    };
+    using Of = std::function<QVariant(WatchedMeet &)>;
+    const auto set = [](const char *table, const char *column, const char *key, Of value, Of row) {
+        return [=](WatchedMeet &m) {
+            m.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                       .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
+                { value(m), row(m) });
+        };
+    };
+    const auto is = [](QVariant value) { return [value](WatchedMeet &) { return value; }; };
+    const auto result
+        = [&](const char *column, QVariant value, const char *name, int number, int raceType) {
+              return set("Results", column, "ResultKey", is(value),
+                  [=](WatchedMeet &m) { return m.swim(name, number, raceType); });
+          };
+    const auto entry = [&](const char *column, Of value, const char *name) {
+        return set(
+            "Entry", column, "Entrykey", value, [=](WatchedMeet &m) { return m.entry(name, 1); });
+    };
+    const auto event = [&](const char *column, Of value, int number) {
+        return set(
+            "Events", column, "EventKey", value, [=](WatchedMeet &m) { return m.event(number); });
+    };
+    // The seat of the swimmer's final in event 2.
+    const auto seat = [&](const char *column, QVariant value, const char *name) {
+        return set("Seeding", column, "ResultKey", is(value),
+            [=](WatchedMeet &m) { return m.swim(name, 2, 3); });
+    };
+    const Case cases[] = {
+        { "a swim's Result: Cat wins the fast group", result("Result", 28.0f, "Cat", 1, 1) },
+        { "a swim's DQ: Ann", result("DQ", -1, "Ann", 1, 1) },
+        { "a swim's Scratch: Bea", result("Scratch", -1, "Bea", 1, 1) },
+        { "a swim's race type: Ivy's swim-off made her timed final",
+            result("raceType", 1, "Ivy", 1, 4) },
+        { "a swim added: Jo's",
+            [](WatchedMeet &m) {
+                m.exec(
+                    QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, Scratch, raceType, "
+                                   "Place) VALUES (?, 33.2, 0, 0, 1, 0)"),
+                    { m.entry("Jo", 1) });
+            } },
+        { "a swim removed: Gia's",
+            [](WatchedMeet &m) {
+                m.exec(QStringLiteral("DELETE FROM Results WHERE ResultKey = ?"),
+                    { m.swim("Gia", 1, 1) });
+            } },
+        { "an entry's seed time: Eve's into the fast group", entry("SeedTime", is(29.9f), "Eve") },
+        { "an entry's exhibition flag: Ann's", entry("Unofficial", is(-1), "Ann") },
+        { "an entry's event: Hal's moved from event 1 to event 3",
+            entry(
+                "EventKey", [](WatchedMeet &m) { return m.event(3); }, "Hal") },
+        { "an entry's swimmer: Cat's swim made Kim's, of the other club",
+            entry(
+                "SwimmerKey", [](WatchedMeet &m) { return m.swimmer("Kim"); }, "Cat") },
+        { "an event's fast cut", event("FastCut", is(29.6f), 1) },
+        { "an event's slow cut", event("SlowCut", is(31.8f), 1) },
+        { "an event's finals: event 3 given finals", event("Final", is(-1), 3) },
+        { "an event's stroke: event 1 a relay", event("strokeKey", is(6), 1) },
+        { "an event's scoring: event 3 counts no more", event("Scoring", is(0), 3) },
+        { "an event's score plan: event 1 on plan 2",
+            event(
+                "ScoreNameKey", [](WatchedMeet &m) { return m.plan(); }, 1) },
+        { "a seat's heat: Cat moved to the slower final", seat("Heat", 1, "Cat") },
+        { "a seat's lane: Fay's past lane 10, an alternate", seat("Lane", 11, "Fay") },
+        { "a seat's swim: Fay's lane given to Hal",
+            [](WatchedMeet &m) {
+                m.exec(QStringLiteral("UPDATE Seeding SET ResultKey = ? WHERE ResultKey = ?"),
+                    { m.swim("Hal", 2, 3), m.swim("Fay", 2, 3) });
+            } },
+        { "the club of a swimmer with entries: Cat to BBB",
+            set(
+                "Swimmer", "TeamKey", "SwimmerKey", [](WatchedMeet &m) { return m.club("BBB"); },
+                [](WatchedMeet &m) { return m.swimmer("Cat"); }) },
+        { "one transaction over two events: Hal's time in event 1, Gia's in event 3",
+            [](WatchedMeet &m) {
+                Transaction tx(m.db());
+                m.exec(QStringLiteral("UPDATE Results SET Result = 32.5 WHERE ResultKey = ?"),
+                    { m.swim("Hal", 1, 1) });
+                m.exec(QStringLiteral("UPDATE Results SET Result = 33.0 WHERE ResultKey = ?"),
+                    { m.swim("Gia", 3, 1) });
+                tx.commit();
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        WatchedMeet meet;
+        const QString before = meet.stored();
+        c.change(meet);
+        EXPECT_EQ(meet.againstReference(), QString());
+        EXPECT_TRUE(meet.stored() != before) << "the change moved no place and no points";
+    }
+}

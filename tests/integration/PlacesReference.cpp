@@ -295,12 +295,15 @@ Expected compute(const Facts &facts, const Type &type)
     QHash<int, float> swimPoints;
     const QStringList names = groupNames(type);
 
-    // Every swim of the event of the race type that the filter keeps.
+    // Every swim of the event of the race type that the filter keeps; the first swims are
+    // those of race type 1 or 2, whichever the event's finals flag names.
     const auto swimsOf
         = [&](int eventKey, int raceType, const std::function<bool(const Swim &)> &keep) {
               QList<const Swim *> list;
               for (const Swim &s : facts.swims) {
-                  if (s.eventKey == eventKey && s.raceType == raceType && keep(s))
+                  const bool ofRound
+                      = raceType <= 2 ? s.raceType == 1 || s.raceType == 2 : s.raceType == raceType;
+                  if (s.eventKey == eventKey && ofRound && keep(s))
                       list << &s;
               }
               std::sort(list.begin(), list.end(),
@@ -371,19 +374,16 @@ Expected compute(const Facts &facts, const Type &type)
                     finalists << s;
             }
             if (count == 1 && !e.diving()) {
-                // Heat by heat from the top final heat down, each from its first place.
-                int top = 0;
-                QMap<int, int> seatsInHeat;
-                for (const Swim *s : seated) {
-                    top = std::max(top, s->heat);
-                    ++seatsInHeat[s->heat];
-                }
-                // The lanes the finals were seeded in: the fullest final's seats.
-                int seededLanes = 0;
-                for (int seats : std::as_const(seatsInHeat))
-                    seededLanes = std::max(seededLanes, seats);
+                // Heat by heat from the top final heat down, each from its first place: the
+                // seats of a final heat are the lanes it was seeded into, whoever is left in it.
+                const Facts::FinalsSeeded record = facts.finalsSeeded.value(e.key);
+                int highest = 0;
+                for (const Swim *s : seated)
+                    highest = std::max(highest, s->heat);
+                const int top = record.heats > 0 ? record.heats : highest;
+                const int seededLanes = record.lanes > 0 ? record.lanes : facts.lanes;
                 QList<int> keys;
-                for (int heat = top; heat >= 1; --heat) {
+                for (int heat = std::max(top, highest); heat >= 1; --heat) {
                     QList<const Swim *> inHeat;
                     for (const Swim *s : finalists) {
                         if (s->heat == heat)

@@ -17,11 +17,11 @@ class Database;
 // It reads the meet's rows with plain queries and never calls the program's placing.
 //
 // The rules, for a type of places (level, basis, group names):
-// - A round is the first swims (timed finals, or the prelims of an event with finals), the
-//   finals, a swim-off or a semifinal. A swim takes a place when it is not disqualified (by its
-//   flag or by "DQ" typed as its time) and holds a time (or a diver's score) above 0 and below
-//   the no-time code. Equal results share the place of the first of them (1, 2, 2, 4); a swim
-//   that takes no place shows none and uses up no number.
+// - A round is the first swims (timed finals, or the prelims of an event with finals: race
+//   type 1 or 2 either way), the finals, a swim-off or a semifinal. A swim takes a place when it is
+//   not disqualified (by its flag or by "DQ" typed as its time) and holds a time (or a diver's
+//   score) above 0 and below the no-time code. Equal results share the place of the first of them
+//   (1, 2, 2, 4); a swim that takes no place shows none and uses up no number.
 // - Scratched and exhibition swims are in no round's groups. The first swims and the finals are
 //   split at the two and three levels into groups by the entry's seed time, or with "Based on
 //   result times" by the swim's own result: two levels, fast below the slow cut; three levels,
@@ -33,8 +33,11 @@ class Database;
 // - Each group is placed from first place. In a final every swimmer of a faster final heat
 //   places ahead of every swimmer of a slower one, then by time; swims of two final heats never
 //   tie. At the single level the final heats are numbered from the top one down, heat h from
-//   L x (F - h) + 1 (F the highest final heat seeded, L the seats of its fullest final heat:
-//   the lanes the finals were seeded in). A diving final is one list by score.
+//   L x (F - h) + 1 (F the highest final heat seeded, L the pool's lanes when the finals were
+//   seeded), whatever is deleted, scratched or disqualified since: both come from the record
+//   of the seeding as it was made (Facts::finalsSeeded), never from the swims left. A faster
+//   final of two finalists in a 6-lane pool still places the slower one from 7. A diving final
+//   is one list by score.
 // - Points: item n of the list of the event's score plan (its relay list for relays; plan 1
 //   where the event names none, none where the plan has no list) for the n-th swim that takes
 //   a place, a team over its maximum ([Scoring] MaxInd or MaxRelay, 0 for none) passing its
@@ -117,6 +120,16 @@ struct Facts
     int maxRelay = 0;
     QHash<int, QList<float>> individualPoints; // by score plan
     QHash<int, QList<float>> relayPoints;
+    // How an event's finals were seeded, by event key: the pool's lanes then and the highest
+    // final heat. Filled by whoever seeded them (the generator's record, a fixture's own), never
+    // read from the meet; an event without a record takes the lanes of the settings and its
+    // highest final heat.
+    struct FinalsSeeded
+    {
+        int lanes = 0;
+        int heats = 0;
+    };
+    QHash<int, FinalsSeeded> finalsSeeded;
 
     static Facts read(Database &db);
     void add(const Swim &swim);

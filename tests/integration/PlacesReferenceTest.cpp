@@ -36,6 +36,10 @@ struct Case
     bool counts = true; // whether the event counts for the team scores
     int stroke = 1;
     int plan = 1; // plan 2 gives 10, 5, 3
+    // The record of the finals' seeding (the pool's lanes then, the highest final heat); the
+    // lanes of the settings are 8 where one is given, 4 where none is.
+    int seededLanes = 0;
+    int seededHeats = 0;
 };
 
 } // namespace
@@ -129,11 +133,28 @@ TEST(PlacesReference, WorkedCases)
         { "an event of another score plan takes that plan's list", PR::Level::Single, false, false,
             0, 0, 0, { { "A", "A", 1, 29.0f, 30 }, { "B", "B", 1, 30.0f, 30 } }, "A 1 10, B 2 5",
             true, 1, 2 },
+        { "a faster final of two finalists in a 6-lane pool: the slower final is placed from 7",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 2, 30.0f, 30 }, { "B", "B", 2, 30.5f, 30 }, { "C", "A", 1, 29.0f, 30 },
+                { "D", "B", 1, 31.0f, 30 } },
+            "A 1 20, B 2 17, C 7 12, D 8 11", true, 1, 1, 6, 2 },
+        { "a finalist deleted from each of two final heats of 4: the slower final still starts "
+          "at 5, after the seats the faster one was seeded into",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 2, 30.0f, 30 }, { "B", "B", 2, 30.5f, 30 }, { "C", "A", 2, 31.0f, 30 },
+                { "D", "B", 1, 29.0f, 30 }, { "E", "A", 1, 32.0f, 30 } },
+            "A 1 20, B 2 17, C 3 16, D 5 14, E 6 13", true, 1, 1, 4, 2 },
+        { "three final heats of 3 seeded, the top one emptied: the others keep their seats",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 2, 30.0f, 30 }, { "B", "B", 1, 29.0f, 30 } }, "A 4 15, B 7 12", true, 1,
+            1, 3, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PR::Facts facts;
-        facts.lanes = 4;
+        facts.lanes = c.seededLanes > 0 ? 8 : 4;
+        if (c.seededLanes > 0)
+            facts.finalsSeeded.insert(1, { c.seededLanes, c.seededHeats });
         facts.maxInd = c.maxInd;
         facts.individualPoints[1] = { 20, 17, 16, 15, 14, 13, 12, 11 };
         facts.individualPoints[2] = { 10, 5, 3 };
