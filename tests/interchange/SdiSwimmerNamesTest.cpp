@@ -27,6 +27,12 @@ QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray 
         { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" } });
 }
 
+// The D0 with the age columns given.
+QByteArray aged(QByteArray d0, const QByteArray &age)
+{
+    return d0.replace(63, 2, age);
+}
+
 QByteArray d3(const QByteArray &id, const QByteArray &preferred)
 {
     return columns({ { 1, "D3" }, { 3, id }, { 17, preferred } });
@@ -203,6 +209,18 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "swimmers of one name and two birth dates",
             { d0("Lee, Amy", "01012014", "30.00"), d0("Lee, Amy", "02022015", "31.00") },
             "Amy////30.00/,Amy////31.00/" },
+        // Another program's file lists a swimmer once in an event: the age columns alone tell
+        // these two apart.
+        { "swimmers of one name and two ages in one event",
+            { aged(d0("Lee, Amy", "", "30.00"), "10"), aged(d0("Lee, Amy", "", "35.00"), "12"),
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "12") },
+            "Amy////30.00/,Amy////35.00,110.00/" },
+        // The file gives Amy's ID to Zoe, born on another day than Amy's ID says: Zoe is
+        // another swimmer, and Amy keeps her names and gets no swim of Zoe's.
+        { "an ID its holder's birth date parts from another name",
+            { d0("Lee, Zoe", "02022015", "30.00"), d3("010114AMYXLEE", "Zoe") },
+            "Amy///010114AMYXLEE//,Zoe/Zoe//010114AMYXLEE/30.00/",
+            { { "Amy", "Lee", "010114AMYXLEE" } } },
         { "a misplaced D3 whose swimmer has another last name",
             { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", "Tom"),
                 d0("Brown, Tom", "", "31.00") },
@@ -993,6 +1011,54 @@ TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
             ASSERT_TRUE(result.imported) << result.refused.toStdString();
             EXPECT_EQ(entriesOf(), entries.toStdString());
             EXPECT_EQ(counts(db()), before);
+        }
+    }
+}
+
+// Two Amy Lee of one club without an ID or a birth date, aged 12 (written first) and 10, both
+// entered in the 50 free: another program's file of their entries or swims, in either order,
+// gives each D0 to the namesake of its age, read twice by either import; nobody is added.
+TEST_F(SdiSwimmerNamesTest, NamesakesOfTwoAgesKeepTheirOwnSwims)
+{
+    const QByteArray ten = aged(d0("Lee, Amy", "", "30.50"), "10");
+    const QByteArray twelve = aged(d0("Lee, Amy", "", "35.50"), "12");
+    const std::string entered = "12/35.50, 10/30.50";
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const auto &records : { QList<QByteArray> { ten, twelve }, { twelve, ten } }) {
+            SCOPED_TRACE(records.first() == ten ? "the ten-year-old first" : "the twelve first");
+            for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            team clubs;
+            clubs.setDB(db());
+            const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+            Swimmers swimmers;
+            swimmers.setDB(db());
+            Entry entry;
+            entry.setDB(db());
+            for (const auto &[age, seed] : { std::pair { 12, 35.0f }, std::pair { 10, 30.0f } }) {
+                QString sex = "F";
+                const int amy = swimmers.insertSwimmer("Amy", {}, "Lee", {}, age,
+                    QDate(1899, 12, 30), sex, {}, club, { .attached = true, .relayTeam = false });
+                entry.AddSwimmer(amy, 1, 1, seed, 0, 0);
+            }
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(file(records), results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                // The entries import seeds the entries, the results import times their swims.
+                EXPECT_EQ(db().scalar(QStringLiteral(
+                                          "SELECT group_concat(line, ', ') FROM (SELECT "
+                                          "Swimmer.AgeClass || '/' || printf('%.2f', %1) AS line "
+                                          "FROM Entry JOIN Results ON Results.Entrykey = "
+                                          "Entry.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                          "Entry.SwimmerKey ORDER BY Swimmer.SwimmerKey)")
+                                          .arg(results ? "Results.Result" : "Entry.SeedTime"))
+                              .toString()
+                              .toStdString(),
+                    entered);
+                EXPECT_EQ(counts(db()), "2 swimmers, 2 entries, 2 swims, 0 legs");
+            }
         }
     }
 }
