@@ -1071,6 +1071,33 @@ int Swimmers::findClubSwimmer(
     return found;
 }
 
+int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)
+{
+    if (seated.isEmpty())
+        return 0;
+    QList<ClubRow> read;
+    const QList<ClubRow> *rows = clubRows(clubKey);
+    if (!rows) {
+        read = readRows(QStringLiteral("TeamKey = ?"), { clubKey }, nullptr);
+        rows = &read;
+    }
+    const FileNames names(file);
+    int found = 0;
+    for (const ClubRow &row : *rows) {
+        if (!row.notRelay || !seated.contains(row.key) || names.otherSex(row.sex)
+            || names.otherBirthday(row.birthday, row.id, row.first, row.legal)
+            || (!names.id.isEmpty() && !row.id.trimmed().isEmpty()
+                && !idFits(row.id.trimmed(), names.id)))
+            continue;
+        // Two of the club in the seats the record gives (a prelim's and a final's): neither is
+        // told from the other.
+        if (found > 0)
+            return 0;
+        found = row.key;
+    }
+    return found;
+}
+
 bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
 {
     const QString preferred = file.preferredName.trimmed();

@@ -171,6 +171,10 @@ public:
     // the file's age, then the lowest key. Names never take a swimmer `taken`.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
+    // Of the swimmers `seated` (who hold the event, heat and lane of the file's swim), the one
+    // of the club whose sex, birth date and ID the file does not contradict, whatever her names
+    // (the desk may have renamed her since the file was written); 0 when none or more than one.
+    int seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated);
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict (every first

@@ -935,6 +935,19 @@ void SDIFile::readD0Swimmer(bool create)
             }
             rs.swimmerKey = lookUp(others);
         }
+        // Where no names fit (the desk renamed her since the file was written), the swimmer of
+        // the club the meet holds the swim for in the record's event, heat and lane, unless the
+        // record's sex, birth date or ID is not hers, or another of the file's records took her.
+        if (rs.swimmerKey <= 0 && !holders.isEmpty()) {
+            QSet<int> seated;
+            for (int key : holders) {
+                const auto took = ofEvent.constFind(key);
+                if ((took == ofEvent.constEnd() || *took == d0Columns)
+                    && !(d3 && rs.claimed.contains(key)))
+                    seated.insert(key);
+            }
+            rs.swimmerKey = m_swimmers->seatHolder(file, rs.clubKey, seated);
+        }
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
