@@ -774,8 +774,12 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         }
         ASSERT_TRUE(writeBytes(path + ".other.sd3", bytes));
     }
-    // The desk mends a last name after the files went out: the club holds her ID once.
+    // The desk mends a last name after the files went out: the club holds her ID once. It
+    // renames Christopher, who goes by Kit now, and Amy, who goes by Amelia: the names it saved
+    // stay, and the names the files give fill no legal name they left blank.
     db().exec("UPDATE Swimmer SET Lname = 'Leigh' WHERE SwimmerKey = ?", { keys.at(7) });
+    db().exec("UPDATE Swimmer SET Frname = 'Kit' WHERE SwimmerKey = ?", { keys.at(6) });
+    db().exec("UPDATE Swimmer SET Frname = 'Amelia' WHERE SwimmerKey = ?", { keys.at(2) });
     const QStringList expected = swimmersCarried(db());
     ASSERT_EQ(expected.size(), 26);
     const QString expectedCounts = counts(db());
