@@ -668,18 +668,15 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const QString countsAsWritten = MeetDump::tableCounts(*source);
         EXPECT_GT(swum.filter(QStringLiteral("P|")).size(), 0) << "seed " << seed;
         EXPECT_GT(swum.filter(QStringLiteral("L|")).size(), 0) << "seed " << seed;
-        // Swimmers a file without D3 records cannot tell apart (by their name columns and birth
-        // dates alone: a leg's F0 ID names no D0's swimmer): in a fresh meet, those of the file;
-        // in the meet that wrote it, any it holds.
-        const QHash<int, QString> everyone = sourceKeys(Carried::Everything);
+        // Swimmers a fresh meet cannot tell apart in a file without D3 records (by their name
+        // columns, birth dates, sexes and ages alone: a leg's F0 ID names no D0's swimmer; a
+        // name without a middle initial fits one with it). The meet that wrote the file tells
+        // them apart by the seats and entries it holds: there they are compared one by one.
         const QHash<int, QString> sexAndAge = sexesAndAges(*source);
-        // Into a fresh meet, a name without a middle initial fits one with it; in the meet that
-        // wrote the file, the one whose columns give her initial is told from one without.
-        auto alikeWithoutD3 = [&](Carried carried, bool onlyCarried) {
-            return namedAlike(sourceKeys(carried, onlyCarried,
-                                  { .d3Carried = false, .namedWithoutIds = true }),
-                onlyCarried ? sourceKeys(carried, true, withoutD3) : everyone, onlyCarried,
-                sexAndAge);
+        auto alikeWithoutD3 = [&](Carried carried) {
+            return namedAlike(
+                sourceKeys(carried, true, { .d3Carried = false, .namedWithoutIds = true }),
+                sourceKeys(carried, true, withoutD3), true, sexAndAge);
         };
         // And in a fresh meet, legs with a preferred name: an F0 names a leg by it, her D0 by
         // her legal name, and without D3 the file does not tie the two.
@@ -703,16 +700,14 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 preferredLegs.mayPart();
             }
         }
-        const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs
+        const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile) + preferredLegs
             + legsAlike(*source, Carried::ClubEntryFile, ofSource(withoutD3));
-        const Groups swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
+        const Groups swumAlike = alikeWithoutD3(Carried::ResultsFile) + preferredLegs
             + legsAlike(*source, Carried::ResultsFile, ofSource(withoutD3));
         // Relay-only legs a fresh meet takes for another swimmer of their club, also with D3
         // records: no D3 follows an F0.
         const Groups enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, ofSource({}));
         const Groups swumLegsAlike = legsAlike(*source, Carried::ResultsFile, ofSource({}));
-        const Groups storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
-            + alikeWithoutD3(Carried::ResultsFile, false);
         // A D3 after her first D0 only: her later D0s name her as a file without D3 does.
         auto alikeAfterFirstD0 = [&](Carried carried) {
             return namedAlike(sourceKeys(carried, true,
@@ -910,14 +905,14 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             Carried::ResultsFile, { resultsRelaysTwice });
         intoTheDesk("club entry files event by event, a D3 after her first D0, into the meet "
                     "that wrote them",
-            Carried::ClubEntryFile, clubFilesWithD3Once, storedAlike);
+            Carried::ClubEntryFile, clubFilesWithD3Once);
         intoTheDesk("results file event by event, a D3 after her first D0, into the meet that "
                     "wrote it",
-            Carried::ResultsFile, { resultsWithD3Once }, storedAlike);
+            Carried::ResultsFile, { resultsWithD3Once });
         intoAsWritten("club entry files event by event without D3 into the meet that wrote them",
-            Carried::ClubEntryFile, clubFilesWithoutD3, storedAlike);
+            Carried::ClubEntryFile, clubFilesWithoutD3);
         intoAsWritten("results file event by event without D3 into the meet that wrote it",
-            Carried::ResultsFile, { resultsWithoutD3 }, storedAlike);
+            Carried::ResultsFile, { resultsWithoutD3 });
 
         // Another program's files of the meet as written, read after the desk renamed swimmers:
         // without D3 records, a renamed swimmer is found by the seat the meet holds (and with
@@ -936,14 +931,14 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 = renamedWithoutId(atTheDeskPath, QStringLiteral("renamed.sqlite"));
             intoTheMeet("results file event by event without D3, written before the renames, "
                         "into the meet after them",
-                Carried::ResultsFile, { resultsWithoutD3 }, path, expected, counts, storedAlike);
+                Carried::ResultsFile, { resultsWithoutD3 }, path, expected, counts);
         }
         {
             const auto [path, expected, counts]
                 = renamedWithoutId(asWrittenPath, QStringLiteral("renamed-without-id.sqlite"));
             intoTheMeet("results file event by event without D3 or IDs, written before a swimmer "
                         "without an ID was renamed, into the meet after it",
-                Carried::ResultsFile, { resultsWithoutIds }, path, expected, counts, storedAlike);
+                Carried::ResultsFile, { resultsWithoutIds }, path, expected, counts);
         }
         AppPaths::setCurrentFolder({});
     }
