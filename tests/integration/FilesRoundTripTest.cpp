@@ -576,15 +576,16 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   (G0 59-62); a relay's legs are compared by distance only where the swim's splits show how
 //   far apart they are;
 // - E1: a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31):
-//   swimmers of a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0
-//   56-63, F0 66-73, a blank one fitting any) are compared as a group on the roads of such files
-//   (their entries, swims, times, splits and legs as a whole, and a fresh meet may hold them as
-//   fewer swimmers), in a fresh meet also where one name lacks the other's middle initial (the
-//   readers take a name written without it for one with it), and so are, in a fresh meet, a
-//   leg with a preferred name and her D0 (the F0 gives the preferred name, the D0 her legal
-//   one); a name the desk mended is not read back from such a file (those roads read into the
-//   meet as written); a D3 after her first D0 only leaves her later D0s without one, so such
-//   swimmers are compared as groups on the roads of such files too;
+//   swimmers of a club alike in their name columns (D0 12-39, F0 23-50), birth dates (D0 56-63,
+//   F0 66-73, a blank one fitting any), sexes and ages are compared as a group on the roads of
+//   such files into a fresh meet (their entries, swims, times, splits and legs as a whole, and
+//   the meet may hold them as fewer swimmers), also where one name lacks the other's middle
+//   initial (the readers take a name written without it for one with it), and so are a leg
+//   with a preferred name and her D0 (the F0 gives the preferred name, the D0 her legal one);
+//   the meet that wrote the file holds their seats and entries, so there they are compared one
+//   by one; a club's entry file carries no seats, so one without D3 records is read into the
+//   meet as written, not after the renames; a D3 after her first D0 only leaves her later D0s
+//   without one, so such swimmers are compared as groups on the roads of such files too;
 // - E2: no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer
 //   of her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
 //   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or

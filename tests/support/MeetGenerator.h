@@ -20,6 +20,7 @@ class Database;
 // are typed:
 // - clubs typed in the club window, some without an LSC, some without a coach, a contact or a
 //   phone;
+// - the LSC the results export states for clubs that hold none (exportLsc), or none;
 // - swimmers aged 6 to 18 (six-year-olds born in 2020 among them) typed at the desk, named as
 //   real files write them: middle initials or none, two-word first names, names that the 28
 //   name columns of a record cut at every position (in the last name, on the comma, in or
@@ -34,8 +35,11 @@ class Database;
 //   first name is one letter, or whose first name ends in a one-letter word, as athletes and
 //   as relay-only legs; a six-year-old without a stored birthday whose ID is dated 2020, a
 //   relay leg; a relay-only leg whose ID a swimmer of another club holds (the same person or
-//   another name). A swimmer of the names and initial of one typed before (the desk shows
-//   that one) comes in a club's file: namesakes with and without an ID and a birth date. The
+//   another name); namesakes of one club typed at the desk told apart by one thing alone: the
+//   sex, the ID, the birth date or the age (the last two may swim one event). A swimmer of
+//   the names and initial of one typed before that neither the sex, an ID nor a birth date
+//   typed tells apart (the desk shows that one) comes in a club's file: namesakes with and
+//   without an ID, and those told apart by the age alone. The
 //   one thing left out is what no record can tell apart: two swimmers of one club with the
 //   same name columns (D0 12-39 as athletes, F0 23-50 as legs) and the same birth date or
 //   none, neither holding an ID (the later one gets one);
