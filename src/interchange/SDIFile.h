@@ -274,13 +274,15 @@ private:
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
-    // The swimmers the meet held the D0's swim of the event for before the file: the first swim
-    // in its prelim heat and lane (columns 125-128), the final or timed final in its finals heat
-    // and lane (129-132). Empty where the D0 gives neither or the meet held no swimmer.
+    // The swimmers of the club the meet held the D0's swim of the event for before the file:
+    // the first swim in its prelim heat and lane (columns 125-128), the final or timed final in
+    // its finals heat and lane (129-132). Empty where the D0 gives neither or the meet held no
+    // swimmer. The club's rows are read once per file; no other club's.
     QSet<int> swimHolders(const SdiRecord &rec, int eventKey);
-    // The swimmers the meet held an entry of the event for before the file (a club's entry
-    // file gives no heat or lane): of namesakes its columns cannot tell apart, the one the
-    // meet entered is the D0's. Empty where the meet held no swimmer.
+    // The swimmers of the club the meet held an entry of the event for before the file (a
+    // club's entry file gives no heat or lane): of namesakes its columns cannot tell apart, the
+    // one the meet entered is the D0's. Empty where the meet held no swimmer. Read as
+    // swimHolders reads the seats.
     QSet<int> entryHolders(int eventKey);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
@@ -301,7 +303,8 @@ private:
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.
     bool holdsRelayTime(int team, int eventKey);
-    // Reads the legs the meet's relay entries hold, once per file, before its first relay.
+    // Reads the legs the relay entries of the club's teams hold, once per club and file, before
+    // the club's first relay.
     void noteLegsHeld();
     // Whether the club's records give the ID to swimmers of two names: its D0s (by the D3
     // after each) or its F0s. A swimmer's D0s all name her alike, and so do her F0s.
@@ -314,8 +317,26 @@ private:
     // The relay team of the current E0 in the club of the last C1: of its letter, one the event
     // (0 when none) takes, the one entered in it first and each once per file
     // (Swimmers::findEventRelayTeam), else added with the name as first name and the event's
-    // sex.
+    // sex. In a mixed relay of which the club's E0s give two swims (relayOfTwoTeams: a girls'
+    // and a boys' team of the letter), a team is added with the sex all its legs give where they
+    // give one, and a team an earlier E0 took for the other swim is not this E0's: then the
+    // club's team of the letter and that sex, else one added.
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
+    // The columns of an E0 that say which swim it gives: its times, heats and lanes.
+    static QByteArray relaySwimColumns(const SdiRecord &rec);
+    // A relay's swim as an E0 gives it: those columns, and the sex its legs' F0 records give
+    // ("F" or "M"; empty where they give none or both).
+    struct RelaySwim
+    {
+        QByteArray columns;
+        QString legsSex;
+    };
+    // Whether two E0s of a relay give two swims: other times, heats or lanes, or legs of the
+    // one and the other sex.
+    static bool otherSwim(const RelaySwim &one, const RelaySwim &other);
+    // Whether the club's E0s of the relay (letter and event) give two swims of it; read once per
+    // club.
+    bool relayOfTwoTeams(const SdiRecord &e0);
     int findRelayEvnum(bool create, int eventNumber);
     void logMissingEvent(int lowest, int highest, int distance, int strokeKey);
     // Results import.

@@ -8,6 +8,7 @@
 #include "entries/Swimmers.h"
 #include "entries/team.h"
 #include "foundation/AgeGroup.h"
+#include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "foundation/USSID.h"
 #include "foundation/VbText.h"
@@ -85,6 +86,33 @@ qint64 seatKey(int eventKey, int heat, int lane, bool final)
 {
     return (qint64(eventKey) << 32) | (qint64(heat & 0x7FFF) << 16) | (qint64(lane & 0x7FFF) << 1)
         | (final ? 1 : 0);
+}
+
+// The sex the F0 records after the E0 at `index` give ("F" or "M"; the G0 records of their
+// splits between them), empty where they give none or both.
+QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
+{
+    QString found;
+    for (qsizetype i = index + 1; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "G0")
+            continue;
+        if (type != "F0")
+            break;
+        const QString sex = records.at(i).text(76, 1).toUpper();
+        if (sex != QLatin1String("F") && sex != QLatin1String("M"))
+            continue;
+        if (!found.isEmpty() && found != sex)
+            return {};
+        found = sex;
+    }
+    return found;
+}
+
+// The relay an E0 names in its club: its letter (12) and its event's columns (21-34).
+QByteArray relayOfE0(const SdiRecord &rec)
+{
+    return rec.field(12, 1).toByteArray() + rec.field(21, 14).toByteArray();
 }
 
 QString lineList(const QList<int> &lines)
@@ -552,6 +580,7 @@ void SDIFile::readC1Record()
     rs.swimmerKey = 0;
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
+    rs.relaysOfTwoTeams.reset();
     rs.sharedIds.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
@@ -569,13 +598,11 @@ void SDIFile::readC1Record()
 
 QString SDIFile::clubLsc(const QString &code, const QString &written)
 {
-    // A writer fills the LSC columns of a club that has no LSC with the default LSC it was
-    // handed, else with "ZZ": the meet's club of the code without an LSC is the one such a file
-    // means, unless the meet holds a club of that LSC itself.
-    const QString filled = written.trimmed().toUpper();
-    const bool filler = filled == QLatin1String("ZZ")
-        || (!filled.isEmpty() && filled == m_settings->DefLSC().trimmed().toUpper());
-    if (filler && m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
+    // A writer fills the LSC columns of a club that has no LSC with the LSC it was handed (the
+    // results export's box, which need not be the meet's default), else with "ZZ": whatever LSC
+    // the file states, the meet's club of the code without an LSC is the one it means, unless
+    // the meet holds a club of that code and that LSC itself.
+    if (m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
         return {};
     return written;
 }
@@ -959,17 +986,20 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
     // A club entry file gives no heat or lane; a meet without swimmers holds no swim.
     if (eventKey <= 0 || rs.lastKeyBefore <= 0 || rec.text(125, 8).isEmpty())
         return {};
-    if (!rs.seatsHeld) {
-        // Every seeded swim the meet held before the file, once: a first swim (a prelim, or a
-        // timed final) in the D0's prelim heat and lane, a final (or a timed final) in its
-        // finals heat and lane.
-        QHash<qint64, QList<int>> &seats = rs.seatsHeld.emplace();
+    auto seats = rs.seatsHeld.find(rs.clubKey);
+    if (seats == rs.seatsHeld.end()) {
+        // The club's seeded swims the meet held before the file, once per club: a first swim
+        // (a prelim, or a timed final) in the D0's prelim heat and lane, a final (or a timed
+        // final) in its finals heat and lane. Only the club's rows are read: a file of one
+        // club among many reads as much as in a meet of that club alone.
+        seats = rs.seatsHeld.insert(rs.clubKey, {});
         Statement &swims = db().prepare(QStringLiteral(
             "SELECT Entry.EventKey, Results.raceType, Seeding.Heat, Seeding.Lane, "
-            "Entry.SwimmerKey FROM Seeding INNER JOIN Results ON Results.ResultKey = "
-            "Seeding.ResultKey INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey WHERE "
+            "Entry.SwimmerKey FROM Swimmer CROSS JOIN Entry ON Entry.SwimmerKey = "
+            "Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER "
+            "JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Swimmer.TeamKey = ? AND "
             "Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.raceType IN (?, ?, ?)"));
-        swims.bindAll({ racetype::TimedFinal, racetype::Prelim, racetype::Final });
+        swims.bindAll({ rs.clubKey, racetype::TimedFinal, racetype::Prelim, racetype::Final });
         while (swims.step()) {
             const int event = swims.intValue(0);
             const int raceType = swims.intValue(1);
@@ -977,9 +1007,9 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
             const int lane = swims.intValue(3);
             const int swimmer = swims.intValue(4);
             if (raceType != racetype::Final)
-                seats[seatKey(event, heat, lane, false)].append(swimmer);
+                (*seats)[seatKey(event, heat, lane, false)].append(swimmer);
             if (raceType != racetype::Prelim)
-                seats[seatKey(event, heat, lane, true)].append(swimmer);
+                (*seats)[seatKey(event, heat, lane, true)].append(swimmer);
         }
         swims.reset();
     }
@@ -988,7 +1018,7 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
         const int heat = rec.number(heatColumn, 2);
         const int lane = rec.number(heatColumn + 2, 2);
         if (heat > 0 && lane > 0) {
-            for (int swimmer : rs.seatsHeld->value(seatKey(eventKey, heat, lane, final)))
+            for (int swimmer : seats->value(seatKey(eventKey, heat, lane, final)))
                 holders.insert(swimmer);
         }
     }
@@ -1000,16 +1030,20 @@ QSet<int> SDIFile::entryHolders(int eventKey)
     ReadState &rs = *m_read;
     if (eventKey <= 0 || rs.lastKeyBefore <= 0)
         return {};
-    if (!rs.entriesHeld) {
-        QHash<int, QSet<int>> &held = rs.entriesHeld.emplace();
-        Statement &entries = db().prepare(
-            QStringLiteral("SELECT EventKey, SwimmerKey FROM Entry WHERE SwimmerKey <= ?"));
-        entries.bindAll({ rs.lastKeyBefore });
+    auto held = rs.entriesHeld.find(rs.clubKey);
+    if (held == rs.entriesHeld.end()) {
+        // The club's entries, once per club (see swimHolders).
+        held = rs.entriesHeld.insert(rs.clubKey, {});
+        Statement &entries = db().prepare(QStringLiteral(
+            "SELECT Entry.EventKey, Entry.SwimmerKey FROM Swimmer CROSS JOIN Entry ON "
+            "Entry.SwimmerKey = Swimmer.SwimmerKey WHERE Swimmer.TeamKey = ? AND "
+            "Swimmer.SwimmerKey <= ?"));
+        entries.bindAll({ rs.clubKey, rs.lastKeyBefore });
         while (entries.step())
-            held[entries.intValue(0)].insert(entries.intValue(1));
+            (*held)[entries.intValue(0)].insert(entries.intValue(1));
         entries.reset();
     }
-    return rs.entriesHeld->value(eventKey);
+    return held->value(eventKey);
 }
 
 void SDIFile::keepStoredNames(const QString &preferredName)
@@ -1175,14 +1209,83 @@ int SDIFile::relayTeamOf(
         return 2 * named + (holdsRelayTime(team, eventKey) ? 1 : 0);
     };
     int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
+    // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
+    // give two swims of the relay, each is a team of its own, of the sex its legs give where they
+    // all give one (else the event's). A relay a file lists twice, in the same heat and lane
+    // with the same times, is one.
+    const RelaySwim swim { relaySwimColumns(rec), legsSexAfter(*rs.records, rs.index) };
+    const bool twoTeams = sex == QLatin1String("N") && relayOfTwoTeams(rec);
+    const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
+    const auto teamEvent = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
+    if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)
+        && otherSwim(rs.relayTakenFor.value(teamEvent(key)), swim)) {
+        // The team an earlier E0 took for the relay's other swim is not this one's, though the
+        // meet held only that one.
+        const int other = m_swimmers->findRelayTeam(letter, teamSex, rs.clubKey);
+        if (other > 0 && !taken.contains(other)) {
+            key = other;
+        } else {
+            const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
+            QString addedSex = teamSex;
+            key = m_swimmers->insertSwimmer(name, {}, letter, {}, age, Dates::zeroDate(), addedSex,
+                {}, rs.clubKey, { .attached = true, .relayTeam = true });
+        }
+    }
     if (key == 0) {
         const int age = rec.field(33, 2) == "OV" ? 0 : rec.number(33, 2);
-        QString teamSex = sex;
-        key = m_swimmers->addRelayTeam(name, letter, age, teamSex, rs.clubKey);
+        QString addedSex = teamSex;
+        key = m_swimmers->addRelayTeam(name, letter, age, addedSex, rs.clubKey);
     }
-    if (eventKey > 0)
+    if (eventKey > 0 && !taken.contains(key)) {
         taken.insert(key);
+        rs.relayTakenFor.insert(teamEvent(key), swim);
+    }
     return key;
+}
+
+QByteArray SDIFile::relaySwimColumns(const SdiRecord &rec)
+{
+    // Seed time (46-53), prelim time (55-62), finals time (73-80), prelim and finals heat and
+    // lane (82-89), as written.
+    QByteArray columns;
+    for (const auto &[first, width] : { std::pair { 46, 8 }, std::pair { 55, 8 },
+             std::pair { 73, 8 }, std::pair { 82, 8 } })
+        columns += rec.field(first, width).trimmed().toByteArray() + '|';
+    return columns;
+}
+
+bool SDIFile::otherSwim(const RelaySwim &one, const RelaySwim &other)
+{
+    return one.columns != other.columns
+        || (!one.legsSex.isEmpty() && !other.legsSex.isEmpty() && one.legsSex != other.legsSex);
+}
+
+bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
+{
+    ReadState &rs = *m_read;
+    if (!rs.relaysOfTwoTeams) {
+        // The club's E0s by letter and event columns, with the swims they give.
+        QHash<QByteArray, QList<RelaySwim>> swims;
+        const QList<SdiRecord> &records = *rs.records;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArray type = rec.type();
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            if (type == "E0")
+                swims[relayOfE0(rec)].append({ relaySwimColumns(rec), legsSexAfter(records, i) });
+        }
+        QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
+        for (auto it = swims.constBegin(); it != swims.constEnd(); ++it) {
+            for (const RelaySwim &swim : it.value()) {
+                if (otherSwim(it.value().first(), swim)) {
+                    two.insert(it.key());
+                    break;
+                }
+            }
+        }
+    }
+    return rs.relaysOfTwoTeams->contains(relayOfE0(e0));
 }
 
 QSet<int> SDIFile::relayLegsNamed()
@@ -1321,16 +1424,19 @@ bool SDIFile::idShared(const QString &id)
 void SDIFile::noteLegsHeld()
 {
     ReadState &rs = *m_read;
-    // Only a meet that held swimmers before the file holds legs the file may name again.
-    if (rs.legsHeldRead || rs.lastKeyBefore <= 0)
+    // Only a meet that held swimmers before the file holds legs the file may name again; the
+    // legs of the club's relay teams are read once per club (see swimHolders).
+    if (rs.lastKeyBefore <= 0 || rs.legsHeldOf.contains(rs.clubKey))
         return;
-    rs.legsHeldRead = true;
+    rs.legsHeldOf.insert(rs.clubKey);
     if (!db().tableExists(QStringLiteral("RelayNames")))
         return;
     Statement &legs = db().prepare(QStringLiteral(
-        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM RelayNames "
-        "INNER JOIN Results ON Results.ResultKey = RelayNames.ResultKey INNER JOIN Entry ON "
-        "Entry.Entrykey = Results.Entrykey"));
+        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM Swimmer CROSS JOIN "
+        "Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey "
+        "= Entry.Entrykey INNER JOIN RelayNames ON RelayNames.ResultKey = Results.ResultKey "
+        "WHERE Swimmer.TeamKey = ?"));
+    legs.bindAll({ rs.clubKey });
     while (legs.step())
         rs.legsHeld[(qint64(legs.intValue(0)) << 32) | quint32(legs.intValue(1))].insert(
             legs.intValue(2));

@@ -69,15 +69,19 @@ struct SDIFile::ReadState
     // (last name cut as stored), read from the file at the club's first D3 that asks.
     qsizetype clubIndex = 0;
     std::optional<QList<Sdi::SwimmerName>> d0sWithoutD3;
+    // The club's relays (E0 letter and event columns) its E0s give two swims of, read from the
+    // file at the club's first mixed relay.
+    std::optional<QSet<QByteArray>> relaysOfTwoTeams;
     // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
     // swimmers of two names, read from the file at the club's first look-up by ID.
     std::optional<QSet<QByteArray>> sharedIds;
-    // The swimmers who held each seeded swim before the file, by event, heat, lane and round
-    // (SDIFile::swimHolders), read at the first D0 that gives a heat and lane.
-    std::optional<QHash<qint64, QList<int>>> seatsHeld;
-    // The swimmers who held an entry of each event before the file (SDIFile::entryHolders),
-    // read at the first D0 that gives no heat and lane.
-    std::optional<QHash<int, QSet<int>>> entriesHeld;
+    // The swimmers of each club who held each seeded swim before the file, by event, heat,
+    // lane and round (SDIFile::swimHolders), read at the club's first D0 that gives a heat and
+    // lane.
+    QHash<int, QHash<qint64, QList<int>>> seatsHeld;
+    // The swimmers of each club who held an entry of each event before the file
+    // (SDIFile::entryHolders), read at the club's first D0 that gives no heat and lane.
+    QHash<int, QHash<int, QSet<int>>> entriesHeld;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;
@@ -85,17 +89,21 @@ struct SDIFile::ReadState
     int courseKey = 1;
 
     int relayTeamKey = 0;
-    // The relay teams the file's E0 records took so far, by event.
+    // The relay teams the file's E0 records took so far, by event, and the columns of the swim
+    // each team was taken for (relay team in the high 32 bits, event): its times, heats and
+    // lanes, and the sex its legs give.
     QHash<int, QSet<int>> relaysTaken;
+    QHash<qint64, RelaySwim> relayTakenFor;
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;
     int relayResultKey = 0;
     int relayEventKey = 0;
     // The swimmers who held legs of each relay entry (relay team in the high 32 bits, event)
-    // before the file changed any, read at the file's first relay of a team the meet held.
+    // before the file changed any, read for the relay teams of each club at the club's first
+    // relay (the clubs in legsHeldOf).
     QHash<qint64, QSet<int>> legsHeld;
-    bool legsHeldRead = false;
+    QSet<int> legsHeldOf;
     int leg = 1;
     // The leg numbers the next alternate ("A" for a leg order) of the relay's first swim and of
     // its final takes: 5, then 6 ...

@@ -271,6 +271,54 @@ TEST_F(SdiImportTest, ClubCodeFromSixColumnsAndColumn150)
     EXPECT_EQ(db().scalar("SELECT TeamCode || '/' || LSC FROM Teams").toString(), "ABCDE/CA");
 }
 
+// A club the meet holds without an LSC is the one a file's club of its code means, whatever LSC
+// the file states (the results export's LSC box need not hold the meet's default), unless the
+// meet holds a club of that code and that LSC; a club of another LSC only is another club. The
+// entries and the results import alike.
+TEST_F(SdiImportTest, AClubWithoutAnLscIsFoundWhateverLscTheFileStates)
+{
+    const struct
+    {
+        const char *what;
+        QList<std::pair<const char *, const char *>> held; // code and LSC of the meet's clubs
+        QByteArray lsc; // C1 columns 12-13
+        const char *club; // code/LSC of the swimmer's club after the file
+        int clubs;
+    } cases[] = {
+        { "another LSC than the meet's default", { { "SSC", "" } }, "NY", "SSC/", 1 },
+        { "the filler ZZ", { { "SSC", "" } }, "ZZ", "SSC/", 1 },
+        { "no LSC", { { "SSC", "" } }, "  ", "SSC/", 1 },
+        { "a club of that LSC beside it", { { "SSC", "" }, { "SSC", "NY" } }, "NY", "SSC/NY", 2 },
+        { "a club of another LSC only", { { "SSC", "PC" } }, "NY", "SSC/NY", 2 },
+    };
+    event("1", "F", 11, 12, 50, 1);
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+                db().exec(QString("DELETE FROM %1").arg(table));
+            for (const auto &[code, lsc] : c.held)
+                db().exec("INSERT INTO Teams (TeamCode, TeamName, LSC) VALUES (?, 'Sea', ?)",
+                    { code, lsc });
+            QByteArray c1 = C1;
+            c1.replace(11, 2, c.lsc);
+            const QString path = QDir(folder()).filePath("club.sd3");
+            ASSERT_TRUE(writeBytes(path, file({ A0, c1, C2, d0({}), Z0 })));
+            const SdiImportResult result
+                = results ? m_sdi.importResults(path, false) : m_sdi.readteamsd3(path);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT group_concat(Teams.TeamCode || '/' || IFNULL(Teams.LSC, "
+                                  "'')) FROM Swimmer INNER JOIN Teams ON Teams.TeamKey = "
+                                  "Swimmer.TeamKey")
+                          .toString(),
+                c.club);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Teams"), c.clubs);
+            EXPECT_EQ(result.clubsAdded, c.clubs - int(c.held.size()));
+        }
+    }
+}
+
 // Two D0 records with one name: one swimmer, two entries; the D3 after them gives the ID,
 // the preferred first name, and keeps the file's first name as the legal one.
 TEST_F(SdiImportTest, OneSwimmerTwoEntriesAndD3)

@@ -1086,6 +1086,100 @@ TEST_F(SdiResultsImportTest, ARelayListedTwiceKeepsItsLastLegs)
     EXPECT_EQ(got, QStringList({ "Holt", "Hall" }));
 }
 
+// Two E0 records of one club, letter and mixed relay that give other heats, lanes or times, or
+// legs of the one and the other sex, are two teams (a girls' and a boys' "A"), each of the sex all
+// its legs give: in a fresh meet both swims come back with all their legs, a second reading adds
+// nothing, and the club's entry file read afterwards keeps both entries. A relay listed twice
+// (same heat, lane and time) is one team with the legs of its last listing, and a girls' relay
+// listed twice is one team whatever its listings give.
+TEST_F(SdiResultsImportTest, TwoTeamsOfALetterInOneRelayBothComeBack)
+{
+    struct Swim
+    {
+        QByteArray lane, time, seed;
+        QByteArray legs; // the sex of each leg (F0 76), "-" for none given
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray sex; // of the relay (E0 21)
+        QList<Swim> swims;
+        const char *teams; // letter, sex, time (as stored) and legs of each team in key order
+    } cases[] = {
+        { "girls' A and boys' A in one mixed relay", "N",
+            { { "3", "2:03.30", "2:05.00", "FFFF" }, { "4", "2:01.00", "2:02.00", "MMMM" } },
+            "AF 203.30 4,AM 201.00 4" },
+        { "the boys' A first, the relay written X", "X",
+            { { "4", "2:01.00", "2:02.00", "MMMM" }, { "3", "2:03.30", "2:05.00", "FFFF" } },
+            "AM 201.00 4,AF 203.30 4" },
+        { "two swims of legs of both sexes", "N",
+            { { "3", "2:03.30", "2:05.00", "FMFM" }, { "4", "2:01.00", "2:02.00", "MFMF" } },
+            "AN 203.30 4,AN 201.00 4" },
+        { "two swims of legs without a sex", "N",
+            { { "3", "2:03.30", "2:05.00", "--" }, { "4", "2:01.00", "2:02.00", "---" } },
+            "AN 203.30 2,AN 201.00 3" },
+        { "one swim listed twice", "N",
+            { { "3", "2:03.30", "2:05.00", "FFFF" }, { "3", "2:03.30", "2:05.00", "FF" } },
+            "AN 203.30 2" },
+        { "a girls' relay listed twice", "F",
+            { { "3", "2:03.30", "2:05.00", "FFFF" }, { "4", "2:01.00", "2:02.00", "FF" } },
+            "AF 201.00 2" },
+    };
+    const QByteArray endOfEntries = columns({ { 1, "Z0" }, { 3, "1" }, { 12, "01" } });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Events", "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QString("DELETE FROM %1").arg(table));
+        addEvent(6, false, c.sex == "X" ? "N" : c.sex, false, 200, 12);
+        // The results file, and the club's entry file as this program writes it (seed times
+        // and legs, no heats, lanes or times).
+        QList<QByteArray> swum { A0, C1 }, entered { A0, C1 };
+        for (qsizetype i = 0; i < c.swims.size(); ++i) {
+            const Swim &swim = c.swims.at(i);
+            QByteArray relay = columns({ { 1, "E0" }, { 3, "1" }, { 12, "A" }, { 13, "PCSSC" },
+                { 21, c.sex }, { 22, "200" }, { 26, "6" }, { 31, "UN12" }, { 46, swim.seed },
+                { 54, "Y" } });
+            entered << relay;
+            relay.replace(72, swim.time.size(), swim.time);
+            relay.replace(80, 1, "Y");
+            relay.replace(85, 4, " 1 " + swim.lane);
+            swum << relay;
+            for (qsizetype leg = 0; leg < swim.legs.size(); ++leg) {
+                const QByteArray sex = swim.legs.mid(leg, 1) == "-" ? " " : swim.legs.mid(leg, 1);
+                const QByteArray f0 = columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" },
+                    { 23, "Leg" + QByteArray::number(10 * i + leg) + ", Kid" }, { 74, "11" },
+                    { 76, sex } });
+                swum << f0;
+                entered << f0;
+            }
+        }
+        swum << Z0;
+        entered << endOfEntries;
+        const auto teams = [this] {
+            return db()
+                .scalar("SELECT group_concat(team, ',') FROM (SELECT Swimmer.Lname || "
+                        "Swimmer.Sex || ' ' || printf('%.2f', Results.Result) || ' ' || (SELECT "
+                        "COUNT(*) FROM RelayNames WHERE RelayNames.ResultKey = Results.ResultKey) "
+                        "AS team FROM Swimmer INNER JOIN Entry ON Entry.SwimmerKey = "
+                        "Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = "
+                        "Entry.Entrykey WHERE Swimmer.RelayTeam <> 0 ORDER BY Swimmer.SwimmerKey)")
+                .toString();
+        };
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            ASSERT_TRUE(import(file(swum)).imported);
+            EXPECT_EQ(teams(), QString(c.teams));
+        }
+        const QString path = QDir(folder()).filePath("club.sd3");
+        ASSERT_TRUE(writeBytes(path, file(entered)));
+        ASSERT_TRUE(m_sdi.readteamsd3(path).imported);
+        EXPECT_EQ(teams(), QString(c.teams));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"),
+            int(QString(c.teams).count(',') + 1));
+    }
+}
+
 // Twins born the same day, Jacob A and Jackson A Miller, get one ID from the program's rule; a
 // results file names each by his own names, and each keeps his own swim and relay leg, read
 // once and read again.
