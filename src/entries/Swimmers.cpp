@@ -346,7 +346,8 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
     openTable();
     if (sex.trimmed().isEmpty())
         sex = defaultSex();
-    const int found = findTyped(firstName, initial, lastName, sex, clubKey, flags.relayTeam);
+    const int found = findTyped(
+        firstName, initial, lastName, sex, id, birthday, clubKey, flags.relayTeam);
     if (found > 0) {
         m_current = found;
         return found;
@@ -356,15 +357,19 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
 }
 
 int Swimmers::findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-    const QString &sex, int clubKey, bool relayTeam)
+    const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam)
 {
     // The rows of the names as findSwimmer finds them: compared by the engine (ASCII letters
     // folded), and a name with other letters also letter by letter, every letter's case folded.
     Statement &rows = db().prepare(QStringLiteral(
         "SELECT SwimmerKey, Frname, Lname, Initial, Sex, IFNULL(RelayTeam, 0) <> 0, Frname = ? "
-        "AND Lname = ? FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+        "AND Lname = ?, IFNULL(ID, ''), %1 FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey")
+                                       .arg(QLatin1String(StoredBirthday)));
     rows.bindAll({ firstName, lastName, clubKey });
     const bool ascii = isAscii(firstName) && isAscii(lastName);
+    const QChar typedSex = sexLetter(sex);
+    const QString typedId = id.trimmed();
+    const QString typedBirthday = birthdayText(birthday);
     int found = 0;
     while (found == 0 && rows.step()) {
         const bool named = rows.intValue(6) != 0
@@ -372,13 +377,26 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
                 && rows.textValue(2).compare(lastName, Qt::CaseInsensitive) == 0);
         if (!named || (rows.intValue(5) != 0) != relayTeam)
             continue;
-        const QString heldInitial = rows.textValue(3).trimmed();
-        const bool otherInitial = !relayTeam && !heldInitial.isEmpty()
-            && !initial.trimmed().isEmpty()
-            && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0;
-        const bool otherSex = relayTeam
-            && rows.textValue(4).trimmed().compare(sex.trimmed(), Qt::CaseInsensitive) != 0;
-        if (!otherInitial && !otherSex)
+        bool other = false;
+        if (relayTeam) {
+            // A girls' and a boys' team of one letter are two.
+            other = rows.textValue(4).trimmed().compare(sex.trimmed(), Qt::CaseInsensitive) != 0;
+        } else {
+            // Namesakes are told apart by what both rows give and give otherwise: the middle
+            // initial (James C and James H Lee), the sex, the ID and the birth date. What
+            // either leaves blank tells nothing.
+            const QString heldInitial = rows.textValue(3).trimmed();
+            const QChar heldSex = sexLetter(rows.textValue(4));
+            const QString heldId = rows.textValue(7).trimmed();
+            const QString heldBirthday = rows.textValue(8);
+            other = (!heldInitial.isEmpty() && !initial.trimmed().isEmpty()
+                        && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0)
+                || (!heldSex.isNull() && !typedSex.isNull() && heldSex != typedSex)
+                || (!heldId.isEmpty() && !typedId.isEmpty() && !sameNoCase(heldId, typedId))
+                || (!heldBirthday.isEmpty() && !typedBirthday.isEmpty()
+                    && heldBirthday != typedBirthday);
+        }
+        if (!other)
             found = rows.intValue(0);
     }
     rows.reset();

@@ -61,7 +61,8 @@ public:
     };
     // Adds what the entry desk typed: finds the club's swimmer (relay team, with the flag) typed
     // so before, else adds one. A swimmer is found by first and last name, unless her middle
-    // initial is another than the one typed (James C and James H Lee are two); a relay team by
+    // initial, sex, ID or birth date is another than the one typed (James C and James H Lee, a
+    // girl and a boy Alex Lee, are two; what either leaves blank tells nothing); a relay team by
     // its name, letter and sex (a girls' and a boys' "A" are two). An empty (after trimming) sex
     // is replaced by the meet's DefSex and written back into `sex`. Returns the key; that
     // swimmer becomes the table swimmer.
@@ -212,7 +213,7 @@ private:
     QString defaultSex() const;
     // The club's swimmer (relay team) AddSwimmer takes for what was typed; 0 when none.
     int findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-        const QString &sex, int clubKey, bool relayTeam);
+        const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam);
     void noteId(int swimmerKey, const QString &id);
     void forgetId(int swimmerKey, const QString &id);
     void loadIds();

@@ -677,6 +677,20 @@ void SDIFile::readD3Record()
     QString id = Characters::left(rec.text(3, 14), IdSize);
     if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
         id = rs.storedId;
+    // A swimmer the meet held before the file keeps the names it holds (the desk may have
+    // renamed her since the file was written): the file's fill only what it leaves blank. Her
+    // D0's first name is a legal name of her own only where it is neither her preferred name
+    // nor the first name she keeps (the writer puts her first name there when she has no legal
+    // one).
+    if (rs.swimmerKey <= rs.lastKeyBefore) {
+        if (!rs.storedFirst.trimmed().isEmpty())
+            rs.firstName = rs.storedFirst;
+        if (!rs.storedLegal.trimmed().isEmpty())
+            rs.legalName = rs.storedLegal;
+        else if (Swimmers::fitsFileName(rs.legalName.trimmed(), rs.firstName.trimmed(), false)
+            || Swimmers::fitsFileName(rs.legalName.trimmed(), preferred.trimmed(), false))
+            rs.legalName.clear();
+    }
     // A swimmer the meet held without a legal name of her own keeps none while her first name
     // is it.
     const QString legal

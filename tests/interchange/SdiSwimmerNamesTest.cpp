@@ -331,13 +331,13 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Brown, Tom", "", "31.00"), d3("030714TOMXBROW", "Tom") },
             "Tom///030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
             { { "Tom", "Brown", "030714TOMXBROW" } } },
-        // The desk mended her name after the file was written; the club holds her ID once. The
-        // file's D3 gives her its preferred name again.
+        // The desk mended his name after the file was written; the club holds his ID once. The
+        // name the desk saved stays: the file's D3 gives no first name he lacks.
         { "a first name mended at the desk",
             { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
                 d0("Smyth, Jon A", "", "1:10.00", "100"), E0,
                 f0("Smyth, Jon A", "061210JONASMYT") },
-            "Jon//A/061210JONASMYT/30.00,110.00/leg",
+            "John//A/061210JONASMYT/30.00,110.00/leg",
             { { "John", "Smyth", "061210JONASMYT", false, {}, "A" } } },
         { "a last name mended at the desk",
             { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
@@ -349,7 +349,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a first and a last name mended at the desk",
             { d0("Smyth, Jon A", "", "30.00"), d3("SMYTHJONA001", "Jon"),
                 d0("Smyth, Jon A", "", "1:10.00", "100"), E0, f0("Smyth, Jon A", "SMYTHJONA001") },
-            "Jon//A/SMYTHJONA001/30.00,110.00/leg",
+            "John//A/SMYTHJONA001/30.00,110.00/leg",
             { { "John", "Smith", "SMYTHJONA001", false, {}, "A" } } },
         // Another program's file gives her cut name and a birth date; the meet holds neither her
         // ID nor a birth date: a blank date fits any.
