@@ -429,14 +429,13 @@ TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
         { "Alex Lee, a girl", false, "Alex", "", "Lee", "F", -1, {} },
         { "Alex Lee, a boy", false, "Alex", "", "Lee", "M", -1, {} },
         { "Alex Lee, a girl again", false, "Alex", "", "Lee", "F", 6, {} },
-        { "Noa Kim with an ID and a birth date", false, "Noa", "", "Kim", "F", -1, {},
-            "03/07/2014", "030714NOA*KIM*" },
-        { "Noa Kim, another ID and birth date", false, "Noa", "", "Kim", "F", -1, {},
-            "05/05/2013", "050513NOA*KIM*" },
+        { "Noa Kim with an ID and a birth date", false, "Noa", "", "Kim", "F", -1, {}, "03/07/2014",
+            "030714NOA*KIM*" },
+        { "Noa Kim, another ID and birth date", false, "Noa", "", "Kim", "F", -1, {}, "05/05/2013",
+            "050513NOA*KIM*" },
         { "Noa Kim, her ID alone", false, "Noa", "", "Kim", "F", 10, {}, "", "050513noa*kim*" },
         { "Noa Kim, her birth date alone", false, "Noa", "", "Kim", "F", 9, {}, "03/07/2014" },
-        { "Noa Kim, another birth date alone", false, "Noa", "", "Kim", "F", -1, {},
-            "09/09/2012" },
+        { "Noa Kim, another birth date alone", false, "Noa", "", "Kim", "F", -1, {}, "09/09/2012" },
     };
     QList<int> keys;
     for (const auto &step : steps) {
