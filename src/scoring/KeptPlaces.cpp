@@ -111,7 +111,9 @@ Scoring::PlacedRounds KeptPlaces::placedRounds(Database &db, int eventKey)
         "WHERE Entry.EventKey = ?1 AND Results.raceType IN (1, 2) AND Results.Place <> 0), "
         "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
         "WHERE Entry.EventKey = ?1 AND Results.raceType = 3 AND Results.Place <> 0), "
-        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0) "
+        "EXISTS (SELECT 1 FROM Entry WHERE Entry.EventKey = ?1 AND Entry.Points <> 0), "
+        "EXISTS (SELECT 1 FROM Results INNER JOIN Entry ON Entry.Entrykey = Results.Entrykey "
+        "WHERE Entry.EventKey = ?1 AND Results.raceType = 4 AND Results.Place <> 0) "
         "FROM Events WHERE Events.EventKey = ?1"));
     q.bind(1, eventKey);
     Scoring::PlacedRounds out;
@@ -120,6 +122,7 @@ Scoring::PlacedRounds KeptPlaces::placedRounds(Database &db, int eventKey)
         const bool points = q.intValue(3) != 0;
         out.firstSwims = q.intValue(1) != 0 || (!finals && points);
         out.finals = finals && (q.intValue(2) != 0 || points);
+        out.swimOff = q.intValue(4) != 0;
     }
     q.reset();
     return out;

@@ -186,10 +186,12 @@ public:
     {
         bool firstSwims = false;
         bool finals = false;
-        bool any() const { return firstSwims || finals; }
+        bool swimOff = false; // its places are its own results', whatever the type of places
+        bool any() const { return firstSwims || finals || swimOff; }
     };
     PlacedRounds placedRounds(int eventKey);
-    // Places each round of `rounds` again by placeRound (the first swims, then the finals).
+    // Places each round of `rounds` again by placeRound (the first swims, the finals, then the
+    // swim-off).
     void placeRoundsAgain(int eventKey, const PlacedRounds &rounds);
     // After the meet's type of places has changed: every round of the meet that holds a stored
     // place, or whose entries hold points, placed again by placeRound at the type now stored,

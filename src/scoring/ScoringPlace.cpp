@@ -944,6 +944,8 @@ void Scoring::placeRoundsAgain(int eventKey, const PlacedRounds &rounds)
         placeRound(eventKey, racetype::TimedFinal);
     if (rounds.finals)
         placeRound(eventKey, racetype::Final);
+    if (rounds.swimOff)
+        placeRound(eventKey, racetype::SwimOff);
 }
 
 int Scoring::placeStoredRoundsAgain(const std::function<void(int, int)> &progress)

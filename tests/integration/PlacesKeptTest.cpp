@@ -5,6 +5,7 @@
 
 #include "PlacesReference.h"
 
+#include "entries/Entry.h"
 #include "entries/EntryDesk.h"
 #include "entries/EntryGridModel.h"
 #include "foundation/SetupData.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompts/ScriptedForms.h"
@@ -213,6 +215,41 @@ public:
         ASSERT_TRUE(grid.writeRow(0));
     }
 
+    // A swim-off swum by the swimmer (race type 4, heat 1, lane 1), then Rescore entire meet.
+    void addSwimOff(const QString &name, float result)
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, DQ, Scratch, raceType, "
+                                  "Place) VALUES (?, ?, 0, 0, 4, 0)"),
+            { m_entry.value(name), result });
+        m_db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, 1)"),
+            { m_db->lastInsertRowId() });
+    }
+    void rescore()
+    {
+        m_meet->scoring.rescoreEvents({ m_event });
+        m_prompter.statusTexts.clear();
+    }
+    // "Name place" of every swim-off swim, in place order.
+    QString swimOffPlaces() const
+    {
+        QStringList out;
+        Statement &q = m_db->prepare(QStringLiteral(
+            "SELECT Swimmer.Frname, Results.Place FROM Results INNER JOIN Entry ON "
+            "Entry.Entrykey = Results.Entrykey INNER JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey WHERE Results.raceType = 4 ORDER BY Results.Place, Swimmer.Frname"));
+        while (q.step())
+            out << QStringLiteral("%1 %2").arg(q.textValue(0)).arg(q.intValue(1));
+        q.reset();
+        return out.join(QStringLiteral(", "));
+    }
+    // The entry desk's "Delete event" (after its question), for the swimmer's one entry.
+    void deleteEntry(const QString &name)
+    {
+        Entry entry;
+        entry.setDB(*m_db);
+        entry.deleteEntry(m_swimmer.value(name), m_event);
+    }
+
     QStringList statusTexts() const { return m_prompter.statusTexts; }
 
 private:
@@ -272,6 +309,21 @@ TEST(PlacesKept, EveryEditAfterPlacingPlacesTheRoundAgain)
         EXPECT_EQ(meet.teamScores(), QLatin1String(c.teams));
         EXPECT_EQ(meet.statusTexts().value(0), QStringLiteral("Event 7 placed again"));
     }
+}
+
+// A swim-off's stored places are placed again too: a swimmer of a swim-off of three whose
+// entry is deleted takes no place, and the others close up.
+TEST(PlacesKept, ASwimOffIsPlacedAgainWhenItsSwimsChange)
+{
+    KeptMeet meet;
+    meet.addSwimOff(QStringLiteral("Ann"), 29.1f);
+    meet.addSwimOff(QStringLiteral("Bea"), 29.2f);
+    meet.addSwimOff(QStringLiteral("Cat"), 29.3f);
+    meet.rescore();
+    ASSERT_EQ(meet.swimOffPlaces(), "Ann 1, Bea 2, Cat 3");
+    meet.deleteEntry(QStringLiteral("Ann"));
+    EXPECT_EQ(meet.swimOffPlaces(), "Bea 1, Cat 2");
+    EXPECT_EQ(meet.statusTexts().value(0), QStringLiteral("Event 7 placed again"));
 }
 
 // A final's seats are those it was seeded into: finals seeded by the seeding command, placed,
