@@ -183,8 +183,9 @@ bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompte
             result = sdi.importResults(path, asEntries, sessionAll);
         }
         QString summary = result.imported ? importSummary(path, result) : QString();
+        // The summary is a sentence of its own; what was placed again follows as the next.
         if (!summary.isEmpty() && !placedAgain.isEmpty())
-            summary += QStringLiteral("; ") + placedAgain;
+            summary += QLatin1Char(' ') + placedAgain + QLatin1Char('.');
         prompter.status(summary, 2);
         if (!result.refused.isEmpty())
             prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, title);

@@ -46,8 +46,8 @@ inline const char *const ResultsFilter = "SDI files (*.sd3 *.cl2)";
 // true when a file was imported. "SDI Result file" adds the session "All"
 // (Sessions::addSessionAll) in the import's transaction, or on its own when the dialog was
 // cancelled; a file refused or failed adds none. `kept`, the open meet's KeptPlaces where it
-// has one: the events the import placed again are named after what the file added ("...;
-// Events 3, 5 placed again"), in the one panel both would otherwise take in turn.
+// has one: the events the import placed again are named after what the file added, as a
+// sentence of their own ("... made. Events 3, 5 placed again."), in the one panel both would otherwise take in turn.
 bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
     bool asEntries, KeptPlaces *kept = nullptr);
 

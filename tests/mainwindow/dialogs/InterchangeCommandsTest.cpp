@@ -207,8 +207,10 @@ TEST_F(InterchangeCommandsTest, AResultsFileSaysWhatItPlacedAgain)
         registry.run("mnuImportSDIResults", env);
         const QString number = db.scalar("SELECT EventNumber FROM Events").toString().trimmed();
         EXPECT_TRUE(prompter.status2.startsWith("results.sd3: ")) << prompter.status2.toStdString();
-        EXPECT_TRUE(prompter.status2.endsWith("; Event " + number + " placed again"))
+        // Two sentences, each ended once: "... made. Event 1 placed again."
+        EXPECT_TRUE(prompter.status2.endsWith(". Event " + number + " placed again."))
             << prompter.status2.toStdString();
+        EXPECT_FALSE(prompter.status2.contains(".;")) << prompter.status2.toStdString();
         EXPECT_EQ(db.scalar("SELECT Place FROM Results").toInt(), 1);
     }
     workspace.close();
