@@ -346,7 +346,8 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
     openTable();
     if (sex.trimmed().isEmpty())
         sex = defaultSex();
-    const int found = findTyped(firstName, initial, lastName, sex, clubKey, flags.relayTeam);
+    const int found
+        = findTyped(firstName, initial, lastName, sex, id, birthday, clubKey, flags.relayTeam);
     if (found > 0) {
         m_current = found;
         return found;
@@ -356,15 +357,19 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
 }
 
 int Swimmers::findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-    const QString &sex, int clubKey, bool relayTeam)
+    const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam)
 {
     // The rows of the names as findSwimmer finds them: compared by the engine (ASCII letters
     // folded), and a name with other letters also letter by letter, every letter's case folded.
     Statement &rows = db().prepare(QStringLiteral(
         "SELECT SwimmerKey, Frname, Lname, Initial, Sex, IFNULL(RelayTeam, 0) <> 0, Frname = ? "
-        "AND Lname = ? FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey"));
+        "AND Lname = ?, IFNULL(ID, ''), %1 FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey")
+                                       .arg(QLatin1String(StoredBirthday)));
     rows.bindAll({ firstName, lastName, clubKey });
     const bool ascii = isAscii(firstName) && isAscii(lastName);
+    const QChar typedSex = sexLetter(sex);
+    const QString typedId = id.trimmed();
+    const QString typedBirthday = birthdayText(birthday);
     int found = 0;
     while (found == 0 && rows.step()) {
         const bool named = rows.intValue(6) != 0
@@ -372,13 +377,26 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
                 && rows.textValue(2).compare(lastName, Qt::CaseInsensitive) == 0);
         if (!named || (rows.intValue(5) != 0) != relayTeam)
             continue;
-        const QString heldInitial = rows.textValue(3).trimmed();
-        const bool otherInitial = !relayTeam && !heldInitial.isEmpty()
-            && !initial.trimmed().isEmpty()
-            && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0;
-        const bool otherSex = relayTeam
-            && rows.textValue(4).trimmed().compare(sex.trimmed(), Qt::CaseInsensitive) != 0;
-        if (!otherInitial && !otherSex)
+        bool other = false;
+        if (relayTeam) {
+            // A girls' and a boys' team of one letter are two.
+            other = rows.textValue(4).trimmed().compare(sex.trimmed(), Qt::CaseInsensitive) != 0;
+        } else {
+            // Namesakes are told apart by what both rows give and give otherwise: the middle
+            // initial (James C and James H Lee), the sex, the ID and the birth date. What
+            // either leaves blank tells nothing.
+            const QString heldInitial = rows.textValue(3).trimmed();
+            const QChar heldSex = sexLetter(rows.textValue(4));
+            const QString heldId = rows.textValue(7).trimmed();
+            const QString heldBirthday = rows.textValue(8);
+            other = (!heldInitial.isEmpty() && !initial.trimmed().isEmpty()
+                        && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0)
+                || (!heldSex.isNull() && !typedSex.isNull() && heldSex != typedSex)
+                || (!heldId.isEmpty() && !typedId.isEmpty() && !sameNoCase(heldId, typedId))
+                || (!heldBirthday.isEmpty() && !typedBirthday.isEmpty()
+                    && heldBirthday != typedBirthday);
+        }
+        if (!other)
             found = rows.intValue(0);
     }
     rows.reset();
@@ -406,7 +424,7 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
         noteRow(clubKey,
             { m_current, asStored(first), asStored(last), asStored(legal), asStored(id),
                 asStored(sex), birthdayText(birthday), !flags.relayTeam, flags.relayTeam, clubKey,
-                asStored(initial) });
+                asStored(initial), age });
     return m_current;
 }
 
@@ -771,6 +789,13 @@ struct FileNames
         const QString held = rowId.trimmed();
         return idBeginsWith(held, birthday) && USSID::isDated(held, rowLegal, rowFirst);
     }
+    // The file gives a birth date, the row holds one (bornOn, holdsDate), and they differ.
+    bool otherBirthday(const QString &rowBirthday, const QString &rowId, const QString &rowFirst,
+        const QString &rowLegal) const
+    {
+        return !birthday.isEmpty() && holdsDate(rowBirthday, rowId, rowFirst, rowLegal)
+            && !bornOn(rowBirthday, rowId, rowFirst, rowLegal);
+    }
     // The row holds a birth date: one stored, else the one her dated ID begins with.
     static bool holdsDate(const QString &rowBirthday, const QString &rowId, const QString &rowFirst,
         const QString &rowLegal)
@@ -873,7 +898,8 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
         "SELECT SwimmerKey, Frname, Lname, LegalName, ID, Sex, RelayTeam = 0, "
         "IFNULL(RelayTeam, 0) <> 0, typeof(Frname) = 'text' AND typeof(Lname) = "
         "'text' AND typeof(LegalName) = 'text' AND typeof(ID) = 'text' AND "
-        "typeof(Sex) = 'text', %1, TeamKey, Initial FROM Swimmer WHERE %2 ORDER BY SwimmerKey")
+        "typeof(Sex) = 'text', %1, TeamKey, Initial, IFNULL(AgeClass, 0) FROM Swimmer WHERE %2 "
+        "ORDER BY SwimmerKey")
                                       .arg(QLatin1String(StoredBirthday), where));
     all.bindAll(values);
     QList<ClubRow> rows;
@@ -884,7 +910,7 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
             *plain = false;
         rows.append({ all.intValue(0), all.textValue(1), all.textValue(2), all.textValue(3),
             all.textValue(4), all.textValue(5), all.textValue(9), all.intValue(6) != 0,
-            all.intValue(7) != 0, all.intValue(10), all.textValue(11) });
+            all.intValue(7) != 0, all.intValue(10), all.textValue(11), all.intValue(12) });
     }
     all.reset();
     return rows;
@@ -979,9 +1005,13 @@ int Swimmers::findClubSwimmer(
         }
         // The club's one holder is the swimmer the file means though the desk mended her names
         // since it was written, her first and her last name alike: names tell apart only twins,
-        // of whom the club or the file holds two.
-        if (holders.size() == 1 && !file.idShared)
-            return holders.first().key;
+        // of whom the club or the file holds two. Not where the file gives her another birth
+        // date than the one she holds: then only names that fit hers make her the file's.
+        if (holders.size() == 1 && !file.idShared) {
+            const ClubRow &holder = holders.first();
+            if (!names.otherBirthday(holder.birthday, holder.id, holder.first, holder.legal))
+                return holder.key;
+        }
         if (const int key = bestHolder(file, holders, holding))
             return key;
     }
@@ -1029,13 +1059,41 @@ int Swimmers::findClubSwimmer(
         // The one the meet holds the record's swim, entry or leg for comes first: a file read
         // again gives her what its first reading gave her, though a namesake added since (a
         // relay leg read after her D0s) fits the columns better.
-        const int rank = (holding.contains(row.key) ? 64 : 0) + (noIdGiven ? 32 : 0)
-            + (whole ? 16 : 0) + (byFirst ? 8 : 0) + (columnsFit() ? 4 : 0)
-            + (row.birthday == names.birthday || ownBirthday ? 2 : 0) + (wholeLast ? 1 : 0);
+        const int rank = (holding.contains(row.key) ? 128 : 0) + (noIdGiven ? 64 : 0)
+            + (whole ? 32 : 0) + (byFirst ? 16 : 0) + (columnsFit() ? 8 : 0)
+            + (row.birthday == names.birthday || ownBirthday ? 4 : 0) + (wholeLast ? 2 : 0)
+            + (file.age > 0 && row.age == file.age ? 1 : 0);
         if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
         }
+    }
+    return found;
+}
+
+int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)
+{
+    if (seated.isEmpty())
+        return 0;
+    QList<ClubRow> read;
+    const QList<ClubRow> *rows = clubRows(clubKey);
+    if (!rows) {
+        read = readRows(QStringLiteral("TeamKey = ?"), { clubKey }, nullptr);
+        rows = &read;
+    }
+    const FileNames names(file);
+    int found = 0;
+    for (const ClubRow &row : *rows) {
+        if (!row.notRelay || !seated.contains(row.key) || names.otherSex(row.sex)
+            || names.otherBirthday(row.birthday, row.id, row.first, row.legal)
+            || (!names.id.isEmpty() && !row.id.trimmed().isEmpty()
+                && !idFits(row.id.trimmed(), names.id)))
+            continue;
+        // Two of the club in the seats the record gives (a prelim's and a final's): neither is
+        // told from the other.
+        if (found > 0)
+            return 0;
+        found = row.key;
     }
     return found;
 }

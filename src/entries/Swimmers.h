@@ -61,7 +61,8 @@ public:
     };
     // Adds what the entry desk typed: finds the club's swimmer (relay team, with the flag) typed
     // so before, else adds one. A swimmer is found by first and last name, unless her middle
-    // initial is another than the one typed (James C and James H Lee are two); a relay team by
+    // initial, sex, ID or birth date is another than the one typed (James C and James H Lee, a
+    // girl and a boy Alex Lee, are two; what either leaves blank tells nothing); a relay team by
     // its name, letter and sex (a girls' and a boys' "A" are two). An empty (after trimming) sex
     // is replaced by the meet's DefSex and written back into `sex`. Returns the key; that
     // swimmer becomes the table swimmer.
@@ -127,6 +128,8 @@ public:
         // The file has no place for her ID (a D0 without a D3 of hers): that it gives none says
         // nothing of whether she holds one.
         bool idUnknown = false;
+        // The age the file gives her (a D0's age column); 0 when none.
+        int age = 0;
     };
     // Between these, the look-ups of an import answer from memory: the ID index read once at
     // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
@@ -145,7 +148,8 @@ public:
     //
     // The one the file's ID names. Where the club holds the ID once, that swimmer, whatever the
     // desk made of her names since the file was written (first and last name alike); unless the
-    // file gives the ID to another name too (`idShared`).
+    // file gives the ID to another name too (`idShared`), or a birth date that is not the one she
+    // holds.
     // Else, and of several holders (twins born the same day share an ID), one whose names the
     // file's do not contradict (a last name, or every first name, that neither begins the
     // other): one the file's first name or preferred name names whole, one `holding` (who holds
@@ -163,10 +167,14 @@ public:
     // record names), one without an ID where the file gives none (not a D0 without a D3, which
     // has no place for one), one named whole, by first name before legal name, one written as the
     // columns hold the name, one of the file's birth date (or of none where it gives none), one of
-    // the last name whole (where the file's is cut: the columns cut a longer one alike), then the
-    // lowest key. Names never take a swimmer `taken`.
+    // the last name whole (where the file's is cut: the columns cut a longer one alike), one of
+    // the file's age, then the lowest key. Names never take a swimmer `taken`.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
+    // Of the swimmers `seated` (who hold the event, heat and lane of the file's swim), the one
+    // of the club whose sex, birth date and ID the file does not contradict, whatever her names
+    // (the desk may have renamed her since the file was written); 0 when none or more than one.
+    int seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated);
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict (every first
@@ -212,7 +220,7 @@ private:
     QString defaultSex() const;
     // The club's swimmer (relay team) AddSwimmer takes for what was typed; 0 when none.
     int findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-        const QString &sex, int clubKey, bool relayTeam);
+        const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam);
     void noteId(int swimmerKey, const QString &id);
     void forgetId(int swimmerKey, const QString &id);
     void loadIds();
@@ -237,6 +245,7 @@ private:
         bool relay = false; // IFNULL(RelayTeam, 0) <> 0
         int club = 0;
         QString initial;
+        int age = 0; // AgeClass
     };
     // Rows of table Swimmer that the condition (bound values) takes, in key order; *plain tells
     // whether all their texts are text.

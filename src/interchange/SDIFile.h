@@ -91,9 +91,14 @@ private:
 // swimmer is the club's swimmer of the ID its D3 carries where the names do not contradict it
 // (twins born the same day share an ID), else of its name as stored first or legal name, so a
 // swimmer a D3 renamed is found again; names never take a swimmer who holds another ID or
-// birth date. A first name that fills the name columns may be cut, and agrees with a name it
-// begins; a trailing single letter is the middle initial. A D3 that names another swimmer
-// than its D0's changes no swimmer. Names keep no control characters.
+// birth date, nor does an ID one whose birth date the file's contradicts. A swimmer the meet
+// held before the file keeps the names it holds (the desk may have renamed her since): the
+// file's fill only what the meet leaves blank. Where no names fit, a results file's swim is
+// that of the swimmer of its club the meet holds its event, heat and lane for, unless the
+// record's sex, birth date or ID is not hers. A first name that fills the name columns may be
+// cut, and agrees with a name it begins; a trailing single letter is the middle initial. A D3
+// that names another swimmer than its D0's changes no swimmer. Names keep no control
+// characters.
 //
 // Writing: one file at a time, record by record, into memory (createFile ... writeEndSDI, or
 // writeUSSVerification); writeEndSDI puts the whole file into place through a temporary file

@@ -677,6 +677,20 @@ void SDIFile::readD3Record()
     QString id = Characters::left(rec.text(3, 14), IdSize);
     if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
         id = rs.storedId;
+    // A swimmer the meet held before the file keeps the names it holds (the desk may have
+    // renamed her since the file was written): the file's fill only what it leaves blank. Her
+    // D0's first name is a legal name of her own only where it is neither her preferred name
+    // nor the first name she keeps (the writer puts her first name there when she has no legal
+    // one).
+    if (rs.swimmerKey <= rs.lastKeyBefore) {
+        if (!rs.storedFirst.trimmed().isEmpty())
+            rs.firstName = rs.storedFirst;
+        if (!rs.storedLegal.trimmed().isEmpty())
+            rs.legalName = rs.storedLegal;
+        else if (Swimmers::fitsFileName(rs.legalName.trimmed(), rs.firstName.trimmed(), false)
+            || Swimmers::fitsFileName(rs.legalName.trimmed(), preferred.trimmed(), false))
+            rs.legalName.clear();
+    }
     // A swimmer the meet held without a legal name of her own keeps none while her first name
     // is it.
     const QString legal
@@ -801,9 +815,11 @@ void SDIFile::readD0Swimmer(bool create)
     const QSet<int> holding = holders.isEmpty() ? entries : holders;
 
     const QString name = rec.name(12, 28);
-    // The columns that name her: name, birth date and sex (a swimmer's D0s give them alike).
+    // The columns that name her: name, birth date, age and sex (a swimmer's D0s give them
+    // alike).
+    const QByteArray ageColumns = rec.field(64, 2).toByteArray();
     const QByteArray d0Columns = rec.field(12, 28).toByteArray() + rec.field(56, 8).toByteArray()
-        + rec.field(66, 1).toByteArray();
+        + ageColumns + rec.field(66, 1).toByteArray();
     QDate birthday = Sdi::readDate(rec.text(56, 8));
     if (birthday.isValid() && birthday < FirstBirthday)
         birthday = QDate();
@@ -825,10 +841,10 @@ void SDIFile::readD0Swimmer(bool create)
     const bool d3Each = d3 && d3AfterEveryD0();
     const QByteArray eventColumns = d3Each ? rec.field(67, 14).toByteArray() : QByteArray();
     // A D0 of the name of the one before is that swimmer's next entry, unless an ID or the
-    // birth date columns tell them apart (a swimmer's D0s give hers alike: a blank one after a
-    // date is another swimmer's), or a D3 follows it as one followed her first D0: a swimmer's
-    // D3 comes once, after her first D0, so two namesakes written one after the other (one
-    // without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
+    // birth date or age columns tell them apart (a swimmer's D0s give hers alike: a blank one
+    // after a date is another swimmer's), or a D3 follows it as one followed her first D0: a
+    // swimmer's D3 comes once, after her first D0, so two namesakes written one after the other
+    // (one without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
     const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
     // The swimmer as the D0's columns name her (the D3 after it aside).
     const auto named = [&] {
@@ -837,15 +853,18 @@ void SDIFile::readD0Swimmer(bool create)
             Characters::left(parts.cutFrom, FirstNameSize), parts.lastCut, parts.initial, name };
         file.sex = rec.text(66, 1);
         file.idUnknown = true;
+        file.age = rec.number(64, 2);
         return file;
     };
     const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
+        && ageColumns == rs.previousAge
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
             || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
         && !(d3 && rs.previousHadD3) && !heldForAnother(rs.swimmerKey, named());
     if (!sameSwimmer) {
         rs.previousName = name;
         rs.previousBirthday = birthday;
+        rs.previousAge = ageColumns;
         rs.previousHadD3 = d3 != nullptr;
         rs.firstName = Characters::left(parts.first, FirstNameSize);
         rs.lastName = Characters::left(parts.last, LastNameSize);
@@ -942,6 +961,19 @@ void SDIFile::readD0Swimmer(bool create)
                     others.append(it.key());
             }
             rs.swimmerKey = lookUp(others);
+        }
+        // Where no names fit (the desk renamed her since the file was written), the swimmer of
+        // the club the meet holds the swim for in the record's event, heat and lane, unless the
+        // record's sex, birth date or ID is not hers, or another of the file's records took her.
+        if (rs.swimmerKey <= 0 && !holders.isEmpty()) {
+            QSet<int> seated;
+            for (int key : holders) {
+                const auto took = ofEvent.constFind(key);
+                if ((took == ofEvent.constEnd() || *took == d0Columns)
+                    && !(d3 && rs.claimed.contains(key)))
+                    seated.insert(key);
+            }
+            rs.swimmerKey = m_swimmers->seatHolder(file, rs.clubKey, seated);
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)

@@ -35,18 +35,19 @@ struct SDIFile::ReadState
     // (invalid when none): a D0 of the same name with another one is another swimmer.
     QString previousId;
     QDate previousBirthday;
+    QByteArray previousAge; // its D0's age columns
     bool previousHadD3 = false; // a D3 followed that swimmer's first D0
     QSet<int> claimed; // the swimmers the file's D0s with a D3 took so far
-    // The swimmers each D0 and D3 took, by their columns that name her (D0 name, birth date and
-    // sex, D3 ID and preferred name), and, where the club writes a D3 after each D0, the events (D0
-    // columns 67-80) of each swimmer's D0s.
+    // The swimmers each D0 and D3 took, by their columns that name her (D0 name, birth date, age
+    // and sex, D3 ID and preferred name), and, where the club writes a D3 after each D0, the events
+    // (D0 columns 67-80) of each swimmer's D0s.
     QHash<QByteArray, QList<int>> claimedBy;
     QHash<int, QSet<QByteArray>> eventsOf;
-    // The swimmer of the club each D0's name, birth date and sex columns (12-39, 56-63, 66)
+    // The swimmer of the club each D0's name, birth date, age and sex columns (12-39, 56-66)
     // named where her own D3 with an ID followed (-1 where they named two).
     QHash<QByteArray, int> namedById;
-    // The swimmers the file's D0s took, by event, with the name, birth date and sex columns of
-    // the first D0 that took each.
+    // The swimmers the file's D0s took, by event, with the name, birth date, age and sex columns
+    // of the first D0 that took each.
     QHash<int, QHash<int, QByteArray>> d0sOfEvent;
     // Every D0 of the club has a D3 after it (read at the club's first D0 with a D3): the file
     // writes a swimmer's D3 after each of her D0s, not after her first only.

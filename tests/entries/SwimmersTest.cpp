@@ -72,13 +72,51 @@ TEST_F(SwimmersTest, AddSwimmerStoresCapitalisedNamesAndFindsTheSameSwimmer)
     const int mary = add(QStringLiteral("MARY"), QStringLiteral("O'BRIEN"), clubA);
     EXPECT_EQ(stored(mary, "Frname"), QStringLiteral("Mary"));
     EXPECT_EQ(stored(mary, "Lname"), QStringLiteral("O'Brien"));
-    // The same names in the same club are the same swimmer, whatever else differs.
-    EXPECT_EQ(add(QStringLiteral("mary"), QStringLiteral("o'brien"), clubA, QStringLiteral("M"),
+    // The same names in the same club are the same swimmer, though the age differs and an ID
+    // is typed where she holds none; nothing of her changes.
+    EXPECT_EQ(add(QStringLiteral("mary"), QStringLiteral("o'brien"), clubA, QStringLiteral("F"),
                   QStringLiteral("X"), false, 15),
         mary);
-    EXPECT_EQ(stored(mary, "Sex"), QStringLiteral("F"));
+    EXPECT_EQ(stored(mary, "AgeClass"), QStringLiteral("12"));
+    EXPECT_EQ(stored(mary, "ID"), QString());
     EXPECT_NE(add(QStringLiteral("MARY"), QStringLiteral("O'BRIEN"), clubB), mary);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer")), 2);
+}
+
+// Namesakes of a club typed at the desk are told apart by what both give otherwise: the middle
+// initial, the sex, the ID (its case aside), the birth date. A box left blank on either side
+// tells nothing.
+TEST_F(SwimmersTest, AddSwimmerTellsNamesakesApartByInitialSexIdAndBirthDate)
+{
+    QString girl = QStringLiteral("F");
+    const int alex = swimmers.AddSwimmer(QStringLiteral("Alex"), QString(), QStringLiteral("Lee"),
+        QString(), 12, QDate(2014, 3, 7), girl, QStringLiteral("030714ALEXLEE"), clubA,
+        { .attached = true });
+    const struct
+    {
+        const char *what, *initial, *sex, *id;
+        QDate birthday;
+        bool same;
+    } cases[] = {
+        { "her again", "", "F", "030714ALEXLEE", QDate(2014, 3, 7), true },
+        { "her ID in small letters, no birth date", "", "F", "030714alexlee", NoBirthday, true },
+        { "neither ID nor birth date", "", "F", "", QDate(), true },
+        { "an initial where she has none", "B", "F", "", NoBirthday, true },
+        { "a boy", "", "M", "", NoBirthday, false },
+        { "another ID", "", "F", "050513ALEXLEE", NoBirthday, false },
+        { "another birth date", "", "F", "", QDate(2013, 5, 5), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString sex = QString::fromLatin1(c.sex);
+        const int key = swimmers.AddSwimmer(QStringLiteral("ALEX"), QString::fromLatin1(c.initial),
+            QStringLiteral("LEE"), QString(), 12, c.birthday, sex, QString::fromLatin1(c.id), clubA,
+            { .attached = true });
+        EXPECT_EQ(key == alex, c.same);
+        if (!c.same)
+            db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey = ?"), { key });
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer")), 1);
 }
 
 // A name typed in capitals is stored capitalised; the next file with the same name in

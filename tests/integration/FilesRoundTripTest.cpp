@@ -79,7 +79,7 @@ QString resultsFile(Database &db, const MeetGenerator::Meet &meet, const QString
     const QString path = writer.createFile(QDir(folder).filePath(QStringLiteral("results")));
     writer.writeHeader("Contact", "555-1212", true, "1", {}, {}, {}, {}, {});
     for (int club : meet.clubKeys) {
-        writer.writeTeamHeader(club, {});
+        writer.writeTeamHeader(club, meet.exportLsc);
         writer.writeTeamResults(club);
     }
     EXPECT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
@@ -120,10 +120,33 @@ QString otherVendorsLayout(const QString &path)
 
 enum class D3s { AfterEveryD0, AfterFirstD0, None };
 
+// What else such a program does: leaves every ID out (D0 40-51, D3 3-16, F0 51-62 and 93-106,
+// G0 44-55), or lists each relay twice (its E0 with its F0 and G0 records again, right after).
+enum class Also { Nothing, WithoutIds, RelaysTwice };
+
+QByteArray withoutIds(QByteArray line)
+{
+    auto blank = [&line](int column, int width) {
+        if (line.size() >= column)
+            line.replace(column - 1, std::min<int>(width, int(line.size()) - column + 1),
+                QByteArray(std::min<int>(width, int(line.size()) - column + 1), ' '));
+    };
+    if (line.startsWith("D0"))
+        blank(40, 12);
+    else if (line.startsWith("D3"))
+        blank(3, 14);
+    else if (line.startsWith("F0")) {
+        blank(51, 12);
+        blank(93, 14);
+    } else if (line.startsWith("G0"))
+        blank(44, 12);
+    return line;
+}
+
 // A file in the record order of programs that list a club's swims event by event (each D0 with
 // its G0 records, each E0 with its F0 and G0 records, in the order of their event numbers), with
 // the swimmer's D3 after every D0, after her first D0 in that order only, or no D3 at all.
-QString eventByEvent(const QString &path, D3s d3s)
+QString eventByEvent(const QString &path, D3s d3s, Also also = Also::Nothing)
 {
     const QList<QByteArray> lines = bytesOf(path).split('\n');
     QList<QByteArray> out;
@@ -147,7 +170,12 @@ QString eventByEvent(const QString &path, D3s d3s)
                 b.lines.insert(1, b.d3);
                 withD3.insert(b.swimmer);
             }
+            if (also == Also::WithoutIds)
+                for (QByteArray &line : b.lines)
+                    line = withoutIds(line);
             out << b.lines;
+            if (also == Also::RelaysTwice && b.lines.first().startsWith("E0"))
+                out << b.lines;
         }
         blocks.clear();
     };
@@ -186,10 +214,14 @@ QString eventByEvent(const QString &path, D3s d3s)
         blocks << b;
     }
     flush();
-    const QString suffix = d3s == D3s::None ? QStringLiteral("-events.sd3")
-        : d3s == D3s::AfterFirstD0          ? QStringLiteral("-d3once.sd3")
-                                            : QStringLiteral("-d3s.sd3");
-    return written(path + suffix, out.join('\n'));
+    QString suffix = d3s == D3s::None ? QStringLiteral("-events")
+        : d3s == D3s::AfterFirstD0    ? QStringLiteral("-d3once")
+                                      : QStringLiteral("-d3s");
+    if (also == Also::WithoutIds)
+        suffix += QStringLiteral("-noids");
+    else if (also == Also::RelaysTwice)
+        suffix += QStringLiteral("-relaystwice");
+    return written(path + suffix + QStringLiteral(".sd3"), out.join('\n'));
 }
 
 QStringList eachEventByEvent(const QStringList &paths, D3s d3s)
@@ -328,12 +360,22 @@ private:
     int m_parts = 0;
 };
 
+// Each swimmer's sex and age (a D0's 66 and 64-65, an F0's 76 and 74-75), by swimmer key.
+QHash<int, QString> sexesAndAges(Database &db)
+{
+    QHash<int, QString> out;
+    auto q = db.prepareFresh("SELECT SwimmerKey, Sex, AgeClass FROM Swimmer");
+    while (q->step())
+        out.insert(q->intValue(0), q->textValue(1) + " " + q->textValue(2));
+    return out;
+}
+
 // The swimmers a view names alike, by the names the same swimmers have in a second view of the
 // meet: of one name (key "club name b<birth date>"), or of names that fit where a middle initial
 // may be left out, with the same birth date, or where one of them has none (a blank birth date
-// fits any).
-Groups namedAlike(
-    const QHash<int, QString> &keys, const QHash<int, QString> &otherView, bool initialLeftOut)
+// fits any); and of one sex and age (sexesAndAges), which their records state too.
+Groups namedAlike(const QHash<int, QString> &keys, const QHash<int, QString> &otherView,
+    bool initialLeftOut, const QHash<int, QString> &sexAndAge)
 {
     QList<std::tuple<int, QString, QString>> named; // swimmer, name, birth date
     for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
@@ -345,6 +387,7 @@ Groups namedAlike(
     for (const auto &[swimmer, name, birth] : named)
         for (const auto &[other, otherName, otherBirth] : named)
             if (other != swimmer && namesFit(name, otherName, initialLeftOut)
+                && sexAndAge.value(swimmer) == sexAndAge.value(other)
                 && (birth == otherBirth || birth.isEmpty() || otherBirth.isEmpty()))
                 out.join(otherView.value(swimmer), otherView.value(other));
     return out;
@@ -359,8 +402,11 @@ Groups namedAlike(
 Groups legsAlike(Database &db, MeetDump::Carried carried, const MeetDump::Options &options)
 {
     const QHash<int, QString> keys = MeetDump::swimmerKeys(db, carried, true, options);
-    const QHash<int, QString> names
-        = MeetDump::swimmerKeys(db, carried, true, { .d3Carried = false, .namedWithoutIds = true });
+    MeetDump::Options byName = options;
+    byName.d3Carried = false;
+    byName.namedWithoutIds = true;
+    byName.namedAsLegs = false;
+    const QHash<int, QString> names = MeetDump::swimmerKeys(db, carried, true, byName);
     QSet<QString> shown;
     for (const QString &row : MeetDump::rows(db, carried, true, options))
         if (row.startsWith(QLatin1String("S|")))
@@ -405,17 +451,6 @@ struct Counts
 {
     int clubs = 0, swimmers = 0, teams = 0, entries = 0, swims = 0, seeded = 0, splits = 0,
         legs = 0;
-    // Less the entries, swims, splits and legs of other rows.
-    Counts operator-(const Counts &other) const
-    {
-        Counts out = *this;
-        out.entries -= other.entries;
-        out.swims -= other.swims;
-        out.seeded -= other.seeded;
-        out.splits -= other.splits;
-        out.legs -= other.legs;
-        return out;
-    }
     QString text() const
     {
         return QStringLiteral("clubs %1, swimmers %2, relay teams %3, entries %4, swims %5 (%6 "
@@ -511,10 +546,19 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // point, split (by leg and distance, each G0 stating the distance its splits are apart) and leg
 // (by order). The results file is also read with its relay splits laid out as other vendors
 // write them, and every file in the record order of programs that list swims event by event,
-// with a D3 after every D0, after her first D0 only, and with none.
+// with a D3 after every D0, after her first D0 only, and with none; the results file also with
+// each relay listed twice (one relay, read once) and with neither D3 records nor IDs. The
+// results export states an LSC drawn for the meet (or none) for clubs that hold none: such a
+// club comes back to itself in the meet that wrote the file.
 // Between writing and reading back into the meet that wrote them, the desk renames some
 // swimmers (IDs kept), enters a split in a slot the file leaves blank, and changes a split the
-// file holds: each stays one swimmer, the entered split stays, the file's split comes back.
+// file holds: each stays one swimmer under the names the desk saved, the entered split stays,
+// the file's split comes back. The meet's own files are written again after the renames and
+// read back with the older ones (newer first), and into a fresh meet. The results file without
+// D3 records is read into the meet after the renames (a renamed swimmer found by the seat the
+// meet holds), and without IDs either into the meet after one swimmer without an ID was
+// renamed. The birth dates a file should state are those the generator drew (also where only
+// the ID carries one), never worked out by the program's rule.
 //
 // What the records cannot carry is named where the check leaves it out:
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
@@ -532,23 +576,27 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   (G0 59-62); a relay's legs are compared by distance only where the swim's splits show how
 //   far apart they are;
 // - E1: a file without D3 records carries no ID (D3 3-16) nor preferred name (D3 17-31):
-//   swimmers of a club alike in their name columns (D0 12-39, F0 23-50) and birth dates (D0
-//   56-63, F0 66-73, a blank one fitting any) are compared as a group on the roads of such files
-//   (their entries, swims, times, splits and legs as a whole, and a fresh meet may hold them as
-//   fewer swimmers), in a fresh meet also where one name lacks the other's middle initial (the
-//   readers take a name written without it for one with it), and so are, in a fresh meet, a
-//   leg with a preferred name and her D0 (the F0 gives the preferred name, the D0 her legal
-//   one); a name the desk mended is not read back from such a file (those roads read into the
-//   meet as written); a D3 after her first D0 only leaves her later D0s without one, so such
-//   swimmers are compared as groups on the roads of such files too;
+//   swimmers of a club alike in their name columns (D0 12-39, F0 23-50), birth dates (D0 56-63,
+//   F0 66-73, a blank one fitting any), sexes and ages are compared as a group on the roads of
+//   such files into a fresh meet (their entries, swims, times, splits and legs as a whole, and
+//   the meet may hold them as fewer swimmers), also where one name lacks the other's middle
+//   initial (the readers take a name written without it for one with it), and so are a leg
+//   with a preferred name and her D0 (the F0 gives the preferred name, the D0 her legal one);
+//   the meet that wrote the file holds their seats and entries, so there they are compared one
+//   by one; a club's entry file carries no seats, so one without D3 records is read into the
+//   meet as written, not after the renames; a D3 after her first D0 only leaves her later D0s
+//   without one, so such swimmers are compared as groups on the roads of such files too;
 // - E2: no D3 follows an F0: in a fresh meet a relay-only swimmer whose F0 fits another swimmer
 //   of her club as the readers take a file's names (the name columns F0 23-50, one of them maybe
 //   without the middle initial; the sex, 76; birth dates, 66-73, and IDs, 93-106, the same or
 //   one of them blank) and that swimmer are compared as a group;
 // - E3: a relay team's sex again: two teams of one club and letter in one relay (a girls' and a
-//   boys' "A" in a mixed relay) are two E0 records of one club, letter and event, which a fresh
-//   meet takes for one team's relay listed twice: their swims of that relay are left out of the
-//   fresh meets (and of their table counts);
+//   boys' "A" in a mixed relay) are two E0 records of one club, letter and event that a fresh
+//   meet tells apart by their seats and times only: both swims and all their legs are compared
+//   under the club and letter (not which of the two swam which);
+// - swimmers a file without D3 records cannot tell apart are of one sex and age (D0 66 and
+//   64-65, F0 76 and 74-75) too: namesakes told apart by sex or age alone are compared one by
+//   one;
 // - two swimmers of one club alike in every record and without an ID the generator never draws,
 //   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
@@ -588,45 +636,63 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         const QStringList clubFilesWithD3Once = eachEventByEvent(clubFiles, D3s::AfterFirstD0);
         const QString resultsWithD3Once = eventByEvent(results, D3s::AfterFirstD0);
         const QString resultsWithoutD3 = eventByEvent(results, D3s::None);
+        const QString resultsWithoutIds = eventByEvent(results, D3s::None, Also::WithoutIds);
+        const QString resultsRelaysTwice
+            = eventByEvent(results, D3s::AfterEveryD0, Also::RelaysTwice);
         ASSERT_FALSE(otherResults.isEmpty() || resultsWithD3s.isEmpty()
             || resultsWithD3Once.isEmpty() || clubFilesWithD3Once.contains(QString())
-            || resultsWithoutD3.isEmpty() || clubFilesWithD3s.contains(QString())
+            || resultsWithoutD3.isEmpty() || resultsWithoutIds.isEmpty()
+            || resultsRelaysTwice.isEmpty() || clubFilesWithD3s.contains(QString())
             || clubFilesWithoutD3.contains(QString()));
+
+        // Views of the meet the files are written from state the birth dates the generator drew
+        // (where a birthday was not typed, the ID's), and the LSC the results export states.
+        auto ofSource = [&meet](MeetDump::Options options) {
+            options.drawnBirths = &meet.drawnBirths;
+            options.exportLsc = meet.exportLsc;
+            return options;
+        };
+        auto sourceRows = [&](Carried carried, bool onlyCarried = true,
+                              const MeetDump::Options &options = {}) {
+            return MeetDump::rows(*source, carried, onlyCarried, ofSource(options));
+        };
+        auto sourceKeys = [&](Carried carried, bool onlyCarried = true,
+                              const MeetDump::Options &options = {}) {
+            return MeetDump::swimmerKeys(*source, carried, onlyCarried, ofSource(options));
+        };
 
         // What the files carry of the meet as written.
         const MeetDump::Options withoutD3 { .d3Carried = false };
-        const QStringList entered = MeetDump::rows(*source, Carried::ClubEntryFile);
-        const QStringList swum = MeetDump::rows(*source, Carried::ResultsFile);
-        const QStringList asWritten = MeetDump::rows(*source, Carried::Everything);
+        const QStringList entered = sourceRows(Carried::ClubEntryFile);
+        const QStringList swum = sourceRows(Carried::ResultsFile);
+        const QStringList asWritten = sourceRows(Carried::Everything);
         const QString countsAsWritten = MeetDump::tableCounts(*source);
         EXPECT_GT(swum.filter(QStringLiteral("P|")).size(), 0) << "seed " << seed;
         EXPECT_GT(swum.filter(QStringLiteral("L|")).size(), 0) << "seed " << seed;
-        // Swimmers a file without D3 records cannot tell apart (by their name columns and birth
-        // dates alone: a leg's F0 ID names no D0's swimmer): in a fresh meet, those of the file;
-        // in the meet that wrote it, any it holds.
-        const QHash<int, QString> everyone = MeetDump::swimmerKeys(*source, Carried::Everything);
-        // Into a fresh meet, a name without a middle initial fits one with it; in the meet that
-        // wrote the file, the one whose columns give her initial is told from one without.
-        auto alikeWithoutD3 = [&](Carried carried, bool onlyCarried) {
-            return namedAlike(MeetDump::swimmerKeys(*source, carried, onlyCarried,
-                                  { .d3Carried = false, .namedWithoutIds = true }),
-                onlyCarried ? MeetDump::swimmerKeys(*source, carried, true, withoutD3) : everyone,
-                onlyCarried);
+        // Swimmers a fresh meet cannot tell apart in a file without D3 records (by their name
+        // columns, birth dates, sexes and ages alone: a leg's F0 ID names no D0's swimmer; a
+        // name without a middle initial fits one with it). The meet that wrote the file tells
+        // them apart by the seats and entries it holds: there they are compared one by one.
+        const QHash<int, QString> sexAndAge = sexesAndAges(*source);
+        auto alikeWithoutD3 = [&](Carried carried) {
+            return namedAlike(
+                sourceKeys(carried, true, { .d3Carried = false, .namedWithoutIds = true }),
+                sourceKeys(carried, true, withoutD3), true, sexAndAge);
         };
         // And in a fresh meet, legs with a preferred name: an F0 names a leg by it, her D0 by
         // her legal name, and without D3 the file does not tie the two.
         Groups preferredLegs;
         {
             const QHash<int, QString> asD0
-                = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true, withoutD3);
-            const QHash<int, QString> asLeg = MeetDump::swimmerKeys(
-                *source, Carried::ResultsFile, true, { .d3Carried = false, .namedAsLegs = true });
+                = sourceKeys(Carried::ResultsFile, true, withoutD3);
+            const QHash<int, QString> asLeg = sourceKeys(
+                Carried::ResultsFile, true, { .d3Carried = false, .namedAsLegs = true });
             auto q = source->prepareFresh(
                 "SELECT DISTINCT Swimmer.SwimmerKey FROM Swimmer JOIN RelayNames ON "
                 "RelayNames.swimmerKey = Swimmer.SwimmerKey WHERE IFNULL(Swimmer.LegalName, '') "
                 "NOT IN ('', Swimmer.Frname)");
             const QHash<int, QString> asLegByName
-                = MeetDump::swimmerKeys(*source, Carried::ResultsFile, true,
+                = sourceKeys(Carried::ResultsFile, true,
                     { .d3Carried = false, .namedAsLegs = true, .namedWithoutIds = true });
             while (q->step()) {
                 const int key = q->intValue(0);
@@ -635,22 +701,20 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 preferredLegs.mayPart();
             }
         }
-        const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile, true) + preferredLegs
-            + legsAlike(*source, Carried::ClubEntryFile, withoutD3);
-        const Groups swumAlike = alikeWithoutD3(Carried::ResultsFile, true) + preferredLegs
-            + legsAlike(*source, Carried::ResultsFile, withoutD3);
+        const Groups enteredAlike = alikeWithoutD3(Carried::ClubEntryFile) + preferredLegs
+            + legsAlike(*source, Carried::ClubEntryFile, ofSource(withoutD3));
+        const Groups swumAlike = alikeWithoutD3(Carried::ResultsFile) + preferredLegs
+            + legsAlike(*source, Carried::ResultsFile, ofSource(withoutD3));
         // Relay-only legs a fresh meet takes for another swimmer of their club, also with D3
         // records: no D3 follows an F0.
-        const Groups enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, {});
-        const Groups swumLegsAlike = legsAlike(*source, Carried::ResultsFile, {});
-        const Groups storedAlike = alikeWithoutD3(Carried::ClubEntryFile, false)
-            + alikeWithoutD3(Carried::ResultsFile, false);
+        const Groups enteredLegsAlike = legsAlike(*source, Carried::ClubEntryFile, ofSource({}));
+        const Groups swumLegsAlike = legsAlike(*source, Carried::ResultsFile, ofSource({}));
         // A D3 after her first D0 only: her later D0s name her as a file without D3 does.
         auto alikeAfterFirstD0 = [&](Carried carried) {
-            return namedAlike(MeetDump::swimmerKeys(*source, carried, true,
+            return namedAlike(sourceKeys(carried, true,
                                   { .d3Carried = false, .namedWithoutIds = true }),
-                       MeetDump::swimmerKeys(*source, carried, true), true)
-                + legsAlike(*source, carried, {});
+                       sourceKeys(carried, true), true, sexAndAge)
+                + legsAlike(*source, carried, ofSource({}));
         };
         const Groups enteredOnceAlike = alikeAfterFirstD0(Carried::ClubEntryFile);
         const Groups swumOnceAlike = alikeAfterFirstD0(Carried::ResultsFile);
@@ -692,7 +756,8 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             reading.kind = RecordLayout::Kind::ResultsFile;
             reading.exportSplitDistance = meet.exportSplitDistance;
             reading.splitDistances
-                = MeetDump::splitDistances(*source, meet.splitDistance, meet.exportSplitDistance);
+                = MeetDump::splitDistances(*source, meet.splitDistance, meet.exportSplitDistance,
+                    ofSource({}));
             const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(results), reading);
             check("results file as its records read", withoutKind(swum, "V|"), decoded.rows);
             for (const QString &event : decoded.events)
@@ -720,25 +785,21 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             const bool entries = carried == Carried::ClubEntryFile;
             MeetDump::Options added = options;
             added.addedByFile = true;
-            QStringList carriedRows = MeetDump::rows(*source, carried, true, added);
+            QStringList expected = sourceRows(carried, true, added);
             if (entries)
-                carriedRows = withoutKind(carriedRows, "B|");
-            const QSet<QString> shared = MeetDump::relaysOfOneLetter(carriedRows);
-            const auto [expected, expectedLeft] = MeetDump::leftOut(carriedRows, shared);
+                expected = withoutKind(expected, "B|");
             for (int reading = 1; reading <= readings; ++reading) {
                 for (const QString &path : files)
                     EXPECT_EQ(entries ? importEntries(*db, { path }) : importResults(*db, path),
                         QString())
                         << report(seed, road, QFileInfo(path).fileName());
                 const QString readAs = reading == 1 ? road : road + ", read again";
-                QStringList all = MeetDump::rows(*db, carried, false, options);
+                QStringList found = MeetDump::rows(*db, carried, false, options);
                 if (entries)
-                    all = withoutKind(all, "B|");
-                const auto [found, left] = MeetDump::leftOut(all, shared);
+                    found = withoutKind(found, "B|");
                 check(readAs, alike.applied(expected), alike.applied(found));
-                const Counts foundCounts = countsOfMeet(*db) - countsOfRows(left, carried);
-                const Counts expectedCounts
-                    = countsOfRows(carriedRows, carried) - countsOfRows(expectedLeft, carried);
+                const Counts foundCounts = countsOfMeet(*db);
+                const Counts expectedCounts = countsOfRows(expected, carried);
                 EXPECT_TRUE(
                     countsFit(expectedCounts, foundCounts, alike.merges(expected), alike.parts()))
                     << report(seed, readAs,
@@ -760,6 +821,9 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             Carried::ClubEntryFile, clubFilesWithD3s, 2, {}, enteredLegsAlike);
         intoFresh("results file event by event, a D3 after every D0, into a fresh meet",
             Carried::ResultsFile, { resultsWithD3s }, 2, {}, swumLegsAlike);
+        intoFresh("results file event by event, a D3 after every D0, each relay listed twice, "
+                  "into a fresh meet",
+            Carried::ResultsFile, { resultsRelaysTwice }, 1, {}, swumLegsAlike);
         intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
             Carried::ClubEntryFile, clubFilesWithD3Once, 2, {}, enteredOnceAlike);
         intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",
@@ -770,30 +834,37 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             { resultsWithoutD3 }, 2, withoutD3, swumAlike);
 
         // Into the meet that wrote them, as it stands after the desk's changes (or as written,
-        // for files without D3 records): no row added, whatever road.
+        // for files without D3 records): no row added, none changed, whatever road; the names
+        // the desk saved stay.
         const QString asWrittenPath = dir.filePath(QStringLiteral("as-written.sqlite"));
         source->backupTo(asWrittenPath);
         DeskAtWork frontDesk(*source);
         const QStringList renamed = MeetGenerator::mendNames(*source, meet, frontDesk);
-        const MeetDump::Options mended { .renamedIds = renamed };
-        const QStringList atTheDesk = MeetDump::rows(*source, Carried::Everything, true, mended);
+        EXPECT_FALSE(renamed.isEmpty()) << "seed " << seed << ": nobody renamed at the desk";
+        const QStringList atTheDesk = sourceRows(Carried::Everything);
         const QString countsAtTheDesk = MeetDump::tableCounts(*source);
+        const QString atTheDeskPath = dir.filePath(QStringLiteral("at-the-desk.sqlite"));
+        source->backupTo(atTheDeskPath);
+        // The meet's own files written again after the renames.
+        const QString after = dir.filePath(QStringLiteral("after"));
+        ASSERT_TRUE(QDir().mkpath(after));
+        const QStringList clubFilesAfter = clubEntryFiles(*source, meet, after);
+        const QString resultsAfter = resultsFile(*source, meet, after);
+        intoFresh("results file written after the renames into a fresh meet", Carried::ResultsFile,
+            { resultsAfter }, 1, {}, swumLegsAlike);
         // A club entry file carries no splits: the desk's new time stays.
         MeetGenerator::retimeSplits(*source, meet);
-        const QStringList retimed = MeetDump::rows(*source, Carried::Everything, true, mended);
+        const QStringList retimed = sourceRows(Carried::Everything);
         int copies = 0;
         auto intoTheMeet = [&](const QString &road, Carried carried, const QStringList &files,
-                               bool desk, const Groups &alike = {}) {
+                               const QString &meetPath, const QStringList &expected,
+                               const QString &counts, const Groups &alike = {}) {
             const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
-            if (desk)
+            if (meetPath.isEmpty())
                 source->backupTo(path);
             else
-                QFile::copy(asWrittenPath, path);
+                QFile::copy(meetPath, path);
             auto db = untimed(Database::open(path));
-            const MeetDump::Options options = desk ? mended : MeetDump::Options {};
-            const QStringList &expected = !desk     ? asWritten
-                : carried == Carried::ClubEntryFile ? retimed
-                                                    : atTheDesk;
             for (int reading = 1; reading <= 2; ++reading) {
                 const QString readAs = reading == 1 ? road : road + ", read again";
                 for (const QString &file : files)
@@ -802,30 +873,74 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                         QString())
                         << report(seed, readAs, QFileInfo(file).fileName());
                 check(readAs, alike.applied(expected),
-                    alike.applied(MeetDump::rows(*db, Carried::Everything, true, options)));
-                EXPECT_EQ(MeetDump::tableCounts(*db), desk ? countsAtTheDesk : countsAsWritten)
+                    alike.applied(MeetDump::rows(*db, Carried::Everything)));
+                EXPECT_EQ(MeetDump::tableCounts(*db), counts)
                     << "seed " << seed << ", " << readAs.toStdString();
             }
         };
-        intoTheMeet("club entry files into the meet that wrote them", Carried::ClubEntryFile,
-            clubFiles, true);
-        intoTheMeet(
-            "results file into the meet that wrote it", Carried::ResultsFile, { results }, true);
-        intoTheMeet("club entry files event by event, a D3 after every D0, into the meet that "
+        auto intoTheDesk = [&](const QString &road, Carried carried, const QStringList &files,
+                               const Groups &alike = {}) {
+            intoTheMeet(road, carried, files, {},
+                carried == Carried::ClubEntryFile ? retimed : atTheDesk, countsAtTheDesk, alike);
+        };
+        auto intoAsWritten = [&](const QString &road, Carried carried, const QStringList &files,
+                                 const Groups &alike = {}) {
+            intoTheMeet(road, carried, files, asWrittenPath, asWritten, countsAsWritten, alike);
+        };
+        intoTheDesk("club entry files into the meet that wrote them", Carried::ClubEntryFile,
+            clubFiles);
+        intoTheDesk("results file into the meet that wrote it", Carried::ResultsFile, { results });
+        intoTheDesk("club entry files written after the renames, then those written before, into "
+                    "the meet that wrote them",
+            Carried::ClubEntryFile, clubFilesAfter + clubFiles);
+        intoTheDesk("results file written after the renames, then the one written before, into "
+                    "the meet that wrote them",
+            Carried::ResultsFile, { resultsAfter, results });
+        intoTheDesk("club entry files event by event, a D3 after every D0, into the meet that "
                     "wrote them",
-            Carried::ClubEntryFile, clubFilesWithD3s, true);
-        intoTheMeet("results file event by event, a D3 after every D0, into the meet that wrote it",
-            Carried::ResultsFile, { resultsWithD3s }, true);
-        intoTheMeet("club entry files event by event, a D3 after her first D0, into the meet "
+            Carried::ClubEntryFile, clubFilesWithD3s);
+        intoTheDesk("results file event by event, a D3 after every D0, into the meet that wrote it",
+            Carried::ResultsFile, { resultsWithD3s });
+        intoTheDesk("results file event by event, a D3 after every D0, each relay listed twice, "
+                    "into the meet that wrote it",
+            Carried::ResultsFile, { resultsRelaysTwice });
+        intoTheDesk("club entry files event by event, a D3 after her first D0, into the meet "
                     "that wrote them",
-            Carried::ClubEntryFile, clubFilesWithD3Once, true, storedAlike);
-        intoTheMeet("results file event by event, a D3 after her first D0, into the meet that "
+            Carried::ClubEntryFile, clubFilesWithD3Once);
+        intoTheDesk("results file event by event, a D3 after her first D0, into the meet that "
                     "wrote it",
-            Carried::ResultsFile, { resultsWithD3Once }, true, storedAlike);
-        intoTheMeet("club entry files event by event without D3 into the meet that wrote them",
-            Carried::ClubEntryFile, clubFilesWithoutD3, false, storedAlike);
-        intoTheMeet("results file event by event without D3 into the meet that wrote it",
-            Carried::ResultsFile, { resultsWithoutD3 }, false, storedAlike);
+            Carried::ResultsFile, { resultsWithD3Once });
+        intoAsWritten("club entry files event by event without D3 into the meet that wrote them",
+            Carried::ClubEntryFile, clubFilesWithoutD3);
+        intoAsWritten("results file event by event without D3 into the meet that wrote it",
+            Carried::ResultsFile, { resultsWithoutD3 });
+
+        // Another program's files of the meet as written, read after the desk renamed swimmers:
+        // without D3 records, a renamed swimmer is found by the seat the meet holds (and with
+        // her ID in her legs' F0 records); without IDs either, a swimmer without one renamed.
+        auto renamedWithoutId = [&](const QString &from, const QString &name) {
+            const QString path = dir.filePath(name);
+            QFile::copy(from, path);
+            auto db = untimed(Database::open(path));
+            DeskAtWork desk(*db);
+            MeetGenerator::mendNameWithoutId(*db, meet, desk);
+            return std::make_tuple(path, MeetDump::rows(*db, Carried::Everything),
+                MeetDump::tableCounts(*db));
+        };
+        {
+            const auto [path, expected, counts]
+                = renamedWithoutId(atTheDeskPath, QStringLiteral("renamed.sqlite"));
+            intoTheMeet("results file event by event without D3, written before the renames, "
+                        "into the meet after them",
+                Carried::ResultsFile, { resultsWithoutD3 }, path, expected, counts);
+        }
+        {
+            const auto [path, expected, counts]
+                = renamedWithoutId(asWrittenPath, QStringLiteral("renamed-without-id.sqlite"));
+            intoTheMeet("results file event by event without D3 or IDs, written before a swimmer "
+                        "without an ID was renamed, into the meet after it",
+                Carried::ResultsFile, { resultsWithoutIds }, path, expected, counts);
+        }
         AppPaths::setCurrentFolder({});
     }
 }

@@ -448,7 +448,8 @@ private:
     }
 
     // The swimmer an F0 names: the swimmer of a D0 of the relay's club with its ID, or without
-    // an ID the one its name columns and birth date fit best; else a swimmer of the leg alone.
+    // an ID the one its name columns fit best of its birth date, sex and age; else a swimmer of
+    // the leg alone.
     int legOf(const Record &f0)
     {
         const QString id = f0.t(93, 14).toUpper();
@@ -459,7 +460,9 @@ private:
             const Swimmer &sw = m_swimmers.at(s);
             if (!sw.fromD0 || sw.club != m_club || sw.id != id)
                 continue;
-            if (id.isEmpty() && sw.birth != birth)
+            // Without an ID, the birth date, sex and age tell namesakes apart.
+            if (id.isEmpty()
+                && (sw.birth != birth || sw.sex != f0.t(76, 1) || sw.age != f0.n(74, 2)))
                 continue;
             const int rank = fit(name, sw);
             if (rank > 0)

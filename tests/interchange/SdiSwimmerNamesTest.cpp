@@ -27,6 +27,12 @@ QByteArray d0(const QByteArray &name, const QByteArray &birth, const QByteArray 
         { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" } });
 }
 
+// The D0 with the age columns given.
+QByteArray aged(QByteArray d0, const QByteArray &age)
+{
+    return d0.replace(63, 2, age);
+}
+
 QByteArray d3(const QByteArray &id, const QByteArray &preferred)
 {
     return columns({ { 1, "D3" }, { 3, id }, { 17, preferred } });
@@ -203,6 +209,18 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "swimmers of one name and two birth dates",
             { d0("Lee, Amy", "01012014", "30.00"), d0("Lee, Amy", "02022015", "31.00") },
             "Amy////30.00/,Amy////31.00/" },
+        // Another program's file lists a swimmer once in an event: the age columns alone tell
+        // these two apart.
+        { "swimmers of one name and two ages in one event",
+            { aged(d0("Lee, Amy", "", "30.00"), "10"), aged(d0("Lee, Amy", "", "35.00"), "12"),
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "12") },
+            "Amy////30.00/,Amy////35.00,110.00/" },
+        // The file gives Amy's ID to Zoe, born on another day than Amy's ID says: Zoe is
+        // another swimmer, and Amy keeps her names and gets no swim of Zoe's.
+        { "an ID its holder's birth date parts from another name",
+            { d0("Lee, Zoe", "02022015", "30.00"), d3("010114AMYXLEE", "Zoe") },
+            "Amy///010114AMYXLEE//,Zoe/Zoe//010114AMYXLEE/30.00/",
+            { { "Amy", "Lee", "010114AMYXLEE" } } },
         { "a misplaced D3 whose swimmer has another last name",
             { d0("Harper, Ann", "", "30.00"), d3("030714TOMXBROW", "Tom"),
                 d0("Brown, Tom", "", "31.00") },
@@ -331,13 +349,13 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 d0("Brown, Tom", "", "31.00"), d3("030714TOMXBROW", "Tom") },
             "Tom///030714TOMXBROW/31.00/,Ann/Ann//030714TOMXBROW/30.00/",
             { { "Tom", "Brown", "030714TOMXBROW" } } },
-        // The desk mended her name after the file was written; the club holds her ID once. The
-        // file's D3 gives her its preferred name again.
+        // The desk mended his name after the file was written; the club holds his ID once. The
+        // name the desk saved stays: the file's D3 gives no first name he lacks.
         { "a first name mended at the desk",
             { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
                 d0("Smyth, Jon A", "", "1:10.00", "100"), E0,
                 f0("Smyth, Jon A", "061210JONASMYT") },
-            "Jon//A/061210JONASMYT/30.00,110.00/leg",
+            "John//A/061210JONASMYT/30.00,110.00/leg",
             { { "John", "Smyth", "061210JONASMYT", false, {}, "A" } } },
         { "a last name mended at the desk",
             { d0("Smyth, Jon A", "", "30.00"), d3("061210JONASMYT", "Jon"),
@@ -349,7 +367,7 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
         { "a first and a last name mended at the desk",
             { d0("Smyth, Jon A", "", "30.00"), d3("SMYTHJONA001", "Jon"),
                 d0("Smyth, Jon A", "", "1:10.00", "100"), E0, f0("Smyth, Jon A", "SMYTHJONA001") },
-            "Jon//A/SMYTHJONA001/30.00,110.00/leg",
+            "John//A/SMYTHJONA001/30.00,110.00/leg",
             { { "John", "Smith", "SMYTHJONA001", false, {}, "A" } } },
         // Another program's file gives her cut name and a birth date; the meet holds neither her
         // ID nor a birth date: a blank date fits any.
@@ -993,6 +1011,166 @@ TEST_F(SdiSwimmerNamesTest, NamesakesOfAnEntryFileKeepTheirOwnEntries)
             ASSERT_TRUE(result.imported) << result.refused.toStdString();
             EXPECT_EQ(entriesOf(), entries.toStdString());
             EXPECT_EQ(counts(db()), before);
+        }
+    }
+}
+
+namespace {
+
+// Bea Baker's 50 free as a results file gives it: her old name, the birth date and sex
+// columns given, the timed final's heat 1 and the lane given, in the course given.
+QByteArray seatedD0(const QByteArray &birth, const QByteArray &sex, int lane,
+    const QByteArray &course, const QByteArray &name = "Baker, Bea")
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth },
+        { 64, "11" }, { 66, sex }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 73, "1" },
+        { 77, "1112" }, { 89, "31.80" }, { 97, course }, { 116, "31.80" }, { 124, course },
+        { 129, "1" }, { 131, QByteArray::number(lane) } });
+}
+
+} // namespace
+
+// Bea Baker swam the 50 free in heat 1, lane 4; the desk renamed her Beatrix Bakker since. The
+// meet's own results file written before the rename (her D3 after her D0) and another
+// program's listing of the swims (no D3: no ID, her old name) read into the meet, twice, in
+// each course: the names the desk saved stay, and the swim is found by the seat the meet holds
+// for her, with or without an ID, so nobody is added. Where the record's sex, birth date or ID
+// is not hers, or the seat is another club's swimmer's, the record is another swimmer's.
+TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSeat)
+{
+    const QString held = "Beatrix//Bakker, Ivy//Park, Tia//Reed";
+    const QString heldSwims = "Bakker/31.80/1/4, Park/32.00/1/3, Reed/33.00/1/5";
+    const struct
+    {
+        const char *what;
+        const char *id; // hers
+        QList<QByteArray> records; // after the club's C1
+        QString swimmers; // first/legal/last, by key
+        QString swims; // last name/time/heat/lane, by key
+    } cases[] = {
+        { "her own results file, her D3 with her ID", "BEABAKER0001",
+            { seatedD0("05012013", "F", 4, "Y"), d3("BEABAKER0001", "Bea") }, held, heldSwims },
+        { "another program's listing", "BEABAKER0001", { seatedD0("05012013", "F", 4, "Y") }, held,
+            heldSwims },
+        { "another program's listing without her birth date", "", { seatedD0("", "F", 4, "Y") },
+            held, heldSwims },
+        { "her seat, another sex", "", { seatedD0("", "M", 4, "Y") }, held + ", Bea//Baker",
+            heldSwims + ", Baker/31.80/1/4" },
+        { "her seat, another birth date", "", { seatedD0("02022015", "F", 4, "Y") },
+            held + ", Bea//Baker", heldSwims + ", Baker/31.80/1/4" },
+        { "her seat, another ID", "BEABAKER0001",
+            { seatedD0("05012013", "F", 4, "Y"), d3("BEABAKER0002", "Bea") },
+            held + ", Bea/Bea/Baker", heldSwims + ", Baker/31.80/1/4" },
+        { "another club's swimmer's seat", "", { seatedD0("", "F", 5, "Y") }, held + ", Bea//Baker",
+            heldSwims + ", Baker/31.80/1/5" },
+    };
+    for (const QByteArray course : { "Y", "S", "L" }) {
+        SCOPED_TRACE(course.constData());
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            team clubs;
+            clubs.setDB(db());
+            const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+            const int river = clubs.AddTeam("RSC", "River Swim Club", "River SC", "PC");
+            Swimmers swimmers;
+            swimmers.setDB(db());
+            Entry entry;
+            entry.setDB(db());
+            for (const auto &[first, last, id, birthday, lane, time, ofClub] :
+                { std::tuple {
+                      "Beatrix", "Bakker", QString(c.id), QDate(2013, 5, 1), 4, 31.8f, club },
+                    std::tuple { "Ivy", "Park", QString(), QDate(1899, 12, 30), 3, 32.0f, club },
+                    std::tuple {
+                        "Tia", "Reed", QString(), QDate(1899, 12, 30), 5, 33.0f, river } }) {
+                QString sex = "F";
+                const int kid = swimmers.insertSwimmer(first, {}, last, {}, 11, birthday, sex, id,
+                    ofClub, { .attached = true, .relayTeam = false });
+                const int swim = entry.AddSwimmer(kid, 1, 1, time, 1, lane);
+                db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { time, swim });
+            }
+            const auto names = [this] {
+                return db()
+                    .scalar("SELECT group_concat(Frname || '/' || LegalName || '/' || Lname, "
+                            "', ') FROM (SELECT * FROM Swimmer ORDER BY SwimmerKey)")
+                    .toString()
+                    .toStdString();
+            };
+            const auto swims = [this] {
+                return db()
+                    .scalar("SELECT group_concat(line, ', ') FROM (SELECT Swimmer.Lname || '/' "
+                            "|| printf('%.2f', Results.Result) || '/' || Seeding.Heat || '/' || "
+                            "Seeding.Lane AS line FROM Results JOIN Entry ON Entry.Entrykey = "
+                            "Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+                            "Entry.SwimmerKey JOIN Seeding ON Seeding.ResultKey = "
+                            "Results.ResultKey ORDER BY Swimmer.SwimmerKey)")
+                    .toString()
+                    .toStdString();
+            };
+            ASSERT_EQ(names(), held.toStdString());
+            QList<QByteArray> records = c.records;
+            for (QByteArray &record : records) {
+                if (record.startsWith("D0")) {
+                    record.replace(96, 1, course);
+                    record.replace(123, 1, course);
+                }
+            }
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(file(records), true);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                EXPECT_EQ(names(), c.swimmers.toStdString());
+                EXPECT_EQ(swims(), c.swims.toStdString());
+            }
+        }
+    }
+}
+
+// Two Amy Lee of one club without an ID or a birth date, aged 12 (written first) and 10, both
+// entered in the 50 free: another program's file of their entries or swims, in either order,
+// gives each D0 to the namesake of its age, read twice by either import; nobody is added.
+TEST_F(SdiSwimmerNamesTest, NamesakesOfTwoAgesKeepTheirOwnSwims)
+{
+    const QByteArray ten = aged(d0("Lee, Amy", "", "30.50"), "10");
+    const QByteArray twelve = aged(d0("Lee, Amy", "", "35.50"), "12");
+    const std::string entered = "12/35.50, 10/30.50";
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (const auto &records : { QList<QByteArray> { ten, twelve }, { twelve, ten } }) {
+            SCOPED_TRACE(records.first() == ten ? "the ten-year-old first" : "the twelve first");
+            for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            team clubs;
+            clubs.setDB(db());
+            const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+            Swimmers swimmers;
+            swimmers.setDB(db());
+            Entry entry;
+            entry.setDB(db());
+            for (const auto &[age, seed] : { std::pair { 12, 35.0f }, std::pair { 10, 30.0f } }) {
+                QString sex = "F";
+                const int amy = swimmers.insertSwimmer("Amy", {}, "Lee", {}, age,
+                    QDate(1899, 12, 30), sex, {}, club, { .attached = true, .relayTeam = false });
+                entry.AddSwimmer(amy, 1, 1, seed, 0, 0);
+            }
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(file(records), results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                // The entries import seeds the entries, the results import times their swims.
+                EXPECT_EQ(db().scalar(QStringLiteral(
+                                          "SELECT group_concat(line, ', ') FROM (SELECT "
+                                          "Swimmer.AgeClass || '/' || printf('%.2f', %1) AS line "
+                                          "FROM Entry JOIN Results ON Results.Entrykey = "
+                                          "Entry.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                          "Entry.SwimmerKey ORDER BY Swimmer.SwimmerKey)")
+                                          .arg(results ? "Results.Result" : "Entry.SeedTime"))
+                              .toString()
+                              .toStdString(),
+                    entered);
+                EXPECT_EQ(counts(db()), "2 swimmers, 2 entries, 2 swims, 0 legs");
+            }
         }
     }
 }

@@ -118,6 +118,9 @@ struct SwimmerRow
     int key = 0;
     // Drawn from the later sequence: its entries are drawn from it too.
     bool later = false;
+    // Drawn from a sequence of its own (namesakes told apart by one thing alone): so are its
+    // entries.
+    Draw *own = nullptr;
     // The swimmer (index in the club's list) whose first event this one enters as well.
     int sameEventAs = -1;
     // Swims a leg of some relay of her club.
@@ -188,7 +191,8 @@ void namesakesByInitial(Draw &more, const Person &person, QList<SwimmerRow> &kid
 
 // Twins whose dated ID is one: born the same day, the same initial and last name, first names
 // that begin alike (Jacob and Jackson).
-void twinsOfOneId(Draw &more, const Person &person, QList<SwimmerRow> &kids)
+void twinsOfOneId(Draw &more, const Person &person, QList<SwimmerRow> &kids,
+    QHash<QString, QDate> &drawnBirths)
 {
     if (!more.percent(30))
         return;
@@ -213,6 +217,7 @@ void twinsOfOneId(Draw &more, const Person &person, QList<SwimmerRow> &kids)
     a.id = b.id = born.toString(QStringLiteral("MMddyy")) + firsts.at(0).left(3).toUpper()
         + (initial.isEmpty() ? QStringLiteral("*") : initial)
         + lastPart.left(4).leftJustified(4, u'*');
+    drawnBirths.insert(a.id.toUpper(), born);
 }
 
 // Swimmers without an ID whose names the 28 columns cut: to the last name alone
@@ -266,6 +271,12 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
     meet.course = 1 + how.below(3);
     meet.prelimCourse = how.percent(25) ? otherCourse(meet.course) : meet.course;
     meet.finalCourse = how.percent(25) ? otherCourse(meet.course) : meet.course;
+    // The LSC the director types into the results export's box, from a sequence of its own.
+    {
+        Draw lsc(seed * 2891336453u + 0x3c6ef372u);
+        if (lsc.percent(60))
+            meet.exportLsc = lsc.pick(QList<QString> { "PC", "NE", "SI" });
+    }
     {
         ::Meet row;
         row.setDB(db);
@@ -366,9 +377,15 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
             }
             if (!ids.contains(id)) {
                 ids.insert(id);
+                meet.drawnBirths.insert(id.toUpper(), born);
                 return id;
             }
         }
+    };
+    // Namesakes told apart by one thing alone draw from a sequence of their own.
+    Draw apart(seed * 3674653429u + 0x4f1bbcdcu);
+    auto drawOf = [&](const SwimmerRow &s) -> Draw & {
+        return s.own ? *s.own : s.later ? more : draw;
     };
     // Every swimmer and relay team the desk or a file added, so a typed one the desk took for
     // another shows.
@@ -428,6 +445,8 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 s.id = newId(d, born, name);
             s.relayOnly = relayOnly;
             s.later = &d == &more;
+            if (&d != &more && &d != &draw)
+                s.own = &d;
             kids << s;
             return kids.last();
         };
@@ -494,7 +513,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 girl ? "F" : "M", true, draw.percent(50), true);
         }
         namesakesByInitial(more, personOf, kids);
-        twinsOfOneId(more, personOf, kids);
+        twinsOfOneId(more, personOf, kids, meet.drawnBirths);
         cutNamesWithoutId(more, personOf);
         // A six-year-old without a stored birthday whose ID is dated in 2020 (two digits of the
         // year that are this century's), a relay leg of her club, some of them relay-only.
@@ -507,15 +526,51 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
             s.id = newId(more, QDate(2020, 1 + more.below(5), 1 + more.below(28)), s.name);
             s.mustSwimLeg = true;
         }
+        // Namesakes of the club (names and initial the same) told apart by one thing alone: the
+        // sex (a girl and a boy), the ID (both typed with one, no birthday, one age), the birth
+        // date (both typed, one age, no ID) or the age (no ID, no birthday); the second swims
+        // the first one's first event where their sex allows.
+        if (apart.percent(70)) {
+            const int kind = apart.below(4);
+            const bool girl = apart.percent(50);
+            const Name n { apart.pick(Lasts),
+                kind == 0 ? apart.pick(QList<QString> { "Alex", "Sam", "Jordan", "Taylor" })
+                          : apart.pick(girl ? Girls : Boys),
+                {}, apart.percent(30) ? QString(QChar(u'A' + apart.below(26))) : QString() };
+            const QString sex = girl ? "F" : "M";
+            const qsizetype one = kids.size();
+            personOf(apart, n, sex, false, kind == 2, false);
+            personOf(apart, n, kind == 0 ? (girl ? "M" : "F") : sex, false, kind == 2, false);
+            SwimmerRow &a = kids[one];
+            SwimmerRow &b = kids[one + 1];
+            if (kind == 3) {
+                while (b.age == a.age)
+                    b.age = apart.between(6, 18);
+            } else
+                b.age = a.age;
+            if (kind == 1) {
+                const QDate born = MeetDate.addYears(-a.age).addDays(-1 - apart.below(360));
+                a.id = newId(apart, born, a.name);
+                b.id = newId(apart, born, b.name);
+            }
+            if (kind == 2)
+                do
+                    b.birthday = MeetDate.addYears(-b.age).addDays(-1 - apart.below(360));
+                while (b.birthday == a.birthday);
+            if (kind != 0)
+                b.sameEventAs = int(one);
+        }
 
         // No record tells apart two swimmers of one club whose name columns (D0 12-39 as an
-        // athlete, with the legal first name; F0 23-50 as a leg, with the stored one) and birth
-        // date (D0 56-63, F0 66-73) are the same, neither holding an ID: the later one gets one.
+        // athlete, with the legal first name; F0 23-50 as a leg, with the stored one), birth
+        // date (D0 56-63, F0 66-73), age (D0 64-65, F0 74-75) and sex (D0 66, F0 76) are the
+        // same, neither holding an ID: the later one gets one.
         QSet<QString> withoutId;
         for (SwimmerRow &s : kids) {
             if (!s.id.isEmpty())
                 continue;
-            const QString born = s.birthday == ZeroDate ? QString() : s.birthday.toString();
+            const QString born = (s.birthday == ZeroDate ? QString() : s.birthday.toString())
+                + QStringLiteral(" a%1 %2").arg(s.age).arg(s.sex);
             QStringList written { "F0 " + columnsName(s.name.last, s.name.first, s.name.initial) };
             if (!s.relayOnly)
                 written << "D0 "
@@ -527,16 +582,21 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 alike = alike || withoutId.contains(w);
             }
             if (alike) {
-                const QDate drawn
-                    = MeetDate.addYears(-s.age).addDays(-1 - (s.later ? more : draw).below(360));
-                s.id = newId(
-                    s.later ? more : draw, s.birthday == ZeroDate ? drawn : s.birthday, s.name);
+                const QDate drawn = MeetDate.addYears(-s.age).addDays(-1 - drawOf(s).below(360));
+                s.id = newId(drawOf(s), s.birthday == ZeroDate ? drawn : s.birthday, s.name);
             } else
                 for (const QString &w : written)
                     withoutId.insert(w);
         }
-        // The desk shows the swimmer it holds of the names typed (where neither initial tells
-        // them apart): a second swimmer of those names comes in a club's file.
+        // The desk shows the swimmer it holds of the names typed where neither the initial, the
+        // sex, the ID nor the birth date typed tells them apart (a blank one fits any): a second
+        // swimmer of those names comes in a club's file.
+        auto toldApart = [](const SwimmerRow &a, const SwimmerRow &b) {
+            return a.sex != b.sex
+                || (!a.id.isEmpty() && !b.id.isEmpty()
+                    && a.id.compare(b.id, Qt::CaseInsensitive) != 0)
+                || (a.birthday != ZeroDate && b.birthday != ZeroDate && a.birthday != b.birthday);
+        };
         for (qsizetype i = 0; i < kids.size(); ++i)
             for (qsizetype k = 0; k < i && !kids[i].fromFile; ++k)
                 kids[i].fromFile
@@ -545,9 +605,10 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                     && (kids.at(k).name.initial.isEmpty() || kids.at(i).name.initial.isEmpty()
                         || kids.at(k).name.initial.compare(
                                kids.at(i).name.initial, Qt::CaseInsensitive)
-                            == 0);
+                            == 0)
+                    && !toldApart(kids.at(k), kids.at(i));
         for (SwimmerRow &s : kids)
-            addSwimmer(club, s, (s.later ? more : draw).percent(90));
+            addSwimmer(club, s, drawOf(s).percent(90));
     }
 
     // A relay-only leg of one club whose ID a swimmer of another club holds: the same person
@@ -658,21 +719,23 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
         const QList<SwimmerRow> &kids = clubSwimmers.value(club);
         QHash<int, int> firstEventOf; // index in kids -> event key
         // No record tells apart two D0 records of one event whose name columns fit (the same,
-        // or one without the other's middle initial) where no D3 follows: such swimmers of a
-        // club enter other events.
-        QHash<QString, QList<std::tuple<QString, QString, int>>>
-            enteredAs; // (columns, initial, event)
+        // or one without the other's middle initial) where no D3 follows, unless their ages or
+        // typed birth dates differ: such swimmers of a club enter other events.
+        QHash<QString, QList<std::tuple<QString, QString, int, int, QDate>>>
+            enteredAs; // (columns, initial, event, age, birthday)
         for (int index = 0; index < kids.size(); ++index) {
             const SwimmerRow &s = kids.at(index);
             if (s.relayOnly)
                 continue;
-            Draw &d = s.later ? more : draw;
+            Draw &d = drawOf(s);
             const QString first = s.name.legal.isEmpty() ? s.name.first : s.name.legal;
             const QString names = columnsName(s.name.last, first, QString()).toLower();
             const QString columns = columnsName(s.name.last, first, s.name.initial).toLower();
             QSet<int> taken;
-            for (const auto &[otherColumns, initial, event] : enteredAs.value(names))
-                if (otherColumns == columns || initial.isEmpty() || s.name.initial.isEmpty())
+            for (const auto &[otherColumns, initial, event, age, born] : enteredAs.value(names))
+                if ((otherColumns == columns || initial.isEmpty() || s.name.initial.isEmpty())
+                    && age == s.age
+                    && (born == s.birthday || born == ZeroDate || s.birthday == ZeroDate))
                     taken.insert(event);
             QList<EventRow> open;
             for (const EventRow &e : events)
@@ -695,7 +758,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 const EventRow e = open.takeAt(at);
                 if (i == 0)
                     firstEventOf.insert(index, e.key);
-                enteredAs[names].append({ columns, s.name.initial, e.key });
+                enteredAs[names].append({ columns, s.name.initial, e.key, s.age, s.birthday });
                 int course = meet.course;
                 if (d.percent(12))
                     course = 1 + (meet.course + d.below(2)) % 3;
@@ -952,6 +1015,21 @@ unsigned deskSeed(unsigned seed)
     return seed * 40503u + 0x2545f491u;
 }
 
+// A letter typed wrong, mended: the first vowel (of the first three letters, where an ID carries
+// them) turned into its neighbour ("Smyth" to "Smith").
+QString mended(QString name)
+{
+    static const QHash<QChar, QChar> other { { u'a', u'e' }, { u'e', u'a' }, { u'o', u'u' },
+        { u'u', u'o' }, { u'i', u'y' }, { u'y', u'i' } };
+    for (qsizetype i = 0; i < name.size() && i < 3; ++i)
+        if (other.contains(name.at(i).toLower())) {
+            name[i] = name.at(i).isUpper() ? other.value(name.at(i).toLower()).toUpper()
+                                           : other.value(name.at(i));
+            return name;
+        }
+    return name.left(29) + QLatin1Char('e');
+}
+
 } // namespace
 
 QStringList MeetGenerator::mendNames(Database &db, const Meet &meet, Desk &desk)
@@ -971,19 +1049,6 @@ QStringList MeetGenerator::mendNames(Database &db, const Meet &meet, Desk &desk)
     }
     for (int i = 0, n = std::min<int>(draw.between(1, 2), int(holders.size())); i < n; ++i) {
         const auto [key, id] = holders.takeAt(draw.below(int(holders.size())));
-        // A letter typed wrong, mended: the first vowel (of the first three letters, where the
-        // ID carries them) turned into its neighbour ("Smyth" to "Smith").
-        auto mended = [](QString name) {
-            static const QHash<QChar, QChar> other { { u'a', u'e' }, { u'e', u'a' }, { u'o', u'u' },
-                { u'u', u'o' }, { u'i', u'y' }, { u'y', u'i' } };
-            for (qsizetype i = 0; i < name.size() && i < 3; ++i)
-                if (other.contains(name.at(i).toLower())) {
-                    name[i] = name.at(i).isUpper() ? other.value(name.at(i).toLower()).toUpper()
-                                                   : other.value(name.at(i));
-                    return name;
-                }
-            return name.left(29) + QLatin1Char('e');
-        };
         const bool first = draw.percent(50);
         auto q = db.prepareFresh("SELECT TeamKey, Frname, Lname FROM Swimmer WHERE SwimmerKey = ?");
         q->bindAll({ key });
@@ -1037,6 +1102,37 @@ QStringList MeetGenerator::mendNames(Database &db, const Meet &meet, Desk &desk)
     }
     tx.commit();
     return renamed;
+}
+
+int MeetGenerator::mendNameWithoutId(Database &db, const Meet &meet, Desk &desk)
+{
+    Draw draw(deskSeed(meet.seed) + 2);
+    // Swimmers without an ID who swim, each swim in a heat and a lane, and swim no relay leg.
+    QList<int> candidates;
+    {
+        auto q = db.prepareFresh(
+            "SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND "
+            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND EXISTS (SELECT 1 FROM "
+            "Entry WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS (SELECT 1 FROM Entry "
+            "JOIN Results ON Results.Entrykey = Entry.Entrykey LEFT JOIN Seeding ON "
+            "Seeding.ResultKey = Results.ResultKey WHERE Entry.SwimmerKey = s.SwimmerKey AND "
+            "(IFNULL(Seeding.Heat, 0) = 0 OR IFNULL(Seeding.Lane, 0) = 0)) AND NOT EXISTS "
+            "(SELECT 1 FROM RelayNames WHERE RelayNames.swimmerKey = s.SwimmerKey) ORDER BY "
+            "s.SwimmerKey");
+        while (q->step())
+            candidates << q->intValue(0);
+    }
+    if (candidates.isEmpty())
+        return 0;
+    const int key = draw.pick(candidates);
+    const bool first = draw.percent(50);
+    auto q = db.prepareFresh("SELECT TeamKey, Frname, Lname FROM Swimmer WHERE SwimmerKey = ?");
+    q->bindAll({ key });
+    if (!q->step())
+        return 0;
+    desk.saveNames(q->intValue(0), key, false, first ? mended(q->textValue(1)) : q->textValue(1),
+        first ? q->textValue(2) : mended(q->textValue(2)));
+    return key;
 }
 
 void MeetGenerator::retimeSplits(Database &db, const Meet &meet)
@@ -1227,6 +1323,33 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
     };
     QList<Stored> swimmers;
     const int idYear = Swimmer::idYear(db);
+    // Whether an ID carries a name: its three letters after the date are the name's first three
+    // (blank or "*" past its end), as the federation makes them.
+    auto carriesName = [](const QString &id, const QString &name) {
+        if (name.trimmed().isEmpty() || id.size() < 9)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            const QChar c = id.at(6 + i).toUpper();
+            if (i < name.size() ? c != name.at(i).toUpper() : c != u' ' && c != u'*')
+                return false;
+        }
+        return true;
+    };
+    // The birth date a file states: the one stored (from 1901 on); else, with the generator's
+    // draw at hand, the date drawn for an ID that carries the swimmer's name; else as the program
+    // works it out.
+    auto birthdayOf = [&](const QDate &stored, const QString &id, const QString &legal,
+                          const QString &first) -> QString {
+        if (!m_options.drawnBirths)
+            return Swimmer::fBirthday(stored, id, legal, first, [idYear] { return idYear; });
+        if (stored.isValid() && stored.year() >= 1901)
+            return stored.toString(QStringLiteral("MMddyyyy"));
+        const auto drawn = m_options.drawnBirths->constFind(id.toUpper());
+        if (drawn != m_options.drawnBirths->constEnd()
+            && (carriesName(id, legal) || carriesName(id, first)))
+            return drawn->toString(QStringLiteral("MMddyyyy"));
+        return {};
+    };
     {
         auto q = db.prepareFresh(
             "SELECT Swimmer.SwimmerKey, IFNULL(Teams.TeamCode, ''), Swimmer.Lname, Swimmer.Frname, "
@@ -1240,8 +1363,7 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
                 q->textValue(4), q->textValue(5), q->textValue(6), q->textValue(7).toUpper(),
                 QDate::fromString(q->textValue(8).left(10), "yyyy-MM-dd"), q->intValue(9),
                 q->intValue(10) != 0, q->intValue(11) != 0, q->intValue(12) != 0 };
-            const QString birthday
-                = Swimmer::fBirthday(s.stored, s.id, s.legal, s.first, [idYear] { return idYear; });
+            const QString birthday = birthdayOf(s.stored, s.id, s.legal, s.first);
             const QDate born = QDate::fromString(birthday, "MMddyyyy");
             s.shown = born.isValid() && born.year() >= 1901 ? birthday : QString();
             if (!m_everything) {
@@ -1287,12 +1409,13 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
             // No legal name stored means the first name is the legal one.
             const QString names = s.last + ", " + s.first + " ("
                 + (s.legal.isEmpty() ? s.first : s.legal) + ") " + s.initial;
+            // Namesakes without an ID of one birth date (or none) are told apart by sex and age.
             w.key = s.club + " "
                 + (byId ? "#" + s.id
                         : names + (s.id.isEmpty() ? QString() : " #" + s.id) + " b"
-                            + s.stored.toString("yyyy-MM-dd"));
-            const bool renamed = byId && m_options.renamedIds.contains(s.id);
-            w.details = QStringList { renamed ? QStringLiteral("(renamed at the desk)") : names,
+                            + s.stored.toString("yyyy-MM-dd") + " " + s.sex + " a"
+                            + QString::number(s.age));
+            w.details = QStringList { names,
                 s.sex, QString::number(s.age), s.attached ? "A" : "U",
                 s.relayOnly ? "relay only" : "", "b" + s.stored.toString("yyyy-MM-dd") }
                             .join('|');
@@ -1373,8 +1496,11 @@ QStringList Dumper::rows() const
             }
             const QString coach
                 = q->textValue(3).isEmpty() ? QStringLiteral("the coach") : q->textValue(3);
-            out << QStringList { "C", q->textValue(0).trimmed(),
-                "lsc " + (lsc.isEmpty() ? QStringLiteral("ZZ") : lsc), inFile(q->textValue(2), 30),
+            const QString stated = !lsc.isEmpty() ? lsc
+                : !m_results || m_options.exportLsc.isEmpty() ? QStringLiteral("ZZ")
+                                                              : m_options.exportLsc;
+            out << QStringList { "C", q->textValue(0).trimmed(), "lsc " + stated,
+                inFile(q->textValue(2), 30),
                 "coach " + inFile(coach, 30) }
                        .join(u'|');
         }
@@ -1509,9 +1635,10 @@ QHash<int, QString> swimmerKeys(
     return Dumper(db, carried, onlyCarried, options).keys();
 }
 
-QMultiHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance)
+QMultiHash<QString, int> splitDistances(
+    Database &db, int storedDistance, int exportDistance, const Options &options)
 {
-    return Dumper(db, Carried::ResultsFile, true, {})
+    return Dumper(db, Carried::ResultsFile, true, options)
         .splitDistances(storedDistance, exportDistance);
 }
 

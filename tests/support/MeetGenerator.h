@@ -20,6 +20,7 @@ class Database;
 // are typed:
 // - clubs typed in the club window, some without an LSC, some without a coach, a contact or a
 //   phone;
+// - the LSC the results export states for clubs that hold none (exportLsc), or none;
 // - swimmers aged 6 to 18 (six-year-olds born in 2020 among them) typed at the desk, named as
 //   real files write them: middle initials or none, two-word first names, names that the 28
 //   name columns of a record cut at every position (in the last name, on the comma, in or
@@ -34,8 +35,11 @@ class Database;
 //   first name is one letter, or whose first name ends in a one-letter word, as athletes and
 //   as relay-only legs; a six-year-old without a stored birthday whose ID is dated 2020, a
 //   relay leg; a relay-only leg whose ID a swimmer of another club holds (the same person or
-//   another name). A swimmer of the names and initial of one typed before (the desk shows
-//   that one) comes in a club's file: namesakes with and without an ID and a birth date. The
+//   another name); namesakes of one club typed at the desk told apart by one thing alone: the
+//   sex, the ID, the birth date or the age (the last two may swim one event). A swimmer of
+//   the names and initial of one typed before that neither the sex, an ID nor a birth date
+//   typed tells apart (the desk shows that one) comes in a club's file: namesakes with and
+//   without an ID, and those told apart by the age alone. The
 //   one thing left out is what no record can tell apart: two swimmers of one club with the
 //   same name columns (D0 12-39 as athletes, F0 23-50 as legs) and the same birth date or
 //   none, neither holding an ID (the later one gets one);
@@ -128,6 +132,13 @@ public:
         int course = 1; // the meet's
         int prelimCourse = 1; // the prelims', as the results export states it
         int finalCourse = 1; // the finals'
+        // The LSC typed into the results export's box for clubs that hold none (empty: none
+        // typed, the file says "ZZ").
+        QString exportLsc;
+        // The birth date drawn for each ID made (upper-cased), also of a swimmer whose birthday
+        // was not typed: what a file states of her where her ID carries the date, drawn here
+        // and never worked out from the ID.
+        QHash<QString, QDate> drawnBirths;
     };
 
     // Adds everything to the meet database in one transaction. The meet's settings (lanes,
@@ -139,9 +150,13 @@ public:
     // hold an ID and swim (the ID stays), and enters a split a few individual swims lack
     // between their first and last split (a slot their results file leaves blank); it returns
     // the IDs of the swimmers renamed. retimeSplits changes a split build made of a few swims (a
-    // file written before holds the earlier time).
+    // file written before holds the earlier time). mendNameWithoutId mends the first or the
+    // last name of one swimmer without an ID whose every swim holds a heat and a lane (a file
+    // written before names her by her old name, where no D3 or ID tells who she is, only her
+    // seat); it returns her key (0: none).
     static QStringList mendNames(Database &db, const Meet &meet, Desk &desk);
     static void retimeSplits(Database &db, const Meet &meet);
+    static int mendNameWithoutId(Database &db, const Meet &meet, Desk &desk);
 };
 
 // A meet as sorted rows keyed by what a person would name (club code, swimmer name and ID,
@@ -167,10 +182,6 @@ struct Options
     // False for files without D3 records: a swimmer read from a D0 has no ID nor preferred
     // name (a leg keeps the ID of its F0).
     bool d3Carried = true;
-    // Swimmers (by ID) whose names the desk mended after the files were written: whose name
-    // they hold after a file is read back is not compared, only that each stays one swimmer
-    // with her swims.
-    QStringList renamedIds = {};
     // Every swimmer named as an F0 names her (the stored first name), whatever a file gives of
     // her (swimmerKeys only).
     bool namedAsLegs = false;
@@ -179,6 +190,14 @@ struct Options
     // Every swimmer named as a meet names one a file adds: a last or first name the file gives
     // in capitals is stored capitalised ("MUÑOZ, JOSÉ" as "Muñoz, José"). A file's view only.
     bool addedByFile = false;
+    // Of the meet a file is written from (a file's view): the birth date a file states of a
+    // swimmer whose birthday the meet leaves blank, where her ID carries the date (its letters
+    // after the date are her name's): the date the generator drew for that ID (Meet::
+    // drawnBirths), not one worked out from the ID. Without: as the program works it out.
+    const QHash<QString, QDate> *drawnBirths = nullptr;
+    // Of the meet a results file is written from: the LSC the export states for a club that
+    // holds none ("ZZ" where empty).
+    QString exportLsc = {};
 };
 
 // With onlyCarried, the rows the file of that kind carries of this meet; without, the same
@@ -198,7 +217,8 @@ QHash<int, QString> swimmerKeys(
 // export's. The meet keeps no split distance: splits finer than the export's that stop within
 // the export's count show nothing of it. Two relay teams of one club and letter in one relay
 // share a name: it then stands for a distance of each.
-QMultiHash<QString, int> splitDistances(Database &db, int storedDistance, int exportDistance);
+QMultiHash<QString, int> splitDistances(
+    Database &db, int storedDistance, int exportDistance, const Options &options = {});
 
 // The rows that name none of the keys (as the swimmer of the row or as a relay's leg).
 QStringList without(const QStringList &rows, const QSet<QString> &keys);
