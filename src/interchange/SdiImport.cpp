@@ -1247,7 +1247,8 @@ int SDIFile::relayTeamOf(
     const RelaySwim swim { relaySwimColumns(rec), legsSexAfter(*rs.records, rs.index) };
     const bool twoTeams = sex == QLatin1String("N") && relayOfTwoTeams(rec);
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
-    const auto teamEvent = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
+    const auto teamEvent
+        = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
     if (twoTeams && eventKey > 0) {
         int again = 0;
         for (int team : std::as_const(taken)) {
