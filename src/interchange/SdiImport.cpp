@@ -1241,15 +1241,26 @@ int SDIFile::relayTeamOf(
             named += held.contains(leg) ? 1 : 0;
         return 2 * named + (holdsRelayTime(team, eventKey) ? 1 : 0);
     };
-    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
     // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
     // give two swims of the relay, each is a team of its own, of the sex its legs give where they
     // all give one (else the event's). A relay a file lists twice, in the same heat and lane
-    // with the same times, is one.
+    // with the same times, is one: the team an earlier E0 took for that swim.
     const RelaySwim swim { relaySwimColumns(rec), legsSexAfter(*rs.records, rs.index) };
     const bool twoTeams = sex == QLatin1String("N") && relayOfTwoTeams(rec);
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
-    const auto teamEvent = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
+    const auto teamEvent
+        = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
+    if (twoTeams && eventKey > 0) {
+        int again = 0;
+        for (int team : std::as_const(taken)) {
+            if ((again == 0 || team < again)
+                && !otherSwim(rs.relayTakenFor.value(teamEvent(team)), swim))
+                again = team;
+        }
+        if (again > 0)
+            return again;
+    }
+    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
     if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)
         && otherSwim(rs.relayTakenFor.value(teamEvent(key)), swim)) {
         // The team an earlier E0 took for the relay's other swim is not this one's, though the

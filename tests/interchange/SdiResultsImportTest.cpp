@@ -1092,8 +1092,9 @@ TEST_F(SdiResultsImportTest, ARelayListedTwiceKeepsItsLastLegs)
 // legs of the one and the other sex, are two teams (a girls' and a boys' "A"), each of the sex all
 // its legs give: in a fresh meet both swims come back with all their legs, a second reading adds
 // nothing, and the club's entry file read afterwards keeps both entries. A relay listed twice
-// (same heat, lane and time) is one team with the legs of its last listing, and a girls' relay
-// listed twice is one team whatever its listings give.
+// (same heat, lane and time) is one team with the legs of its last listing, also where both
+// teams of the letter are each listed twice (the second listing of the boys' team is not taken
+// for a third), and a girls' relay listed twice is one team whatever its listings give.
 TEST_F(SdiResultsImportTest, TwoTeamsOfALetterInOneRelayBothComeBack)
 {
     struct Swim
@@ -1120,6 +1121,10 @@ TEST_F(SdiResultsImportTest, TwoTeamsOfALetterInOneRelayBothComeBack)
         { "two swims of legs without a sex", "N",
             { { "3", "2:03.30", "2:05.00", "--" }, { "4", "2:01.00", "2:02.00", "---" } },
             "AN 203.30 2,AN 201.00 3" },
+        { "girls' A and boys' A each listed twice", "N",
+            { { "3", "2:03.30", "2:05.00", "FFFF" }, { "3", "2:03.30", "2:05.00", "FFFF" },
+                { "4", "2:01.00", "2:02.00", "MMMM" }, { "4", "2:01.00", "2:02.00", "MMMM" } },
+            "AF 203.30 4,AM 201.00 4" },
         { "one swim listed twice", "N",
             { { "3", "2:03.30", "2:05.00", "FFFF" }, { "3", "2:03.30", "2:05.00", "FF" } },
             "AN 203.30 2" },

@@ -515,9 +515,10 @@ QStringList relaySwims(Database &db)
 // its team's. The program's results file and club entry file, read twice into the meet that
 // wrote them, bring every relay back to its own team (of two of one letter in one relay, the one
 // holding the legs and time the file gives; one not swum keeps its NT and legs) and add nothing;
-// read into a fresh meet, once and again, they make one team per letter and event sex, as the
-// import always has (the file cannot tell two "A" relays of one club in one event apart: they
-// are one there).
+// read into a fresh meet, once and again, they make one team per letter and event of a girls' or
+// boys' relay (the file cannot tell two "A" relays of one club in such an event apart: they are
+// one there), and in a mixed relay a team for each swim the file gives of it (its E0s give other
+// lanes, times or seeds).
 TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
 {
     struct Team
@@ -577,8 +578,10 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
         entry.setDB(db);
         RelayNames legs;
         legs.setDB(db);
-        // A fresh meet holds a team of each relay's sex, and a relay "A" of each event.
+        // A fresh meet holds a team of each relay's sex, and a relay "A" of each event; of a
+        // mixed relay, one of each swim the file gives.
         QSet<QString> relays;
+        int mixedSwims = 0, mixedEntries = 0;
         int lane = 0;
         for (const Team &t : c.teams) {
             QString sex = t.sex;
@@ -594,24 +597,33 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
                 for (int leg = 1; leg <= 4; ++leg)
                     legs.addRelayKid(swim, kids.at((lane + leg) % kids.size()), leg);
                 relays.insert(eventSex);
+                if (QLatin1String(eventSex) == QLatin1String("N")) {
+                    ++mixedEntries;
+                    mixedSwims += t.swum ? 1 : 0;
+                }
             }
         }
-        const QString fresh = QString("teams %1 entries %1 swims %1 legs %2")
-                                  .arg(relays.size())
-                                  .arg(4 * relays.size());
+        // A results file gives only the swims swum, a club entry file every entry.
+        const auto freshOf = [&](int mixed) {
+            const qsizetype teams = relays.size() - (relays.contains("N") ? 1 : 0) + mixed;
+            return QString("teams %1 entries %1 swims %1 legs %2").arg(teams).arg(4 * teams);
+        };
         const QString rows = relayRows(db);
         const QStringList swims = relaySwims(db);
         const struct
         {
             const char *what;
             std::function<void(Database &)> read;
+            QString fresh;
         } files[] = {
             { "results file",
                 [path = resultsFileOf(db, { club }, dir.path())](
-                    Database &meet) { importResults(meet, path); } },
+                    Database &meet) { importResults(meet, path); },
+                freshOf(mixedSwims) },
             { "club entry file",
                 [paths = clubEntryFiles(db, { club }, dir.path())](
-                    Database &meet) { importEntries(meet, paths); } },
+                    Database &meet) { importEntries(meet, paths); },
+                freshOf(mixedEntries) },
         };
         for (const auto &f : files) {
             SCOPED_TRACE(f.what);
@@ -623,7 +635,7 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
                 EXPECT_EQ(relayRows(db).toStdString(), rows.toStdString());
                 EXPECT_EQ(relaySwims(db).join('\n').toStdString(), swims.join('\n').toStdString());
                 f.read(*other);
-                EXPECT_EQ(relayRows(*other).toStdString(), fresh.toStdString());
+                EXPECT_EQ(relayRows(*other).toStdString(), f.fresh.toStdString());
                 EXPECT_EQ(other
                               ->scalar("SELECT COUNT(*) FROM Entry JOIN Swimmer ON "
                                        "Swimmer.SwimmerKey = Entry.SwimmerKey JOIN Events ON "
