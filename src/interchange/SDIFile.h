@@ -304,6 +304,8 @@ private:
     // The swimmer of the current F0, of the relay's club: of its ID, else of its names, else
     // added to the club (results: its names read trimmed; `sex` that of a leg added).
     int legSwimmer(bool results, QString sex);
+    // The swimmer who held the leg the F0 read names, by its relay swim and leg order (0: none).
+    int legSeatHolder();
     // The club's swimmers the F0 records after the current E0 name, as the meet holds them.
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.

@@ -1401,6 +1401,10 @@ int SDIFile::legSwimmer(bool results, QString sex)
         rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey)));
     if (key > 0)
         return key;
+    if (results) {
+        if (const int held = legSeatHolder(); held > 0)
+            return held;
+    }
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
     // gives them.
     QDate birthday = leg.birthday;
@@ -1415,6 +1419,46 @@ int SDIFile::legSwimmer(bool results, QString sex)
         age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
     return m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
         birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
+}
+
+int SDIFile::legSeatHolder()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    Swimmers::FileSwimmer leg = fileLeg(rec, true);
+    leg.idShared = idShared(leg.id);
+    // Where no names fit (the desk renamed her since the file was written), the swimmer who held
+    // the leg of the F0's order in the relay swim the meet held before the file, unless the
+    // record's sex, birth date or ID is not hers, or another F0 of the relay names her.
+    QSet<int> seated;
+    const auto heldAt = [&](int resultKey, int order) {
+        if (resultKey <= 0 || order <= 0)
+            return;
+        if (const int held = rs.legSeatsHeld.value((qint64(resultKey) << 32) | quint32(order));
+            held > 0)
+            seated.insert(held);
+    };
+    if (rs.eventHasFinals) {
+        heldAt(rs.firstResultKey, rec.number(77, 1));
+        heldAt(rs.finalsResultKey, rec.number(79, 1));
+    } else {
+        heldAt(rs.firstResultKey, rec.number(79, 1) > 0 ? rec.number(79, 1) : rs.leg);
+    }
+    if (seated.isEmpty())
+        return 0;
+    const QList<SdiRecord> &records = *rs.records;
+    qsizetype first = rs.index;
+    while (first > 0 && records.at(first - 1).type() != "E0")
+        --first;
+    for (qsizetype i = first; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "G0" || i == rs.index)
+            continue;
+        if (type != "F0")
+            break;
+        seated.remove(m_swimmers->findClubSwimmer(fileLeg(records.at(i), true), rs.clubKey));
+    }
+    return m_swimmers->seatHolder(leg, rs.clubKey, seated);
 }
 
 namespace {
@@ -1476,14 +1520,17 @@ void SDIFile::noteLegsHeld()
     if (!db().tableExists(QStringLiteral("RelayNames")))
         return;
     Statement &legs = db().prepare(QStringLiteral(
-        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey FROM Swimmer CROSS JOIN "
-        "Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey "
-        "= Entry.Entrykey INNER JOIN RelayNames ON RelayNames.ResultKey = Results.ResultKey "
-        "WHERE Swimmer.TeamKey = ?"));
+        "SELECT Entry.SwimmerKey, Entry.EventKey, RelayNames.swimmerKey, RelayNames.ResultKey, "
+        "RelayNames.\"Order\" FROM Swimmer CROSS JOIN Entry ON Entry.SwimmerKey = "
+        "Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER JOIN "
+        "RelayNames ON RelayNames.ResultKey = Results.ResultKey WHERE Swimmer.TeamKey = ?"));
     legs.bindAll({ rs.clubKey });
-    while (legs.step())
+    while (legs.step()) {
         rs.legsHeld[(qint64(legs.intValue(0)) << 32) | quint32(legs.intValue(1))].insert(
             legs.intValue(2));
+        rs.legSeatsHeld.insert(
+            (qint64(legs.intValue(3)) << 32) | quint32(legs.intValue(4)), legs.intValue(2));
+    }
     legs.reset();
 }
 

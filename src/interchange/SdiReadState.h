@@ -105,6 +105,9 @@ struct SDIFile::ReadState
     // relay (the clubs in legsHeldOf).
     QHash<qint64, QSet<int>> legsHeld;
     QSet<int> legsHeldOf;
+    // The swimmer who held each leg of those relay swims (result key in the high 32 bits, leg
+    // order), read with them.
+    QHash<qint64, int> legSeatsHeld;
     int leg = 1;
     // The leg numbers the next alternate ("A" for a leg order) of the relay's first swim and of
     // its final takes: 5, then 6 ...

@@ -636,6 +636,80 @@ TEST_F(SdiSwimmerNamesTest, ALegNamedAlikeForTwoStaysWithTheSwimmerWhoHoldsIt)
     }
 }
 
+// Beatrix Bakker (born 2013-05-01) swam leg 1 of the club's relay A, Ivy Park leg 2; the desk
+// renamed her from Bea Baker since. Another program's results file of the relay (no IDs, her
+// old name) read twice: the leg the meet holds in that order is hers, so nobody is added and
+// the legs stay; where the F0's sex or birth date is not hers, or another F0 of the relay names
+// her, the leg is another swimmer's.
+TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
+{
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> legs;
+        QString swimmers; // first/last, by key
+        QString legOrder; // last name of each leg, in order
+    } cases[] = {
+        { "her old name with her birth date",
+            { f0("Baker, Bea", "", "05012013"), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A", "Bakker, Park" },
+        { "her old name without a birth date", { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A", "Bakker, Park" },
+        { "another sex", { f0("Baker, Bea", "", "", "M"), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park" },
+        { "another birth date", { f0("Baker, Bea", "", "02022015"), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park" },
+        { "another leg names her", { f0("Baker, Bea", ""), f0("Bakker, Beatrix", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Bakker" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        QString sex = "F";
+        const int bea = swimmers.insertSwimmer("Beatrix", {}, "Bakker", {}, 11, QDate(2013, 5, 1),
+            sex, {}, club, { .attached = true, .relayTeam = false });
+        const int ivy = swimmers.insertSwimmer("Ivy", {}, "Park", {}, 11, QDate(1899, 12, 30), sex,
+            {}, club, { .attached = true, .relayTeam = false });
+        const int relay = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
+            {}, club, { .attached = true, .relayTeam = true });
+        Entry entries;
+        entries.setDB(db());
+        const int swim = entries.AddSwimmer(relay, 2, 1, 120.0f, 1, 4);
+        db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+        RelayNames legs;
+        legs.setDB(db());
+        legs.addRelayKid(swim, bea, 1);
+        legs.addRelayKid(swim, ivy, 2);
+
+        QList<QByteArray> records { E0 };
+        records += c.legs;
+        const QByteArray bytes = file(records);
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, true);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || '/' || Lname, ', ') FROM (SELECT "
+                                  "* FROM Swimmer ORDER BY SwimmerKey)")
+                          .toString()
+                          .toStdString(),
+                c.swimmers.toStdString());
+            EXPECT_EQ(db().scalar("SELECT group_concat(Lname, ', ') FROM (SELECT Swimmer.Lname "
+                                  "FROM RelayNames JOIN Swimmer ON Swimmer.SwimmerKey = "
+                                  "RelayNames.swimmerKey ORDER BY RelayNames.\"Order\")")
+                          .toString()
+                          .toStdString(),
+                c.legOrder.toStdString());
+        }
+    }
+}
+
 // The program's own club entry file and results file of a club whose swimmers share names and
 // IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID, namesakes
 // with and without IDs and birth dates), whose names the 28 columns cut (at a two-word first
