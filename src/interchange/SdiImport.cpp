@@ -65,6 +65,7 @@ Swimmers::FileSwimmer fileLeg(const SdiRecord &rec, bool results)
     // IDs are stored without the blanks that fill the column.
     leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
     leg.sex = rec.text(76, 1);
+    leg.age = rec.number(74, 2);
     // A name without a comma that fills the columns is a last name they cut.
     if (name.comma || name.firstCut) {
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);

@@ -215,6 +215,12 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { aged(d0("Lee, Amy", "", "30.00"), "10"), aged(d0("Lee, Amy", "", "35.00"), "12"),
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "12") },
             "Amy////30.00/,Amy////35.00,110.00/" },
+        // Nor are they one in two events, and the F0's age gives the leg to the one it names.
+        { "swimmers of one name and two ages in two events and a relay",
+            { aged(d0("Lee, Amy", "", "30.00"), "10"),
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "16"), E0,
+                f0("Lee, Amy", "").replace(73, 2, "16") },
+            "Amy////30.00/,Amy////110.00/leg" },
         // The file gives Amy's ID to Zoe, born on another day than Amy's ID says: Zoe is
         // another swimmer, and Amy keeps her names and gets no swim of Zoe's.
         { "an ID its holder's birth date parts from another name",
