@@ -221,6 +221,11 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "16"), E0,
                 f0("Lee, Amy", "").replace(73, 2, "16") },
             "Amy////30.00/,Amy////110.00/leg" },
+        // A birth date the meet lacks does not make the namesake of another age hers.
+        { "a namesake of no birth date and one born on a given day, two ages apart",
+            { aged(d0("Lee, Amy", "", "30.00"), "16"),
+                aged(d0("Lee, Amy", "01012014", "1:10.00", "100"), "11") },
+            "Amy////30.00/,Amy////110.00/" },
         // The file gives Amy's ID to Zoe, born on another day than Amy's ID says: Zoe is
         // another swimmer, and Amy keeps her names and gets no swim of Zoe's.
         { "an ID its holder's birth date parts from another name",
