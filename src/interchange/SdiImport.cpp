@@ -139,6 +139,13 @@ QString clubsAndSwimmers(int clubs, int swimmers)
         + counted(swimmers, "swimmer", "swimmers");
 }
 
+// The columns of a D0 that name its swimmer: name, birth date, age and sex (a swimmer's D0s give
+// them alike).
+QByteArray d0NameColumns(const SdiRecord &rec)
+{
+    return rec.field(12, 28).toByteArray() + rec.field(56, 11).toByteArray();
+}
+
 } // namespace
 
 SdiImportResult SDIFile::readteamsd3(const QString &path)
@@ -582,6 +589,7 @@ void SDIFile::readC1Record()
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
     rs.relaysOfTwoTeams.reset();
+    rs.seatedD0s.reset();
     rs.sharedIds.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
@@ -967,9 +975,13 @@ void SDIFile::readD0Swimmer(bool create)
         // Where no names fit (the desk renamed her since the file was written), the swimmer of
         // the club the meet holds the swim for in the record's event, heat and lane, unless the
         // record's sex, birth date or ID is not hers, or another of the file's records took her.
-        if (rs.swimmerKey <= 0 && !holders.isEmpty()) {
+        // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives.
+        const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
+            ? laterSeatHolders(d0NameColumns(rec))
+            : holders;
+        if (rs.swimmerKey <= 0 && !seatHolders.isEmpty()) {
             QSet<int> seated;
-            for (int key : holders) {
+            for (int key : seatHolders) {
                 const auto took = ofEvent.constFind(key);
                 if ((took == ofEvent.constEnd() || *took == d0Columns)
                     && !(d3 && rs.claimed.contains(key)))
@@ -1057,6 +1069,54 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
         }
     }
     return holders;
+}
+
+QSet<int> SDIFile::laterSeatHolders(const QByteArray &d0Columns)
+{
+    ReadState &rs = *m_read;
+    if (rs.lastKeyBefore <= 0)
+        return {};
+    const QList<SdiRecord> &records = *rs.records;
+    if (!rs.seatedD0s) {
+        QHash<QByteArray, qsizetype> &seated = rs.seatedD0s.emplace();
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            if (type == "D0"
+                && ((rec.number(125, 2) > 0 && rec.number(127, 2) > 0)
+                    || (rec.number(129, 2) > 0 && rec.number(131, 2) > 0)))
+                seated.insert(d0NameColumns(rec), i);
+        }
+    }
+    const auto found = rs.seatedD0s->constFind(d0Columns);
+    if (found == rs.seatedD0s->constEnd())
+        return {};
+    // Its event as the D0's own is found, none added or logged as missing.
+    const SdiRecord &rec = records.at(*found);
+    const int number = rec.number(73, 4);
+    int eventKey = 0;
+    if (rs.ownFile && number > 0 && eventRow(number)) {
+        eventKey = number;
+    } else {
+        QString sex = rec.text(67, 1);
+        if (sex == QLatin1String("X"))
+            sex = QStringLiteral("N");
+        if (sex.isEmpty())
+            sex = m_settings->getDefSex();
+        const int distance = rec.number(68, 4);
+        const int strokeKey = rec.field(72, 1) == "H" ? stroke().getDiving() : rec.number(72, 1);
+        const int lowest = rec.field(77, 2) == "UN" ? 0 : rec.number(77, 2);
+        const int highest = rec.field(79, 2) == "OV" ? AgeGroup::Senior_Max : rec.number(79, 2);
+        eventKey = searchEvent(sex, distance, strokeKey, lowest, highest, number);
+        if (eventKey == 0)
+            eventKey = searchEvent(sex, distance, strokeKey, 0, AgeGroup::Senior_Max, number);
+    }
+    const EventRow *event = eventKey > 0 ? eventRow(eventKey) : nullptr;
+    if (!event || stroke().isRelay(event->stroke))
+        return {};
+    return swimHolders(rec, eventKey);
 }
 
 QSet<int> SDIFile::entryHolders(int eventKey)

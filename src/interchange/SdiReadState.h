@@ -73,6 +73,9 @@ struct SDIFile::ReadState
     // The club's relays (E0 letter and event columns) its E0s give two swims of, read from the
     // file at the club's first mixed relay.
     std::optional<QSet<QByteArray>> relaysOfTwoTeams;
+    // The club's first D0 that gives a heat and lane, by the columns that name its swimmer,
+    // read from the file at the club's first D0 that asks (see SDIFile::laterSeatHolders).
+    std::optional<QHash<QByteArray, qsizetype>> seatedD0s;
     // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
     // swimmers of two names, read from the file at the club's first look-up by ID.
     std::optional<QSet<QByteArray>> sharedIds;

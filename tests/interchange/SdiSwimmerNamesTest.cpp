@@ -1069,6 +1069,12 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSe
             heldSwims },
         { "another program's listing without her birth date", "", { seatedD0("", "F", 4, "Y") },
             held, heldSwims },
+        // Listed event by event, her first D0 is a scratched swim of the 100 free, of no seat:
+        // the seat her next D0 gives finds her.
+        { "another program's listing, a scratched swim of no seat first", "",
+            { d0("Baker, Bea", "", "1:10.00", "100").replace(115, 8, "SCR     "),
+                seatedD0("", "F", 4, "Y") },
+            held, "Bakker/31.80/1/4, Bakker/30000.00/0/0, Park/32.00/1/3, Reed/33.00/1/5" },
         { "her seat, another sex", "", { seatedD0("", "M", 4, "Y") }, held + ", Bea//Baker",
             heldSwims + ", Baker/31.80/1/4" },
         { "her seat, another birth date", "", { seatedD0("02022015", "F", 4, "Y") },
