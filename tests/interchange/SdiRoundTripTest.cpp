@@ -515,9 +515,10 @@ QStringList relaySwims(Database &db)
 // its team's. The program's results file and club entry file, read twice into the meet that
 // wrote them, bring every relay back to its own team (of two of one letter in one relay, the one
 // holding the legs and time the file gives; one not swum keeps its NT and legs) and add nothing;
-// read into a fresh meet, once and again, they make one team per letter and event sex, as the
-// import always has (the file cannot tell two "A" relays of one club in one event apart: they
-// are one there).
+// read into a fresh meet, once and again, they make a team of each relay's sex and letter, and in
+// a mixed relay one of each swim its E0s give (a girls' and a boys' "A" in one mixed relay are
+// two E0s of other seats and times: two teams, each with its swim and legs), each of its event's
+// sex unless its legs all give another.
 TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
 {
     struct Team
@@ -577,8 +578,9 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
         entry.setDB(db);
         RelayNames legs;
         legs.setDB(db);
-        // A fresh meet holds a team of each relay's sex, and a relay "A" of each event.
-        QSet<QString> relays;
+        // A fresh meet holds a team of each relay's sex, and a relay "A" of each event; of each
+        // team entered in a mixed one. A results file gives the swims swum only.
+        QHash<QString, int> relays, swum;
         int lane = 0;
         for (const Team &t : c.teams) {
             QString sex = t.sex;
@@ -593,25 +595,34 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
                         { 140.0f + float(lane), swim });
                 for (int leg = 1; leg <= 4; ++leg)
                     legs.addRelayKid(swim, kids.at((lane + leg) % kids.size()), leg);
-                relays.insert(eventSex);
+                const bool mixed = eventSex == QLatin1String("N");
+                relays[eventSex] = mixed ? relays.value(eventSex) + 1 : 1;
+                if (t.swum)
+                    swum[eventSex] = mixed ? swum.value(eventSex) + 1 : 1;
             }
         }
-        const QString fresh = QString("teams %1 entries %1 swims %1 legs %2")
-                                  .arg(relays.size())
-                                  .arg(4 * relays.size());
+        const auto freshRows = [](const QHash<QString, int> &ofEvents) {
+            int n = 0;
+            for (const int swimsOfEvent : ofEvents)
+                n += swimsOfEvent;
+            return QString("teams %1 entries %1 swims %1 legs %2").arg(n).arg(4 * n);
+        };
         const QString rows = relayRows(db);
         const QStringList swims = relaySwims(db);
         const struct
         {
             const char *what;
             std::function<void(Database &)> read;
+            QString fresh; // the relay rows of a fresh meet it is read into
         } files[] = {
             { "results file",
                 [path = resultsFileOf(db, { club }, dir.path())](
-                    Database &meet) { importResults(meet, path); } },
+                    Database &meet) { importResults(meet, path); },
+                freshRows(swum) },
             { "club entry file",
                 [paths = clubEntryFiles(db, { club }, dir.path())](
-                    Database &meet) { importEntries(meet, paths); } },
+                    Database &meet) { importEntries(meet, paths); },
+                freshRows(relays) },
         };
         for (const auto &f : files) {
             SCOPED_TRACE(f.what);
@@ -623,12 +634,18 @@ TEST(SdiRoundTrip, RelayTeamsOfAnotherSexThanTheirEventComeBackToTheirRelays)
                 EXPECT_EQ(relayRows(db).toStdString(), rows.toStdString());
                 EXPECT_EQ(relaySwims(db).join('\n').toStdString(), swims.join('\n').toStdString());
                 f.read(*other);
-                EXPECT_EQ(relayRows(*other).toStdString(), fresh.toStdString());
+                EXPECT_EQ(relayRows(*other).toStdString(), f.fresh.toStdString());
+                // A team of a mixed relay takes the sex its legs all give.
                 EXPECT_EQ(other
                               ->scalar("SELECT COUNT(*) FROM Entry JOIN Swimmer ON "
                                        "Swimmer.SwimmerKey = Entry.SwimmerKey JOIN Events ON "
-                                       "Events.EventKey = Entry.EventKey WHERE "
-                                       "Swimmer.Sex <> Events.Sex")
+                                       "Events.EventKey = Entry.EventKey JOIN Results ON "
+                                       "Results.Entrykey = Entry.Entrykey WHERE "
+                                       "Swimmer.Sex <> Events.Sex AND NOT (Events.Sex = 'N' AND "
+                                       "(SELECT group_concat(DISTINCT Leg.Sex) FROM RelayNames "
+                                       "JOIN Swimmer Leg ON Leg.SwimmerKey = RelayNames.swimmerKey "
+                                       "WHERE RelayNames.ResultKey = Results.ResultKey) = "
+                                       "Swimmer.Sex)")
                               .toInt(),
                     0);
             }
