@@ -1273,6 +1273,7 @@ void SDIFile::readE0Entry()
     else
         ++rs.result.entriesWithoutEvent;
     rs.leg = 1;
+    rs.legsNamed.clear();
 }
 
 QString SDIFile::relaySex(const SdiRecord &rec)
@@ -1446,11 +1447,18 @@ int SDIFile::legSwimmer(bool results, QString sex)
     leg.idShared = idShared(leg.id);
     // A leg is a swimmer of the relay's club, though a swimmer of another club holds her ID;
     // in the meet that wrote the file, the one who holds the leg where the file's names fit
-    // namesakes alike.
-    const int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {},
-        rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey)));
-    if (key > 0)
+    // namesakes alike. Of namesakes the F0s cannot tell apart (no ID), one the relay's earlier
+    // F0 named swims no second leg of it; a file that names one swimmer in two of its F0s
+    // still names her.
+    const QSet<int> held
+        = rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey));
+    int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, rs.legsNamed, held);
+    if (key <= 0 && !rs.legsNamed.isEmpty())
+        key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {}, held);
+    if (key > 0) {
+        rs.legsNamed.insert(key);
         return key;
+    }
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
     // gives them.
     QDate birthday = leg.birthday;
@@ -1463,8 +1471,10 @@ int SDIFile::legSwimmer(bool results, QString sex)
     int age = rec.number(74, 2);
     if (age == 0 && birthday >= FirstBirthday)
         age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
-    return m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
+    key = m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
         birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
+    rs.legsNamed.insert(key);
+    return key;
 }
 
 namespace {

@@ -109,6 +109,8 @@ struct SDIFile::ReadState
     QHash<qint64, QSet<int>> legsHeld;
     QSet<int> legsHeldOf;
     int leg = 1;
+    // The swimmers the relay's F0s named so far: a swimmer swims one leg of a swim.
+    QSet<int> legsNamed;
     // The leg numbers the next alternate ("A" for a leg order) of the relay's first swim and of
     // its final takes: 5, then 6 ...
     int prelimAlternate = 5;

@@ -647,6 +647,45 @@ TEST_F(SdiSwimmerNamesTest, ALegNamedAlikeForTwoStaysWithTheSwimmerWhoHoldsIt)
     }
 }
 
+// Two Zoe Smith of one club, no birth date, told apart by their IDs alone, swim legs 1 and 2 of
+// one relay: a file without IDs names both legs alike, and by either import, read twice, each
+// leg goes to a swimmer of her own, nobody added.
+TEST_F(SdiSwimmerNamesTest, NamesakesSwimmingOneRelayKeepALegEach)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    QList<int> zoes;
+    for (const char *id : { "121809SMDLNNVF", "121809ZABCNTDY" })
+        zoes << swimmers.insertSwimmer("Zoe", "X", "Smith", {}, 16, QDate(1899, 12, 30), sex, id,
+            club, { .attached = true, .relayTeam = false });
+    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
+        {}, club, { .attached = true, .relayTeam = true });
+    Entry entries;
+    entries.setDB(db());
+    const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+    RelayNames legs;
+    legs.setDB(db());
+    legs.addRelayKid(swim, zoes.at(0), 1);
+    legs.addRelayKid(swim, zoes.at(1), 2);
+    const QByteArray bytes = file({ E0, f0("Smith, Zoe X", "").replace(76, 1, "1"),
+        f0("Smith, Zoe X", "").replace(76, 1, "2") });
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, results);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT swimmerKey) FROM RelayNames").toInt(), 2);
+            EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 2 legs");
+        }
+    }
+}
+
 // The program's own club entry file and results file of a club whose swimmers share names and
 // IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID, namesakes
 // with and without IDs and birth dates), whose names the 28 columns cut (at a two-word first
