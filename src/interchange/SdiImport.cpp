@@ -975,11 +975,17 @@ void SDIFile::readD0Swimmer(bool create)
         // Where no names fit (the desk renamed her since the file was written), the swimmer of
         // the club the meet holds the swim for in the record's event, heat and lane, unless the
         // record's sex, birth date or ID is not hers, or another of the file's records took her.
-        // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives.
+        // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives. Nor
+        // is a swimmer whose names fit (Hannah, where the desk renamed the Hannah who swam it
+        // Hennah) the record's where the meet holds her no entry of the event and holds the seat
+        // for such a swimmer of the club.
         const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
             ? laterSeatHolders(d0NameColumns(rec))
             : holders;
-        if (rs.swimmerKey <= 0 && !seatHolders.isEmpty()) {
+        if (!seatHolders.isEmpty()
+            && (rs.swimmerKey <= 0
+                || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)
+                    && !entryHolders(rs.eventKey).contains(rs.swimmerKey)))) {
             QSet<int> seated;
             for (int key : seatHolders) {
                 const auto took = ofEvent.constFind(key);
@@ -987,7 +993,8 @@ void SDIFile::readD0Swimmer(bool create)
                     && !(d3 && rs.claimed.contains(key)))
                     seated.insert(key);
             }
-            rs.swimmerKey = m_swimmers->seatHolder(file, rs.clubKey, seated);
+            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated); bySeat > 0)
+                rs.swimmerKey = bySeat;
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
