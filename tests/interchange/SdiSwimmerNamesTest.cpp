@@ -1187,6 +1187,35 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSe
     }
 }
 
+// Hannah Garcia swam the 50 free in heat 1, lane 4, and the desk renamed her Hennah since; the
+// club holds another Hannah Garcia, not entered in it. Another program's listing of the swim
+// (her old name, no ID) read twice: the swim stays Hennah's, and Hannah gets no entry.
+TEST_F(SdiSwimmerNamesTest, ASeatFindsTheRenamedSwimmerBeforeANamesakeOfHerOldName)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    const int hennah = swimmers.insertSwimmer("Hennah", {}, "Garcia", {}, 11, QDate(1899, 12, 30),
+        sex, {}, club, { .attached = true, .relayTeam = false });
+    swimmers.insertSwimmer("Hannah", {}, "Garcia", {}, 11, QDate(1899, 12, 30), sex, {}, club,
+        { .attached = true, .relayTeam = false });
+    Entry entry;
+    entry.setDB(db());
+    const int swim = entry.AddSwimmer(hennah, 1, 1, 31.8f, 1, 4);
+    db().exec("UPDATE Results SET Result = 31.8 WHERE ResultKey = ?", { swim });
+    const QByteArray bytes = file({ seatedD0("", "F", 4, "Y", "Garcia, Hannah") });
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        const SdiImportResult result = import(bytes, true);
+        ASSERT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_EQ(db().scalar("SELECT group_concat(SwimmerKey) FROM Entry").toInt(), hennah);
+        EXPECT_EQ(counts(db()), "2 swimmers, 1 entries, 1 swims, 0 legs");
+    }
+}
+
 // Two Amy Lee of one club without an ID or a birth date, aged 12 (written first) and 10, both
 // entered in the 50 free: another program's file of their entries or swims, in either order,
 // gives each D0 to the namesake of its age, read twice by either import; nobody is added.
