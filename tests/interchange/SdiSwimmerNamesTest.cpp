@@ -662,8 +662,8 @@ TEST_F(SdiSwimmerNamesTest, NamesakesSwimmingOneRelayKeepALegEach)
     for (const char *id : { "121809SMDLNNVF", "121809ZABCNTDY" })
         zoes << swimmers.insertSwimmer("Zoe", "X", "Smith", {}, 16, QDate(1899, 12, 30), sex, id,
             club, { .attached = true, .relayTeam = false });
-    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
-        {}, club, { .attached = true, .relayTeam = true });
+    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
+        club, { .attached = true, .relayTeam = true });
     Entry entries;
     entries.setDB(db());
     const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
