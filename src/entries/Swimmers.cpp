@@ -1048,6 +1048,13 @@ int Swimmers::findClubSwimmer(
             continue;
         if (!names.birthday.isEmpty() && !row.birthday.isEmpty() && row.birthday != names.birthday)
             continue;
+        // Unless the file and the meet both give a birth date, the age tells namesakes apart
+        // ("Wilson, Liam" aged 10 and aged 16; "Perez, Anna" born 2018 and one of no birth date
+        // aged 16).
+        if (file.age > 0 && row.age > 0 && row.age != file.age
+            && (names.birthday.isEmpty()
+                || !names.holdsDate(row.birthday, row.id, row.first, row.legal)))
+            continue;
         // A blank stored birth date (and no dated ID) fits any the file gives.
         if (!whole
             && (!names.id.isEmpty()

@@ -289,6 +289,11 @@ private:
     // one the meet entered is the D0's. Empty where the meet held no swimmer. Read as
     // swimHolders reads the seats.
     QSet<int> entryHolders(int eventKey);
+    // The swimmers of the club the meet held the swim for in the seat of the club's first D0 of
+    // these columns (D0 12-39 and 56-66) that gives a heat and lane: a swimmer's D0 that gives
+    // none (a scratched swim) is found by the seat her later one gives. Empty where no D0 of
+    // the columns gives a seat or the meet held no swimmer. The club's D0s are read once.
+    QSet<int> laterSeatHolders(const QByteArray &d0Columns);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
     bool d3AfterEveryD0();

@@ -65,6 +65,7 @@ Swimmers::FileSwimmer fileLeg(const SdiRecord &rec, bool results)
     // IDs are stored without the blanks that fill the column.
     leg.id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
     leg.sex = rec.text(76, 1);
+    leg.age = rec.number(74, 2);
     // A name without a comma that fills the columns is a last name they cut.
     if (name.comma || name.firstCut) {
         leg.lastName = Characters::left(results ? name.last.trimmed() : name.last, LastNameSize);
@@ -136,6 +137,13 @@ QString clubsAndSwimmers(int clubs, int swimmers)
 {
     return counted(clubs, "club", "clubs") + QStringLiteral(" and ")
         + counted(swimmers, "swimmer", "swimmers");
+}
+
+// The columns of a D0 that name its swimmer: name, birth date, age and sex (a swimmer's D0s give
+// them alike).
+QByteArray d0NameColumns(const SdiRecord &rec)
+{
+    return rec.field(12, 28).toByteArray() + rec.field(56, 11).toByteArray();
 }
 
 } // namespace
@@ -581,6 +589,7 @@ void SDIFile::readC1Record()
     rs.clubIndex = rs.index;
     rs.d0sWithoutD3.reset();
     rs.relaysOfTwoTeams.reset();
+    rs.seatedD0s.reset();
     rs.sharedIds.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
@@ -966,15 +975,26 @@ void SDIFile::readD0Swimmer(bool create)
         // Where no names fit (the desk renamed her since the file was written), the swimmer of
         // the club the meet holds the swim for in the record's event, heat and lane, unless the
         // record's sex, birth date or ID is not hers, or another of the file's records took her.
-        if (rs.swimmerKey <= 0 && !holders.isEmpty()) {
+        // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives. Nor
+        // is a swimmer whose names fit (Hannah, where the desk renamed the Hannah who swam it
+        // Hennah) the record's where the meet holds her no entry of the event and holds the seat
+        // for such a swimmer of the club.
+        const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
+            ? laterSeatHolders(d0NameColumns(rec))
+            : holders;
+        if (!seatHolders.isEmpty()
+            && (rs.swimmerKey <= 0
+                || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)
+                    && !entryHolders(rs.eventKey).contains(rs.swimmerKey)))) {
             QSet<int> seated;
-            for (int key : holders) {
+            for (int key : seatHolders) {
                 const auto took = ofEvent.constFind(key);
                 if ((took == ofEvent.constEnd() || *took == d0Columns)
                     && !(d3 && rs.claimed.contains(key)))
                     seated.insert(key);
             }
-            rs.swimmerKey = m_swimmers->seatHolder(file, rs.clubKey, seated);
+            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated); bySeat > 0)
+                rs.swimmerKey = bySeat;
         }
         const bool found = rs.swimmerKey > 0;
         if (!found)
@@ -1056,6 +1076,54 @@ QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
         }
     }
     return holders;
+}
+
+QSet<int> SDIFile::laterSeatHolders(const QByteArray &d0Columns)
+{
+    ReadState &rs = *m_read;
+    if (rs.lastKeyBefore <= 0)
+        return {};
+    const QList<SdiRecord> &records = *rs.records;
+    if (!rs.seatedD0s) {
+        QHash<QByteArray, qsizetype> &seated = rs.seatedD0s.emplace();
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            if (type == "D0"
+                && ((rec.number(125, 2) > 0 && rec.number(127, 2) > 0)
+                    || (rec.number(129, 2) > 0 && rec.number(131, 2) > 0)))
+                seated.insert(d0NameColumns(rec), i);
+        }
+    }
+    const auto found = rs.seatedD0s->constFind(d0Columns);
+    if (found == rs.seatedD0s->constEnd())
+        return {};
+    // Its event as the D0's own is found, none added or logged as missing.
+    const SdiRecord &rec = records.at(*found);
+    const int number = rec.number(73, 4);
+    int eventKey = 0;
+    if (rs.ownFile && number > 0 && eventRow(number)) {
+        eventKey = number;
+    } else {
+        QString sex = rec.text(67, 1);
+        if (sex == QLatin1String("X"))
+            sex = QStringLiteral("N");
+        if (sex.isEmpty())
+            sex = m_settings->getDefSex();
+        const int distance = rec.number(68, 4);
+        const int strokeKey = rec.field(72, 1) == "H" ? stroke().getDiving() : rec.number(72, 1);
+        const int lowest = rec.field(77, 2) == "UN" ? 0 : rec.number(77, 2);
+        const int highest = rec.field(79, 2) == "OV" ? AgeGroup::Senior_Max : rec.number(79, 2);
+        eventKey = searchEvent(sex, distance, strokeKey, lowest, highest, number);
+        if (eventKey == 0)
+            eventKey = searchEvent(sex, distance, strokeKey, 0, AgeGroup::Senior_Max, number);
+    }
+    const EventRow *event = eventKey > 0 ? eventRow(eventKey) : nullptr;
+    if (!event || stroke().isRelay(event->stroke))
+        return {};
+    return swimHolders(rec, eventKey);
 }
 
 QSet<int> SDIFile::entryHolders(int eventKey)
@@ -1212,6 +1280,7 @@ void SDIFile::readE0Entry()
     else
         ++rs.result.entriesWithoutEvent;
     rs.leg = 1;
+    rs.legsNamed.clear();
 }
 
 QString SDIFile::relaySex(const SdiRecord &rec)
@@ -1396,14 +1465,23 @@ int SDIFile::legSwimmer(bool results, QString sex)
     leg.idShared = idShared(leg.id);
     // A leg is a swimmer of the relay's club, though a swimmer of another club holds her ID;
     // in the meet that wrote the file, the one who holds the leg where the file's names fit
-    // namesakes alike.
-    const int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {},
-        rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey)));
-    if (key > 0)
+    // namesakes alike. Of namesakes the F0s cannot tell apart (no ID), one the relay's earlier
+    // F0 named swims no second leg of it; a file that names one swimmer in two of its F0s
+    // still names her.
+    const QSet<int> held
+        = rs.legsHeld.value((qint64(rs.relayTeamKey) << 32) | quint32(rs.relayEventKey));
+    int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, rs.legsNamed, held);
+    if (key <= 0 && !rs.legsNamed.isEmpty())
+        key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {}, held);
+    if (key > 0) {
+        rs.legsNamed.insert(key);
         return key;
+    }
     if (results) {
-        if (const int held = legSeatHolder(); held > 0)
-            return held;
+        if (const int seat = legSeatHolder(); seat > 0) {
+            rs.legsNamed.insert(seat);
+            return seat;
+        }
     }
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
     // gives them.
@@ -1417,8 +1495,10 @@ int SDIFile::legSwimmer(bool results, QString sex)
     int age = rec.number(74, 2);
     if (age == 0 && birthday >= FirstBirthday)
         age = qMax(0, EntryDesk::ageOn(birthday, m_meet->getDate()));
-    return m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
+    key = m_swimmers->insertSwimmer(leg.firstName, name.initial, leg.lastName, leg.firstName, age,
         birthday, sex, leg.id, rs.clubKey, { .attached = true, .relayTeam = false });
+    rs.legsNamed.insert(key);
+    return key;
 }
 
 int SDIFile::legSeatHolder()

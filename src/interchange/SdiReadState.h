@@ -73,6 +73,9 @@ struct SDIFile::ReadState
     // The club's relays (E0 letter and event columns) its E0s give two swims of, read from the
     // file at the club's first mixed relay.
     std::optional<QSet<QByteArray>> relaysOfTwoTeams;
+    // The club's first D0 that gives a heat and lane, by the columns that name its swimmer,
+    // read from the file at the club's first D0 that asks (see SDIFile::laterSeatHolders).
+    std::optional<QHash<QByteArray, qsizetype>> seatedD0s;
     // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
     // swimmers of two names, read from the file at the club's first look-up by ID.
     std::optional<QSet<QByteArray>> sharedIds;
@@ -109,6 +112,8 @@ struct SDIFile::ReadState
     // order), read with them.
     QHash<qint64, int> legSeatsHeld;
     int leg = 1;
+    // The swimmers the relay's F0s named so far: a swimmer swims one leg of a swim.
+    QSet<int> legsNamed;
     // The leg numbers the next alternate ("A" for a leg order) of the relay's first swim and of
     // its final takes: 5, then 6 ...
     int prelimAlternate = 5;

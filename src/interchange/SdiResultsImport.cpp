@@ -353,6 +353,7 @@ void SDIFile::readE0Result()
         ++rs.result.entriesWithoutEvent;
     }
     rs.leg = 1;
+    rs.legsNamed.clear();
     rs.prelimAlternate = 5;
     rs.finalAlternate = 5;
 }

@@ -215,6 +215,17 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
             { aged(d0("Lee, Amy", "", "30.00"), "10"), aged(d0("Lee, Amy", "", "35.00"), "12"),
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "12") },
             "Amy////30.00/,Amy////35.00,110.00/" },
+        // Nor are they one in two events, and the F0's age gives the leg to the one it names.
+        { "swimmers of one name and two ages in two events and a relay",
+            { aged(d0("Lee, Amy", "", "30.00"), "10"),
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "16"), E0,
+                f0("Lee, Amy", "").replace(73, 2, "16") },
+            "Amy////30.00/,Amy////110.00/leg" },
+        // A birth date the meet lacks does not make the namesake of another age hers.
+        { "a namesake of no birth date and one born on a given day, two ages apart",
+            { aged(d0("Lee, Amy", "", "30.00"), "16"),
+                aged(d0("Lee, Amy", "01012014", "1:10.00", "100"), "11") },
+            "Amy////30.00/,Amy////110.00/" },
         // The file gives Amy's ID to Zoe, born on another day than Amy's ID says: Zoe is
         // another swimmer, and Amy keeps her names and gets no swim of Zoe's.
         { "an ID its holder's birth date parts from another name",
@@ -710,6 +721,45 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
     }
 }
 
+// Two Zoe Smith of one club, no birth date, told apart by their IDs alone, swim legs 1 and 2 of
+// one relay: a file without IDs names both legs alike, and by either import, read twice, each
+// leg goes to a swimmer of her own, nobody added.
+TEST_F(SdiSwimmerNamesTest, NamesakesSwimmingOneRelayKeepALegEach)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    QList<int> zoes;
+    for (const char *id : { "121809SMDLNNVF", "121809ZABCNTDY" })
+        zoes << swimmers.insertSwimmer("Zoe", "X", "Smith", {}, 16, QDate(1899, 12, 30), sex, id,
+            club, { .attached = true, .relayTeam = false });
+    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
+        club, { .attached = true, .relayTeam = true });
+    Entry entries;
+    entries.setDB(db());
+    const int swim = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { swim });
+    RelayNames legs;
+    legs.setDB(db());
+    legs.addRelayKid(swim, zoes.at(0), 1);
+    legs.addRelayKid(swim, zoes.at(1), 2);
+    const QByteArray bytes = file({ E0, f0("Smith, Zoe X", "").replace(76, 1, "1"),
+        f0("Smith, Zoe X", "").replace(76, 1, "2") });
+    for (const bool results : { false, true }) {
+        SCOPED_TRACE(results ? "results import" : "entries import");
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, results);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT swimmerKey) FROM RelayNames").toInt(), 2);
+            EXPECT_EQ(counts(db()), "3 swimmers, 1 entries, 1 swims, 2 legs");
+        }
+    }
+}
+
 // The program's own club entry file and results file of a club whose swimmers share names and
 // IDs (Katherine who goes by Kate beside another Kate, two Amy Lee, twins of one ID, namesakes
 // with and without IDs and birth dates), whose names the 28 columns cut (at a two-word first
@@ -1132,6 +1182,12 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSe
             heldSwims },
         { "another program's listing without her birth date", "", { seatedD0("", "F", 4, "Y") },
             held, heldSwims },
+        // Listed event by event, her first D0 is a scratched swim of the 100 free, of no seat:
+        // the seat her next D0 gives finds her.
+        { "another program's listing, a scratched swim of no seat first", "",
+            { d0("Baker, Bea", "", "1:10.00", "100").replace(115, 8, "SCR     "),
+                seatedD0("", "F", 4, "Y") },
+            held, "Bakker/31.80/1/4, Bakker/30000.00/0/0, Park/32.00/1/3, Reed/33.00/1/5" },
         { "her seat, another sex", "", { seatedD0("", "M", 4, "Y") }, held + ", Bea//Baker",
             heldSwims + ", Baker/31.80/1/4" },
         { "her seat, another birth date", "", { seatedD0("02022015", "F", 4, "Y") },
@@ -1202,6 +1258,35 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSe
                 EXPECT_EQ(swims(), c.swims.toStdString());
             }
         }
+    }
+}
+
+// Hannah Garcia swam the 50 free in heat 1, lane 4, and the desk renamed her Hennah since; the
+// club holds another Hannah Garcia, not entered in it. Another program's listing of the swim
+// (her old name, no ID) read twice: the swim stays Hennah's, and Hannah gets no entry.
+TEST_F(SdiSwimmerNamesTest, ASeatFindsTheRenamedSwimmerBeforeANamesakeOfHerOldName)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    const int hennah = swimmers.insertSwimmer("Hennah", {}, "Garcia", {}, 11, QDate(1899, 12, 30),
+        sex, {}, club, { .attached = true, .relayTeam = false });
+    swimmers.insertSwimmer("Hannah", {}, "Garcia", {}, 11, QDate(1899, 12, 30), sex, {}, club,
+        { .attached = true, .relayTeam = false });
+    Entry entry;
+    entry.setDB(db());
+    const int swim = entry.AddSwimmer(hennah, 1, 1, 31.8f, 1, 4);
+    db().exec("UPDATE Results SET Result = 31.8 WHERE ResultKey = ?", { swim });
+    const QByteArray bytes = file({ seatedD0("", "F", 4, "Y", "Garcia, Hannah") });
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        const SdiImportResult result = import(bytes, true);
+        ASSERT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_EQ(db().scalar("SELECT group_concat(SwimmerKey) FROM Entry").toInt(), hennah);
+        EXPECT_EQ(counts(db()), "2 swimmers, 1 entries, 1 swims, 0 legs");
     }
 }
 
