@@ -311,6 +311,10 @@ private:
     int legSwimmer(bool results, QString sex);
     // The swimmer who held the leg the F0 read names, by its relay swim and leg order (0: none).
     int legSeatHolder();
+    // The swimmers the meet held in the leg of the F0 read, by its relay swims and leg orders.
+    QSet<int> legSeatsOfF0();
+    // Whether another F0 of the relay read names the swimmer `key`, as the meet holds her.
+    bool otherLegNames(int key);
     // The club's swimmers the F0 records after the current E0 name, as the meet holds them.
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.

@@ -1473,6 +1473,15 @@ int SDIFile::legSwimmer(bool results, QString sex)
     int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, rs.legsNamed, held);
     if (key <= 0 && !rs.legsNamed.isEmpty())
         key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {}, held);
+    // Nor is a swimmer whose names fit (Bea Baker, where the desk renamed the Bea Baker who swam
+    // the leg Beatrix Bakker) the leg's where the meet holds that place of the relay's swim for
+    // such a swimmer of the club and holds her no leg of the team's swims of the relay, or holds
+    // her another leg of it that another F0 of the relay names her in.
+    if (results && key > 0 && !legSeatsOfF0().contains(key)
+        && (!held.contains(key) || otherLegNames(key))) {
+        if (const int seat = legSeatHolder(); seat > 0)
+            key = seat;
+    }
     if (key > 0) {
         rs.legsNamed.insert(key);
         return key;
@@ -1501,15 +1510,10 @@ int SDIFile::legSwimmer(bool results, QString sex)
     return key;
 }
 
-int SDIFile::legSeatHolder()
+QSet<int> SDIFile::legSeatsOfF0()
 {
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
-    Swimmers::FileSwimmer leg = fileLeg(rec, true);
-    leg.idShared = idShared(leg.id);
-    // Where no names fit (the desk renamed her since the file was written), the swimmer who held
-    // the leg of the F0's order in the relay swim the meet held before the file, unless the
-    // record's sex, birth date or ID is not hers, or another F0 of the relay names her.
     QSet<int> seated;
     const auto heldAt = [&](int resultKey, int order) {
         if (resultKey <= 0 || order <= 0)
@@ -1524,6 +1528,40 @@ int SDIFile::legSeatHolder()
     } else {
         heldAt(rs.firstResultKey, rec.number(79, 1) > 0 ? rec.number(79, 1) : rs.leg);
     }
+    return seated;
+}
+
+bool SDIFile::otherLegNames(int key)
+{
+    ReadState &rs = *m_read;
+    const QList<SdiRecord> &records = *rs.records;
+    qsizetype first = rs.index;
+    while (first > 0 && records.at(first - 1).type() != "E0")
+        --first;
+    for (qsizetype i = first; i < records.size(); ++i) {
+        const QByteArray type = records.at(i).type();
+        if (type == "G0" || i == rs.index)
+            continue;
+        if (type != "F0")
+            break;
+        Swimmers::FileSwimmer other = fileLeg(records.at(i), true);
+        other.idShared = idShared(other.id);
+        if (m_swimmers->findClubSwimmer(other, rs.clubKey) == key)
+            return true;
+    }
+    return false;
+}
+
+int SDIFile::legSeatHolder()
+{
+    ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    Swimmers::FileSwimmer leg = fileLeg(rec, true);
+    leg.idShared = idShared(leg.id);
+    // Where no names fit (the desk renamed her since the file was written), the swimmer who held
+    // the leg of the F0's order in the relay swim the meet held before the file, unless the
+    // record's sex, birth date or ID is not hers, or another F0 of the relay names her.
+    QSet<int> seated = legSeatsOfF0();
     if (seated.isEmpty())
         return 0;
     const QList<SdiRecord> &records = *rs.records;

@@ -650,8 +650,9 @@ TEST_F(SdiSwimmerNamesTest, ALegNamedAlikeForTwoStaysWithTheSwimmerWhoHoldsIt)
 // Beatrix Bakker (born 2013-05-01) swam leg 1 of the club's relay A, Ivy Park leg 2; the desk
 // renamed her from Bea Baker since. Another program's results file of the relay (no IDs, her
 // old name) read twice: the leg the meet holds in that order is hers, so nobody is added and
-// the legs stay; where the F0's sex or birth date is not hers, or another F0 of the relay names
-// her, the leg is another swimmer's.
+// the legs stay, also where the club holds a Bea Baker who swims no leg of the relay; where the
+// F0's sex or birth date is not hers, or another F0 of the relay names her, the leg is another
+// swimmer's.
 TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
 {
     const struct
@@ -660,6 +661,9 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
         QList<QByteArray> legs;
         QString swimmers; // first/last, by key
         QString legOrder; // last name of each leg, in order
+        // The birth date of a Bea Baker of the club who swims no leg (1899-12-30: none; invalid:
+        // the club holds none).
+        QDate namesake = {};
     } cases[] = {
         { "her old name with her birth date",
             { f0("Baker, Bea", "", "05012013"), f0("Park, Ivy", "") },
@@ -672,6 +676,12 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park" },
         { "another leg names her", { f0("Baker, Bea", ""), f0("Bakker, Beatrix", "") },
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Bakker" },
+        { "her old name where a namesake of it swims no leg",
+            { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park", QDate(1899, 12, 30) },
+        { "a namesake of her old name of the F0's birth date who swims no leg",
+            { f0("Baker, Bea", "", "02022015"), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park", QDate(2015, 2, 2) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -690,6 +700,9 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
             {}, club, { .attached = true, .relayTeam = false });
         const int relay = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
             {}, club, { .attached = true, .relayTeam = true });
+        if (c.namesake.isValid())
+            swimmers.insertSwimmer("Bea", {}, "Baker", {}, 11, c.namesake, sex, {}, club,
+                { .attached = true, .relayTeam = false });
         Entry entries;
         entries.setDB(db());
         const int swim = entries.AddSwimmer(relay, 2, 1, 120.0f, 1, 4);
