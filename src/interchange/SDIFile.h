@@ -313,8 +313,8 @@ private:
     int legSeatHolder();
     // The swimmers the meet held in the leg of the F0 read, by its relay swims and leg orders.
     QSet<int> legSeatsOfF0();
-    // Whether another F0 of the relay read names the swimmer `key`, as the meet holds her.
-    bool otherLegNames(int key);
+    // The swimmers the relay's other F0s name, as the meet holds them.
+    QSet<int> otherLegsNamed();
     // The club's swimmers the F0 records after the current E0 name, as the meet holds them.
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.

@@ -1478,7 +1478,7 @@ int SDIFile::legSwimmer(bool results, QString sex)
     // such a swimmer of the club and holds her no leg of the team's swims of the relay, or holds
     // her another leg of it that another F0 of the relay names her in.
     if (results && key > 0 && !legSeatsOfF0().contains(key)
-        && (!held.contains(key) || otherLegNames(key))) {
+        && (!held.contains(key) || otherLegsNamed().contains(key))) {
         if (const int seat = legSeatHolder(); seat > 0)
             key = seat;
     }
@@ -1531,13 +1531,14 @@ QSet<int> SDIFile::legSeatsOfF0()
     return seated;
 }
 
-bool SDIFile::otherLegNames(int key)
+QSet<int> SDIFile::otherLegsNamed()
 {
     ReadState &rs = *m_read;
     const QList<SdiRecord> &records = *rs.records;
     qsizetype first = rs.index;
     while (first > 0 && records.at(first - 1).type() != "E0")
         --first;
+    QSet<int> named;
     for (qsizetype i = first; i < records.size(); ++i) {
         const QByteArray type = records.at(i).type();
         if (type == "G0" || i == rs.index)
@@ -1546,10 +1547,10 @@ bool SDIFile::otherLegNames(int key)
             break;
         Swimmers::FileSwimmer other = fileLeg(records.at(i), true);
         other.idShared = idShared(other.id);
-        if (m_swimmers->findClubSwimmer(other, rs.clubKey) == key)
-            return true;
+        if (const int key = m_swimmers->findClubSwimmer(other, rs.clubKey); key > 0)
+            named.insert(key);
     }
-    return false;
+    return named;
 }
 
 int SDIFile::legSeatHolder()
@@ -1564,18 +1565,7 @@ int SDIFile::legSeatHolder()
     QSet<int> seated = legSeatsOfF0();
     if (seated.isEmpty())
         return 0;
-    const QList<SdiRecord> &records = *rs.records;
-    qsizetype first = rs.index;
-    while (first > 0 && records.at(first - 1).type() != "E0")
-        --first;
-    for (qsizetype i = first; i < records.size(); ++i) {
-        const QByteArray type = records.at(i).type();
-        if (type == "G0" || i == rs.index)
-            continue;
-        if (type != "F0")
-            break;
-        seated.remove(m_swimmers->findClubSwimmer(fileLeg(records.at(i), true), rs.clubKey));
-    }
+    seated -= otherLegsNamed();
     return m_swimmers->seatHolder(leg, rs.clubKey, seated);
 }
 
