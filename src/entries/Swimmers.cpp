@@ -428,6 +428,13 @@ int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
     return m_current;
 }
 
+QList<Swimmers::ClubRow> Swimmers::clubRowsOrRead(int clubKey)
+{
+    if (const QList<ClubRow> *rows = clubRows(clubKey))
+        return *rows;
+    return readRows(QStringLiteral("TeamKey = ?"), { clubKey }, nullptr);
+}
+
 const QList<Swimmers::ClubRow> *Swimmers::clubRows(int clubKey)
 {
     if (!m_importLookups)
@@ -989,12 +996,8 @@ int Swimmers::findSwimmerbyID(const QString &id)
 int Swimmers::findClubSwimmer(
     const FileSwimmer &file, int clubKey, const QSet<int> &taken, const QSet<int> &holding)
 {
-    QList<ClubRow> read;
-    const QList<ClubRow> *rows = clubRows(clubKey);
-    if (!rows) {
-        read = readRows(QStringLiteral("TeamKey = ?"), { clubKey }, nullptr);
-        rows = &read;
-    }
+    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
+    const QList<ClubRow> *rows = &rowList;
     const FileNames names(file);
     // A swimmer the file's ID names.
     if (!names.id.isEmpty()) {
@@ -1082,12 +1085,8 @@ int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &
 {
     if (seated.isEmpty())
         return 0;
-    QList<ClubRow> read;
-    const QList<ClubRow> *rows = clubRows(clubKey);
-    if (!rows) {
-        read = readRows(QStringLiteral("TeamKey = ?"), { clubKey }, nullptr);
-        rows = &read;
-    }
+    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
+    const QList<ClubRow> *rows = &rowList;
     const FileNames names(file);
     int found = 0;
     for (const ClubRow &row : *rows) {

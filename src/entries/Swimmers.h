@@ -265,6 +265,8 @@ private:
     std::unique_ptr<ClubRosters> m_rosters;
     // The club's rows; null when the table is to be asked.
     const QList<ClubRow> *clubRows(int clubKey);
+    // The club's rows, held or read from the table.
+    QList<ClubRow> clubRowsOrRead(int clubKey);
     ClubRow *heldRow(int swimmerKey);
     void noteRow(int clubKey, const ClubRow &row);
 
