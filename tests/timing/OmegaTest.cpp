@@ -361,10 +361,16 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
     const OmegaHeat heats[] = { OmegaHeat(1), OmegaHeat(2), OmegaHeat(3) };
     const QByteArray start2 = heats[1].messages.first().bytes;
     const QByteArray rest2 = heats[1].bytes().mid(start2.size());
+    QByteArray arrivals2; // heat 2's messages without its intermediates
+    for (const OmegaHeat::Message &m : heats[1].messages) {
+        if (m.split == 2)
+            arrivals2 += m.bytes;
+    }
     struct Row
     {
         std::string name;
         QList<QByteArray> heat2; // heat 2's hand-overs
+        bool intermediates = true; // heat 2's intermediates were sent
     };
     QList<Row> rows;
     // A byte of the start's kind, split count, event or heat changed on the line.
@@ -374,6 +380,10 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
         rows.append(Row { "start damaged at byte " + std::to_string(at), { damaged + rest2 } });
     }
     rows.append(Row { "no start", { rest2 } });
+    // A race whose intermediates were not heard either: its arrivals alone name it.
+    rows.append(Row { "no start, arrivals only", { arrivals2 }, false });
+    rows.append(Row { "start damaged, arrivals only",
+        { QByteArray(start2).replace(14, 1, "\xb2") + arrivals2 }, false });
     // Cut where its fields are not whole yet; the cut start alone is the hand-over of a line
     // that fell quiet, the rest coming once the cable is back.
     for (qsizetype cut = 1; cut < heats[1].messages.first().fieldsEnd; ++cut) {
@@ -409,7 +419,9 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
             SCOPED_TRACE(
                 "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
             EXPECT_EQ(record.event, 4);
-            ASSERT_TRUE(record.heat >= 1 && record.heat <= 3);
+            EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
+            if (record.heat < 1 || record.heat > 3)
+                continue;
             for (int lane = 1; lane < OmegaRecord::Elements; ++lane) {
                 const float time = record.times[size_t(lane)];
                 EXPECT_TRUE(time == 0.0f
@@ -420,12 +432,17 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
         OmegaTimer driver(dir.path());
         for (int heat = 1; heat <= 3; ++heat) {
             SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
-            ASSERT_TRUE(driver.GetRace(4, heat));
+            // Every row is tried, so that a failure shows all the rows it strikes.
+            const bool found = driver.GetRace(4, heat);
+            EXPECT_TRUE(found);
+            if (!found)
+                continue;
             EXPECT_EQ(driver.getHeatNumber(), heat);
             driver.readSplits();
             for (int lane = 1; lane <= 8; ++lane) {
                 EXPECT_EQ(driver.getTimes(lane), sent(heat, lane, 2)) << "lane " << lane;
-                EXPECT_EQ(driver.getSplits(lane), QList<float> { sent(heat, lane, 1) })
+                const bool split = heat != 2 || row.intermediates;
+                EXPECT_EQ(driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
                     << "lane " << lane;
             }
         }

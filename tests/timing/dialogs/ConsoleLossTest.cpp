@@ -1061,7 +1061,10 @@ TEST_F(ConsoleLossTest, AnOmegaRaceIsTheRaceItsMessagesName)
             bench.window.setEventHeat(5, heat, 3);
             EXPECT_TRUE(bench.getRace(5, heat));
             EXPECT_TRUE(bench.status().isEmpty()) << bench.status().toStdString();
-            ASSERT_TRUE(bench.saveRace()->isEnabled());
+            // Every row is tried, so that a failure shows all the rows it strikes.
+            EXPECT_TRUE(bench.saveRace()->isEnabled());
+            if (!bench.saveRace()->isEnabled())
+                continue;
             bench.host.saved.clear();
             bench.saveRace()->click();
             expectSaved(Kind::Omega, bench.host, heat);
