@@ -659,9 +659,13 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
     // disk (a rename): OK then changed nothing. Made before anything is written.
     IniFile::KeptCopy kept(m_setup->meetFile());
     if (maximums && !kept.isValid()) {
+        // The system's reason closed as a sentence, so the next one reads apart.
+        QString why = kept.error().trimmed();
+        if (!why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
         m_prompter.message(QStringLiteral("The meet settings were not saved: the settings file "
                                           "%1 could not be copied: %2 Nothing was changed.")
-                               .arg(m_setup->meetFile(), kept.error()));
+                               .arg(m_setup->meetFile(), why));
         throw SettingsWriteFailed();
     }
 
