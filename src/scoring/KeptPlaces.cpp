@@ -73,10 +73,11 @@ const char *const Triggers[] = {
     "(OLD.ScoreType = 2)); END",
 };
 
-const char *const TriggerNames[] = { "pw_kept_results_add", "pw_kept_results_drop",
-    "pw_kept_results_edit", "pw_kept_entry_add", "pw_kept_entry_drop", "pw_kept_entry_edit",
-    "pw_kept_events_edit", "pw_kept_seeding_add", "pw_kept_seeding_drop", "pw_kept_seeding_edit",
-    "pw_kept_swimmer_edit", "pw_kept_team_code", "pw_kept_points_add", "pw_kept_points_drop", "pw_kept_points_edit" };
+const char *const TriggerNames[]
+    = { "pw_kept_results_add", "pw_kept_results_drop", "pw_kept_results_edit", "pw_kept_entry_add",
+          "pw_kept_entry_drop", "pw_kept_entry_edit", "pw_kept_events_edit", "pw_kept_seeding_add",
+          "pw_kept_seeding_drop", "pw_kept_seeding_edit", "pw_kept_swimmer_edit",
+          "pw_kept_team_code", "pw_kept_points_add", "pw_kept_points_drop", "pw_kept_points_edit" };
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "PlacesReference.h"
 
+#include "entries/dialogs/SetupMeet.h"
 #include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
@@ -13,14 +14,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
-#include "platform/profile/IniFile.h"
 #include "platform/printer/Printers.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
 #include "scoring/Scoring.h"
 #include "scoring/dialogs/ScoreEvent.h"
-#include "entries/dialogs/SetupMeet.h"
 #include "support/FullDisk.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
@@ -482,8 +482,9 @@ QStringList againstSettings(Database &db)
 }
 bool maximumMoves(Database &db, int maximum)
 {
-    return !disagreement(db, settingsType(), [maximum](PR::Facts &f) { f.maxInd = maximum; })
-                .isEmpty();
+    return !disagreement(db, settingsType(), [maximum](PR::Facts &f) {
+        f.maxInd = maximum;
+    }).isEmpty();
 }
 
 } // namespace
@@ -705,9 +706,8 @@ TEST_F(PlaceTypeChange, ASecondProgramOnAnotherMeetLeavesThisMeetsSettingsAlone)
     registry.run(QStringLiteral("mnuMeetMgr"), env);
     EXPECT_EQ(seen, QStringList()) << "the command placed this meet at the other meet's type";
     EXPECT_EQ(settingsType().level, PR::Level::Two);
-    EXPECT_EQ(workspace.database()
-                  ->scalar(QStringLiteral("SELECT Level FROM PlacesMadeAt"))
-                  .toString(),
+    EXPECT_EQ(
+        workspace.database()->scalar(QStringLiteral("SELECT Level FROM PlacesMadeAt")).toString(),
         QStringLiteral("TwoLevel"));
     EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
 }

@@ -694,8 +694,8 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
             // here, and the record says so in the same transaction. Where nothing places at
             // the commit, the record keeps the maximums the places were made at.
             if (KeptPlaces::keeps(m_db)) {
-                Scoring::PlaceType made = m_scoring->placesMadeAt().value_or(
-                    Scoring::meetPlaceType());
+                Scoring::PlaceType made
+                    = m_scoring->placesMadeAt().value_or(Scoring::meetPlaceType());
                 if (indMax != oldIndMax)
                     made.maxInd = indMax;
                 if (relayMax != oldRelayMax)
@@ -730,8 +730,7 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
             throw;
         } catch (const DbError &e) {
             why = e.message();
-        } catch (...) {
-        }
+        } catch (...) { }
         m_prompter.message(QStringLiteral("%1\n\nThe settings could not be put back (%2): they "
                                           "hold the team maximums typed, while the meet's points "
                                           "are still those of the maximums before. The meet is "
