@@ -841,6 +841,7 @@ private:
     QString writeResultsFile(const QString &name);
     void readResultsFile(const QString &path, const QString &what);
     void changePointsAndMaximum();
+    void changeRelayPointsAndMaximum();
     void deleteFinalists();
     void printWithRowPending();
     QString storedSnapshot() const;
@@ -1582,6 +1583,39 @@ void ReferenceRun::changePointsAndMaximum()
         dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))
             ->setText(QString::number(maximum));
         return QStringLiteral("after the individual team maximum typed as %1 in the meet set-up")
+            .arg(maximum);
+    });
+}
+
+// The same for the relays: 1st place of the relay list of the first plan raised by 3, then the
+// relay team maximum changed, each on its own OK of the meet set-up.
+void ReferenceRun::changeRelayPointsAndMaximum()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    const auto setUp = [&](const std::function<QString(SetupMeet &)> &edit) {
+        SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+        m_step = edit(dialog);
+        dialog.show();
+        dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+        refresh();
+        checkStored();
+    };
+    setUp([](SetupMeet &dialog) {
+        dialog.findChild<QRadioButton *>(QStringLiteral("Relay"))->click();
+        PointsListModel *list = dialog.scoreModel();
+        const QString typed = QString::number(double(list->points().value(0)) + 3);
+        EXPECT_TRUE(list->setData(list->index(0, 1), typed));
+        return QStringLiteral("after 1st place's relay points typed as %1 in the meet set-up")
+            .arg(typed);
+    });
+    setUp([this](SetupMeet &dialog) {
+        const int maximum = QList<int> { 1, 0, 2 }.at(m_index % 3);
+        dialog.findChild<QLineEdit *>(QStringLiteral("txRelayMax"))
+            ->setText(QString::number(maximum));
+        return QStringLiteral("after the relay team maximum typed as %1 in the meet set-up")
             .arg(maximum);
     });
 }
@@ -3297,6 +3331,7 @@ void ReferenceRun::run()
     }
     // A points list and a team maximum changed; the award labels and every list after.
     changePointsAndMaximum();
+    changeRelayPointsAndMaximum();
     m_step = QStringLiteral("after the points changed, Place and score with its labels");
     placeAndScore();
     refresh();
