@@ -605,7 +605,17 @@ TEST_F(PlacingTest, FinalHeatCases)
         { "lanes raised from 4 to 6 after seeding two heats of four", 6, 2,
             { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 1, 54 }, { 1, 55 }, { 1, 55 },
                 { 1, 56 } },
-            { 16, 15, 14, 13, 12, 10.5f, 10.5f, 9 }, 1, { 1, 2, 3, 4, 5, 6, 6, 8 } },
+            { 16, 15, 14, 13, 12, 10.5f, 10.5f, 9 }, 1, { 1, 2, 3, 4, 5, 6, 6, 8 },
+            FinalSeats::Seats { 2, 4 } },
+        // Without a record of the seats (finals seeded before it was kept, typed by hand, read
+        // from a file) the pool's lanes are the seats, whoever is left in them.
+        { "no record: a faster final of two in a six-lane pool", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 1, 52 }, { 1, 53 } }, { 16, 15, 10, 9 }, 1,
+            { 1, 2, 7, 8 } },
+        { "no record: a finalist gone from each full final of a six-lane pool", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 1, 55 }, { 1, 56 },
+                { 1, 57 }, { 1, 58 }, { 1, 59 } },
+            { 16, 15, 14, 13, 12, 10, 9, 8, 7, 6 }, 1, { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11 } },
         { "an unswum final earns nothing", 8, 1, { { 1, 0 }, { 1, 51 }, { 1, 52 } }, { 0, 16, 15 },
             1, { 0, 1, 2 } },
         { "a tie within a heat shares, across heats not", 2, 2, { { 2, 50 }, { 2, 50 }, { 1, 50 } },
