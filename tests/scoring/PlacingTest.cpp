@@ -6,6 +6,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/EventPlacing.h"
+#include "scoring/KeptPlaces.h"
 
 #include <QScopeGuard>
 
@@ -1015,6 +1016,28 @@ TEST_F(PlacingTest, TeamTotals)
         lines << QStringLiteral("%1/%2").arg(k.team()).arg(k.sum());
     EXPECT_EQ(lines, (QStringList { "C/9", "A/5", "B/3", "abc/1" }));
     EXPECT_TRUE(scoring.TeamScore(0, 100, 0).isEmpty());
+}
+
+// The status bar names the events a change placed again, while the list is short; a change
+// that places a championship again (a points list) is told by its count.
+TEST(KeptPlacesStatus, ALongListIsToldByItsCount)
+{
+    QStringList championship;
+    for (int n = 1; n <= 180; ++n)
+        championship << QString::number(n);
+    const struct
+    {
+        QStringList numbers;
+        const char *told;
+    } cases[] = {
+        { { "7" }, "Event 7 placed again" },
+        { { "1", "2", "12A" }, "Events 1, 2, 12A placed again" },
+        { championship.mid(0, 12), "Events 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 placed again" },
+        { championship.mid(0, 13), "13 events placed again" },
+        { championship, "180 events placed again" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeptPlaces::statusText(c.numbers), QLatin1String(c.told));
 }
 
 } // namespace
