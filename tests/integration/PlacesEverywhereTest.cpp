@@ -1855,13 +1855,37 @@ void ReferenceRun::seedFinalsInTheDialog()
         dialog.findChild<QCheckBox *>(QStringLiteral("ckPrintsheets"))->setChecked(false);
         dialog.findChild<QCheckBox *>(QStringLiteral("ckTimerSheets"))->setChecked(false);
         dialog.findChild<QCheckBox *>(QStringLiteral("ckScoreFiles"))->setChecked(false);
+        // Seeded in two final heats at least and in fewer lanes than the swimmers who swam
+        // the prelims, so that alternates are left; the pool's lanes and the final heats are
+        // the meet's again after.
+        const int swum = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Results JOIN Entry ON "
+                                                     "Entry.Entrykey = Results.Entrykey WHERE "
+                                                     "Entry.EventKey = ? AND Results.raceType = 2 "
+                                                     "AND Results.Scratch = 0 AND Results.DQ = 0 "
+                                                     "AND Results.Result > 0 AND Results.Result "
+                                                     "< 10000"),
+                                 { e })
+                              .toInt();
+        const int heats = std::max(2, m_generated.finalHeats);
+        const int lanes = std::min(m_generated.lanes, (swum - 1) / heats);
+        if (lanes < 2)
+            continue;
+        SetupData setup;
+        setup.setLanes(lanes);
+        setup.setFinalheats(heats);
         dialog.findChild<QPushButton *>(QStringLiteral("Seedit"))->click();
+        setup.setLanes(m_generated.lanes);
+        setup.setFinalheats(m_generated.finalHeats);
         if (!m_prompter.messages.empty()) {
             note(QStringLiteral("Scratch and seed finals"), m_prompter.messages.front().text);
             return;
         }
-        m_seededFinals.insert(e, { m_generated.lanes, m_generated.finalHeats });
-        m_step += QStringLiteral(" ev %1 seeded in \"Scratch and seed finals\"").arg(event.number);
+        m_seededFinals.insert(e, { lanes, heats });
+        m_step += QStringLiteral(" ev %1 seeded in \"Scratch and seed finals\" in %2 final heats "
+                                 "of %3 lanes")
+                      .arg(event.number)
+                      .arg(heats)
+                      .arg(lanes);
         QAbstractItemModel *grid = view->model();
         bool scratched = false;
         int alternate = -1;
@@ -1869,7 +1893,7 @@ void ReferenceRun::seedFinalsInTheDialog()
             if (grid->index(row, 6).data().toString() == QLatin1String("Alt"))
                 alternate = row;
         if (alternate > 0 && grid->index(0, 4).data(Qt::CheckStateRole).toInt() == Qt::Unchecked
-            && grid->index(0, 5).data().toInt() == m_generated.finalHeats) {
+            && grid->index(0, 5).data().toInt() == heats) {
             emit view->clicked(grid->index(0, 4));
             scratched = true;
             grid->setData(grid->index(alternate, 6), grid->index(0, 6).data());
