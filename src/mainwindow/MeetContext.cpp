@@ -21,9 +21,8 @@ QString typeText(const Scoring::PlaceType &type)
         : type.level == QLatin1String("TwoFlights")      ? QStringLiteral("Two flights")
                                                          : type.level;
     if (type.level == QLatin1String("TwoLevel") || type.level == QLatin1String("ThreeLevel"))
-        text += type.basis == Scoring::Basis::Results
-            ? QStringLiteral(", based on result times")
-            : QStringLiteral(", based on seed times");
+        text += type.basis == Scoring::Basis::Results ? QStringLiteral(", based on result times")
+                                                      : QStringLiteral(", based on seed times");
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
@@ -124,8 +123,8 @@ void MeetContext::placeAtMeetType()
         else
             text = e.message() + QLatin1Char(' ')
                 + QStringLiteral("Until the meet can be written, %1.").arg(places);
-        throw DbError(e.code(),
-            text + QStringLiteral(" Make zip backup copies the meet as it is."), e.detail());
+        throw DbError(e.code(), text + QStringLiteral(" Make zip backup copies the meet as it is."),
+            e.detail());
     }
 }
 

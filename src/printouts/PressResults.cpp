@@ -248,8 +248,8 @@ QStringList pressClubScores(const QList<ScoreKid> &ranking)
     float previous = 0;
     for (qsizetype i = 0; i < ranking.size(); ++i) {
         const ScoreKid &kid = ranking.at(i);
-        const QString place
-            = !ScoreTotals::sameTotal(kid.sum(), previous) ? Str(int(i + 1)) : QStringLiteral(" Tie");
+        const QString place = !ScoreTotals::sameTotal(kid.sum(), previous) ? Str(int(i + 1))
+                                                                           : QStringLiteral(" Tie");
         previous = kid.sum();
         out << place + QStringLiteral(". ") + kid.shortName() + QLatin1Char(',') + Str(kid.sum())
                 + QLatin1Char(';');

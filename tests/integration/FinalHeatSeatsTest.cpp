@@ -131,8 +131,8 @@ TEST(FinalHeatSeats, TheSlowerFinalStartsAfterTheLanesOfTheFasterOne)
         Printers::install(std::move(printers), 0);
         {
             clsPrinters printer;
-            seedFinals dialog(Seeding::LaterRound::Finals, *db, prompter, printer,
-                [](int, const QString &) { });
+            seedFinals dialog(
+                Seeding::LaterRound::Finals, *db, prompter, printer, [](int, const QString &) {});
             auto *sessions = dialog.findChild<QListWidget *>(QStringLiteral("lsSessions"));
             auto *events = dialog.findChild<QListWidget *>(QStringLiteral("lsEvents"));
             auto *view = dialog.findChild<QTableView *>(QStringLiteral("seedGrid"));

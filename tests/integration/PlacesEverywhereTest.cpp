@@ -1832,9 +1832,8 @@ void ReferenceRun::seedFinalsInTheDialog()
             || e == m_shapes.semifinalEvent)
             continue;
         m_prompter.messages.clear();
-        seedFinals dialog(
-            Seeding::LaterRound::Finals, *m_db, m_prompter, m_windowPrinter,
-            [](int, const QString &) { });
+        seedFinals dialog(Seeding::LaterRound::Finals, *m_db, m_prompter, m_windowPrinter,
+            [](int, const QString &) {});
         auto *sessions = dialog.findChild<QListWidget *>(QStringLiteral("lsSessions"));
         auto *events = dialog.findChild<QListWidget *>(QStringLiteral("lsEvents"));
         auto *view = dialog.findChild<QTableView *>(QStringLiteral("seedGrid"));
@@ -1849,8 +1848,8 @@ void ReferenceRun::seedFinalsInTheDialog()
             return false;
         };
         if (!pick(sessions, [](QListWidgetItem *it) { return it->text().startsWith("All"); })
-            || !pick(events,
-                [e](QListWidgetItem *it) { return it->data(Qt::UserRole).toInt() == e; }))
+            || !pick(
+                events, [e](QListWidgetItem *it) { return it->data(Qt::UserRole).toInt() == e; }))
             continue;
         dialog.findChild<QCheckBox *>(QStringLiteral("ckPrintsheets"))->setChecked(false);
         dialog.findChild<QCheckBox *>(QStringLiteral("ckTimerSheets"))->setChecked(false);
@@ -1865,7 +1864,7 @@ void ReferenceRun::seedFinalsInTheDialog()
                                                      "AND Results.Result > 0 AND Results.Result "
                                                      "< 10000"),
                                  { e })
-                              .toInt();
+                             .toInt();
         const int heats = std::max(2, m_generated.finalHeats);
         const int lanes = std::min(m_generated.lanes, (swum - 1) / heats);
         if (lanes < 2)

@@ -611,8 +611,7 @@ TEST_F(PlacingTest, FinalHeatCases)
         // Without a record of the seats (finals seeded before it was kept, typed by hand, read
         // from a file) the pool's lanes are the seats, whoever is left in them.
         { "no record: a faster final of two in a six-lane pool", 6, 2,
-            { { 2, 50 }, { 2, 51 }, { 1, 52 }, { 1, 53 } }, { 16, 15, 10, 9 }, 1,
-            { 1, 2, 7, 8 } },
+            { { 2, 50 }, { 2, 51 }, { 1, 52 }, { 1, 53 } }, { 16, 15, 10, 9 }, 1, { 1, 2, 7, 8 } },
         { "no record: a finalist gone from each full final of a six-lane pool", 6, 2,
             { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 1, 55 }, { 1, 56 },
                 { 1, 57 }, { 1, 58 }, { 1, 59 } },
