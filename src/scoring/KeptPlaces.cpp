@@ -186,5 +186,10 @@ QString KeptPlaces::statusText(const QStringList &eventNumbers)
 {
     if (eventNumbers.size() == 1)
         return QStringLiteral("Event %1 placed again").arg(eventNumbers.first());
-    return QStringLiteral("Events %1 placed again").arg(eventNumbers.join(QStringLiteral(", ")));
+    // A change that places most of a championship again (a points list, a team maximum) is
+    // told by its count: a list of every number would fill the status bar many times over.
+    const QString list = eventNumbers.join(QStringLiteral(", "));
+    if (list.size() > LongestListTold)
+        return QStringLiteral("%1 events placed again").arg(eventNumbers.size());
+    return QStringLiteral("Events %1 placed again").arg(list);
 }

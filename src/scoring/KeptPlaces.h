@@ -37,8 +37,11 @@ public:
     KeptPlaces(const KeptPlaces &) = delete;
     KeptPlaces &operator=(const KeptPlaces &) = delete;
 
-    // The status text for the events placed again: "Event 5 placed again" and the like.
+    // The status text for the events placed again: "Event 5 placed again", "Events 5, 7
+    // placed again"; where the list of numbers runs past LongestListTold characters, the count
+    // ("214 events placed again").
     static QString statusText(const QStringList &eventNumbers);
+    static constexpr int LongestListTold = 40;
     // Names an event whose placing's inputs changed where no trigger sees it (a team maximum,
     // kept in the settings; a results file read over placed rounds), so that the transaction's
     // commit places its rounds that hold places again. Called inside that transaction; where no

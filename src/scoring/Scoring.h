@@ -289,12 +289,12 @@ public:
     };
     LevelGroups levelGroupsOf(int eventKey, bool finals);
     // Final heats: heat F (the fastest) holds places 1..L, heat F-1 the next L, ...; F is the
-    // number of final heats and L the lanes the finals were seeded in (FinalSeats; for finals
-    // seeded before those were recorded, the highest final heat seated and the seats of the
-    // fullest final heat), whatever is deleted, scratched or disqualified afterwards and
-    // whatever the lane count has become since. Within a heat a disqualified,
-    // unswum or scratched final takes no place and uses up no number. Diving finals are one list by
-    // score.
+    // number of final heats and L the lanes the finals were seeded in (FinalSeats), whatever
+    // is deleted, scratched or disqualified afterwards and whatever the lane count has become
+    // since; for finals without that record, the highest final heat seated and the pool's
+    // lanes ([Meet] Lanes). L grows only where more lanes of one heat hold swims that take a
+    // place. Within a heat a disqualified, unswum or scratched final takes no place and uses
+    // up no number. Diving finals are one list by score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).

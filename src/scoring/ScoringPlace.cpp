@@ -707,17 +707,21 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
     // A final heat holds as many places as it was seeded with lanes, and the finals were
     // numbered from the number of final heats seeded down: the seats recorded when they were
     // seeded, whatever is deleted, scratched or disqualified afterwards and whatever the lane
-    // count or the setting have become since. Finals seeded before seats were recorded (or
-    // that came in by another road) count the seats of their fullest final heat, which the
-    // seeding fills first. No heat is given fewer seats than it holds swims, nor the finals
-    // fewer heats than the highest one seated, so no two swims share a seat.
+    // count or the setting have become since. Finals without that record (seeded before it was
+    // kept, typed by hand, read from a file) count the pool's lanes, as they were numbered
+    // when the lanes were the seats. A seat is a lane: a heat is given more seats only where
+    // more of its lanes hold swims that take a place, never for a scratched finalist or for a
+    // second swim typed into her lane. Nor are the finals given fewer heats than the highest
+    // one seated.
     const std::optional<FinalSeats::Seats> recorded = FinalSeats::of(db(), m_event.eventKey);
-    QHash<int, int> seatsOfHeat;
-    for (const PlaceRow &r : rows)
-        ++seatsOfHeat[r.heat];
-    int lanes = recorded ? recorded->lanes : 0;
-    for (int seats : std::as_const(seatsOfHeat))
-        lanes = std::max(lanes, seats);
+    QHash<int, QSet<int>> placedLanesOfHeat;
+    for (const PlaceRow &r : rows) {
+        if (placedInFinal(r))
+            placedLanesOfHeat[r.heat].insert(r.lane);
+    }
+    int lanes = recorded ? recorded->lanes : setup.getLanes();
+    for (const QSet<int> &seated : std::as_const(placedLanesOfHeat))
+        lanes = std::max(lanes, int(seated.size()));
     const int setting = setup.Finalheats();
     // Without a record the finals were numbered from the setting's value down when they were
     // seeded; when the setting has changed since, the seeded heats decide, so the fastest final

@@ -11,6 +11,7 @@
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/ui/BackupCommands.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
@@ -356,8 +357,12 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
         { "a full disk at open, then the next placing", false, true, Next::Placing, false },
         { "a full disk at open and at the next command", true, true, Next::Command, true },
     };
-    const QString fullDisk
-        = QStringLiteral("The disk holding the meet is full; nothing was changed.");
+    // Said at the open and by every command that does not run: why the meet is as it is.
+    const QString fullDisk = QStringLiteral(
+        "The disk holding the meet is full: the meet's places are still of the type \"Two "
+        "level, based on seed times\" and cannot be placed at its type \"Three level, based on "
+        "seed times\" until there is room. Nothing was changed. Make zip backup copies the "
+        "meet as it is.");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The meet at two levels, alone in its folder (on the small disk), with a copy of it in
@@ -430,6 +435,7 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
 
         CommandRegistry registry;
         declareMainWindowCommands(registry);
+        registerBackupCommands(registry);
         QStringList seen = { QStringLiteral("(not run)") };
         registry.attach(
             QStringLiteral("mnuMeetMgr"),
@@ -442,6 +448,17 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages.front().text, fullDisk);
             EXPECT_EQ(seen, QStringList { QStringLiteral("(not run)") });
+            prompter.messages.clear();
+            // A backup to another disk copies the meet as it is, places of the old type and all.
+            const QString zip = made.filePath(QStringLiteral("backup.zip"));
+            QFile::remove(zip);
+            prompter.fileNames.push_back(zip);
+            registry.run(QStringLiteral("mnuMakZip"), env);
+            EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+            EXPECT_TRUE(QFile::exists(zip));
+            EXPECT_TRUE(prompter.statusTexts.last().startsWith(QStringLiteral("Zip backup saved")))
+                << prompter.statusTexts.last().toStdString();
+            EXPECT_NE(disagreement(db, settingsType()), QStringList()) << "the backup placed";
             prompter.messages.clear();
         }
         disk.release();

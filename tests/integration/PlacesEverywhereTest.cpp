@@ -17,7 +17,6 @@
 #include "mainwindow/ui/Rivo6.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
-#include "meet/FinalSeats.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -37,6 +36,7 @@
 #include "scoring/dialogs/ScoreEvent.h"
 #include "scoring/dialogs/ScoreWholemeet.h"
 #include "seeding/dialogs/EventScratch.h"
+#include "seeding/dialogs/seedFinals.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
 #include "support/ui/DeskAtWork.h"
@@ -47,6 +47,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
@@ -851,7 +852,7 @@ private:
     // ---- Checks
     void checkStored();
     void checkLists();
-    void checkResultsFile();
+    void checkResultsFile(const QString &written = {});
     QString compare(const QList<Shown> &shown, const Expectation &expected) const;
     QList<Shown> walk(const QStringList &lines, int eventKey, int raceType,
         const std::function<int(const QString &)> &section) const;
@@ -875,6 +876,18 @@ private:
     void checkScorePages();
     QString checkPaging(const RecordingPrinter &paper, const QStringList &headers) const;
     QList<AgeGroup> m_ageGroups[2]; // individual, relay
+
+    // ---- The finals seeded by the program's own finals seeding, and a command run with a row
+    // pending on the Swimmers tab
+    void seedFinalsInTheDialog();
+    void exportWithRowPending();
+    void withRowPending(const QString &what, const QString &action,
+        const std::function<void(QWidget *dialog, const PR::Swim &winner)> &answer,
+        const std::function<void(const PR::Swim &winner)> &afterwards);
+    // The finals "Scratch and seed finals" seeded, by event: the pool's lanes and the final
+    // heats the check had set when it pressed Seed/Print; never read from the meet. The other
+    // finals are written by the generator, without the finals seeding: no record of seats.
+    QHash<int, PR::Facts::FinalsSeeded> m_seededFinals;
 
     unsigned m_seed;
     int m_index;
@@ -966,9 +979,7 @@ QString ReferenceRun::describe(int resultKey) const
 void ReferenceRun::refresh()
 {
     m_facts = PR::Facts::read(*m_db);
-    // The finals as the generator seeded them: every final heat of the pool's lanes then.
-    for (const int e : m_generated.finalsEventKeys)
-        m_facts.finalsSeeded.insert(e, { m_generated.lanes, m_generated.finalHeats });
+    m_facts.finalsSeeded = m_seededFinals;
     m_expected = PR::compute(m_facts, m_type);
     m_legs.clear();
     auto q = m_db->prepareFresh(QStringLiteral(
@@ -1005,10 +1016,9 @@ void ReferenceRun::build()
         m_generated = MeetGenerator::build(*m_db, m_seed, desk);
     }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
-    // The generator seats the finals as the finals seeding does, every final heat of the pool's
-    // lanes: what that seeding records of its seats is recorded with them.
-    for (const int e : m_generated.finalsEventKeys)
-        FinalSeats::record(*m_db, e, { m_generated.finalHeats, m_generated.lanes });
+    // The generator writes the finals as a file or an older meet holds them, without the
+    // finals seeding and its record of the seats; one event's finals are seeded again in
+    // "Scratch and seed finals" (seedFinalsInTheDialog).
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
     // split (addShapes puts others at results). In one meet of three one event has no cuts: it
@@ -1670,9 +1680,13 @@ void ReferenceRun::deleteFinalists()
 }
 
 // "DQ" typed on the Swimmers tab for the winner of an individual timed final and Enter
-// pressed, the row not left, then Print > Programs and results > Final results of her event:
-// the printout shows the meet with the disqualification, as the row is then written.
-void ReferenceRun::printWithRowPending()
+// pressed, the row not left, then the menu command `action` run in the main window, `answer`
+// working the dialog it opens: the command sees the meet with the disqualification, as the row
+// is then written. `afterwards` gets the winner's swim once the row has been left and the meet
+// read again.
+void ReferenceRun::withRowPending(const QString &what, const QString &action,
+    const std::function<void(QWidget *dialog, const PR::Swim &winner)> &answer,
+    const std::function<void(const PR::Swim &winner)> &afterwards)
 {
     int winner = 0;
     for (const int e : m_generated.eventKeys) {
@@ -1689,9 +1703,8 @@ void ReferenceRun::printWithRowPending()
         return;
     const PR::Swim swim = m_facts.swims[winner];
     const PR::Event event = m_facts.events[swim.eventKey];
-    m_step = QStringLiteral("after \"DQ\" left pending on the Swimmers tab for %1 and Final "
-                            "results printed from the menu")
-                 .arg(describe(winner));
+    m_step = QStringLiteral("after \"DQ\" left pending on the Swimmers tab for %1 and %2")
+                 .arg(describe(winner), what);
     forgetMeetToReopen();
     AppPaths::setCurrentFolder(m_dir.path());
     ScriptedForms forms;
@@ -1748,33 +1761,18 @@ void ReferenceRun::printWithRowPending()
     view->setCurrentIndex(cell);
     EXPECT_TRUE(grid->setData(cell, QStringLiteral("DQ"), Qt::EditRole));
 
-    // The printout dialog, as it opens over the meet.
+    // The command's dialog, as it opens over the meet.
     m_paper->clear();
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog) {
-            ADD_FAILURE() << "Programs and results did not open";
+            ADD_FAILURE() << action.toStdString() << " opened no dialog";
             return;
         }
         const auto finish = qScopeGuard([dialog] { dialog->close(); });
-        dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
-        dialog->findChild<QCheckBox *>(QStringLiteral("ckTwoCols"))->setChecked(false);
-        auto *events = dialog->findChild<QListWidget *>(QStringLiteral("lsEvents"));
-        auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
-        for (int i = 0; i < sessions->count(); ++i) {
-            if (sessions->item(i)->text().startsWith(QLatin1String("All"))) {
-                sessions->setCurrentRow(i);
-                emit sessions->itemClicked(sessions->item(i));
-                break;
-            }
-        }
-        for (int i = 0; i < events->count(); ++i)
-            events->item(i)->setSelected(
-                events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed() == event.number);
-        dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+        answer(dialog, swim);
     });
-    window->findChild<QAction *>(QStringLiteral("mnuPrintheat"))->trigger();
-    const QStringList lines = printed();
+    window->findChild<QAction *>(action)->trigger();
     // The row left: whatever was pending is written now.
     static_cast<QRadioButton *>(control(QStringLiteral("opTimes(0)")))->click();
     if (edit->text() == QStringLiteral("Lock"))
@@ -1783,16 +1781,195 @@ void ReferenceRun::printWithRowPending()
     AppPaths::setCurrentFolder(m_dir.path());
     refresh();
     checkStored();
-    Expectation x = roundInGroups(swim.eventKey, 1);
-    x.required.clear();
-    for (const PR::Swim &s : m_facts.swims)
-        if (s.eventKey == swim.eventKey && s.raceType == 1 && !s.scratch)
-            x.required.insert(s.resultKey);
-    note(QStringLiteral("Final results printout"),
-        compare(walk(lines, swim.eventKey, 1,
-                    [](const QString &text) { return text == QLatin1String("Swimoff") ? 4 : 0; }),
-            x));
-    checkLists();
+    afterwards(swim);
+}
+
+// Print > Programs and results > Final results of the winner's event, with her "DQ" pending:
+// the printout shows the meet with the disqualification.
+void ReferenceRun::printWithRowPending()
+{
+    withRowPending(
+        QStringLiteral("Final results printed from the menu"), QStringLiteral("mnuPrintheat"),
+        [this](QWidget *dialog, const PR::Swim &winner) {
+            const QString number = m_facts.events[winner.eventKey].number;
+            dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
+            dialog->findChild<QCheckBox *>(QStringLiteral("ckTwoCols"))->setChecked(false);
+            auto *events = dialog->findChild<QListWidget *>(QStringLiteral("lsEvents"));
+            auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
+            for (int i = 0; i < sessions->count(); ++i) {
+                if (sessions->item(i)->text().startsWith(QLatin1String("All"))) {
+                    sessions->setCurrentRow(i);
+                    emit sessions->itemClicked(sessions->item(i));
+                    break;
+                }
+            }
+            for (int i = 0; i < events->count(); ++i)
+                events->item(i)->setSelected(
+                    events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed() == number);
+            dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+        },
+        [this](const PR::Swim &winner) {
+            const QStringList lines = printed();
+            Expectation x = roundInGroups(winner.eventKey, 1);
+            x.required.clear();
+            for (const PR::Swim &s : m_facts.swims)
+                if (s.eventKey == winner.eventKey && s.raceType == 1 && !s.scratch)
+                    x.required.insert(s.resultKey);
+            note(QStringLiteral("Final results printout"),
+                compare(walk(lines, winner.eventKey, 1,
+                            [](const QString &text) {
+                                return text == QLatin1String("Swimoff") ? 4 : 0;
+                            }),
+                    x));
+            checkLists();
+        });
+}
+
+// File > Export > Meet results file, every club, with the winner's "DQ" pending: the file
+// holds the meet with the disqualification, every place the reference's.
+void ReferenceRun::exportWithRowPending()
+{
+    const QString path = m_dir.filePath(QStringLiteral("exported.sd3"));
+    withRowPending(
+        QStringLiteral("the meet results file exported from the menu"),
+        QStringLiteral("mnuExpresults"),
+        [this, path](QWidget *dialog, const PR::Swim &) {
+            dialog->findChild<QCheckBox *>(QStringLiteral("Exportall"))->click();
+            m_prompter.fileNames.push_back(path);
+            dialog->findChild<QPushButton *>(QStringLiteral("Export"))->click();
+        },
+        [this, path](const PR::Swim &) {
+            if (!QFile::exists(path)) {
+                note(QStringLiteral("results export"), QStringLiteral("no file was written"));
+                return;
+            }
+            checkResultsFile(path);
+        });
+}
+
+// "Scratch and seed finals" as a meet director works it, in one individual swimming event
+// whose finals have alternates: Seed/Print (the program's own finals seeding, which records
+// the seats it fills), then the fastest finalist of the top final scratched (Scr) and the
+// first alternate's lane typed as hers, two rows in one lane; then the finals swum, every
+// final swim without a result given one on the Swimmers tab, and the meet rescored. The
+// reference knows the seats from what the check set before Seed/Print: the pool's lanes and
+// the final heats.
+void ReferenceRun::seedFinalsInTheDialog()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    m_step = QStringLiteral("after");
+    for (const int e : m_generated.finalsEventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.diving() || event.relay() || e == m_shapes.unswumFinalEvent
+            || e == m_shapes.semifinalEvent)
+            continue;
+        m_prompter.messages.clear();
+        seedFinals dialog(Seeding::LaterRound::Finals, *m_db, m_prompter, m_windowPrinter,
+            [](int, const QString &) {});
+        auto *sessions = dialog.findChild<QListWidget *>(QStringLiteral("lsSessions"));
+        auto *events = dialog.findChild<QListWidget *>(QStringLiteral("lsEvents"));
+        auto *view = dialog.findChild<QTableView *>(QStringLiteral("seedGrid"));
+        const auto pick = [](QListWidget *list, const std::function<bool(QListWidgetItem *)> &is) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (is(list->item(i))) {
+                    list->setCurrentRow(i);
+                    emit list->itemClicked(list->item(i));
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!pick(sessions, [](QListWidgetItem *it) { return it->text().startsWith("All"); })
+            || !pick(
+                events, [e](QListWidgetItem *it) { return it->data(Qt::UserRole).toInt() == e; }))
+            continue;
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckPrintsheets"))->setChecked(false);
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckTimerSheets"))->setChecked(false);
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckScoreFiles"))->setChecked(false);
+        // Seeded in two final heats at least and in fewer lanes than the swimmers who swam
+        // the prelims, so that alternates are left; the pool's lanes and the final heats are
+        // the meet's again after.
+        const int swum = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Results JOIN Entry ON "
+                                                     "Entry.Entrykey = Results.Entrykey WHERE "
+                                                     "Entry.EventKey = ? AND Results.raceType = 2 "
+                                                     "AND Results.Scratch = 0 AND Results.DQ = 0 "
+                                                     "AND Results.Result > 0 AND Results.Result "
+                                                     "< 10000"),
+                                 { e })
+                             .toInt();
+        const int heats = std::max(2, m_generated.finalHeats);
+        const int lanes = std::min(m_generated.lanes, (swum - 1) / heats);
+        if (lanes < 2)
+            continue;
+        SetupData setup;
+        setup.setLanes(lanes);
+        setup.setFinalheats(heats);
+        dialog.findChild<QPushButton *>(QStringLiteral("Seedit"))->click();
+        setup.setLanes(m_generated.lanes);
+        setup.setFinalheats(m_generated.finalHeats);
+        if (!m_prompter.messages.empty()) {
+            note(QStringLiteral("Scratch and seed finals"), m_prompter.messages.front().text);
+            return;
+        }
+        m_seededFinals.insert(e, { lanes, heats });
+        m_step += QStringLiteral(" ev %1 seeded in \"Scratch and seed finals\" in %2 final heats "
+                                 "of %3 lanes")
+                      .arg(event.number)
+                      .arg(heats)
+                      .arg(lanes);
+        QAbstractItemModel *grid = view->model();
+        bool scratched = false;
+        int alternate = -1;
+        for (int row = 0; row < grid->rowCount() && alternate < 0; ++row)
+            if (grid->index(row, 6).data().toString() == QLatin1String("Alt"))
+                alternate = row;
+        if (alternate > 0 && grid->index(0, 4).data(Qt::CheckStateRole).toInt() == Qt::Unchecked
+            && grid->index(0, 5).data().toInt() == heats) {
+            emit view->clicked(grid->index(0, 4));
+            scratched = true;
+            grid->setData(grid->index(alternate, 6), grid->index(0, 6).data());
+            m_step += QStringLiteral(", %1 %2 scratched and the first alternate, %3 %4, typed "
+                                     "into her lane %5")
+                          .arg(grid->index(0, 0).data().toString(),
+                              grid->index(0, 1).data().toString(),
+                              grid->index(alternate, 0).data().toString(),
+                              grid->index(alternate, 1).data().toString(),
+                              grid->index(0, 6).data().toString());
+        }
+        // The finals swum: each final swim in a lane without a result gets her first swim's
+        // time, typed on the Swimmers tab.
+        SwimmerGrid times(m_prompter, [&meet] { return &meet; });
+        auto q = m_db->prepareFresh(QStringLiteral(
+            "SELECT Entry.SwimmerKey, Results.PrelimSeed FROM Results JOIN Entry ON "
+            "Entry.Entrykey = Results.Entrykey JOIN Seeding ON Seeding.ResultKey = "
+            "Results.ResultKey WHERE Entry.EventKey = ? AND Results.raceType = 3 AND "
+            "Results.Result = 0 AND Results.Scratch = 0 AND Seeding.Heat > 0 AND Seeding.Lane "
+            "BETWEEN 1 AND 10"));
+        q->bindAll({ e });
+        QList<std::pair<int, float>> unswum;
+        while (q->step())
+            unswum.append({ q->intValue(0), float(q->doubleValue(1)) });
+        q.reset();
+        for (const auto &[swimmer, prelim] : unswum) {
+            times.fill(m_db.get(), swimmer, SwimmerTimes::Show::FinalsTimes);
+            times.setEditing(true);
+            for (int row = 0; row < times.rowCount(); ++row) {
+                if (times.data(times.index(row, 0), Qt::DisplayRole).toString().trimmed()
+                    != event.number)
+                    continue;
+                EXPECT_TRUE(times.setData(
+                    times.index(row, 5), typedTime(inSeconds(prelim) - 0.25), Qt::EditRole));
+                times.writeRow(row);
+            }
+        }
+        m_step += QStringLiteral(", its finals swum (%1 times typed);").arg(unswum.size());
+        // Seeded until one event had an alternate to type into a scratched finalist's lane.
+        if (scratched)
+            break;
+    }
+    m_step.chop(1);
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
@@ -2625,9 +2802,9 @@ QString ReferenceRun::writeResultsFile(const QString &name)
     return path;
 }
 
-void ReferenceRun::checkResultsFile()
+void ReferenceRun::checkResultsFile(const QString &written)
 {
-    const QString path = writeResultsFile(QStringLiteral("results"));
+    const QString path = written.isEmpty() ? writeResultsFile(QStringLiteral("results")) : written;
     if (path.isEmpty())
         return;
 
@@ -2717,7 +2894,8 @@ void ReferenceRun::checkResultsFile()
     }
     note(QStringLiteral("results file"), wrong);
 
-    auto fresh = MeetFixture::createMeet(m_dir.filePath(QStringLiteral("fresh.sqlite")));
+    auto fresh = MeetFixture::createMeet(
+        m_dir.filePath(QStringLiteral("fresh-%1.sqlite").arg(QFileInfo(path).completeBaseName())));
     fresh->exec(QStringLiteral("PRAGMA synchronous=OFF"));
     MeetDump::copyEvents(*m_db, *fresh);
     SDIFile reader;
@@ -3296,10 +3474,18 @@ void ReferenceRun::run()
 
     setTypeDirectly(types.at(0));
     place({ 0, 1, 2, 3 });
+    seedFinalsInTheDialog();
+    refresh();
+    checkStored();
+    rescore();
+    refresh();
+    checkStored();
+    checkLists();
     typeOnSwimmersTab();
     checkStored();
     checkLists();
     printWithRowPending();
+    exportWithRowPending();
     deleteAtSingleLevel();
     // The edits after placing at the first type that places in groups.
     bool edited = false;
