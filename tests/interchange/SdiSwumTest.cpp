@@ -282,3 +282,57 @@ TEST_F(SdiSwumTest, NoReadingCopiesASwim)
         EXPECT_EQ(copies(), 0);
     }
 }
+
+// A relay leg the desk holds without a first name, by her last name and middle initial, comes
+// back from the program's own entry file and then its results file into a fresh meet as she is:
+// her initial stays her initial, not her first name, also where it reaches the last column.
+TEST_F(SdiSwumTest, ALegWithoutAFirstNameKeepsHerInitial)
+{
+    const auto legsOf = [](Database &meet) {
+        return meet
+            .scalar("SELECT group_concat(Lname || '/' || Frname || '/' || Initial, ',') FROM "
+                    "(SELECT Swimmer.* FROM RelayNames INNER JOIN Swimmer ON Swimmer.SwimmerKey "
+                    "= RelayNames.swimmerKey ORDER BY RelayNames.\"Order\")")
+            .toString()
+            .toStdString();
+    };
+    for (const QByteArray last : { "Lee", "Featherstonehaugh-Whitti" }) {
+        SCOPED_TRACE(last.constData());
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+            db().exec(QString("DELETE FROM %1").arg(table));
+        ASSERT_TRUE(entryFile(file({ e0("2:40.00"), f0(last + ",  H", "F"), f0("Lim, Ann", "F") }))
+                        .imported);
+        const std::string legs = last.toStdString() + "//H,Lim/Ann/";
+        ASSERT_EQ(legsOf(db()), legs);
+        db().exec("UPDATE Results SET Result = 233.2");
+        db().exec("UPDATE Seeding SET Heat = 1, Lane = 4");
+        const int club = count("SELECT TeamKey FROM Teams");
+        const auto fresh = MeetFixture::createMeet(QDir(folder()).filePath(
+            QStringLiteral("fresh-%1.sqlite").arg(QString::fromLatin1(last))));
+        addTestEvent(*fresh, "1", "F", 11, 12, 50, 1);
+        addTestEvent(*fresh, "2", "N", 11, 12, 200, 6);
+        for (const bool results : { false, true }) {
+            SCOPED_TRACE(results ? "results file" : "club entry file");
+            SDIFile writer;
+            writer.setDB(db());
+            writer.setSwimOrg(1);
+            writer.setPrelimCourse(1);
+            const QString path
+                = writer.createFile(QDir(folder()).filePath(results ? "out-results" : "out-club"));
+            writer.writeHeader("Contact", "555-1212", results, {}, {}, {}, {}, {}, {});
+            writer.writeTeamHeader(club, {});
+            if (results)
+                writer.writeTeamResults(club);
+            else
+                writer.writeTeamEntry(club);
+            ASSERT_TRUE(writer.writeEndSDI(results)) << writer.lastError().toStdString();
+            SDIFile reader;
+            reader.setDB(*fresh);
+            const SdiImportResult read
+                = results ? reader.importResults(path, false) : reader.readteamsd3(path);
+            ASSERT_TRUE(read.imported) << read.refused.toStdString();
+            EXPECT_EQ(legsOf(*fresh), legs);
+        }
+    }
+}
