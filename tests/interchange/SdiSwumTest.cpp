@@ -155,26 +155,31 @@ TEST_F(SdiSwumTest, ARelayListedTwiceIsTheTeamThatTookIt)
             << once.toStdString();
         const SdiImportResult twice = results(file(swum + swum));
         ASSERT_TRUE(twice.imported);
+        EXPECT_EQ(twice.summary().toStdString(),
+            "0 clubs and 0 swimmers added, 0 entries made, 2 entries already in the meet "
+            "(results updated).");
         EXPECT_EQ(meet().toStdString(), once.toStdString());
         EXPECT_EQ(copies(), 0);
     }
 }
 
 // A club's entry file enters a mixed relay's two teams of a letter, one with legs and one
-// without, each with a seed of its own. Read a second time, each listing takes the team whose
-// entry holds its seed (the one listed without legs, the team that holds none): nothing
-// changes, whichever comes first in the file.
+// without, each with a seed of its own. Read again, in the same order or another (the club's
+// file as another program lists it), each listing takes the team whose entry holds its seed,
+// the one listed without legs the team that holds none, not the lower key: nothing changes.
 TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
 {
     const struct
     {
         const char *what;
-        bool barFirst; // the relay listed without legs comes first
+        bool bareFirst[2]; // the relay listed without legs comes first, in each reading
         QByteArray legsSeed, bareSeed;
     } cases[] = {
-        { "listed without legs first", true, "2:40.00", "2:45.00" },
-        { "listed with legs first", false, "2:40.00", "2:45.00" },
-        { "the faster listed without legs first", true, "2:45.00", "2:40.00" },
+        { "with legs first, then without legs first", { false, true }, "2:40.00", "2:45.00" },
+        { "without legs first, then with legs first", { true, false }, "2:40.00", "2:45.00" },
+        { "with legs first both times", { false, false }, "2:40.00", "2:45.00" },
+        { "the faster without legs, listed first the second time", { false, true }, "2:45.00",
+            "2:40.00" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,14 +188,17 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
             db().exec(QString("DELETE FROM %1").arg(table));
         const QList<QByteArray> withLegs = QList<QByteArray> { e0(c.legsSeed) } + legs("Girl", "F");
         const QList<QByteArray> bare { e0(c.bareSeed) };
-        const QByteArray bytes = file(c.barFirst ? bare + withLegs : withLegs + bare);
-        ASSERT_TRUE(entryFile(bytes).imported);
-        const QString once = meet();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), 4);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
-        ASSERT_TRUE(entryFile(bytes).imported);
-        EXPECT_EQ(meet().toStdString(), once.toStdString());
-        EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), 4);
+        QString once;
+        for (int reading = 0; reading < 2; ++reading) {
+            SCOPED_TRACE(reading + 1);
+            ASSERT_TRUE(
+                entryFile(file(c.bareFirst[reading] ? bare + withLegs : withLegs + bare)).imported);
+            if (reading == 0)
+                once = meet();
+            EXPECT_EQ(meet().toStdString(), once.toStdString());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), 4);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
+        }
     }
 }
 
