@@ -57,6 +57,13 @@ struct SdiImportResult
     int entriesMade = 0;
     int entriesUpdated = 0;
     int entriesWithoutEvent = 0;
+    // Entries already swum whose swims, legs and splits the file left as they were (an entry
+    // file, or results read as entries), and swims the meet held that a results file changed.
+    int swumKept = 0;
+    int swimsChanged = 0;
+    // Results: records whose swim another swimmer of the meet holds in the same heat and lane
+    // with the same time (the record is hers), not copied.
+    int heldByAnother = 0;
     // A results import (not as entries): an entry the meet held took the file's swims, not
     // its seed time.
     bool results = false;
@@ -275,7 +282,7 @@ private:
     void readA0Record();
     void readC1Record();
     // The LSC of the club a C1 of the code names, from its LSC columns as written.
-    QString clubLsc(const QString &code, const QString &written);
+    QString clubLsc(const QString &code, const QString &written, const QString &name);
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
@@ -319,12 +326,17 @@ private:
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.
     bool holdsRelayTime(int team, int eventKey);
+    // Whether the team's entry in the event holds the seed time the current E0 gives it.
+    bool holdsRelaySeed(int team, int eventKey);
     // Reads the legs the relay entries of the club's teams hold, once per club and file, before
     // the club's first relay.
     void noteLegsHeld();
     // Whether the club's records give the ID to swimmers of two names: its D0s (by the D3
     // after each) or its F0s. A swimmer's D0s all name her alike, and so do her F0s.
     bool idShared(const QString &id);
+    // Whether the entry of the swim (its result key) was swum: a swim of it holds a time, a
+    // disqualification or a place.
+    bool entrySwum(int resultKey);
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
@@ -336,7 +348,10 @@ private:
     // sex. In a mixed relay of which the club's E0s give two swims (relayOfTwoTeams: a girls'
     // and a boys' team of the letter), a team is added with the sex all its legs give where they
     // give one, and a team an earlier E0 took for the other swim is not this E0's: then the
-    // club's team of the letter and that sex, else one added.
+    // club's team of the letter and that sex, else one added. Of several teams entered, the one
+    // whose entry holds the E0's legs, its swim's time, its seed, or no legs where the E0 lists
+    // none. An E0 that gives the seat and times an earlier E0 of the club and letter gave (a
+    // relay listed twice) is the team that E0 took.
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
     // The columns of an E0 that say which swim it gives: its times, heats and lanes.
     static QByteArray relaySwimColumns(const SdiRecord &rec);
@@ -360,6 +375,8 @@ private:
     void readD0Result();
     void readE0Result();
     void readF0Result();
+    // Counts what the last result's rows did (Entry::lastKept, lastResultHeld).
+    void countResult();
     // The split times of the G0 at *index and of its continuation G0 records (the index is
     // moved to the last one taken) into the split list; returns the G0's prelims/finals code.
     QString readG0Splits(const Sdi::Lines &lines, qsizetype *index);

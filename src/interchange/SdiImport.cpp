@@ -217,6 +217,16 @@ QString SdiImportResult::summary() const
     if (entriesWithoutEvent > 0)
         text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
             + QStringLiteral(" found no event");
+    if (swimsChanged > 0)
+        text += QStringLiteral(", ")
+            + counted(swimsChanged, "swim the meet held", "swims the meet held")
+            + QStringLiteral(" changed");
+    if (swumKept > 0)
+        text += QStringLiteral(", ") + counted(swumKept, "entry", "entries")
+            + QStringLiteral(" already swum kept as swum");
+    if (heldByAnother > 0)
+        text += QStringLiteral(", ") + counted(heldByAnother, "swim", "swims")
+            + QStringLiteral(" another swimmer holds in its heat and lane not copied");
     return text + QLatin1Char('.');
 }
 
@@ -227,6 +237,9 @@ void SdiImportResult::addCounts(const SdiImportResult &other)
     entriesMade += other.entriesMade;
     entriesUpdated += other.entriesUpdated;
     entriesWithoutEvent += other.entriesWithoutEvent;
+    swumKept += other.swumKept;
+    swimsChanged += other.swimsChanged;
+    heldByAnother += other.heldByAnother;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -595,7 +608,7 @@ void SDIFile::readC1Record()
     rs.namedById.clear();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
-    const QString lsc = clubLsc(rs.clubCode, rec.stored(12, 2));
+    const QString lsc = clubLsc(rs.clubCode, rec.stored(12, 2), rec.name(18, 30));
     rs.c1ShortName = rec.name(48, 16);
     rs.c2ShortName.clear();
     if (m_prompter)
@@ -605,15 +618,28 @@ void SDIFile::readC1Record()
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
 }
 
-QString SDIFile::clubLsc(const QString &code, const QString &written)
+QString SDIFile::clubLsc(const QString &code, const QString &written, const QString &name)
 {
     // A writer fills the LSC columns of a club that has no LSC with the LSC it was handed (the
     // results export's box, which need not be the meet's default), else with "ZZ": whatever LSC
     // the file states, the meet's club of the code without an LSC is the one it means, unless
-    // the meet holds a club of that code and that LSC itself.
-    if (m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
-        return {};
-    return written;
+    // the meet holds a club of that code and that LSC itself, or the file names another club
+    // (a visiting club of another LSC that uses the same code).
+    if (m_team->findTeam(code, written) != 0)
+        return written;
+    const int withoutLsc = m_team->findTeam(code, {});
+    if (withoutLsc == 0)
+        return written;
+    const QString held
+        = db().scalar(QStringLiteral("SELECT IFNULL(TeamName, '') FROM Teams WHERE TeamKey = ?"),
+                  { withoutLsc })
+              .toString();
+    SdiRecord asWritten;
+    asWritten.put(18, 30, held);
+    const QString heldName = asWritten.name(18, 30);
+    if (!name.isEmpty() && !heldName.isEmpty() && name.compare(heldName, Qt::CaseInsensitive) != 0)
+        return written;
+    return {};
 }
 
 void SDIFile::readC2Record()
@@ -1274,13 +1300,28 @@ void SDIFile::readE0Entry()
     rs.relayExisted = false;
     rs.legsCleared = false;
     rs.relayEventKey = rs.eventKey;
-    if (rs.relayEntered)
+    rs.relaySwum = false;
+    if (rs.relayEntered) {
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
-    else
+        // A relay already swum keeps the legs it swam with: an entry file tells what a club
+        // meant to swim, not who swam.
+        rs.relaySwum = rs.relayExisted && entrySwum(rs.relayResultKey);
+    } else {
         ++rs.result.entriesWithoutEvent;
+    }
     rs.leg = 1;
     rs.legsNamed.clear();
+}
+
+bool SDIFile::entrySwum(int resultKey)
+{
+    return db()
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Results WHERE Entrykey = (SELECT "
+                               "Entrykey FROM Results WHERE ResultKey = ?) AND ((Result > 0 AND "
+                               "Result <> 10000 AND Scratch = 0) OR DQ <> 0 OR Place <> 0))"),
+            { resultKey })
+        .toBool();
 }
 
 QString SDIFile::relaySex(const SdiRecord &rec)
@@ -1301,6 +1342,9 @@ int SDIFile::relayTeamOf(
     noteLegsHeld();
     QSet<int> &taken = rs.relaysTaken[eventKey];
     std::optional<QSet<int>> legs;
+    // Of the teams entered, the one whose entry holds what the E0 gives: the legs its F0s
+    // name, its swim's time, its seed; a relay listed without legs is the team that holds none.
+    // Where nothing tells them apart, the lower key.
     const auto fit = [&](int team) {
         if (!legs)
             legs = relayLegsNamed();
@@ -1308,18 +1352,31 @@ int SDIFile::relayTeamOf(
         int named = 0;
         for (int leg : std::as_const(*legs))
             named += held.contains(leg) ? 1 : 0;
-        return 2 * named + (holdsRelayTime(team, eventKey) ? 1 : 0);
+        qsizetype after = rs.index + 1;
+        while (after < rs.records->size() && rs.records->at(after).type() == "G0")
+            ++after;
+        const bool listedBare = after >= rs.records->size() || rs.records->at(after).type() != "F0";
+        return 16 * named + (holdsRelayTime(team, eventKey) ? 8 : 0)
+            + (holdsRelaySeed(team, eventKey) ? 4 : 0) + (listedBare && held.isEmpty() ? 2 : 0);
     };
     // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
     // give two swims of the relay, each is a team of its own, of the sex its legs give where they
     // all give one (else the event's). A relay a file lists twice, in the same heat and lane
-    // with the same times, is one: the team an earlier E0 took for that swim.
-    const RelaySwim swim { relaySwimColumns(rec), legsSexAfter(*rs.records, rs.index) };
+    // with the same times, is one: the team an earlier E0 of the club and letter took for that
+    // swim, whichever teams of the letter the meet holds.
+    const RelaySwim swim { QByteArray::number(rs.clubKey) + '|' + letter.toUtf8() + '|'
+            + relaySwimColumns(rec),
+        legsSexAfter(*rs.records, rs.index) };
     const bool twoTeams = sex == QLatin1String("N") && relayOfTwoTeams(rec);
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
     const auto teamEvent
         = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
-    if (twoTeams && eventKey > 0) {
+    // A listing that gives a seat or a time names a swim; an entry file's listings give
+    // neither, and two teams it enters alike are still two.
+    bool givesSwim = !rec.text(55, 8).isEmpty() || !rec.text(73, 8).isEmpty();
+    for (int column = 82; column <= 88; column += 2)
+        givesSwim = givesSwim || rec.number(column, 2) > 0;
+    if ((twoTeams || givesSwim) && eventKey > 0) {
         int again = 0;
         for (int team : std::as_const(taken)) {
             if ((again == 0 || team < again)
@@ -1420,6 +1477,18 @@ QSet<int> SDIFile::relayLegsNamed()
     return legs;
 }
 
+bool SDIFile::holdsRelaySeed(int team, int eventKey)
+{
+    const float seed = Sdi::readTime(m_read->rec->text(46, 8));
+    Statement &held = db().prepare(QStringLiteral(
+        "SELECT SeedTime FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? ORDER BY Entrykey "
+        "LIMIT 1"));
+    held.bindAll({ team, eventKey });
+    const bool same = held.step() && qAbs(float(held.doubleValue(0)) - seed) < 0.005f;
+    held.reset();
+    return same;
+}
+
 bool SDIFile::holdsRelayTime(int team, int eventKey)
 {
     const SdiRecord &rec = *m_read->rec;
@@ -1440,7 +1509,7 @@ bool SDIFile::holdsRelayTime(int team, int eventKey)
 void SDIFile::readF0Record()
 {
     ReadState &rs = *m_read;
-    if (!rs.relayFlag || !rs.relayEntered)
+    if (!rs.relayFlag || !rs.relayEntered || rs.relaySwum)
         return;
     // The legs of a relay entry read again replace the ones it holds.
     if (rs.relayExisted && !rs.legsCleared) {

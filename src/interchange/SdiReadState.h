@@ -101,6 +101,9 @@ struct SDIFile::ReadState
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;
+    bool relaySwum = false; // the relay entry the E0 found was swum: its legs stay
+    bool relayKept = false; // results: the E0's rows were left as the meet held them
+
     int relayResultKey = 0;
     int relayEventKey = 0;
     // The swimmers who held legs of each relay entry (relay team in the high 32 bits, event)

@@ -857,7 +857,9 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         QString sex = "F";
         const int relayTeam = swimmers.insertSwimmer("Sea SC", {}, letter, {}, 0, none, sex, {},
             club, { .attached = true, .relayTeam = true });
-        const int swim = entries.AddSwimmer(relayTeam, relay, 1, 120.0f, 1, 4);
+        // Each relay in a lane of its own: a lane of a heat holds one swim.
+        const int lane = letter[0] - 'A' + 1;
+        const int swim = entries.AddSwimmer(relayTeam, relay, 1, 120.0f, 1, lane);
         for (int leg = 0; leg < team.size(); ++leg)
             legs.addRelayKid(swim, keys.at(team.at(leg)), leg + 1);
     }
@@ -1201,13 +1203,15 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSe
             { d0("Baker, Bea", "", "1:10.00", "100").replace(115, 8, "SCR     "),
                 seatedD0("", "F", 4, "Y") },
             held, "Bakker/31.80/1/4, Bakker/30000.00/0/0, Park/32.00/1/3, Reed/33.00/1/5" },
+        // Told from her, the listing's swimmer is another, and her swim (its lane and time) is
+        // not copied to him.
         { "her seat, another sex", "", { seatedD0("", "M", 4, "Y") }, held + ", Bea//Baker",
-            heldSwims + ", Baker/31.80/1/4" },
+            heldSwims },
         { "her seat, another birth date", "", { seatedD0("02022015", "F", 4, "Y") },
-            held + ", Bea//Baker", heldSwims + ", Baker/31.80/1/4" },
+            held + ", Bea//Baker", heldSwims },
         { "her seat, another ID", "BEABAKER0001",
             { seatedD0("05012013", "F", 4, "Y"), d3("BEABAKER0002", "Bea") },
-            held + ", Bea/Bea/Baker", heldSwims + ", Baker/31.80/1/4" },
+            held + ", Bea/Bea/Baker", heldSwims },
         { "another club's swimmer's seat", "", { seatedD0("", "F", 5, "Y") }, held + ", Bea//Baker",
             heldSwims + ", Baker/31.80/1/5" },
     };
