@@ -1655,15 +1655,15 @@ void ReferenceRun::changeRelayPointsAndMaximum()
 }
 
 // Two totals equal on paper, reached by different sums, as a director makes them: a points list
-// typed for a new score plan in the meet set-up, two girls' events added in the events window
-// (Senior, timed finals) and given their plans in the score types window, one under "Dual meet"
-// (9, 7, 6, ...) and one under the new plan (14, 12, 11, 10, ...); two clubs added in the club
-// window, a girl each, entered at the desk with two girls of the meet's clubs; the events
-// seeded; the times typed on the Swimmers tab, each event three girls tied for first. The new
-// clubs' girls then total 22/3 + 10 and 5 + 37/3: both 17.33333 on paper, apart in the last
-// bit. So are the clubs' team totals: each a place shared on the score pages and in the press
-// results' team scores. Every club holds one swimmer of each event: no team maximum passes a
-// turn.
+// typed for a new score plan in the meet set-up; two girls' events added in the events window
+// (Senior, timed finals) and given their plans in the score types window, one "Dual meet" (9,
+// 7, 6, 5, ...), one the new plan (14, 12, 11, 10, ...); two clubs added in the club window, a
+// girl each, entered at the desk with a girl of each of two clubs of the meet; the events
+// seeded, the times typed on the Swimmers tab, and Rescore entire meet. In each event three
+// girls tie for first and share the sum of three places' points, a third: the new clubs' girls
+// total 22/3 + 10 and 5 + 37/3, both 17.33333 on paper and apart in the last bit, and so do
+// their clubs. The score pages and the press results' team scores then place them alike. No
+// club swims twice in either event, so no team maximum passes a turn.
 void ReferenceRun::equalTotalsByOtherSums()
 {
     ScriptedForms forms;
@@ -1703,6 +1703,11 @@ void ReferenceRun::equalTotalsByOtherSums()
             if (g.setAgeString(ages->item(row)->text()) && g.minage() == 0 && g.maxage() == 99)
                 ages->setCurrentRow(row);
         }
+        if (ages->currentRow() < 0) {
+            note(QStringLiteral("equal totals by other sums"),
+                QStringLiteral("the events window lists no Senior age group"));
+            return;
+        }
         dialog.findChild<QRadioButton *>(QStringLiteral("opSex(0)"))->click();
         if (dialog.findChild<QCheckBox *>(QStringLiteral("Addboth"))->isChecked())
             dialog.findChild<QCheckBox *>(QStringLiteral("Addboth"))->click();
@@ -1725,7 +1730,9 @@ void ReferenceRun::equalTotalsByOtherSums()
             = dialog.findChild<QTableView *>(QStringLiteral("evGrid"))->model();
         for (int row = 0; row < grid->rowCount(); ++row) {
             const int key = grid->index(row, 0).data().toInt();
-            const int plan = key == events.value(0) ? dualPlan : key == events.value(1) ? thirdsPlan : 0;
+            const int plan = key == events.value(0) ? dualPlan
+                : key == events.value(1)            ? thirdsPlan
+                                                    : 0;
             if (plan) {
                 EXPECT_TRUE(grid->setData(grid->index(row, 8), QString::number(plan)));
             }
@@ -1735,43 +1742,43 @@ void ReferenceRun::equalTotalsByOtherSums()
     for (const int e : events)
         numbers << eventNumber(*m_db, e).trimmed();
 
-    // The girls: one of each of two clubs of the meet, one of each new club.
+    // The girls: A and B of the new clubs, then one of each of two clubs of the meet.
     QList<std::pair<int, int>> girls; // (club, swimmer)
+    QList<std::pair<int, int>> ofTheMeet;
     {
         auto q = m_db->prepareFresh(QStringLiteral(
             "SELECT TeamKey, MIN(SwimmerKey) FROM Swimmer WHERE RelayTeam = 0 AND "
             "IFNULL(RelayOnly, 0) = 0 AND Sex = 'F' GROUP BY TeamKey ORDER BY TeamKey LIMIT 2"));
         while (q->step())
-            girls.append({ q->intValue(0), q->intValue(1) });
+            ofTheMeet.append({ q->intValue(0), q->intValue(1) });
     }
-    if (girls.size() < 2) {
-        note(QStringLiteral("equal totals by other sums"), QStringLiteral("no two clubs of girls"));
+    if (ofTheMeet.size() < 2) {
+        note(QStringLiteral("equal totals by other sums"),
+            QStringLiteral("no two clubs of the meet have a girl"));
         return;
     }
     {
         DeskAtWork desk(*m_db);
-        int n = 0;
-        for (const char *code : { "TRN", "PUF" }) {
-            const QString c = QLatin1String(code);
-            const int club = desk.addClub({ c, c + QStringLiteral(" Swim Club"),
-                c + QStringLiteral(" SC"), QStringLiteral("PC"), QStringLiteral("Pat Coach"),
+        for (const QString &code : { QStringLiteral("TRN"), QStringLiteral("PUF") }) {
+            const int club = desk.addClub({ code, code + QStringLiteral(" Swim Club"),
+                code + QStringLiteral(" SC"), QStringLiteral("PC"), QStringLiteral("Pat Coach"),
                 QStringLiteral("Lee Contact"), QStringLiteral("1 Pool Road"),
                 QStringLiteral("Town"), QStringLiteral("CA"), QStringLiteral("94001") });
             MeetGenerator::Desk::Typed girl;
             girl.first = QStringLiteral("Sw");
-            girl.last = QStringLiteral("New") + QString(QChar(u'A' + n++));
+            girl.last = QStringLiteral("New ") + code;
             girl.sex = QStringLiteral("F");
             girl.age = 12;
-            const int swimmer = desk.addSwimmer(club, girl);
-            girls.insert(n - 1, { club, swimmer });
+            girls.append({ club, desk.addSwimmer(club, girl) });
             m_generated.clubKeys << club;
-            m_clubCodes.insert(club, c);
+            m_clubCodes.insert(club, code);
             m_clubOfShort.insert(
-                m_db->scalar(QStringLiteral("SELECT TeamShort FROM Teams WHERE TeamKey = ?"), { club })
+                m_db->scalar(
+                        QStringLiteral("SELECT TeamShort FROM Teams WHERE TeamKey = ?"), { club })
                     .toString(),
-                c);
+                code);
         }
-        // girls: the new clubs' A and B, then the two girls of the meet's clubs.
+        girls << ofTheMeet;
         for (const auto &[club, swimmer] : girls)
             for (const QString &number : numbers)
                 desk.enterByNumber(club, swimmer, false, number, QStringLiteral("1:15.00"));
@@ -1799,10 +1806,11 @@ void ReferenceRun::equalTotalsByOtherSums()
             grid.writeRow(row);
         }
     };
-    for (qsizetype k = 0; k < girls.size(); ++k) {
-        const int swimmer = girls.at(k).second;
-        type(swimmer, numbers.at(0), swimmer == b ? QStringLiteral("1:06.00") : QStringLiteral("1:05.00"));
-        type(swimmer, numbers.at(1), swimmer == a ? QStringLiteral("1:12.00") : QStringLiteral("1:10.00"));
+    for (const auto &[club, swimmer] : girls) {
+        type(swimmer, numbers.at(0),
+            swimmer == b ? QStringLiteral("1:06.00") : QStringLiteral("1:05.00"));
+        type(swimmer, numbers.at(1),
+            swimmer == a ? QStringLiteral("1:12.00") : QStringLiteral("1:10.00"));
     }
     m_generated.eventKeys << events;
     // The new events placed: Rescore entire meet.
