@@ -3721,6 +3721,8 @@ void ReferenceRun::run()
     // A points list and a team maximum changed; the award labels and every list after.
     changePointsAndMaximum();
     changeRelayPointsAndMaximum();
+    // In every other meet, two clubs and two swimmers whose totals print alike, reached by
+    // different sums.
     if (m_index % 2 == 0)
         equalTotalsByOtherSums();
     m_step = QStringLiteral("after the points changed, Place and score with its labels");
@@ -3744,8 +3746,9 @@ void ReferenceRun::run()
 // Half `part` (0 or 1) of the meets of the places check, each meet numbered by its place in
 // the whole table (which decides the order of its types of places, its team maximums and
 // cuts). 25 meets: one to three final heats, diving finals of two and three heats, cuts at
-// seeds and at results, team maximums or none. 1709: one club's two relays of the same legs
-// and time in two groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
+// seeds and at results, team maximums or none; in the meets of even number totals equal on
+// paper by different sums. 1709: one club's two relays of the same legs and time in two
+// groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
 void checkReferenceMeets(int part)
 {
     const QString openBefore = SetupData().getDataPath();
