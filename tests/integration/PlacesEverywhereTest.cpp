@@ -33,8 +33,10 @@
 #include "scoring/ScorePages.h"
 #include "scoring/ScoreTotals.h"
 #include "scoring/Scoring.h"
+#include "scoring/dialogs/EditScoreClasses.h"
 #include "scoring/dialogs/ScoreEvent.h"
 #include "scoring/dialogs/ScoreWholemeet.h"
+#include "seeding/Seeding.h"
 #include "seeding/dialogs/EventScratch.h"
 #include "seeding/dialogs/seedFinals.h"
 #include "support/MeetFixture.h"
@@ -328,6 +330,27 @@ QString placesText(const QList<int> &places)
     for (const int place : places)
         out << QString::number(place);
     return out.join(QStringLiteral(" and "));
+}
+
+// Places of totals as a list prints them (place, total as printed): equal totals share a place,
+// and totals are equal when they print alike; each place is 1 and the count of totals printed
+// higher. The first line that breaks this, or empty.
+QString placesOfPrintedTotals(const QList<std::pair<int, QString>> &lines)
+{
+    for (const auto &[place, total] : lines) {
+        int rank = 1;
+        for (const auto &other : lines)
+            rank += other.second.trimmed() != total.trimmed()
+                    && other.second.toDouble() > total.toDouble()
+                ? 1
+                : 0;
+        if (place != rank)
+            return QStringLiteral("a total of %1 placed %2, its rank is %3")
+                .arg(total.trimmed())
+                .arg(place)
+                .arg(rank);
+    }
+    return {};
 }
 
 QString placesDifference(const StoredPlaces &before, const StoredPlaces &after)
@@ -843,6 +866,7 @@ private:
     void readResultsFile(const QString &path, const QString &what);
     void changePointsAndMaximum();
     void changeRelayPointsAndMaximum();
+    void equalTotalsByOtherSums();
     void deleteFinalists();
     void printWithRowPending();
     QString storedSnapshot() const;
@@ -1628,6 +1652,185 @@ void ReferenceRun::changeRelayPointsAndMaximum()
         return QStringLiteral("after the relay team maximum typed as %1 in the meet set-up")
             .arg(maximum);
     });
+}
+
+// Two totals equal on paper, reached by different sums, as a director makes them: a points list
+// typed for a new score plan in the meet set-up; two girls' events added in the events window
+// (Senior, timed finals) and given their plans in the score types window, one "Dual meet" (9,
+// 7, 6, 5, ...), one the new plan (14, 12, 11, 10, ...); two clubs added in the club window, a
+// girl each, entered at the desk with a girl of each of two clubs of the meet; the events
+// seeded, the times typed on the Swimmers tab, and Rescore entire meet. In each event three
+// girls tie for first and share the sum of three places' points, a third: the new clubs' girls
+// total 22/3 + 10 and 5 + 37/3, both 17.33333 on paper and apart in the last bit, and so do
+// their clubs. The score pages and the press results' team scores then place them alike. No
+// club swims twice in either event, so no team maximum passes a turn.
+void ReferenceRun::equalTotalsByOtherSums()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    const QString name = QStringLiteral("Thirds");
+    const QList<int> thirds { 14, 12, 11, 10, 8, 6, 4, 2 };
+    {
+        SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+        dialog.show();
+        m_prompter.inputs.push_back(name);
+        dialog.findChild<QPushButton *>(QStringLiteral("AddScoreName"))->click();
+        auto *plans = dialog.findChild<QListWidget *>(QStringLiteral("lsScorePlan"));
+        plans->setCurrentRow(plans->count() - 1);
+        dialog.findChild<QRadioButton *>(QStringLiteral("Indiv"))->click();
+        PointsListModel *list = dialog.scoreModel();
+        for (qsizetype i = 0; i < thirds.size(); ++i)
+            EXPECT_TRUE(list->setData(list->index(int(i), 1), QString::number(thirds.at(i))));
+        dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+    }
+    const int dualPlan = m_db->scalar(QStringLiteral("SELECT ScoreNameKey FROM ScoreNames WHERE "
+                                                     "ScoreName = 'Dual meet'"))
+                             .toInt();
+    const int thirdsPlan
+        = m_db->scalar(QStringLiteral("SELECT ScoreNameKey FROM ScoreNames WHERE ScoreName = ?"),
+                  { name })
+              .toInt();
+
+    // The events: 100 free and 100 back of the girls, Senior.
+    QList<int> events;
+    {
+        EditMeetEvents dialog(*m_db, m_prompter);
+        auto *ages = dialog.findChild<QListWidget *>(QStringLiteral("lsAges"));
+        for (int row = 0; row < ages->count(); ++row) {
+            AgeGroup g;
+            if (g.setAgeString(ages->item(row)->text()) && g.minage() == 0 && g.maxage() == 99)
+                ages->setCurrentRow(row);
+        }
+        if (ages->currentRow() < 0) {
+            note(QStringLiteral("equal totals by other sums"),
+                QStringLiteral("the events window lists no Senior age group"));
+            return;
+        }
+        dialog.findChild<QRadioButton *>(QStringLiteral("opSex(0)"))->click();
+        if (dialog.findChild<QCheckBox *>(QStringLiteral("Addboth"))->isChecked())
+            dialog.findChild<QCheckBox *>(QStringLiteral("Addboth"))->click();
+        dialog.findChild<QRadioButton *>(QStringLiteral("opEvent(0)"))->click();
+        dialog.findChild<QLineEdit *>(QStringLiteral("txDist"))->setText(QStringLiteral("100"));
+        for (const char *stroke : { "opfree", "opback" }) {
+            dialog.findChild<QRadioButton *>(QLatin1String(stroke))->click();
+            dialog.findChild<QPushButton *>(QStringLiteral("AddEvent"))->click();
+            events << m_db->scalar(QStringLiteral("SELECT MAX(EventKey) FROM Events")).toInt();
+        }
+    }
+    const int session
+        = m_db->scalar(QStringLiteral("SELECT MIN(SessionKey) FROM Sessions")).toInt();
+    for (const int e : events)
+        m_db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
+            { e, session });
+    {
+        EditScoreClasses dialog(*m_db, m_prompter);
+        QAbstractItemModel *grid
+            = dialog.findChild<QTableView *>(QStringLiteral("evGrid"))->model();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const int key = grid->index(row, 0).data().toInt();
+            const int plan = key == events.value(0) ? dualPlan
+                : key == events.value(1)            ? thirdsPlan
+                                                    : 0;
+            if (plan) {
+                EXPECT_TRUE(grid->setData(grid->index(row, 8), QString::number(plan)));
+            }
+        }
+    }
+    QStringList numbers;
+    for (const int e : events)
+        numbers << eventNumber(*m_db, e).trimmed();
+
+    // The girls: A and B of the new clubs, then one of each of two clubs of the meet.
+    QList<std::pair<int, int>> girls; // (club, swimmer)
+    QList<std::pair<int, int>> ofTheMeet;
+    {
+        auto q = m_db->prepareFresh(QStringLiteral(
+            "SELECT TeamKey, MIN(SwimmerKey) FROM Swimmer WHERE RelayTeam = 0 AND "
+            "IFNULL(RelayOnly, 0) = 0 AND Sex = 'F' GROUP BY TeamKey ORDER BY TeamKey LIMIT 2"));
+        while (q->step())
+            ofTheMeet.append({ q->intValue(0), q->intValue(1) });
+    }
+    if (ofTheMeet.size() < 2) {
+        note(QStringLiteral("equal totals by other sums"),
+            QStringLiteral("no two clubs of the meet have a girl"));
+        return;
+    }
+    {
+        DeskAtWork desk(*m_db);
+        for (const QString &code : { QStringLiteral("TRN"), QStringLiteral("PUF") }) {
+            const int club = desk.addClub({ code, code + QStringLiteral(" Swim Club"),
+                code + QStringLiteral(" SC"), QStringLiteral("PC"), QStringLiteral("Pat Coach"),
+                QStringLiteral("Lee Contact"), QStringLiteral("1 Pool Road"),
+                QStringLiteral("Town"), QStringLiteral("CA"), QStringLiteral("94001") });
+            MeetGenerator::Desk::Typed girl;
+            girl.first = QStringLiteral("Sw");
+            girl.last = QStringLiteral("New ") + code;
+            girl.sex = QStringLiteral("F");
+            girl.age = 12;
+            girls.append({ club, desk.addSwimmer(club, girl) });
+            m_generated.clubKeys << club;
+            m_clubCodes.insert(club, code);
+            m_clubOfShort.insert(
+                m_db->scalar(
+                        QStringLiteral("SELECT TeamShort FROM Teams WHERE TeamKey = ?"), { club })
+                    .toString(),
+                code);
+        }
+        girls << ofTheMeet;
+        for (const auto &[club, swimmer] : girls)
+            for (const QString &number : numbers)
+                desk.enterByNumber(club, swimmer, false, number, QStringLiteral("1:15.00"));
+    }
+    nameSwimmersApart(*m_db);
+    {
+        Seeding seeding;
+        seeding.setDB(*m_db);
+        for (const int e : events)
+            seeding.reseedEvent(e, {});
+    }
+
+    // The times: A and the two others tied first in the free, B fourth; B and the two others
+    // tied first in the back, A fourth.
+    const int a = girls.at(0).second;
+    const int b = girls.at(1).second;
+    SwimmerGrid grid(m_prompter, [&meet] { return &meet; });
+    const auto type = [&](int swimmer, const QString &number, const QString &text) {
+        grid.fill(m_db.get(), swimmer, SwimmerTimes::Show::ResultTimes);
+        grid.setEditing(true);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (grid.data(grid.index(row, 0), Qt::DisplayRole).toString().trimmed() != number)
+                continue;
+            EXPECT_TRUE(grid.setData(grid.index(row, 4), text, Qt::EditRole)) << text.toStdString();
+            grid.writeRow(row);
+        }
+    };
+    for (const auto &[club, swimmer] : girls) {
+        type(swimmer, numbers.at(0),
+            swimmer == b ? QStringLiteral("1:06.00") : QStringLiteral("1:05.00"));
+        type(swimmer, numbers.at(1),
+            swimmer == a ? QStringLiteral("1:12.00") : QStringLiteral("1:10.00"));
+    }
+    m_generated.eventKeys << events;
+    // The new events placed: Rescore entire meet.
+    rescore();
+    refresh();
+    m_step = QStringLiteral("after a points list typed for plan \"%1\", ev %2 (Dual meet) and "
+                            "ev %3 (%1) added, Sw K%4 of a new club tied first in ev %2 and 4th "
+                            "in ev %3, Sw K%5 of another 4th and tied first")
+                 .arg(name, numbers.at(0), numbers.at(1))
+                 .arg(a)
+                 .arg(b);
+    // The shape holds: the two totals print alike and differ.
+    const float ta = m_expected.swimmerTotals.value(a);
+    const float tb = m_expected.swimmerTotals.value(b);
+    if (ta == tb || QString::number(ta, 'g', 7) != QString::number(tb, 'g', 7))
+        note(QStringLiteral("equal totals by other sums"),
+            QStringLiteral("the totals are %1 and %2, not two that print alike and differ")
+                .arg(double(ta), 0, 'g', 9)
+                .arg(double(tb), 0, 'g', 9));
+    checkStored();
 }
 
 // One finalist deleted from each final heat of a swimming event's finals, her entry going as the
@@ -2721,12 +2924,20 @@ void ReferenceRun::checkLists()
     // Team scores: the press results' line, and the whole-meet score window's lists.
     {
         static const QRegularExpression team(
-            QStringLiteral("\\.\\s([^,;]+),\\s*(-?[0-9.]+(?:[eE][-+]?[0-9]+)?);"));
+            QStringLiteral("(\\d+|Tie)\\.\\s([^,;]+),\\s*(-?[0-9.]+(?:[eE][-+]?[0-9]+)?);"));
         QMap<QString, float> shown;
-        for (const QRegularExpressionMatch &m : team.globalMatch(press.value(3)))
-            shown[m_clubOfShort.value(m.captured(1).trimmed(), m.captured(1).trimmed())]
-                += m.captured(2).toFloat();
+        // Each club's place: "Tie" for the place of the club before.
+        QList<std::pair<int, QString>> places;
+        for (const QRegularExpressionMatch &m : team.globalMatch(press.value(3))) {
+            shown[m_clubOfShort.value(m.captured(2).trimmed(), m.captured(2).trimmed())]
+                += m.captured(3).toFloat();
+            const int place = m.captured(1) == QLatin1String("Tie")
+                ? (places.isEmpty() ? 0 : places.last().first)
+                : m.captured(1).toInt();
+            places << std::pair<int, QString>(place, m.captured(3));
+        }
         note(QStringLiteral("press results' team scores"), checkTeamTotals(shown, 2));
+        note(QStringLiteral("press results' team places"), placesOfPrintedTotals(places));
     }
     {
         ScoreWholemeet &window = *m_meetWindow;
@@ -3259,24 +3470,16 @@ void ReferenceRun::checkScorePages()
     const auto compareCell = [](const QStringList &lines, const QRegularExpression &line,
                                  const QMap<QString, float> &expected) -> QString {
         QMap<QString, float> shown;
-        QList<std::pair<int, float>> ranks;
+        QList<std::pair<int, QString>> ranks;
         for (const QString &text : lines) {
             const QRegularExpressionMatch m = line.match(text);
             if (!m.hasMatch())
                 return QStringLiteral("a line of no total: \"%1\"").arg(text);
             shown[m.captured(2)] += m.captured(3).toFloat();
-            ranks << std::pair<int, float>(m.captured(1).toInt(), m.captured(3).toFloat());
+            ranks << std::pair<int, QString>(m.captured(1).toInt(), m.captured(3));
         }
-        for (const auto &[place, sum] : ranks) {
-            int rank = 1;
-            for (const auto &other : ranks)
-                rank += other.second > sum + 0.001f ? 1 : 0;
-            if (place != rank)
-                return QStringLiteral("a total of %1 placed %2, its rank is %3")
-                    .arg(sum)
-                    .arg(place)
-                    .arg(rank);
-        }
+        if (const QString wrong = placesOfPrintedTotals(ranks); !wrong.isEmpty())
+            return wrong;
         QStringList names = expected.keys() + shown.keys();
         names.removeDuplicates();
         names.sort();
@@ -3518,6 +3721,10 @@ void ReferenceRun::run()
     // A points list and a team maximum changed; the award labels and every list after.
     changePointsAndMaximum();
     changeRelayPointsAndMaximum();
+    // In every other meet, two clubs and two swimmers whose totals print alike, reached by
+    // different sums.
+    if (m_index % 2 == 0)
+        equalTotalsByOtherSums();
     m_step = QStringLiteral("after the points changed, Place and score with its labels");
     placeAndScore();
     refresh();
@@ -3539,8 +3746,9 @@ void ReferenceRun::run()
 // Half `part` (0 or 1) of the meets of the places check, each meet numbered by its place in
 // the whole table (which decides the order of its types of places, its team maximums and
 // cuts). 25 meets: one to three final heats, diving finals of two and three heats, cuts at
-// seeds and at results, team maximums or none. 1709: one club's two relays of the same legs
-// and time in two groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
+// seeds and at results, team maximums or none; in the meets of even number totals equal on
+// paper by different sums. 1709: one club's two relays of the same legs and time in two
+// groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
 void checkReferenceMeets(int part)
 {
     const QString openBefore = SetupData().getDataPath();
