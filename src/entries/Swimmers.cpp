@@ -1143,11 +1143,7 @@ int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &
         if (!row.notRelay || !seated.contains(row.key))
             continue;
         const Evidence e = weigh(file, row);
-        // An ID the desk corrected since the file was written: her names and birth date say
-        // she is the swimmer of the seat.
-        const bool idCorrected
-            = e.firstAgrees && !e.otherFirst && e.lastAgrees && !e.otherLast && e.birthAgrees;
-        if (!e.agrees() || e.contradicts() || (e.otherId && !idCorrected))
+        if (!e.agrees() || e.contradicts() || e.otherIdTells())
             continue;
         // Two of the club in the seats the record gives (a prelim's and a final's): neither is
         // told from the other.
@@ -1174,7 +1170,7 @@ int Swimmers::bornAlike(
             || sexLetter(row.sex) != sex)
             continue;
         const Evidence e = weigh(file, row);
-        if (!(e.firstAgrees || e.lastAgrees) || e.contradicts() || e.otherId)
+        if (!(e.firstAgrees || e.lastAgrees) || e.contradicts() || e.otherIdTells())
             continue;
         if (found > 0)
             return 0;

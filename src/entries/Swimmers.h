@@ -175,7 +175,8 @@ public:
     //     renamed at the desk);
     //  4. her birth date (bornAlike), in every kind of file: the one swimmer of the club the meet
     //     held before the file whose sex and birth date agree (both given) and one of whose names
-    //     agrees, where nothing contradicts (a swimmer the desk renamed, listed by her old name).
+    //     agrees, where nothing contradicts, the ID as in step 3 (a swimmer the desk renamed,
+    //     listed by her old name; an ID the desk corrected).
     // Steps 3 and 4 never take a swimmer another record of the file names by her names or took
     // (the caller's `barred`). Else the record is a swimmer of her own.
     //
@@ -319,6 +320,13 @@ private:
         // Something of hers agrees, and nothing but the names contradicts.
         bool agrees() const { return firstAgrees || lastAgrees || birthAgrees || ageAgrees; }
         bool contradicts() const { return otherSex || otherBirth || otherAge; }
+        // Another ID, unless both names and the birth date agree: an ID the desk corrected
+        // since the file was written.
+        bool otherIdTells() const
+        {
+            return otherId
+                && !(firstAgrees && !otherFirst && lastAgrees && !otherLast && birthAgrees);
+        }
     };
     static Evidence weigh(const FileSwimmer &file, const ClubRow &row);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
