@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/Swimmers.h"
 #include "interchange/SdiRecord.h"
 #include "platform/db/Recordset.h"
 
@@ -24,7 +25,6 @@ class Prompter;
 class RelayNames;
 class SetupData;
 class Swimmer;
-class Swimmers;
 class clsPrinters;
 class splits;
 class team;
@@ -301,6 +301,12 @@ private:
     // none (a scratched swim) is found by the seat her later one gives. Empty where no D0 of
     // the columns gives a seat or the meet held no swimmer. The club's D0s are read once.
     QSet<int> laterSeatHolders(const QByteArray &d0Columns);
+    // What kind of file is read, as the swimmer look-ups weigh it (Swimmers::FileKind).
+    Swimmers::FileKind fileKind() const;
+    // Whether another record of the file than one of these names (recordNames) took the
+    // swimmer, or names her by her names or ID: a seat or a birth date then does not make her
+    // the record's.
+    bool takenElsewhere(int swimmerKey, const QByteArray &names);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
     bool d3AfterEveryD0();

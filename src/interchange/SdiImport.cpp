@@ -146,6 +146,36 @@ QByteArray d0NameColumns(const SdiRecord &rec)
     return rec.field(12, 28).toByteArray() + rec.field(56, 11).toByteArray();
 }
 
+// The swimmer a D0's columns name, as the look-ups weigh her (the D3 after it aside: it has no
+// place for her ID).
+Swimmers::FileSwimmer fileD0(const SdiRecord &rec)
+{
+    const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
+    QDate birthday = Sdi::readDate(rec.text(56, 8));
+    if (birthday.isValid() && birthday < FirstBirthday)
+        birthday = QDate();
+    Swimmers::FileSwimmer file { {}, Characters::left(parts.first, FirstNameSize),
+        Characters::left(parts.last, LastNameSize), {}, parts.firstCut, birthday,
+        Characters::left(parts.cutFrom, FirstNameSize), parts.lastCut, parts.initial,
+        rec.name(12, 28) };
+    file.sex = rec.text(66, 1);
+    file.idUnknown = true;
+    file.age = rec.number(64, 2);
+    file.ownRecord = true;
+    return file;
+}
+
+// A swimmer as the records of one kind ("D0" or "F0") tell her from another: the kind, and her
+// last and first names as written, trimmed and folded. A swimmer's D0s name her alike, and so do
+// her F0s; a D0 and an F0 of hers may not (a legal name and a first name).
+QByteArray recordNames(QByteArrayView type, const Swimmers::FileSwimmer &file)
+{
+    return type.toByteArray()
+        + (file.lastName.trimmed() + QLatin1Char('|') + file.firstName.trimmed())
+              .toCaseFolded()
+              .toUtf8();
+}
+
 } // namespace
 
 SdiImportResult SDIFile::readteamsd3(const QString &path)
@@ -190,6 +220,9 @@ void SDIFile::noteKeysBefore()
     ReadState &rs = *m_read;
     rs.lastKeyBefore = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
     rs.lastClubBefore = db().scalar(QStringLiteral("SELECT MAX(TeamKey) FROM Teams")).toInt();
+    // In this meet's own results the seats find the swimmer whose age the desk changed since
+    // (a renamed one's age sets apart the namesake of her old name).
+    m_swimmers->setHeldUpTo(Swimmers::seatsTell(fileKind()) ? 0 : rs.lastKeyBefore);
 }
 
 void SDIFile::countAdded()
@@ -604,6 +637,7 @@ void SDIFile::readC1Record()
     rs.relaysOfTwoTeams.reset();
     rs.seatedD0s.reset();
     rs.sharedIds.reset();
+    rs.namedByRecords.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
     rs.clubCode = Characters::left(
@@ -711,6 +745,10 @@ void SDIFile::readD3Record()
         rs.firstName = rs.storedFirst;
     QString id = Characters::left(rec.text(3, 14), IdSize);
     if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
+        id = rs.storedId;
+    // A swimmer the meet held keeps the ID she holds, as she keeps her names: the desk may have
+    // corrected it since the file was written.
+    if (rs.swimmerKey <= rs.lastKeyBefore && !rs.storedId.trimmed().isEmpty())
         id = rs.storedId;
     // A swimmer the meet held before the file keeps the names it holds (the desk may have
     // renamed her since the file was written): the file's fill only what it leaves blank. Her
@@ -883,15 +921,7 @@ void SDIFile::readD0Swimmer(bool create)
     // (one without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
     const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
     // The swimmer as the D0's columns name her (the D3 after it aside).
-    const auto named = [&] {
-        Swimmers::FileSwimmer file { {}, Characters::left(parts.first, FirstNameSize),
-            Characters::left(parts.last, LastNameSize), {}, parts.firstCut, birthday,
-            Characters::left(parts.cutFrom, FirstNameSize), parts.lastCut, parts.initial, name };
-        file.sex = rec.text(66, 1);
-        file.idUnknown = true;
-        file.age = rec.number(64, 2);
-        return file;
-    };
+    const auto named = [&] { return fileD0(rec); };
     const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
         && ageColumns == rs.previousAge
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
@@ -999,19 +1029,19 @@ void SDIFile::readD0Swimmer(bool create)
             rs.swimmerKey = lookUp(others);
         }
         // Where no names fit (the desk renamed her since the file was written), the swimmer of
-        // the club the meet holds the swim for in the record's event, heat and lane, unless the
-        // record's sex, birth date or ID is not hers, or another of the file's records took her.
+        // the club the meet holds the swim for in the record's event, heat and lane
+        // (Swimmers::seatHolder), unless another of the file's records took her or names her.
         // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives. Nor
         // is a swimmer whose names fit (Hannah, where the desk renamed the Hannah who swam it
-        // Hennah) the record's where the meet holds her no entry of the event and holds the seat
-        // for such a swimmer of the club.
+        // Hennah; a namesake Noa, where the desk renamed the Noa of this seat Nora) the
+        // record's where the meet holds the seat for another swimmer of the club the seat
+        // names.
+        const QByteArray ownNames = recordNames("D0", file);
         const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
             ? laterSeatHolders(d0NameColumns(rec))
             : holders;
         if (!seatHolders.isEmpty()
-            && (rs.swimmerKey <= 0
-                || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)
-                    && !entryHolders(rs.eventKey).contains(rs.swimmerKey)))) {
+            && (rs.swimmerKey <= 0 || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)))) {
             QSet<int> seated;
             for (int key : seatHolders) {
                 const auto took = ofEvent.constFind(key);
@@ -1019,9 +1049,36 @@ void SDIFile::readD0Swimmer(bool create)
                     && !(d3 && rs.claimed.contains(key)))
                     seated.insert(key);
             }
-            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated); bySeat > 0)
+            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated);
+                bySeat > 0 && !takenElsewhere(bySeat, ownNames))
                 rs.swimmerKey = bySeat;
         }
+        // Nor, in this meet's own results, is a namesake of a renamed swimmer's old name the
+        // record's where the record gives no seat (a scratched swim) and the meet holds her no
+        // entry of the event: the entry is a seat of no heat or lane, and the swimmer the meet
+        // holds it for is the record's where a name of hers agrees (Swimmers::entryHolder).
+        if (rs.swimmerKey > 0 && holders.isEmpty() && Swimmers::seatsTell(fileKind())
+            && rec.number(125, 2) <= 0 && rec.number(129, 2) <= 0
+            && !entries.contains(rs.swimmerKey)) {
+            QSet<int> entered;
+            for (int key : entries) {
+                const auto took = ofEvent.constFind(key);
+                if ((took == ofEvent.constEnd() || *took == d0Columns)
+                    && !(d3 && rs.claimed.contains(key)))
+                    entered.insert(key);
+            }
+            if (const int byEntry = m_swimmers->entryHolder(file, rs.clubKey, entered);
+                byEntry > 0 && !takenElsewhere(byEntry, ownNames))
+                rs.swimmerKey = byEntry;
+        }
+        // A swimmer the desk renamed, listed by her old name where no seat tells her: the one of
+        // her birth date and sex of whom a name agrees.
+        if (rs.swimmerKey <= 0)
+            rs.swimmerKey = m_swimmers->bornAlike(file, rs.clubKey, rs.lastKeyBefore, [&](int key) {
+                return (d3 && rs.claimed.contains(key)) || takenElsewhere(key, ownNames);
+            });
+        if (rs.swimmerKey > 0)
+            rs.recordTook[rs.swimmerKey].insert(ownNames);
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
@@ -1062,8 +1119,10 @@ void SDIFile::readD0Swimmer(bool create)
 QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
 {
     ReadState &rs = *m_read;
-    // A club entry file gives no heat or lane; a meet without swimmers holds no swim.
-    if (eventKey <= 0 || rs.lastKeyBefore <= 0 || rec.text(125, 8).isEmpty())
+    // A club entry file gives no heat or lane, and the seats of results read as entries are
+    // another meet's; a meet without swimmers holds no swim.
+    if (!Swimmers::seatsTell(fileKind()) || eventKey <= 0 || rs.lastKeyBefore <= 0
+        || rec.text(125, 8).isEmpty())
         return {};
     auto seats = rs.seatsHeld.find(rs.clubKey);
     if (seats == rs.seatsHeld.end()) {
@@ -1171,6 +1230,60 @@ QSet<int> SDIFile::entryHolders(int eventKey)
         entries.reset();
     }
     return held->value(eventKey);
+}
+
+Swimmers::FileKind SDIFile::fileKind() const
+{
+    const ReadState &rs = *m_read;
+    if (!rs.resultsImport)
+        return Swimmers::FileKind::ClubEntries;
+    return rs.asEntries ? Swimmers::FileKind::ResultsAsEntries : Swimmers::FileKind::Results;
+}
+
+bool SDIFile::takenElsewhere(int swimmerKey, const QByteArray &names)
+{
+    ReadState &rs = *m_read;
+    const auto other = [&](const QSet<QByteArray> &by) {
+        return std::any_of(by.cbegin(), by.cend(), [&](const QByteArray &taker) {
+            return taker.left(2) == names.left(2) && taker != names;
+        });
+    };
+    if (other(rs.recordTook.value(swimmerKey)))
+        return true;
+    if (!rs.namedByRecords) {
+        // The held swimmers the club's D0s (with the ID of the D3 after each) and F0s name by
+        // their names or ID, once per club.
+        QHash<int, QSet<QByteArray>> &named = rs.namedByRecords.emplace();
+        const QList<SdiRecord> &records = *rs.records;
+        QSet<QByteArray> asked;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            Swimmers::FileSwimmer file;
+            if (type == "D0") {
+                file = fileD0(rec);
+                if (i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3") {
+                    file.id = Characters::left(records.at(i + 1).text(3, 14), IdSize);
+                    file.idUnknown = false;
+                }
+            } else if (type == "F0") {
+                file = fileLeg(rec, rs.resultsImport);
+            } else {
+                continue;
+            }
+            const QByteArray fileNames = recordNames(type, file);
+            if (asked.contains(rec.field(12, 45).toByteArray() + file.id.toUtf8()))
+                continue;
+            asked.insert(rec.field(12, 45).toByteArray() + file.id.toUtf8());
+            file.idShared = idShared(file.id);
+            const int key = m_swimmers->findClubSwimmer(file, rs.clubKey);
+            if (key > 0 && key <= rs.lastKeyBefore)
+                named[key].insert(fileNames);
+        }
+    }
+    return other(rs.namedByRecords->value(swimmerKey));
 }
 
 void SDIFile::keepStoredNames(const QString &preferredName)
@@ -1418,8 +1531,8 @@ QByteArray SDIFile::relaySwimColumns(const SdiRecord &rec)
     // Seed time (46-53), prelim time (55-62), finals time (73-80), prelim and finals heat and
     // lane (82-89), as written.
     QByteArray columns;
-    for (const auto &[first, width] : { std::pair { 46, 8 }, std::pair { 55, 8 },
-             std::pair { 73, 8 }, std::pair { 82, 8 } })
+    for (const auto &[first, width] :
+        { std::pair { 46, 8 }, std::pair { 55, 8 }, std::pair { 73, 8 }, std::pair { 82, 8 } })
         columns += rec.field(first, width).trimmed().toByteArray() + '|';
     return columns;
 }
@@ -1546,20 +1659,26 @@ int SDIFile::legSwimmer(bool results, QString sex)
     // the leg Beatrix Bakker) the leg's where the meet holds that place of the relay's swim for
     // such a swimmer of the club and holds her no leg of the team's swims of the relay, or holds
     // her another leg of it that another F0 of the relay names her in.
+    const QByteArray ownNames = recordNames("F0", leg);
     if (results && key > 0 && !legSeatsOfF0().contains(key)
         && (!held.contains(key) || otherLegsNamed().contains(key))) {
-        if (const int seat = legSeatHolder(); seat > 0)
+        if (const int seat = legSeatHolder(); seat > 0 && !takenElsewhere(seat, ownNames))
             key = seat;
     }
+    if (key <= 0 && results) {
+        if (const int seat = legSeatHolder(); seat > 0 && !takenElsewhere(seat, ownNames))
+            key = seat;
+    }
+    // A swimmer the desk renamed, named by her old name where no place tells her: the one of
+    // her birth date and sex of whom a name agrees.
+    if (key <= 0)
+        key = m_swimmers->bornAlike(leg, rs.clubKey, rs.lastKeyBefore, [&](int swimmer) {
+            return rs.legsNamed.contains(swimmer) || takenElsewhere(swimmer, ownNames);
+        });
     if (key > 0) {
         rs.legsNamed.insert(key);
+        rs.recordTook[key].insert(ownNames);
         return key;
-    }
-    if (results) {
-        if (const int seat = legSeatHolder(); seat > 0) {
-            rs.legsNamed.insert(seat);
-            return seat;
-        }
     }
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
     // gives them.
@@ -1584,6 +1703,9 @@ QSet<int> SDIFile::legSeatsOfF0()
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
     QSet<int> seated;
+    // A place in a relay's swim is a seat: only this meet's own results tell it.
+    if (!Swimmers::seatsTell(fileKind()))
+        return seated;
     const auto heldAt = [&](int resultKey, int order) {
         if (resultKey <= 0 || order <= 0)
             return;
