@@ -189,6 +189,11 @@ public:
     //
     // What each kind of file may use: a results file read as results, steps 1 to 4; results
     // read as entries (another meet's seats) and a club's entry file (no seats), 1, 2 and 4.
+    //
+    // The desk (AddSwimmer, findTyped) has no seat and no file: what the director typed names
+    // the swimmer of the club whose first and last names are the typed ones, unless something
+    // both give contradicts (the middle initial, the ID, the birth date, and the sex only where
+    // the director set it for this swimmer: the buttons keep the last swimmer's choice).
     enum class FileKind {
         Results,
         ResultsAsEntries,
