@@ -3,6 +3,7 @@
 #include "support/Windows1252.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace RecordLayout {
@@ -315,10 +316,13 @@ private:
     {
         const Record &e0 = m_records.at(i);
         m_lastD0 = -1;
-        const QString team = m_club + " relay " + e0.c(12, 1);
         const QString number = QString::number(e0.n(27, 4));
         const QString ev = "ev " + number;
         const QString seed = timeOf(e0.c(46, 8));
+        // Named by its seed too where two E0 of the club's letter list the relay (finish).
+        const QString listed = m_club + " relay " + e0.c(12, 1);
+        const QString team = listed + "{" + seed + "}";
+        ++m_listings[listed + "|" + ev];
         const bool finals = results() && (!e0.t(55, 8).isEmpty() || !e0.t(63, 1).isEmpty());
         const bool final = finals && (!e0.t(73, 8).isEmpty() || !e0.t(81, 1).isEmpty());
         event(number, e0.c(21, 1), e0.n(22, 4), e0.t(26, 1), e0.c(31, 4),
@@ -526,12 +530,26 @@ private:
             }
             return row;
         };
+        // A relay team as MeetDump names it: by club and letter, and by its seed where two E0 of
+        // the club's letter list the relay (a girls' and a boys' team of one letter).
+        static const QRegularExpression listing(QStringLiteral("([^|]* relay .)\\{([^}]*)\\}"));
+        auto teamNamed = [this](QString row) {
+            for (QRegularExpressionMatch m = listing.match(row); m.hasMatch();
+                 m = listing.match(row)) {
+                const QString ev = row.mid(m.capturedEnd()).section(u'|', 1, 1);
+                const bool shared = m_listings.value(m.captured(1) + "|" + ev) > 1;
+                row.replace(m.capturedStart(), m.capturedLength(),
+                    m.captured(1) + (shared ? " seed " + m.captured(2) : QString()));
+            }
+            return row;
+        };
         for (const QString &row : std::as_const(m_rows))
-            out.rows << named(row);
+            out.rows << teamNamed(named(row));
         QSet<QString> misplaced;
         for (const Split &split : std::as_const(m_splits)) {
-            const QString swim = (split.swimmer >= 0 ? keys.at(split.swimmer) : split.team) + "|"
-                + split.event + "|rt " + QString::number(split.raceType);
+            const QString swim
+                = teamNamed((split.swimmer >= 0 ? keys.at(split.swimmer) : split.team) + "|"
+                    + split.event + "|rt " + QString::number(split.raceType));
             const QList<int> aparts = m_reading.splitDistances.values(swim);
             const int apart = aparts.isEmpty() ? m_reading.exportSplitDistance : aparts.first();
             if (split.leg == 0) {
@@ -574,6 +592,7 @@ private:
     QStringList m_rows;
     QList<Split> m_splits;
     QSet<QString> m_events;
+    QHash<QString, int> m_listings; // E0 records of "club relay letter|ev N"
     QStringList m_issues;
     QString m_club;
     QString m_clubColumns; // C1 12-17

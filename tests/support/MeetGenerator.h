@@ -103,6 +103,10 @@ public:
         virtual void saveNames(
             int club, int swimmer, bool relayTeam, const QString &first, const QString &last)
             = 0;
+        // The swimmer picked, her ID (or, without a birthday, her age) box so, and "Save
+        // swimmer changes" pressed.
+        virtual void saveId(int club, int swimmer, const QString &id) = 0;
+        virtual void saveAge(int club, int swimmer, int age) = 0;
         // The events the desk's list offers the swimmer (relay team) once picked.
         virtual QList<int> offered(int club, int swimmer, bool relayTeam) = 0;
         // A double click on the event in that list; with a seed time (and a course other than
@@ -154,9 +158,20 @@ public:
     // last name of one swimmer without an ID whose every swim holds a heat and a lane (a file
     // written before names her by her old name, where no D3 or ID tells who she is, only her
     // seat); it returns her key (0: none).
+    // With seatedOnly false, mendNameWithoutId picks any swimmer without an ID who enters an
+    // event, relay legs and unswum swims as well (a club's entry file written before names her by
+    // her old name). correctId corrects the ID of a swimmer who holds a stored birthday and an ID
+    // no other swimmer holds, swimming in heats and lanes (a letter of its name part typed
+    // anew); mendNamesake mends the first name of one of two namesakes of a club (the same first
+    // and last name) who swim one event in heats and lanes; mendAge types another age for a
+    // swimmer without an ID or birthday whom no namesake of her club has (a birthday between, or
+    // the desk's own mend). Each returns the swimmer's key (0: none such).
     static QStringList mendNames(Database &db, const Meet &meet, Desk &desk);
     static void retimeSplits(Database &db, const Meet &meet);
-    static int mendNameWithoutId(Database &db, const Meet &meet, Desk &desk);
+    static int mendNameWithoutId(Database &db, const Meet &meet, Desk &desk, bool seatedOnly = true);
+    static int correctId(Database &db, const Meet &meet, Desk &desk);
+    static int mendNamesake(Database &db, const Meet &meet, Desk &desk);
+    static int mendAge(Database &db, const Meet &meet, Desk &desk);
 };
 
 // A meet as sorted rows keyed by what a person would name (club code, swimmer name and ID,
