@@ -795,6 +795,21 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // meet holds), and without IDs either into the meet after one swimmer without an ID was
 // renamed. The birth dates a file should state are those the generator drew (also where only
 // the ID carries one), never worked out by the program's rule.
+// Files of other hands and desk changes the older files do not know of: the results file
+// without D3 records with a stranger in a clubmate's heat and lane (nothing of hers agrees with
+// the clubmate's but the seat), and the results file with a relay substitute the meet lacks,
+// each read into the meet that wrote it, give the meet and the stranger as a fresh meet reads
+// her (places and points aside where she joins an event); another meet's results of the same
+// event numbers and heats (each swimmer another of her first name, age and sex, no ID, birth
+// date or D3) read as entries add their swimmers and change nothing held; after an ID was
+// corrected at the desk, the older results file (with D3 records and without) changes nothing;
+// after one of two namesakes of one event was renamed, a file without D3 records, IDs or birth
+// dates changes nothing; after a swimmer without an ID was renamed (relay legs and unswum swims
+// too), a club's older entry files change nothing where her sex, birth date and one name find her
+// alone, else add her again without changing anything held, and the older results file then
+// changes nothing; after the desk typed another age for a swimmer no namesake has, the club's
+// entry files and the results file leave her one swimmer. After every reading on every road no
+// swim is copied: no two swimmers of a round hold one heat and lane with one time.
 //
 // What the records cannot carry is named where the check leaves it out:
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
@@ -828,8 +843,9 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   one of them blank) and that swimmer are compared as a group;
 // - E3: a relay team's sex again: two teams of one club and letter in one relay (a girls' and a
 //   boys' "A" in a mixed relay) are two E0 records of one club, letter and event that a fresh
-//   meet tells apart by their seats and times only: both swims and all their legs are compared
-//   under the club and letter (not which of the two swam which);
+//   meet tells apart by their seeds, seats, times and legs only: each is compared under the club
+//   and letter and its own seed (not which of the two teams swam which), with its own swims and
+//   legs; two entered with one seed are compared under one name;
 // - swimmers a file without D3 records cannot tell apart are of one sex and age (D0 66 and
 //   64-65, F0 76 and 74-75) too: namesakes told apart by sex or age alone are compared one by
 //   one;

@@ -42,7 +42,7 @@ class Database;
 //   without an ID, and those told apart by the age alone. The
 //   one thing left out is what no record can tell apart: two swimmers of one club with the
 //   same name columns (D0 12-39 as athletes, F0 23-50 as legs) and the same birth date or
-//   none, neither holding an ID (the later one gets one);
+//   none, neither holding an ID (the later one gets one); some IDs typed in small letters;
 // - individual events with and without finals, one diving event (with or without finals) whose
 //   seeds and scores are points, free and medley relays of girls and boys with and without
 //   finals, a mixed relay;
@@ -60,7 +60,8 @@ class Database;
 // - girls' and boys' relay teams the desk makes, entered from its list of the relays each may
 //   swim: each club's team of a letter and a sex swims every relay it enters of that letter, a
 //   girls' or boys' team in a mixed relay, a club's girls' and boys' team of one letter in one
-//   mixed relay, some teams in one more relay the list offers; relays with 0 to 5 legs, finals
+//   mixed relay (in some meets both entered with one seed, told apart by their seats and legs
+//   alone), some teams in one more relay the list offers; relays with 0 to 5 legs, finals
 //   whose legs differ from the prelim's (a leg swum only in the final).
 // A typed swimmer or relay team the desk does not add as a row of its own is a test failure.
 // Places are left to the caller (the round trip places with the program's own placing).
