@@ -388,6 +388,27 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     const PlacedBefore placed = asEntries ? PlacedBefore() : placedBefore(row.eventKey);
     QList<int> held = heldEntries(row.swimmerKey, row.eventKey);
     m_lastResultHeld = !held.isEmpty();
+    m_lastKept = Kept::Nothing;
+    // Another meet's results seed an entry not yet swum; one that was swum keeps what it swam.
+    if (asEntries && !held.isEmpty()) {
+        Statement &swum = d.prepare(QStringLiteral(
+            "SELECT 1 FROM Results WHERE Entrykey = ? AND ((Result > 0 AND Result <> 10000 AND "
+            "Scratch = 0) OR DQ <> 0 OR Place <> 0) LIMIT 1"));
+        for (int entryKey : std::as_const(held)) {
+            swum.bindAll({ entryKey });
+            const bool found = swum.step();
+            swum.reset();
+            if (found) {
+                m_lastKept = Kept::Swum;
+                break;
+            }
+        }
+        if (m_lastKept == Kept::Swum) {
+            if (own)
+                own->commit();
+            return 0;
+        }
+    }
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
     deleteHeldEntries(held);
     float seedTime = row.seedTime;
@@ -407,6 +428,22 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         setEventFinals(row.eventKey);
     const bool hasFinals = eventHasFinals(row.eventKey);
     m_lastEventFinals = hasFinals;
+    // A heat and lane of a round holds one swimmer: where another holds the record's time in
+    // the record's seat, the record is her swim (the names found someone else), and no second
+    // swimmer is given a copy of it.
+    if (!asEntries
+        && (seatHeldByAnother(row.eventKey, row.swimmerKey,
+                hasFinals ? racetype::Prelim : racetype::TimedFinal,
+                hasFinals ? row.prelimHeat : row.finalHeat,
+                hasFinals ? row.prelimLane : row.finalLane, row.firstValue)
+            || (hasFinals && row.hasFinal
+                && seatHeldByAnother(row.eventKey, row.swimmerKey, racetype::Final, row.finalHeat,
+                    row.finalLane, row.finalValue)))) {
+        m_lastKept = Kept::HeldByAnother;
+        if (own)
+            own->commit();
+        return 0;
+    }
 
     // The points are those of the entry's scoring swim: its final in an event with finals, else
     // its first swim. A swim without a time earns none; in a round the meet placed they are the
@@ -451,6 +488,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     }
     const int resultKey = writeSwim(
         keptEntry > 0 ? heldSwim(keptEntry, false) : 0, m_lastEntryKey, row.courseKey, first);
+    if (!asEntries)
+        noteSeat(row.eventKey, resultKey, row.swimmerKey, first);
 
     if (!asEntries && row.hasFinal && hasFinals) {
         Swim finals;
@@ -463,6 +502,7 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         finals.lane = row.finalLane;
         finalsKey = writeSwim(keptEntry > 0 ? heldSwim(keptEntry, true) : 0, m_lastEntryKey,
             row.finalsCourseKey > 0 ? row.finalsCourseKey : row.courseKey, finals);
+        noteSeat(row.eventKey, finalsKey, row.swimmerKey, finals);
     }
     if (m_import && row.swimmerKey > m_import->newSwimmersAbove)
         m_import->newEntries.insert(pair, m_lastEntryKey);
@@ -504,6 +544,23 @@ int Entry::writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim)
         // the file's G0 slots replace them one by one, and a slot the file leaves blank keeps
         // the split held.
         const bool code = swim.value == Disqualified || scratched;
+        Statement &before = d.prepare(QStringLiteral(
+            "SELECT Result, Scratch, DQ, IFNULL(Seeding.Heat, 0), IFNULL(Seeding.Lane, 0) FROM "
+            "Results LEFT JOIN Seeding ON Seeding.SeedKey = (SELECT MIN(SeedKey) FROM Seeding "
+            "WHERE Seeding.ResultKey = Results.ResultKey) WHERE Results.ResultKey = ?"));
+        before.bindAll({ heldKey });
+        if (before.step()) {
+            const float result = float(before.doubleValue(0));
+            const bool wasScratched = before.intValue(1) != 0;
+            const bool wasDQ = before.intValue(2) != 0;
+            const bool swum = (result > 0 && result != NoTime) || wasScratched || wasDQ;
+            const bool changed = wasScratched != scratched || wasDQ != swim.dq
+                || (!code && qAbs(result - swim.value) >= 0.005f) || before.intValue(3) != swim.heat
+                || before.intValue(4) != swim.lane;
+            if (swum && changed)
+                ++m_swimsChanged;
+        }
+        before.reset();
         d.prepare(
              QStringLiteral("UPDATE Results SET Result = CASE WHEN ? THEN Result ELSE ? END, "
                             "Scratch = ?, DQ = ?, raceType = ?, Place = CASE WHEN ? THEN Place "
@@ -546,6 +603,81 @@ Entry::PlacedBefore Entry::placedBefore(int eventKey)
     if (m_import)
         m_import->placed.insert(eventKey, placed);
     return placed;
+}
+
+bool Entry::seatHeldByAnother(
+    int eventKey, int swimmerKey, int raceType, int heat, int lane, float value)
+{
+    if (heat <= 0 || lane <= 0 || value <= 0 || value >= NoTime)
+        return false;
+    const qint64 seat = (qint64(raceType) << 32) | (qint64(heat) << 16) | lane;
+    const auto holds = [&](int holder, float time) {
+        return holder != swimmerKey && qAbs(time - value) < 0.005f;
+    };
+    // The event's seats as the import found them, read at its first record of the event.
+    static const QString Seated = QStringLiteral(
+        "SELECT Results.ResultKey, Entry.SwimmerKey, Results.raceType, Seeding.Heat, "
+        "Seeding.Lane, Results.Result FROM Entry INNER JOIN Results ON Results.Entrykey = "
+        "Entry.Entrykey INNER JOIN Seeding ON Seeding.SeedKey = (SELECT MIN(SeedKey) FROM "
+        "Seeding WHERE Seeding.ResultKey = Results.ResultKey) WHERE Entry.EventKey = ? AND "
+        "Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.Result > 0 AND Results.Result < "
+        "10000");
+    if (!m_import) {
+        Statement &rows = db().prepare(Seated);
+        rows.bindAll({ eventKey });
+        bool found = false;
+        while (!found && rows.step()) {
+            found = rows.intValue(2) == raceType && rows.intValue(3) == heat
+                && rows.intValue(4) == lane && holds(rows.intValue(1), float(rows.doubleValue(5)));
+        }
+        rows.reset();
+        return found;
+    }
+    auto event = m_import->seats.find(eventKey);
+    if (event == m_import->seats.end()) {
+        event = m_import->seats.insert(eventKey, {});
+        Statement &rows = db().prepare(Seated);
+        rows.bindAll({ eventKey });
+        while (rows.step()) {
+            const qint64 at = (qint64(rows.intValue(2)) << 32) | (qint64(rows.intValue(3)) << 16)
+                | rows.intValue(4);
+            const int resultKey = rows.intValue(0);
+            (*event)[at].append({ resultKey, rows.intValue(1), float(rows.doubleValue(5)) });
+            m_import->seatOfSwim.insert(resultKey, { eventKey, at });
+        }
+        rows.reset();
+    }
+    for (const ImportCache::SeatedSwim &held : event->value(seat)) {
+        if (holds(held.swimmerKey, held.value))
+            return true;
+    }
+    return false;
+}
+
+void Entry::noteSeat(int eventKey, int resultKey, int swimmerKey, const Swim &swim)
+{
+    if (!m_import || resultKey <= 0)
+        return;
+    const auto event = m_import->seats.find(eventKey);
+    // An event not read yet is read from the table as it then stands.
+    if (event == m_import->seats.end())
+        return;
+    if (const auto was = m_import->seatOfSwim.constFind(resultKey);
+        was != m_import->seatOfSwim.constEnd()) {
+        const auto [wasEvent, wasSeat] = *was;
+        const auto other = m_import->seats.find(wasEvent);
+        if (other != m_import->seats.end()) {
+            QList<ImportCache::SeatedSwim> &in = (*other)[wasSeat];
+            in.removeIf(
+                [resultKey](const ImportCache::SeatedSwim &s) { return s.resultKey == resultKey; });
+        }
+        m_import->seatOfSwim.remove(resultKey);
+    }
+    if (swim.heat <= 0 || swim.lane <= 0 || swim.value <= 0 || swim.value >= NoTime)
+        return;
+    const qint64 at = (qint64(swim.raceType) << 32) | (qint64(swim.heat) << 16) | swim.lane;
+    (*event)[at].append({ resultKey, swimmerKey, swim.value });
+    m_import->seatOfSwim.insert(resultKey, { eventKey, at });
 }
 
 void Entry::setEventFinals(int eventKey)
@@ -619,6 +751,7 @@ void Entry::beginResultsImport()
         = std::max(d.scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt(),
             d.scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Entry")).toInt());
     m_import = std::move(cache);
+    m_swimsChanged = 0;
 }
 
 void Entry::endResultsImport()

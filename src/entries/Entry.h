@@ -91,6 +91,22 @@ public:
     // Whether the swimmer of the last addSwimmerResult or addRelayResult held an entry in the
     // event already (its result went into it, or as entries replaced it).
     bool lastResultHeld() const { return m_lastResultHeld; }
+    // What the last addSwimmerResult or addRelayResult left as it was, having written nothing
+    // (it then returns 0 and sets no finals key): no reading rewrites what was swum, and none
+    // copies a swim.
+    enum class Kept {
+        Nothing,
+        // As entries: the swimmer's entry in the event was swum (a time, a disqualification or
+        // a place); it keeps its swims, their legs and splits, and its seed.
+        Swum,
+        // Results: another swimmer (or relay team) holds a swim of the round in the heat and
+        // lane the record gives, with its time: the record is that swim, not a second one.
+        HeldByAnother,
+    };
+    Kept lastKept() const { return m_lastKept; }
+    // How many swims the meet held with a result (a time, a disqualification, a scratch) the
+    // calls since beginResultsImport changed: their time, code, heat or lane.
+    int swimsChanged() const { return m_swimsChanged; }
     // Makes the event one with prelims and finals, before a result of it is stored (a results
     // file whose later results of the event carry finals).
     void setEventFinals(int eventKey);
@@ -145,6 +161,13 @@ private:
     int heldSwim(int entryKey, bool final);
     // Writes the swim into the held swim, or as a new swim of the entry; returns its key.
     int writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim);
+    // Whether another swimmer than the row's holds a swim of the round (race type) in the
+    // heat and lane given with that time (a time or score; seats 0 hold none).
+    bool seatHeldByAnother(
+        int eventKey, int swimmerKey, int raceType, int heat, int lane, float value);
+    // Keeps the import's record of the event's seated swims (see seatHeldByAnother) true after
+    // a swim was written.
+    void noteSeat(int eventKey, int resultKey, int swimmerKey, const Swim &swim);
     // The swimmer's entries in the event, which a new result replaces.
     QList<int> heldEntries(int swimmerKey, int eventKey);
     bool eventHasFinals(int eventKey);
@@ -177,6 +200,16 @@ private:
         // The rounds of each event written that the meet had placed when the import first
         // came to the event.
         QHash<int, PlacedBefore> placed;
+        // The swims of each event read so far that hold a time in a seat, by round, heat and
+        // lane: result key, swimmer and time; and the seat of each (event, seat) by result key.
+        struct SeatedSwim
+        {
+            int resultKey = 0;
+            int swimmerKey = 0;
+            float value = 0;
+        };
+        QHash<int, QHash<qint64, QList<SeatedSwim>>> seats;
+        QHash<int, std::pair<int, qint64>> seatOfSwim;
     };
     // deleteEntriesWithSwims, for an entry a results import replaces.
     void deleteHeldEntries(const QList<int> &entryKeys);
@@ -195,6 +228,8 @@ private:
     int m_lastEntryKey = 0;
     bool m_lastEventFinals = false;
     bool m_lastResultHeld = false;
+    Kept m_lastKept = Kept::Nothing;
+    int m_swimsChanged = 0;
     // firstRaceType's answers, kept while Events is unchanged within one transaction of one
     // connection: the interchange reader's entries live as long as the main window, from meet
     // to meet.

@@ -12,6 +12,7 @@
 #include "platform/text/CodePage.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -341,13 +342,13 @@ QString Swimmers::lastRule(const QString &text)
 
 int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
     const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
-    int clubKey, const Flags &flags)
+    int clubKey, const Flags &flags, bool sexSet)
 {
     openTable();
     if (sex.trimmed().isEmpty())
         sex = defaultSex();
-    const int found
-        = findTyped(firstName, initial, lastName, sex, id, birthday, clubKey, flags.relayTeam);
+    const int found = findTyped(
+        firstName, initial, lastName, sex, id, birthday, clubKey, flags.relayTeam, sexSet);
     if (found > 0) {
         m_current = found;
         return found;
@@ -357,7 +358,8 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
 }
 
 int Swimmers::findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-    const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam)
+    const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam,
+    bool sexSet)
 {
     // The rows of the names as findSwimmer finds them: compared by the engine (ASCII letters
     // folded), and a name with other letters also letter by letter, every letter's case folded.
@@ -367,7 +369,8 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
                                        .arg(QLatin1String(StoredBirthday)));
     rows.bindAll({ firstName, lastName, clubKey });
     const bool ascii = isAscii(firstName) && isAscii(lastName);
-    const QChar typedSex = sexLetter(sex);
+    // A sex the director did not set for this swimmer is the last one's, and tells nothing.
+    const QChar typedSex = sexSet ? sexLetter(sex) : QChar();
     const QString typedId = id.trimmed();
     const QString typedBirthday = birthdayText(birthday);
     int found = 0;
@@ -384,7 +387,7 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
         } else {
             // Namesakes are told apart by what both rows give and give otherwise: the middle
             // initial (James C and James H Lee), the sex, the ID and the birth date. What
-            // either leaves blank tells nothing.
+            // either leaves blank, or the director did not set, tells nothing.
             const QString heldInitial = rows.textValue(3).trimmed();
             const QChar heldSex = sexLetter(rows.textValue(4));
             const QString heldId = rows.textValue(7).trimmed();
@@ -526,9 +529,15 @@ void Swimmers::loadIds()
     m_ids = std::move(ids);
 }
 
+void Swimmers::setHeldUpTo(int swimmerKey)
+{
+    m_heldUpTo = swimmerKey;
+}
+
 void Swimmers::endImportLookups()
 {
     m_importLookups = false;
+    m_heldUpTo = std::numeric_limits<int>::max();
     m_ids.reset();
     m_rosters.reset();
 }
@@ -896,6 +905,36 @@ struct FileNames
 
 } // namespace
 
+Swimmers::Evidence Swimmers::weigh(const FileSwimmer &file, const ClubRow &row)
+{
+    const FileNames names(file);
+    Evidence e;
+    const QString rowFirst = row.first.trimmed();
+    const QString rowLegal = row.legal.trimmed();
+    const QString rowLast = row.last.trimmed();
+    const QString rowId = row.id.trimmed();
+    e.otherId = !names.id.isEmpty() && !rowId.isEmpty() && !idFits(rowId, names.id);
+    for (const QString &name : { names.first, names.cutFrom.trimmed(), names.preferred }) {
+        for (const QString &held : { rowFirst, rowLegal }) {
+            if (!name.isEmpty() && !held.isEmpty() && namesAgree(held, name))
+                e.firstAgrees = true;
+        }
+    }
+    e.otherFirst = names.otherFirst(rowFirst, rowLegal);
+    e.lastAgrees = !names.last.isEmpty() && !rowLast.isEmpty() && namesAgree(rowLast, names.last);
+    e.otherLast = names.otherLast(rowLast);
+    e.birthAgrees = names.bornOn(row.birthday, row.id, row.first, row.legal);
+    e.otherBirth = names.otherBirthday(row.birthday, row.id, row.first, row.legal);
+    // Where both give a birth date, it speaks for the age.
+    const bool ageTells = file.age > 0 && row.age > 0
+        && !(!names.birthday.isEmpty()
+            && FileNames::holdsDate(row.birthday, row.id, row.first, row.legal));
+    e.ageAgrees = ageTells && row.age == file.age;
+    e.otherAge = ageTells && row.age != file.age;
+    e.otherSex = names.otherSex(row.sex);
+    return e;
+}
+
 QList<Swimmers::ClubRow> Swimmers::readRows(
     const QString &where, const QVariantList &values, bool *plain)
 {
@@ -1022,14 +1061,17 @@ int Swimmers::findClubSwimmer(
     // takes a swimmer it only begins when she holds what the file gives.
     int found = 0;
     int foundRank = -1;
+    // The best of those the file's age sets aside, and how many swimmers the names fit.
+    int ofOtherAge = 0;
+    int ofOtherAgeRank = -1;
+    int namesFit = 0;
     for (const ClubRow &row : *rows) {
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
         if (!row.notRelay
             || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
             || names.otherSex(row.sex))
             continue;
-        if (taken.contains(row.key))
-            continue;
+        const bool isTaken = taken.contains(row.key);
         const bool ownBirthday = names.bornOn(row.birthday, row.id, row.first, row.legal);
         const QString first = row.first.trimmed();
         const QString legal = row.legal.trimmed();
@@ -1045,6 +1087,9 @@ int Swimmers::findClubSwimmer(
         const bool namesWhole = names.wholeFits(first, legal);
         if (!namesWhole && !names.cutFits(first, legal) && !columnsFit())
             continue;
+        ++namesFit;
+        if (isTaken)
+            continue;
         const bool whole = namesWhole || (!names.cut && columnsFit());
         const bool hasId = !row.id.trimmed().isEmpty();
         if (!names.id.isEmpty() && hasId)
@@ -1053,11 +1098,11 @@ int Swimmers::findClubSwimmer(
             continue;
         // Unless the file and the meet both give a birth date, the age tells namesakes apart
         // ("Wilson, Liam" aged 10 and aged 16; "Perez, Anna" born 2018 and one of no birth date
-        // aged 16).
-        if (file.age > 0 && row.age > 0 && row.age != file.age
+        // aged 16); where the club holds one swimmer the names fit, it is hers whatever the age
+        // (a birthday between, another age-up date).
+        const bool otherAge = file.age > 0 && row.age > 0 && row.age != file.age
             && (names.birthday.isEmpty()
-                || !names.holdsDate(row.birthday, row.id, row.first, row.legal)))
-            continue;
+                || !names.holdsDate(row.birthday, row.id, row.first, row.legal));
         // A blank stored birth date (and no dated ID) fits any the file gives.
         if (!whole
             && (!names.id.isEmpty()
@@ -1073,12 +1118,19 @@ int Swimmers::findClubSwimmer(
             + (whole ? 32 : 0) + (byFirst ? 16 : 0) + (columnsFit() ? 8 : 0)
             + (row.birthday == names.birthday || ownBirthday ? 4 : 0) + (wholeLast ? 2 : 0)
             + (file.age > 0 && row.age == file.age ? 1 : 0);
-        if (rank > foundRank) {
+        if (otherAge) {
+            if (rank > ofOtherAgeRank) {
+                ofOtherAge = row.key;
+                ofOtherAgeRank = rank;
+            }
+        } else if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
         }
     }
-    return found;
+    // An age the desk typed may be another than a file's; the ages one file gives its swimmers
+    // are alike.
+    return found == 0 && namesFit == 1 && ofOtherAge <= m_heldUpTo ? ofOtherAge : found;
 }
 
 int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)
@@ -1086,14 +1138,12 @@ int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &
     if (seated.isEmpty())
         return 0;
     const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
-    const QList<ClubRow> *rows = &rowList;
-    const FileNames names(file);
     int found = 0;
-    for (const ClubRow &row : *rows) {
-        if (!row.notRelay || !seated.contains(row.key) || names.otherSex(row.sex)
-            || names.otherBirthday(row.birthday, row.id, row.first, row.legal)
-            || (!names.id.isEmpty() && !row.id.trimmed().isEmpty()
-                && !idFits(row.id.trimmed(), names.id)))
+    for (const ClubRow &row : rowList) {
+        if (!row.notRelay || !seated.contains(row.key))
+            continue;
+        const Evidence e = weigh(file, row);
+        if (!e.agrees() || e.contradicts() || e.otherIdTells())
             continue;
         // Two of the club in the seats the record gives (a prelim's and a final's): neither is
         // told from the other.
@@ -1102,6 +1152,31 @@ int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &
         found = row.key;
     }
     return found;
+}
+
+int Swimmers::bornAlike(
+    const FileSwimmer &file, int clubKey, int heldUpTo, const std::function<bool(int)> &barred)
+{
+    const QDate &birthday = file.birthday;
+    const QChar sex = sexLetter(file.sex);
+    if (!birthday.isValid() || sex.isNull() || heldUpTo <= 0)
+        return 0;
+    const QString born = birthdayText(birthday);
+    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
+    int found = 0;
+    for (const ClubRow &row : rowList) {
+        // Her own stored birth date and sex, both given: a blank one tells nothing.
+        if (!row.notRelay || row.key > heldUpTo || row.birthday != born
+            || sexLetter(row.sex) != sex)
+            continue;
+        const Evidence e = weigh(file, row);
+        if (!(e.firstAgrees || e.lastAgrees) || e.contradicts() || e.otherIdTells())
+            continue;
+        if (found > 0)
+            return 0;
+        found = row.key;
+    }
+    return found > 0 && !(barred && barred(found)) ? found : 0;
 }
 
 bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)

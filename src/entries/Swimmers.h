@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class Database;
@@ -65,10 +66,11 @@ public:
     // girl and a boy Alex Lee, are two; what either leaves blank tells nothing); a relay team by
     // its name, letter and sex (a girls' and a boys' "A" are two). An empty (after trimming) sex
     // is replaced by the meet's DefSex and written back into `sex`. Returns the key; that
-    // swimmer becomes the table swimmer.
+    // swimmer becomes the table swimmer. A sex tells namesakes apart only where the director set
+    // it for this swimmer (`sexSet`): the desk's sex buttons keep the last swimmer's choice.
     int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
-        int clubKey, const Flags &flags);
+        int clubKey, const Flags &flags, bool sexSet = true);
     // A club's relay team is told apart by its letter (its last name) and its sex: a girls'
     // and a boys' "A" relay are two teams. Finds it, else adds it with the name as first name;
     // an empty sex is taken as the meet's DefSex and written back. The team becomes the table
@@ -141,6 +143,52 @@ public:
     // one import command in its transaction (all the files of "Import all files" together).
     void beginImportLookups();
     void endImportLookups();
+    // The highest key of the swimmers the meet held before the file being read (all of them
+    // outside an import): a swimmer the file added has the age it gives her.
+    void setHeldUpTo(int swimmerKey);
+    // How a file's swimmer is found. Every look-up of a file's D0 or F0 weighs one stored
+    // swimmer against the record by one table of evidence (`weigh`):
+    //
+    //   evidence    agrees where                          contradicts where
+    //   ID          both given, one begins the other      both given, neither begins the other
+    //   first name  one of the file's (first, cut,        none of the file's agrees with one
+    //               preferred) and one of hers (first,    of hers, both giving one
+    //               legal): one begins the other
+    //   last name   one begins the other                  both given, neither begins the other
+    //   birth date  both given (hers stored, or the one   both given, not the same
+    //               her dated ID begins with), the same
+    //   age         both given, the same, and the two do  both given, not the same, and the
+    //               not both give a birth date            two do not both give a birth date
+    //   sex         -                                     both "F" or "M", not the same
+    //
+    // and finds her by the first of these that names one swimmer:
+    //  1. her ID (findClubSwimmer, below);
+    //  2. her names (findClubSwimmer): an age sets a swimmer the meet held before the file apart
+    //     only where the club holds two swimmers the names fit (Amy Lee typed aged 10 at the desk
+    //     is her club file's Amy Lee aged 11, a birthday between);
+    //  3. her seat (seatHolder), only in what `seatsTell`: the one swimmer of the club who holds
+    //     the record's event, heat and lane and of whom something agrees besides the seat (a
+    //     first or last name, the birth date or the age) and nothing contradicts (sex, birth
+    //     date, age; nor the ID, unless both names and the birth date agree: an ID the desk
+    //     corrected). A relay leg's place in the relay's swim is a seat alike. Where the names
+    //     found a swimmer who holds another seat of the swim, the seat decides (namesakes, one
+    //     renamed at the desk);
+    //  4. her birth date (bornAlike), in every kind of file: the one swimmer of the club the meet
+    //     held before the file whose sex and birth date agree (both given) and one of whose names
+    //     agrees, where nothing contradicts, the ID as in step 3 (a swimmer the desk renamed,
+    //     listed by her old name; an ID the desk corrected).
+    // Steps 3 and 4 never take a swimmer another record of the file names by her names or took
+    // (the caller's `barred`). Else the record is a swimmer of her own.
+    //
+    // What each kind of file may use: a results file read as results, steps 1 to 4; results
+    // read as entries (another meet's seats) and a club's entry file (no seats), 1, 2 and 4.
+    enum class FileKind {
+        Results,
+        ResultsAsEntries,
+        ClubEntries,
+    };
+    static bool seatsTell(FileKind kind) { return kind == FileKind::Results; }
+
     // A swimmer (not a relay team) of the club as a file names her; 0 when none. Names compare
     // letter by letter with every letter's case folded, and a "?" of the file (a letter its code
     // page lacks) stands for any one letter. Names agree where one begins the other (a cut name,
@@ -168,13 +216,20 @@ public:
     // has no place for one), one named whole, by first name before legal name, one written as the
     // columns hold the name, one of the file's birth date (or of none where it gives none), one of
     // the last name whole (where the file's is cut: the columns cut a longer one alike), one of
-    // the file's age, then the lowest key. Names never take a swimmer `taken`.
+    // the file's age, then the lowest key. Names never take a swimmer `taken`. A file's age
+    // sets aside a swimmer of another age only where the club holds two the names fit.
     int findClubSwimmer(const FileSwimmer &file, int clubKey, const QSet<int> &taken = {},
         const QSet<int> &holding = {});
-    // Of the swimmers `seated` (who hold the event, heat and lane of the file's swim), the one
-    // of the club whose sex, birth date and ID the file does not contradict, whatever her names
-    // (the desk may have renamed her since the file was written); 0 when none or more than one.
+    // Step 3 above: of the swimmers `seated` (who hold the event, heat and lane of the file's
+    // swim, or the leg of a relay's swim), the one of the club of whom something agrees besides
+    // the seat and nothing contradicts, whatever her names (the desk may have renamed her since
+    // the file was written); 0 when none or more than one.
     int seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated);
+    // Step 4 above: the one swimmer of the club keyed `heldUpTo` or lower, not `barred`, whose
+    // sex and birth date agree with the file's (both given) and one of whose names agrees, with
+    // nothing contradicting; 0 when none or more than one.
+    int bornAlike(
+        const FileSwimmer &file, int clubKey, int heldUpTo, const std::function<bool(int)> &barred);
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict (every first
@@ -220,7 +275,8 @@ private:
     QString defaultSex() const;
     // The club's swimmer (relay team) AddSwimmer takes for what was typed; 0 when none.
     int findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-        const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam);
+        const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam,
+        bool sexSet);
     void noteId(int swimmerKey, const QString &id);
     void forgetId(int swimmerKey, const QString &id);
     void loadIds();
@@ -232,6 +288,7 @@ private:
         QHash<QByteArray, QList<std::pair<int, QByteArray>>> holders;
     };
     bool m_importLookups = false;
+    int m_heldUpTo = std::numeric_limits<int>::max();
     std::unique_ptr<IdLookups> m_ids; // read on the first lookup
 
     // A row of a club as the look-ups compare it: its texts as stored (well-formed), and the
@@ -254,6 +311,24 @@ private:
     QList<ClubRow> idHolders(const QString &fileId);
     int bestHolder(
         const FileSwimmer &file, const QList<ClubRow> &holders, const QSet<int> &holding);
+    // The evidence of the table above: what a file's record tells of one stored row.
+    struct Evidence
+    {
+        bool firstAgrees = false, lastAgrees = false, birthAgrees = false, ageAgrees = false;
+        bool otherId = false, otherFirst = false, otherLast = false, otherBirth = false,
+             otherAge = false, otherSex = false;
+        // Something of hers agrees, and nothing but the names contradicts.
+        bool agrees() const { return firstAgrees || lastAgrees || birthAgrees || ageAgrees; }
+        bool contradicts() const { return otherSex || otherBirth || otherAge; }
+        // Another ID, unless both names and the birth date agree: an ID the desk corrected
+        // since the file was written.
+        bool otherIdTells() const
+        {
+            return otherId
+                && !(firstAgrees && !otherFirst && lastAgrees && !otherLast && birthAgrees);
+        }
+    };
+    static Evidence weigh(const FileSwimmer &file, const ClubRow &row);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/Swimmers.h"
 #include "interchange/SdiRecord.h"
 #include "platform/db/Recordset.h"
 
@@ -24,7 +25,6 @@ class Prompter;
 class RelayNames;
 class SetupData;
 class Swimmer;
-class Swimmers;
 class clsPrinters;
 class splits;
 class team;
@@ -57,6 +57,13 @@ struct SdiImportResult
     int entriesMade = 0;
     int entriesUpdated = 0;
     int entriesWithoutEvent = 0;
+    // Entries already swum whose swims, legs and splits the file left as they were (an entry
+    // file, or results read as entries), and swims the meet held that a results file changed.
+    int swumKept = 0;
+    int swimsChanged = 0;
+    // Results: records whose swim another swimmer of the meet holds in the same heat and lane
+    // with the same time (the record is hers), not copied.
+    int heldByAnother = 0;
     // A results import (not as entries): an entry the meet held took the file's swims, not
     // its seed time.
     bool results = false;
@@ -275,7 +282,7 @@ private:
     void readA0Record();
     void readC1Record();
     // The LSC of the club a C1 of the code names, from its LSC columns as written.
-    QString clubLsc(const QString &code, const QString &written);
+    QString clubLsc(const QString &code, const QString &written, const QString &name);
     void readC2Record();
     void readD3Record();
     void readD0Swimmer(bool create);
@@ -294,6 +301,12 @@ private:
     // none (a scratched swim) is found by the seat her later one gives. Empty where no D0 of
     // the columns gives a seat or the meet held no swimmer. The club's D0s are read once.
     QSet<int> laterSeatHolders(const QByteArray &d0Columns);
+    // What kind of file is read, as the swimmer look-ups weigh it (Swimmers::FileKind).
+    Swimmers::FileKind fileKind() const;
+    // Whether another record of the file than one of these names (recordNames) took the
+    // swimmer, or names her by her names or ID: a seat or a birth date then does not make her
+    // the record's.
+    bool takenElsewhere(int swimmerKey, const QByteArray &names);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
     bool d3AfterEveryD0();
@@ -322,12 +335,17 @@ private:
     QSet<int> relayLegsNamed();
     // Whether the team's first swim in the event holds the time the current E0 gives it.
     bool holdsRelayTime(int team, int eventKey);
+    // Whether the team's entry in the event holds the seed time the current E0 gives it.
+    bool holdsRelaySeed(int team, int eventKey);
     // Reads the legs the relay entries of the club's teams hold, once per club and file, before
     // the club's first relay.
     void noteLegsHeld();
     // Whether the club's records give the ID to swimmers of two names: its D0s (by the D3
     // after each) or its F0s. A swimmer's D0s all name her alike, and so do her F0s.
     bool idShared(const QString &id);
+    // Whether the entry of the swim (its result key) was swum: a swim of it holds a time, a
+    // disqualification or a place.
+    bool entrySwum(int resultKey);
     void readD0Entry();
     void readE0Entry();
     void readF0Record();
@@ -363,6 +381,8 @@ private:
     void readD0Result();
     void readE0Result();
     void readF0Result();
+    // Counts what the last result's rows did (Entry::lastKept, lastResultHeld).
+    void countResult();
     // The split times of the G0 at *index and of its continuation G0 records (the index is
     // moved to the last one taken) into the split list; returns the G0's prelims/finals code.
     QString readG0Splits(const Sdi::Lines &lines, qsizetype *index);

@@ -146,6 +146,35 @@ QByteArray d0NameColumns(const SdiRecord &rec)
     return rec.field(12, 28).toByteArray() + rec.field(56, 11).toByteArray();
 }
 
+// The swimmer a D0's columns name, as the look-ups weigh her (the D3 after it aside: it has no
+// place for her ID).
+Swimmers::FileSwimmer fileD0(const SdiRecord &rec)
+{
+    const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
+    QDate birthday = Sdi::readDate(rec.text(56, 8));
+    if (birthday.isValid() && birthday < FirstBirthday)
+        birthday = QDate();
+    Swimmers::FileSwimmer file { {}, Characters::left(parts.first, FirstNameSize),
+        Characters::left(parts.last, LastNameSize), {}, parts.firstCut, birthday,
+        Characters::left(parts.cutFrom, FirstNameSize), parts.lastCut, parts.initial,
+        rec.name(12, 28) };
+    file.sex = rec.text(66, 1);
+    file.idUnknown = true;
+    file.age = rec.number(64, 2);
+    return file;
+}
+
+// A swimmer as the records of one kind ("D0" or "F0") tell her from another: the kind, and her
+// last and first names as written, trimmed and folded. A swimmer's D0s name her alike, and so do
+// her F0s; a D0 and an F0 of hers may not (a legal name and a first name).
+QByteArray recordNames(QByteArrayView type, const Swimmers::FileSwimmer &file)
+{
+    return type.toByteArray()
+        + (file.lastName.trimmed() + QLatin1Char('|') + file.firstName.trimmed())
+              .toCaseFolded()
+              .toUtf8();
+}
+
 } // namespace
 
 SdiImportResult SDIFile::readteamsd3(const QString &path)
@@ -190,6 +219,7 @@ void SDIFile::noteKeysBefore()
     ReadState &rs = *m_read;
     rs.lastKeyBefore = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
     rs.lastClubBefore = db().scalar(QStringLiteral("SELECT MAX(TeamKey) FROM Teams")).toInt();
+    m_swimmers->setHeldUpTo(rs.lastKeyBefore);
 }
 
 void SDIFile::countAdded()
@@ -217,6 +247,16 @@ QString SdiImportResult::summary() const
     if (entriesWithoutEvent > 0)
         text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
             + QStringLiteral(" found no event");
+    if (swimsChanged > 0)
+        text += QStringLiteral(", ")
+            + counted(swimsChanged, "swim the meet held", "swims the meet held")
+            + QStringLiteral(" changed");
+    if (swumKept > 0)
+        text += QStringLiteral(", ") + counted(swumKept, "entry", "entries")
+            + QStringLiteral(" already swum kept as swum");
+    if (heldByAnother > 0)
+        text += QStringLiteral(", ") + counted(heldByAnother, "swim", "swims")
+            + QStringLiteral(" another swimmer holds in its heat and lane not copied");
     return text + QLatin1Char('.');
 }
 
@@ -227,6 +267,9 @@ void SdiImportResult::addCounts(const SdiImportResult &other)
     entriesMade += other.entriesMade;
     entriesUpdated += other.entriesUpdated;
     entriesWithoutEvent += other.entriesWithoutEvent;
+    swumKept += other.swumKept;
+    swimsChanged += other.swimsChanged;
+    heldByAnother += other.heldByAnother;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -591,11 +634,12 @@ void SDIFile::readC1Record()
     rs.relaysOfTwoTeams.reset();
     rs.seatedD0s.reset();
     rs.sharedIds.reset();
+    rs.namedByRecords.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
-    const QString lsc = clubLsc(rs.clubCode, rec.stored(12, 2));
+    const QString lsc = clubLsc(rs.clubCode, rec.stored(12, 2), rec.name(18, 30));
     rs.c1ShortName = rec.name(48, 16);
     rs.c2ShortName.clear();
     if (m_prompter)
@@ -605,15 +649,28 @@ void SDIFile::readC1Record()
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
 }
 
-QString SDIFile::clubLsc(const QString &code, const QString &written)
+QString SDIFile::clubLsc(const QString &code, const QString &written, const QString &name)
 {
     // A writer fills the LSC columns of a club that has no LSC with the LSC it was handed (the
     // results export's box, which need not be the meet's default), else with "ZZ": whatever LSC
     // the file states, the meet's club of the code without an LSC is the one it means, unless
-    // the meet holds a club of that code and that LSC itself.
-    if (m_team->findTeam(code, written) == 0 && m_team->findTeam(code, {}) > 0)
-        return {};
-    return written;
+    // the meet holds a club of that code and that LSC itself, or the file names another club
+    // (a visiting club of another LSC that uses the same code).
+    if (m_team->findTeam(code, written) != 0)
+        return written;
+    const int withoutLsc = m_team->findTeam(code, {});
+    if (withoutLsc == 0)
+        return written;
+    const QString held
+        = db().scalar(QStringLiteral("SELECT IFNULL(TeamName, '') FROM Teams WHERE TeamKey = ?"),
+                  { withoutLsc })
+              .toString();
+    SdiRecord asWritten;
+    asWritten.put(18, 30, held);
+    const QString heldName = asWritten.name(18, 30);
+    if (!name.isEmpty() && !heldName.isEmpty() && name.compare(heldName, Qt::CaseInsensitive) != 0)
+        return written;
+    return {};
 }
 
 void SDIFile::readC2Record()
@@ -685,6 +742,10 @@ void SDIFile::readD3Record()
         rs.firstName = rs.storedFirst;
     QString id = Characters::left(rec.text(3, 14), IdSize);
     if (id.isEmpty() || rs.storedId.startsWith(id, Qt::CaseInsensitive))
+        id = rs.storedId;
+    // A swimmer the meet held keeps the ID she holds, as she keeps her names: the desk may have
+    // corrected it since the file was written.
+    if (rs.swimmerKey <= rs.lastKeyBefore && !rs.storedId.trimmed().isEmpty())
         id = rs.storedId;
     // A swimmer the meet held before the file keeps the names it holds (the desk may have
     // renamed her since the file was written): the file's fill only what it leaves blank. Her
@@ -857,15 +918,7 @@ void SDIFile::readD0Swimmer(bool create)
     // (one without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
     const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
     // The swimmer as the D0's columns name her (the D3 after it aside).
-    const auto named = [&] {
-        Swimmers::FileSwimmer file { {}, Characters::left(parts.first, FirstNameSize),
-            Characters::left(parts.last, LastNameSize), {}, parts.firstCut, birthday,
-            Characters::left(parts.cutFrom, FirstNameSize), parts.lastCut, parts.initial, name };
-        file.sex = rec.text(66, 1);
-        file.idUnknown = true;
-        file.age = rec.number(64, 2);
-        return file;
-    };
+    const auto named = [&] { return fileD0(rec); };
     const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
         && ageColumns == rs.previousAge
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
@@ -973,19 +1026,19 @@ void SDIFile::readD0Swimmer(bool create)
             rs.swimmerKey = lookUp(others);
         }
         // Where no names fit (the desk renamed her since the file was written), the swimmer of
-        // the club the meet holds the swim for in the record's event, heat and lane, unless the
-        // record's sex, birth date or ID is not hers, or another of the file's records took her.
+        // the club the meet holds the swim for in the record's event, heat and lane
+        // (Swimmers::seatHolder), unless another of the file's records took her or names her.
         // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives. Nor
         // is a swimmer whose names fit (Hannah, where the desk renamed the Hannah who swam it
-        // Hennah) the record's where the meet holds her no entry of the event and holds the seat
-        // for such a swimmer of the club.
+        // Hennah; a namesake Noa, where the desk renamed the Noa of this seat Nora) the
+        // record's where the meet holds the seat for another swimmer of the club the seat
+        // names.
+        const QByteArray ownNames = recordNames("D0", file);
         const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
             ? laterSeatHolders(d0NameColumns(rec))
             : holders;
         if (!seatHolders.isEmpty()
-            && (rs.swimmerKey <= 0
-                || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)
-                    && !entryHolders(rs.eventKey).contains(rs.swimmerKey)))) {
+            && (rs.swimmerKey <= 0 || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)))) {
             QSet<int> seated;
             for (int key : seatHolders) {
                 const auto took = ofEvent.constFind(key);
@@ -993,9 +1046,18 @@ void SDIFile::readD0Swimmer(bool create)
                     && !(d3 && rs.claimed.contains(key)))
                     seated.insert(key);
             }
-            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated); bySeat > 0)
+            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated);
+                bySeat > 0 && !takenElsewhere(bySeat, ownNames))
                 rs.swimmerKey = bySeat;
         }
+        // A swimmer the desk renamed, listed by her old name where no seat tells her: the one of
+        // her birth date and sex of whom a name agrees.
+        if (rs.swimmerKey <= 0)
+            rs.swimmerKey = m_swimmers->bornAlike(file, rs.clubKey, rs.lastKeyBefore, [&](int key) {
+                return (d3 && rs.claimed.contains(key)) || takenElsewhere(key, ownNames);
+            });
+        if (rs.swimmerKey > 0)
+            rs.recordTook[rs.swimmerKey].insert(ownNames);
         const bool found = rs.swimmerKey > 0;
         if (!found)
             rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
@@ -1036,8 +1098,10 @@ void SDIFile::readD0Swimmer(bool create)
 QSet<int> SDIFile::swimHolders(const SdiRecord &rec, int eventKey)
 {
     ReadState &rs = *m_read;
-    // A club entry file gives no heat or lane; a meet without swimmers holds no swim.
-    if (eventKey <= 0 || rs.lastKeyBefore <= 0 || rec.text(125, 8).isEmpty())
+    // A club entry file gives no heat or lane, and the seats of results read as entries are
+    // another meet's; a meet without swimmers holds no swim.
+    if (!Swimmers::seatsTell(fileKind()) || eventKey <= 0 || rs.lastKeyBefore <= 0
+        || rec.text(125, 8).isEmpty())
         return {};
     auto seats = rs.seatsHeld.find(rs.clubKey);
     if (seats == rs.seatsHeld.end()) {
@@ -1145,6 +1209,60 @@ QSet<int> SDIFile::entryHolders(int eventKey)
         entries.reset();
     }
     return held->value(eventKey);
+}
+
+Swimmers::FileKind SDIFile::fileKind() const
+{
+    const ReadState &rs = *m_read;
+    if (!rs.resultsImport)
+        return Swimmers::FileKind::ClubEntries;
+    return rs.asEntries ? Swimmers::FileKind::ResultsAsEntries : Swimmers::FileKind::Results;
+}
+
+bool SDIFile::takenElsewhere(int swimmerKey, const QByteArray &names)
+{
+    ReadState &rs = *m_read;
+    const auto other = [&](const QSet<QByteArray> &by) {
+        return std::any_of(by.cbegin(), by.cend(), [&](const QByteArray &taker) {
+            return taker.left(2) == names.left(2) && taker != names;
+        });
+    };
+    if (other(rs.recordTook.value(swimmerKey)))
+        return true;
+    if (!rs.namedByRecords) {
+        // The held swimmers the club's D0s (with the ID of the D3 after each) and F0s name by
+        // their names or ID, once per club.
+        QHash<int, QSet<QByteArray>> &named = rs.namedByRecords.emplace();
+        const QList<SdiRecord> &records = *rs.records;
+        QSet<QByteArray> asked;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            Swimmers::FileSwimmer file;
+            if (type == "D0") {
+                file = fileD0(rec);
+                if (i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3") {
+                    file.id = Characters::left(records.at(i + 1).text(3, 14), IdSize);
+                    file.idUnknown = false;
+                }
+            } else if (type == "F0") {
+                file = fileLeg(rec, rs.resultsImport);
+            } else {
+                continue;
+            }
+            const QByteArray fileNames = recordNames(type, file);
+            if (asked.contains(rec.field(12, 45).toByteArray() + file.id.toUtf8()))
+                continue;
+            asked.insert(rec.field(12, 45).toByteArray() + file.id.toUtf8());
+            file.idShared = idShared(file.id);
+            const int key = m_swimmers->findClubSwimmer(file, rs.clubKey);
+            if (key > 0 && key <= rs.lastKeyBefore)
+                named[key].insert(fileNames);
+        }
+    }
+    return other(rs.namedByRecords->value(swimmerKey));
 }
 
 void SDIFile::keepStoredNames(const QString &preferredName)
@@ -1274,13 +1392,28 @@ void SDIFile::readE0Entry()
     rs.relayExisted = false;
     rs.legsCleared = false;
     rs.relayEventKey = rs.eventKey;
-    if (rs.relayEntered)
+    rs.relaySwum = false;
+    if (rs.relayEntered) {
         rs.relayResultKey
             = enterSwim(rs.relayTeamKey, rs.eventKey, rs.courseKey, rs.seedTime, &rs.relayExisted);
-    else
+        // A relay already swum keeps the legs it swam with: an entry file tells what a club
+        // meant to swim, not who swam.
+        rs.relaySwum = rs.relayExisted && entrySwum(rs.relayResultKey);
+    } else {
         ++rs.result.entriesWithoutEvent;
+    }
     rs.leg = 1;
     rs.legsNamed.clear();
+}
+
+bool SDIFile::entrySwum(int resultKey)
+{
+    return db()
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Results WHERE Entrykey = (SELECT "
+                               "Entrykey FROM Results WHERE ResultKey = ?) AND ((Result > 0 AND "
+                               "Result <> 10000 AND Scratch = 0) OR DQ <> 0 OR Place <> 0))"),
+            { resultKey })
+        .toBool();
 }
 
 QString SDIFile::relaySex(const SdiRecord &rec)
@@ -1301,6 +1434,9 @@ int SDIFile::relayTeamOf(
     noteLegsHeld();
     QSet<int> &taken = rs.relaysTaken[eventKey];
     std::optional<QSet<int>> legs;
+    // Of the teams entered, the one whose entry holds what the E0 gives: the legs its F0s
+    // name, its swim's time, its seed; a relay listed without legs is the team that holds none.
+    // Where nothing tells them apart, the lower key.
     const auto fit = [&](int team) {
         if (!legs)
             legs = relayLegsNamed();
@@ -1308,18 +1444,31 @@ int SDIFile::relayTeamOf(
         int named = 0;
         for (int leg : std::as_const(*legs))
             named += held.contains(leg) ? 1 : 0;
-        return 2 * named + (holdsRelayTime(team, eventKey) ? 1 : 0);
+        qsizetype after = rs.index + 1;
+        while (after < rs.records->size() && rs.records->at(after).type() == "G0")
+            ++after;
+        const bool listedBare = after >= rs.records->size() || rs.records->at(after).type() != "F0";
+        return 16 * named + (holdsRelayTime(team, eventKey) ? 8 : 0)
+            + (holdsRelaySeed(team, eventKey) ? 4 : 0) + (listedBare && held.isEmpty() ? 2 : 0);
     };
     // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
     // give two swims of the relay, each is a team of its own, of the sex its legs give where they
     // all give one (else the event's). A relay a file lists twice, in the same heat and lane
-    // with the same times, is one: the team an earlier E0 took for that swim.
-    const RelaySwim swim { relaySwimColumns(rec), legsSexAfter(*rs.records, rs.index) };
+    // with the same times, is one: the team an earlier E0 of the club and letter took for that
+    // swim, whichever teams of the letter the meet holds.
+    const RelaySwim swim { QByteArray::number(rs.clubKey) + '|' + letter.toUtf8() + '|'
+            + relaySwimColumns(rec),
+        legsSexAfter(*rs.records, rs.index) };
     const bool twoTeams = sex == QLatin1String("N") && relayOfTwoTeams(rec);
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
     const auto teamEvent
         = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
-    if (twoTeams && eventKey > 0) {
+    // A listing that gives a seat or a time names a swim; an entry file's listings give
+    // neither, and two teams it enters alike are still two.
+    bool givesSwim = !rec.text(55, 8).isEmpty() || !rec.text(73, 8).isEmpty();
+    for (int column = 82; column <= 88; column += 2)
+        givesSwim = givesSwim || rec.number(column, 2) > 0;
+    if ((twoTeams || givesSwim) && eventKey > 0) {
         int again = 0;
         for (int team : std::as_const(taken)) {
             if ((again == 0 || team < again)
@@ -1361,8 +1510,8 @@ QByteArray SDIFile::relaySwimColumns(const SdiRecord &rec)
     // Seed time (46-53), prelim time (55-62), finals time (73-80), prelim and finals heat and
     // lane (82-89), as written.
     QByteArray columns;
-    for (const auto &[first, width] : { std::pair { 46, 8 }, std::pair { 55, 8 },
-             std::pair { 73, 8 }, std::pair { 82, 8 } })
+    for (const auto &[first, width] :
+        { std::pair { 46, 8 }, std::pair { 55, 8 }, std::pair { 73, 8 }, std::pair { 82, 8 } })
         columns += rec.field(first, width).trimmed().toByteArray() + '|';
     return columns;
 }
@@ -1420,6 +1569,18 @@ QSet<int> SDIFile::relayLegsNamed()
     return legs;
 }
 
+bool SDIFile::holdsRelaySeed(int team, int eventKey)
+{
+    const float seed = Sdi::readTime(m_read->rec->text(46, 8));
+    Statement &held = db().prepare(QStringLiteral(
+        "SELECT SeedTime FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? ORDER BY Entrykey "
+        "LIMIT 1"));
+    held.bindAll({ team, eventKey });
+    const bool same = held.step() && qAbs(float(held.doubleValue(0)) - seed) < 0.005f;
+    held.reset();
+    return same;
+}
+
 bool SDIFile::holdsRelayTime(int team, int eventKey)
 {
     const SdiRecord &rec = *m_read->rec;
@@ -1440,7 +1601,7 @@ bool SDIFile::holdsRelayTime(int team, int eventKey)
 void SDIFile::readF0Record()
 {
     ReadState &rs = *m_read;
-    if (!rs.relayFlag || !rs.relayEntered)
+    if (!rs.relayFlag || !rs.relayEntered || rs.relaySwum)
         return;
     // The legs of a relay entry read again replace the ones it holds.
     if (rs.relayExisted && !rs.legsCleared) {
@@ -1477,20 +1638,26 @@ int SDIFile::legSwimmer(bool results, QString sex)
     // the leg Beatrix Bakker) the leg's where the meet holds that place of the relay's swim for
     // such a swimmer of the club and holds her no leg of the team's swims of the relay, or holds
     // her another leg of it that another F0 of the relay names her in.
+    const QByteArray ownNames = recordNames("F0", leg);
     if (results && key > 0 && !legSeatsOfF0().contains(key)
         && (!held.contains(key) || otherLegsNamed().contains(key))) {
-        if (const int seat = legSeatHolder(); seat > 0)
+        if (const int seat = legSeatHolder(); seat > 0 && !takenElsewhere(seat, ownNames))
             key = seat;
     }
+    if (key <= 0 && results) {
+        if (const int seat = legSeatHolder(); seat > 0 && !takenElsewhere(seat, ownNames))
+            key = seat;
+    }
+    // A swimmer the desk renamed, named by her old name where no place tells her: the one of
+    // her birth date and sex of whom a name agrees.
+    if (key <= 0)
+        key = m_swimmers->bornAlike(leg, rs.clubKey, rs.lastKeyBefore, [&](int swimmer) {
+            return rs.legsNamed.contains(swimmer) || takenElsewhere(swimmer, ownNames);
+        });
     if (key > 0) {
         rs.legsNamed.insert(key);
+        rs.recordTook[key].insert(ownNames);
         return key;
-    }
-    if (results) {
-        if (const int seat = legSeatHolder(); seat > 0) {
-            rs.legsNamed.insert(seat);
-            return seat;
-        }
     }
     // A leg the meet lacks: its age and birth date as the F0 gives them, else as a dated ID
     // gives them.
@@ -1514,6 +1681,9 @@ QSet<int> SDIFile::legSeatsOfF0()
 {
     ReadState &rs = *m_read;
     QSet<int> seated;
+    // A place in a relay's swim is a seat: only this meet's own results tell it.
+    if (!Swimmers::seatsTell(fileKind()))
+        return seated;
     const auto heldAt = [&](int resultKey, int order) {
         if (resultKey <= 0 || order <= 0)
             return;

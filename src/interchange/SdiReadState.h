@@ -79,6 +79,12 @@ struct SDIFile::ReadState
     // The IDs (as the file gives them, ASCII letters folded) the club's D3s, or its F0s, give to
     // swimmers of two names, read from the file at the club's first look-up by ID.
     std::optional<QSet<QByteArray>> sharedIds;
+    // The swimmers the meet held that the club's records name by their names or ID, with the
+    // names of each record that does (recordNames), read at the club's first look-up that asks
+    // (see SDIFile::takenElsewhere); and the swimmers the file's D0s and F0s took so far, with
+    // the names of the records that took each.
+    std::optional<QHash<int, QSet<QByteArray>>> namedByRecords;
+    QHash<int, QSet<QByteArray>> recordTook;
     // The swimmers of each club who held each seeded swim before the file, by event, heat,
     // lane and round (SDIFile::swimHolders), read at the club's first D0 that gives a heat and
     // lane.
@@ -101,6 +107,9 @@ struct SDIFile::ReadState
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;
+    bool relaySwum = false; // the relay entry the E0 found was swum: its legs stay
+    bool relayKept = false; // results: the E0's rows were left as the meet held them
+
     int relayResultKey = 0;
     int relayEventKey = 0;
     // The swimmers who held legs of each relay entry (relay team in the high 32 bits, event)

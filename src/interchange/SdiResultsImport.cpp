@@ -214,6 +214,7 @@ SdiImportResult SDIFile::importResults(
             }
         }
         countAdded();
+        rs.result.swimsChanged = entries().swimsChanged();
         if (inTransaction)
             inTransaction();
         tx.commit();
@@ -312,7 +313,23 @@ void SDIFile::readD0Result()
     // file wrote.
     rs.slotsCovered.remove(rs.firstResultKey);
     rs.slotsCovered.remove(rs.finalsResultKey);
-    ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
+    countResult();
+}
+
+void SDIFile::countResult()
+{
+    SdiImportResult &result = m_read->result;
+    switch (entries().lastKept()) {
+    case Entry::Kept::Swum:
+        ++result.swumKept;
+        break;
+    case Entry::Kept::HeldByAnother:
+        ++result.heldByAnother;
+        break;
+    case Entry::Kept::Nothing:
+        ++(entries().lastResultHeld() ? result.entriesUpdated : result.entriesMade);
+        break;
+    }
 }
 
 void SDIFile::readE0Result()
@@ -333,6 +350,7 @@ void SDIFile::readE0Result()
     // Legs and splits that follow a relay without an event belong to no swim.
     rs.firstResultKey = 0;
     rs.finalsResultKey = 0;
+    rs.relayKept = false;
     if (rs.relayEventKey > 0 && rs.relayTeamKey > 0) {
         if (rs.finalsEvents.contains(eventColumns(rec)))
             entries().setEventFinals(rs.relayEventKey);
@@ -345,7 +363,8 @@ void SDIFile::readE0Result()
             = rec.text(81, 1).isEmpty() ? courseKey : Sdi::readCourse(rec.stored(81, 1));
         rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey, courseKey,
             rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries, finalsCourseKey);
-        ++(entries().lastResultHeld() ? rs.result.entriesUpdated : rs.result.entriesMade);
+        countResult();
+        rs.relayKept = entries().lastKept() != Entry::Kept::Nothing;
         rs.eventHasFinals = entries().lastEventHasFinals();
         rs.slotsCovered.remove(rs.firstResultKey);
         rs.slotsCovered.remove(rs.finalsResultKey);
@@ -362,6 +381,9 @@ void SDIFile::readF0Result()
 {
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
+    // The legs of a relay whose swim the meet keeps as it was are its own: none is added.
+    if (rs.firstResultKey == 0 && rs.relayKept)
+        return;
     const int key = legSwimmer(true, rec.stored(76, 1));
     rs.g0PrelimLeg = 0;
     rs.g0FinalLeg = 0;

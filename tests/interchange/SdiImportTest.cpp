@@ -284,12 +284,18 @@ TEST_F(SdiImportTest, AClubWithoutAnLscIsFoundWhateverLscTheFileStates)
         QByteArray lsc; // C1 columns 12-13
         const char *club; // code/LSC of the swimmer's club after the file
         int clubs;
+        const char *heldName = "Sea Swim Club"; // of the meet's clubs (the C1's name)
     } cases[] = {
         { "another LSC than the meet's default", { { "SSC", "" } }, "NY", "SSC/", 1 },
         { "the filler ZZ", { { "SSC", "" } }, "ZZ", "SSC/", 1 },
         { "no LSC", { { "SSC", "" } }, "  ", "SSC/", 1 },
         { "a club of that LSC beside it", { { "SSC", "" }, { "SSC", "NY" } }, "NY", "SSC/NY", 2 },
         { "a club of another LSC only", { { "SSC", "PC" } }, "NY", "SSC/NY", 2 },
+        { "the name in other letter case", { { "SSC", "" } }, "NY", "SSC/", 1, "SEA SWIM CLUB" },
+        { "a held club without a name", { { "SSC", "" } }, "NY", "SSC/", 1, "" },
+        // A visiting club of another LSC with the code of the meet's club: its own club, and its
+        // swimmers score for it.
+        { "another club's name", { { "SSC", "" } }, "NY", "SSC/NY", 2, "Seaside Swim" },
     };
     event("1", "F", 11, 12, 50, 1);
     for (const bool results : { false, true }) {
@@ -299,8 +305,8 @@ TEST_F(SdiImportTest, AClubWithoutAnLscIsFoundWhateverLscTheFileStates)
             for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
                 db().exec(QString("DELETE FROM %1").arg(table));
             for (const auto &[code, lsc] : c.held)
-                db().exec("INSERT INTO Teams (TeamCode, TeamName, LSC) VALUES (?, 'Sea', ?)",
-                    { code, lsc });
+                db().exec("INSERT INTO Teams (TeamCode, TeamName, LSC) VALUES (?, ?, ?)",
+                    { code, c.heldName, lsc });
             QByteArray c1 = C1;
             c1.replace(11, 2, c.lsc);
             const QString path = QDir(folder()).filePath("club.sd3");

@@ -151,11 +151,11 @@ protected:
         addEvents(db());
     }
 
-    SdiImportResult import(const QByteArray &bytes, bool results)
+    SdiImportResult import(const QByteArray &bytes, bool results, bool asEntries = false)
     {
         const QString path = QDir(folder()).filePath("names.sd3");
         EXPECT_TRUE(writeBytes(path, bytes));
-        return results ? m_sdi.importResults(path, false) : m_sdi.readteamsd3(path);
+        return results ? m_sdi.importResults(path, asEntries) : m_sdi.readteamsd3(path);
     }
 };
 
@@ -857,7 +857,9 @@ TEST_F(SdiSwimmerNamesTest, TheProgramsOwnFilesBringBackSwimmersOfOneName)
         QString sex = "F";
         const int relayTeam = swimmers.insertSwimmer("Sea SC", {}, letter, {}, 0, none, sex, {},
             club, { .attached = true, .relayTeam = true });
-        const int swim = entries.AddSwimmer(relayTeam, relay, 1, 120.0f, 1, 4);
+        // Each relay in a lane of its own: a lane of a heat holds one swim.
+        const int lane = letter[0] - 'A' + 1;
+        const int swim = entries.AddSwimmer(relayTeam, relay, 1, 120.0f, 1, lane);
         for (int leg = 0; leg < team.size(); ++leg)
             legs.addRelayKid(swim, keys.at(team.at(leg)), leg + 1);
     }
@@ -1201,13 +1203,15 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerTheDeskRenamedKeepsHerNamesAndIsFoundByHerSe
             { d0("Baker, Bea", "", "1:10.00", "100").replace(115, 8, "SCR     "),
                 seatedD0("", "F", 4, "Y") },
             held, "Bakker/31.80/1/4, Bakker/30000.00/0/0, Park/32.00/1/3, Reed/33.00/1/5" },
+        // Told from her, the listing's swimmer is another, and her swim (its lane and time) is
+        // not copied to him.
         { "her seat, another sex", "", { seatedD0("", "M", 4, "Y") }, held + ", Bea//Baker",
-            heldSwims + ", Baker/31.80/1/4" },
+            heldSwims },
         { "her seat, another birth date", "", { seatedD0("02022015", "F", 4, "Y") },
-            held + ", Bea//Baker", heldSwims + ", Baker/31.80/1/4" },
+            held + ", Bea//Baker", heldSwims },
         { "her seat, another ID", "BEABAKER0001",
             { seatedD0("05012013", "F", 4, "Y"), d3("BEABAKER0002", "Bea") },
-            held + ", Bea/Bea/Baker", heldSwims + ", Baker/31.80/1/4" },
+            held + ", Bea/Bea/Baker", heldSwims },
         { "another club's swimmer's seat", "", { seatedD0("", "F", 5, "Y") }, held + ", Bea//Baker",
             heldSwims + ", Baker/31.80/1/5" },
     };
@@ -1347,6 +1351,214 @@ TEST_F(SdiSwimmerNamesTest, NamesakesOfTwoAgesKeepTheirOwnSwims)
                     entered);
                 EXPECT_EQ(counts(db()), "2 swimmers, 2 entries, 2 swims, 0 legs");
             }
+        }
+    }
+}
+
+namespace {
+
+// A swim of the 50 free (a timed final) as a file lists it: its name, birth date, age and sex
+// columns, its time, and heat 1 and the lane given (none where 0).
+QByteArray swimD0(const QByteArray &name, const QByteArray &birth, const QByteArray &age,
+    const QByteArray &time, int lane, const QByteArray &sex = "F")
+{
+    return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, birth }, { 64, age },
+        { 66, sex }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 73, "1" }, { 77, "1112" },
+        { 89, time }, { 97, "Y" }, { 116, time }, { 124, "Y" }, { 129, lane > 0 ? "1" : "" },
+        { 131, lane > 0 ? QByteArray::number(lane) : "" } });
+}
+
+// A relay leg as a results file lists it: its name, age, ID and birth date, and its leg.
+QByteArray legF0(const QByteArray &name, const QByteArray &age, const QByteArray &id,
+    const QByteArray &birth, int order)
+{
+    return columns({ { 1, "F0" }, { 3, "1" }, { 16, "PCSSC" }, { 23, name }, { 66, birth },
+        { 74, age }, { 76, "F" }, { 77, QByteArray::number(order) },
+        { 79, QByteArray::number(order) }, { 93, id } });
+}
+
+} // namespace
+
+// What finds a file's swimmer beside her names, each case read twice: a seat names a swimmer
+// only in this meet's own results read as results, and only where something of hers agrees
+// besides it and nothing contradicts; a place in a relay's swim alike; an age tells a swimmer
+// apart only from a namesake; an ID the desk corrected stays hers; a swimmer the desk renamed is
+// found by her birth date, sex and a name; and of namesakes, one renamed, the seat decides.
+TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
+{
+    struct Held
+    {
+        const char *first, *last;
+        int age;
+        QDate birthday; // 1899-12-30: none
+        const char *id;
+        int lane; // her timed final of the 50 free in heat 1 (0: an entry of no seat)
+        float time;
+        int leg = 0; // she swims this leg of relay A's swim (0: none)
+        const char *sex = "F";
+    };
+    const QDate none(1899, 12, 30);
+    enum Reading { Entries, Results, ResultsAsEntries };
+    const struct
+    {
+        const char *what;
+        QList<Held> held;
+        Reading reading;
+        QList<QByteArray> records;
+        QString swimmers; // first last/ID after each reading, by key (relay teams left out)
+        QString swims; // last/first/time/heat/lane of each swim of the 50 free, by key
+        QString legs = {}; // first name of each leg, in order
+    } cases[] = {
+        { "a stranger in a clubmate's lane", { { "Cleo", "Cruz-Diaz", 15, none, "", 1, 33.9f } },
+            Results, { swimD0("Smith, Nora", "03142016", "10", "36.10", 1) },
+            "Cleo Cruz-Diaz/, Nora Smith/", "Cruz-Diaz/Cleo/33.90/1/1, Smith/Nora/36.10/1/1" },
+        { "another meet's results read as entries, a stranger in a swimmer's seat",
+            { { "Mary", "O'Brien", 11, none, "", 3, 31.5f } }, ResultsAsEntries,
+            { swimD0("Park, Zoe", "", "11", "33.20", 3) }, "Mary O'Brien/, Zoe Park/",
+            "O'Brien/Mary/31.50/1/3, Park/Zoe/10000.00/0/0" },
+        { "a renamed swimmer's seat in results read as entries",
+            { { "Beatrix", "Bakker", 11, QDate(2013, 5, 1), "", 3, 31.5f } }, ResultsAsEntries,
+            { swimD0("Baker, Bea", "", "11", "33.20", 3) }, "Beatrix Bakker/, Bea Baker/",
+            "Bakker/Beatrix/31.50/1/3, Baker/Bea/10000.00/0/0" },
+        { "a renamed swimmer's seat, her first name agreeing",
+            { { "Beatrix", "Bakker", 11, QDate(2013, 5, 1), "", 3, 31.5f } }, Results,
+            { swimD0("Baker, Bea", "", "11", "33.20", 3) }, "Beatrix Bakker/",
+            "Bakker/Beatrix/33.20/1/3" },
+        { "a renamed swimmer's seat, her age alone agreeing",
+            { { "Beatrix", "Bakker", 11, none, "", 3, 31.5f } }, Results,
+            { swimD0("Olsen, Una", "", "11", "33.20", 3) }, "Beatrix Bakker/",
+            "Bakker/Beatrix/33.20/1/3" },
+        { "a seat, her first name agreeing and her age not",
+            { { "Beatrix", "Bakker", 11, none, "", 3, 31.5f } }, Results,
+            { swimD0("Baker, Bea", "", "14", "33.20", 3) }, "Beatrix Bakker/, Bea Baker/",
+            "Bakker/Beatrix/31.50/1/3, Baker/Bea/33.20/1/3" },
+        { "her age typed at the desk, another in her club's file",
+            { { "Amy", "Lee", 10, none, "", 0, 0 } }, Entries,
+            { swimD0("Lee, Amy", "", "11", "30.50", 0) }, "Amy Lee/", "Lee/Amy/10000.00/0/0" },
+        { "namesakes of two ages, a file of a third",
+            { { "Amy", "Lee", 10, none, "", 0, 0 }, { "Amy", "Lee", 12, none, "", 0, 0 } }, Entries,
+            { swimD0("Lee, Amy", "", "11", "30.50", 0) }, "Amy Lee/, Amy Lee/, Amy Lee/",
+            "Lee/Amy/10000.00/0/0, Lee/Amy/10000.00/0/0, Lee/Amy/10000.00/0/0" },
+        { "an ID the desk corrected",
+            { { "Noa", "Kim", 12, QDate(2014, 3, 7), "030714NOAAKIM", 2, 30.0f } }, Results,
+            { swimD0("Kim, Noa", "03072014", "12", "30.40", 2), d3("030714NOA*KIM*", "") },
+            "Noa Kim/030714NOAAKIM", "Kim/Noa/30.40/1/2" },
+        { "an ID the desk corrected, her club's older entry file",
+            { { "Noa", "Kim", 12, QDate(2014, 3, 7), "030714NOAAKIM", 0, 0 } }, Entries,
+            { swimD0("Kim, Noa", "03072014", "12", "30.40", 0), d3("030714NOA*KIM*", "") },
+            "Noa Kim/030714NOAAKIM", "Kim/Noa/10000.00/0/0" },
+        { "another ID where the meet holds no birth date",
+            { { "Noa", "Kim", 12, none, "NOAKIMSWIM01", 2, 30.0f } }, Results,
+            { swimD0("Kim, Noa", "03072014", "12", "30.40", 2), d3("030714NOA*KIM*", "") },
+            "Noa Kim/NOAKIMSWIM01, Noa Kim/030714NOA*KIM*",
+            "Kim/Noa/30.00/1/2, Kim/Noa/30.40/1/2" },
+        { "a club's older entry file after a rename",
+            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } }, Entries,
+            { swimD0("Abbott, Ada", "01022013", "12", "30.50", 0) }, "Adele Abbott/",
+            "Abbott/Adele/10000.00/0/0" },
+        { "the results file after a rename, her seat given",
+            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 4, 30.0f } }, Results,
+            { swimD0("Abbott, Ada", "01022013", "12", "30.50", 4) }, "Adele Abbott/",
+            "Abbott/Adele/30.50/1/4" },
+        { "a rename, a twin of her birth date and name",
+            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 },
+                { "Eve", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } },
+            Entries, { swimD0("Abbott, Ada", "01022013", "12", "30.50", 0) },
+            "Adele Abbott/, Eve Abbott/, Ada Abbott/",
+            "Abbott/Adele/10000.00/0/0, Abbott/Eve/10000.00/0/0, Abbott/Ada/10000.00/0/0" },
+        { "a rename, another record naming her",
+            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } }, Entries,
+            { swimD0("Abbott, Ada", "01022013", "12", "30.50", 0),
+                swimD0("Abbott, Adele", "01022013", "12", "31.50", 0) },
+            "Adele Abbott/, Ada Abbott/", "Abbott/Adele/10000.00/0/0, Abbott/Ada/10000.00/0/0" },
+        { "a rename, another sex", { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } },
+            Entries, { swimD0("Abbott, Ada", "01022013", "12", "30.50", 0, "M") },
+            "Adele Abbott/, Ada Abbott/", "Abbott/Adele/10000.00/0/0, Abbott/Ada/10000.00/0/0" },
+        { "namesakes in one event, one renamed at the desk",
+            { { "Noa", "Kim", 12, none, "", 3, 119.1f },
+                { "Nora", "Kim", 12, none, "", 4, 121.4f } },
+            Results,
+            { swimD0("Kim, Noa", "", "12", "1:19.10", 3),
+                swimD0("Kim, Noa", "", "12", "1:21.40", 4) },
+            "Noa Kim/, Nora Kim/", "Kim/Noa/119.10/1/3, Kim/Nora/121.40/1/4" },
+        { "a relay substitute in the leg the desk gave to a clubmate",
+            { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
+                { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results,
+            { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "9", "", "", 2) },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
+        { "a leg the desk renamed, her first name and age agreeing",
+            { { "Ava", "Ng", 11, none, "", 0, 0, 2 }, { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results,
+            { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Nguyen, Ava", "11", "", "", 2) },
+            "Ava Ng/, Ivy Park/", "", "Ivy, Ava" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        Entry entry;
+        entry.setDB(db());
+        RelayNames legs;
+        legs.setDB(db());
+        int relaySwim = 0;
+        for (const Held &h : c.held) {
+            QString sex = h.sex;
+            const int kid = swimmers.insertSwimmer(h.first, {}, h.last, {}, h.age, h.birthday, sex,
+                h.id, club, { .attached = true, .relayTeam = false });
+            if (h.leg > 0) {
+                if (relaySwim == 0) {
+                    QString teamSex = "F";
+                    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, none, teamSex,
+                        {}, club, { .attached = true, .relayTeam = true });
+                    relaySwim = entry.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+                    db().exec(
+                        "UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { relaySwim });
+                }
+                legs.addRelayKid(relaySwim, kid, h.leg);
+                continue;
+            }
+            const int swim = entry.AddSwimmer(
+                kid, 1, 1, h.lane > 0 ? h.time : 10000.0f, h.lane > 0 ? 1 : 0, h.lane);
+            if (h.lane > 0)
+                db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { h.time, swim });
+        }
+        const QByteArray bytes = file(c.records);
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result
+                = import(bytes, c.reading != Entries, c.reading == ResultsAsEntries);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname || '/' || ID, ', ') "
+                                  "FROM (SELECT * FROM Swimmer WHERE RelayTeam = 0 ORDER BY "
+                                  "SwimmerKey)")
+                          .toString()
+                          .toStdString(),
+                c.swimmers.toStdString());
+            EXPECT_EQ(db().scalar("SELECT group_concat(line, ', ') FROM (SELECT Swimmer.Lname || "
+                                  "'/' || Swimmer.Frname || '/' || printf('%.2f', "
+                                  "Results.Result) || '/' || IFNULL(Seeding.Heat, 0) || '/' || "
+                                  "IFNULL(Seeding.Lane, 0) AS line FROM Results JOIN Entry ON "
+                                  "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON "
+                                  "Swimmer.SwimmerKey = Entry.SwimmerKey LEFT JOIN Seeding ON "
+                                  "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = "
+                                  "1 ORDER BY Swimmer.SwimmerKey, Results.ResultKey)")
+                          .toString()
+                          .toStdString(),
+                c.swims.toStdString());
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname, ', ') FROM (SELECT "
+                                  "Swimmer.Frname FROM RelayNames JOIN Swimmer ON "
+                                  "Swimmer.SwimmerKey = RelayNames.swimmerKey ORDER BY "
+                                  "RelayNames.\"Order\")")
+                          .toString()
+                          .toStdString(),
+                c.legs.toStdString());
         }
     }
 }

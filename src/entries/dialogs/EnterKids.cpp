@@ -371,6 +371,8 @@ void EnterKids::connectControls()
     connect(m_saveChanges, &QPushButton::clicked, this, &EnterKids::saveKid);
     connect(m_newKid, &QPushButton::clicked, this,
         [this] { deskGuarded(m_prompter, [this] { clearKid(); }); });
+    for (QRadioButton *button : { m_female, m_male })
+        connect(button, &QRadioButton::clicked, this, [this] { m_sexSet = true; });
     connect(m_deleteSwimmer, &QPushButton::clicked, this, &EnterKids::deleteKid);
     connect(m_changeTeam, &QPushButton::clicked, this, &EnterKids::changeTeam);
     connect(m_calcAge, &QCheckBox::clicked, this, &EnterKids::calcAgeToggled);
@@ -486,6 +488,7 @@ void EnterKids::clearKid()
         { m_nickname, m_init, m_lastName, m_legalName, m_age, m_birthday, m_id, m_evnum, m_time })
         box->clear();
     m_attached->setChecked(true);
+    m_sexSet = false;
     m_lsEvents->clear();
     {
         const QSignalBlocker block(m_lsKids);
@@ -557,6 +560,7 @@ void EnterKids::showKid(int swimmerKey)
             m_female->setChecked(true);
         else
             m_male->setChecked(true);
+        m_sexSet = true;
         m_relayOnly->setChecked(q.intValue(9) != 0);
     }
     q.reset();
@@ -640,7 +644,7 @@ void EnterKids::addKid()
         QString sex = sexLetter();
         const int key = m_swimmers->AddSwimmer(m_nickname->text(), m_init->text(),
             m_lastName->text(), m_legalName->text(), ageValue(), birthdayTyped(), sex, m_id->text(),
-            m_clubKey, { m_attached->isChecked(), false });
+            m_clubKey, { m_attached->isChecked(), false }, m_sexSet);
         for (QLineEdit *box : { m_nickname, m_init, m_lastName, m_legalName })
             box->clear();
         m_enterTime->setEnabled(true);

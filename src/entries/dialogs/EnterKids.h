@@ -127,6 +127,9 @@ private:
     int m_clubKey = 0;
     int m_swimmerKey = 0;
     bool m_error = false;
+    // The sex buttons were set for the swimmer shown or being typed (clicked, or shown from
+    // her row); they keep the last swimmer's choice after "New kid".
+    bool m_sexSet = false;
     // What the last change placed again, until an entry's own status line says it too.
     QString m_placedAgain;
 

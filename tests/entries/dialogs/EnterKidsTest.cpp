@@ -400,7 +400,8 @@ TEST_F(EnterKidsTest, RelayTeamsAreAddedAndSeeTheRelaysOfTheirSex)
 // The desk adds what is typed: namesakes told apart by their middle initial, their sex, their
 // ID or their birth date, and a club's girls' and boys' relay teams of one name and letter, are
 // rows of their own, each listed with the events it may swim; what was typed before is picked
-// again, not added twice (a box left blank tells nothing).
+// again, not added twice (a box left blank tells nothing, nor do the sex buttons the director
+// did not set for this swimmer: they keep the last swimmer's choice).
 TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
 {
     const int girlsRelay = addEvent({ .minage = 0, .maxage = 99, .stroke = 6, .distance = 200 });
@@ -419,6 +420,7 @@ TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
         QList<int> events; // listed for it (relay teams)
         const char *birthday = "";
         const char *id = "";
+        bool sexSet = true; // the director clicks the sex button (else left as it was)
     } steps[] = {
         { "James C Lee", false, "James", "C", "Lee", "M", -1, {} },
         { "James H Lee", false, "James", "H", "Lee", "M", -1, {} },
@@ -427,14 +429,17 @@ TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
         { "boys' A", true, "Sea SC", nullptr, "A", "M", -1, { boysRelay, mixedRelay } },
         { "girls' A again", true, "Sea SC", nullptr, "A", "F", 3, { girlsRelay, mixedRelay } },
         { "Alex Lee, a girl", false, "Alex", "", "Lee", "F", -1, {} },
+        { "Noah Kim, a boy", false, "Noah", "", "Kim", "M", -1, {} },
+        { "Alex Lee typed again, the buttons left at the boy's", false, "Alex", "", "Lee", "F", 6,
+            {}, "", "", false },
         { "Alex Lee, a boy", false, "Alex", "", "Lee", "M", -1, {} },
         { "Alex Lee, a girl again", false, "Alex", "", "Lee", "F", 6, {} },
         { "Noa Kim with an ID and a birth date", false, "Noa", "", "Kim", "F", -1, {}, "03/07/2014",
             "030714NOA*KIM*" },
         { "Noa Kim, another ID and birth date", false, "Noa", "", "Kim", "F", -1, {}, "05/05/2013",
             "050513NOA*KIM*" },
-        { "Noa Kim, her ID alone", false, "Noa", "", "Kim", "F", 10, {}, "", "050513noa*kim*" },
-        { "Noa Kim, her birth date alone", false, "Noa", "", "Kim", "F", 9, {}, "03/07/2014" },
+        { "Noa Kim, her ID alone", false, "Noa", "", "Kim", "F", 12, {}, "", "050513noa*kim*" },
+        { "Noa Kim, her birth date alone", false, "Noa", "", "Kim", "F", 11, {}, "03/07/2014" },
         { "Noa Kim, another birth date alone", false, "Noa", "", "Kim", "F", -1, {}, "09/09/2012" },
     };
     QList<int> keys;
@@ -452,7 +457,8 @@ TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
             type("txBirthday", step.birthday);
             type("txIDNumber", step.id);
         }
-        control<QRadioButton>(step.sex[0] == 'F' ? "FSex" : "Msex")->click();
+        if (step.sexSet)
+            control<QRadioButton>(step.sex[0] == 'F' ? "FSex" : "Msex")->click();
         click("AddNew");
         const int key = desk->swimmerKey();
         ASSERT_GT(key, 0);
@@ -467,7 +473,7 @@ TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
         else
             EXPECT_EQ(listedKeys(), step.events);
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0"), 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0"), 8);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
     // A mixed team (an import's) swims every relay.
     db().exec("UPDATE Swimmer SET Sex = 'N' WHERE SwimmerKey = ?", { keys.at(4) });
