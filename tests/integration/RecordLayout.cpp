@@ -453,7 +453,7 @@ private:
 
     // The swimmer an F0 names: the swimmer of a D0 of the relay's club with its ID, or without
     // an ID the one its name columns fit best of its birth date, sex and age; else a swimmer of
-    // the leg alone.
+    // the leg alone (of its ID, else of its name columns, birth date, sex and age).
     int legOf(const Record &f0)
     {
         const QString id = f0.t(93, 14).toUpper();
@@ -485,10 +485,15 @@ private:
             issue(f0.line,
                 "an F0 of " + name + " that fits " + QString::number(chosen.size())
                     + " swimmers of the club");
+        // A leg of an earlier F0 alone: of its ID, else of its name columns, birth date, sex and
+        // age (a last name that fills the 28 columns leaves no first name to tell a girl and a
+        // boy of the club apart).
         for (int s = 0; s < m_swimmers.size(); ++s) {
             const Swimmer &sw = m_swimmers.at(s);
             if (!sw.fromD0 && sw.club == m_club && sw.id == id
-                && (!id.isEmpty() || (sw.name == name && sw.birth == birth)))
+                && (!id.isEmpty()
+                    || (sw.name == name && sw.birth == birth && sw.sex == f0.t(76, 1)
+                        && sw.age == f0.n(74, 2))))
                 return s;
         }
         Swimmer s;
