@@ -300,10 +300,27 @@ bool swumInALane(const QByteArray &d0)
 // The last name every stranger a file of another hand brings has (MeetDump rows name her by it).
 const QString StrangerLast = QStringLiteral("Quillfeather");
 
+// The first name a record's name columns give ("Kim" where they give none whole).
+QByteArray firstOfColumns(const QByteArray &columns)
+{
+    QByteArray first = columns.simplified();
+    first = first.mid(first.indexOf(',') + 1).trimmed();
+    if (const qsizetype cut = first.indexOf(' '); cut > 0)
+        first = first.left(cut);
+    return first.size() < 2 || first.contains(',') ? QByteArrayLiteral("Kim") : first;
+}
+
+// Another age than the one of a record's two columns (6 to 18).
+QByteArray otherAge(const QByteArray &age, int by)
+{
+    return QByteArray::number(6 + (age.trimmed().toInt() + by) % 13).rightJustified(2, '0');
+}
+
 // The results file (without D3 records) with one swimmer's swim in a timed final given to a
-// stranger of her club in her heat and lane: another name, no ID, no birth date, and no age or
-// another one (nothing agrees with the clubmate but the seat, and nothing contradicts it where
-// the age is left out), a time of her own and no splits. Empty where no such swim is in the file.
+// stranger of her club in her heat and lane, no ID or birth date, her own time and no splits:
+// of another name and no age (nothing agrees with the clubmate but the seat, nothing
+// contradicts it), or of the clubmate's first name and another age (the age contradicts where
+// the two do not both give a birth date). Empty where no such swim is in the file.
 QString strangerInLane(const QString &path, unsigned seed)
 {
     QList<QByteArray> lines = bytesOf(path).split('\n');
@@ -315,20 +332,21 @@ QString strangerInLane(const QString &path, unsigned seed)
         return {};
     const qsizetype at = swum.at(seed % swum.size());
     QByteArray &d0 = lines[at];
-    put(d0, 12, 28, (StrangerLast + ", Robin").toLatin1());
+    const bool namesake = seed % 2 != 0;
+    put(d0, 12, 28,
+        StrangerLast.toLatin1() + ", " + (namesake ? firstOfColumns(field(d0, 12, 28)) : "Robin"));
     put(d0, 40, 12, {});
     put(d0, 56, 8, {});
-    const int age = field(d0, 64, 2).trimmed().toInt();
-    put(d0, 64, 2, seed % 2 ? QByteArray() : QByteArray::number(6 + (age + 3) % 13).rightJustified(2, '0'));
+    put(d0, 64, 2, namesake ? otherAge(field(d0, 64, 2), 3) : QByteArray());
     put(d0, 116, 8, laterTime(field(d0, 116, 8), 1.37));
     while (at + 1 < lines.size() && lines.at(at + 1).startsWith("G0"))
         lines.removeAt(at + 1);
     return written(path + QStringLiteral("-stranger.sd3"), lines.join('\n'));
 }
 
-// A relay leg of the results file swum by a substitute the meet lacks: another name, no ID, no
-// birth date, and no age or another one, her G0 records naming her. Empty where no relay of a
-// club's letter listed once in its event has a leg in the file.
+// A relay leg of the results file swum by a substitute the meet lacks, no ID or birth date, her
+// G0 records naming her: of another name and no age, or of the leg's first name and another age.
+// Empty where no relay of a club's letter listed once in its event has a leg in the file.
 QString substituteLeg(const QString &path, unsigned seed)
 {
     QList<QByteArray> lines = bytesOf(path).split('\n');
@@ -351,12 +369,13 @@ QString substituteLeg(const QString &path, unsigned seed)
         return {};
     const qsizetype at = legs.at(seed % legs.size()).first;
     QByteArray &f0 = lines[at];
-    const QByteArray name = (StrangerLast + ", Sky").toLatin1();
+    const bool namesake = seed % 3 != 0;
+    const QByteArray name = StrangerLast.toLatin1() + ", "
+        + (namesake ? firstOfColumns(field(f0, 23, 28)) : QByteArrayLiteral("Sky"));
     put(f0, 23, 28, name);
     put(f0, 51, 12, {});
     put(f0, 66, 8, {});
-    const int age = field(f0, 74, 2).trimmed().toInt();
-    put(f0, 74, 2, seed % 3 == 0 ? QByteArray() : QByteArray::number(6 + (age + 4) % 13).rightJustified(2, '0'));
+    put(f0, 74, 2, namesake ? otherAge(field(f0, 74, 2), 4) : QByteArray());
     put(f0, 93, 14, {});
     for (qsizetype i = at + 1; i < lines.size() && lines.at(i).startsWith("G0"); ++i) {
         put(lines[i], 16, 28, name);
@@ -388,12 +407,7 @@ QString anotherMeet(const QString &path)
         if (line.startsWith("D0")) {
             const QByteArray who = club + field(line, 12, 28) + field(line, 56, 11);
             if (!others.contains(who)) {
-                QByteArray first = field(line, 12, 28).simplified();
-                first = first.mid(first.indexOf(',') + 1).trimmed();
-                const qsizetype cut = first.indexOf(' ');
-                first = cut > 0 ? first.left(cut) : first;
-                if (first.size() < 2)
-                    first = "Kim";
+                const QByteArray first = firstOfColumns(field(line, 12, 28));
                 const int n = int(others.size());
                 others.insert(who,
                     StrangerLast.toLatin1() + char('a' + n / 26 % 26) + char('a' + n % 26) + ", " + first);
