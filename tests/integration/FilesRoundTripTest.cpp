@@ -317,20 +317,38 @@ QByteArray otherAge(const QByteArray &age, int by)
 }
 
 // The results file (without D3 records) with one swimmer's swim in a timed final given to a
-// stranger of her club in her heat and lane, no ID or birth date, her own time and no splits:
+// stranger of her club in her heat and lane (one who swims no other event, where one does), no
+// ID or birth date, her own time and no splits:
 // of another name and no age (nothing agrees with the clubmate but the seat, nothing
 // contradicts it), or of the clubmate's first name and another age (the age contradicts where
 // the two do not both give a birth date). Empty where no such swim is in the file.
 QString strangerInLane(const QString &path, unsigned seed)
 {
     QList<QByteArray> lines = bytesOf(path).split('\n');
+    // A clubmate whom no other D0 of the file names, where the file holds one (her other D0s
+    // would name her, and the seat would not be hers to give).
+    QHash<QByteArray, int> d0s; // club and name columns
+    QByteArray club;
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (line.startsWith("C1"))
+            club = field(line, 12, 6);
+        else if (line.startsWith("D0"))
+            ++d0s[club + field(line, 12, 28)];
+    }
     QList<qsizetype> swum;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (swumInALane(lines.at(i)))
+    QList<qsizetype> alone;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith("C1"))
+            club = field(lines.at(i), 12, 6);
+        if (swumInALane(lines.at(i))) {
             swum << i;
+            if (d0s.value(club + field(lines.at(i), 12, 28)) == 1)
+                alone << i;
+        }
+    }
     if (swum.isEmpty())
         return {};
-    const qsizetype at = swum.at(seed % swum.size());
+    const qsizetype at = alone.isEmpty() ? swum.at(seed % swum.size()) : alone.at(seed % alone.size());
     QByteArray &d0 = lines[at];
     const bool namesake = seed % 2 != 0;
     put(d0, 12, 28,
@@ -1322,7 +1340,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                     auto q = source->prepareFresh(
                         "SELECT COUNT(*) FROM Swimmer o JOIN Swimmer s ON o.TeamKey = s.TeamKey "
                         "AND o.Sex = s.Sex AND o.Birthday = s.Birthday WHERE s.SwimmerKey = ? AND "
-                        "s.Birthday > '1901' AND IFNULL(o.RelayTeam, 0) = 0 AND (UPPER(o.Lname) "
+                        "substr(s.Birthday, 1, 4) >= '1901' AND IFNULL(o.RelayTeam, 0) = 0 AND (UPPER(o.Lname) "
                         "= UPPER(s.Lname) OR UPPER(o.Frname) = UPPER(s.Frname) OR "
                         "UPPER(IFNULL(o.LegalName, '')) IN (UPPER(s.Frname), "
                         "UPPER(IFNULL(s.LegalName, ''))))");

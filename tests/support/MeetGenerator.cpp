@@ -1007,6 +1007,27 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 legs[more.below(int(legs.size()))] = s.key;
         }
     }
+    // In some meets one of a club's two relay teams of one letter in one relay is listed without
+    // legs (from a sequence of its own).
+    {
+        Draw bare(seed * 2862933555u + 0x9e3779b9u);
+        std::map<QString, QList<int>> ofLetter; // club|letter|event -> first swims
+        auto q = db.prepareFresh(
+            "SELECT Results.ResultKey, Swimmer.TeamKey, UPPER(TRIM(Swimmer.Lname)), "
+            "Entry.EventKey FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN "
+            "Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE IFNULL(Swimmer.RelayTeam, 0) "
+            "<> 0 AND Results.raceType IN (1, 2) ORDER BY Results.ResultKey");
+        while (q->step())
+            ofLetter[q->textValue(1) + "|" + q->textValue(2) + "|" + q->textValue(3)]
+                << q->intValue(0);
+        for (const auto &[relay, swims] : ofLetter) {
+            if (swims.size() != 2 || !bare.percent(50))
+                continue;
+            const int swim = swims.at(bare.below(2));
+            legsOfSwim.remove(swim);
+            legsOfSwim.remove(finalOf.value(swim));
+        }
+    }
     for (auto it = legsOfSwim.constBegin(); it != legsOfSwim.constEnd(); ++it)
         for (int k = 0; k < it->size(); ++k)
             insert("INSERT INTO RelayNames (ResultKey, swimmerKey, \"Order\") VALUES (?, ?, ?)",
@@ -1177,8 +1198,8 @@ int MeetGenerator::correctId(Database &db, const Meet &meet, Desk &desk)
     const QList<int> candidates = keysOf(db,
         QStringLiteral(
             "SELECT s.SwimmerKey FROM Swimmer s WHERE LENGTH(IFNULL(s.ID, '')) >= 14 AND "
-            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND s.Birthday IS NOT NULL "
-            "AND s.Birthday > '1901' AND (SELECT COUNT(*) FROM Swimmer o WHERE UPPER(o.ID) = "
+            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND "
+            "substr(s.Birthday, 1, 4) >= '1901' AND (SELECT COUNT(*) FROM Swimmer o WHERE UPPER(o.ID) = "
             "UPPER(s.ID)) = 1 AND EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = "
             "s.SwimmerKey) AND %1 ORDER BY s.SwimmerKey")
             .arg(QLatin1String(Seated)));
@@ -1224,7 +1245,7 @@ int MeetGenerator::mendAge(Database &db, const Meet &meet, Desk &desk)
     Draw draw(deskSeed(meet.seed) + 6);
     const QList<int> candidates = keysOf(db,
         QStringLiteral("SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND IFNULL(s.RelayTeam, "
-        "0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND (s.Birthday IS NULL OR s.Birthday < '1901') "
+        "0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND IFNULL(substr(s.Birthday, 1, 4), '') < '1901' "
         "AND EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS "
         "(SELECT 1 FROM Swimmer o WHERE o.TeamKey = s.TeamKey AND o.SwimmerKey <> s.SwimmerKey "
         "AND UPPER(o.Frname) = UPPER(s.Frname) AND UPPER(o.Lname) = UPPER(s.Lname)) ORDER BY "

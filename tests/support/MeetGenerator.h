@@ -61,7 +61,8 @@ class Database;
 //   swim: each club's team of a letter and a sex swims every relay it enters of that letter, a
 //   girls' or boys' team in a mixed relay, a club's girls' and boys' team of one letter in one
 //   mixed relay (in some meets both entered with one seed, told apart by their seats and legs
-//   alone), some teams in one more relay the list offers; relays with 0 to 5 legs, finals
+//   alone; in some meets one of the two listed without legs), some teams in one more relay the
+//   list offers; relays with 0 to 5 legs, finals
 //   whose legs differ from the prelim's (a leg swum only in the final).
 // A typed swimmer or relay team the desk does not add as a row of its own is a test failure.
 // Places are left to the caller (the round trip places with the program's own placing).
