@@ -1211,9 +1211,15 @@ int MeetGenerator::correctId(Database &db, const Meet &meet, Desk &desk)
     if (!q->step())
         return 0;
     // A letter of the last name's part typed anew (the date stays).
-    QString id = q->textValue(1);
-    const qsizetype at = 10 + draw.below(4);
-    id[at] = id.at(at) == u'Z' || id.at(at) == u'z' ? u'B' : QChar(id.at(at).toUpper().unicode() + 1);
+    QString id = q->textValue(1).toUpper();
+    QList<qsizetype> letters;
+    for (qsizetype at = 10; at < 14 && at < id.size(); ++at)
+        if (id.at(at) >= u'A' && id.at(at) <= u'Z')
+            letters << at;
+    if (letters.isEmpty())
+        return 0;
+    const qsizetype at = draw.pick(letters);
+    id[at] = id.at(at) == u'Z' ? u'B' : QChar(id.at(at).unicode() + 1);
     desk.saveId(q->intValue(0), key, id);
     return key;
 }
