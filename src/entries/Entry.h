@@ -57,7 +57,9 @@ public:
     // scratched swim keeps its time, the record's code only sets the flag), place, heat and
     // lane, and lose their legs to the file's; their splits stay for the caller, whose split
     // records replace them slot by slot. Further entries it holds in the event are deleted. So
-    // a file read twice gives what it gives once. As entries the held entries are replaced. An
+    // a file read twice gives what it gives once. As entries the held entries are replaced,
+    // unless one was swum: then nothing is written (lastKept). Nor is anything written where
+    // another swimmer holds the record's time in the record's heat and lane of the round. An
     // event stored as a timed final that the record gives a prelim and a finals time becomes
     // prelims and finals.
     //
@@ -77,8 +79,9 @@ public:
     // faster; a diver's higher score; codes are no time), its first swim without a time (NT)
     // and a Seeding row (0, 0), as every entry has; no finals swim.
     //
-    // Returns the first swim's key. Inside a caller's transaction the caller's rollback takes
-    // back a failed call; without one the call is a transaction of its own.
+    // Returns the first swim's key (0 when nothing was written). Inside a caller's transaction
+    // the caller's rollback takes back a failed call; without one the call is a transaction of
+    // its own.
     // The finals swim is in finalsCourseKey's course where it is given (D0 124, E0 81), else
     // in the first swim's.
     int addSwimmerResult(int swimmerKey, int eventKey, int courseKey, const QString &record,

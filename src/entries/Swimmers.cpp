@@ -1154,6 +1154,25 @@ int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &
     return found;
 }
 
+int Swimmers::entryHolder(const FileSwimmer &file, int clubKey, const QSet<int> &entered)
+{
+    if (entered.isEmpty())
+        return 0;
+    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
+    int found = 0;
+    for (const ClubRow &row : rowList) {
+        if (!row.notRelay || !entered.contains(row.key))
+            continue;
+        const Evidence e = weigh(file, row);
+        if (!(e.firstAgrees || e.lastAgrees) || e.contradicts() || e.otherIdTells())
+            continue;
+        if (found > 0)
+            return 0;
+        found = row.key;
+    }
+    return found;
+}
+
 int Swimmers::bornAlike(
     const FileSwimmer &file, int clubKey, int heldUpTo, const std::function<bool(int)> &barred)
 {

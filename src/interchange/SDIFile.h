@@ -357,7 +357,10 @@ private:
     // sex. In a mixed relay of which the club's E0s give two swims (relayOfTwoTeams: a girls'
     // and a boys' team of the letter), a team is added with the sex all its legs give where they
     // give one, and a team an earlier E0 took for the other swim is not this E0's: then the
-    // club's team of the letter and that sex, else one added.
+    // club's team of the letter and that sex, else one added. Of several teams entered, the one
+    // whose entry holds the E0's legs, its swim's time, its seed, or no legs where the E0 lists
+    // none. An E0 that gives the seat and times an earlier E0 of the club and letter gave (a
+    // relay listed twice) is the team that E0 took.
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
     // The columns of an E0 that say which swim it gives: its times, heats and lanes.
     static QByteArray relaySwimColumns(const SdiRecord &rec);

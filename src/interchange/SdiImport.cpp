@@ -1050,6 +1050,24 @@ void SDIFile::readD0Swimmer(bool create)
                 bySeat > 0 && !takenElsewhere(bySeat, ownNames))
                 rs.swimmerKey = bySeat;
         }
+        // Nor, in this meet's own results, is a namesake of a renamed swimmer's old name the
+        // record's where the record gives no seat (a scratched swim) and the meet holds her no
+        // entry of the event: the entry is a seat of no heat or lane, and the swimmer the meet
+        // holds it for is the record's where a name of hers agrees (Swimmers::entryHolder).
+        if (rs.swimmerKey > 0 && holders.isEmpty() && Swimmers::seatsTell(fileKind())
+            && rec.number(125, 2) <= 0 && rec.number(129, 2) <= 0
+            && !entries.contains(rs.swimmerKey)) {
+            QSet<int> entered;
+            for (int key : entries) {
+                const auto took = ofEvent.constFind(key);
+                if ((took == ofEvent.constEnd() || *took == d0Columns)
+                    && !(d3 && rs.claimed.contains(key)))
+                    entered.insert(key);
+            }
+            if (const int byEntry = m_swimmers->entryHolder(file, rs.clubKey, entered);
+                byEntry > 0 && !takenElsewhere(byEntry, ownNames))
+                rs.swimmerKey = byEntry;
+        }
         // A swimmer the desk renamed, listed by her old name where no seat tells her: the one of
         // her birth date and sex of whom a name agrees.
         if (rs.swimmerKey <= 0)

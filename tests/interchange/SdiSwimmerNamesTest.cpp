@@ -1392,7 +1392,7 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         int age;
         QDate birthday; // 1899-12-30: none
         const char *id;
-        int lane; // her timed final of the 50 free in heat 1 (0: an entry of no seat)
+        int lane; // her timed final of the 50 free in heat 1 (0: an entry of no seat; -1: none)
         float time;
         int leg = 0; // she swims this leg of relay A's swim (0: none)
         const char *sex = "F";
@@ -1412,6 +1412,10 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         { "a stranger in a clubmate's lane", { { "Cleo", "Cruz-Diaz", 15, none, "", 1, 33.9f } },
             Results, { swimD0("Smith, Nora", "03142016", "10", "36.10", 1) },
             "Cleo Cruz-Diaz/, Nora Smith/", "Cruz-Diaz/Cleo/33.90/1/1, Smith/Nora/36.10/1/1" },
+        { "a stranger in a clubmate's lane, giving no age or birth date",
+            { { "Cleo", "Cruz-Diaz", 15, none, "", 1, 33.9f } }, Results,
+            { swimD0("Smith, Nora", "", "  ", "36.10", 1) }, "Cleo Cruz-Diaz/, Nora Smith/",
+            "Cruz-Diaz/Cleo/33.90/1/1, Smith/Nora/36.10/1/1" },
         { "another meet's results read as entries, a stranger in a swimmer's seat",
             { { "Mary", "O'Brien", 11, none, "", 3, 31.5f } }, ResultsAsEntries,
             { swimD0("Park, Zoe", "", "11", "33.20", 3) }, "Mary O'Brien/, Zoe Park/",
@@ -1481,11 +1485,32 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { swimD0("Kim, Noa", "", "12", "1:19.10", 3),
                 swimD0("Kim, Noa", "", "12", "1:21.40", 4) },
             "Noa Kim/, Nora Kim/", "Kim/Noa/119.10/1/3, Kim/Nora/121.40/1/4" },
+        { "a renamed swimmer's swim of no seat, a namesake of her old name not entered",
+            { { "Mia", "Lee", 12, none, "LEEAMY000001", 0, 0 },
+                { "Amy", "Lee", 12, none, "LEEAMY000002", -1, 0 } },
+            Results, { swimD0("Lee, Amy", "", "12", "31.00", 0) },
+            "Mia Lee/LEEAMY000001, Amy Lee/LEEAMY000002", "Lee/Mia/31.00/0/0" },
+        { "a swim of no seat, namesakes both entered",
+            { { "Mia", "Lee", 12, none, "LEEAMY000001", 0, 0 },
+                { "Amy", "Lee", 12, none, "LEEAMY000002", 0, 0 } },
+            Results, { swimD0("Lee, Amy", "", "12", "31.00", 0) },
+            "Mia Lee/LEEAMY000001, Amy Lee/LEEAMY000002",
+            "Lee/Mia/10000.00/0/0, Lee/Amy/31.00/0/0" },
         { "a relay substitute in the leg the desk gave to a clubmate",
             { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results,
             { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "9", "", "", 2) },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
+        { "a relay substitute of the clubmate's last name and another age",
+            { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
+                { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Ng, Zoe", "9", "", "", 2) },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Ng/", "", "Ivy, Zoe" },
+        { "a relay substitute giving no age",
+            { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
+                { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "", "", "", 2) },
             "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
         { "a leg the desk renamed, her first name and age agreeing",
             { { "Ava", "Ng", 11, none, "", 0, 0, 2 }, { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
@@ -1524,6 +1549,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                 legs.addRelayKid(relaySwim, kid, h.leg);
                 continue;
             }
+            if (h.lane < 0)
+                continue;
             const int swim = entry.AddSwimmer(
                 kid, 1, 1, h.lane > 0 ? h.time : 10000.0f, h.lane > 0 ? 1 : 0, h.lane);
             if (h.lane > 0)
