@@ -317,8 +317,9 @@ QByteArray otherAge(const QByteArray &age, int by)
 }
 
 // The results file (without D3 records) with one swimmer's swim in a timed final given to a
-// stranger of her club in her heat and lane (one who swims no other event, where one does), no
-// ID or birth date, her own time and no splits:
+// stranger of her club in her heat and lane (one who swims no other event, where one does, else
+// the file lists the clubmate in that event only), no ID or birth date, her own time and no
+// splits:
 // of another name and no age (nothing agrees with the clubmate but the seat, nothing
 // contradicts it), or of the clubmate's first name and another age (the age contradicts where
 // the two do not both give a birth date). Empty where no such swim is in the file.
@@ -348,7 +349,29 @@ QString strangerInLane(const QString &path, unsigned seed)
     }
     if (swum.isEmpty())
         return {};
-    const qsizetype at = alone.isEmpty() ? swum.at(seed % swum.size()) : alone.at(seed % alone.size());
+    qsizetype at = alone.isEmpty() ? swum.at(seed % swum.size()) : alone.at(seed % alone.size());
+    // Else the file lists the clubmate in that event only (a file of one session): her other
+    // D0s and their G0s left out.
+    if (alone.isEmpty()) {
+        const QByteArray named = field(lines.at(at), 12, 28);
+        qsizetype clubLine = at;
+        while (clubLine > 0 && !lines.at(clubLine).startsWith("C1"))
+            --clubLine;
+        for (qsizetype i = clubLine + 1; i < lines.size() && !lines.at(i).startsWith("C1");) {
+            if (i != at && lines.at(i).startsWith("D0") && field(lines.at(i), 12, 28) == named) {
+                lines.removeAt(i);
+                if (i < at)
+                    --at;
+                while (i < lines.size() && lines.at(i).startsWith("G0")) {
+                    lines.removeAt(i);
+                    if (i < at)
+                        --at;
+                }
+            } else {
+                ++i;
+            }
+        }
+    }
     QByteArray &d0 = lines[at];
     const bool namesake = seed % 2 != 0;
     put(d0, 12, 28,
@@ -885,9 +908,15 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
-    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds.
+    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds. After the first twenty, a
+    // seed of each shape that once failed: a renamed swimmer without an ID read from her club's
+    // older entry file and a namesake of her old name told apart by age (20) or by ID (24);
+    // a renamed swimmer none of whose records gives a seat (46); namesakes of one event, one
+    // renamed, in a file without D3 records, IDs or birth dates (67); a club's entry file with
+    // a D3 after her first D0 only (137); a relay substitute of the leg's first name and
+    // another age, and a stranger of none, in a clubmate's seat (33, 45).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946 };
+        4181, 6765, 10946, 20, 24, 33, 45, 46, 67, 137 };
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();

@@ -1254,8 +1254,8 @@ int MeetGenerator::mendAge(Database &db, const Meet &meet, Desk &desk)
         "0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND IFNULL(substr(s.Birthday, 1, 4), '') < '1901' "
         "AND EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS "
         "(SELECT 1 FROM Swimmer o WHERE o.TeamKey = s.TeamKey AND o.SwimmerKey <> s.SwimmerKey "
-        "AND UPPER(o.Frname) = UPPER(s.Frname) AND UPPER(o.Lname) = UPPER(s.Lname)) ORDER BY "
-        "s.SwimmerKey"));
+        "AND UPPER(o.Frname) = UPPER(s.Frname) AND UPPER(substr(o.Lname, 1, 10)) = "
+        "UPPER(substr(s.Lname, 1, 10))) ORDER BY s.SwimmerKey"));
     if (candidates.isEmpty())
         return 0;
     const int key = draw.pick(candidates);
