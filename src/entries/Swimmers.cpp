@@ -1130,7 +1130,8 @@ int Swimmers::findClubSwimmer(
     }
     // An age the desk typed may be another than a file's; the ages one file gives its swimmers
     // are alike.
-    return found == 0 && namesFit == 1 && ofOtherAge <= m_heldUpTo ? ofOtherAge : found;
+    return found == 0 && namesFit == 1 && file.ownRecord && ofOtherAge <= m_heldUpTo ? ofOtherAge
+                                                                                     : found;
 }
 
 int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)

@@ -132,6 +132,9 @@ public:
         bool idUnknown = false;
         // The age the file gives her (a D0's age column); 0 when none.
         int age = 0;
+        // A swimmer's own record (a D0, not a relay leg's F0): its age may be another than the
+        // one the desk typed for a swimmer the meet held (see setHeldUpTo).
+        bool ownRecord = false;
     };
     // Between these, the look-ups of an import answer from memory: the ID index read once at
     // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
@@ -143,8 +146,10 @@ public:
     // one import command in its transaction (all the files of "Import all files" together).
     void beginImportLookups();
     void endImportLookups();
-    // The highest key of the swimmers the meet held before the file being read (all of them
-    // outside an import): a swimmer the file added has the age it gives her.
+    // The highest key of the swimmers whose age the desk may have typed otherwise than the file
+    // being read gives it (all of them outside an import): those the meet held before the file;
+    // none in this meet's own results, where the seats find her. A swimmer the file added has
+    // the age it gives her.
     void setHeldUpTo(int swimmerKey);
     // How a file's swimmer is found. Every look-up of a file's D0 or F0 weighs one stored
     // swimmer against the record by one table of evidence (`weigh`):
@@ -163,9 +168,10 @@ public:
     //
     // and finds her by the first of these that names one swimmer:
     //  1. her ID (findClubSwimmer, below);
-    //  2. her names (findClubSwimmer): an age sets a swimmer the meet held before the file apart
-    //     only where the club holds two swimmers the names fit (Amy Lee typed aged 10 at the desk
-    //     is her club file's Amy Lee aged 11, a birthday between);
+    //  2. her names (findClubSwimmer): a D0's age sets a swimmer the meet held before the file
+    //     apart only where the club holds two swimmers the names fit (Amy Lee typed aged 10 at the
+    //     desk is her club file's Amy Lee aged 11, a birthday between), but always in this meet's
+    //     own results (setHeldUpTo), where the seats find a renamed one (step 3);
     //  3. her seat (seatHolder), only in what `seatsTell`: the one swimmer of the club who holds
     //     the record's event, heat and lane and of whom something agrees besides the seat (a
     //     first or last name, the birth date or the age) and nothing contradicts (sex, birth

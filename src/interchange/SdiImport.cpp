@@ -161,6 +161,7 @@ Swimmers::FileSwimmer fileD0(const SdiRecord &rec)
     file.sex = rec.text(66, 1);
     file.idUnknown = true;
     file.age = rec.number(64, 2);
+    file.ownRecord = true;
     return file;
 }
 
@@ -219,7 +220,9 @@ void SDIFile::noteKeysBefore()
     ReadState &rs = *m_read;
     rs.lastKeyBefore = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
     rs.lastClubBefore = db().scalar(QStringLiteral("SELECT MAX(TeamKey) FROM Teams")).toInt();
-    m_swimmers->setHeldUpTo(rs.lastKeyBefore);
+    // In this meet's own results the seats find the swimmer whose age the desk changed since
+    // (a renamed one's age sets apart the namesake of her old name).
+    m_swimmers->setHeldUpTo(Swimmers::seatsTell(fileKind()) ? 0 : rs.lastKeyBefore);
 }
 
 void SDIFile::countAdded()
