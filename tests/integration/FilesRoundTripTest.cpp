@@ -310,6 +310,15 @@ QByteArray firstOfColumns(const QByteArray &columns)
     return first.size() < 2 || first.contains(',') ? QByteArrayLiteral("Kim") : first;
 }
 
+// A first name that neither begins nor is begun by the one of a record's name columns (an
+// initial or a cut name agrees with a name it begins).
+QByteArray otherFirst(const QByteArray &columns)
+{
+    const QByteArray simple = columns.simplified();
+    const QByteArray first = simple.mid(simple.indexOf(',') + 1).trimmed().toUpper();
+    return first.startsWith('R') ? QByteArrayLiteral("Sky") : QByteArrayLiteral("Robin");
+}
+
 // Another age than the one of a record's two columns (6 to 18).
 QByteArray otherAge(const QByteArray &age, int by)
 {
@@ -375,7 +384,8 @@ QString strangerInLane(const QString &path, unsigned seed)
     QByteArray &d0 = lines[at];
     const bool namesake = seed % 2 != 0;
     put(d0, 12, 28,
-        StrangerLast.toLatin1() + ", " + (namesake ? firstOfColumns(field(d0, 12, 28)) : "Robin"));
+        StrangerLast.toLatin1() + ", "
+            + (namesake ? firstOfColumns(field(d0, 12, 28)) : otherFirst(field(d0, 12, 28))));
     put(d0, 40, 12, {});
     put(d0, 56, 8, {});
     put(d0, 64, 2, namesake ? otherAge(field(d0, 64, 2), 3) : QByteArray());
@@ -412,7 +422,7 @@ QString substituteLeg(const QString &path, unsigned seed)
     QByteArray &f0 = lines[at];
     const bool namesake = seed % 3 != 0;
     const QByteArray name = StrangerLast.toLatin1() + ", "
-        + (namesake ? firstOfColumns(field(f0, 23, 28)) : QByteArrayLiteral("Sky"));
+        + (namesake ? firstOfColumns(field(f0, 23, 28)) : otherFirst(field(f0, 23, 28)));
     put(f0, 23, 28, name);
     put(f0, 51, 12, {});
     put(f0, 66, 8, {});
