@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
+#include "scoring/Scoring.h"
 
 #include <QList>
 
@@ -34,6 +35,13 @@ int zeroPoints(Database &db, bool scratchedOnly)
     sql += QLatin1Char(')');
     Transaction tx(db);
     const int changed = db.exec(sql, values);
+    if (!scratchedOnly) {
+        // Recorded with the places, so the placings since keep the points at 0 (Scoring); a
+        // placing of one event would otherwise bring back that event's points alone.
+        Scoring scoring;
+        scoring.setDB(db);
+        scoring.setPointsZeroed(true);
+    }
     tx.commit();
     return changed;
 }

@@ -16,7 +16,9 @@ namespace MeetMaintenance {
 int convertNamesToMixedCase(Database &db, Prompter &prompter);
 
 // Points of 0 for every entry that has a Results row (and a swimmer or relay team); an entry
-// without a Results row keeps its points. Returns the number of entries set.
+// without a Results row keeps its points. The meet records the choice with its places: every
+// placing stores no points until "Rescore entire meet" (Scoring::pointsZeroed). Returns the
+// number of entries set.
 int zeroAllPoints(Database &db);
 // The same for the entries that have a scratched Results row: a scratched prelim zeroes the
 // entry whatever its final row says. Returns the number of entries set.

@@ -30,7 +30,20 @@ QString folderOf(const QString &path)
     return split.pathName();
 }
 
+// The meet database this program has open (setOpenMeet).
+QString g_openMeet;
+
 } // namespace
+
+void SetupData::setOpenMeet(const QString &fullPath)
+{
+    g_openMeet = fullPath;
+}
+
+QString SetupData::openMeet()
+{
+    return g_openMeet;
+}
 
 SetupData::SetupData()
 {
@@ -58,6 +71,8 @@ bool SetupData::record(bool ok, const QString &error)
 
 QString SetupData::getDataPath() const
 {
+    if (!g_openMeet.isEmpty())
+        return g_openMeet;
     return m_program.getPathProfile(QStringLiteral("Database"), QStringLiteral("Path"), QString())
         + m_program.getPathProfile(QStringLiteral("Database"), QStringLiteral("File"), QString());
 }

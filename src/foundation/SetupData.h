@@ -12,10 +12,12 @@ class Database;
 //    current meet database), [Meet] WebDir;
 //  - shared "natra4.ini" in the program data folder: [Meets] Path;
 //  - per-meet "rivo6.ini" in the folder of the meet database. The folder is fixed when the
-//    object is made, from the data path recorded then, and changes only through this object's
-//    own setDataPath: an object made before another one moved the data path keeps the
-//    previous meet's file. While no data path is recorded the per-meet file lives in the
-//    program data folder.
+//    object is made, from the meet this program has open (setOpenMeet), else from the data
+//    path recorded then, and changes only through this object's own setDataPath: an object
+//    made before another one moved the data path keeps the previous meet's file. Another
+//    program of the user records its own meet as the data path in the same program-wide file;
+//    the meet open here keeps its own settings all the same. While no data path is recorded
+//    the per-meet file lives in the program data folder.
 //
 // Nothing is held in the object: every getter reads its file and every setter writes at once,
 // so a value written through one object is seen by all at their next read (the file layer
@@ -44,7 +46,13 @@ public:
     QString lastError() const { return m_lastError; }
 
     // ---- Program-wide and shared files ----------------------------------------------------
-    // Full path of the current meet database: [Database] Path followed by File ("" when none).
+    // The meet database this program has open, "" while none: set by whoever opens or closes
+    // it. The program-wide file is shared by every program of the user, and its data path
+    // names the meet that one of them opened last.
+    static void setOpenMeet(const QString &fullPath);
+    static QString openMeet();
+    // Full path of the current meet database: the one this program has open, else [Database]
+    // Path followed by File ("" when none).
     QString getDataPath() const;
     // The folder of getDataPath with its trailing "/" ("" when none is recorded).
     QString getDataRootPath() const;

@@ -196,7 +196,7 @@ bool CommandRegistry::run(const QString &name, CommandEnvironment &env) const
         command = find(command->runs);
     if (!command || command->kind != Kind::Entry || !command->handler)
         return false;
-    const bool overMeet = command->needs == Needs::OpenMeet;
+    const bool overMeet = command->needs != Needs::Nothing;
     if (overMeet && !env.workspace.isOpen()) {
         env.prompter.message(noMeetMessage, Prompter::OkOnly | Prompter::Exclamation);
         return true;
@@ -208,8 +208,8 @@ bool CommandRegistry::run(const QString &name, CommandEnvironment &env) const
     try {
         // Nor does it read places of another type than the meet's: a meet that could not be
         // placed at its type when it was opened (a full disk) is placed now, or the command
-        // says why not and stops.
-        if (overMeet && env.workspace.context())
+        // says why not and stops. A copy of the meet as it is needs neither.
+        if (command->needs == Needs::OpenMeet && env.workspace.context())
             env.workspace.context()->placeAtMeetType();
         const PrintJob job(printJobName(*command, env.workspace));
         command->handler(env);

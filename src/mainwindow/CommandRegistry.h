@@ -141,8 +141,10 @@ public:
     // The tab of the main window on which a row is shown; Any shows it on every tab. The
     // values are the tab indexes.
     enum class Tab { Any = -1, Events = 0, Swimmers = 1, Results = 2 };
-    // Whether a command can run without an open meet.
-    enum class Needs { Nothing, OpenMeet };
+    // Whether a command can run without an open meet. OpenMeetAsItIs: a command that copies
+    // the meet as it is (a backup), which runs also while the meet cannot be placed at its type
+    // of places (a full disk).
+    enum class Needs { Nothing, OpenMeet, OpenMeetAsItIs };
 
     struct Command
     {
@@ -214,7 +216,8 @@ public:
     // Runs the command of an entry or toolbar button. A command that needs an open meet tells
     // the user when none is open, and runs only with one: over the meet as typed (the window's
     // input is written first, MainWindowHost::writeTypedInput) and placed at its type of
-    // places (MeetContext::placeAtMeetType; a failure to place it is the command's failure).
+    // places (MeetContext::placeAtMeetType; a failure to place it is the command's failure),
+    // but for a command that copies the meet as it is (Needs::OpenMeetAsItIs).
     // A database error or other failure the handler raises is shown through the prompter (a
     // ReportedFailure, shown already, is not) and goes no further. False when the row has no
     // command (nothing runs).

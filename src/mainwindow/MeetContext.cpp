@@ -1,9 +1,32 @@
 #include "mainwindow/MeetContext.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 
 #include <type_traits>
+
+namespace {
+
+// The engine's primary result code for a full disk (SQLITE_FULL), which DbError carries.
+constexpr int DiskFullCode = 13;
+
+// A type of places as the place-and-score window offers it, quoted: "Two level, based on seed
+// times".
+QString typeText(const Scoring::PlaceType &type)
+{
+    QString text = type.level == QLatin1String("Single") ? QStringLiteral("Single level")
+        : type.level == QLatin1String("TwoLevel")        ? QStringLiteral("Two level")
+        : type.level == QLatin1String("ThreeLevel")      ? QStringLiteral("Three level")
+        : type.level == QLatin1String("TwoFlights")      ? QStringLiteral("Two flights")
+                                                         : type.level;
+    if (type.level == QLatin1String("TwoLevel") || type.level == QLatin1String("ThreeLevel"))
+        text += type.basis == Scoring::Basis::Results ? QStringLiteral(", based on result times")
+                                                      : QStringLiteral(", based on seed times");
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
 
 MeetContext::MeetContext(Database &db, Prompter &prompter, Forms &forms)
     : m_db(db)
@@ -75,8 +98,34 @@ void MeetContext::handOver(const TextMeasure *measure)
 
 void MeetContext::placeAtMeetType()
 {
-    if (scoring.placeAtMeetType())
-        m_prompter.status(QStringLiteral("The meet is placed at its type of places"));
+    // What the places are made at, read before placing fails: the failure says why the meet
+    // is as it is, not only that the disk is full.
+    const std::optional<Scoring::PlaceType> madeAt = scoring.placesMadeAt();
+    try {
+        if (scoring.placeAtMeetType())
+            m_prompter.status(QStringLiteral("The meet is placed at its type of places"));
+    } catch (const DbError &e) {
+        if (!madeAt)
+            throw;
+        const QString before = typeText(*madeAt);
+        const QString now = typeText(Scoring::meetPlaceType());
+        const QString places = before == now
+            ? QStringLiteral("the meet's places are still those made before its settings last "
+                             "changed and cannot be placed again")
+            : QStringLiteral("the meet's places are still of the type %1 and cannot be placed "
+                             "at its type %2")
+                  .arg(before, now);
+        QString text;
+        if ((e.code() & 0xff) == DiskFullCode)
+            text = QStringLiteral("The disk holding the meet is full: %1 until there is room. "
+                                  "Nothing was changed.")
+                       .arg(places);
+        else
+            text = e.message() + QLatin1Char(' ')
+                + QStringLiteral("Until the meet can be written, %1.").arg(places);
+        throw DbError(e.code(), text + QStringLiteral(" Make zip backup copies the meet as it is."),
+            e.detail());
+    }
 }
 
 bool MeetContext::isMeetDatabase(Database &db)

@@ -60,8 +60,9 @@ public:
     // hold (a change of type cut short after its settings were written, a folder-mate's change
     // of the settings file they share), places the meet again at its type and says on the
     // status bar "The meet is placed at its type of places". A failure (a full disk) reaches
-    // the caller with nothing changed. Run as the meet opens and before every command over it;
-    // every placing that stores places it so too (Scoring).
+    // the caller with nothing changed, its message saying of which type the places still are
+    // and that a zip backup copies the meet as it is. Run as the meet opens and before every
+    // command over it; every placing that stores places it so too (Scoring).
     void placeAtMeetType();
 
     // True when the database holds the tables every meet database has, and its pages read

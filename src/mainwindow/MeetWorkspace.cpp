@@ -90,9 +90,14 @@ void MeetWorkspace::open(const QString &path)
     // whoever opened it; model objects may resolve such names while they are handed the database.
     const QString previousFolder = AppPaths::currentFolder();
     AppPaths::setCurrentFolder(QFileInfo(path).absolutePath());
+    // And so do the settings this program reads from now on, whatever meet another program
+    // of the user records as its own in the program-wide file after this.
+    const QString previousMeet = SetupData::openMeet();
+    SetupData::setOpenMeet(QFileInfo(path).absoluteFilePath());
     try {
         handOver(db);
     } catch (...) {
+        SetupData::setOpenMeet(previousMeet);
         settings.setDataPath(recorded);
         AppPaths::setCurrentFolder(previousFolder);
         throw;
@@ -119,13 +124,18 @@ void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
     auto context = std::make_unique<MeetContext>(*db, m_prompter, m_forms);
     context->handOver(m_measure);
 
-    close();
+    // The meet before goes, its settings already given over to this one.
+    m_context.reset();
+    m_db.reset();
     m_db = std::move(db);
     m_context = std::move(context);
 }
 
 void MeetWorkspace::close()
 {
+    // With no meet open the settings are again those of the data path recorded.
+    if (m_db && SetupData::openMeet() == QFileInfo(m_db->path()).absoluteFilePath())
+        SetupData::setOpenMeet({});
     m_context.reset();
     m_db.reset();
 }

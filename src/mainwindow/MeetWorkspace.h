@@ -52,7 +52,8 @@ public:
     // write after it was moved or deleted is refused. A file that is not a meet database (another
     // program's, one without the meet's tables, one cut short) throws DbError(NotADatabase)
     // naming the file before anything is written to it. Once open, the meet's folder is swept
-    // of the temporary files of killed runs (Scratch::sweep), whatever opened it.
+    // of the temporary files of killed runs (Scratch::sweep), whatever opened it. The meet is
+    // this program's open meet for its settings (SetupData::setOpenMeet) until it is closed.
     void open(const QString &path);
     // Closes the open meet, if any.
     void close();

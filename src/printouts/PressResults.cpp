@@ -16,6 +16,7 @@
 #include "print/clsPrinters.h"
 #include "printouts/PressScores.h"
 #include "scoring/PlacesShown.h"
+#include "scoring/ScoreTotals.h"
 #include "scoring/Scoring.h"
 
 #include <QSet>
@@ -247,7 +248,8 @@ QStringList pressClubScores(const QList<ScoreKid> &ranking)
     float previous = 0;
     for (qsizetype i = 0; i < ranking.size(); ++i) {
         const ScoreKid &kid = ranking.at(i);
-        const QString place = kid.sum() != previous ? Str(int(i + 1)) : QStringLiteral(" Tie");
+        const QString place = !ScoreTotals::sameTotal(kid.sum(), previous) ? Str(int(i + 1))
+                                                                           : QStringLiteral(" Tie");
         previous = kid.sum();
         out << place + QStringLiteral(". ") + kid.shortName() + QLatin1Char(',') + Str(kid.sum())
                 + QLatin1Char(';');

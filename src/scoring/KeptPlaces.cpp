@@ -53,6 +53,11 @@ const char *const Triggers[] = {
     "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_swimmer_edit AFTER UPDATE OF TeamKey ON "
     "main.Swimmer WHEN OLD.TeamKey IS NOT NEW.TeamKey BEGIN "
     "SELECT pw_input_changed(EventKey) FROM Entry WHERE SwimmerKey = NEW.SwimmerKey; END",
+    // The team maximum counts a club's swims by its code.
+    "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_team_code AFTER UPDATE OF TeamCode ON main.Teams "
+    "WHEN OLD.TeamCode IS NOT NEW.TeamCode BEGIN "
+    "SELECT pw_input_changed(Entry.EventKey) FROM Entry INNER JOIN Swimmer ON "
+    "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Swimmer.TeamKey = NEW.TeamKey; END",
     // A points list names the events of its plan and kind (ScoreType 2 relays, 1 the others);
     // an event without a plan scores by plan 1.
     "CREATE TEMP TRIGGER IF NOT EXISTS pw_kept_points_add AFTER INSERT ON main.Scoring BEGIN "
@@ -68,10 +73,11 @@ const char *const Triggers[] = {
     "(OLD.ScoreType = 2)); END",
 };
 
-const char *const TriggerNames[] = { "pw_kept_results_add", "pw_kept_results_drop",
-    "pw_kept_results_edit", "pw_kept_entry_add", "pw_kept_entry_drop", "pw_kept_entry_edit",
-    "pw_kept_events_edit", "pw_kept_seeding_add", "pw_kept_seeding_drop", "pw_kept_seeding_edit",
-    "pw_kept_swimmer_edit", "pw_kept_points_add", "pw_kept_points_drop", "pw_kept_points_edit" };
+const char *const TriggerNames[]
+    = { "pw_kept_results_add", "pw_kept_results_drop", "pw_kept_results_edit", "pw_kept_entry_add",
+          "pw_kept_entry_drop", "pw_kept_entry_edit", "pw_kept_events_edit", "pw_kept_seeding_add",
+          "pw_kept_seeding_drop", "pw_kept_seeding_edit", "pw_kept_swimmer_edit",
+          "pw_kept_team_code", "pw_kept_points_add", "pw_kept_points_drop", "pw_kept_points_edit" };
 
 } // namespace
 
@@ -101,6 +107,15 @@ KeptPlaces::~KeptPlaces()
 void KeptPlaces::inputChanged(Database &db, int eventKey)
 {
     db.scalar(QStringLiteral("SELECT pw_input_changed(?)"), { eventKey });
+}
+
+bool KeptPlaces::keeps(Database &db)
+{
+    // Its triggers live exactly as long as it does.
+    return db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type "
+                                    "= 'trigger' AND name = 'pw_kept_results_add')"))
+               .toInt()
+        != 0;
 }
 
 Scoring::PlacedRounds KeptPlaces::placedRounds(Database &db, int eventKey)
@@ -171,5 +186,10 @@ QString KeptPlaces::statusText(const QStringList &eventNumbers)
 {
     if (eventNumbers.size() == 1)
         return QStringLiteral("Event %1 placed again").arg(eventNumbers.first());
-    return QStringLiteral("Events %1 placed again").arg(eventNumbers.join(QStringLiteral(", ")));
+    // A change that places most of a championship again (a points list, a team maximum) is
+    // told by its count: a list of every number would fill the status bar many times over.
+    const QString list = eventNumbers.join(QStringLiteral(", "));
+    if (list.size() > LongestListTold)
+        return QStringLiteral("%1 events placed again").arg(eventNumbers.size());
+    return QStringLiteral("Events %1 placed again").arg(list);
 }

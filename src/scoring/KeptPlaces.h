@@ -19,11 +19,14 @@ class Prompter;
 // bar which events were placed again. The inputs: a swim's result, DQ, scratch and race type, a
 // swim added or removed, its heat and lane, the entry's seed time, exhibition flag and event,
 // the event's cuts, finals, stroke, scoring and score plan, the points list of its plan and
-// kind, and the club of a swimmer who has entries; a command names further events itself where
-// it changes what no trigger sees (inputChanged: a team maximum, a results file read over
-// placed rounds). (The meet's type of places changes in the place-and-score window, which
-// places the meet again itself; the lane count and the final-heats setting are no input: a
-// final is placed by the heats it was seeded in.) A round that holds no place is left alone:
+// kind, the club of a swimmer who has entries and the code of her club (the team maximum counts
+// by it); a command names further events itself where it changes what no trigger sees
+// (inputChanged: a team maximum, a results file read over placed rounds). (The meet's type of
+// places changes in the place-and-score window, which places the meet again itself; the
+// type and the team maximums the places were made at are recorded with them, and a meet
+// whose settings say otherwise is placed again whole (Scoring::placeAtMeetType); the lane
+// count and the final-heats setting are no input: a final is placed by the heats it was
+// seeded in.) A round that holds no place is left alone:
 // the lists show what its placing would store.
 class KeptPlaces
 {
@@ -34,13 +37,19 @@ public:
     KeptPlaces(const KeptPlaces &) = delete;
     KeptPlaces &operator=(const KeptPlaces &) = delete;
 
-    // The status text for the events placed again: "Event 5 placed again" and the like.
+    // The status text for the events placed again: "Event 5 placed again", "Events 5, 7
+    // placed again"; where the list of numbers runs past LongestListTold characters, the count
+    // ("214 events placed again").
     static QString statusText(const QStringList &eventNumbers);
+    static constexpr int LongestListTold = 40;
     // Names an event whose placing's inputs changed where no trigger sees it (a team maximum,
     // kept in the settings; a results file read over placed rounds), so that the transaction's
     // commit places its rounds that hold places again. Called inside that transaction; where no
     // KeptPlaces lives on the connection it does nothing.
     static void inputChanged(Database &db, int eventKey);
+    // Whether a KeptPlaces lives on the connection: the commit of a change places what it
+    // changed.
+    static bool keeps(Database &db);
     // Which rounds of the event hold places or points (Scoring::placedRounds).
     static Scoring::PlacedRounds placedRounds(Database &db, int eventKey);
     // Where that text goes while a window of its own stands in front of the main window (the

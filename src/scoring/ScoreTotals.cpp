@@ -1,5 +1,6 @@
 #include "scoring/ScoreTotals.h"
 
+#include "foundation/VbText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -119,10 +120,15 @@ QList<int> ScoreTotals::places(const QList<ScoreKid> &lines)
 {
     QList<int> out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0 && lines.at(i).sum() == lines.at(i - 1).sum())
+        if (i > 0 && sameTotal(lines.at(i).sum(), lines.at(i - 1).sum()))
             out << out.last();
         else
             out << int(i + 1);
     }
     return out;
+}
+
+bool ScoreTotals::sameTotal(float a, float b)
+{
+    return Str(a) == Str(b);
 }

@@ -44,6 +44,9 @@ public:
     // Places of lines in order: equal totals share the place of the first of them
     // (30, 25, 25, 20 -> 1, 2, 2, 4).
     static QList<int> places(const QList<ScoreKid> &lines);
+    // Whether two totals are equal as every list prints them (Str): sums of shared points
+    // (thirds) added in another order differ in their last bit while they print alike.
+    static bool sameTotal(float a, float b);
 
 private:
     Database &db() const;

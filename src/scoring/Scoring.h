@@ -161,7 +161,8 @@ public:
     // "Rescore entire meet": every round of every event given (placeRound: the first swims,
     // the finals of an event with finals, a swim-off), in that order, in one transaction, each
     // event placed in it directly (no savepoint of its own). A failure leaves every entry and
-    // swim as it was.
+    // swim as it was. Given every event of the meet, it ends a "Zero all points"
+    // (pointsZeroed) in the same transaction.
     void rescoreEvents(const QList<int> &eventKeys);
     // Places one round of the event at the meet's type of places and stores its places and
     // points: the one placing of a round, which every list shows (placesToStore is the same
@@ -212,32 +213,48 @@ public:
     // The meet's type of places: [Scoring] Level and [Scoring] Basis ("Results" splits by the
     // results, any other value by the seed times). Every command that places, and every list
     // that shows places, goes by it; the place-and-score window stores it with Save and Close.
+    // With it go the team maximums ([Scoring] MaxInd and MaxRelay), the other inputs of every
+    // placing that live in the settings rather than the meet.
     struct PlaceType
     {
         QString level;
         Basis basis = Basis::Seed;
+        int maxInd = 0;
+        int maxRelay = 0;
         // Whether both give every swim the same place and points: the basis counts only at
-        // the two and three levels.
+        // the two and three levels; the maximums count as stored (0 and none alike).
         bool samePlaces(const PlaceType &other) const;
     };
     static PlaceType meetPlaceType();
     // [Scoring] Basis as the settings and the meet's record write it: "Results", else "Seed".
     static QString basisText(Basis basis);
     static Basis basisOf(const QString &text);
-    // The type of places the meet's stored places and points were made at, as the meet records
-    // it (one row of table PlacesMadeAt, written by every placing that stores and with every
-    // change of the type); none where nothing recorded it, when they are taken for the meet's
-    // type's.
+    // The type of places and team maximums the meet's stored places and points were made at,
+    // as the meet records it (one row of table PlacesMadeAt, written by every placing that
+    // stores and with every change of the type or a maximum); none where nothing recorded it,
+    // when they are taken for the meet's type's. A record older than the maximums in it takes
+    // them as the settings hold them.
     std::optional<PlaceType> placesMadeAt();
     // Records `type` as the one the stored places are made at. Runs in the caller's
-    // transaction.
+    // transaction. Leaves the record of zeroed points (pointsZeroed) as it is.
     void recordPlaceType(const PlaceType &type);
-    // Where the meet records its stored places made at another type than the meet's type of
-    // places (a change of type cut short after its settings were written: a kill, a full disk;
-    // the settings file changed by a folder-mate's change of type), places every round that
-    // holds places again at the meet's type (placeStoredRoundsAgain),
-    // so the places stored and the type in the settings agree. Returns whether it placed.
+    // Before a change of the settings the places are made from is written: makes sure the meet
+    // records them whole (where nothing or no maximum is recorded, as the settings hold them
+    // now), so that a change cut short after its settings write is seen by placeAtMeetType.
+    // Its own transaction, or the caller's.
+    void recordPlacesMadeAt();
+    // Where the meet records its stored places made at another type or other team maximums
+    // than its settings hold (a change cut short after its settings were written: a kill, a
+    // full disk; the settings file changed by a folder-mate), places every round that holds
+    // places again at the settings' type and maximums (placeStoredRoundsAgain), so the places
+    // stored and the settings agree. Returns whether it placed.
     bool placeAtMeetType(const std::function<void(int done, int total)> &progress = {});
+    // "Zero all points" is a choice of the placing, recorded with the places: while it stands
+    // every placing stores and prints its places with no points, so no list mixes zeroed
+    // events with events placed since; "Rescore entire meet" (rescoreEvents over every event)
+    // clears it. setPointsZeroed runs in the caller's transaction.
+    bool pointsZeroed();
+    void setPointsZeroed(bool zeroed);
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
     // without a slow cut or "ThreeLevel" without both cuts above 0 (such an event is placed
     // as at the single level); 2 or 3; 0 for a level that places nothing.
@@ -272,12 +289,12 @@ public:
     };
     LevelGroups levelGroupsOf(int eventKey, bool finals);
     // Final heats: heat F (the fastest) holds places 1..L, heat F-1 the next L, ...; F is the
-    // number of final heats and L the lanes the finals were seeded in (FinalSeats; for finals
-    // seeded before those were recorded, the highest final heat seated and the seats of the
-    // fullest final heat), whatever is deleted, scratched or disqualified afterwards and
-    // whatever the lane count has become since. Within a heat a disqualified,
-    // unswum or scratched final takes no place and uses up no number. Diving finals are one list by
-    // score.
+    // number of final heats and L the lanes the finals were seeded in (FinalSeats), whatever
+    // is deleted, scratched or disqualified afterwards and whatever the lane count has become
+    // since; for finals without that record, the highest final heat seated and the pool's
+    // lanes ([Meet] Lanes). L grows only where more lanes of one heat hold swims that take a
+    // place. Within a heat a disqualified, unswum or scratched final takes no place and uses
+    // up no number. Diving finals are one list by score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).

@@ -420,6 +420,11 @@ void Scoring::loadPointsList(int eventKey)
         m_list.clear();
         return;
     }
+    // After "Zero all points" every placing earns nothing until the meet is rescored.
+    if (pointsZeroed()) {
+        m_list.clear();
+        return;
+    }
     m_list = m_event.relay ? getRelayScores(m_event.plan) : getIndividualScores(m_event.plan);
 }
 
@@ -702,17 +707,21 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
     // A final heat holds as many places as it was seeded with lanes, and the finals were
     // numbered from the number of final heats seeded down: the seats recorded when they were
     // seeded, whatever is deleted, scratched or disqualified afterwards and whatever the lane
-    // count or the setting have become since. Finals seeded before seats were recorded (or
-    // that came in by another road) count the seats of their fullest final heat, which the
-    // seeding fills first. No heat is given fewer seats than it holds swims, nor the finals
-    // fewer heats than the highest one seated, so no two swims share a seat.
+    // count or the setting have become since. Finals without that record (seeded before it was
+    // kept, typed by hand, read from a file) count the pool's lanes, as they were numbered
+    // when the lanes were the seats. A seat is a lane: a heat is given more seats only where
+    // more of its lanes hold swims that take a place, never for a scratched finalist or for a
+    // second swim typed into her lane. Nor are the finals given fewer heats than the highest
+    // one seated.
     const std::optional<FinalSeats::Seats> recorded = FinalSeats::of(db(), m_event.eventKey);
-    QHash<int, int> seatsOfHeat;
-    for (const PlaceRow &r : rows)
-        ++seatsOfHeat[r.heat];
-    int lanes = recorded ? recorded->lanes : 0;
-    for (int seats : std::as_const(seatsOfHeat))
-        lanes = std::max(lanes, seats);
+    QHash<int, QSet<int>> placedLanesOfHeat;
+    for (const PlaceRow &r : rows) {
+        if (placedInFinal(r))
+            placedLanesOfHeat[r.heat].insert(r.lane);
+    }
+    int lanes = recorded ? recorded->lanes : setup.getLanes();
+    for (const QSet<int> &seated : std::as_const(placedLanesOfHeat))
+        lanes = std::max(lanes, int(seated.size()));
     const int setting = setup.Finalheats();
     // Without a record the finals were numbered from the setting's value down when they were
     // seeded; when the setting has changed since, the seeded heats decide, so the fastest final
@@ -789,6 +798,8 @@ Scoring::PlaceType Scoring::meetPlaceType()
     PlaceType type;
     type.level = setup.getScoreLevel();
     type.basis = basisOf(setup.getScoreBase());
+    type.maxInd = setup.getMaxIndScore();
+    type.maxRelay = setup.getMaxRelayScore();
     return type;
 }
 
@@ -802,16 +813,54 @@ Scoring::Basis Scoring::basisOf(const QString &text)
     return text == QLatin1String("Results") ? Basis::Results : Basis::Seed;
 }
 
+namespace {
+
+// The record of what the stored places were made from. Meets placed before the maximums and
+// the zeroed points were recorded hold the first two columns alone; the others are added as the
+// record is next written.
+bool recordHasMaximums(Database &db)
+{
+    Statement &q = db.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('PlacesMadeAt') WHERE name = "
+                       "'PointsZeroed'"));
+    const bool has = q.step() && q.intValue(0) != 0;
+    q.reset();
+    return has;
+}
+
+void keepRecordTable(Database &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PlacesMadeAt (Level TEXT NOT NULL, Basis "
+                           "TEXT NOT NULL, MaxInd INTEGER, MaxRelay INTEGER, PointsZeroed "
+                           "INTEGER NOT NULL DEFAULT 0)"));
+    if (!recordHasMaximums(db)) {
+        db.exec(QStringLiteral("ALTER TABLE PlacesMadeAt ADD COLUMN MaxInd INTEGER"));
+        db.exec(QStringLiteral("ALTER TABLE PlacesMadeAt ADD COLUMN MaxRelay INTEGER"));
+        db.exec(QStringLiteral(
+            "ALTER TABLE PlacesMadeAt ADD COLUMN PointsZeroed INTEGER NOT NULL DEFAULT 0"));
+    }
+}
+
+} // namespace
+
 std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
 {
     if (!db().tableExists(QStringLiteral("PlacesMadeAt")))
         return std::nullopt;
-    Statement &q = db().prepare(QStringLiteral("SELECT Level, Basis FROM PlacesMadeAt"));
+    const bool maximums = recordHasMaximums(db());
+    Statement &q = db().prepare(maximums
+            ? QStringLiteral("SELECT Level, Basis, MaxInd, MaxRelay FROM PlacesMadeAt")
+            : QStringLiteral("SELECT Level, Basis, NULL, NULL FROM PlacesMadeAt"));
     std::optional<PlaceType> out;
     if (q.step()) {
-        PlaceType type;
+        // A maximum not recorded is the one the settings hold.
+        PlaceType type = q.isNull(2) || q.isNull(3) ? meetPlaceType() : PlaceType();
         type.level = q.textValue(0);
         type.basis = basisOf(q.textValue(1));
+        if (!q.isNull(2))
+            type.maxInd = q.intValue(2);
+        if (!q.isNull(3))
+            type.maxRelay = q.intValue(3);
         out = type;
     }
     q.reset();
@@ -820,11 +869,48 @@ std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
 
 void Scoring::recordPlaceType(const PlaceType &type)
 {
-    db().exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS PlacesMadeAt (Level TEXT NOT NULL, Basis TEXT NOT NULL)"));
-    db().exec(QStringLiteral("DELETE FROM PlacesMadeAt"));
-    db().exec(QStringLiteral("INSERT INTO PlacesMadeAt (Level, Basis) VALUES (?, ?)"),
-        { type.level, basisText(type.basis) });
+    keepRecordTable(db());
+    const QVariantList values { type.level, basisText(type.basis), type.maxInd, type.maxRelay };
+    if (db().exec(QStringLiteral("UPDATE PlacesMadeAt SET Level = ?, Basis = ?, MaxInd = ?, "
+                                 "MaxRelay = ?"),
+            values)
+        == 0)
+        db().exec(QStringLiteral("INSERT INTO PlacesMadeAt (Level, Basis, MaxInd, MaxRelay) "
+                                 "VALUES (?, ?, ?, ?)"),
+            values);
+}
+
+void Scoring::recordPlacesMadeAt()
+{
+    if (db().tableExists(QStringLiteral("PlacesMadeAt")) && recordHasMaximums(db())
+        && db().scalar(QStringLiteral("SELECT COUNT(*) FROM PlacesMadeAt WHERE MaxInd IS NOT "
+                                      "NULL AND MaxRelay IS NOT NULL"))
+                .toInt()
+            != 0)
+        return;
+    Transaction tx(db());
+    recordPlaceType(placesMadeAt().value_or(meetPlaceType()));
+    tx.commit();
+}
+
+bool Scoring::pointsZeroed()
+{
+    if (!db().tableExists(QStringLiteral("PlacesMadeAt")) || !recordHasMaximums(db()))
+        return false;
+    return db().scalar(QStringLiteral("SELECT IFNULL(MAX(PointsZeroed), 0) FROM PlacesMadeAt"))
+               .toInt()
+        != 0;
+}
+
+void Scoring::setPointsZeroed(bool zeroed)
+{
+    if (!zeroed && !pointsZeroed())
+        return;
+    // A meet without a record takes its places as made at its settings' type.
+    if (!placesMadeAt())
+        recordPlaceType(meetPlaceType());
+    keepRecordTable(db());
+    db().exec(QStringLiteral("UPDATE PlacesMadeAt SET PointsZeroed = ?"), { zeroed ? 1 : 0 });
 }
 
 bool Scoring::placeAtMeetType(const std::function<void(int, int)> &progress)
@@ -839,6 +925,8 @@ bool Scoring::placeAtMeetType(const std::function<void(int, int)> &progress)
 bool Scoring::PlaceType::samePlaces(const PlaceType &other) const
 {
     if (level != other.level)
+        return false;
+    if (maxInd != other.maxInd || maxRelay != other.maxRelay)
         return false;
     const bool groups = level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
     return !groups || basis == other.basis;
@@ -912,6 +1000,18 @@ void Scoring::rescoreEvents(const QList<int> &eventKeys)
         m_placingMany = false;
         m_noWrites = noWrites;
     });
+    if (pointsZeroed()) {
+        // Scored again whole, the meet's points are the placing's again; a part of it would
+        // leave its other events zeroed beside points.
+        const QSet<int> given(eventKeys.cbegin(), eventKeys.cend());
+        bool every = true;
+        Statement &events = db().prepare(QStringLiteral("SELECT EventKey FROM Events"));
+        while (every && events.step())
+            every = given.contains(events.intValue(0));
+        events.reset();
+        if (every)
+            setPointsZeroed(false);
+    }
     Statement &swimOffs = db().prepare(
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM Entry INNER JOIN Results ON "
                        "Results.Entrykey = Entry.Entrykey WHERE Entry.EventKey = ? AND "

@@ -183,10 +183,14 @@ std::optional<BestBet::Reply> BestBet::readReply()
     if (lacksFields(text)) {
         // Without an end mark, what is missing would read as blank fields, and a cut inside
         // the date or a time as other times: a reply cut short is no race.
+        // Its numbers came, so the console answered, but not all of it within the wait: it
+        // answered late (its rest, coming now, is dropped before the next command), or its
+        // line went quiet in the middle. The cables are not what it says.
         Dbgr::printLn(QStringLiteral("BestBET reply cut short: %1 of %2 characters")
                           .arg(text.size())
                           .arg(LanesStart + LaneFieldLength * m_laneCount));
-        m_loss.lose(m_port, m_prompter);
+        m_loss.answered();
+        m_refused.refuse(RefusedReply::Kind::Late, m_prompter);
         return std::nullopt;
     }
     if (!holds(text)) {
@@ -196,9 +200,7 @@ std::optional<BestBet::Reply> BestBet::readReply()
         // a race. The console is answering: the cables are not what failed.
         Dbgr::printLn(QStringLiteral("BestBET reply damaged: %1 characters").arg(text.size()));
         m_loss.answered();
-        m_damaged = true;
-        if (m_prompter)
-            m_prompter->message(damagedMessage());
+        m_refused.refuse(RefusedReply::Kind::Damaged, m_prompter);
         return std::nullopt;
     }
     m_loss.answered();
@@ -278,6 +280,7 @@ void BestBet::take(const Reply &reply)
     m_dateText = reply.dateText;
     m_times = reply.times;
     m_held = true;
+    m_refused.raceRead();
 }
 
 void BestBet::takeStep(const std::optional<Reply> &reply)
@@ -293,13 +296,12 @@ void BestBet::takeStep(const std::optional<Reply> &reply)
 
 QString BestBet::damagedMessage()
 {
-    return QStringLiteral(
-        "The timing system's reply was damaged: the race was not read. Press Get Race again.");
+    return RefusedReply::message(RefusedReply::Kind::Damaged);
 }
 
 std::optional<BestBet::Reply> BestBet::raceCommand(const QByteArray &command)
 {
-    m_damaged = false;
+    m_refused.clear();
     askAgainIfLost();
     if (m_loss.lost())
         return std::nullopt;

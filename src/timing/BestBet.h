@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timing/ConsoleLoss.h"
+#include "timing/RefusedReply.h"
 #include "timing/TimingSys.h"
 
 #include <QByteArray>
@@ -28,12 +29,14 @@ class Prompter;
 // a date, each lane field a time in seconds or blanks, nothing after the last field but the
 // line's end). A reply cut short and followed within the wait by its own start again, by
 // another race's reply or by noise has the length of a whole one and more, with a date's or a
-// number's characters where times stand. Nothing of a reply cut short or damaged is taken. A
-// reply cut short counts as a lost console; a damaged one (its length whole, a field of letters,
-// a time in minutes, a date that is no date) is a console that answers: it is said as a damaged
-// reply whose race was not read (damagedMessage), each time, and ends a loss said before. A reply
-// whose numbers name neither event nor heat (000) holds no race and is taken as it stands (its date
-// may be blank).
+// number's characters where times stand. Nothing of a reply cut short or damaged is taken. Both
+// are replies of a console that answers (RefusedReply), and end a loss said before: one whose
+// numbers came but not the rest within the wait answered late (its rest, coming after, is
+// dropped before the next command), and a damaged one (its length whole, a field of letters, a
+// time in minutes, a date that is no date) is said as a damaged reply whose race was not read
+// (damagedMessage). Each is said once until a race is read; the status line says it at every
+// press (refusedText). A reply whose numbers name neither event nor heat (000) holds no race and
+// is taken as it stands (its date may be blank).
 //
 // A reply starts with its three number fields, digits and blanks. Nothing after the pause, or
 // anything that does not start so, is no reply: the console is lost (gone, off, or on another
@@ -89,7 +92,7 @@ public:
     bool usesPorts() override { return true; }
     bool consoleLost() override { return m_loss.lost(); }
     bool holdsRace() override { return m_held; }
-    QString refusedText() override { return m_damaged ? damagedMessage() : QString(); }
+    QString refusedText() override { return m_refused.text(); }
 
     // Said of a reply whose console answers but whose fields do not hold.
     static QString damagedMessage();
@@ -149,7 +152,7 @@ private:
     std::array<float, MaxLanes> m_times {};
     // A reply naming its race was taken, and no GetRace failed since.
     bool m_held = false;
-    // The last race command's reply was long enough but its fields did not hold.
-    bool m_damaged = false;
+    // The last race command's reply was refused: its fields did not hold, or it came late.
+    RefusedReply m_refused;
     std::unique_ptr<Events> m_events;
 };

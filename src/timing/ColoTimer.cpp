@@ -172,15 +172,17 @@ int ColoTimer::GetCurrentRace(QString &dateText, int heat, int event)
     int n = readRace(&dateText, &asked);
     // Not in this session: look one session back, then one forward, asking again until the
     // race answers, the console falls silent or the session of the last race read is reached.
+    // A damaged reply is the race's, refused: it is not looked for elsewhere.
     for (const char *step : { "M-", "M+" }) {
-        if (n > 6)
+        if (n > 6 || m_refused.refused())
             break;
         readHeaderOnly(step);
         const QString reached = buildDateText();
         for (int i = 0; i < MaxSearchSteps; ++i) {
             send(search);
             n = readRace(&dateText, &asked);
-            if (n > HeaderLength || n == 0 || n == 2 || reached == dateText || m_sent)
+            if (n > HeaderLength || n == 0 || n == 2 || reached == dateText || m_sent
+                || m_refused.refused())
                 break;
         }
     }
@@ -476,6 +478,7 @@ void ColoTimer::answered()
 int ColoTimer::readRace(QString *dateText, const Race *asked)
 {
     m_sent.reset();
+    m_refused.clear();
     int n = 0;
     QByteArray reply = readReply(n);
     if (reply.size() < HeaderLength) {
@@ -483,12 +486,17 @@ int ColoTimer::readRace(QString *dateText, const Race *asked)
         answered();
         return n;
     }
-    // A frame that adds up with a lane's time of letters would list it as hours.
-    if (!headerHolds(reply, 9) || !recordsHoldTimes(reply)) {
+    if (!headerHolds(reply, 9)) {
         m_loss.lose(m_port, &m_prompter);
         return 0;
     }
     answered();
+    // A frame that adds up with a lane's time of letters would list it as hours, and one of
+    // 100 minutes or more as a result code: a damaged reply of a console that answers.
+    if (!recordsHoldTimes(reply)) {
+        m_refused.refuse(RefusedReply::Kind::Damaged, &m_prompter);
+        return 0;
+    }
     const Race named { byteAt(reply, 1), byteAt(reply, 2) };
     if (asked && (named.event != asked->event || named.heat != asked->heat)) {
         m_sent = named;
@@ -498,6 +506,7 @@ int ColoTimer::readRace(QString *dateText, const Race *asked)
     *dateText = buildDateText();
     m_raceNumber = m_decodedRace;
     m_held = true;
+    m_refused.raceRead();
     // A race read replaces every lane: lanes it does not carry, and lanes a short reply
     // lacks, read 0, so an earlier race's times never pass for this one's.
     m_times.fill(0.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timing/ConsoleLoss.h"
+#include "timing/RefusedReply.h"
 #include "timing/TimingSys.h"
 
 #include <QByteArray>
@@ -22,7 +23,9 @@ class Prompter;
 // Only a reply to the request just made is read: what the console sent while no request was
 // open (a frame it sent unasked, line noise) is dropped before each command. A race reply
 // must add up (its check bytes), carry the lane records its header announces, give a time of
-// day and hold times in its lane records (isTimeField); a reply that names another event or heat
+// day and hold times in its lane records (isTimeField: one that adds up over a time that is
+// none is a damaged reply of a console that answers, RefusedReply, said once until a race is
+// read and the status line's word at every press); a reply that names another event or heat
 // than the one asked for is said (OtherRace) and not taken, and a split reply that names another
 // event or heat than the race held gives no splits.
 //
@@ -104,6 +107,7 @@ public:
     void cancelWait() override;
     bool consoleLost() override { return m_loss.lost(); }
     bool holdsRace() override { return m_held; }
+    QString refusedText() override { return m_refused.text(); }
 
     // The prompter the driver and its programming dialogs talk to the user through.
     Prompter &prompter() const { return m_prompter; }
@@ -179,6 +183,7 @@ private:
     bool m_writeFailed = false;
     Read m_lastRead = Read::NoExchange;
     ConsoleLoss m_loss;
+    RefusedReply m_refused; // the last race reply read, refused as damaged
     QList<QList<float>> m_splits; // lane record k at index k - 1
     Database *m_db = nullptr;
 };

@@ -201,7 +201,9 @@ int DakTimer::damagedReply(const QByteArray &reply)
     Dbgr::printLn(
         QStringLiteral("Daktronics reply refused: a lane field that is no time in %1")
             .arg(QString::fromLatin1(reply.mid(10, qMax<qsizetype>(0, reply.size() - 14)))));
-    noPacket(true);
+    // The packet adds up: the console answers, and its cables are not what failed.
+    m_loss.answered();
+    m_refused.refuse(RefusedReply::Kind::Damaged, &m_prompter);
     return NoReply;
 }
 
@@ -228,6 +230,7 @@ int DakTimer::readRace(const QByteArray &command, const Asked *asked)
     askAgainIfLost();
     if (m_busy || m_cancelled || !m_port || m_loss.lost())
         return NoReply;
+    m_refused.clear();
     BusyFlag busy(m_busy);
     Race race = m_race;
     bool made = false;
@@ -247,8 +250,6 @@ int DakTimer::readRace(const QByteArray &command, const Asked *asked)
             return NoReply;
         const int error = replyError(reply);
         const bool isRow = error <= 0 && reply.size() >= 11 && reply[10] == '1';
-        // A row is the console's answer once its times hold (below): one that adds up with a
-        // lane of letters is one more fault of a loss said, not the end of it.
         if (!isRow)
             m_loss.answered();
         if (error > 0)
@@ -317,6 +318,7 @@ int DakTimer::readRace(const QByteArray &command, const Asked *asked)
     }
     race.held = true;
     m_race = race;
+    m_refused.raceRead();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timing/ConsoleLoss.h"
+#include "timing/RefusedReply.h"
 #include "timing/TimingSys.h"
 
 #include <QByteArray>
@@ -26,9 +27,11 @@ class Prompter;
 // Every wait for the console has a bound (setReplyWait) and processes window events. A wait
 // that runs out, or bytes that frame no packet (a packet cut short and followed within the wait
 // by more, which ends at the next ETB and does not add up), lose the console: said once
-// (ConsoleLoss), asked nothing more in that operation, and asked again by the next one. So does
-// a packet that adds up whose lane fields read are neither a time ("mm:ss.hh", digits) nor
-// blanks: letters would read as no time, a time in minutes as its leading number. An error
+// (ConsoleLoss), asked nothing more in that operation, and asked again by the next one. A packet
+// that adds up whose lane fields read are neither a time ("mm:ss.hh", digits) nor blanks is a
+// damaged reply of a console that answers (RefusedReply: said once until a race is read, the
+// status line's word at every press): letters would read as no time, a time in minutes as its
+// leading number. An error
 // reply ("900" and a number other than 00) is the console's answer that it has no such race. Either
 // ends the exchange as failed: a GetRace that fails drops the race held, a step to another race
 // keeps it, its numbers included. At most 10 lanes are read.
@@ -90,6 +93,7 @@ public:
     void cancelWait() override;
     bool consoleLost() override { return m_loss.lost(); }
     bool holdsRace() override { return m_race.held; }
+    QString refusedText() override { return m_refused.text(); }
 
     QString raceFileName() const { return m_fileName; }
 
@@ -135,8 +139,8 @@ private:
     float laneTime(const QByteArray &reply, int lane, int secondsWidth) const;
     // Every lane field read from the reply holds a time or blanks.
     bool lanesHoldTimes(const QByteArray &reply, int secondsWidth) const;
-    // A packet that adds up whose lane fields hold no time: the console is lost, as where a
-    // packet does not add up. NoReply.
+    // A packet that adds up whose lane fields hold no time: a damaged reply, said once until a
+    // race is read. NoReply.
     int damagedReply(const QByteArray &reply);
     QByteArray raceText(const char *code, int number) const;
 
@@ -152,5 +156,6 @@ private:
     bool m_busy = false;
     bool m_cancelled = false;
     ConsoleLoss m_loss;
+    RefusedReply m_refused; // the last race read's reply, refused as damaged
     std::unique_ptr<Events> m_events;
 };

@@ -205,6 +205,14 @@ QString ISTTimer::damage(const QString &text)
                     .arg(k)
                     .arg(shown(fields[f]));
             }
+            // A number that is no swim's time (negative, or of 100 minutes and more, which
+            // would read as a result code): read as none, it would store NT over the time the
+            // heat holds.
+            if (!fields[f].trimmed().isEmpty() && !isSwimTime(swimTime(fields[f]))) {
+                return QStringLiteral("lane %1 has \"%2\", which is no swim's time")
+                    .arg(k)
+                    .arg(shown(fields[f]));
+            }
         }
     }
     return {};
@@ -242,12 +250,6 @@ void ISTTimer::readLaneLine(const QString &line, int lane, int n)
     const QString backupField = n + 1 < fields.size() ? fields[n + 1] : QString();
     const bool hasBackup = !backupField.trimmed().isEmpty();
     const float backup = hasBackup ? swimTime(backupField) : 0.0f;
-    // A line with a time no swim can have (a number too long for a float, a negative one, or
-    // one of 100 minutes and more, which would read as a result code) is refused whole: the
-    // lane stays without times rather than store one.
-    if ((hasBackup && !isSwimTime(backup))
-        || std::any_of(splits.cbegin(), splits.cend(), [](float t) { return !isSwimTime(t); }))
-        return;
     m_splits[lane - 1] = splits;
     m_times[lane - 1] = n > 0 && n < fields.size() ? splits.value(n - 1) : 0.0f;
     if (hasBackup)

@@ -19,16 +19,15 @@ class Prompter;
 // The file is text with ";" between fields: the first line's third field is the number n of
 // splits per lane; every further line is one lane (lane 1 first, at most ten): a field not
 // read, n split times in seconds (the last one is the final time), then the backup time in
-// seconds, which may be empty. A lane line holding a time no swim can have (not a finite
-// number, negative, or 100 minutes and more) is refused and its lane stays without times.
-// Every read first clears all ten lanes.
+// seconds, which may be empty. Every read first clears all ten lanes.
 //
 // Only a whole race is read: a first line whose third field is a count, at least one lane
 // line, every lane line with its split fields and beginning with its own lane's number, every
-// time field empty or a number of seconds, and a line end after the last line unless that line
-// has every field of a lane (backup included, which may be empty). A file cut while it was
-// written or copied ends inside its last line, whose last time would read short; one cut and
-// then written again reads the lanes after the cut one lane early; a time in minutes
+// time field empty or a number of seconds that a swim can take (finite, not negative, under 100
+// minutes: another would read as no time or as a result code), and a line end after the last line
+// unless that line has every field of a lane (backup included, which may be empty). A file cut
+// while it was written or copied ends inside its last line, whose last time would read short; one
+// cut and then written again reads the lanes after the cut one lane early; a time in minutes
 // ("1:01.19") or with letters would read as its leading number. The lines stand for lanes 1,
 // 2 ... in order, so a file may leave out the lanes after its last line, but not one that holds
 // a swimmer of the heat (setSwimmerLanes): a file cut at a line end lacks it, and its lane

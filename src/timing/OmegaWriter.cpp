@@ -94,17 +94,10 @@ void OmegaWriter::startMessage(const QByteArray &message)
     int n = 0;
     int event = 0;
     int heat = 0;
-    if (message.size() < 11 || !fieldNumber(message.mid(4, 2), &n)
-        || !fieldNumber(message.mid(6, 3), &event) || !fieldNumber(message.mid(9, 2), &heat))
+    if (!raceFields(message, &n, &event, &heat))
         return;
-    if (event != m_event || heat != m_heat) {
-        if (m_pending)
-            writeRace();
-        m_event = event;
-        m_heat = heat;
-        m_splitCount = n;
-        m_records = QList<OmegaRecord>(n);
-    }
+    if (!isCurrent(event, heat))
+        makeRace(event, heat, n);
     // A start clears the race's times, also a repeated one of the same race.
     for (int k = 1; k <= m_records.size(); ++k) {
         OmegaRecord &record = m_records[k - 1];
@@ -118,25 +111,75 @@ void OmegaWriter::startMessage(const QByteArray &message)
     m_pending = false;
 }
 
+bool OmegaWriter::raceFields(const QByteArray &message, int *count, int *event, int *heat)
+{
+    return message.size() >= 11 && fieldNumber(message.mid(4, 2), count)
+        && fieldNumber(message.mid(6, 3), event) && fieldNumber(message.mid(9, 2), heat);
+}
+
+bool OmegaWriter::isCurrent(int event, int heat) const
+{
+    return m_started && event == m_event && heat == m_heat;
+}
+
+void OmegaWriter::makeRace(int event, int heat, int n)
+{
+    // The race before is written with the times it holds, under its own numbers.
+    if (m_pending)
+        writeRace();
+    m_pending = false;
+    m_started = true;
+    m_event = event;
+    m_heat = heat;
+    m_splitCount = n;
+    m_records = QList<OmegaRecord>(n);
+    for (int k = 1; k <= n; ++k) {
+        OmegaRecord &record = m_records[k - 1];
+        record.event = event;
+        record.heat = heat;
+        record.split = k == n ? -1 : k;
+    }
+}
+
+bool OmegaWriter::raceOf(int event, int heat, int n)
+{
+    if (isCurrent(event, heat))
+        return true;
+    // A message of another race than the current one (its start damaged, cut by a pulled
+    // cable, or never sent) is no time of the current race: it begins its own race, of the
+    // split count it gives, under its own numbers.
+    if (n <= 0)
+        return false;
+    makeRace(event, heat, n);
+    return true;
+}
+
 void OmegaWriter::intermediateMessage(const QByteArray &message)
 {
     // Kind (2), lane flags (2), split count (2), event (3), heat (2), 3 more; then the data
-    // marker, 2 characters and the time field. Event and heat are not compared.
+    // marker, 2 characters and the time field.
     int count = 0;
-    if (message.size() < 14 || !fieldNumber(message.mid(4, 2), &count))
-        return;
+    int event = 0;
+    int heat = 0;
     TimeField field;
-    if (!timeField(message, 14, &field))
+    if (message.size() < 14 || !raceFields(message, &count, &event, &heat)
+        || !timeField(message, 14, &field) || !raceOf(event, heat, count))
         return;
-    // Only the records made by the start are ever written.
+    // Only the records made by the race's first message are ever written.
     m_splitCount = qMin<int>(count, int(m_records.size()));
     storeTime(field);
 }
 
 void OmegaWriter::arrivalMessage(const QByteArray &message, bool *arrival)
 {
+    // Kind (2), lane flags (2), split count (2), event (3), heat (2); then the data marker, 2
+    // characters and the time field.
+    int count = 0;
+    int event = 0;
+    int heat = 0;
     TimeField field;
-    if (!timeField(message, 2, &field))
+    if (!raceFields(message, &count, &event, &heat) || !timeField(message, 11, &field)
+        || !raceOf(event, heat, count))
         return;
     *arrival = true;
     storeTime(field);

@@ -9,12 +9,18 @@
 // Picks the start, intermediate and arrival messages of the Omega console out of the text the
 // capture hands over, and appends each race as a run of records to the race file (see
 // OmegaRecord). Messages begin with SOH STX BS "2" and a two-character kind ("S "/"SM" start,
-// "I "/"IM" intermediate, "A "/"AM" arrival); the time of an intermediate or arrival follows
-// the data marker SOH STX BS as lane digit, split number (2), one character, time text (11).
+// "I "/"IM" intermediate, "A "/"AM" arrival). Each names its race after the kind and two
+// characters of lane flags: split count (2), event (3), heat (2). The time of an intermediate or
+// arrival follows the data marker SOH STX BS as lane digit, split number (2), one character, time
+// text (11).
 //
-// The current race (from its start message until a start of another event or heat) stays in
+// The current race (from its first message until a message of another event or heat) stays in
 // memory; every hand-over that holds an arrival appends it again, under the next race number,
-// with the times known by then.
+// with the times known by then. A race is the one its messages name: an intermediate or arrival
+// of another event or heat than the current race's (its start damaged, cut by a pulled cable, or
+// never sent) is never stored into the current race. The current race is written if it holds
+// times not written yet, and the message begins a race of its own numbers, made of the split
+// count it gives, as a start would have made it.
 //
 // A message ends where the next message start begins, or with the hand-over: a message cut
 // short there is skipped, and the next one read from its own start (the data marker is the
@@ -65,6 +71,16 @@ private:
     void startMessage(const QByteArray &message);
     void intermediateMessage(const QByteArray &message);
     void arrivalMessage(const QByteArray &message, bool *arrival);
+    // The split count, event and heat after the kind and the lane flags; false when the message
+    // ends before them or one is no number.
+    static bool raceFields(const QByteArray &message, int *count, int *event, int *heat);
+    bool isCurrent(int event, int heat) const;
+    // Writes the current race when it holds times not written yet, and makes that race current,
+    // with n empty records.
+    void makeRace(int event, int heat, int n);
+    // Makes the race a message names current (a new one when it is not): false when the message
+    // names another race and gives no split count to make it of.
+    bool raceOf(int event, int heat, int n);
     // The time field after the first data marker from `from`; false when the message ends
     // before it, or its split number or time text is not one.
     static bool timeField(const QByteArray &message, qsizetype from, TimeField *field);
@@ -74,6 +90,7 @@ private:
     QString m_path;
     bool m_opened = false;
     QString m_error;
+    bool m_started = false; // a race has been made
     int m_event = 0;
     int m_heat = 0;
     int m_splitCount = 0;

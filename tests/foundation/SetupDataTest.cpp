@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,27 @@ TEST_F(SetupDataTest, DataPathAndThePerMeetFile)
     EXPECT_EQ(before.meetFile(), meetIni());
     // The scoreboard default follows the recorded data path, whatever file the object uses.
     EXPECT_EQ(before.getScoreboardPath(), other.path() + QLatin1Char('/'));
+}
+
+// Two programs of one user share the program-wide file, whose data path names the meet one of
+// them opened last: the settings of the meet a program has open stay that meet's.
+TEST_F(SetupDataTest, TheOpenMeetKeepsItsSettingsWhateverAnotherProgramRecords)
+{
+    SetupData::setOpenMeet(meetPath);
+    const auto closed = qScopeGuard([] { SetupData::setOpenMeet({}); });
+    ASSERT_TRUE(SetupData().setLanes(8));
+    QTemporaryDir other;
+    Profile program;
+    program.setFilename(QStringLiteral("Natra6.ini"));
+    ASSERT_TRUE(program.putProfile("Database", "Path", other.path() + QLatin1Char('/')));
+    ASSERT_TRUE(program.putProfile("Database", "File", QStringLiteral("Fall.sqlite")));
+    SetupData after;
+    EXPECT_EQ(after.meetFile(), meetIni());
+    EXPECT_EQ(after.getLanes(), 8);
+    EXPECT_EQ(after.getDataPath(), meetPath);
+    // With no meet open, the recorded one's.
+    SetupData::setOpenMeet({});
+    EXPECT_EQ(SetupData().meetFile(), other.filePath(QStringLiteral("rivo6.ini")));
 }
 
 TEST_F(SetupDataTest, LongPathsAreNeverCut)

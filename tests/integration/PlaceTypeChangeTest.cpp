@@ -6,14 +6,17 @@
 
 #include "PlacesReference.h"
 
+#include "entries/dialogs/SetupMeet.h"
 #include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
+#include "mainwindow/ui/BackupCommands.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
@@ -26,12 +29,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,9 +96,12 @@ PR::Type settingsType()
 
 // Where the stored places of the timed finals, prelims and finals, and the entries' points,
 // differ from the reference placing at the type (the first few).
-QStringList disagreement(Database &db, const PR::Type &type)
+QStringList disagreement(
+    Database &db, const PR::Type &type, const std::function<void(PR::Facts &)> &asIf = {})
 {
-    const PR::Facts facts = PR::Facts::read(db);
+    PR::Facts facts = PR::Facts::read(db);
+    if (asIf)
+        asIf(facts);
     const PR::Expected expected = PR::compute(facts, type);
     QStringList out;
     auto places = db.prepareFresh(QStringLiteral(
@@ -349,8 +357,12 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
         { "a full disk at open, then the next placing", false, true, Next::Placing, false },
         { "a full disk at open and at the next command", true, true, Next::Command, true },
     };
-    const QString fullDisk
-        = QStringLiteral("The disk holding the meet is full; nothing was changed.");
+    // Said at the open and by every command that does not run: why the meet is as it is.
+    const QString fullDisk = QStringLiteral(
+        "The disk holding the meet is full: the meet's places are still of the type \"Two "
+        "level, based on seed times\" and cannot be placed at its type \"Three level, based on "
+        "seed times\" until there is room. Nothing was changed. Make zip backup copies the "
+        "meet as it is.");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The meet at two levels, alone in its folder (on the small disk), with a copy of it in
@@ -423,6 +435,7 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
 
         CommandRegistry registry;
         declareMainWindowCommands(registry);
+        registerBackupCommands(registry);
         QStringList seen = { QStringLiteral("(not run)") };
         registry.attach(
             QStringLiteral("mnuMeetMgr"),
@@ -435,6 +448,17 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages.front().text, fullDisk);
             EXPECT_EQ(seen, QStringList { QStringLiteral("(not run)") });
+            prompter.messages.clear();
+            // A backup to another disk copies the meet as it is, places of the old type and all.
+            const QString zip = made.filePath(QStringLiteral("backup.zip"));
+            QFile::remove(zip);
+            prompter.fileNames.push_back(zip);
+            registry.run(QStringLiteral("mnuMakZip"), env);
+            EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+            EXPECT_TRUE(QFile::exists(zip));
+            EXPECT_TRUE(prompter.statusTexts.last().startsWith(QStringLiteral("Zip backup saved")))
+                << prompter.statusTexts.last().toStdString();
+            EXPECT_NE(disagreement(db, settingsType()), QStringList()) << "the backup placed";
             prompter.messages.clear();
         }
         disk.release();
@@ -453,4 +477,254 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT Level FROM PlacesMadeAt")).toString(),
             QStringLiteral("ThreeLevel"));
     }
+}
+
+namespace {
+
+// The individual team maximum typed in the meet set-up, and OK pressed.
+void typeMaximum(Database &db, Prompter &prompter, int maximum)
+{
+    SetupMeet dialog(db, prompter, OmegaHooks { [] {}, [] {} });
+    dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))->setText(QString::number(maximum));
+    dialog.show();
+    dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+}
+
+// The places and points of a meet at the settings' type and maximums as the reference places
+// it, empty when they agree; and whether the individual maximum `maximum` moves any of them
+// (so that a maximum not heard shows).
+QStringList againstSettings(Database &db)
+{
+    return disagreement(db, settingsType());
+}
+bool maximumMoves(Database &db, int maximum)
+{
+    return !disagreement(db, settingsType(), [maximum](PR::Facts &f) {
+        f.maxInd = maximum;
+    }).isEmpty();
+}
+
+} // namespace
+
+// A team maximum changed in the meet set-up is one decision with the points it makes. Stopped
+// by a full disk at any step of OK, the settings hold the maximum the places were made at
+// (OK's "nothing was changed" is true) and the meet opens so; killed between the settings
+// write and the commit, or changed by a folder-mate sharing the settings file, the meet is
+// placed at the settings' maximum as it opens, or at the next command while it is open. A meet
+// placed before its record held the maximums heals the same way.
+TEST_F(PlaceTypeChange, ATeamMaximumIsOneDecisionWithThePointsItMakes)
+{
+    QTemporaryDir made;
+    ASSERT_TRUE(made.isValid());
+    AppPaths::setCurrentFolder(made.path());
+    buildPlacedMeet(made.filePath(QStringLiteral("meet.sqlite")), 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString placed = QStringLiteral("The meet is placed at its type of places");
+    enum class Road { Killed, KilledOlderRecord, FolderMateAtOpen, FolderMateWhileOpen };
+    const struct
+    {
+        const char *name;
+        Road road;
+    } cases[] = {
+        { "killed between the settings write and the commit", Road::Killed },
+        { "killed so in a meet whose record holds no maximum", Road::KilledOlderRecord },
+        { "a folder-mate's maximum, then the meet opened", Road::FolderMateAtOpen },
+        { "a folder-mate's maximum while the meet is open, then a command",
+            Road::FolderMateWhileOpen },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString &name : QDir(made.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(made.filePath(name), dir.filePath(name)));
+        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+        AppPaths::setCurrentFolder(dir.path());
+        ASSERT_TRUE(SetupData().setDataPath(path));
+        ASSERT_EQ(SetupData().getMaxIndScore(), 0);
+        {
+            auto db = Database::open(path);
+            ASSERT_EQ(againstSettings(*db), QStringList());
+            ASSERT_TRUE(maximumMoves(*db, 1)) << "a maximum of 1 would move nothing";
+            if (c.road == Road::KilledOlderRecord) {
+                // As an older version recorded it: the type alone.
+                db->exec(QStringLiteral("DROP TABLE PlacesMadeAt"));
+                db->exec(QStringLiteral("CREATE TABLE PlacesMadeAt (Level TEXT NOT NULL, Basis "
+                                        "TEXT NOT NULL)"));
+                db->exec(QStringLiteral("INSERT INTO PlacesMadeAt VALUES ('TwoLevel', 'Seed')"));
+            }
+        }
+        ScriptedPrompter prompter;
+        ScriptedForms forms;
+        std::unique_ptr<MeetWorkspace> open;
+        if (c.road == Road::Killed || c.road == Road::KilledOlderRecord) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                MeetWorkspace workspace(prompter, forms);
+                workspace.open(path);
+                // Dies where the commit would place the changed rounds: after every write of OK.
+                workspace.database()->keepDerivedRows(
+                    { [](const QSet<int> &) { raise(SIGKILL); }, {} });
+                typeMaximum(*workspace.database(), prompter, 1);
+                _exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "OK never reached its commit";
+        } else {
+            if (c.road == Road::FolderMateWhileOpen) {
+                open = std::make_unique<MeetWorkspace>(prompter, forms);
+                open->open(path);
+            }
+            const QString mate = dir.filePath(QStringLiteral("mate.sqlite"));
+            ASSERT_TRUE(QFile::copy(path, mate));
+            MeetWorkspace workspace(prompter, forms);
+            workspace.open(mate);
+            typeMaximum(*workspace.database(), prompter, 1);
+            EXPECT_EQ(againstSettings(*workspace.database()), QStringList());
+        }
+        ASSERT_EQ(SetupData().getMaxIndScore(), 1);
+        prompter.statusTexts.clear();
+        if (!open) {
+            open = std::make_unique<MeetWorkspace>(prompter, forms);
+            open->open(path);
+            EXPECT_TRUE(prompter.statusTexts.contains(placed));
+        } else {
+            CommandRegistry registry;
+            declareMainWindowCommands(registry);
+            QStringList seen = { QStringLiteral("(not run)") };
+            registry.attach(
+                QStringLiteral("mnuMeetMgr"),
+                [&](CommandEnvironment &) { seen = againstSettings(*open->database()); },
+                CommandRegistry::Needs::OpenMeet);
+            NoWindow window;
+            CommandEnvironment env { prompter, *open, window };
+            registry.run(QStringLiteral("mnuMeetMgr"), env);
+            EXPECT_EQ(seen, QStringList()) << "the command read points of the old maximum";
+        }
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(againstSettings(*open->database()), QStringList());
+    }
+}
+
+// The same change on a disk that fills at each step of OK in turn (the record, the copy of the
+// settings, the settings write, the placing, the commit): a failed OK leaves the settings and
+// the places at the maximum before, as the dialog shows them next, and says so; once there is
+// room OK goes through.
+TEST_F(PlaceTypeChange, ATeamMaximumChangedOnAFullDiskChangesBothOrNeither)
+{
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "the meet database needs a disk of its own to fill (" << disk.kind() << ")";
+    QTemporaryDir made;
+    ASSERT_TRUE(made.isValid());
+    AppPaths::setCurrentFolder(made.path());
+    buildPlacedMeet(made.filePath(QStringLiteral("meet.sqlite")), 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (const QString &name : QDir(made.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(made.filePath(name), disk.filePath(name))) << name.toStdString();
+    const QString path = disk.filePath(QStringLiteral("meet.sqlite"));
+    AppPaths::setCurrentFolder(disk.path());
+    ASSERT_TRUE(SetupData().setDataPath(path));
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    auto workspace = std::make_unique<MeetWorkspace>(prompter, forms);
+    workspace->open(path);
+    ASSERT_TRUE(maximumMoves(*workspace->database(), 1));
+    const QString fullDisk
+        = QStringLiteral("The disk holding the meet is full; nothing was changed.");
+    int failures = 0;
+    int saidFull = 0;
+    for (qint64 pages = 0; pages < 4096; pages = pages < 8 ? pages + 1 : pages * 3 / 2) {
+        SCOPED_TRACE(QStringLiteral("%1 pages of room").arg(pages).toStdString());
+        prompter.messages.clear();
+        disk.fill(pages * 4096);
+        typeMaximum(*workspace->database(), prompter, 1);
+        disk.release();
+        const bool saved = prompter.messages.empty();
+        EXPECT_EQ(SetupData().getMaxIndScore(), saved ? 1 : 0)
+            << (saved ? "" : prompter.messages.back().text.toStdString());
+        EXPECT_EQ(againstSettings(*workspace->database()), QStringList());
+        if (saved)
+            break;
+        ++failures;
+        if (prompter.messages.back().text == fullDisk)
+            ++saidFull;
+        // Also as the meet opens again.
+        workspace = std::make_unique<MeetWorkspace>(prompter, forms);
+        workspace->open(path);
+        EXPECT_EQ(againstSettings(*workspace->database()), QStringList());
+    }
+    EXPECT_GT(saidFull, 0) << "the disk never filled at the meet's own writes (" << failures
+                           << " failures)";
+    EXPECT_EQ(SetupData().getMaxIndScore(), 1);
+    // Opened again, nothing moves.
+    workspace = std::make_unique<MeetWorkspace>(prompter, forms);
+    workspace->open(path);
+    EXPECT_EQ(againstSettings(*workspace->database()), QStringList());
+}
+
+// Two programs of one user, each with a meet in its own folder, share the program-wide
+// settings file, whose data path names the meet one of them opened last. The meet open here
+// keeps its own settings: another program's meet opened (and placed at three levels) after it
+// moves none of its places, at the next command or ever.
+TEST_F(PlaceTypeChange, ASecondProgramOnAnotherMeetLeavesThisMeetsSettingsAlone)
+{
+    QTemporaryDir mine;
+    QTemporaryDir theirs;
+    ASSERT_TRUE(mine.isValid() && theirs.isValid());
+    const QString myMeet = mine.filePath(QStringLiteral("meet.sqlite"));
+    const QString theirMeet = theirs.filePath(QStringLiteral("meet.sqlite"));
+    AppPaths::setCurrentFolder(theirs.path());
+    buildPlacedMeet(theirMeet, 31);
+    AppPaths::setCurrentFolder(mine.path());
+    buildPlacedMeet(myMeet, 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    workspace.open(myMeet);
+    const PR::Type myType = settingsType();
+    ASSERT_EQ(myType.level, PR::Level::Two);
+    ASSERT_EQ(againstSettings(*workspace.database()), QStringList());
+
+    // The other program: its own process, with its own meet open and placed at three levels.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetupData::setOpenMeet({});
+        ScriptedPrompter theirPrompter;
+        MeetWorkspace other(theirPrompter, forms);
+        other.open(theirMeet);
+        saveAndClose(*other.database(), theirPrompter, "ThreeLevel");
+        _exit(SetupData().getScoreLevel() == QLatin1String("ThreeLevel") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program failed";
+    IniFile::clearCache();
+
+    // The program-wide record names their meet now; this program's settings are still its own.
+    EXPECT_EQ(SetupData().meetFile(), mine.filePath(QStringLiteral("rivo6.ini")));
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    QStringList seen = { QStringLiteral("(not run)") };
+    registry.attach(
+        QStringLiteral("mnuMeetMgr"),
+        [&](CommandEnvironment &) { seen = disagreement(*workspace.database(), myType); },
+        CommandRegistry::Needs::OpenMeet);
+    NoWindow window;
+    CommandEnvironment env { prompter, workspace, window };
+    registry.run(QStringLiteral("mnuMeetMgr"), env);
+    EXPECT_EQ(seen, QStringList()) << "the command placed this meet at the other meet's type";
+    EXPECT_EQ(settingsType().level, PR::Level::Two);
+    EXPECT_EQ(
+        workspace.database()->scalar(QStringLiteral("SELECT Level FROM PlacesMadeAt")).toString(),
+        QStringLiteral("TwoLevel"));
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
 }

@@ -17,7 +17,6 @@
 #include "mainwindow/ui/Rivo6.h"
 #include "mainwindow/ui/SwimmerGrid.h"
 #include "meet/Events.h"
-#include "meet/FinalSeats.h"
 #include "meet/dialogs/EditMeetEvents.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -34,9 +33,12 @@
 #include "scoring/ScorePages.h"
 #include "scoring/ScoreTotals.h"
 #include "scoring/Scoring.h"
+#include "scoring/dialogs/EditScoreClasses.h"
 #include "scoring/dialogs/ScoreEvent.h"
 #include "scoring/dialogs/ScoreWholemeet.h"
+#include "seeding/Seeding.h"
 #include "seeding/dialogs/EventScratch.h"
+#include "seeding/dialogs/seedFinals.h"
 #include "support/MeetFixture.h"
 #include "support/MeetGenerator.h"
 #include "support/ui/DeskAtWork.h"
@@ -47,6 +49,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
@@ -327,6 +330,27 @@ QString placesText(const QList<int> &places)
     for (const int place : places)
         out << QString::number(place);
     return out.join(QStringLiteral(" and "));
+}
+
+// Places of totals as a list prints them (place, total as printed): equal totals share a place,
+// and totals are equal when they print alike; each place is 1 and the count of totals printed
+// higher. The first line that breaks this, or empty.
+QString placesOfPrintedTotals(const QList<std::pair<int, QString>> &lines)
+{
+    for (const auto &[place, total] : lines) {
+        int rank = 1;
+        for (const auto &other : lines)
+            rank += other.second.trimmed() != total.trimmed()
+                    && other.second.toDouble() > total.toDouble()
+                ? 1
+                : 0;
+        if (place != rank)
+            return QStringLiteral("a total of %1 placed %2, its rank is %3")
+                .arg(total.trimmed())
+                .arg(place)
+                .arg(rank);
+    }
+    return {};
 }
 
 QString placesDifference(const StoredPlaces &before, const StoredPlaces &after)
@@ -841,6 +865,8 @@ private:
     QString writeResultsFile(const QString &name);
     void readResultsFile(const QString &path, const QString &what);
     void changePointsAndMaximum();
+    void changeRelayPointsAndMaximum();
+    void equalTotalsByOtherSums();
     void deleteFinalists();
     void printWithRowPending();
     QString storedSnapshot() const;
@@ -850,7 +876,7 @@ private:
     // ---- Checks
     void checkStored();
     void checkLists();
-    void checkResultsFile();
+    void checkResultsFile(const QString &written = {});
     QString compare(const QList<Shown> &shown, const Expectation &expected) const;
     QList<Shown> walk(const QStringList &lines, int eventKey, int raceType,
         const std::function<int(const QString &)> &section) const;
@@ -874,6 +900,18 @@ private:
     void checkScorePages();
     QString checkPaging(const RecordingPrinter &paper, const QStringList &headers) const;
     QList<AgeGroup> m_ageGroups[2]; // individual, relay
+
+    // ---- The finals seeded by the program's own finals seeding, and a command run with a row
+    // pending on the Swimmers tab
+    void seedFinalsInTheDialog();
+    void exportWithRowPending();
+    void withRowPending(const QString &what, const QString &action,
+        const std::function<void(QWidget *dialog, const PR::Swim &winner)> &answer,
+        const std::function<void(const PR::Swim &winner)> &afterwards);
+    // The finals "Scratch and seed finals" seeded, by event: the pool's lanes and the final
+    // heats the check had set when it pressed Seed/Print; never read from the meet. The other
+    // finals are written by the generator, without the finals seeding: no record of seats.
+    QHash<int, PR::Facts::FinalsSeeded> m_seededFinals;
 
     unsigned m_seed;
     int m_index;
@@ -965,9 +1003,7 @@ QString ReferenceRun::describe(int resultKey) const
 void ReferenceRun::refresh()
 {
     m_facts = PR::Facts::read(*m_db);
-    // The finals as the generator seeded them: every final heat of the pool's lanes then.
-    for (const int e : m_generated.finalsEventKeys)
-        m_facts.finalsSeeded.insert(e, { m_generated.lanes, m_generated.finalHeats });
+    m_facts.finalsSeeded = m_seededFinals;
     m_expected = PR::compute(m_facts, m_type);
     m_legs.clear();
     auto q = m_db->prepareFresh(QStringLiteral(
@@ -1004,10 +1040,9 @@ void ReferenceRun::build()
         m_generated = MeetGenerator::build(*m_db, m_seed, desk);
     }
     m_shapes = MeetShapes::addRoundsUnderWay(*m_db, m_generated);
-    // The generator seats the finals as the finals seeding does, every final heat of the pool's
-    // lanes: what that seeding records of its seats is recorded with them.
-    for (const int e : m_generated.finalsEventKeys)
-        FinalSeats::record(*m_db, e, { m_generated.finalHeats, m_generated.lanes });
+    // The generator writes the finals as a file or an older meet holds them, without the
+    // finals seeding and its record of the seats; one event's finals are seeded again in
+    // "Scratch and seed finals" (seedFinalsInTheDialog).
     nameSwimmersApart(*m_db);
     // The cuts of two and three levels at seeds of the event, so seeds equal to a cut test the
     // split (addShapes puts others at results). In one meet of three one event has no cuts: it
@@ -1586,6 +1621,218 @@ void ReferenceRun::changePointsAndMaximum()
     });
 }
 
+// The same for the relays: 1st place of the relay list of the first plan raised by 3, then the
+// relay team maximum changed, each on its own OK of the meet set-up.
+void ReferenceRun::changeRelayPointsAndMaximum()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    const auto setUp = [&](const std::function<QString(SetupMeet &)> &edit) {
+        SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+        m_step = edit(dialog);
+        dialog.show();
+        dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+        refresh();
+        checkStored();
+    };
+    setUp([](SetupMeet &dialog) {
+        dialog.findChild<QRadioButton *>(QStringLiteral("Relay"))->click();
+        PointsListModel *list = dialog.scoreModel();
+        const QString typed = QString::number(double(list->points().value(0)) + 3);
+        EXPECT_TRUE(list->setData(list->index(0, 1), typed));
+        return QStringLiteral("after 1st place's relay points typed as %1 in the meet set-up")
+            .arg(typed);
+    });
+    setUp([this](SetupMeet &dialog) {
+        const int maximum = QList<int> { 1, 0, 2 }.at(m_index % 3);
+        dialog.findChild<QLineEdit *>(QStringLiteral("txRelayMax"))
+            ->setText(QString::number(maximum));
+        return QStringLiteral("after the relay team maximum typed as %1 in the meet set-up")
+            .arg(maximum);
+    });
+}
+
+// Two totals equal on paper, reached by different sums, as a director makes them: a points list
+// typed for a new score plan in the meet set-up; two girls' events added in the events window
+// (Senior, timed finals) and given their plans in the score types window, one "Dual meet" (9,
+// 7, 6, 5, ...), one the new plan (14, 12, 11, 10, ...); two clubs added in the club window, a
+// girl each, entered at the desk with a girl of each of two clubs of the meet; the events
+// seeded, the times typed on the Swimmers tab, and Rescore entire meet. In each event three
+// girls tie for first and share the sum of three places' points, a third: the new clubs' girls
+// total 22/3 + 10 and 5 + 37/3, both 17.33333 on paper and apart in the last bit, and so do
+// their clubs. The score pages and the press results' team scores then place them alike. No
+// club swims twice in either event, so no team maximum passes a turn.
+void ReferenceRun::equalTotalsByOtherSums()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    const QString name = QStringLiteral("Thirds");
+    const QList<int> thirds { 14, 12, 11, 10, 8, 6, 4, 2 };
+    {
+        SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+        dialog.show();
+        m_prompter.inputs.push_back(name);
+        dialog.findChild<QPushButton *>(QStringLiteral("AddScoreName"))->click();
+        auto *plans = dialog.findChild<QListWidget *>(QStringLiteral("lsScorePlan"));
+        plans->setCurrentRow(plans->count() - 1);
+        dialog.findChild<QRadioButton *>(QStringLiteral("Indiv"))->click();
+        PointsListModel *list = dialog.scoreModel();
+        for (qsizetype i = 0; i < thirds.size(); ++i)
+            EXPECT_TRUE(list->setData(list->index(int(i), 1), QString::number(thirds.at(i))));
+        dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the meet set-up refused OK";
+    }
+    const int dualPlan = m_db->scalar(QStringLiteral("SELECT ScoreNameKey FROM ScoreNames WHERE "
+                                                     "ScoreName = 'Dual meet'"))
+                             .toInt();
+    const int thirdsPlan
+        = m_db->scalar(QStringLiteral("SELECT ScoreNameKey FROM ScoreNames WHERE ScoreName = ?"),
+                  { name })
+              .toInt();
+
+    // The events: 100 free and 100 back of the girls, Senior.
+    QList<int> events;
+    {
+        EditMeetEvents dialog(*m_db, m_prompter);
+        auto *ages = dialog.findChild<QListWidget *>(QStringLiteral("lsAges"));
+        for (int row = 0; row < ages->count(); ++row) {
+            AgeGroup g;
+            if (g.setAgeString(ages->item(row)->text()) && g.minage() == 0 && g.maxage() == 99)
+                ages->setCurrentRow(row);
+        }
+        if (ages->currentRow() < 0) {
+            note(QStringLiteral("equal totals by other sums"),
+                QStringLiteral("the events window lists no Senior age group"));
+            return;
+        }
+        dialog.findChild<QRadioButton *>(QStringLiteral("opSex(0)"))->click();
+        if (dialog.findChild<QCheckBox *>(QStringLiteral("Addboth"))->isChecked())
+            dialog.findChild<QCheckBox *>(QStringLiteral("Addboth"))->click();
+        dialog.findChild<QRadioButton *>(QStringLiteral("opEvent(0)"))->click();
+        dialog.findChild<QLineEdit *>(QStringLiteral("txDist"))->setText(QStringLiteral("100"));
+        for (const char *stroke : { "opfree", "opback" }) {
+            dialog.findChild<QRadioButton *>(QLatin1String(stroke))->click();
+            dialog.findChild<QPushButton *>(QStringLiteral("AddEvent"))->click();
+            events << m_db->scalar(QStringLiteral("SELECT MAX(EventKey) FROM Events")).toInt();
+        }
+    }
+    const int session
+        = m_db->scalar(QStringLiteral("SELECT MIN(SessionKey) FROM Sessions")).toInt();
+    for (const int e : events)
+        m_db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
+            { e, session });
+    {
+        EditScoreClasses dialog(*m_db, m_prompter);
+        QAbstractItemModel *grid
+            = dialog.findChild<QTableView *>(QStringLiteral("evGrid"))->model();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const int key = grid->index(row, 0).data().toInt();
+            const int plan = key == events.value(0) ? dualPlan
+                : key == events.value(1)            ? thirdsPlan
+                                                    : 0;
+            if (plan) {
+                EXPECT_TRUE(grid->setData(grid->index(row, 8), QString::number(plan)));
+            }
+        }
+    }
+    QStringList numbers;
+    for (const int e : events)
+        numbers << eventNumber(*m_db, e).trimmed();
+
+    // The girls: A and B of the new clubs, then one of each of two clubs of the meet.
+    QList<std::pair<int, int>> girls; // (club, swimmer)
+    QList<std::pair<int, int>> ofTheMeet;
+    {
+        auto q = m_db->prepareFresh(QStringLiteral(
+            "SELECT TeamKey, MIN(SwimmerKey) FROM Swimmer WHERE RelayTeam = 0 AND "
+            "IFNULL(RelayOnly, 0) = 0 AND Sex = 'F' GROUP BY TeamKey ORDER BY TeamKey LIMIT 2"));
+        while (q->step())
+            ofTheMeet.append({ q->intValue(0), q->intValue(1) });
+    }
+    if (ofTheMeet.size() < 2) {
+        note(QStringLiteral("equal totals by other sums"),
+            QStringLiteral("no two clubs of the meet have a girl"));
+        return;
+    }
+    {
+        DeskAtWork desk(*m_db);
+        for (const QString &code : { QStringLiteral("TRN"), QStringLiteral("PUF") }) {
+            const int club = desk.addClub({ code, code + QStringLiteral(" Swim Club"),
+                code + QStringLiteral(" SC"), QStringLiteral("PC"), QStringLiteral("Pat Coach"),
+                QStringLiteral("Lee Contact"), QStringLiteral("1 Pool Road"),
+                QStringLiteral("Town"), QStringLiteral("CA"), QStringLiteral("94001") });
+            MeetGenerator::Desk::Typed girl;
+            girl.first = QStringLiteral("Sw");
+            girl.last = QStringLiteral("New ") + code;
+            girl.sex = QStringLiteral("F");
+            girl.age = 12;
+            girls.append({ club, desk.addSwimmer(club, girl) });
+            m_generated.clubKeys << club;
+            m_clubCodes.insert(club, code);
+            m_clubOfShort.insert(
+                m_db->scalar(
+                        QStringLiteral("SELECT TeamShort FROM Teams WHERE TeamKey = ?"), { club })
+                    .toString(),
+                code);
+        }
+        girls << ofTheMeet;
+        for (const auto &[club, swimmer] : girls)
+            for (const QString &number : numbers)
+                desk.enterByNumber(club, swimmer, false, number, QStringLiteral("1:15.00"));
+    }
+    nameSwimmersApart(*m_db);
+    {
+        Seeding seeding;
+        seeding.setDB(*m_db);
+        for (const int e : events)
+            seeding.reseedEvent(e, {});
+    }
+
+    // The times: A and the two others tied first in the free, B fourth; B and the two others
+    // tied first in the back, A fourth.
+    const int a = girls.at(0).second;
+    const int b = girls.at(1).second;
+    SwimmerGrid grid(m_prompter, [&meet] { return &meet; });
+    const auto type = [&](int swimmer, const QString &number, const QString &text) {
+        grid.fill(m_db.get(), swimmer, SwimmerTimes::Show::ResultTimes);
+        grid.setEditing(true);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (grid.data(grid.index(row, 0), Qt::DisplayRole).toString().trimmed() != number)
+                continue;
+            EXPECT_TRUE(grid.setData(grid.index(row, 4), text, Qt::EditRole)) << text.toStdString();
+            grid.writeRow(row);
+        }
+    };
+    for (const auto &[club, swimmer] : girls) {
+        type(swimmer, numbers.at(0),
+            swimmer == b ? QStringLiteral("1:06.00") : QStringLiteral("1:05.00"));
+        type(swimmer, numbers.at(1),
+            swimmer == a ? QStringLiteral("1:12.00") : QStringLiteral("1:10.00"));
+    }
+    m_generated.eventKeys << events;
+    // The new events placed: Rescore entire meet.
+    rescore();
+    refresh();
+    m_step = QStringLiteral("after a points list typed for plan \"%1\", ev %2 (Dual meet) and "
+                            "ev %3 (%1) added, Sw K%4 of a new club tied first in ev %2 and 4th "
+                            "in ev %3, Sw K%5 of another 4th and tied first")
+                 .arg(name, numbers.at(0), numbers.at(1))
+                 .arg(a)
+                 .arg(b);
+    // The shape holds: the two totals print alike and differ.
+    const float ta = m_expected.swimmerTotals.value(a);
+    const float tb = m_expected.swimmerTotals.value(b);
+    if (ta == tb || QString::number(ta, 'g', 7) != QString::number(tb, 'g', 7))
+        note(QStringLiteral("equal totals by other sums"),
+            QStringLiteral("the totals are %1 and %2, not two that print alike and differ")
+                .arg(double(ta), 0, 'g', 9)
+                .arg(double(tb), 0, 'g', 9));
+    checkStored();
+}
+
 // One finalist deleted from each final heat of a swimming event's finals, her entry going as the
 // entry desk's "Delete event" takes it (Entry::deleteEntry, with the meet open), then Rescore
 // entire meet: the slower finals keep the places after the seats the faster ones were seeded
@@ -1636,9 +1883,13 @@ void ReferenceRun::deleteFinalists()
 }
 
 // "DQ" typed on the Swimmers tab for the winner of an individual timed final and Enter
-// pressed, the row not left, then Print > Programs and results > Final results of her event:
-// the printout shows the meet with the disqualification, as the row is then written.
-void ReferenceRun::printWithRowPending()
+// pressed, the row not left, then the menu command `action` run in the main window, `answer`
+// working the dialog it opens: the command sees the meet with the disqualification, as the row
+// is then written. `afterwards` gets the winner's swim once the row has been left and the meet
+// read again.
+void ReferenceRun::withRowPending(const QString &what, const QString &action,
+    const std::function<void(QWidget *dialog, const PR::Swim &winner)> &answer,
+    const std::function<void(const PR::Swim &winner)> &afterwards)
 {
     int winner = 0;
     for (const int e : m_generated.eventKeys) {
@@ -1655,9 +1906,8 @@ void ReferenceRun::printWithRowPending()
         return;
     const PR::Swim swim = m_facts.swims[winner];
     const PR::Event event = m_facts.events[swim.eventKey];
-    m_step = QStringLiteral("after \"DQ\" left pending on the Swimmers tab for %1 and Final "
-                            "results printed from the menu")
-                 .arg(describe(winner));
+    m_step = QStringLiteral("after \"DQ\" left pending on the Swimmers tab for %1 and %2")
+                 .arg(describe(winner), what);
     forgetMeetToReopen();
     AppPaths::setCurrentFolder(m_dir.path());
     ScriptedForms forms;
@@ -1714,33 +1964,18 @@ void ReferenceRun::printWithRowPending()
     view->setCurrentIndex(cell);
     EXPECT_TRUE(grid->setData(cell, QStringLiteral("DQ"), Qt::EditRole));
 
-    // The printout dialog, as it opens over the meet.
+    // The command's dialog, as it opens over the meet.
     m_paper->clear();
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog) {
-            ADD_FAILURE() << "Programs and results did not open";
+            ADD_FAILURE() << action.toStdString() << " opened no dialog";
             return;
         }
         const auto finish = qScopeGuard([dialog] { dialog->close(); });
-        dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
-        dialog->findChild<QCheckBox *>(QStringLiteral("ckTwoCols"))->setChecked(false);
-        auto *events = dialog->findChild<QListWidget *>(QStringLiteral("lsEvents"));
-        auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
-        for (int i = 0; i < sessions->count(); ++i) {
-            if (sessions->item(i)->text().startsWith(QLatin1String("All"))) {
-                sessions->setCurrentRow(i);
-                emit sessions->itemClicked(sessions->item(i));
-                break;
-            }
-        }
-        for (int i = 0; i < events->count(); ++i)
-            events->item(i)->setSelected(
-                events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed() == event.number);
-        dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+        answer(dialog, swim);
     });
-    window->findChild<QAction *>(QStringLiteral("mnuPrintheat"))->trigger();
-    const QStringList lines = printed();
+    window->findChild<QAction *>(action)->trigger();
     // The row left: whatever was pending is written now.
     static_cast<QRadioButton *>(control(QStringLiteral("opTimes(0)")))->click();
     if (edit->text() == QStringLiteral("Lock"))
@@ -1749,16 +1984,195 @@ void ReferenceRun::printWithRowPending()
     AppPaths::setCurrentFolder(m_dir.path());
     refresh();
     checkStored();
-    Expectation x = roundInGroups(swim.eventKey, 1);
-    x.required.clear();
-    for (const PR::Swim &s : m_facts.swims)
-        if (s.eventKey == swim.eventKey && s.raceType == 1 && !s.scratch)
-            x.required.insert(s.resultKey);
-    note(QStringLiteral("Final results printout"),
-        compare(walk(lines, swim.eventKey, 1,
-                    [](const QString &text) { return text == QLatin1String("Swimoff") ? 4 : 0; }),
-            x));
-    checkLists();
+    afterwards(swim);
+}
+
+// Print > Programs and results > Final results of the winner's event, with her "DQ" pending:
+// the printout shows the meet with the disqualification.
+void ReferenceRun::printWithRowPending()
+{
+    withRowPending(
+        QStringLiteral("Final results printed from the menu"), QStringLiteral("mnuPrintheat"),
+        [this](QWidget *dialog, const PR::Swim &winner) {
+            const QString number = m_facts.events[winner.eventKey].number;
+            dialog->findChild<QRadioButton *>(QStringLiteral("opFinalResults"))->click();
+            dialog->findChild<QCheckBox *>(QStringLiteral("ckTwoCols"))->setChecked(false);
+            auto *events = dialog->findChild<QListWidget *>(QStringLiteral("lsEvents"));
+            auto *sessions = dialog->findChild<QListWidget *>(QStringLiteral("lsSessions"));
+            for (int i = 0; i < sessions->count(); ++i) {
+                if (sessions->item(i)->text().startsWith(QLatin1String("All"))) {
+                    sessions->setCurrentRow(i);
+                    emit sessions->itemClicked(sessions->item(i));
+                    break;
+                }
+            }
+            for (int i = 0; i < events->count(); ++i)
+                events->item(i)->setSelected(
+                    events->item(i)->text().section(QLatin1Char(' '), 0, 0).trimmed() == number);
+            dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+        },
+        [this](const PR::Swim &winner) {
+            const QStringList lines = printed();
+            Expectation x = roundInGroups(winner.eventKey, 1);
+            x.required.clear();
+            for (const PR::Swim &s : m_facts.swims)
+                if (s.eventKey == winner.eventKey && s.raceType == 1 && !s.scratch)
+                    x.required.insert(s.resultKey);
+            note(QStringLiteral("Final results printout"),
+                compare(walk(lines, winner.eventKey, 1,
+                            [](const QString &text) {
+                                return text == QLatin1String("Swimoff") ? 4 : 0;
+                            }),
+                    x));
+            checkLists();
+        });
+}
+
+// File > Export > Meet results file, every club, with the winner's "DQ" pending: the file
+// holds the meet with the disqualification, every place the reference's.
+void ReferenceRun::exportWithRowPending()
+{
+    const QString path = m_dir.filePath(QStringLiteral("exported.sd3"));
+    withRowPending(
+        QStringLiteral("the meet results file exported from the menu"),
+        QStringLiteral("mnuExpresults"),
+        [this, path](QWidget *dialog, const PR::Swim &) {
+            dialog->findChild<QCheckBox *>(QStringLiteral("Exportall"))->click();
+            m_prompter.fileNames.push_back(path);
+            dialog->findChild<QPushButton *>(QStringLiteral("Export"))->click();
+        },
+        [this, path](const PR::Swim &) {
+            if (!QFile::exists(path)) {
+                note(QStringLiteral("results export"), QStringLiteral("no file was written"));
+                return;
+            }
+            checkResultsFile(path);
+        });
+}
+
+// "Scratch and seed finals" as a meet director works it, in one individual swimming event
+// whose finals have alternates: Seed/Print (the program's own finals seeding, which records
+// the seats it fills), then the fastest finalist of the top final scratched (Scr) and the
+// first alternate's lane typed as hers, two rows in one lane; then the finals swum, every
+// final swim without a result given one on the Swimmers tab, and the meet rescored. The
+// reference knows the seats from what the check set before Seed/Print: the pool's lanes and
+// the final heats.
+void ReferenceRun::seedFinalsInTheDialog()
+{
+    ScriptedForms forms;
+    MeetContext meet(*m_db, m_prompter, forms);
+    meet.handOver(nullptr);
+    m_step = QStringLiteral("after");
+    for (const int e : m_generated.finalsEventKeys) {
+        const PR::Event &event = m_facts.events[e];
+        if (event.diving() || event.relay() || e == m_shapes.unswumFinalEvent
+            || e == m_shapes.semifinalEvent)
+            continue;
+        m_prompter.messages.clear();
+        seedFinals dialog(Seeding::LaterRound::Finals, *m_db, m_prompter, m_windowPrinter,
+            [](int, const QString &) {});
+        auto *sessions = dialog.findChild<QListWidget *>(QStringLiteral("lsSessions"));
+        auto *events = dialog.findChild<QListWidget *>(QStringLiteral("lsEvents"));
+        auto *view = dialog.findChild<QTableView *>(QStringLiteral("seedGrid"));
+        const auto pick = [](QListWidget *list, const std::function<bool(QListWidgetItem *)> &is) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (is(list->item(i))) {
+                    list->setCurrentRow(i);
+                    emit list->itemClicked(list->item(i));
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!pick(sessions, [](QListWidgetItem *it) { return it->text().startsWith("All"); })
+            || !pick(
+                events, [e](QListWidgetItem *it) { return it->data(Qt::UserRole).toInt() == e; }))
+            continue;
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckPrintsheets"))->setChecked(false);
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckTimerSheets"))->setChecked(false);
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckScoreFiles"))->setChecked(false);
+        // Seeded in two final heats at least and in fewer lanes than the swimmers who swam
+        // the prelims, so that alternates are left; the pool's lanes and the final heats are
+        // the meet's again after.
+        const int swum = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Results JOIN Entry ON "
+                                                     "Entry.Entrykey = Results.Entrykey WHERE "
+                                                     "Entry.EventKey = ? AND Results.raceType = 2 "
+                                                     "AND Results.Scratch = 0 AND Results.DQ = 0 "
+                                                     "AND Results.Result > 0 AND Results.Result "
+                                                     "< 10000"),
+                                 { e })
+                             .toInt();
+        const int heats = std::max(2, m_generated.finalHeats);
+        const int lanes = std::min(m_generated.lanes, (swum - 1) / heats);
+        if (lanes < 2)
+            continue;
+        SetupData setup;
+        setup.setLanes(lanes);
+        setup.setFinalheats(heats);
+        dialog.findChild<QPushButton *>(QStringLiteral("Seedit"))->click();
+        setup.setLanes(m_generated.lanes);
+        setup.setFinalheats(m_generated.finalHeats);
+        if (!m_prompter.messages.empty()) {
+            note(QStringLiteral("Scratch and seed finals"), m_prompter.messages.front().text);
+            return;
+        }
+        m_seededFinals.insert(e, { lanes, heats });
+        m_step += QStringLiteral(" ev %1 seeded in \"Scratch and seed finals\" in %2 final heats "
+                                 "of %3 lanes")
+                      .arg(event.number)
+                      .arg(heats)
+                      .arg(lanes);
+        QAbstractItemModel *grid = view->model();
+        bool scratched = false;
+        int alternate = -1;
+        for (int row = 0; row < grid->rowCount() && alternate < 0; ++row)
+            if (grid->index(row, 6).data().toString() == QLatin1String("Alt"))
+                alternate = row;
+        if (alternate > 0 && grid->index(0, 4).data(Qt::CheckStateRole).toInt() == Qt::Unchecked
+            && grid->index(0, 5).data().toInt() == heats) {
+            emit view->clicked(grid->index(0, 4));
+            scratched = true;
+            grid->setData(grid->index(alternate, 6), grid->index(0, 6).data());
+            m_step += QStringLiteral(", %1 %2 scratched and the first alternate, %3 %4, typed "
+                                     "into her lane %5")
+                          .arg(grid->index(0, 0).data().toString(),
+                              grid->index(0, 1).data().toString(),
+                              grid->index(alternate, 0).data().toString(),
+                              grid->index(alternate, 1).data().toString(),
+                              grid->index(0, 6).data().toString());
+        }
+        // The finals swum: each final swim in a lane without a result gets her first swim's
+        // time, typed on the Swimmers tab.
+        SwimmerGrid times(m_prompter, [&meet] { return &meet; });
+        auto q = m_db->prepareFresh(QStringLiteral(
+            "SELECT Entry.SwimmerKey, Results.PrelimSeed FROM Results JOIN Entry ON "
+            "Entry.Entrykey = Results.Entrykey JOIN Seeding ON Seeding.ResultKey = "
+            "Results.ResultKey WHERE Entry.EventKey = ? AND Results.raceType = 3 AND "
+            "Results.Result = 0 AND Results.Scratch = 0 AND Seeding.Heat > 0 AND Seeding.Lane "
+            "BETWEEN 1 AND 10"));
+        q->bindAll({ e });
+        QList<std::pair<int, float>> unswum;
+        while (q->step())
+            unswum.append({ q->intValue(0), float(q->doubleValue(1)) });
+        q.reset();
+        for (const auto &[swimmer, prelim] : unswum) {
+            times.fill(m_db.get(), swimmer, SwimmerTimes::Show::FinalsTimes);
+            times.setEditing(true);
+            for (int row = 0; row < times.rowCount(); ++row) {
+                if (times.data(times.index(row, 0), Qt::DisplayRole).toString().trimmed()
+                    != event.number)
+                    continue;
+                EXPECT_TRUE(times.setData(
+                    times.index(row, 5), typedTime(inSeconds(prelim) - 0.25), Qt::EditRole));
+                times.writeRow(row);
+            }
+        }
+        m_step += QStringLiteral(", its finals swum (%1 times typed);").arg(unswum.size());
+        // Seeded until one event had an alternate to type into a scratched finalist's lane.
+        if (scratched)
+            break;
+    }
+    m_step.chop(1);
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
@@ -2510,12 +2924,20 @@ void ReferenceRun::checkLists()
     // Team scores: the press results' line, and the whole-meet score window's lists.
     {
         static const QRegularExpression team(
-            QStringLiteral("\\.\\s([^,;]+),\\s*(-?[0-9.]+(?:[eE][-+]?[0-9]+)?);"));
+            QStringLiteral("(\\d+|Tie)\\.\\s([^,;]+),\\s*(-?[0-9.]+(?:[eE][-+]?[0-9]+)?);"));
         QMap<QString, float> shown;
-        for (const QRegularExpressionMatch &m : team.globalMatch(press.value(3)))
-            shown[m_clubOfShort.value(m.captured(1).trimmed(), m.captured(1).trimmed())]
-                += m.captured(2).toFloat();
+        // Each club's place: "Tie" for the place of the club before.
+        QList<std::pair<int, QString>> places;
+        for (const QRegularExpressionMatch &m : team.globalMatch(press.value(3))) {
+            shown[m_clubOfShort.value(m.captured(2).trimmed(), m.captured(2).trimmed())]
+                += m.captured(3).toFloat();
+            const int place = m.captured(1) == QLatin1String("Tie")
+                ? (places.isEmpty() ? 0 : places.last().first)
+                : m.captured(1).toInt();
+            places << std::pair<int, QString>(place, m.captured(3));
+        }
         note(QStringLiteral("press results' team scores"), checkTeamTotals(shown, 2));
+        note(QStringLiteral("press results' team places"), placesOfPrintedTotals(places));
     }
     {
         ScoreWholemeet &window = *m_meetWindow;
@@ -2591,9 +3013,9 @@ QString ReferenceRun::writeResultsFile(const QString &name)
     return path;
 }
 
-void ReferenceRun::checkResultsFile()
+void ReferenceRun::checkResultsFile(const QString &written)
 {
-    const QString path = writeResultsFile(QStringLiteral("results"));
+    const QString path = written.isEmpty() ? writeResultsFile(QStringLiteral("results")) : written;
     if (path.isEmpty())
         return;
 
@@ -2683,7 +3105,8 @@ void ReferenceRun::checkResultsFile()
     }
     note(QStringLiteral("results file"), wrong);
 
-    auto fresh = MeetFixture::createMeet(m_dir.filePath(QStringLiteral("fresh.sqlite")));
+    auto fresh = MeetFixture::createMeet(
+        m_dir.filePath(QStringLiteral("fresh-%1.sqlite").arg(QFileInfo(path).completeBaseName())));
     fresh->exec(QStringLiteral("PRAGMA synchronous=OFF"));
     MeetDump::copyEvents(*m_db, *fresh);
     SDIFile reader;
@@ -3047,24 +3470,16 @@ void ReferenceRun::checkScorePages()
     const auto compareCell = [](const QStringList &lines, const QRegularExpression &line,
                                  const QMap<QString, float> &expected) -> QString {
         QMap<QString, float> shown;
-        QList<std::pair<int, float>> ranks;
+        QList<std::pair<int, QString>> ranks;
         for (const QString &text : lines) {
             const QRegularExpressionMatch m = line.match(text);
             if (!m.hasMatch())
                 return QStringLiteral("a line of no total: \"%1\"").arg(text);
             shown[m.captured(2)] += m.captured(3).toFloat();
-            ranks << std::pair<int, float>(m.captured(1).toInt(), m.captured(3).toFloat());
+            ranks << std::pair<int, QString>(m.captured(1).toInt(), m.captured(3));
         }
-        for (const auto &[place, sum] : ranks) {
-            int rank = 1;
-            for (const auto &other : ranks)
-                rank += other.second > sum + 0.001f ? 1 : 0;
-            if (place != rank)
-                return QStringLiteral("a total of %1 placed %2, its rank is %3")
-                    .arg(sum)
-                    .arg(place)
-                    .arg(rank);
-        }
+        if (const QString wrong = placesOfPrintedTotals(ranks); !wrong.isEmpty())
+            return wrong;
         QStringList names = expected.keys() + shown.keys();
         names.removeDuplicates();
         names.sort();
@@ -3262,10 +3677,18 @@ void ReferenceRun::run()
 
     setTypeDirectly(types.at(0));
     place({ 0, 1, 2, 3 });
+    seedFinalsInTheDialog();
+    refresh();
+    checkStored();
+    rescore();
+    refresh();
+    checkStored();
+    checkLists();
     typeOnSwimmersTab();
     checkStored();
     checkLists();
     printWithRowPending();
+    exportWithRowPending();
     deleteAtSingleLevel();
     // The edits after placing at the first type that places in groups.
     bool edited = false;
@@ -3297,6 +3720,11 @@ void ReferenceRun::run()
     }
     // A points list and a team maximum changed; the award labels and every list after.
     changePointsAndMaximum();
+    changeRelayPointsAndMaximum();
+    // In every other meet, two clubs and two swimmers whose totals print alike, reached by
+    // different sums.
+    if (m_index % 2 == 0)
+        equalTotalsByOtherSums();
     m_step = QStringLiteral("after the points changed, Place and score with its labels");
     placeAndScore();
     refresh();
@@ -3318,8 +3746,9 @@ void ReferenceRun::run()
 // Half `part` (0 or 1) of the meets of the places check, each meet numbered by its place in
 // the whole table (which decides the order of its types of places, its team maximums and
 // cuts). 25 meets: one to three final heats, diving finals of two and three heats, cuts at
-// seeds and at results, team maximums or none. 1709: one club's two relays of the same legs
-// and time in two groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
+// seeds and at results, team maximums or none; in the meets of even number totals equal on
+// paper by different sums. 1709: one club's two relays of the same legs and time in two
+// groups. POOLWICK_PLACES_SEEDS ("3,31,77") runs other seeds, in part 0.
 void checkReferenceMeets(int part)
 {
     const QString openBefore = SetupData().getDataPath();

@@ -8,6 +8,8 @@
 #include "entries/Entry.h"
 #include "entries/EntryDesk.h"
 #include "entries/EntryGridModel.h"
+#include "entries/MeetMaintenance.h"
+#include "entries/dialogs/AddTeam.h"
 #include "foundation/SetupData.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/SwimmerTimes.h"
@@ -25,7 +27,9 @@
 #include "seeding/dialogs/EventScratch.h"
 #include "support/MeetFixture.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -774,5 +778,65 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
         c.change(meet);
         EXPECT_EQ(meet.againstReference(), QString());
         EXPECT_TRUE(meet.stored() != before) << "the change moved no place and no points";
+    }
+}
+
+// The two inputs of the placing that no table of the swims holds: a club's code, by which the
+// team maximum (2 here) counts a club's swims, saved in the club window; and "Zero all
+// points", after which a placing of one event must not bring back its points alone, until
+// Rescore entire meet scores the whole meet again.
+TEST(PlacesKept, AClubsCodeAndZeroedPointsAreHeardByEveryPlacing)
+{
+    {
+        SCOPED_TRACE("BBB's code saved as AAA in the club window: one team of both clubs");
+        WatchedMeet meet;
+        const QString before = meet.stored();
+        ScriptedPrompter prompter;
+        AddTeam window(meet.db(), prompter);
+        auto *clubs = window.findChild<QListWidget *>(QStringLiteral("lsTeams"));
+        ASSERT_NE(clubs, nullptr);
+        for (int row = 0; row < clubs->count(); ++row) {
+            if (clubs->item(row)->data(Qt::UserRole).toInt() == meet.club("BBB"))
+                clubs->setCurrentRow(row);
+        }
+        auto *code = window.findChild<QLineEdit *>(QStringLiteral("txTeamCode"));
+        ASSERT_EQ(code->text(), QStringLiteral("BBB"));
+        code->setText(QStringLiteral("AAA"));
+        window.findChild<QPushButton *>(QStringLiteral("saveChanges"))->click();
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        ASSERT_EQ(meet.db()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM Teams WHERE TeamCode = 'AAA'"))
+                      .toInt(),
+            2);
+        EXPECT_EQ(meet.againstReference(), QString());
+        EXPECT_TRUE(meet.stored() != before) << "the change moved no place and no points";
+    }
+    {
+        SCOPED_TRACE("Zero all points, then one event changed, then Rescore entire meet");
+        WatchedMeet meet;
+        const auto withPoints = [&meet] {
+            return meet.db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Entry WHERE Points <> 0"))
+                .toInt();
+        };
+        ASSERT_GT(withPoints(), 0);
+        MeetMaintenance::zeroAllPoints(meet.db());
+        EXPECT_EQ(withPoints(), 0);
+        // Ann disqualified in event 1: its rounds are placed again, and keep no points.
+        meet.exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"),
+            { meet.swim("Ann", 1, 1) });
+        EXPECT_EQ(withPoints(), 0) << "a placing brought back its event's points";
+        Scoring scoring;
+        scoring.setDB(meet.db());
+        QList<int> events;
+        for (int number : { 1, 2, 3 })
+            events << meet.event(number);
+        scoring.rescoreEvents(events);
+        EXPECT_GT(withPoints(), 0);
+        EXPECT_EQ(meet.againstReference(), QString());
+        // Scored again, the meet's placings store points as ever.
+        meet.exec(QStringLiteral("UPDATE Results SET DQ = 0 WHERE ResultKey = ?"),
+            { meet.swim("Ann", 1, 1) });
+        EXPECT_EQ(meet.againstReference(), QString());
     }
 }

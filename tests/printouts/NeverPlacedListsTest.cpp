@@ -52,12 +52,14 @@ protected:
     {
         ProgramsFixture::SetUp();
         SetupData().setFinalheats(2);
+        SetupData().setLanes(6);
     }
 
     // A timed final: a tie for first, a disqualified swim (the fastest time) and one without a
-    // time. An event with finals: prelims by time, and two final heats seeded in two lanes (the
-    // faster final's two seats), in which the slower final holds the fastest time: its swimmer
-    // places third, after the faster final.
+    // time. An event with finals: prelims by time, and two final heats written without the finals
+    // seeding (no record of their seats), the faster one holding two finalists, in which the
+    // slower final holds the fastest time: its swimmer places after the pool's six seats of the
+    // faster final, 7th.
     void swimTheMeet()
     {
         timed = addEvent();
@@ -180,14 +182,14 @@ TEST_F(NeverPlacedLists, EveryListShowsThePlacesThePlacingWouldStore)
     const Case cases[] = {
         { "final results (finals, then prelims)", [this] { return finalResults(); },
             { "1 Ann A", "Tie Bea B", "3 Cai C", "- Eve E", "- Dee D", "1 Fay F", "2 Gia G",
-                "3 Hal H", "1 Fay F", "2 Gia G", "3 Hal H" } },
+                "7 Hal H", "1 Fay F", "2 Gia G", "3 Hal H" } },
         { "press results", [this] { return pressResults(); },
-            { "1 Ann A", "1 Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "3 Hal H" } },
+            { "1 Ann A", "1 Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "7 Hal H" } },
         { "web result pages", [this] { return webPages(); },
-            { "1 Ann A", "Tie Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "3 Hal H",
+            { "1 Ann A", "Tie Bea B", "3 Cai C", "- Dee D", "1 Fay F", "2 Gia G", "7 Hal H",
                 "1 Fay F", "2 Gia G", "3 Hal H" } },
         { "results by team", [this] { return resultsByTeam(); },
-            { "1 Ann A", "1 Bea B", "3 Cai C", "1 Fay F", "2 Gia G", "3 Hal H" } },
+            { "1 Ann A", "1 Bea B", "3 Cai C", "1 Fay F", "2 Gia G", "7 Hal H" } },
         { "award labels", [this] { return awardLabels(); }, { "1 Ann A", "1 Bea B", "3 Cai C" } },
     };
     const int stored

@@ -78,6 +78,10 @@ TEST_F(PressResults, ClubScorePlaces)
         (QStringList { QStringLiteral(" 1. A, 120;"), QStringLiteral(" 2. B, 95;"),
             QStringLiteral(" Tie. C, 95;"), QStringLiteral(" 4. D, 40;") }));
     EXPECT_EQ(pressClubScores({ team("A", 0) }), QStringList { QStringLiteral(" Tie. A, 0;") });
+    // Totals of shared points that print alike (49/3 + 25/3 and 20 + 14/3) tie.
+    EXPECT_EQ(pressClubScores(
+                  { team("A", 49.0f / 3.0f + 25.0f / 3.0f), team("B", 20.0f + 14.0f / 3.0f) }),
+        (QStringList { QStringLiteral(" 1. A, 24.66667;"), QStringLiteral(" Tie. B, 24.66667;") }));
 }
 
 // Nine clubs: seven on the first printed line, two on the next; all nine on line 4 of the

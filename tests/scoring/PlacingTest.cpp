@@ -6,6 +6,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/EventPlacing.h"
+#include "scoring/KeptPlaces.h"
 
 #include <QScopeGuard>
 
@@ -605,7 +606,16 @@ TEST_F(PlacingTest, FinalHeatCases)
         { "lanes raised from 4 to 6 after seeding two heats of four", 6, 2,
             { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 1, 54 }, { 1, 55 }, { 1, 55 },
                 { 1, 56 } },
-            { 16, 15, 14, 13, 12, 10.5f, 10.5f, 9 }, 1, { 1, 2, 3, 4, 5, 6, 6, 8 } },
+            { 16, 15, 14, 13, 12, 10.5f, 10.5f, 9 }, 1, { 1, 2, 3, 4, 5, 6, 6, 8 },
+            FinalSeats::Seats { 2, 4 } },
+        // Without a record of the seats (finals seeded before it was kept, typed by hand, read
+        // from a file) the pool's lanes are the seats, whoever is left in them.
+        { "no record: a faster final of two in a six-lane pool", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 1, 52 }, { 1, 53 } }, { 16, 15, 10, 9 }, 1, { 1, 2, 7, 8 } },
+        { "no record: a finalist gone from each full final of a six-lane pool", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 1, 55 }, { 1, 56 },
+                { 1, 57 }, { 1, 58 }, { 1, 59 } },
+            { 16, 15, 14, 13, 12, 10, 9, 8, 7, 6 }, 1, { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11 } },
         { "an unswum final earns nothing", 8, 1, { { 1, 0 }, { 1, 51 }, { 1, 52 } }, { 0, 16, 15 },
             1, { 0, 1, 2 } },
         { "a tie within a heat shares, across heats not", 2, 2, { { 2, 50 }, { 2, 50 }, { 1, 50 } },
@@ -1005,6 +1015,28 @@ TEST_F(PlacingTest, TeamTotals)
         lines << QStringLiteral("%1/%2").arg(k.team()).arg(k.sum());
     EXPECT_EQ(lines, (QStringList { "C/9", "A/5", "B/3", "abc/1" }));
     EXPECT_TRUE(scoring.TeamScore(0, 100, 0).isEmpty());
+}
+
+// The status bar names the events a change placed again, while the list is short; a change
+// that places a championship again (a points list) is told by its count.
+TEST(KeptPlacesStatus, ALongListIsToldByItsCount)
+{
+    QStringList championship;
+    for (int n = 1; n <= 180; ++n)
+        championship << QString::number(n);
+    const struct
+    {
+        QStringList numbers;
+        const char *told;
+    } cases[] = {
+        { { "7" }, "Event 7 placed again" },
+        { { "1", "2", "12A" }, "Events 1, 2, 12A placed again" },
+        { championship.mid(0, 12), "Events 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 placed again" },
+        { championship.mid(0, 13), "13 events placed again" },
+        { championship, "180 events placed again" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeptPlaces::statusText(c.numbers), QLatin1String(c.told));
 }
 
 } // namespace

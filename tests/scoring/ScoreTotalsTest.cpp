@@ -113,6 +113,36 @@ TEST_F(ScoreTotalsTest, EqualTotalsSharePlaces)
     EXPECT_EQ(ScoreTotals::places(lines), (QList<int> { 1, 2, 2, 4 }));
 }
 
+// Points shared three ways add up to totals that print alike and differ in their last bit:
+// 49/3 + 25/3 and 20 + 14/3 both print 24.66667, and share a place on the page as on screen.
+TEST_F(ScoreTotalsTest, TotalsThatPrintAlikeShareAPlace)
+{
+    const int first = event("F");
+    const int second = event("F");
+    scored(first, "AAA", 30);
+    const int ann = scored(first, "AAA", 49.0f / 3.0f);
+    const int bea = scored(first, "BBB", 20);
+    const auto secondSwim = [&](int entry, float points) {
+        const int swimmer
+            = db->scalar("SELECT SwimmerKey FROM Entry WHERE Entrykey = ?", { entry }).toInt();
+        const int more = scored(second, "CCC", points);
+        db->exec("UPDATE Entry SET SwimmerKey = ? WHERE Entrykey = ?", { swimmer, more });
+    };
+    secondSwim(ann, 25.0f / 3.0f);
+    secondSwim(bea, 14.0f / 3.0f);
+    const QList<ScoreKid> lines = totals.ScoreIndivSex("F", all());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_NE(lines.at(1).sum(), lines.at(2).sum()) << "the fixture needs totals a bit apart";
+    EXPECT_EQ(ScoreTotals::places(lines), (QList<int> { 1, 2, 2 }));
+    ScorePages::Head head;
+    head.limit = 1000;
+    AgeGroup ages;
+    ages.setMinage(0);
+    ages.setMaxage(100);
+    const QString page = QString::fromLatin1(ScorePages::writeIndivPage(totals, head, { ages }));
+    EXPECT_EQ(page.count(QStringLiteral("\n 2 Ann ")), 2) << page.toStdString();
+}
+
 TEST_F(ScoreTotalsTest, HexColWritesRedGreenBlue)
 {
     const struct

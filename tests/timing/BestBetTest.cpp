@@ -150,10 +150,12 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
             bestBetReply("  7", " 12", "  3", { "31.00" }), [&] { found = driver.GetRace(12, 3); });
         ASSERT_TRUE(found);
     }
-    // Numbers only, no date and no lanes: a reply cut short, which holds no race.
+    // Numbers only, no date and no lanes: a reply cut short, which holds no race. Its numbers
+    // came: the console answered, late.
     sent("  9 14  1", [&] { found = driver.GetRace(14, 1); });
     EXPECT_FALSE(found);
-    EXPECT_TRUE(driver.consoleLost());
+    EXPECT_FALSE(driver.consoleLost());
+    EXPECT_EQ(driver.refusedText(), RefusedReply::message(RefusedReply::Kind::Late));
     EXPECT_EQ(driver.getRaceNumber(), 0);
     EXPECT_TRUE(driver.getDateString().isEmpty());
     EXPECT_EQ(driver.getTimes(1), 0.0f);
@@ -166,11 +168,14 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
 // digits are no lane times. Nor does one that is long enough but whose fields do not say what
 // they must: half of it followed by the whole reply (taken by its length, it stored 5.00, 1:03.00
 // and 666832 where the console sent 1:04.63 to 1:06.58), a field of letters, a time in minutes.
-// A reply cut short is a lost console; one long enough, from a console that answers, is said as
-// a damaged reply whose race was not read, which sends no one to the cables. Each is said once,
-// the console answering in between.
+// Neither sends anyone to the cables: a reply whose numbers came but not the rest within the
+// wait is said as the console answering late, one long enough as a damaged reply whose race was
+// not read. Each fault is pressed three times: it is said at the first press only, the status
+// line's word (refusedText) at every press, and said again after a race was read in between.
 TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
 {
+    const QString Late = RefusedReply::message(RefusedReply::Kind::Late);
+    const QString Damaged = BestBet::damagedMessage();
     BestBet six(&prompter, 6);
     lend(six);
     const QByteArray whole
@@ -184,7 +189,7 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
         QByteArray reply;
         bool found;
         std::array<float, 6> times;
-        bool damaged = false;
+        QString word; // said of a refused reply
     } cases[] = {
         { "whole", whole, true, { 105.78f, 106.17f, 0, 0, 0, 0 } },
         { "lane 1 empty",
@@ -194,50 +199,81 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
             { 104.63f, 105.10f, 105.50f, 105.92f, 106.21f, 106.58f } },
         { "lanes past the pool's", whole + "   70.00" + QByteArray(8, ' '), true,
             { 105.78f, 106.17f, 0, 0, 0, 0 } },
-        { "half of it", whole.left(37), false, {} },
-        { "cut in its date", whole.left(15), false, {} },
-        { "cut in its last field", whole.left(70), false, {} },
-        { "half of it, then the whole reply", sixTimes.left(37) + sixTimes, false, {}, true },
+        { "half of it", whole.left(37), false, {}, Late },
+        { "cut in its date", whole.left(15), false, {}, Late },
+        { "cut in its last field", whole.left(70), false, {}, Late },
+        { "half of it, then the whole reply", sixTimes.left(37) + sixTimes, false, {}, Damaged },
         { "cut in its last field, then the whole reply", sixTimes.left(73) + sixTimes, false, {},
-            true },
+            Damaged },
         { "a lane of letters",
             bestBetReply("  7", " 12", "  3", { "65.78", "abcdefgh", "", "", "", "" }), false, {},
-            true },
+            Damaged },
         { "a date of letters",
             bestBetReply(
                 "  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" }, "Saturday morning"),
-            false, {}, true },
+            false, {}, Damaged },
         { "a date that is no date",
             bestBetReply(
                 "  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" }, "13/45/26 10:15:02"),
-            false, {}, true },
+            false, {}, Damaged },
         { "a time in minutes",
             bestBetReply("  7", " 12", "  3", { "65.78", "1:06.17", "", "", "", "" }), false, {},
-            true },
+            Damaged },
     };
     QStringList said;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        // The console has answered (a whole reply) since the last loss said.
+        // A race was read since the last fault said.
         bool found = false;
         sent(whole, [&] { found = six.GetRace(12, 3); });
         ASSERT_TRUE(found);
-        sent(c.reply, [&] { found = six.GetRace(12, 3); });
-        EXPECT_EQ(found, c.found);
-        EXPECT_EQ(six.holdsRace(), c.found);
-        EXPECT_EQ(six.consoleLost(), !c.found && !c.damaged);
-        EXPECT_EQ(six.refusedText(), c.damaged ? BestBet::damagedMessage() : QString());
-        if (!c.found)
-            said << (c.damaged ? BestBet::damagedMessage() : ConsoleLoss::message());
-        QStringList shown;
-        for (const auto &message : prompter.messages)
-            shown << message.text;
-        EXPECT_EQ(shown, said);
-        for (int lane = 1; lane <= 6; ++lane) {
-            SCOPED_TRACE(lane);
-            EXPECT_FLOAT_EQ(six.getTimes(lane), c.times[lane - 1]);
+        for (int press = 1; press <= (c.found ? 1 : 3); ++press) {
+            SCOPED_TRACE("press " + std::to_string(press));
+            sent(c.reply, [&] { found = six.GetRace(12, 3); });
+            EXPECT_EQ(found, c.found);
+            EXPECT_EQ(six.holdsRace(), c.found);
+            EXPECT_FALSE(six.consoleLost());
+            EXPECT_EQ(six.refusedText(), c.word);
+            if (press == 1 && !c.found)
+                said << c.word;
+            QStringList shown;
+            for (const auto &message : prompter.messages)
+                shown << message.text;
+            EXPECT_EQ(shown, said);
+            for (int lane = 1; lane <= 6; ++lane) {
+                SCOPED_TRACE(lane);
+                EXPECT_FLOAT_EQ(six.getTimes(lane), c.times[lane - 1]);
+            }
         }
     }
+}
+
+// A reply whose rest comes after the wait (1.2 s after the command where the driver reads what
+// came within a second): the console answered late, which is what is said, once, not that the
+// cables failed. The rest that came meanwhile is dropped before the next press, which reads the
+// race.
+TEST_F(BestBetFixture, AReplyWhoseRestComesLateIsSaidAsLate)
+{
+    const QByteArray reply = bestBetReply("  7", " 12", "  3", { "30.00" });
+    bool found = true;
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        sent(reply.left(20), [&] { found = driver.GetRace(12, 3); });
+        EXPECT_FALSE(found);
+        // The rest, late: the press has ended.
+        console.send(reply.mid(20));
+        EXPECT_FALSE(driver.consoleLost());
+        EXPECT_FALSE(driver.holdsRace());
+        EXPECT_EQ(driver.refusedText(), RefusedReply::message(RefusedReply::Kind::Late));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, RefusedReply::message(RefusedReply::Kind::Late));
+        EXPECT_TRUE(port.waitForBytes(reply.size() - 20, 10000));
+    }
+    sent(reply, [&] { found = driver.GetRace(12, 3); });
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(driver.refusedText().isEmpty());
+    EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 // A console that has no such race answers with a reply naming none: not found. One naming

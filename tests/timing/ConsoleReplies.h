@@ -75,8 +75,11 @@ inline QByteArray omegaIntermediate(
         + omegaTimeField(lane, split, time);
 }
 
-inline QByteArray omegaArrival(char lane, int split, const char *time)
+// An arrival names its race as an intermediate does.
+inline QByteArray omegaArrival(
+    char lane, int split, const char *time, int n = 4, int event = 12, int heat = 3)
 {
-    return OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
+    return OmegaWriter::MessageStart + "A " + "FF" + omegaNumber(n, 2) + omegaNumber(event, 3)
+        + omegaNumber(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy"
         + omegaTimeField(lane, split, time);
 }

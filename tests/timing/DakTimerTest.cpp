@@ -167,6 +167,7 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
         std::function<QByteArray(const QByteArray &)> console;
         bool found;
         bool lost = false;
+        bool damaged = false; // said as a damaged reply of a console that answers
     } cases[] = {
         { "error 05", [](const QByteArray &) { return DakTimer::packet("90005"); }, false },
         { "silence", [](const QByteArray &) { return QByteArray(); }, false, true },
@@ -190,21 +191,21 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
             },
             false, true },
         // Its sum adds up, but a lane field is no time: read as a number, letters gave NT and
-        // a time in minutes its leading number.
+        // a time in minutes its leading number. The console answers: its reply was damaged.
         { "a lane of letters",
             [](const QByteArray &text) {
                 return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { "abcdefgh " })
                     : text.startsWith("203")  ? dakBackups({ dakLaneField(0, 20.1) })
                                               : QByteArray();
             },
-            false, true },
+            false, false, true },
         { "a backup in minutes",
             [](const QByteArray &text) {
                 return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
                     : text.startsWith("203")  ? dakBackups({ "  1:01.19" })
                                               : QByteArray();
             },
-            false, true },
+            false, false, true },
         { "no backups",
             [](const QByteArray &text) {
                 return text.startsWith("202") ? dakRow(1, 1, 40, 8, 1, { dakLaneField(0, 20.0) })
@@ -235,6 +236,8 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
         EXPECT_FLOAT_EQ(driver.getBackup(1), c.found ? 20.1f : 0.0f);
         EXPECT_EQ(driver.getSplits(1).size(), c.found ? 1 : 0);
         EXPECT_EQ(driver.consoleLost(), c.lost);
+        EXPECT_EQ(driver.refusedText(),
+            c.damaged ? RefusedReply::message(RefusedReply::Kind::Damaged) : QString());
         driver.setReplyWait(AnswerWaitMs);
         onText = [this](const QByteArray &text) { return threeRows(12, text); };
         acks = 0;
@@ -243,7 +246,7 @@ TEST_F(DakFixture, FailedReadsAndTheRaceHeld)
         // Asked again after a loss or not, the port opens once for each command: 202 and 203.
         EXPECT_EQ(console.opensSoFar() - opens, 2);
     }
-    // Each loss was said once, and ended by the console's next answer.
+    // Each loss and each damaged reply was said once, a race being read in between.
     EXPECT_EQ(prompter.messages.size(), 6u);
     // Stepping from a race whose next one does not answer: the number is put back.
     onText = [](const QByteArray &) { return QByteArray(); };

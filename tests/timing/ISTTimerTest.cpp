@@ -159,8 +159,9 @@ TEST_F(ISTFixture, FileContentsAtTheEdges)
     }
 }
 
-// A lane line whose times no swim can have is refused: its lane stays empty, the other lanes
-// are read.
+// A lane line holding a number that is no swim's time (too long for a float, negative, of 100
+// minutes and more) is no whole race: the file is refused naming that lane, and no lane is read.
+// Read as none, the time stored NT over the swimmer's time without a word.
 TEST_F(ISTFixture, LinesWithImpossibleTimesAreRefused)
 {
     const QByteArray forty(40, '9');
@@ -174,17 +175,19 @@ TEST_F(ISTFixture, LinesWithImpossibleTimesAreRefused)
         { "forty-digit backup", "1;30;31;" + forty },
         { "100 minutes", "1;30;6000;31" },
         { "negative", "1;30;-31;31" },
+        { "negative backup", "1;30;31;-0.01" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ISTTimer driver(data.path());
-        ASSERT_TRUE(driver.readResultText(
-            QString::fromLatin1("x;y;2\n" + c.line + "\n2;29.5;59.99;60.01\n")));
-        EXPECT_EQ(driver.getTimes(1), 0.0f);
-        EXPECT_EQ(driver.getBackup(1), 0.0f);
-        EXPECT_TRUE(driver.getSplits(1).isEmpty());
-        EXPECT_FLOAT_EQ(driver.getTimes(2), 59.99f);
-        EXPECT_FLOAT_EQ(driver.getBackup(2), 100.01f);
+        ASSERT_TRUE(driver.readResultText(QStringLiteral("x;y;2\n1;28;58;58.5\n2;29.5;59.99;\n")));
+        const QString damaged = QString::fromLatin1("x;y;2\n" + c.line + "\n2;29.5;59.99;60.01\n");
+        EXPECT_FALSE(driver.readResultText(damaged));
+        EXPECT_TRUE(ISTTimer::damage(damaged).startsWith(QStringLiteral("lane 1 ")))
+            << ISTTimer::damage(damaged).toStdString();
+        // Nothing of the damaged file is taken: what was read before stays.
+        EXPECT_FLOAT_EQ(driver.getTimes(1), 58.0f);
+        EXPECT_EQ(driver.getBackup(2), 0.0f);
     }
 }
 
@@ -253,12 +256,14 @@ TEST_F(ISTFixture, FileThatIsNoWholeRaceIsRefusedNamingIt)
 
 // A time field that is not a number of seconds refuses the file, naming it and the lane: a time
 // in minutes read as its leading number gave 1.00 to every swimmer of the heat, and a field with
-// letters its leading number or none. Each time field of each lane (a split, the final time, the
-// backup) is filled in turn. The status line's word names the file too; the whole file is read.
+// letters its leading number or none, and a negative time or one of 100 minutes, which is no
+// swim's, as none (NT). Each time field of each lane (a split, the final time, the backup) is
+// filled in turn. The status line's word names the file too; the whole file is read.
 TEST_F(ISTFixture, ATimeFieldThatIsNotSecondsRefusesTheFileNamingTheLane)
 {
     const QList<QByteArray> lanes = { "1;15.02;30.08;30.10", "2;15.50;31.00;31.02" };
-    const char *fillings[] = { "1:01.19", "abc", "30.08x", "30,08", "1e2", "30.0.8", "--30" };
+    const char *fillings[] = { "1:01.19", "abc", "30.08x", "30,08", "1e2", "30.0.8", "--30",
+        "-29.30", "6000.00", "6000" };
     for (int lane = 1; lane <= 2; ++lane) {
         for (int field = 1; field <= 3; ++field) {
             for (const char *filling : fillings) {

@@ -127,10 +127,11 @@ TEST_F(OmegaFiles, HandOversAndWhatTheyWrite)
             1 },
         { "text before the first start and unknown kinds",
             { "noise" + OmegaWriter::MessageStart + "X 12345" + omegaStart(2, 7, 1)
-                + OmegaWriter::MessageStart + "ZZ" + omegaArrival('1', 2, "30.00") },
+                + OmegaWriter::MessageStart + "ZZ" + omegaArrival('1', 2, "30.00", 2, 7, 1) },
             2, 1 },
-        { "messages before any start",
-            { omegaArrival('1', 1, "30.00") + omegaIntermediate('1', 1, "9") }, 0, 0 },
+        // The capture begun during a race: its messages name it.
+        { "messages before any start make the race they name",
+            { omegaArrival('1', 1, "30.00") + omegaIntermediate('1', 1, "9") }, 4, 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +187,8 @@ TEST_F(OmegaFiles, CutMessagesAreSkipped)
 TEST_F(OmegaFiles, FuzzedPiecesKeepTheFileWhole)
 {
     QRandomGenerator random(103);
-    const QByteArray good = oneRace() + omegaStart(3, 14, 2) + omegaArrival('5', 3, "2:00.01");
+    const QByteArray good
+        = oneRace() + omegaStart(3, 14, 2) + omegaArrival('5', 3, "2:00.01", 3, 14, 2);
     QElapsedTimer clock;
     clock.start();
     OmegaWriter writer(raceFile());
@@ -239,8 +241,8 @@ struct OmegaHeat
             const QByteArray time
                 = "1:0" + QByteArray::number(h) + "." + QByteArray::number(lane) + "3";
             // As the times class reads m:ss.hh: minutes x 100 + seconds, in double.
-            messages.append({ omegaArrival(char('0' + lane), 2, time.constData()), 28, lane, 2,
-                float(100.0 + time.mid(2).toDouble()) });
+            messages.append({ omegaArrival(char('0' + lane), 2, time.constData(), 2, 4, h), 38,
+                lane, 2, float(100.0 + time.mid(2).toDouble()) });
         }
     }
     QByteArray bytes() const
@@ -346,6 +348,107 @@ TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
     }
 }
 
+// Heat 1 read whole, then heat 2 whose start is damaged on the line, never sent, or cut by a
+// cable pulled during it (the rest of the start lost, the race's other messages heard after the
+// cable is back, in the same hand-over or in one of their own), then heat 3 whole. Every
+// intermediate and arrival names its event and heat: each record of the race file holds only
+// times the messages of its own event and heat sent, and Get Race finds each heat with its own
+// times and splits. Before, heat 2's messages went into heat 1's race, which was written again
+// under heat 1's numbers with heat 2's times (the copy Get Race for heat 1 found), and heat 2
+// was never written.
+TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
+{
+    const OmegaHeat heats[] = { OmegaHeat(1), OmegaHeat(2), OmegaHeat(3) };
+    const QByteArray start2 = heats[1].messages.first().bytes;
+    const QByteArray rest2 = heats[1].bytes().mid(start2.size());
+    QByteArray arrivals2; // heat 2's messages without its intermediates
+    for (const OmegaHeat::Message &m : heats[1].messages) {
+        if (m.split == 2)
+            arrivals2 += m.bytes;
+    }
+    struct Row
+    {
+        std::string name;
+        QList<QByteArray> heat2; // heat 2's hand-overs
+        bool intermediates = true; // heat 2's intermediates were sent
+    };
+    QList<Row> rows;
+    // A byte of the start's kind, split count, event or heat changed on the line.
+    for (const qsizetype at : { 4, 8, 10, 14 }) {
+        QByteArray damaged = start2;
+        damaged[at] = '\xb2';
+        rows.append(Row { "start damaged at byte " + std::to_string(at), { damaged + rest2 } });
+    }
+    rows.append(Row { "no start", { rest2 } });
+    // A race whose intermediates were not heard either: its arrivals alone name it.
+    rows.append(Row { "no start, arrivals only", { arrivals2 }, false });
+    rows.append(Row { "start damaged, arrivals only",
+        { QByteArray(start2).replace(14, 1, "\xb2") + arrivals2 }, false });
+    // Cut where its fields are not whole yet; the cut start alone is the hand-over of a line
+    // that fell quiet, the rest coming once the cable is back.
+    for (qsizetype cut = 1; cut < heats[1].messages.first().fieldsEnd; ++cut) {
+        rows.append(Row { "cable pulled after " + std::to_string(cut) + " bytes of the start",
+            { start2.left(cut), rest2 } });
+        rows.append(Row {
+            "cable pulled after " + std::to_string(cut) + " bytes of the start, one hand-over",
+            { start2.left(cut) + rest2 } });
+    }
+    rows.append(Row { "whole", { heats[1].bytes() } });
+    // The time a message of heat h sent for lane l at split k (split 2 the finish), 0 if none.
+    auto sent = [&](int heat, int lane, int split) {
+        for (const OmegaHeat::Message &m : heats[heat - 1].messages) {
+            if (m.lane == lane && m.split == split)
+                return m.time;
+        }
+        return 0.0f;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(raceFile());
+        {
+            OmegaWriter writer(raceFile());
+            ASSERT_TRUE(writer.putDataString(heats[0].bytes()));
+            for (const QByteArray &text : row.heat2)
+                ASSERT_TRUE(writer.putDataString(text));
+            ASSERT_TRUE(writer.putDataString(heats[2].bytes()));
+        }
+        // Each record against the messages of the event and heat it is filed under.
+        const QList<OmegaRecord> written = records(raceFile());
+        for (qsizetype r = 0; r < written.size(); ++r) {
+            const OmegaRecord &record = written[r];
+            SCOPED_TRACE(
+                "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
+            EXPECT_EQ(record.event, 4);
+            EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
+            if (record.heat < 1 || record.heat > 3)
+                continue;
+            for (int lane = 1; lane < OmegaRecord::Elements; ++lane) {
+                const float time = record.times[size_t(lane)];
+                EXPECT_TRUE(time == 0.0f
+                    || time == sent(record.heat, lane, record.split == -1 ? 2 : record.split))
+                    << "lane " << lane << " holds " << time;
+            }
+        }
+        OmegaTimer driver(dir.path());
+        for (int heat = 1; heat <= 3; ++heat) {
+            SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
+            // Every row is tried, so that a failure shows all the rows it strikes.
+            const bool found = driver.GetRace(4, heat);
+            EXPECT_TRUE(found);
+            if (!found)
+                continue;
+            EXPECT_EQ(driver.getHeatNumber(), heat);
+            driver.readSplits();
+            for (int lane = 1; lane <= 8; ++lane) {
+                EXPECT_EQ(driver.getTimes(lane), sent(heat, lane, 2)) << "lane " << lane;
+                const bool split = heat != 2 || row.intermediates;
+                EXPECT_EQ(driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
+                    << "lane " << lane;
+            }
+        }
+    }
+}
+
 // Fields that hold what they must not, in a message whose bytes all came: the message is
 // skipped, and the race holds no time of it.
 TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
@@ -355,30 +458,38 @@ TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
         const char *name;
         QByteArray arrival;
     } cases[] = {
-        { "a time of letters", omegaArrival('3', 1, "abcd") },
-        { "a time with a letter after its digits", omegaArrival('3', 1, "2x") },
-        { "a time of two numbers", omegaArrival('3', 1, "2 8.54") },
+        { "a time of letters", omegaArrival('3', 1, "abcd", 1, 4, 1) },
+        { "a time with a letter after its digits", omegaArrival('3', 1, "2x", 1, 4, 1) },
+        { "a time of two numbers", omegaArrival('3', 1, "2 8.54", 1, 4, 1) },
         { "a split number of letters",
-            OmegaWriter::MessageStart + "A FF" + OmegaWriter::DataMarker + "xy3a1 "
+            OmegaWriter::MessageStart + "A FF0100401abc" + OmegaWriter::DataMarker + "xy3a1 "
+                + QByteArray("28.54").rightJustified(11, ' ') },
+        { "a heat of letters",
+            OmegaWriter::MessageStart + "A FF01004x1abc" + OmegaWriter::DataMarker + "xy301 "
                 + QByteArray("28.54").rightJustified(11, ' ') },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(raceFile());
         OmegaWriter writer(raceFile());
-        ASSERT_TRUE(
-            writer.putDataString(omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10") + c.arrival));
+        ASSERT_TRUE(writer.putDataString(
+            omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10", 1, 4, 1) + c.arrival));
         const QList<OmegaRecord> got = records(raceFile());
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].times[1], 28.10f);
         EXPECT_EQ(got[0].times[3], 0.0f);
     }
-    // A start whose numbers are not numbers makes no race: the arrival after it lands nowhere.
+    // A start whose numbers are not numbers makes no race: the arrival after it makes the race
+    // it names.
     QFile::remove(raceFile());
     OmegaWriter writer(raceFile());
     ASSERT_TRUE(writer.putDataString(
-        OmegaWriter::MessageStart + "S FF0x004" + "01" + omegaArrival('1', 1, "28.10")));
-    EXPECT_TRUE(records(raceFile()).isEmpty());
+        OmegaWriter::MessageStart + "S FF0x004" + "01" + omegaArrival('1', 1, "28.10", 1, 4, 1)));
+    const QList<OmegaRecord> got = records(raceFile());
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].event, 4);
+    EXPECT_EQ(got[0].heat, 1);
+    EXPECT_EQ(got[0].times[1], 28.10f);
 }
 
 // A race file that cannot take the race: the write fails and no part of a record is left.
@@ -529,9 +640,9 @@ TEST_F(OmegaCaptureTest, WhatWasHeardReachesTheRaceFileAcrossStopAndStart)
         { "started on another meet's race file", Then::OtherFile },
         { "started on the same race file", Then::SameFile },
     };
-    const QByteArray before = omegaStart(1, 4, 1) + omegaArrival('1', 1, "1:01.13");
-    const QByteArray lane2 = omegaArrival('2', 1, "1:01.23");
-    const QByteArray heat2 = omegaStart(1, 4, 2) + omegaArrival('1', 1, "1:02.13");
+    const QByteArray before = omegaStart(1, 4, 1) + omegaArrival('1', 1, "1:01.13", 1, 4, 1);
+    const QByteArray lane2 = omegaArrival('2', 1, "1:01.23", 1, 4, 1);
+    const QByteArray heat2 = omegaStart(1, 4, 2) + omegaArrival('1', 1, "1:02.13", 1, 4, 2);
     // Race file records as (heat, lane 1, lane 2).
     using Race = std::tuple<int, float, float>;
     auto races = [](const QString &file) {
@@ -609,7 +720,7 @@ TEST_F(OmegaCaptureTest, ARaceFileMadeAnewIsTheOneWrittenAndRead)
     OmegaTimer driver(dir.path());
     // The console sends a race, and the line falls quiet: it is handed over.
     auto race = [&](int heat, const char *time) {
-        sends(omegaStart(1, 5, heat) + omegaArrival('1', 1, time));
+        sends(omegaStart(1, 5, heat) + omegaArrival('1', 1, time, 1, 5, heat));
         ASSERT_TRUE(capture.tick(com));
         ASSERT_TRUE(capture.tick(com));
         ASSERT_TRUE(capture.collected().isEmpty());
@@ -631,7 +742,8 @@ TEST_F(OmegaCaptureTest, ARaceFileMadeAnewIsTheOneWrittenAndRead)
     ASSERT_TRUE(QFile::remove(raceFile()));
     {
         OmegaWriter elsewhere(raceFile());
-        ASSERT_TRUE(elsewhere.putDataString(omegaStart(1, 5, 3) + omegaArrival('1', 1, "33.00")));
+        ASSERT_TRUE(
+            elsewhere.putDataString(omegaStart(1, 5, 3) + omegaArrival('1', 1, "33.00", 1, 5, 3)));
     }
     ASSERT_TRUE(driver.GetRace(5, 3));
     EXPECT_EQ(driver.getTimes(1), 33.0f);
@@ -659,7 +771,7 @@ protected:
                 + omegaIntermediate('1', 2, "58.00") + omegaIntermediate('1', 3, "1:28.00")
                 + omegaArrival('1', 4, "1:59.00"),
             omegaArrival('2', 4, "2:00.00"),
-            omegaStart(1, 14, 1) + omegaArrival('3', 1, "30.00") });
+            omegaStart(1, 14, 1) + omegaArrival('3', 1, "30.00", 1, 14, 1) });
     }
 };
 
@@ -765,11 +877,13 @@ TEST_F(OmegaDriverTest, SplitsSavedAreThoseOfTheRaceHeld)
     } cases[] = {
         { "the file as it was", {}, { 28.10f, 58.0f, 128.0f } },
         { "made anew with another race where it stood",
-            { omegaStart(4, 14, 1) + omegaIntermediate('1', 1, "31.00")
-                + omegaIntermediate('1', 2, "1:02.00") + omegaIntermediate('1', 3, "1:33.00")
-                + omegaArrival('1', 4, "2:04.00") },
+            { omegaStart(4, 14, 1) + omegaIntermediate('1', 1, "31.00", 4, 14, 1)
+                + omegaIntermediate('1', 2, "1:02.00", 4, 14, 1)
+                + omegaIntermediate('1', 3, "1:33.00", 4, 14, 1)
+                + omegaArrival('1', 4, "2:04.00", 4, 14, 1) },
             {} },
-        { "made anew, shorter", { omegaStart(1, 14, 1) + omegaArrival('1', 1, "30.00") }, {} },
+        { "made anew, shorter", { omegaStart(1, 14, 1) + omegaArrival('1', 1, "30.00", 1, 14, 1) },
+            {} },
         { "made anew with the same race again", { race12 }, { 28.10f, 58.0f, 128.0f } },
     };
     for (const auto &c : cases) {
@@ -795,7 +909,7 @@ TEST_F(OmegaDriverTest, RacesAppendedMeanwhileAreReached)
 {
     OmegaWriter writer(raceFile());
     OmegaTimer driver(dir.path());
-    ASSERT_TRUE(writer.putDataString(omegaStart(2, 5, 1) + omegaArrival('1', 2, "31.00")));
+    ASSERT_TRUE(writer.putDataString(omegaStart(2, 5, 1) + omegaArrival('1', 2, "31.00", 2, 5, 1)));
     driver.GetNextRace();
     EXPECT_EQ(driver.getRaceNumber(), 2);
     EXPECT_EQ(driver.getTimes(1), 31.0f);

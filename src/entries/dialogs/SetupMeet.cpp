@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/Prompter.h"
 #include "platform/text/Characters.h"
 #include "scoring/KeptPlaces.h"
@@ -644,32 +645,63 @@ void SetupMeet::write()
 void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int semis, int indMax,
     int relayMax, const std::function<void(bool)> &put)
 {
-    Transaction tx(m_db);
-    put(m_setup->setLanes(lanes));
-    put(m_setup->setTotalLanes(std::max(total, lanes)));
-    put(m_setup->setLaneOrder(m_seedOrder->text()));
-    put(m_setup->putHeader(m_header->text()));
-    put(m_setup->putSubHeader(m_subTitle->text()));
-
-    int plan = selectedPlanKey();
-    QListWidgetItem *addedPlan = nullptr;
-    if (plan <= 0) {
-        // Points stored under no plan would belong to none; the meet gets its default plan.
-        plan = m_scoring->AddScoreName(QStringLiteral("Default"));
-        QSignalBlocker block(m_scorePlans);
-        addedPlan = new QListWidgetItem(QStringLiteral("Default"), m_scorePlans);
-        addedPlan->setData(planKeyRole, plan);
-        m_scorePlans->setCurrentItem(addedPlan);
-    }
     // A team maximum is an input of every placing of its kind of event, kept in the settings
-    // rather than the meet: its events are named changed, so the commit places their rounds
-    // again with the points list saved here (the meet's KeptPlaces), and a commit that fails
-    // puts the maximums back, the points they governed being as before.
+    // rather than the meet. The meet records the maximums its places were made at; a change
+    // cut short after its settings write (a kill, a full disk), or the settings file changed by
+    // a folder-mate, is then placed at the settings' maximums at the next command or opening
+    // (MeetContext::placeAtMeetType), as a change of the type of places is.
     const int oldIndMax = m_setup->getMaxIndScore();
     const int oldRelayMax = m_setup->getMaxRelayScore();
+    const bool maximums = indMax != oldIndMax || relayMax != oldRelayMax;
+    if (maximums)
+        m_scoring->recordPlacesMadeAt();
+    // The settings as they were, so that a failure puts every one of them back, even on a full
+    // disk (a rename): OK then changed nothing. Made before anything is written.
+    IniFile::KeptCopy kept(m_setup->meetFile());
+    if (maximums && !kept.isValid()) {
+        // The system's reason closed as a sentence, so the next one reads apart.
+        QString why = kept.error().trimmed();
+        if (!why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
+        m_prompter.message(QStringLiteral("The meet settings were not saved: the settings file "
+                                          "%1 could not be copied: %2 Nothing was changed.")
+                               .arg(m_setup->meetFile(), why));
+        throw SettingsWriteFailed();
+    }
+
+    Transaction tx(m_db);
+    QListWidgetItem *addedPlan = nullptr;
     try {
+        put(m_setup->setLanes(lanes));
+        put(m_setup->setTotalLanes(std::max(total, lanes)));
+        put(m_setup->setLaneOrder(m_seedOrder->text()));
+        put(m_setup->putHeader(m_header->text()));
+        put(m_setup->putSubHeader(m_subTitle->text()));
+
+        int plan = selectedPlanKey();
+        if (plan <= 0) {
+            // Points stored under no plan would belong to none; the meet gets its default plan.
+            plan = m_scoring->AddScoreName(QStringLiteral("Default"));
+            QSignalBlocker block(m_scorePlans);
+            addedPlan = new QListWidgetItem(QStringLiteral("Default"), m_scorePlans);
+            addedPlan->setData(planKeyRole, plan);
+            m_scorePlans->setCurrentItem(addedPlan);
+        }
         writeRest(plan, finals, semis, indMax, relayMax, put);
-        if (indMax != oldIndMax || relayMax != oldRelayMax) {
+        if (maximums) {
+            // The events of the kind whose maximum changed are named changed, so the commit
+            // places their rounds again (the meet's KeptPlaces) with the points list saved
+            // here, and the record says so in the same transaction. Where nothing places at
+            // the commit, the record keeps the maximums the places were made at.
+            if (KeptPlaces::keeps(m_db)) {
+                Scoring::PlaceType made
+                    = m_scoring->placesMadeAt().value_or(Scoring::meetPlaceType());
+                if (indMax != oldIndMax)
+                    made.maxInd = indMax;
+                if (relayMax != oldRelayMax)
+                    made.maxRelay = relayMax;
+                m_scoring->recordPlaceType(made);
+            }
             Statement &events = m_db.prepare(QStringLiteral(
                 "SELECT EventKey, StrokeKey IN (6, 7) FROM Events ORDER BY EventKey"));
             while (events.step()) {
@@ -686,11 +718,26 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
             QSignalBlocker block(m_scorePlans);
             delete addedPlan;
         }
-        if (indMax != oldIndMax)
-            m_setup->setMaxIndScore(oldIndMax);
-        if (relayMax != oldRelayMax)
-            m_setup->setMaxRelayScore(oldRelayMax);
-        throw;
+        const bool putBack = kept.isValid() && kept.putBack();
+        if (putBack || !maximums)
+            throw;
+        if (m_setup->setMaxIndScore(oldIndMax) && m_setup->setMaxRelayScore(oldRelayMax))
+            throw;
+        // The settings hold the new maximums while the places are still those of the old
+        // ones: the meet's record of them has them placed again at the next chance.
+        QString why = QStringLiteral("The meet settings were not saved.");
+        try {
+            throw;
+        } catch (const DbError &e) {
+            why = e.message();
+        } catch (...) { }
+        m_prompter.message(QStringLiteral("%1\n\nThe settings could not be put back (%2): they "
+                                          "hold the team maximums typed, while the meet's points "
+                                          "are still those of the maximums before. The meet is "
+                                          "placed at the settings' maximums at the next command, "
+                                          "or when it is opened again.")
+                               .arg(why, kept.error()));
+        throw SettingsWriteFailed();
     }
 }
 

@@ -76,7 +76,8 @@ private:
     void ok();
     void write();
     // The writes of OK after the checks, in their order; put reports a failed settings write
-    // and throws. The database writes run in one transaction.
+    // and throws. The database writes run in one transaction; a failure puts the settings
+    // file back as it was before (a kept copy), so OK changed nothing.
     void writeDatabaseAndSettings(int lanes, int total, int finals, int semis, int indMax,
         int relayMax, const std::function<void(bool)> &put);
     void writeRest(int plan, int finals, int semis, int indMax, int relayMax,

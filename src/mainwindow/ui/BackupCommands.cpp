@@ -126,5 +126,6 @@ void makeZipBackup(CommandEnvironment &env)
 
 void registerBackupCommands(CommandRegistry &registry)
 {
-    registry.attach(QStringLiteral("mnuMakZip"), makeZipBackup, CommandRegistry::Needs::OpenMeet);
+    registry.attach(
+        QStringLiteral("mnuMakZip"), makeZipBackup, CommandRegistry::Needs::OpenMeetAsItIs);
 }

@@ -56,6 +56,15 @@
 
 #include <utility>
 
+// The Swimmers tab's grid, which says whether a cell's editor is open: what is typed there is
+// pending too, and is written before a command only by leaving the cell.
+class SwimmerTimesView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    bool editorOpen() const { return state() == EditingState; }
+};
+
 namespace {
 const QString windowCaption = QStringLiteral("QVR Poolwick 6.6");
 constexpr int itemKeyRole = Qt::UserRole;
@@ -279,7 +288,7 @@ void Rivo6::buildTabs()
     auto *swimmersTab = new QWidget(m_tabs);
     m_lsTeams = makeList(swimmersTab, "lsTeams");
     m_lsTeamkids = makeList(swimmersTab, "lsTeamkids");
-    m_evtGrid = new QTableView(swimmersTab);
+    m_evtGrid = new SwimmerTimesView(swimmersTab);
     m_evtGrid->setObjectName(QStringLiteral("evtGrid"));
     m_swimmerGrid = new SwimmerGrid(
         m_prompter, [this]() -> MeetContext * { return m_workspace.context(); }, this);
@@ -741,12 +750,16 @@ void Rivo6::onTeamkidChosen()
 
 bool Rivo6::writeSwimmerGrid()
 {
-    // Leaving the current cell commits an editor still open; leaving its row writes the row.
-    // A row that could not be written there has said why: it stays pending and is not tried
-    // (and said) a second time by this write.
+    // Leaving the current cell commits an editor still open; leaving its row writes the row,
+    // and the cell is current again after. A row that could not be written there has said
+    // why: it stays pending and is not tried (and said) a second time by this write. With no
+    // editor open the current cell stays where the user left it.
     m_leftRowFailed = false;
-    if (m_evtGrid->currentIndex().isValid())
+    if (m_evtGrid->editorOpen()) {
+        const QModelIndex cell = m_evtGrid->currentIndex();
         m_evtGrid->setCurrentIndex({});
+        m_evtGrid->setCurrentIndex(cell);
+    }
     if (std::exchange(m_leftRowFailed, false))
         return false;
     return m_swimmerGrid->writeAll();

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class ResultsTab;
 class SwimmerGrid;
+class SwimmerTimesView;
 class QTabWidget;
 class QTimer;
 class QTableView;
@@ -182,7 +183,7 @@ private:
     QListWidget *m_lsTeamkids = nullptr;
     QListWidget *m_rsSessions = nullptr;
     QListWidget *m_lsResEvents = nullptr;
-    QTableView *m_evtGrid = nullptr;
+    SwimmerTimesView *m_evtGrid = nullptr;
     SwimmerGrid *m_swimmerGrid = nullptr;
     // Set when the grid leaving a row could not write it (its failure already shown).
     bool m_leftRowFailed = false;

@@ -5,7 +5,9 @@
 // A panel of the main window's status bar: one line of plain text that is never cut at the
 // panel's edge. A text wider than the panel is shown with its middle left out ("…"), so its
 // start (what happened) and its end (a file's name) both stay in view, and the whole text is
-// the panel's tooltip. text() is always the whole text.
+// the panel's tooltip. What is left out is whole clauses (between ", ") where that is enough,
+// else whole words; only a word wider than the panel is cut inside. text() is always the
+// whole text.
 class StatusPanel : public QLabel
 {
 public:

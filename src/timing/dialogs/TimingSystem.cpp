@@ -417,10 +417,23 @@ void TimingSystem::loadList()
     m_txHeat->setText(Str(m_driver->getHeatNumber()));
     m_txRaceNum->setText(Str(m_driver->getRaceNumber()));
     m_lsTimes->clear();
+    // The list shows what a save stores: a lane the race says nothing of (an Omega lane without
+    // an arrival heard, an IST lane after the file's last line) keeps the heat's time, which
+    // "NT" would hide.
+    const bool held = m_driver->holdsRace();
     for (int lane = 1; lane <= m_laneCount; ++lane) {
+        if (held && !m_driver->givesLane(lane)) {
+            m_lsTimes->addItem(keptText());
+            continue;
+        }
         m_times.setSingle(m_driver->getTimes(lane));
         m_lsTimes->addItem(m_times.getFormatted());
     }
+}
+
+QString TimingSystem::keptText()
+{
+    return QStringLiteral("(heat's time kept)");
 }
 
 void TimingSystem::getRace()

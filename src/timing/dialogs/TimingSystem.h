@@ -47,6 +47,9 @@ public:
 
     // The status line of a press refused while a driver call waits for its console.
     static QString busyMessage();
+    // The lane list's line for a lane the race held says nothing of: a save leaves the heat's
+    // time there.
+    static QString keptText();
 
     void setDB(Database &db);
     // Takes the driver (none: nothing to press).

@@ -135,6 +135,18 @@ TEST(StatusBarTest, AMessageReplacesTheLastAndIsShownWhole)
             QStringLiteral("kept.cl2: 1 club and 1 swimmer added, 1 entry made.") },
         { "a long message", [&] { tellSavedAs(prompter, QStringLiteral("Printout"), longPath); },
             QStringLiteral("Printout saved as ") + longPath, true },
+        { "a results file read, its name long",
+            [&] {
+                prompter.status(QStringLiteral("Sierra Championship results of the second day "
+                                               "2026-06-14.sd3: 0 clubs and 0 swimmers added, 0 "
+                                               "entries made, 32 entries already in the meet "
+                                               "(results updated)."),
+                    1);
+            },
+            QStringLiteral("Sierra Championship results of the second day 2026-06-14.sd3: 0 clubs "
+                           "and 0 swimmers added, 0 entries made, 32 entries already in the meet "
+                           "(results updated)."),
+            true },
         { "a short message in the other panel",
             [&] { prompter.status(QStringLiteral("Illegal time"), 2); },
             QStringLiteral("Illegal time") },
@@ -163,6 +175,9 @@ TEST(StatusBarTest, AMessageReplacesTheLastAndIsShownWhole)
             const QStringList ends = shown.split(QChar(0x2026));
             ASSERT_EQ(ends.size(), 2) << shown.toStdString();
             EXPECT_TRUE(step.shown.startsWith(ends[0]) && step.shown.endsWith(ends[1]));
+            // Whole words are left out, never a part of one ("32 entr…eet").
+            EXPECT_TRUE(ends[0].endsWith(QLatin1Char(' ')) && ends[1].startsWith(QLatin1Char(' ')))
+                << shown.toStdString();
             EXPECT_EQ(message->toolTip(), step.shown);
         }
     }

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -603,4 +604,60 @@ TEST_F(SwimmersTabPlacing, LockSaysAFailedRowOnce)
     EXPECT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(
         text(stored(timed, 1)), text({ "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" }));
+}
+
+// A command over the meet leaves the Swimmers grid's current cell where the user left it: with
+// nothing pending, with a typed row pending (written), and with a cell's editor still open
+// (its text written). Make zip backup is the command, its file name not given.
+TEST_F(SwimmersTabPlacing, ACommandKeepsTheCurrentCell)
+{
+    meet()->scoring.doScoring(timed, true);
+    control<QTabWidget>("SSTab1")->setCurrentIndex(
+        control<QTabWidget>("SSTab1")->indexOf(control<QTableView>("evtGrid")->parentWidget()));
+    control<QRadioButton>("opSex(0)")->click();
+    click("lsTeams", QStringLiteral("ABC"));
+    click("lsTeamkids", QStringLiteral("Abel"));
+    control<QRadioButton>("opTimes(1)")->click();
+    auto *edit = control<QPushButton>("Edit");
+    if (edit->text() == QStringLiteral("Edit"))
+        edit->click();
+    auto *view = control<QTableView>("evtGrid");
+    int row = 0;
+    while (row < view->model()->rowCount()
+        && view->model()->index(row, 0).data().toString() != QString::number(timed))
+        ++row;
+    ASSERT_LT(row, view->model()->rowCount());
+    const QModelIndex cell = view->model()->index(row, ResultColumn);
+    enum class Pending { Nothing, Row, Editor };
+    const struct
+    {
+        const char *name;
+        Pending pending;
+        const char *typed;
+        QStringList stored; // after the command
+    } cases[] = {
+        { "nothing pending", Pending::Nothing, "",
+            { "Ann 1 20", "Bea 2 17", "Cat 3 16", "Dee 4 15", "Eve 0 0" } },
+        { "a typed row pending", Pending::Row, "DQ",
+            { "Ann 0 0", "Bea 1 20", "Cat 2 17", "Dee 3 16", "Eve 0 0" } },
+        { "an editor open", Pending::Editor, "28.00",
+            { "Ann 1 20", "Bea 2 17", "Cat 3 16", "Dee 4 15", "Eve 0 0" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setCurrentIndex(cell);
+        if (c.pending == Pending::Row) {
+            ASSERT_TRUE(view->model()->setData(cell, QLatin1String(c.typed), Qt::EditRole));
+        } else if (c.pending == Pending::Editor) {
+            view->edit(cell);
+            auto *editor = view->viewport()->findChild<QLineEdit *>();
+            ASSERT_NE(editor, nullptr) << "no editor opened";
+            editor->setText(QLatin1String(c.typed));
+        }
+        prompter.messages.clear();
+        window->findChild<QAction *>(QStringLiteral("mnuMakZip"))->trigger();
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(view->currentIndex(), cell);
+        EXPECT_EQ(text(stored(timed, 1)), text(c.stored));
+    }
 }

@@ -19,10 +19,10 @@
 #include "platform/serial/SerialPort.h"
 #include "support/ConsoleSimulator.h"
 #include "timing/ColoTimer.h"
-#include "timing/ConsoleLoss.h"
 #include "timing/DakTimer.h"
 #include "timing/OmegaRecord.h"
 #include "timing/OmegaWriter.h"
+#include "timing/RefusedReply.h"
 #include "timing/dialogs/TimingSystem.h"
 
 #include <QAbstractSpinBox>
@@ -94,8 +94,9 @@ QByteArray omegaRace(int event, int heat)
         + number(heat, 2) + "xx\x04" + "123456789" + "tail\x04";
     for (int lane : { 1, 2 }) {
         const QByteArray time = "1:0" + QByteArray::number(laneTime(heat, lane) - 100.0f, 'f', 2);
-        text += OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
-            + QByteArray::number(lane) + number(1, 2) + " " + time.rightJustified(11, ' ');
+        text += OmegaWriter::MessageStart + "A " + "FF" + number(1, 2) + number(event, 3)
+            + number(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy" + QByteArray::number(lane)
+            + number(1, 2) + " " + time.rightJustified(11, ' ');
     }
     return text;
 }
@@ -811,6 +812,9 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
         { "in minutes", "x;y;1\r\n1;1:01.10;1:01.10\r\n2;1:01.20;1:01.20\r\n", 1 },
         { "cut, then written again", "7;1;1\r\n1;61." + whole, 2 },
         { "cut after lane 1, then written again", whole.left(whole.indexOf("2;")) + whole, 2 },
+        // Numbers, but no swim's time: read as none, NT replaced the stored time.
+        { "a negative time", "x;y;1\r\n1;-29.30;-29.30\r\n2;61.20;61.20\r\n", 1 },
+        { "a time of 100 minutes", "x;y;1\r\n1;61.10;61.10\r\n2;6000.00;6000.00\r\n", 2 },
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.name);
@@ -850,8 +854,9 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
 
 // A Daktronics packet whose check sum adds up but whose lane 1 field holds letters: read as a
 // number, it listed lane 1 as NT with Save on, and Save times replaced the swimmer's stored time
-// with NT. It is damage: the console is said lost, nothing is held or stored, and the next Get
-// Race reads the race.
+// with NT. It is damage of a console that answers (not a loss, which sends the user to the
+// cables): said once however often Get Race is pressed, the status line saying it at each press;
+// nothing is held or stored, and the next Get Race reads the race.
 TEST(TimingWindowOnAConsole, ADaktronicsLaneOfLettersReplacesNoStoredTime)
 {
     Meet2Heats meet(Kind::Daktronics);
@@ -877,14 +882,21 @@ TEST(TimingWindowOnAConsole, ADaktronicsLaneOfLettersReplacesNoStoredTime)
         return DakTimer::packet(text);
     };
     meet.prompter.messages.clear();
-    getRace->click();
-    EXPECT_EQ(times->count(), 0);
-    EXPECT_FALSE(save->isEnabled());
-    EXPECT_EQ(status->text(), ConsoleLoss::message());
-    ASSERT_EQ(meet.prompter.messages.size(), 1u);
-    EXPECT_EQ(meet.prompter.messages[0].text, ConsoleLoss::message());
-    save->click();
-    expectStored(meet.saveTimes(), true, false);
+    const QString damaged = RefusedReply::message(RefusedReply::Kind::Damaged);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        getRace->click();
+        EXPECT_EQ(times->count(), 0);
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(status->text(), damaged);
+        // Said at the first press only ("Save times..." has its own words about the heats).
+        EXPECT_EQ(std::count_if(meet.prompter.messages.begin(), meet.prompter.messages.end(),
+                      [&](const auto &shown) { return shown.text == damaged; }),
+            1);
+        EXPECT_EQ(meet.prompter.messages[0].text, damaged);
+        save->click();
+        expectStored(meet.saveTimes(), true, false);
+    }
 
     console.alter = nullptr;
     meet.prompter.messages.clear();

@@ -16,8 +16,10 @@
 #include "timing/ConsoleLoss.h"
 #include "timing/DakTimer.h"
 #include "timing/OmegaCapture.h"
+#include "timing/OmegaRecord.h"
 #include "timing/OmegaTimer.h"
 #include "timing/OtherRace.h"
+#include "timing/RefusedReply.h"
 #include "timing/TimingHost.h"
 #include "timing/dialogs/TimingSystem.h"
 
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -249,7 +252,7 @@ QByteArray omegaRace(int event, int heat)
     for (char lane : { '1', '2' }) {
         const QByteArray time
             = "1:0" + QByteArray::number(laneTime(heat, lane - '0') - 100.0f, 'f', 2);
-        text += omegaArrival(lane, 1, time.constData());
+        text += omegaArrival(lane, 1, time.constData(), 1, event, heat);
     }
     return text;
 }
@@ -577,6 +580,8 @@ public:
             return QFileInfo(log).size() >= before + bytes.size() && capture.collected().isEmpty();
         }));
     }
+    QString raceFile() const { return QDir(m_folder.path()).filePath(QStringLiteral("timer.dat")); }
+
     // The Omega capture as started afresh on an empty race file: no race in its writer.
     void omegaAfresh()
     {
@@ -912,11 +917,12 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
     const qsizetype startSize = omegaStart(1, 5, 1).size();
     const qsizetype arrivalSize = (heat1.size() - startSize) / 2;
     // Where the fields begin: the start's kind, lane flags, split count, event, heat and its
-    // rest; an arrival's kind, lane flags, data marker, two characters, lane, split number, one
-    // character and time text ("    1:01.10"), then its minutes and seconds cut after a digit.
+    // rest; an arrival's kind, lane flags, split count, event, heat, three characters, data
+    // marker, two characters, lane, split number, one character and time text ("    1:01.10"),
+    // then its minutes and seconds cut after a digit.
     QList<qsizetype> cuts { 0, 4, 6, 8, 10, 13, 15 };
     for (qsizetype arrival : { startSize, startSize + arrivalSize }) {
-        for (qsizetype at : { 0, 4, 6, 8, 11, 13, 14, 16, 17, 22, 24, 25 })
+        for (qsizetype at : { 0, 4, 6, 8, 10, 13, 15, 18, 21, 23, 24, 26, 27, 32, 34, 35 })
             cuts << arrival + at;
     }
     cuts << heat1.size();
@@ -950,6 +956,15 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
             // Every row is tried, so that a failure shows all the cuts it strikes.
             if (heat1Written && bench.saveRace()->isEnabled()) {
                 EXPECT_TRUE(bench.status().isEmpty());
+                // The list shows what the save stores: a lane without an arrival is kept, not
+                // listed NT.
+                const QStringList listed = bench.listed();
+                for (int lane = 1; lane <= 2; ++lane) {
+                    EXPECT_EQ(
+                        listed.value(lane - 1) == TimingSystem::keptText(), !whole.contains(lane))
+                        << "lane " << lane << " listed " << listed.value(lane - 1).toStdString();
+                }
+                EXPECT_FALSE(listed.contains(QStringLiteral("NT")));
                 bench.host.saved.clear();
                 bench.saveRace()->click();
                 // A lane whose arrival was cut is not saved: the heat keeps what it holds.
@@ -974,6 +989,87 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
             }
             EXPECT_TRUE(bench.messages().isEmpty());
         }
+    }
+}
+
+// Heat 1 heard whole, then heat 2 whose start is damaged on the line (a byte of its kind, split
+// count, event or heat), never sent, or cut by the cable pulled during it and plugged back before
+// the finish, then heat 3 whole. Every arrival names its event and heat: each record of the race
+// file holds only times sent for its own heat, and Get Race and Save of each heat give that
+// heat's times. Before, heat 2's arrivals went into heat 1's race, written again as "event 5
+// heat 1" with heat 2's times: Get Race for heat 1 found that copy, Save this race put heat 2's
+// times into heat 1, and heat 2 was not found.
+TEST_F(ConsoleLossTest, AnOmegaRaceIsTheRaceItsMessagesName)
+{
+    Bench bench(Kind::Omega, db());
+    ASSERT_TRUE(bench.console->ok());
+    const QByteArray start2 = omegaStart(1, 5, 2);
+    const QByteArray rest2 = omegaRace(5, 2).mid(start2.size());
+    struct Row
+    {
+        std::string name;
+        qsizetype damagedAt = -1; // the byte of the start changed on the line
+        bool missing = false;
+        qsizetype pulledAfter = -1; // the start's bytes heard before the cable was pulled
+    };
+    QList<Row> rows;
+    for (const qsizetype at : { 4, 8, 10, 14 })
+        rows.append({ "start damaged at byte " + std::to_string(at), at });
+    rows.append({ "no start", -1, true });
+    for (const qsizetype cut : { 0, 4, 6, 10, 14 })
+        rows.append({ "cable pulled after " + std::to_string(cut) + " bytes of the start", -1,
+            false, cut });
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        bench.omegaAfresh();
+        bench.prompter.messages.clear();
+        bench.omegaSends(omegaRace(5, 1));
+        QStringList said;
+        if (row.damagedAt >= 0) {
+            QByteArray damaged = start2;
+            damaged[row.damagedAt] = '\xb2';
+            bench.omegaSends(damaged + rest2);
+        } else if (row.missing) {
+            bench.omegaSends(rest2);
+        } else {
+            if (row.pulledAfter > 0)
+                bench.omegaSends(start2.left(row.pulledAfter));
+            bench.console->vanish();
+            EXPECT_TRUE(bench.tickUntil([&] { return !bench.prompter.messages.empty(); }));
+            said << ConsoleLoss::message();
+            bench.comeBack();
+            bench.omegaSends(rest2);
+        }
+        bench.omegaSends(omegaRace(5, 3));
+
+        QFile file(bench.raceFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (qsizetype at = 0; at + OmegaRecord::Size <= bytes.size(); at += OmegaRecord::Size) {
+            const OmegaRecord record = OmegaRecord::decode(bytes.mid(at, OmegaRecord::Size));
+            SCOPED_TRACE("record " + std::to_string(at / OmegaRecord::Size + 1) + ", heat "
+                + std::to_string(record.heat));
+            EXPECT_EQ(record.event, 5);
+            for (int lane = 1; lane <= 2; ++lane) {
+                const float time = record.times[size_t(lane)];
+                EXPECT_TRUE(time == 0.0f || qAbs(time - laneTime(record.heat, lane)) < 0.001f)
+                    << "lane " << lane << " holds " << time;
+            }
+        }
+        for (int heat = 1; heat <= 3; ++heat) {
+            SCOPED_TRACE("heat " + std::to_string(heat));
+            bench.window.setEventHeat(5, heat, 3);
+            EXPECT_TRUE(bench.getRace(5, heat));
+            EXPECT_TRUE(bench.status().isEmpty()) << bench.status().toStdString();
+            // Every row is tried, so that a failure shows all the rows it strikes.
+            EXPECT_TRUE(bench.saveRace()->isEnabled());
+            if (!bench.saveRace()->isEnabled())
+                continue;
+            bench.host.saved.clear();
+            bench.saveRace()->click();
+            expectSaved(Kind::Omega, bench.host, heat);
+        }
+        EXPECT_EQ(bench.messages(), said);
     }
 }
 
@@ -1044,9 +1140,10 @@ QList<qsizetype> cutsOf(const CutPlaces &places, quint32 seed, int count)
 // again, another race's reply (heat 3's) or noise, holds no race; nor does a whole reply with
 // one of its fields filled with letters. Get Race finds none, the loss is said once (the console
 // does not answer in between), Save stays off and nothing is saved. A BestBET reply has no end
-// mark: one of a whole reply's length that starts with its numbers is a reply of a console that
-// answers, and where its fields do not hold it is said as damaged, each time, not as a loss (a
-// shorter one, or one not starting so, is). The reply cut and followed by its rest is the whole
+// mark: one that starts with its numbers is a reply of a console that answers, said as damaged
+// where it has a whole reply's length and its fields do not hold, and as answering late where
+// the rest did not come within the wait, each once until a race is read, not as a loss (one not
+// starting so is). The reply cut and followed by its rest is the whole
 // reply: the next Get Race reads it, and it is saved (it ends the loss, so the next cut is said
 // again). A driver that took a reply by its length would take the cut one followed by more for
 // the race, with the date's or another reply's bytes as times.
@@ -1079,6 +1176,8 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
     QStringList said;
     // A loss said, and no answer of the console since.
     bool unanswered = false;
+    // The refusals said since the last race read.
+    QSet<QString> refusedSaid;
     for (const qsizetype at : cutsOf(places, Seed, Drawn)) {
         ASSERT_LT(at, places.size);
         // Where a field ends, that field filled with letters; where the last one begins, it too.
@@ -1101,33 +1200,49 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
                     bench.cutReply(at, places.backups, f.after);
                 EXPECT_FALSE(bench.getRace(5, 1));
                 // What BestBET took in: the cut reply and what followed it (its length, and
-                // whether its numbers lead it).
-                bool damaged = false;
+                // whether its numbers lead it). Its numbers whole and the rest not within the
+                // wait, the console answered late.
+                QString word = ConsoleLoss::message();
                 if (places.kind == Kind::BestBET) {
+                    const QString late = RefusedReply::message(RefusedReply::Kind::Late);
                     switch (f.after) {
+                    case After::Nothing:
+                        if (at >= 9)
+                            word = late;
+                        break;
                     case After::WholeAgain:
                     case After::OtherRace:
-                        damaged = true;
+                        word = BestBet::damagedMessage();
                         break;
                     case After::Noise:
-                        damaged = at >= 9 && at + noise.size() >= places.size;
+                        if (at >= 9)
+                            word = at + noise.size() >= places.size ? BestBet::damagedMessage()
+                                                                    : late;
                         break;
                     case After::Letters:
-                        damaged = lettered[n].first >= 9;
+                        if (lettered[n].first >= 9)
+                            word = BestBet::damagedMessage();
                         break;
                     default:
                         break;
                     }
                 }
-                const QString word = damaged ? BestBet::damagedMessage() : ConsoleLoss::message();
                 EXPECT_EQ(bench.status(), word);
                 // A loss is said again only where the console answered in between: the race
-                // rows of the Get Race before its backups were cut, or a damaged reply.
+                // rows of the Get Race before its backups were cut, or a reply refused as late or
+                // damaged. Each of those is said once until a race is read.
                 if (places.backups)
                     unanswered = false;
-                if (damaged || !unanswered)
-                    said << word;
-                unanswered = !damaged;
+                if (word == ConsoleLoss::message()) {
+                    if (!unanswered)
+                        said << word;
+                    unanswered = true;
+                } else {
+                    if (!refusedSaid.contains(word))
+                        said << word;
+                    refusedSaid << word;
+                    unanswered = false;
+                }
                 EXPECT_EQ(bench.messages().join(QLatin1Char('\n')).toStdString(),
                     said.join(QLatin1Char('\n')).toStdString());
                 EXPECT_FALSE(bench.driver()->holdsRace());
@@ -1142,6 +1257,7 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
         bench.cutReply(at, places.backups, After::Rest);
         ASSERT_TRUE(bench.getRace(5, 1));
         unanswered = false;
+        refusedSaid.clear();
         EXPECT_TRUE(bench.status().isEmpty());
         EXPECT_EQ(bench.messages(), said);
         ASSERT_TRUE(bench.saveRace()->isEnabled());
@@ -1158,11 +1274,13 @@ INSTANTIATE_TEST_SUITE_P(EveryConsole, ACutReply, ::testing::ValuesIn(cutPlaces)
 // A whole reply whose check adds up, with one time field of letters or of a time in minutes
 // ("1:01.19", where the protocol has seconds or its own minutes' place), holds no race: read as
 // a number, letters gave no time (NT saved over a swimmer's time) or hours, and minutes their
-// leading number. Get Race finds none, the damage is said (a Colorado or Daktronics console is
-// lost, as for a reply that does not add up; a BestBET reply of a console that answers is said
-// damaged), Save stays off and nothing is saved; the next Get Race reads the race. The field
-// filled with the protocol's own "no time" is read: that lane has none. Colorado times are
-// counts of milliseconds, which have no minutes to write.
+// leading number. Get Race finds none, and the status line says the reply was damaged at every
+// press, the console answering (its cables are not what failed); it is said at the first of
+// three presses only. Save stays off and nothing is saved; once the console answers properly,
+// the next Get Race reads the race, and a damaged reply after it is said again. Before, Colorado
+// and Daktronics called it "Communication lost with timing system, check cables", and BestBET
+// said it at every press. The field filled with the protocol's own "no time" is read: that lane
+// has none. Colorado times are counts of milliseconds, which have no minutes to write.
 class ATimeField : public ConsoleLossTest, public ::testing::WithParamInterface<CutPlaces>
 {
 };
@@ -1175,8 +1293,7 @@ TEST_P(ATimeField, OfLettersOrMinutesUnderACheckThatAddsUpHoldsNoRace)
     bench.serve(5, 2);
     ASSERT_TRUE(bench.getRace(5, 2));
     bench.window.setEventHeat(5, 1, 2);
-    const QString word
-        = places.kind == Kind::BestBET ? BestBet::damagedMessage() : ConsoleLoss::message();
+    const QString word = RefusedReply::message(RefusedReply::Kind::Damaged);
     const struct
     {
         After after;
@@ -1207,14 +1324,22 @@ TEST_P(ATimeField, OfLettersOrMinutesUnderACheckThatAddsUpHoldsNoRace)
                 EXPECT_NEAR(bench.driver()->getTimes(other), laneTime(1, other), 0.001);
                 continue;
             }
-            EXPECT_FALSE(bench.getRace(5, 1));
-            EXPECT_EQ(bench.status(), word);
-            said << word;
-            EXPECT_EQ(bench.messages(), said);
-            EXPECT_FALSE(bench.driver()->holdsRace());
-            EXPECT_FALSE(bench.saveRace()->isEnabled());
-            bench.saveRace()->click();
-            EXPECT_TRUE(bench.host.saved.isEmpty());
+            for (int press = 1; press <= 3; ++press) {
+                SCOPED_TRACE("press " + std::to_string(press));
+                const qsizetype requests = bench.raceRequests();
+                EXPECT_FALSE(bench.getRace(5, 1));
+                // One request a press: a damaged reply is not looked for elsewhere.
+                EXPECT_EQ(bench.raceRequests() - requests, 1);
+                EXPECT_EQ(bench.status(), word);
+                EXPECT_FALSE(bench.driver()->consoleLost());
+                if (press == 1)
+                    said << word;
+                EXPECT_EQ(bench.messages(), said);
+                EXPECT_FALSE(bench.driver()->holdsRace());
+                EXPECT_FALSE(bench.saveRace()->isEnabled());
+                bench.saveRace()->click();
+                EXPECT_TRUE(bench.host.saved.isEmpty());
+            }
 
             // The console answers as it should: the race is read, and saved.
             bench.serve(5, 1);
