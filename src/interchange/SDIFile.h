@@ -326,6 +326,9 @@ private:
     int legSeatHolder();
     // The swimmers the meet held in the leg of the F0 read, by its relay swims and leg orders.
     QSet<int> legSeatsOfF0();
+    // The leg order a leg-order column (77 the first swim's, 79 the final's) of the F0 read
+    // gives: "A" is the relay's next alternate (legOrderOf does not use it up).
+    int legOrderOf(int column) const;
     // The swimmers the relay's other F0s name, as the meet holds them.
     QSet<int> otherLegsNamed();
     // The club's swimmers the F0 records after the current E0 name, as the meet holds them.

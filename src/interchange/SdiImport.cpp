@@ -1701,7 +1701,6 @@ int SDIFile::legSwimmer(bool results, QString sex)
 QSet<int> SDIFile::legSeatsOfF0()
 {
     ReadState &rs = *m_read;
-    const SdiRecord &rec = *rs.rec;
     QSet<int> seated;
     // A place in a relay's swim is a seat: only this meet's own results tell it.
     if (!Swimmers::seatsTell(fileKind()))
@@ -1714,10 +1713,10 @@ QSet<int> SDIFile::legSeatsOfF0()
             seated.insert(held);
     };
     if (rs.eventHasFinals) {
-        heldAt(rs.firstResultKey, rec.number(77, 1));
-        heldAt(rs.finalsResultKey, rec.number(79, 1));
+        heldAt(rs.firstResultKey, legOrderOf(77));
+        heldAt(rs.finalsResultKey, legOrderOf(79));
     } else {
-        heldAt(rs.firstResultKey, rec.number(79, 1) > 0 ? rec.number(79, 1) : rs.leg);
+        heldAt(rs.firstResultKey, legOrderOf(79) > 0 ? legOrderOf(79) : rs.leg);
     }
     return seated;
 }

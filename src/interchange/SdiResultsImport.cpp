@@ -389,14 +389,12 @@ void SDIFile::readF0Result()
     rs.g0FinalLeg = 0;
     if (key == 0 || rs.firstResultKey == 0)
         return;
-    // "A" for a leg order is an alternate: a leg after the first four, as this program writes
-    // a relay's fifth and later legs.
-    auto legOrder = [&rec](int column, int &nextAlternate) {
-        return rec.stored(column, 1) == QLatin1String("A") ? nextAlternate++
-                                                           : rec.number(column, 1);
-    };
-    const int prelimLeg = legOrder(77, rs.prelimAlternate);
-    const int finalLeg = legOrder(79, rs.finalAlternate);
+    const int prelimLeg = legOrderOf(77);
+    const int finalLeg = legOrderOf(79);
+    if (rec.stored(77, 1) == QLatin1String("A"))
+        ++rs.prelimAlternate;
+    if (rec.stored(79, 1) == QLatin1String("A"))
+        ++rs.finalAlternate;
     if (rs.eventHasFinals) {
         if (prelimLeg > 0) {
             m_relayNames->addRelayKid(rs.firstResultKey, key, prelimLeg);
@@ -419,6 +417,17 @@ void SDIFile::readF0Result()
         rs.g0FinalLeg = rs.leg;
         ++rs.leg;
     }
+}
+
+int SDIFile::legOrderOf(int column) const
+{
+    const ReadState &rs = *m_read;
+    const SdiRecord &rec = *rs.rec;
+    // "A" for a leg order is an alternate: a leg after the first four, as this program writes
+    // a relay's fifth and later legs.
+    if (rec.stored(column, 1) == QLatin1String("A"))
+        return column == 77 ? rs.prelimAlternate : rs.finalAlternate;
+    return rec.number(column, 1);
 }
 
 QString SDIFile::readG0Splits(const Sdi::Lines &lines, qsizetype *index)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -246,12 +247,310 @@ QString importEntries(Database &db, const QStringList &files)
     return problems.join('\n');
 }
 
-QString importResults(Database &db, const QString &path)
+QString importResults(Database &db, const QString &path, bool asEntries = false)
 {
     SDIFile reader;
     reader.setDB(db);
-    const SdiImportResult result = reader.importResults(path, false);
+    const SdiImportResult result = reader.importResults(path, asEntries);
     return result.imported ? QString() : "refused: " + result.refused;
+}
+
+// ---- Files of other meets and other hands ------------------------------------------------------
+
+// The text put into a record's columns (from 1), cut or padded with blanks to the width.
+void put(QByteArray &line, int column, int width, const QByteArray &text)
+{
+    if (line.size() < column - 1 + width)
+        return;
+    line.replace(column - 1, width, text.leftJustified(width, ' ', true));
+}
+
+QByteArray field(const QByteArray &line, int column, int width)
+{
+    return line.mid(column - 1, width);
+}
+
+bool blank(const QByteArray &line, int column, int width)
+{
+    return field(line, column, width).trimmed().isEmpty();
+}
+
+// A time of a record's 8 columns ("1:05.32", "28.40") made the seconds later.
+QByteArray laterTime(const QByteArray &time, double seconds)
+{
+    const QString text = QString::fromLatin1(time).trimmed();
+    const qsizetype colon = text.indexOf(u':');
+    double value = colon < 0 ? text.toDouble() : text.left(colon).toInt() * 60 + text.mid(colon + 1).toDouble();
+    value += seconds;
+    const int minutes = int(value / 60);
+    const QString out = minutes > 0
+        ? QStringLiteral("%1:%2").arg(minutes).arg(value - minutes * 60, 5, 'f', 2, QLatin1Char('0'))
+        : QString::number(value, 'f', 2);
+    return out.toLatin1().rightJustified(8, ' ');
+}
+
+// A D0 of a timed final swum in a heat and lane, with a time.
+bool swumInALane(const QByteArray &d0)
+{
+    const QByteArray time = field(d0, 116, 8).trimmed();
+    return d0.startsWith("D0") && blank(d0, 98, 8) && blank(d0, 106, 1) && !time.isEmpty()
+        && time.at(0) >= '0' && time.at(0) <= '9' && !blank(d0, 129, 4);
+}
+
+// The last name every stranger a file of another hand brings has (MeetDump rows name her by it).
+const QString StrangerLast = QStringLiteral("Quillfeather");
+
+// The first name a record's name columns give ("Kim" where they give none whole).
+QByteArray firstOfColumns(const QByteArray &columns)
+{
+    QByteArray first = columns.simplified();
+    first = first.mid(first.indexOf(',') + 1).trimmed();
+    if (const qsizetype cut = first.indexOf(' '); cut > 0)
+        first = first.left(cut);
+    return first.size() < 2 || first.contains(',') ? QByteArrayLiteral("Kim") : first;
+}
+
+// A first name that neither begins nor is begun by the one of a record's name columns (an
+// initial or a cut name agrees with a name it begins).
+QByteArray otherFirst(const QByteArray &columns)
+{
+    const QByteArray simple = columns.simplified();
+    const QByteArray first = simple.mid(simple.indexOf(',') + 1).trimmed().toUpper();
+    return first.startsWith('R') ? QByteArrayLiteral("Sky") : QByteArrayLiteral("Robin");
+}
+
+// Another age than the one of a record's two columns (6 to 18).
+QByteArray otherAge(const QByteArray &age, int by)
+{
+    return QByteArray::number(6 + (age.trimmed().toInt() + by) % 13).rightJustified(2, '0');
+}
+
+// The results file (without D3 records) with one swimmer's swim in a timed final given to a
+// stranger of her club in her heat and lane (one who swims no other event, where one does, else
+// the file lists the clubmate in that event only), no ID or birth date, her own time and no
+// splits:
+// of another name and no age (nothing agrees with the clubmate but the seat, nothing
+// contradicts it), or of the clubmate's first name and another age (the age contradicts where
+// the two do not both give a birth date). Empty where no such swim is in the file.
+QString strangerInLane(const QString &path, unsigned seed)
+{
+    QList<QByteArray> lines = bytesOf(path).split('\n');
+    // A clubmate whom no other D0 of the file names, where the file holds one (her other D0s
+    // would name her, and the seat would not be hers to give).
+    QHash<QByteArray, int> d0s; // club and name columns
+    QByteArray club;
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (line.startsWith("C1"))
+            club = field(line, 12, 6);
+        else if (line.startsWith("D0"))
+            ++d0s[club + field(line, 12, 28)];
+    }
+    QList<qsizetype> swum;
+    QList<qsizetype> alone;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith("C1"))
+            club = field(lines.at(i), 12, 6);
+        if (swumInALane(lines.at(i))) {
+            swum << i;
+            if (d0s.value(club + field(lines.at(i), 12, 28)) == 1)
+                alone << i;
+        }
+    }
+    if (swum.isEmpty())
+        return {};
+    qsizetype at = alone.isEmpty() ? swum.at(seed % swum.size()) : alone.at(seed % alone.size());
+    // Else the file lists the clubmate in that event only (a file of one session): her other
+    // D0s and their G0s left out.
+    if (alone.isEmpty()) {
+        const QByteArray named = field(lines.at(at), 12, 28);
+        qsizetype clubLine = at;
+        while (clubLine > 0 && !lines.at(clubLine).startsWith("C1"))
+            --clubLine;
+        for (qsizetype i = clubLine + 1; i < lines.size() && !lines.at(i).startsWith("C1");) {
+            if (i != at && lines.at(i).startsWith("D0") && field(lines.at(i), 12, 28) == named) {
+                lines.removeAt(i);
+                if (i < at)
+                    --at;
+                while (i < lines.size() && lines.at(i).startsWith("G0")) {
+                    lines.removeAt(i);
+                    if (i < at)
+                        --at;
+                }
+            } else {
+                ++i;
+            }
+        }
+    }
+    QByteArray &d0 = lines[at];
+    const bool namesake = seed % 2 != 0;
+    put(d0, 12, 28,
+        StrangerLast.toLatin1() + ", "
+            + (namesake ? firstOfColumns(field(d0, 12, 28)) : otherFirst(field(d0, 12, 28))));
+    put(d0, 40, 12, {});
+    put(d0, 56, 8, {});
+    put(d0, 64, 2, namesake ? otherAge(field(d0, 64, 2), 3) : QByteArray());
+    put(d0, 116, 8, laterTime(field(d0, 116, 8), 1.37));
+    while (at + 1 < lines.size() && lines.at(at + 1).startsWith("G0"))
+        lines.removeAt(at + 1);
+    return written(path + QStringLiteral("-stranger.sd3"), lines.join('\n'));
+}
+
+// A relay leg of the results file swum by a substitute the meet lacks, no ID or birth date, her
+// G0 records naming her: of another name and no age, or of the leg's first name and another age.
+// Empty where no relay of a club's letter listed once in its event has a leg in the file.
+QString substituteLeg(const QString &path, unsigned seed)
+{
+    QList<QByteArray> lines = bytesOf(path).split('\n');
+    QHash<QByteArray, int> listings; // club, letter and event of each E0
+    QByteArray club;
+    QList<std::pair<qsizetype, QByteArray>> legs; // F0 and its relay
+    QByteArray relay;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.startsWith("C1"))
+            club = field(line, 12, 6);
+        else if (line.startsWith("E0")) {
+            relay = club + field(line, 12, 1) + field(line, 27, 4);
+            ++listings[relay];
+        } else if (line.startsWith("F0"))
+            legs.append({ i, relay });
+    }
+    legs.removeIf([&](const auto &leg) { return listings.value(leg.second) != 1; });
+    if (legs.isEmpty())
+        return {};
+    const qsizetype at = legs.at(seed % legs.size()).first;
+    QByteArray &f0 = lines[at];
+    const bool namesake = seed % 3 != 0;
+    const QByteArray name = StrangerLast.toLatin1() + ", "
+        + (namesake ? firstOfColumns(field(f0, 23, 28)) : otherFirst(field(f0, 23, 28)));
+    put(f0, 23, 28, name);
+    put(f0, 51, 12, {});
+    put(f0, 66, 8, {});
+    put(f0, 74, 2, namesake ? otherAge(field(f0, 74, 2), 4) : QByteArray());
+    put(f0, 93, 14, {});
+    for (qsizetype i = at + 1; i < lines.size() && lines.at(i).startsWith("G0"); ++i) {
+        put(lines[i], 16, 28, name);
+        put(lines[i], 44, 12, {});
+    }
+    return written(path + QStringLiteral("-substitute.sd3"), lines.join('\n'));
+}
+
+// The results file as another meet of the same event numbers and seeded heats would write it:
+// each swimmer another of her first name and age and sex (a last name of her own, no ID, no
+// birth date, no D3), in the same heats and lanes; no relays.
+QString anotherMeet(const QString &path)
+{
+    const QList<QByteArray> lines = bytesOf(path).split('\n');
+    QList<QByteArray> out;
+    QHash<QByteArray, QByteArray> others; // a swimmer's columns -> the other's name
+    QByteArray club;
+    QByteArray name;
+    bool relay = false;
+    for (QByteArray line : lines) {
+        if (line.startsWith("C1"))
+            club = field(line, 12, 6);
+        if (line.startsWith("E0"))
+            relay = true;
+        else if (!line.startsWith("F0") && !line.startsWith("G0"))
+            relay = false;
+        if (relay || line.startsWith("D3"))
+            continue;
+        if (line.startsWith("D0")) {
+            const QByteArray who = club + field(line, 12, 28) + field(line, 56, 11);
+            if (!others.contains(who)) {
+                const QByteArray first = firstOfColumns(field(line, 12, 28));
+                const int n = int(others.size());
+                others.insert(who,
+                    StrangerLast.toLatin1() + char('a' + n / 26 % 26) + char('a' + n % 26) + ", " + first);
+            }
+            name = others.value(who);
+            put(line, 12, 28, name);
+            put(line, 40, 12, {});
+            put(line, 56, 8, {});
+        } else if (line.startsWith("G0")) {
+            put(line, 16, 28, name);
+            put(line, 44, 12, {});
+        }
+        out << line;
+    }
+    return written(path + QStringLiteral("-another-meet.sd3"), out.join('\n'));
+}
+
+// A file without D3 records, IDs or birth dates (D0 56-63, F0 66-73), as another program writes
+// one of swimmers it holds no birth date of.
+QString withoutBirthDates(const QString &path)
+{
+    QList<QByteArray> lines = bytesOf(path).split('\n');
+    for (QByteArray &line : lines) {
+        if (line.startsWith("D0"))
+            put(line, 56, 8, {});
+        else if (line.startsWith("F0"))
+            put(line, 66, 8, {});
+    }
+    return written(path + QStringLiteral("-nobirths.sd3"), lines.join('\n'));
+}
+
+// Swims of one round that two swimmers hold in one heat and lane with one time: a swim copied.
+QString copiedSwims(Database &db)
+{
+    auto q = db.prepareFresh(
+        "SELECT Events.EventNumber, Results.raceType, Seeding.Heat, Seeding.Lane, Results.Result, "
+        "GROUP_CONCAT(Swimmer.Lname || ', ' || Swimmer.Frname, ' and ') FROM Results JOIN Entry "
+        "ON Entry.Entrykey = Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey "
+        "JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey JOIN Seeding ON Seeding.ResultKey "
+        "= Results.ResultKey WHERE Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.Result > 0 "
+        "AND Results.Result < 10000 GROUP BY Entry.EventKey, Results.raceType, Seeding.Heat, "
+        "Seeding.Lane, Results.Result HAVING COUNT(DISTINCT Entry.SwimmerKey) > 1");
+    if (!q->step())
+        return {};
+    return QStringLiteral("a swim copied: %1 swim ev %2 rt %3 in heat %4 lane %5 in %6")
+        .arg(q->textValue(5), q->textValue(0), q->textValue(1), q->textValue(2), q->textValue(3),
+            q->textValue(4));
+}
+
+// Rows without places and points, which a swim added to an event moves.
+QStringList withoutPlaces(QStringList rows)
+{
+    static const QRegularExpression place(QStringLiteral("\\|place \\d+"));
+    static const QRegularExpression points(QStringLiteral("\\|pts [0-9.]+"));
+    for (QString &row : rows)
+        row.replace(place, QStringLiteral("|place ?")).replace(points, QStringLiteral("|pts ?"));
+    return rows;
+}
+
+// The rows that name a stranger (StrangerLast) as the swimmer of the row or as a relay's leg.
+QStringList ofStrangers(const QStringList &rows)
+{
+    QStringList out;
+    for (const QString &row : rows)
+        if (row.contains(QLatin1Char(' ') + StrangerLast) && !row.startsWith(QLatin1String("C|")))
+            out << row;
+    return out;
+}
+
+// The rows a file of strangers makes of a meet's: where it gives a stranger the leg the meet
+// held for another swimmer (a row of the same relay, club and letter, race, event and order), the
+// leg is hers; and the strangers' own rows are added. A relay team is named by its club and
+// letter alone (a fresh meet reading the file gives it its event's sex).
+QStringList withStrangers(const QStringList &meet, const QStringList &strangers)
+{
+    QStringList out;
+    auto sameLeg = [](const QString &a, const QString &b) {
+        return a.section(u'|', 2, -2) == b.section(u'|', 2, -2)
+            && a.section(u'|', 1, 1).section(u' ', 0, 2) == b.section(u'|', 1, 1).section(u' ', 0, 2);
+    };
+    for (const QString &row : meet) {
+        QString kept = row;
+        if (row.startsWith(QLatin1String("L|")))
+            for (const QString &leg : strangers)
+                if (leg.startsWith(QLatin1String("L|")) && sameLeg(row, leg))
+                    kept = row.section(u'|', 0, -2) + u'|' + leg.section(u'|', -1);
+        out << kept;
+    }
+    for (const QString &row : strangers)
+        if (!row.startsWith(QLatin1String("L|")))
+            out << row;
+    return out;
 }
 
 std::string report(unsigned seed, const QString &road, const QString &difference)
@@ -478,8 +777,10 @@ Counts countsOfRows(const QStringList &rows, MeetDump::Carried carried)
             ++out.swimmers;
         else if (kind == u"E") {
             ++out.entries;
-            if (row.section(u'|', 1, 1).contains(QLatin1String(" relay ")))
-                teams.insert(row.section(u'|', 1, 1));
+            // A team's entries are named by its seed too where it shares its letter.
+            const QString entrant = row.section(u'|', 1, 1);
+            if (entrant.contains(QLatin1String(" relay ")))
+                teams.insert(entrant.section(QLatin1String(" seed "), 0, 0));
         } else if (kind == u"R")
             ++out.swims;
         else if (kind == u"P")
@@ -559,6 +860,21 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // meet holds), and without IDs either into the meet after one swimmer without an ID was
 // renamed. The birth dates a file should state are those the generator drew (also where only
 // the ID carries one), never worked out by the program's rule.
+// Files of other hands and desk changes the older files do not know of: the results file
+// without D3 records with a stranger in a clubmate's heat and lane (nothing of hers agrees with
+// the clubmate's but the seat), and the results file with a relay substitute the meet lacks,
+// each read into the meet that wrote it, give the meet and the stranger as a fresh meet reads
+// her (places and points aside where she joins an event); another meet's results of the same
+// event numbers and heats (each swimmer another of her first name, age and sex, no ID, birth
+// date or D3) read as entries add their swimmers and change nothing held; after an ID was
+// corrected at the desk, the older results file (with D3 records and without) changes nothing;
+// after one of two namesakes of one event was renamed, a file without D3 records, IDs or birth
+// dates changes nothing; after a swimmer without an ID was renamed (relay legs and unswum swims
+// too), a club's older entry files change nothing where her sex, birth date and one name find her
+// alone, else add her again without changing anything held, and the older results file then
+// changes nothing; after the desk typed another age for a swimmer no namesake has, the club's
+// entry files and the results file leave her one swimmer. After every reading on every road no
+// swim is copied: no two swimmers of a round hold one heat and lane with one time.
 //
 // What the records cannot carry is named where the check leaves it out:
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
@@ -592,8 +908,9 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   one of them blank) and that swimmer are compared as a group;
 // - E3: a relay team's sex again: two teams of one club and letter in one relay (a girls' and a
 //   boys' "A" in a mixed relay) are two E0 records of one club, letter and event that a fresh
-//   meet tells apart by their seats and times only: both swims and all their legs are compared
-//   under the club and letter (not which of the two swam which);
+//   meet tells apart by their seeds, seats, times and legs only: each is compared under the club
+//   and letter and its own seed (not which of the two teams swam which), with its own swims and
+//   legs; two entered with one seed are compared under one name;
 // - swimmers a file without D3 records cannot tell apart are of one sex and age (D0 66 and
 //   64-65, F0 76 and 74-75) too: namesakes told apart by sex or age alone are compared one by
 //   one;
@@ -601,9 +918,18 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   nor two a file without D3 records cannot tell apart in one event.
 TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
-    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds.
+    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds. After the first twenty, a
+    // seed of each shape that once failed: a renamed swimmer without an ID read from her club's
+    // older entry file and a namesake of her old name told apart by age (20) or by ID (24);
+    // a renamed swimmer none of whose records gives a seat (46); namesakes of one event, one
+    // renamed, in a file without D3 records, IDs or birth dates (67); a club's entry file with
+    // a D3 after her first D0 only (137, still failing: run with the open roads); a relay
+    // substitute of the leg's first name and another age, and a stranger of none, in a
+    // clubmate's seat (33, 45).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946 };
+        4181, 6765, 10946, 20, 24, 33, 45, 46, 67 };
+    if (openRoundTripRoads())
+        seeds << 137;
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();
@@ -798,6 +1124,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 if (entries)
                     found = withoutKind(found, "B|");
                 check(readAs, alike.applied(expected), alike.applied(found));
+                EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
                 const Counts foundCounts = countsOfMeet(*db);
                 const Counts expectedCounts = countsOfRows(expected, carried);
                 EXPECT_TRUE(
@@ -874,6 +1201,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                         << report(seed, readAs, QFileInfo(file).fileName());
                 check(readAs, alike.applied(expected),
                     alike.applied(MeetDump::rows(*db, Carried::Everything)));
+                EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
                 EXPECT_EQ(MeetDump::tableCounts(*db), counts)
                     << "seed " << seed << ", " << readAs.toStdString();
             }
@@ -940,6 +1268,200 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             intoTheMeet("results file event by event without D3 or IDs, written before a swimmer "
                         "without an ID was renamed, into the meet after it",
                 Carried::ResultsFile, { resultsWithoutIds }, path, expected, counts);
+        }
+
+        // Files of other hands and other meets, and desk changes a file written before does not
+        // know of. After every reading no swim is copied (two swimmers of a round in one heat
+        // and lane with one time), and nothing swum changes that the file does not give.
+        // A meet changed at the desk (a copy of the one at path), as its rows and counts stand.
+        auto changedAtTheDesk = [&](const QString &from, const QString &name,
+                                    const std::function<int(Database &, DeskAtWork &)> &change) {
+            const QString path = dir.filePath(name);
+            QFile::copy(from, path);
+            auto db = untimed(Database::open(path));
+            DeskAtWork desk(*db);
+            const int changed = change(*db, desk);
+            return std::make_tuple(path, changed, MeetDump::rows(*db, Carried::Everything),
+                MeetDump::tableCounts(*db));
+        };
+        // A file read into a fresh meet, as the rows of the strangers it adds (ofStrangers).
+        auto strangersOf = [&](const QString &file, bool asEntries) {
+            auto db = fresh();
+            EXPECT_EQ(importResults(*db, file, asEntries), QString())
+                << report(seed, "a fresh meet", QFileInfo(file).fileName());
+            return ofStrangers(MeetDump::rows(*db, Carried::Everything));
+        };
+        // A file read twice into a copy of a meet: the rows expected (places and points left
+        // out where a swim is added to an event), and nothing more added the second time.
+        auto intoCopy = [&](const QString &road, const QString &meetPath, const QStringList &files,
+                            bool asEntries, const QStringList &expected, bool placesMove) {
+            const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+            QFile::copy(meetPath, path);
+            auto db = untimed(Database::open(path));
+            QString counts;
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                for (const QString &file : files)
+                    EXPECT_EQ(importResults(*db, file, asEntries), QString())
+                        << report(seed, readAs, QFileInfo(file).fileName());
+                const QStringList found = MeetDump::rows(*db, Carried::Everything);
+                check(readAs, placesMove ? withoutPlaces(expected) : expected,
+                    placesMove ? withoutPlaces(found) : found);
+                EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                if (reading == 1)
+                    counts = MeetDump::tableCounts(*db);
+                else
+                    EXPECT_EQ(MeetDump::tableCounts(*db), counts) << report(seed, readAs, {});
+            }
+        };
+        // A stranger in a clubmate's heat and lane (nothing of hers agrees with the clubmate's
+        // but the seat): a swimmer of her own, and the clubmate's swim stays.
+        if (const QString file = strangerInLane(resultsWithoutD3, seed); !file.isEmpty())
+            intoCopy("results file without D3, a stranger in a clubmate's heat and lane, into the "
+                     "meet that wrote it",
+                asWrittenPath, { file }, false, asWritten + strangersOf(file, false), true);
+        // A relay substitute the meet lacks in a leg the meet holds for another swimmer: the
+        // leg is hers.
+        if (const QString file = substituteLeg(results, seed); !file.isEmpty())
+            intoCopy("results file with a relay substitute the meet lacks, into the meet that "
+                     "wrote it",
+                atTheDeskPath, { file }, false, withStrangers(atTheDesk, strangersOf(file, false)),
+                false);
+        // Another meet's results of the same event numbers and heats, read as entries: each of
+        // its swimmers is added with her entries (the seat of a swimmer of this meet says nothing
+        // of her), and nothing swum changes.
+        {
+            const QString file = anotherMeet(results);
+            intoCopy("another meet's results as entries into the meet", atTheDeskPath, { file }, true,
+                atTheDesk + strangersOf(file, true), false);
+        }
+        // An ID corrected at the desk: the older files' ID names her still where the names, the
+        // birth date and the seat agree; she stays one swimmer and keeps the desk's ID.
+        {
+            const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
+                QStringLiteral("id-corrected.sqlite"), [&](Database &db, DeskAtWork &desk) {
+                    return MeetGenerator::correctId(db, meet, desk);
+                });
+            if (changed > 0 && openRoundTripRoads()) {
+                intoTheMeet("results file into the meet after an ID was corrected at the desk",
+                    Carried::ResultsFile, { results }, path, expected, counts);
+                intoTheMeet("results file event by event without D3 into the meet after an ID "
+                            "was corrected at the desk",
+                    Carried::ResultsFile, { resultsWithoutD3 }, path, expected, counts);
+            }
+        }
+        // Namesakes of one event, one of them renamed at the desk, in another program's file
+        // without D3 records, IDs or birth dates that names both by the old name: each keeps her
+        // own swims, told apart by the seats the meet holds.
+        {
+            const auto [path, changed, expected, counts] = changedAtTheDesk(asWrittenPath,
+                QStringLiteral("namesake-renamed.sqlite"), [&](Database &db, DeskAtWork &desk) {
+                    return MeetGenerator::mendNamesake(db, meet, desk);
+                });
+            if (changed > 0 && openRoundTripRoads())
+                intoTheMeet("results file without D3, IDs or birth dates into the meet after one "
+                            "of two namesakes of an event was renamed",
+                    Carried::ResultsFile, { withoutBirthDates(resultsWithoutIds) }, path, expected,
+                    counts);
+        }
+        // A club's entry file written before a swimmer without an ID was renamed (one who may
+        // swim legs and unswum swims), read into the swum meet: she is found where her sex and
+        // birth date (both given) and one of her names agree and no other swimmer of her club
+        // fits so; else she comes again as a swimmer of her own with her entries. Either way
+        // no swum time, place, split or leg changes, and the meet's results file written before
+        // then gives her swims to her and to no copy.
+        {
+            const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
+                QStringLiteral("renamed-entered.sqlite"), [&](Database &db, DeskAtWork &desk) {
+                    return MeetGenerator::mendNameWithoutId(db, meet, desk, false);
+                });
+            if (changed > 0 && openRoundTripRoads()) {
+                // Such swimmers of her club: her sex and birth date, one of her names before.
+                bool found = false;
+                {
+                    auto q = source->prepareFresh(
+                        "SELECT COUNT(*) FROM Swimmer o JOIN Swimmer s ON o.TeamKey = s.TeamKey "
+                        "AND o.Sex = s.Sex AND o.Birthday = s.Birthday WHERE s.SwimmerKey = ? AND "
+                        "substr(s.Birthday, 1, 4) >= '1901' AND IFNULL(o.RelayTeam, 0) = 0 AND (UPPER(o.Lname) "
+                        "= UPPER(s.Lname) OR UPPER(o.Frname) = UPPER(s.Frname) OR "
+                        "UPPER(IFNULL(o.LegalName, '')) IN (UPPER(s.Frname), "
+                        "UPPER(IFNULL(s.LegalName, ''))))");
+                    q->bindAll({ changed });
+                    found = q->step() && q->intValue(0) == 1;
+                }
+                const QString road = "club entry files into the swum meet after a swimmer "
+                                     "without an ID was renamed";
+                const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+                QFile::copy(path, copy);
+                auto db = untimed(Database::open(copy));
+                QStringList afterEntries;
+                for (int reading = 1; reading <= 2; ++reading) {
+                    const QString readAs = reading == 1 ? road : road + ", read again";
+                    EXPECT_EQ(importEntries(*db, clubFiles), QString()) << report(seed, readAs, {});
+                    const QStringList rows = MeetDump::rows(*db, Carried::Everything);
+                    if (found) {
+                        check(readAs, expected, rows);
+                    } else {
+                        // Nothing lost or changed; the rows added name swimmers the meet did
+                        // not hold.
+                        const QSet<QString> rowsHeld(expected.begin(), expected.end());
+                        QSet<QString> held;
+                        for (const QString &row : expected)
+                            held.insert(row.section(u'|', 1, 1));
+                        QStringList ofHeld;
+                        for (const QString &row : rows)
+                            if (rowsHeld.contains(row) || held.contains(row.section(u'|', 1, 1)))
+                                ofHeld << row;
+                        check(readAs, expected, ofHeld);
+                    }
+                    if (reading == 1)
+                        afterEntries = rows;
+                    else
+                        check(readAs + " (as the first reading left it)", afterEntries, rows);
+                    EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                }
+                EXPECT_EQ(importResults(*db, results), QString()) << report(seed, road, {});
+                check(road + ", then the results file written before", afterEntries,
+                    MeetDump::rows(*db, Carried::Everything));
+                EXPECT_EQ(copiedSwims(*db), QString())
+                    << report(seed, road + ", then the results file written before", {});
+            }
+        }
+        // An age typed at the desk that differs from the one a club's file and the results file
+        // give (a birthday between, or the desk's own mend), of a swimmer no namesake of her club
+        // has: the files still name her, and she stays one swimmer.
+        {
+            const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
+                QStringLiteral("age-typed.sqlite"), [&](Database &db, DeskAtWork &desk) {
+                    return MeetGenerator::mendAge(db, meet, desk);
+                });
+            if (changed > 0 && openRoundTripRoads()) {
+                const QString road = "club entry files, then the results file, into the meet "
+                                     "after the desk typed another age";
+                const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+                QFile::copy(path, copy);
+                auto db = untimed(Database::open(copy));
+                // Her rows under one name whatever age the files leave her, her own row aside.
+                const QString before
+                    = MeetDump::swimmerKeys(*db, Carried::Everything).value(changed);
+                auto named = [&](const QStringList &rows, const QString &key) {
+                    QStringList out;
+                    for (QString row : rows)
+                        if (!row.startsWith("S|" + key + "|"))
+                            out << row.replace(key, QStringLiteral("the swimmer aged at the desk"));
+                    return out;
+                };
+                for (int reading = 1; reading <= 2; ++reading) {
+                    const QString readAs = reading == 1 ? road : road + ", read again";
+                    EXPECT_EQ(importEntries(*db, clubFiles), QString()) << report(seed, readAs, {});
+                    EXPECT_EQ(importResults(*db, results), QString()) << report(seed, readAs, {});
+                    check(readAs, named(expected, before),
+                        named(MeetDump::rows(*db, Carried::Everything),
+                            MeetDump::swimmerKeys(*db, Carried::Everything).value(changed)));
+                    EXPECT_EQ(MeetDump::tableCounts(*db), counts) << report(seed, readAs, {});
+                    EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                }
+            }
         }
         AppPaths::setCurrentFolder({});
     }

@@ -3,6 +3,7 @@
 #include "support/Windows1252.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace RecordLayout {
@@ -315,10 +316,13 @@ private:
     {
         const Record &e0 = m_records.at(i);
         m_lastD0 = -1;
-        const QString team = m_club + " relay " + e0.c(12, 1);
         const QString number = QString::number(e0.n(27, 4));
         const QString ev = "ev " + number;
         const QString seed = timeOf(e0.c(46, 8));
+        // Named by its seed too where two E0 of the club's letter list the relay (finish).
+        const QString listed = m_club + " relay " + e0.c(12, 1);
+        const QString team = listed + "{" + seed + "}";
+        ++m_listings[listed + "|" + ev];
         const bool finals = results() && (!e0.t(55, 8).isEmpty() || !e0.t(63, 1).isEmpty());
         const bool final = finals && (!e0.t(73, 8).isEmpty() || !e0.t(81, 1).isEmpty());
         event(number, e0.c(21, 1), e0.n(22, 4), e0.t(26, 1), e0.c(31, 4),
@@ -449,7 +453,7 @@ private:
 
     // The swimmer an F0 names: the swimmer of a D0 of the relay's club with its ID, or without
     // an ID the one its name columns fit best of its birth date, sex and age; else a swimmer of
-    // the leg alone.
+    // the leg alone (of its ID, else of its name columns, birth date, sex and age).
     int legOf(const Record &f0)
     {
         const QString id = f0.t(93, 14).toUpper();
@@ -481,10 +485,15 @@ private:
             issue(f0.line,
                 "an F0 of " + name + " that fits " + QString::number(chosen.size())
                     + " swimmers of the club");
+        // A leg of an earlier F0 alone: of its ID, else of its name columns, birth date, sex and
+        // age (a last name that fills the 28 columns leaves no first name to tell a girl and a
+        // boy of the club apart).
         for (int s = 0; s < m_swimmers.size(); ++s) {
             const Swimmer &sw = m_swimmers.at(s);
             if (!sw.fromD0 && sw.club == m_club && sw.id == id
-                && (!id.isEmpty() || (sw.name == name && sw.birth == birth)))
+                && (!id.isEmpty()
+                    || (sw.name == name && sw.birth == birth && sw.sex == f0.t(76, 1)
+                        && sw.age == f0.n(74, 2))))
                 return s;
         }
         Swimmer s;
@@ -526,12 +535,26 @@ private:
             }
             return row;
         };
+        // A relay team as MeetDump names it: by club and letter, and by its seed where two E0 of
+        // the club's letter list the relay (a girls' and a boys' team of one letter).
+        static const QRegularExpression listing(QStringLiteral("([^|]* relay .)\\{([^}]*)\\}"));
+        auto teamNamed = [this](QString row) {
+            for (QRegularExpressionMatch m = listing.match(row); m.hasMatch();
+                 m = listing.match(row)) {
+                const QString ev = row.mid(m.capturedEnd()).section(u'|', 1, 1);
+                const bool shared = m_listings.value(m.captured(1) + "|" + ev) > 1;
+                row.replace(m.capturedStart(), m.capturedLength(),
+                    m.captured(1) + (shared ? " seed " + m.captured(2) : QString()));
+            }
+            return row;
+        };
         for (const QString &row : std::as_const(m_rows))
-            out.rows << named(row);
+            out.rows << teamNamed(named(row));
         QSet<QString> misplaced;
         for (const Split &split : std::as_const(m_splits)) {
-            const QString swim = (split.swimmer >= 0 ? keys.at(split.swimmer) : split.team) + "|"
-                + split.event + "|rt " + QString::number(split.raceType);
+            const QString swim
+                = teamNamed((split.swimmer >= 0 ? keys.at(split.swimmer) : split.team) + "|"
+                    + split.event + "|rt " + QString::number(split.raceType));
             const QList<int> aparts = m_reading.splitDistances.values(swim);
             const int apart = aparts.isEmpty() ? m_reading.exportSplitDistance : aparts.first();
             if (split.leg == 0) {
@@ -574,6 +597,7 @@ private:
     QStringList m_rows;
     QList<Split> m_splits;
     QSet<QString> m_events;
+    QHash<QString, int> m_listings; // E0 records of "club relay letter|ev N"
     QStringList m_issues;
     QString m_club;
     QString m_clubColumns; // C1 12-17

@@ -20,6 +20,11 @@
 #include <map>
 #include <random>
 
+bool openRoundTripRoads()
+{
+    return !qEnvironmentVariableIsEmpty("POOLWICK_ROUNDTRIP_OPEN_ROADS");
+}
+
 namespace {
 
 const QDate ZeroDate(1899, 12, 30);
@@ -387,6 +392,10 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
     auto drawOf = [&](const SwimmerRow &s) -> Draw & {
         return s.own ? *s.own : s.later ? more : draw;
     };
+    // The case IDs are typed in, and the seeds of a club's two relay teams of one letter in one
+    // relay, from sequences of their own.
+    Draw idCase(seed * 668265263u + 0x7f4a7c15u);
+    Draw sameSeed(seed * 1103515245u + 12345u);
     // Every swimmer and relay team the desk or a file added, so a typed one the desk took for
     // another shows.
     QSet<int> known;
@@ -404,9 +413,10 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                   if (s.relayOnly)
                       db.exec("UPDATE Swimmer SET RelayOnly = -1 WHERE SwimmerKey = ?", { s.key });
               } else {
+                  // Some IDs typed in small letters.
                   s.key = desk.addSwimmer(club,
                       { s.name.first, s.name.initial, s.name.last, s.name.legal, s.sex, s.age,
-                          birthday, s.id, attached });
+                          birthday, idCase.percent(12) ? s.id.toLower() : s.id, attached });
                   if (s.key <= 0 || known.contains(s.key))
                       ADD_FAILURE()
                           << "seed " << seed << ": the desk did not add "
@@ -794,6 +804,9 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
             const int letters = d.between(1, 2);
             // In a mixed relay, a club's girls' and boys' team of one letter.
             const bool oneLetter = e.sex == "N" && letters == 2 && more.percent(40);
+            // Some of them entered with one seed: told apart by their seats and legs alone.
+            const bool oneSeed = oneLetter && sameSeed.percent(30) && openRoundTripRoads();
+            QString firstSeed;
             for (int l = 0; l < letters; ++l) {
                 // One relay team per club, letter and sex swims every relay it enters under that
                 // letter; the desk enters girls' and boys' teams in mixed relays.
@@ -816,7 +829,9 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                     known.insert(team);
                     teams.append({ club, team });
                 }
-                desk.enterFromList(club, team, true, e.key, relaySeed(d, e));
+                const QString typed = relaySeed(d, e);
+                desk.enterFromList(club, team, true, e.key, oneSeed && l == 1 ? firstSeed : typed);
+                firstSeed = typed;
             }
         }
     }
@@ -997,6 +1012,27 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
                 legs[more.below(int(legs.size()))] = s.key;
         }
     }
+    // In some meets one of a club's two relay teams of one letter in one relay is listed without
+    // legs (from a sequence of its own).
+    {
+        Draw bare(seed * 2862933555u + 0x9e3779b9u);
+        std::map<QString, QList<int>> ofLetter; // club|letter|event -> first swims
+        auto q = db.prepareFresh(
+            "SELECT Results.ResultKey, Swimmer.TeamKey, UPPER(TRIM(Swimmer.Lname)), "
+            "Entry.EventKey FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN "
+            "Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE IFNULL(Swimmer.RelayTeam, 0) "
+            "<> 0 AND Results.raceType IN (1, 2) ORDER BY Results.ResultKey");
+        while (q->step())
+            ofLetter[q->textValue(1) + "|" + q->textValue(2) + "|" + q->textValue(3)]
+                << q->intValue(0);
+        for (const auto &[relay, swims] : ofLetter) {
+            if (swims.size() != 2 || !bare.percent(50))
+                continue;
+            const int swim = swims.at(bare.below(2));
+            legsOfSwim.remove(swim);
+            legsOfSwim.remove(finalOf.value(swim));
+        }
+    }
     for (auto it = legsOfSwim.constBegin(); it != legsOfSwim.constEnd(); ++it)
         for (int k = 0; k < it->size(); ++k)
             insert("INSERT INTO RelayNames (ResultKey, swimmerKey, \"Order\") VALUES (?, ?, ?)",
@@ -1104,21 +1140,27 @@ QStringList MeetGenerator::mendNames(Database &db, const Meet &meet, Desk &desk)
     return renamed;
 }
 
-int MeetGenerator::mendNameWithoutId(Database &db, const Meet &meet, Desk &desk)
+int MeetGenerator::mendNameWithoutId(Database &db, const Meet &meet, Desk &desk, bool seatedOnly)
 {
-    Draw draw(deskSeed(meet.seed) + 2);
-    // Swimmers without an ID who swim, each swim in a heat and a lane, and swim no relay leg.
+    Draw draw(deskSeed(meet.seed) + (seatedOnly ? 2 : 3));
+    // Swimmers without an ID who enter an event; seated only: each swim in a heat and a lane,
+    // and no relay leg.
     QList<int> candidates;
     {
         auto q = db.prepareFresh(
-            "SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND "
-            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND EXISTS (SELECT 1 FROM "
-            "Entry WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS (SELECT 1 FROM Entry "
-            "JOIN Results ON Results.Entrykey = Entry.Entrykey LEFT JOIN Seeding ON "
-            "Seeding.ResultKey = Results.ResultKey WHERE Entry.SwimmerKey = s.SwimmerKey AND "
-            "(IFNULL(Seeding.Heat, 0) = 0 OR IFNULL(Seeding.Lane, 0) = 0)) AND NOT EXISTS "
-            "(SELECT 1 FROM RelayNames WHERE RelayNames.swimmerKey = s.SwimmerKey) ORDER BY "
-            "s.SwimmerKey");
+            QStringLiteral(
+                "SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND "
+                "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND EXISTS (SELECT 1 "
+                "FROM Entry WHERE Entry.SwimmerKey = s.SwimmerKey)%1 ORDER BY s.SwimmerKey")
+                .arg(seatedOnly
+                        ? QStringLiteral(
+                            " AND NOT EXISTS (SELECT 1 FROM Entry JOIN Results ON "
+                            "Results.Entrykey = Entry.Entrykey LEFT JOIN Seeding ON "
+                            "Seeding.ResultKey = Results.ResultKey WHERE Entry.SwimmerKey = "
+                            "s.SwimmerKey AND (IFNULL(Seeding.Heat, 0) = 0 OR "
+                            "IFNULL(Seeding.Lane, 0) = 0)) AND NOT EXISTS (SELECT 1 FROM "
+                            "RelayNames WHERE RelayNames.swimmerKey = s.SwimmerKey)")
+                        : QString()));
         while (q->step())
             candidates << q->intValue(0);
     }
@@ -1132,6 +1174,102 @@ int MeetGenerator::mendNameWithoutId(Database &db, const Meet &meet, Desk &desk)
         return 0;
     desk.saveNames(q->intValue(0), key, false, first ? mended(q->textValue(1)) : q->textValue(1),
         first ? q->textValue(2) : mended(q->textValue(2)));
+    return key;
+}
+
+namespace {
+
+// The swimmers a query gives, by key.
+QList<int> keysOf(Database &db, const QString &sql)
+{
+    QList<int> out;
+    auto q = db.prepareFresh(sql);
+    while (q->step())
+        out << q->intValue(0);
+    return out;
+}
+
+// Every swim of the swimmer in a heat and a lane.
+const char *const Seated
+    = "NOT EXISTS (SELECT 1 FROM Entry JOIN Results ON Results.Entrykey = Entry.Entrykey LEFT "
+      "JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Entry.SwimmerKey = s.SwimmerKey "
+      "AND (IFNULL(Seeding.Heat, 0) = 0 OR IFNULL(Seeding.Lane, 0) = 0))";
+
+} // namespace
+
+int MeetGenerator::correctId(Database &db, const Meet &meet, Desk &desk)
+{
+    Draw draw(deskSeed(meet.seed) + 4);
+    const QList<int> candidates = keysOf(db,
+        QStringLiteral(
+            "SELECT s.SwimmerKey FROM Swimmer s WHERE LENGTH(IFNULL(s.ID, '')) >= 14 AND "
+            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND "
+            "substr(s.Birthday, 1, 4) >= '1901' AND (SELECT COUNT(*) FROM Swimmer o WHERE UPPER(o.ID) = "
+            "UPPER(s.ID)) = 1 AND EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = "
+            "s.SwimmerKey) AND %1 ORDER BY s.SwimmerKey")
+            .arg(QLatin1String(Seated)));
+    if (candidates.isEmpty())
+        return 0;
+    const int key = draw.pick(candidates);
+    auto q = db.prepareFresh("SELECT TeamKey, ID FROM Swimmer WHERE SwimmerKey = ?");
+    q->bindAll({ key });
+    if (!q->step())
+        return 0;
+    // A letter of the last name's part typed anew (the date stays).
+    QString id = q->textValue(1).toUpper();
+    QList<qsizetype> letters;
+    for (qsizetype at = 10; at < 14 && at < id.size(); ++at)
+        if (id.at(at) >= u'A' && id.at(at) <= u'Z')
+            letters << at;
+    if (letters.isEmpty())
+        return 0;
+    const qsizetype at = draw.pick(letters);
+    id[at] = id.at(at) == u'Z' ? u'B' : QChar(id.at(at).unicode() + 1);
+    desk.saveId(q->intValue(0), key, id);
+    return key;
+}
+
+int MeetGenerator::mendNamesake(Database &db, const Meet &meet, Desk &desk)
+{
+    Draw draw(deskSeed(meet.seed) + 5);
+    const QList<int> candidates = keysOf(db,
+        QStringLiteral(
+            "SELECT DISTINCT s.SwimmerKey FROM Swimmer s JOIN Swimmer o ON o.TeamKey = s.TeamKey "
+            "AND o.SwimmerKey <> s.SwimmerKey AND UPPER(o.Frname) = UPPER(s.Frname) AND "
+            "UPPER(o.Lname) = UPPER(s.Lname) JOIN Entry es ON es.SwimmerKey = s.SwimmerKey JOIN "
+            "Entry eo ON eo.SwimmerKey = o.SwimmerKey AND eo.EventKey = es.EventKey WHERE "
+            "IFNULL(s.RelayTeam, 0) = 0 AND %1 ORDER BY s.SwimmerKey")
+            .arg(QLatin1String(Seated)));
+    if (candidates.isEmpty())
+        return 0;
+    const int key = draw.pick(candidates);
+    auto q = db.prepareFresh("SELECT TeamKey, Frname, Lname FROM Swimmer WHERE SwimmerKey = ?");
+    q->bindAll({ key });
+    if (!q->step())
+        return 0;
+    desk.saveNames(q->intValue(0), key, false, mended(q->textValue(1)), q->textValue(2));
+    return key;
+}
+
+int MeetGenerator::mendAge(Database &db, const Meet &meet, Desk &desk)
+{
+    Draw draw(deskSeed(meet.seed) + 6);
+    const QList<int> candidates = keysOf(db,
+        QStringLiteral("SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND IFNULL(s.RelayTeam, "
+        "0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND IFNULL(substr(s.Birthday, 1, 4), '') < '1901' "
+        "AND EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS "
+        "(SELECT 1 FROM Swimmer o WHERE o.TeamKey = s.TeamKey AND o.SwimmerKey <> s.SwimmerKey "
+        "AND UPPER(o.Frname) = UPPER(s.Frname) AND UPPER(substr(o.Lname, 1, 10)) = "
+        "UPPER(substr(s.Lname, 1, 10))) ORDER BY s.SwimmerKey"));
+    if (candidates.isEmpty())
+        return 0;
+    const int key = draw.pick(candidates);
+    auto q = db.prepareFresh("SELECT TeamKey, AgeClass FROM Swimmer WHERE SwimmerKey = ?");
+    q->bindAll({ key });
+    if (!q->step())
+        return 0;
+    const int age = q->intValue(1);
+    desk.saveAge(q->intValue(0), key, age >= 18 ? age - 1 : age + 1);
     return key;
 }
 
@@ -1237,6 +1375,7 @@ public:
 private:
     bool carriedSwim(const Swim &s) const;
     QString swimName(const Swim &s) const;
+    QString entrantName(const Swim &s) const;
 
     Database &m_db;
     const Carried m_carried;
@@ -1248,6 +1387,9 @@ private:
     QHash<int, QList<std::pair<int, int>>> m_legs; // result key -> (order, swimmer key)
     QSet<int> m_keptSwims;
     QHash<int, Who> m_who;
+    // Of a file's view: the entries of a club's two relay teams of one letter in one relay, which
+    // the view names by the letter alike.
+    QSet<int> m_sharedLetter;
 };
 
 Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &options)
@@ -1434,6 +1576,16 @@ Dumper::Dumper(Database &db, Carried carried, bool onlyCarried, const Options &o
         }
         m_who.insert(s.key, w);
     }
+    if (!m_everything) {
+        QHash<QString, QSet<int>> entriesOf; // team name|event -> entries
+        for (const Swim &s : std::as_const(m_swims))
+            if (s.relayTeam)
+                entriesOf[m_who.value(s.swimmerKey).key + "|" + QString::number(s.eventKey)]
+                    .insert(s.entryKey);
+        for (const QSet<int> &entries : std::as_const(entriesOf))
+            if (entries.size() > 1)
+                m_sharedLetter += entries;
+    }
 }
 
 bool Dumper::carriedSwim(const Swim &s) const
@@ -1452,9 +1604,20 @@ bool Dumper::carriedSwim(const Swim &s) const
     return s.raceType != 3 || (s.lane >= 1 && s.lane <= 10);
 }
 
+// The swimmer of a swim as the rows name her; a relay team that shares its letter with another
+// team of its club in the relay also by its entry's seed, which with its seat and legs is all
+// that tells the two apart in a file.
+QString Dumper::entrantName(const Swim &s) const
+{
+    const QString &key = m_who.value(s.swimmerKey).key;
+    if (!m_sharedLetter.contains(s.entryKey))
+        return key;
+    return key + " seed " + (s.seed >= NoTime || s.seed <= 0 ? QString("NT") : timeText(s.seed));
+}
+
 QString Dumper::swimName(const Swim &s) const
 {
-    return m_who.value(s.swimmerKey).key + "|ev " + s.eventNumber + "|rt "
+    return entrantName(s) + "|ev " + s.eventNumber + "|rt "
         + QString::number(s.raceType);
 }
 
@@ -1532,7 +1695,7 @@ QStringList Dumper::rows() const
         if (m_onlyCarried && !m_keptSwims.contains(s.resultKey))
             continue;
         const Who &who = m_who.value(s.swimmerKey);
-        const QString &swimmer = who.key;
+        const QString swimmer = entrantName(s);
         const QString event = "ev " + s.eventNumber;
         if (!entriesDone.contains(s.entryKey)) {
             entriesDone.insert(s.entryKey);

@@ -207,6 +207,24 @@ void DeskAtWork::saveNames(
     heard("saving " + first + " " + last);
 }
 
+void DeskAtWork::saveId(int club, int swimmer, const QString &id)
+{
+    pick(club, false, swimmer);
+    EnterKids &d = desk();
+    type(d, "txIDNumber", id);
+    press(d, "saveChanges");
+    heard("saving the ID " + id);
+}
+
+void DeskAtWork::saveAge(int club, int swimmer, int age)
+{
+    pick(club, false, swimmer);
+    EnterKids &d = desk();
+    type(d, "txAge", QString::number(age));
+    press(d, "saveChanges");
+    heard(QStringLiteral("saving the age %1").arg(age));
+}
+
 QList<int> DeskAtWork::offered(int club, int swimmer, bool relayTeam)
 {
     pick(club, relayTeam, swimmer);
