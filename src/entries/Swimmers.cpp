@@ -1134,20 +1134,18 @@ int Swimmers::findClubSwimmer(
                                                                                      : found;
 }
 
-int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)
+int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
+    const std::function<bool(const ClubRow &)> &admits, bool byNameAlone)
 {
-    if (seated.isEmpty())
-        return 0;
-    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
     int found = 0;
-    for (const ClubRow &row : rowList) {
-        if (!row.notRelay || !seated.contains(row.key))
+    for (const ClubRow &row : clubRowsOrRead(clubKey)) {
+        if (!row.notRelay || !admits(row))
             continue;
         const Evidence e = weigh(file, row);
-        if (!e.agrees() || e.contradicts() || e.otherIdTells())
+        const bool agrees = byNameAlone ? e.firstAgrees || e.lastAgrees : e.agrees();
+        if (!agrees || e.contradicts() || e.otherIdTells())
             continue;
-        // Two of the club in the seats the record gives (a prelim's and a final's): neither is
-        // told from the other.
+        // Two of the club the evidence names alike: neither is told from the other.
         if (found > 0)
             return 0;
         found = row.key;
@@ -1155,23 +1153,21 @@ int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &
     return found;
 }
 
+int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)
+{
+    // Two of the club in the seats the record gives (a prelim's and a final's) name nobody.
+    if (seated.isEmpty())
+        return 0;
+    return onlyWeighed(
+        file, clubKey, [&](const ClubRow &row) { return seated.contains(row.key); }, false);
+}
+
 int Swimmers::entryHolder(const FileSwimmer &file, int clubKey, const QSet<int> &entered)
 {
     if (entered.isEmpty())
         return 0;
-    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
-    int found = 0;
-    for (const ClubRow &row : rowList) {
-        if (!row.notRelay || !entered.contains(row.key))
-            continue;
-        const Evidence e = weigh(file, row);
-        if (!(e.firstAgrees || e.lastAgrees) || e.contradicts() || e.otherIdTells())
-            continue;
-        if (found > 0)
-            return 0;
-        found = row.key;
-    }
-    return found;
+    return onlyWeighed(
+        file, clubKey, [&](const ClubRow &row) { return entered.contains(row.key); }, true);
 }
 
 int Swimmers::bornAlike(
@@ -1182,20 +1178,13 @@ int Swimmers::bornAlike(
     if (!birthday.isValid() || sex.isNull() || heldUpTo <= 0)
         return 0;
     const QString born = birthdayText(birthday);
-    const QList<ClubRow> rowList = clubRowsOrRead(clubKey);
-    int found = 0;
-    for (const ClubRow &row : rowList) {
-        // Her own stored birth date and sex, both given: a blank one tells nothing.
-        if (!row.notRelay || row.key > heldUpTo || row.birthday != born
-            || sexLetter(row.sex) != sex)
-            continue;
-        const Evidence e = weigh(file, row);
-        if (!(e.firstAgrees || e.lastAgrees) || e.contradicts() || e.otherIdTells())
-            continue;
-        if (found > 0)
-            return 0;
-        found = row.key;
-    }
+    // Her own stored birth date and sex, both given: a blank one tells nothing.
+    const int found = onlyWeighed(
+        file, clubKey,
+        [&](const ClubRow &row) {
+            return row.key <= heldUpTo && row.birthday == born && sexLetter(row.sex) == sex;
+        },
+        true);
     return found > 0 && !(barred && barred(found)) ? found : 0;
 }
 

@@ -358,6 +358,11 @@ private:
     const QList<ClubRow> *clubRows(int clubKey);
     // The club's rows, held or read from the table.
     QList<ClubRow> clubRowsOrRead(int clubKey);
+    // The one swimmer (not a relay team) of the club that `admits` lets in whom the record's
+    // evidence names: something agrees (by a first or last name alone, or anything of hers) and
+    // nothing contradicts; 0 when none, or two alike.
+    int onlyWeighed(const FileSwimmer &file, int clubKey,
+        const std::function<bool(const ClubRow &)> &admits, bool byNameAlone);
     ClubRow *heldRow(int swimmerKey);
     void noteRow(int clubKey, const ClubRow &row);
 
