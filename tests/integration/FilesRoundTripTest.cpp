@@ -927,9 +927,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // renamed, in a file without D3 records, IDs or birth dates (67); a club's entry file with
     // a D3 after her first D0 only (137, still failing: run with the open roads); a relay
     // substitute of the leg's first name and another age, and a stranger of none, in a
-    // clubmate's seat (33, 45).
+    // clubmate's seat (33, 45); an age typed at the desk, of a swimmer whose cut name fits a
+    // clubmate of the other sex (16), or whose old namesake the desk renamed holds an ID (22); a
+    // renamed swimmer's first name and initial that her D3 gives whole (50).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946, 20, 24, 33, 45, 46, 67 };
+        4181, 6765, 10946, 16, 20, 22, 24, 33, 45, 46, 50, 67 };
     if (openRoundTripRoads())
         seeds << 137;
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
