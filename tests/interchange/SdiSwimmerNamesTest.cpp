@@ -1589,3 +1589,58 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         }
     }
 }
+
+// An age the desk typed (no birth date) may be another than her club's file gives: a birthday
+// between, the desk's own mend. Where nothing else of the club or the file bears her names, the
+// file's Amy Lee aged 11, in her D0 and in a relay's leg, is the desk's Amy Lee aged 10, read
+// twice by either import. An age her birth date gives holds; and where the file itself gives
+// her names at two ages, the ages tell its two apart, and neither is the meet's of a third.
+TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
+{
+    const auto leg = [](const QByteArray &age) {
+        return f0("Lee, Amy", "").replace(73, 2, age);
+    };
+    struct Case
+    {
+        const char *name;
+        QDate birthday; // of the meet's Amy Lee, aged 10
+        QList<QByteArray> records;
+        const char *counts; // after each reading
+    };
+    const Case cases[] = {
+        { "the file's age another, in her D0 and her leg", QDate(1899, 12, 30),
+            { aged(d0("Lee, Amy", "", "30.50"), "11"), E0, leg("11") },
+            "2 swimmers, 2 entries, 2 swims, 1 legs" },
+        { "an age her birth date gives", QDate(2020, 1, 1),
+            { aged(d0("Lee, Amy", "", "30.50"), "11") }, "2 swimmers, 2 entries, 2 swims, 0 legs" },
+        { "the file's Amy Lee at two ages", QDate(1899, 12, 30),
+            { aged(d0("Lee, Amy", "", "30.50"), "11"),
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "16") },
+            "3 swimmers, 3 entries, 3 swims, 0 legs" },
+    };
+    for (const Case &c : cases) {
+        for (const bool results : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (results ? ", results import" : ", entries import"));
+            for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+                db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            team clubs;
+            clubs.setDB(db());
+            const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+            Swimmers swimmers;
+            swimmers.setDB(db());
+            QString sex = "F";
+            const int amy = swimmers.insertSwimmer("Amy", {}, "Lee", {}, 10, c.birthday, sex, {},
+                club, { .attached = true, .relayTeam = false });
+            Entry entry;
+            entry.setDB(db());
+            entry.AddSwimmer(amy, 1, 1, 30.0f, 0, 0);
+            for (int reading = 1; reading <= 2; ++reading) {
+                SCOPED_TRACE(reading);
+                const SdiImportResult result = import(file(c.records), results);
+                ASSERT_TRUE(result.imported) << result.refused.toStdString();
+                // The relay team is a swimmer row of its own.
+                EXPECT_EQ(counts(db()), c.counts);
+            }
+        }
+    }
+}
