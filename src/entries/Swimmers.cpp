@@ -949,6 +949,9 @@ Swimmers::Evidence Swimmers::weigh(const FileSwimmer &file, const ClubRow &row)
     e.ageAgrees = ageTells && row.age == file.age;
     e.otherAge = ageTells && row.age != file.age;
     e.otherSex = names.otherSex(row.sex);
+    // The columns may have cut her first name away: the names as written are hers.
+    e.writtenAlike = e.otherId && e.birthAgrees && !e.firstAgrees && !e.otherFirst
+        && names.columnsFit(row.last, row.first, row.legal, row.initial);
     return e;
 }
 

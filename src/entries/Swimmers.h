@@ -180,10 +180,12 @@ public:
     //     the record's event, heat and lane and of whom something agrees besides the seat (a
     //     first or last name, the birth date or the age) and nothing contradicts (sex, birth
     //     date, age; nor the ID, unless both names and the birth date agree: an ID the desk
-    //     corrected). A relay leg's place in the relay's swim is a seat alike. Where the names
-    //     found a swimmer who holds another seat of the swim, the seat decides (namesakes, one
-    //     renamed at the desk); where they found one the meet holds no entry of the event for,
-    //     in a record of no seat, the entry decides alike, by a name (entryHolder);
+    //     corrected; a first name the columns cut away agrees where they hold her names as this
+    //     program writes them). A relay leg's place in the relay's swim is a seat alike. Where
+    //     the names found a swimmer who holds another seat of the swim, the seat decides
+    //     (namesakes, one renamed at the desk); where they found one the meet holds no entry of
+    //     the event for, in a record of no seat, the entry decides alike, by a name
+    //     (entryHolder);
     //  4. her birth date (bornAlike), in every kind of file: the one swimmer of the club the meet
     //     held before the file whose sex and birth date agree (both given) and one of whose names
     //     agrees, where nothing contradicts, the ID as in step 3 (a swimmer the desk renamed,
@@ -338,16 +340,20 @@ private:
         bool firstAgrees = false, lastAgrees = false, birthAgrees = false, ageAgrees = false;
         bool otherId = false, otherFirst = false, otherLast = false, otherBirth = false,
              otherAge = false, otherSex = false;
+        // The file's name columns hold her names as this program writes them, where they cut
+        // the first name away ("Featherstonehaugh-Montgomer,"): weighed for another ID only.
+        bool writtenAlike = false;
         // Something of hers agrees, and nothing but the names contradicts.
         bool agrees() const { return firstAgrees || lastAgrees || birthAgrees || ageAgrees; }
         bool contradicts() const { return otherSex || otherBirth || otherAge; }
+        // Both names agree: each as far as the file's columns hold it.
+        bool namesAgree() const
+        {
+            return (firstAgrees && !otherFirst && lastAgrees && !otherLast) || writtenAlike;
+        }
         // Another ID, unless both names and the birth date agree: an ID the desk corrected
         // since the file was written.
-        bool otherIdTells() const
-        {
-            return otherId
-                && !(firstAgrees && !otherFirst && lastAgrees && !otherLast && birthAgrees);
-        }
+        bool otherIdTells() const { return otherId && !(namesAgree() && birthAgrees); }
     };
     static Evidence weigh(const FileSwimmer &file, const ClubRow &row);
     // The rows of each club looked up so far, in key order, while an import runs; clubs

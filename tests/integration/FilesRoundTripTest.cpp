@@ -1345,11 +1345,12 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 atTheDesk + strangersOf(file, true), false);
         }
         // An ID corrected at the desk: the older files' ID names her still where the names, the
-        // birth date and the seat agree; she stays one swimmer and keeps the desk's ID.
+        // birth date and the seat agree; she stays one swimmer and keeps the desk's ID. Not of a
+        // swimmer the desk renamed as well: to those files she is another swimmer.
         {
             const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
                 QStringLiteral("id-corrected.sqlite"), [&](Database &db, DeskAtWork &desk) {
-                    return MeetGenerator::correctId(db, meet, desk);
+                    return MeetGenerator::correctId(db, meet, desk, renamed);
                 });
             if (changed > 0 && openRoundTripRoads()) {
                 intoTheMeet("results file into the meet after an ID was corrected at the desk",

@@ -1197,10 +1197,10 @@ const char *const Seated
 
 } // namespace
 
-int MeetGenerator::correctId(Database &db, const Meet &meet, Desk &desk)
+int MeetGenerator::correctId(Database &db, const Meet &meet, Desk &desk, const QStringList &renamed)
 {
     Draw draw(deskSeed(meet.seed) + 4);
-    const QList<int> candidates = keysOf(db,
+    QList<int> candidates = keysOf(db,
         QStringLiteral(
             "SELECT s.SwimmerKey FROM Swimmer s WHERE LENGTH(IFNULL(s.ID, '')) >= 14 AND "
             "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND "
@@ -1208,6 +1208,12 @@ int MeetGenerator::correctId(Database &db, const Meet &meet, Desk &desk)
             "UPPER(s.ID)) = 1 AND EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = "
             "s.SwimmerKey) AND %1 ORDER BY s.SwimmerKey")
             .arg(QLatin1String(Seated)));
+    // A swimmer whose name the desk mended too: the older files' names and ID both differ from
+    // the desk's, and such a record is another swimmer.
+    candidates.removeIf([&](int key) {
+        return renamed.contains(
+            db.scalar("SELECT ID FROM Swimmer WHERE SwimmerKey = ?", { key }).toString().toUpper());
+    });
     if (candidates.isEmpty())
         return 0;
     const int key = draw.pick(candidates);

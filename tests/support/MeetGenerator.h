@@ -170,15 +170,17 @@ public:
     // event, relay legs and unswum swims as well (a club's entry file written before names her by
     // her old name). correctId corrects the ID of a swimmer who holds a stored birthday and an ID
     // no other swimmer holds, swimming in heats and lanes (a letter of its name part typed
-    // anew); mendNamesake mends the first name of one of two namesakes of a club (the same first
-    // and last name) who swim one event in heats and lanes; mendAge types another age for a
-    // swimmer without an ID or birthday whom no namesake of her club has, nor one whose last name
-    // begins alike (the columns may cut both alike) (a birthday between, or the desk's own
-    // mend). Each returns the swimmer's key (0: none such).
+    // anew), none of those mendNames renamed (`renamed`, their IDs); mendNamesake mends the first
+    // name of one of two namesakes of a club (the same first and last name) who swim one event in
+    // heats and lanes; mendAge types another age for a swimmer without an ID or birthday whom no
+    // namesake of her club has, nor one whose last name begins alike (the columns may cut both
+    // alike) (a birthday between, or the desk's own mend). Each returns the swimmer's key (0: none
+    // such).
     static QStringList mendNames(Database &db, const Meet &meet, Desk &desk);
     static void retimeSplits(Database &db, const Meet &meet);
     static int mendNameWithoutId(Database &db, const Meet &meet, Desk &desk, bool seatedOnly = true);
-    static int correctId(Database &db, const Meet &meet, Desk &desk);
+    static int correctId(
+        Database &db, const Meet &meet, Desk &desk, const QStringList &renamed = {});
     static int mendNamesake(Database &db, const Meet &meet, Desk &desk);
     static int mendAge(Database &db, const Meet &meet, Desk &desk);
 };
