@@ -168,6 +168,11 @@ bool Swimmers::fitsFileName(const QString &name, const QString &fileName, bool c
     return cut ? beginsWith(name, fileName) : sameText(name, fileName);
 }
 
+bool Swimmers::fitsFileId(const QString &id, const QString &fileId)
+{
+    return idFits(asStored(id.trimmed()), asStored(fileId.trimmed()));
+}
+
 Swimmers::Swimmers() = default;
 Swimmers::~Swimmers() = default;
 
@@ -1114,7 +1119,8 @@ int Swimmers::findClubSwimmer(
         const bool hasId = !row.id.trimmed().isEmpty();
         if (!names.id.isEmpty() && hasId)
             continue;
-        if (!names.birthday.isEmpty() && !row.birthday.isEmpty() && row.birthday != names.birthday)
+        // Her birth date: the one stored, else the one her dated ID begins with.
+        if (names.otherBirthday(row.birthday, row.id, row.first, row.legal))
             continue;
         // Unless the file and the meet both give a birth date, the age tells namesakes apart
         // ("Wilson, Liam" aged 10 and aged 16; "Perez, Anna" born 2018 and one of no birth date

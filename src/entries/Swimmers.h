@@ -170,7 +170,12 @@ public:
     //   sex         -                                     both "F" or "M", not the same
     //
     // and finds her by the first of these that names one swimmer:
-    //  1. her ID (findClubSwimmer, below);
+    //  1. her ID (findClubSwimmer, below). A D0 without a D3 of its own has the ID the file
+    //     gives the same name, birth date, age and sex columns elsewhere: the D3 after an
+    //     earlier D0 of them (a file that writes it after her first D0 only), else her relay
+    //     legs' F0s (a file without D3 records). Of namesakes those IDs name, the one the meet
+    //     holds the record's swim, else its entry, for; never one where the meet holds them for
+    //     another swimmer (SDIFile::namedByIds);
     //  2. her names (findClubSwimmer): an age sets a swimmer the meet held before the file apart
     //     only where the club holds two swimmers the names fit, or the file gives the names to
     //     two of the club at two ages (setFileNamesakes), or she holds a birth date (her own or
@@ -274,6 +279,9 @@ public:
     // Whether a name is the one a file gives, or begins with it where the file may have cut it
     // (`cut`), compared as the file look-ups compare names.
     static bool fitsFileName(const QString &name, const QString &fileName, bool cut);
+    // Whether a stored ID is the one a file gives (which its columns may have cut), compared
+    // as the file look-ups compare IDs.
+    static bool fitsFileId(const QString &id, const QString &fileId);
 
     // The swims-per-club report "Total Swimmers and swims": per club (in code order), its
     // swimmers and swims, then the totals, printed as one job. First swims are the

@@ -301,6 +301,14 @@ private:
     // none (a scratched swim) is found by the seat her later one gives. Empty where no D0 of
     // the columns gives a seat or the meet held no swimmer. The club's D0s are read once.
     QSet<int> laterSeatHolders(const QByteArray &d0Columns);
+    // The IDs the club's F0s give a swimmer of these D0 columns (D0 12-39 and 56-66, F0 23-50
+    // and 66-76): a file without D3 records still gives her ID in her relay legs. The club's
+    // F0s are read once.
+    QStringList legIdsOf(const QByteArray &d0Columns);
+    // The swimmers the file's IDs name for a D0 without a D3 of these columns: those her
+    // earlier D0s' D3s named, else those the IDs of her F0s (legIdsOf) name among the club's
+    // swimmers.
+    QList<int> namedByIds(const QByteArray &d0Columns, const Swimmers::FileSwimmer &file);
     // What kind of file is read, as the swimmer look-ups weigh it (Swimmers::FileKind).
     Swimmers::FileKind fileKind() const;
     // Whether another record of the file than one of these names (recordNames) took the

@@ -686,6 +686,7 @@ void SDIFile::readC1Record()
     rs.namedByRecords.reset();
     rs.d3AfterEveryD0.reset();
     rs.namedById.clear();
+    rs.legIds.reset();
     rs.clubCode = Characters::left(
         rec.stored(12, 6).right(4).trimmed() + rec.stored(150, 1).trimmed(), TeamCodeSize);
     const QString lsc = clubLsc(rs.clubCode, rec.stored(12, 2), rec.name(18, 30));
@@ -950,14 +951,19 @@ void SDIFile::readD0Swimmer(bool create)
         birthday = QDate();
     // Whether the meet holds the D0's swim for another swimmer than `key`: the swim in its heat
     // and lane, for anyone; else the entry of its event, for a swimmer of the club whose names
-    // the D0's fit (of namesakes the columns cannot tell apart, the one the meet entered).
+    // the D0's fit (of namesakes the columns cannot tell apart, the one the meet entered), or
+    // whom the file's IDs named by the D0's columns (the desk may have renamed her since).
     const auto heldForAnother = [&](int key, const Swimmers::FileSwimmer &file) {
         if (!holders.isEmpty())
             return !holders.contains(key);
         if (entries.isEmpty() || entries.contains(key))
             return false;
         const int holder = m_swimmers->findClubSwimmer(file, rs.clubKey, {}, entries);
-        return holder != key && entries.contains(holder);
+        if (holder != key && entries.contains(holder))
+            return true;
+        const QList<int> named = namedByIds(d0Columns, file);
+        return std::any_of(named.cbegin(), named.cend(),
+            [&](int other) { return other != key && entries.contains(other); });
     };
     // The swimmer's D3, when it follows, carries the ID and the preferred first name.
     const SdiRecord *d3 = rs.next && rs.next->type() == "D3" ? rs.next : nullptr;
@@ -1054,13 +1060,25 @@ void SDIFile::readD0Swimmer(bool create)
                     rs.claimed.insert(k);
                 return key;
             }
-            // Programs that list swims event by event write her D3 once, after her first D0:
-            // a later D0 of that D0's columns is hers, before any other her name fits (one of
-            // no birth date) and also where the desk has mended her name since the file was
+            // Programs that list swims event by event write her D3 once, after her first D0,
+            // or none, her ID then given only in her relay legs' F0s: a later D0 of that D0's
+            // columns (or a D0 of her F0's) is hers, before any other her name fits (one of no
+            // birth date) and also where the desk has mended her name since the file was
             // written; unless the meet holds the swim, or the entry, as another's of her
-            // columns.
-            const int byId = rs.namedById.value(d0Columns);
-            if (byId > 0 && !heldForAnother(byId, file))
+            // columns. Of namesakes the columns name alike, each with an ID, the one the meet
+            // holds the swim or the entry for.
+            const QList<int> byIds = namedByIds(d0Columns, file);
+            int byId = 0;
+            for (int key : byIds) {
+                if (heldForAnother(key, file) || (byIds.size() > 1 && !holding.contains(key)))
+                    continue;
+                if (byId > 0) {
+                    byId = 0;
+                    break;
+                }
+                byId = key;
+            }
+            if (byId > 0)
                 return byId;
             return m_swimmers->findClubSwimmer(
                 file, rs.clubKey, QSet<int>(barred.cbegin(), barred.cend()), holding);
@@ -1139,11 +1157,9 @@ void SDIFile::readD0Swimmer(bool create)
             rs.claimedBy[claim].append(rs.swimmerKey);
         }
         if (rs.judgedOwn && !file.id.isEmpty()) {
-            const auto taken = rs.namedById.constFind(d0Columns);
-            if (taken == rs.namedById.constEnd())
-                rs.namedById.insert(d0Columns, rs.swimmerKey);
-            else if (*taken != rs.swimmerKey)
-                rs.namedById[d0Columns] = -1;
+            QList<int> &named = rs.namedById[d0Columns];
+            if (!named.contains(rs.swimmerKey))
+                named.append(rs.swimmerKey);
         }
         keepStoredNames(file.preferredName);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
@@ -1281,6 +1297,51 @@ QSet<int> SDIFile::entryHolders(int eventKey)
         entries.reset();
     }
     return held->value(eventKey);
+}
+
+QStringList SDIFile::legIdsOf(const QByteArray &d0Columns)
+{
+    ReadState &rs = *m_read;
+    if (!rs.legIds) {
+        QHash<QByteArray, QStringList> &ids = rs.legIds.emplace();
+        const QList<SdiRecord> &records = *rs.records;
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            if (type != "F0")
+                continue;
+            const QString id = Characters::left(rec.stored(93, 14).trimmed(), IdSize);
+            if (id.isEmpty())
+                continue;
+            QStringList &held
+                = ids[rec.field(23, 28).toByteArray() + rec.field(66, 11).toByteArray()];
+            if (!held.contains(id, Qt::CaseInsensitive))
+                held.append(id);
+        }
+    }
+    return rs.legIds->value(d0Columns);
+}
+
+QList<int> SDIFile::namedByIds(const QByteArray &d0Columns, const Swimmers::FileSwimmer &file)
+{
+    ReadState &rs = *m_read;
+    if (const auto named = rs.namedById.constFind(d0Columns); named != rs.namedById.constEnd())
+        return *named;
+    QList<int> found;
+    for (const QString &id : legIdsOf(d0Columns)) {
+        Swimmers::FileSwimmer withId = file;
+        withId.id = id;
+        withId.idUnknown = false;
+        withId.idShared = idShared(id);
+        const int key = m_swimmers->findClubSwimmer(withId, rs.clubKey);
+        QString first, legal, heldId;
+        if (key > 0 && !found.contains(key) && m_swimmers->storedNames(key, &first, &legal, &heldId)
+            && Swimmers::fitsFileId(heldId, id))
+            found.append(key);
+    }
+    return found;
 }
 
 Swimmers::FileKind SDIFile::fileKind() const

@@ -43,9 +43,14 @@ struct SDIFile::ReadState
     // (D0 columns 67-80) of each swimmer's D0s.
     QHash<QByteArray, QList<int>> claimedBy;
     QHash<int, QSet<QByteArray>> eventsOf;
-    // The swimmer of the club each D0's name, birth date, age and sex columns (12-39, 56-66)
-    // named where her own D3 with an ID followed (-1 where they named two).
-    QHash<QByteArray, int> namedById;
+    // The swimmers of the club each D0's name, birth date, age and sex columns (12-39, 56-66)
+    // named where her own D3 with an ID followed (two where namesakes of one name, age and sex
+    // each have a D3 of their own).
+    QHash<QByteArray, QList<int>> namedById;
+    // The IDs the club's F0s give their legs, by the columns that name each (F0 23-50 and
+    // 66-76, laid out as a D0's 12-39 and 56-66), read from the file at the club's first D0
+    // without a D3 that asks (see SDIFile::legIdsOf).
+    std::optional<QHash<QByteArray, QStringList>> legIds;
     // The swimmers the file's D0s took, by event, with the name, birth date, age and sex columns
     // of the first D0 that took each.
     QHash<int, QHash<int, QByteArray>> d0sOfEvent;

@@ -1383,7 +1383,8 @@ QByteArray legF0(const QByteArray &name, const QByteArray &age, const QByteArray
 // only in this meet's own results read as results, and only where something of hers agrees
 // besides it and nothing contradicts; a place in a relay's swim alike; an age tells a swimmer
 // apart only from a namesake; an ID the desk corrected stays hers; a swimmer the desk renamed is
-// found by her birth date, sex and a name; and of namesakes, one renamed, the seat decides.
+// found by her birth date, sex and a name; of namesakes, one renamed, the seat decides; and a
+// namesake whose dated ID gives another birth date is not the file's swimmer.
 TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
 {
     struct Held
@@ -1504,6 +1505,10 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             Results, { swimD0("Lee, Amy", "", "12", "31.00", 0) },
             "Mia Lee/LEEAMY000001, Amy Lee/LEEAMY000002",
             "Lee/Mia/10000.00/0/0, Lee/Amy/31.00/0/0" },
+        { "a namesake whose dated ID gives another birth date",
+            { { "Amy", "Lee", 8, none, "010518AMY*LEE*", -1, 0 } }, Entries,
+            { swimD0("Lee, Amy", "07102013", "12", "31.00", 0) },
+            "Amy Lee/010518AMY*LEE*, Amy Lee/", "Lee/Amy/10000.00/0/0" },
         { "a relay substitute in the leg the desk gave to a clubmate",
             { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
@@ -1649,6 +1654,137 @@ TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
                 // The relay team is a swimmer row of its own.
                 EXPECT_EQ(counts(db()), c.counts);
             }
+        }
+    }
+}
+
+// A swimmer the desk renamed is found by the ID the file gives her in another record, each case
+// read twice. Two Mary Lee of one club, each with an ID, the one entered in the 50 free and the
+// 100 back renamed Mery at the desk: their club's older entry file, listed event by event with a
+// D3 after each one's first D0 only, gives Mery's 100 back (no D3) by the name, age and sex
+// columns both first D0s gave; of the two the IDs name, the one the meet holds the entry for is
+// hers. Eva Ng, renamed from Ava, entered in the 50 free and swimming leg 2 of relay A: another
+// program's results without D3 records list her 50 free of no seat by her old name and give her
+// ID only in her leg's F0 of the same columns. Nobody is added and every entry stays; where the
+// F0 of her ID gives another age, the D0 is not tied to it.
+TEST_F(SdiSwimmerNamesTest, ARenamedSwimmerIsFoundByTheIdTheFileGivesHerElsewhere)
+{
+    addTestEvent(db(), "4", "F", 11, 12, 100, 2, true);
+    auto entryD0 = [](const QByteArray &seed, const QByteArray &event, const QByteArray &distance,
+                       const QByteArray &stroke, const QByteArray &name = "Lee, Mary") {
+        return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 64, "11" },
+            { 66, "F" }, { 67, "F" }, { 68, distance }, { 72, stroke }, { 73, event },
+            { 77, "1112" }, { 89, seed }, { 97, "Y" } });
+    };
+    struct Held
+    {
+        const char *first, *last, *id;
+        QList<std::pair<int, float>> entries; // event, seed (no seat)
+        int leg = 0; // of relay A's swim (0: none)
+    };
+    const struct
+    {
+        const char *what;
+        QList<Held> held;
+        bool results;
+        QList<QByteArray> records;
+        QString swimmers; // first last/ID, by key (relay teams left out)
+        QString entries; // first/event/seed, by swimmer and event
+    } cases[] = {
+        { "a D3 after each one's first D0, another swimmer's D0 between",
+            { { "Mery", "Lee", "LEEMARY00001", { { 1, 35.0f }, { 4, 120.0f } } },
+                { "Mary", "Lee", "LEEMARY00002", { { 3, 115.0f } } },
+                { "Ava", "Ng", "", { { 3, 110.0f } } } },
+            false,
+            { entryD0("35.00", "1", "50", "1"), d3("LEEMARY00001", "Mary"),
+                entryD0("1:15.00", "3", "100", "1"), d3("LEEMARY00002", "Mary"),
+                entryD0("1:10.00", "3", "100", "1", "Ng, Ava"),
+                entryD0("1:20.00", "4", "100", "2") },
+            "Mery Lee/LEEMARY00001, Mary Lee/LEEMARY00002, Ava Ng/",
+            "Mery/1/35.00, Mery/4/120.00, Mary/3/115.00, Ava/3/110.00" },
+        { "a D3 after each one's first D0, one right after the other",
+            { { "Mery", "Lee", "LEEMARY00001", { { 1, 35.0f }, { 4, 120.0f } } },
+                { "Mary", "Lee", "LEEMARY00002", { { 3, 115.0f } } } },
+            false,
+            { entryD0("35.00", "1", "50", "1"), d3("LEEMARY00001", "Mary"),
+                entryD0("1:15.00", "3", "100", "1"), d3("LEEMARY00002", "Mary"),
+                entryD0("1:20.00", "4", "100", "2") },
+            "Mery Lee/LEEMARY00001, Mary Lee/LEEMARY00002",
+            "Mery/1/35.00, Mery/4/120.00, Mary/3/115.00" },
+        { "no D3, her ID in her relay leg",
+            { { "Eva", "Ng", "NGAVA0000001", { { 1, 36.0f } }, 2 }, { "Ivy", "Park", "", {}, 1 } },
+            true,
+            { swimD0("Ng, Ava", "", "11", "36.00", 0), E0, legF0("Park, Ivy", "11", "", "", 1),
+                legF0("Ng, Ava", "11", "NGAVA0000001", "", 2) },
+            "Eva Ng/NGAVA0000001, Ivy Park/", "Eva/1/36.00" },
+        { "no D3, her ID in a relay leg of another age",
+            { { "Eva", "Ng", "NGAVA0000001", { { 1, 36.0f } }, 2 }, { "Ivy", "Park", "", {}, 1 } },
+            true,
+            { swimD0("Ng, Ava", "", "11", "36.00", 0), E0, legF0("Park, Ivy", "11", "", "", 1),
+                legF0("Ng, Ava", "12", "NGAVA0000001", "", 2) },
+            "Eva Ng/NGAVA0000001, Ivy Park/, Ava Ng/", "Eva/1/36.00, Ava/1/36.00" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "RelayNames" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        team clubs;
+        clubs.setDB(db());
+        const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        Entry entry;
+        entry.setDB(db());
+        RelayNames legs;
+        legs.setDB(db());
+        int relaySwim = 0;
+        for (const Held &h : c.held) {
+            QString sex = "F";
+            const int kid = swimmers.insertSwimmer(h.first, {}, h.last, {}, 11, QDate(1899, 12, 30),
+                sex, h.id, club, { .attached = true, .relayTeam = false });
+            for (const auto &[event, seed] : h.entries)
+                entry.AddSwimmer(kid, event, 1, seed, 0, 0);
+            if (h.leg > 0) {
+                if (relaySwim == 0) {
+                    QString teamSex = "F";
+                    const int team
+                        = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30),
+                            teamSex, {}, club, { .attached = true, .relayTeam = true });
+                    relaySwim = entry.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+                    db().exec(
+                        "UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { relaySwim });
+                }
+                legs.addRelayKid(relaySwim, kid, h.leg);
+            }
+        }
+        const QByteArray bytes = file(c.records);
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult result = import(bytes, c.results);
+            ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname || '/' || ID, ', ') "
+                                  "FROM (SELECT * FROM Swimmer WHERE RelayTeam = 0 ORDER BY "
+                                  "SwimmerKey)")
+                          .toString()
+                          .toStdString(),
+                c.swimmers.toStdString());
+            EXPECT_EQ(db().scalar("SELECT group_concat(line, ', ') FROM (SELECT Swimmer.Frname "
+                                  "|| '/' || Entry.EventKey || '/' || printf('%.2f', "
+                                  "Entry.SeedTime) AS line FROM Entry JOIN Swimmer ON "
+                                  "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE "
+                                  "Swimmer.RelayTeam = 0 ORDER BY Swimmer.SwimmerKey, "
+                                  "Entry.EventKey)")
+                          .toString()
+                          .toStdString(),
+                c.entries.toStdString());
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname, ', ') FROM (SELECT "
+                                  "Swimmer.Frname FROM RelayNames JOIN Swimmer ON "
+                                  "Swimmer.SwimmerKey = RelayNames.swimmerKey ORDER BY "
+                                  "RelayNames.\"Order\")")
+                          .toString()
+                          .toStdString(),
+                c.held.size() > 1 && c.held.at(1).leg > 0 ? "Ivy, Eva" : "");
         }
     }
 }
