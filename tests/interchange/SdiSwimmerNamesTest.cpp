@@ -1485,6 +1485,13 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { swimD0("Kim, Noa", "", "12", "1:19.10", 3),
                 swimD0("Kim, Noa", "", "12", "1:21.40", 4) },
             "Noa Kim/, Nora Kim/", "Kim/Noa/119.10/1/3, Kim/Nora/121.40/1/4" },
+        // Namesakes the file cannot tell apart, one swum in a heat and lane and one scratched
+        // without a seat: the swim of no seat listed next is the scratched one's.
+        { "namesakes in one event, a swim of no seat after the other's",
+            { { "Noa", "Kim", 12, none, "", 3, 119.1f }, { "Noa", "Kim", 12, none, "", 0, 0 } },
+            Results,
+            { swimD0("Kim, Noa", "", "12", "1:19.10", 3), swimD0("Kim, Noa", "", "12", "SCR", 0) },
+            "Noa Kim/, Noa Kim/", "Kim/Noa/119.10/1/3, Kim/Noa/10000.00/0/0" },
         { "a renamed swimmer's swim of no seat, a namesake of her old name not entered",
             { { "Mia", "Lee", 12, none, "LEEAMY000001", 0, 0 },
                 { "Amy", "Lee", 12, none, "LEEAMY000002", -1, 0 } },
