@@ -1405,7 +1405,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         QList<Held> held;
         Reading reading;
         QList<QByteArray> records;
-        QString swimmers; // first last/ID after each reading, by key (relay teams left out)
+        // first (legal, where another) last/ID after each reading, by key (relay teams left out)
+        QString swimmers;
         QString swims; // last/first/time/heat/lane of each swim of the 50 free, by key
         QString legs = {}; // first name of each leg, in order
     } cases[] = {
@@ -1464,6 +1465,12 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 4, 30.0f } }, Results,
             { swimD0("Abbott, Ada", "01022013", "12", "30.50", 4) }, "Adele Abbott/",
             "Abbott/Adele/30.50/1/4" },
+        // The writer's D0 and D3 give a first name ending in a lone letter alike ("Jon Z"): it
+        // is no legal name of hers where the desk renamed her since.
+        { "a club's older entry file after a rename, a first name of a last lone letter",
+            { { "Jun Z", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } }, Entries,
+            { swimD0("Abbott, Jon Z", "01022013", "12", "30.50", 0), d3("", "Jon Z") },
+            "Jun Z Abbott/", "Abbott/Jun Z/10000.00/0/0" },
         { "a rename, a twin of her birth date and name",
             { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 },
                 { "Eve", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } },
@@ -1569,9 +1576,11 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             const SdiImportResult result
                 = import(bytes, c.reading != Entries, c.reading == ResultsAsEntries);
             ASSERT_TRUE(result.imported) << result.refused.toStdString();
-            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname || '/' || ID, ', ') "
-                                  "FROM (SELECT * FROM Swimmer WHERE RelayTeam = 0 ORDER BY "
-                                  "SwimmerKey)")
+            // A legal name, where she holds one other than her first name, in brackets after it.
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || IFNULL(' (' || "
+                                  "NULLIF(NULLIF(LegalName, ''), Frname) || ')', '') || ' ' || "
+                                  "Lname || '/' || ID, ', ') FROM (SELECT * FROM Swimmer WHERE "
+                                  "RelayTeam = 0 ORDER BY SwimmerKey)")
                           .toString()
                           .toStdString(),
                 c.swimmers.toStdString());
