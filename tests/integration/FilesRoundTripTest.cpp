@@ -922,12 +922,14 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // seed of each shape that once failed: a renamed swimmer without an ID read from her club's
     // older entry file and a namesake of her old name told apart by age (20) or by ID (24);
     // a renamed swimmer none of whose records gives a seat (46); namesakes of one event, one
-    // renamed, in a file without D3 records, IDs or birth dates (67); a club's entry file with
+    // renamed, in a file without D3 records, IDs or birth dates (67; 1013, where two namesakes
+    // the file cannot tell apart swim one event, one in a heat and lane and one scratched
+    // without a seat, listed after her); a club's entry file with
     // a D3 after her first D0 only (137, still failing: run with the open roads); a relay
     // substitute of the leg's first name and another age, and a stranger of none, in a
     // clubmate's seat (33, 45).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946, 20, 24, 33, 45, 46, 67 };
+        4181, 6765, 10946, 20, 24, 33, 45, 46, 67, 1013 };
     if (openRoundTripRoads())
         seeds << 137;
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
