@@ -754,20 +754,15 @@ void SDIFile::readD3Record()
     // renamed her since the file was written): the file's fill only what it leaves blank. Her
     // D0's first name is a legal name of her own only where the D3 gives another preferred name
     // and it is not the first name she keeps (the writer puts her first name there when she has
-    // no legal one). The D0's columns read a first name's last lone letter as a middle initial:
-    // "Jon Z" there and in the D3 is one first name.
+    // no legal one).
     if (rs.swimmerKey <= rs.lastKeyBefore) {
-        const QString written = rs.initial.isEmpty()
-            ? rs.legalName.trimmed()
-            : rs.legalName.trimmed() + QLatin1Char(' ') + rs.initial;
         if (!rs.storedFirst.trimmed().isEmpty())
             rs.firstName = rs.storedFirst;
         if (!rs.storedLegal.trimmed().isEmpty())
             rs.legalName = rs.storedLegal;
         else if (preferred.trimmed().isEmpty()
             || Swimmers::fitsFileName(rs.legalName.trimmed(), rs.firstName.trimmed(), false)
-            || Swimmers::fitsFileName(rs.legalName.trimmed(), preferred.trimmed(), false)
-            || Swimmers::fitsFileName(written, preferred.trimmed(), false))
+            || Swimmers::fitsFileName(rs.legalName.trimmed(), preferred.trimmed(), false))
             rs.legalName.clear();
     }
     // A swimmer the meet held without a legal name of her own keeps none while her first name
