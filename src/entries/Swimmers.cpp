@@ -532,12 +532,29 @@ void Swimmers::loadIds()
 void Swimmers::setHeldUpTo(int swimmerKey)
 {
     m_heldUpTo = swimmerKey;
+    m_fileNamesakes.clear();
+}
+
+void Swimmers::setFileNamesakes(int clubKey, const QSet<QString> &names)
+{
+    if (names.isEmpty())
+        m_fileNamesakes.remove(clubKey);
+    else
+        m_fileNamesakes.insert(clubKey, names);
+}
+
+QString Swimmers::fileNameKey(const FileSwimmer &file)
+{
+    return file.lastName.trimmed().toUpper() + QLatin1Char('|') + file.firstName.trimmed().toUpper()
+        + QLatin1Char('|') + file.initial.trimmed().toUpper() + QLatin1Char('|')
+        + file.sex.trimmed().toUpper();
 }
 
 void Swimmers::endImportLookups()
 {
     m_importLookups = false;
     m_heldUpTo = std::numeric_limits<int>::max();
+    m_fileNamesakes.clear();
     m_ids.reset();
     m_rosters.reset();
 }
@@ -1119,7 +1136,8 @@ int Swimmers::findClubSwimmer(
             + (row.birthday == names.birthday || ownBirthday ? 4 : 0) + (wholeLast ? 2 : 0)
             + (file.age > 0 && row.age == file.age ? 1 : 0);
         if (otherAge) {
-            if (rank > ofOtherAgeRank) {
+            // Only an age the desk typed may differ so: not one her birth date gives.
+            if (rank > ofOtherAgeRank && !names.holdsDate(row.birthday, row.id, row.first, row.legal)) {
                 ofOtherAge = row.key;
                 ofOtherAgeRank = rank;
             }
@@ -1128,10 +1146,12 @@ int Swimmers::findClubSwimmer(
             foundRank = rank;
         }
     }
-    // An age the desk typed may be another than a file's; the ages one file gives its swimmers
-    // are alike.
-    return found == 0 && namesFit == 1 && file.ownRecord && ofOtherAge <= m_heldUpTo ? ofOtherAge
-                                                                                     : found;
+    // An age the desk typed may be another than a file's (a birthday between, another age-up
+    // date, the desk's own mend); but where the file gives her names at two ages, they are two.
+    const bool fileNamesakes = file.age > 0 && ofOtherAge > 0
+        && m_fileNamesakes.value(clubKey).contains(fileNameKey(file));
+    return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
+                                                                                      : found;
 }
 
 int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,

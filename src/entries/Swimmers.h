@@ -132,10 +132,10 @@ public:
         bool idUnknown = false;
         // The age the file gives her (a D0's age column); 0 when none.
         int age = 0;
-        // A swimmer's own record (a D0, not a relay leg's F0): its age may be another than the
-        // one the desk typed for a swimmer the meet held (see setHeldUpTo).
-        bool ownRecord = false;
     };
+    // The names and sex a file's record gives (folded last and first name, initial), by which the ages
+    // the file gives two swimmers of a club are told (see setFileNamesakes).
+    static QString fileNameKey(const FileSwimmer &file);
     // Between these, the look-ups of an import answer from memory: the ID index read once at
     // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
     // and findRelayTeam from the club's rows, read at its first look-up (the table walks the
@@ -151,6 +151,9 @@ public:
     // none in this meet's own results, where the seats find her. A swimmer the file added has
     // the age it gives her.
     void setHeldUpTo(int swimmerKey);
+    // The names (fileNameKey) the file being read gives two swimmers of the club at two ages:
+    // there the file's age tells its swimmers apart. Forgotten at the next setHeldUpTo.
+    void setFileNamesakes(int clubKey, const QSet<QString> &names);
     // How a file's swimmer is found. Every look-up of a file's D0 or F0 weighs one stored
     // swimmer against the record by one table of evidence (`weigh`):
     //
@@ -168,10 +171,11 @@ public:
     //
     // and finds her by the first of these that names one swimmer:
     //  1. her ID (findClubSwimmer, below);
-    //  2. her names (findClubSwimmer): a D0's age sets a swimmer the meet held before the file
-    //     apart only where the club holds two swimmers the names fit (Amy Lee typed aged 10 at the
-    //     desk is her club file's Amy Lee aged 11, a birthday between), but always in this meet's
-    //     own results (setHeldUpTo), where the seats find a renamed one (step 3);
+    //  2. her names (findClubSwimmer): an age sets a swimmer the meet held before the file apart
+    //     only where the club holds two swimmers the names fit, or the file gives the names to
+    //     two of the club at two ages (setFileNamesakes), or she holds a birth date (her own or
+    //     her dated ID's): Amy Lee typed aged 10 at the desk is her club file's Amy Lee aged 11
+    //     (a birthday between, the desk's own mend), in a D0 and an F0 alike;
     //  3. her seat (seatHolder), only in what `seatsTell`: the one swimmer of the club who holds
     //     the record's event, heat and lane and of whom something agrees besides the seat (a
     //     first or last name, the birth date or the age) and nothing contradicts (sex, birth
@@ -308,6 +312,7 @@ private:
     };
     bool m_importLookups = false;
     int m_heldUpTo = std::numeric_limits<int>::max();
+    QHash<int, QSet<QString>> m_fileNamesakes;
     std::unique_ptr<IdLookups> m_ids; // read on the first lookup
 
     // A row of a club as the look-ups compare it: its texts as stored (well-formed), and the

@@ -161,7 +161,6 @@ Swimmers::FileSwimmer fileD0(const SdiRecord &rec)
     file.sex = rec.text(66, 1);
     file.idUnknown = true;
     file.age = rec.number(64, 2);
-    file.ownRecord = true;
     return file;
 }
 
@@ -220,9 +219,56 @@ void SDIFile::noteKeysBefore()
     ReadState &rs = *m_read;
     rs.lastKeyBefore = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
     rs.lastClubBefore = db().scalar(QStringLiteral("SELECT MAX(TeamKey) FROM Teams")).toInt();
-    // In this meet's own results the seats find the swimmer whose age the desk changed since
-    // (a renamed one's age sets apart the namesake of her old name).
-    m_swimmers->setHeldUpTo(Swimmers::seatsTell(fileKind()) ? 0 : rs.lastKeyBefore);
+    m_swimmers->setHeldUpTo(rs.lastKeyBefore);
+    rs.fileNamesakes.reset();
+}
+
+QSet<QString> SDIFile::fileNamesakes(const QByteArray &clubColumns)
+{
+    ReadState &rs = *m_read;
+    if (!rs.fileNamesakes) {
+        // Each club's names (by its C1's code columns: a file may list a club more than once)
+        // with the ages its D0s and F0s give them.
+        // A record whose ID the meet holds is that swimmer's (the look-up finds her by it,
+        // whatever the desk made of her names since), and so are the D0s of its columns (her D3
+        // may come once, after her first): their age tells nothing of the others.
+        QHash<QByteArray, QHash<QString, QSet<int>>> ages;
+        QHash<QString, QSet<int>> *club = nullptr;
+        QSet<QByteArray> heldColumns;
+        const QList<SdiRecord> &records = *rs.records;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            if (rec.field(1, 2) == "D0" && i + 1 < records.size()
+                && records.at(i + 1).field(1, 2) == "D3"
+                && m_swimmers->findSwimmerbyID(
+                       Characters::left(records.at(i + 1).text(3, 14), IdSize))
+                    > 0)
+                heldColumns.insert(d0NameColumns(rec));
+        }
+        for (const SdiRecord &rec : records) {
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "C1") {
+                club = &ages[rec.field(12, 6).toByteArray() + rec.field(150, 1).toByteArray()];
+            } else if (club && (type == "D0" || type == "F0")) {
+                const Swimmers::FileSwimmer file
+                    = type == "D0" ? fileD0(rec) : fileLeg(rec, rs.resultsImport);
+                if (file.age > 0 && !file.lastName.trimmed().isEmpty()
+                    && !(type == "D0" ? heldColumns.contains(d0NameColumns(rec))
+                                      : m_swimmers->findSwimmerbyID(file.id) > 0))
+                    (*club)[Swimmers::fileNameKey(file)].insert(file.age);
+            } else if (type == "Z0") {
+                club = nullptr;
+            }
+        }
+        auto &namesakes = rs.fileNamesakes.emplace();
+        for (auto it = ages.cbegin(); it != ages.cend(); ++it) {
+            for (auto name = it->cbegin(); name != it->cend(); ++name) {
+                if (name->size() > 1)
+                    namesakes[it.key()].insert(name.key());
+            }
+        }
+    }
+    return rs.fileNamesakes->value(clubColumns);
 }
 
 void SDIFile::countAdded()
@@ -648,6 +694,8 @@ void SDIFile::readC1Record()
     if (m_prompter)
         m_prompter->status(rs.clubCode, 1);
     rs.clubKey = m_team->AddTeam(rs.clubCode, rec.name(18, 30), rs.c1ShortName, lsc);
+    m_swimmers->setFileNamesakes(rs.clubKey,
+        fileNamesakes(rec.field(12, 6).toByteArray() + rec.field(150, 1).toByteArray()));
     m_team->setAddress(
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
 }
@@ -754,15 +802,18 @@ void SDIFile::readD3Record()
     // renamed her since the file was written): the file's fill only what it leaves blank. Her
     // D0's first name is a legal name of her own only where the D3 gives another preferred name
     // and it is not the first name she keeps (the writer puts her first name there when she has
-    // no legal one).
+    // no legal one), nor where the D0's columns read as a first name and an initial give the
+    // preferred name whole ("Jon Z", a first name the desk since typed "Jun Z").
     if (rs.swimmerKey <= rs.lastKeyBefore) {
         if (!rs.storedFirst.trimmed().isEmpty())
             rs.firstName = rs.storedFirst;
+        const QString withInitial = (rs.legalName.trimmed() + QLatin1Char(' ') + rs.initial).trimmed();
         if (!rs.storedLegal.trimmed().isEmpty())
             rs.legalName = rs.storedLegal;
         else if (preferred.trimmed().isEmpty()
             || Swimmers::fitsFileName(rs.legalName.trimmed(), rs.firstName.trimmed(), false)
-            || Swimmers::fitsFileName(rs.legalName.trimmed(), preferred.trimmed(), false))
+            || Swimmers::fitsFileName(rs.legalName.trimmed(), preferred.trimmed(), false)
+            || Swimmers::fitsFileName(withInitial, preferred.trimmed(), false))
             rs.legalName.clear();
     }
     // A swimmer the meet held without a legal name of her own keeps none while her first name

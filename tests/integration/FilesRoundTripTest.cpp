@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -949,6 +951,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     for (const unsigned seed : seeds) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
+        // POOLWICK_ROUNDTRIP_KEEP keeps each seed's meets and files to look at by hand.
+        if (!qEnvironmentVariableIsEmpty("POOLWICK_ROUNDTRIP_KEEP")) {
+            dir.setAutoRemove(false);
+            std::cout << "seed " << seed << " kept in " << dir.path().toStdString() << std::endl;
+        }
         AppPaths::setCurrentFolder(dir.path());
         auto source
             = untimed(MeetFixture::createMeet(dir.filePath(QStringLiteral("source.sqlite"))));
