@@ -184,8 +184,8 @@ public:
     //     found a swimmer who holds another seat of the swim, the seat decides (namesakes, one
     //     renamed at the desk); in a record of no seat, where they found one the meet holds no
     //     entry of the event for, the entry decides alike, by a name (entryHolder), and where
-    //     they found one it holds a heat and lane of the event for, an entry of none decides so
-    //     (namesakes of one event, one scratched);
+    //     they found one it holds a heat and lane of the event for and fit alike a namesake
+    //     whose entry of the event holds none, that namesake's (one of two scratched);
     //  4. her birth date (bornAlike), in every kind of file: the one swimmer of the club the meet
     //     held before the file whose sex and birth date agree (both given) and one of whose names
     //     agrees, where nothing contradicts, the ID as in step 3 (a swimmer the desk renamed,
@@ -244,9 +244,8 @@ public:
     // the file was written); 0 when none or more than one.
     int seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated);
     // Step 3 for a record of no seat in this meet's results whose names found a swimmer who
-    // holds no entry of its event (or one seated in it): of the swimmers `entered` in it (of no
-    // seat), the one of the club of whom a name agrees and nothing contradicts; 0 when none or
-    // more than one.
+    // holds no entry of its event: of the swimmers `entered` in it, the one of the club of whom
+    // a name agrees and nothing contradicts; 0 when none or more than one.
     int entryHolder(const FileSwimmer &file, int clubKey, const QSet<int> &entered);
     // Step 4 above: the one swimmer of the club keyed `heldUpTo` or lower, not `barred`, whose
     // sex and birth date agree with the file's (both given) and one of whose names agrees, with

@@ -971,12 +971,15 @@ void SDIFile::readD0Swimmer(bool create)
     // after a date is another swimmer's), or a D3 follows it as one followed her first D0: a
     // swimmer's D3 comes once, after her first D0, so two namesakes written one after the other
     // (one without an ID) stay two. Nor is it hers where the meet holds the swim as another's,
-    // nor where a D0 of the event took her already: a file lists a swimmer once in an event, so
-    // two namesakes of one event written one after the other are looked up each.
+    // nor, for a D0 of no seat, where a D0 of the event took her already and the meet holds her
+    // a heat and lane of it: namesakes of one event written one after the other, one scratched,
+    // are looked up each.
     const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
     // The swimmer as the D0's columns name her (the D3 after it aside).
     const auto named = [&] { return fileD0(rec); };
-    const auto listedInEvent = [&](int key) {
+    const auto seatedAndListed = [&](int key) {
+        if (!held.seated.contains(key) || rec.number(125, 2) > 0 || rec.number(129, 2) > 0)
+            return false;
         const auto ofEvent = rs.d0sOfEvent.constFind(rs.eventKey);
         return ofEvent != rs.d0sOfEvent.constEnd() && ofEvent->contains(key);
     };
@@ -984,7 +987,7 @@ void SDIFile::readD0Swimmer(bool create)
         && ageColumns == rs.previousAge
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
             || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
-        && !(d3 && rs.previousHadD3) && !listedInEvent(rs.swimmerKey)
+        && !(d3 && rs.previousHadD3) && !seatedAndListed(rs.swimmerKey)
         && !heldForAnother(rs.swimmerKey, named());
     if (!sameSwimmer) {
         rs.previousName = name;
@@ -1116,8 +1119,8 @@ void SDIFile::readD0Swimmer(bool create)
         // record's where the record gives no seat (a scratched swim) and the meet holds her no
         // entry of the event: the entry is a seat of no heat or lane, and the swimmer the meet
         // holds it for is the record's where a name of hers agrees (Swimmers::entryHolder).
-        // Nor is a swimmer the meet holds a heat and lane of the event for: of namesakes of one
-        // event, the record of no seat is the one's whose entry holds none.
+        // Nor is a swimmer the meet holds a heat and lane of the event for where the names fit a
+        // namesake of the event alike whose entry holds none: the record of no seat is hers.
         const bool seatedElsewhere = held.seated.contains(rs.swimmerKey);
         if (rs.swimmerKey > 0 && holders.isEmpty() && Swimmers::seatsTell(fileKind())
             && rec.number(125, 2) <= 0 && rec.number(129, 2) <= 0
@@ -1130,8 +1133,11 @@ void SDIFile::readD0Swimmer(bool create)
                     && !(seatedElsewhere && held.seated.contains(key)))
                     entered.insert(key);
             }
-            if (const int byEntry = m_swimmers->entryHolder(file, rs.clubKey, entered);
-                byEntry > 0 && !takenElsewhere(byEntry, ownNames))
+            // Of namesakes, the one of no seat the names fit as they fit the one seated.
+            const int byEntry = seatedElsewhere
+                ? m_swimmers->findClubSwimmer(file, rs.clubKey, held.seated, entered)
+                : m_swimmers->entryHolder(file, rs.clubKey, entered);
+            if (byEntry > 0 && entered.contains(byEntry) && !takenElsewhere(byEntry, ownNames))
                 rs.swimmerKey = byEntry;
         }
         // A swimmer the desk renamed, listed by her old name where no seat tells her: the one of
