@@ -188,9 +188,11 @@ public:
     //     corrected; a first name the columns cut away agrees where they hold her names as this
     //     program writes them). A relay leg's place in the relay's swim is a seat alike. Where
     //     the names found a swimmer who holds another seat of the swim, the seat decides
-    //     (namesakes, one renamed at the desk); where they found one the meet holds no entry of
-    //     the event for, in a record of no seat, the entry decides alike, by a name
-    //     (entryHolder);
+    //     (namesakes, one renamed at the desk); in a record of no seat, where they found one the
+    //     meet holds no entry of the event for, the entry decides alike, by a name
+    //     (entryHolder), and where they found one it holds a heat and lane of the event for and
+    //     fit alike a namesake whose entry of the event holds none, that namesake's (one of two
+    //     scratched);
     //  4. her birth date (bornAlike), in every kind of file: the one swimmer of the club the meet
     //     held before the file whose sex and birth date agree (both given) and one of whose names
     //     agrees, where nothing contradicts, the ID as in step 3 (a swimmer the desk renamed,

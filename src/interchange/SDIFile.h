@@ -294,8 +294,14 @@ private:
     // The swimmers of the club the meet held an entry of the event for before the file (a
     // club's entry file gives no heat or lane): of namesakes its columns cannot tell apart, the
     // one the meet entered is the D0's. Empty where the meet held no swimmer. Read as
-    // swimHolders reads the seats.
-    QSet<int> entryHolders(int eventKey);
+    // swimHolders reads the seats. With them, those of them whose entry held a swim in a heat
+    // and lane: of namesakes, a D0 that gives no seat is the one's whose entry holds none.
+    struct HeldEntries
+    {
+        QSet<int> entered;
+        QSet<int> seated;
+    };
+    HeldEntries entryHolders(int eventKey);
     // The swimmers of the club the meet held the swim for in the seat of the club's first D0 of
     // these columns (D0 12-39 and 56-66) that gives a heat and lane: a swimmer's D0 that gives
     // none (a scratched swim) is found by the seat her later one gives. Empty where no D0 of

@@ -937,7 +937,8 @@ void SDIFile::readD0Swimmer(bool create)
     const QSet<int> holders = swimHolders(rec, rs.eventKey);
     // Of namesakes, the one the meet holds the swim for, else (no heat or lane given) the one
     // it holds the entry for.
-    const QSet<int> entries = holders.isEmpty() ? entryHolders(rs.eventKey) : QSet<int>();
+    const HeldEntries held = holders.isEmpty() ? entryHolders(rs.eventKey) : HeldEntries();
+    const QSet<int> &entries = held.entered;
     const QSet<int> holding = holders.isEmpty() ? entries : holders;
 
     const QString name = rec.name(12, 28);
@@ -975,15 +976,25 @@ void SDIFile::readD0Swimmer(bool create)
     // birth date or age columns tell them apart (a swimmer's D0s give hers alike: a blank one
     // after a date is another swimmer's), or a D3 follows it as one followed her first D0: a
     // swimmer's D3 comes once, after her first D0, so two namesakes written one after the other
-    // (one without an ID) stay two. Nor is it hers where the meet holds the swim as another's.
+    // (one without an ID) stay two. Nor is it hers where the meet holds the swim as another's,
+    // nor, for a D0 of no seat, where a D0 of the event took her already and the meet holds her
+    // a heat and lane of it: namesakes of one event written one after the other, one scratched,
+    // are looked up each.
     const Sdi::SwimmerName parts = Sdi::readSwimmerName(rec, 12);
     // The swimmer as the D0's columns name her (the D3 after it aside).
     const auto named = [&] { return fileD0(rec); };
+    const auto seatedAndListed = [&](int key) {
+        if (!held.seated.contains(key) || rec.number(125, 2) > 0 || rec.number(129, 2) > 0)
+            return false;
+        const auto ofEvent = rs.d0sOfEvent.constFind(rs.eventKey);
+        return ofEvent != rs.d0sOfEvent.constEnd() && ofEvent->contains(key);
+    };
     const bool sameSwimmer = name == rs.previousName && birthday == rs.previousBirthday
         && ageColumns == rs.previousAge
         && (d3Id.isEmpty() || rs.previousId.isEmpty()
             || d3Id.compare(rs.previousId, Qt::CaseInsensitive) == 0)
-        && !(d3 && rs.previousHadD3) && !heldForAnother(rs.swimmerKey, named());
+        && !(d3 && rs.previousHadD3) && !seatedAndListed(rs.swimmerKey)
+        && !heldForAnother(rs.swimmerKey, named());
     if (!sameSwimmer) {
         rs.previousName = name;
         rs.previousBirthday = birthday;
@@ -1126,18 +1137,25 @@ void SDIFile::readD0Swimmer(bool create)
         // record's where the record gives no seat (a scratched swim) and the meet holds her no
         // entry of the event: the entry is a seat of no heat or lane, and the swimmer the meet
         // holds it for is the record's where a name of hers agrees (Swimmers::entryHolder).
+        // Nor is a swimmer the meet holds a heat and lane of the event for where the names fit a
+        // namesake of the event alike whose entry holds none: the record of no seat is hers.
+        const bool seatedElsewhere = held.seated.contains(rs.swimmerKey);
         if (rs.swimmerKey > 0 && holders.isEmpty() && Swimmers::seatsTell(fileKind())
             && rec.number(125, 2) <= 0 && rec.number(129, 2) <= 0
-            && !entries.contains(rs.swimmerKey)) {
+            && (!entries.contains(rs.swimmerKey) || seatedElsewhere)) {
             QSet<int> entered;
             for (int key : entries) {
                 const auto took = ofEvent.constFind(key);
                 if ((took == ofEvent.constEnd() || *took == d0Columns)
-                    && !(d3 && rs.claimed.contains(key)))
+                    && !(d3 && rs.claimed.contains(key))
+                    && !(seatedElsewhere && held.seated.contains(key)))
                     entered.insert(key);
             }
-            if (const int byEntry = m_swimmers->entryHolder(file, rs.clubKey, entered);
-                byEntry > 0 && !takenElsewhere(byEntry, ownNames))
+            // Of namesakes, the one of no seat the names fit as they fit the one seated.
+            const int byEntry = seatedElsewhere
+                ? m_swimmers->findClubSwimmer(file, rs.clubKey, held.seated, entered)
+                : m_swimmers->entryHolder(file, rs.clubKey, entered);
+            if (byEntry > 0 && entered.contains(byEntry) && !takenElsewhere(byEntry, ownNames))
                 rs.swimmerKey = byEntry;
         }
         // A swimmer the desk renamed, listed by her old name where no seat tells her: the one of
@@ -1278,22 +1296,30 @@ QSet<int> SDIFile::laterSeatHolders(const QByteArray &d0Columns)
     return swimHolders(rec, eventKey);
 }
 
-QSet<int> SDIFile::entryHolders(int eventKey)
+SDIFile::HeldEntries SDIFile::entryHolders(int eventKey)
 {
     ReadState &rs = *m_read;
     if (eventKey <= 0 || rs.lastKeyBefore <= 0)
         return {};
     auto held = rs.entriesHeld.find(rs.clubKey);
     if (held == rs.entriesHeld.end()) {
-        // The club's entries, once per club (see swimHolders).
+        // The club's entries, once per club (see swimHolders), each with whether a swim of it
+        // is seeded in a heat and lane.
         held = rs.entriesHeld.insert(rs.clubKey, {});
         Statement &entries = db().prepare(QStringLiteral(
-            "SELECT Entry.EventKey, Entry.SwimmerKey FROM Swimmer CROSS JOIN Entry ON "
-            "Entry.SwimmerKey = Swimmer.SwimmerKey WHERE Swimmer.TeamKey = ? AND "
-            "Swimmer.SwimmerKey <= ?"));
-        entries.bindAll({ rs.clubKey, rs.lastKeyBefore });
-        while (entries.step())
-            (*held)[entries.intValue(0)].insert(entries.intValue(1));
+            "SELECT Entry.EventKey, Entry.SwimmerKey, EXISTS (SELECT 1 FROM Results INNER JOIN "
+            "Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Results.Entrykey = "
+            "Entry.Entrykey AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.raceType IN "
+            "(?, ?, ?)) FROM Swimmer CROSS JOIN Entry ON Entry.SwimmerKey = Swimmer.SwimmerKey "
+            "WHERE Swimmer.TeamKey = ? AND Swimmer.SwimmerKey <= ?"));
+        entries.bindAll({ racetype::TimedFinal, racetype::Prelim, racetype::Final, rs.clubKey,
+            rs.lastKeyBefore });
+        while (entries.step()) {
+            HeldEntries &event = (*held)[entries.intValue(0)];
+            event.entered.insert(entries.intValue(1));
+            if (entries.intValue(2) != 0)
+                event.seated.insert(entries.intValue(1));
+        }
         entries.reset();
     }
     return held->value(eventKey);

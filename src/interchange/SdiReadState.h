@@ -98,8 +98,9 @@ struct SDIFile::ReadState
     // lane.
     QHash<int, QHash<qint64, QList<int>>> seatsHeld;
     // The swimmers of each club who held an entry of each event before the file
-    // (SDIFile::entryHolders), read at the club's first D0 that gives no heat and lane.
-    QHash<int, QHash<int, QSet<int>>> entriesHeld;
+    // (SDIFile::entryHolders), and of those the ones whose entry held a swim in a heat and lane,
+    // read at the club's first D0 that gives no heat and lane.
+    QHash<int, QHash<int, HeldEntries>> entriesHeld;
     int eventKey = 0;
     int lowest = 0;
     int highest = 0;

@@ -924,7 +924,9 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // seed of each shape that once failed: a renamed swimmer without an ID read from her club's
     // older entry file and a namesake of her old name told apart by age (20) or by ID (24);
     // a renamed swimmer none of whose records gives a seat (46); namesakes of one event, one
-    // renamed, in a file without D3 records, IDs or birth dates (67); a club's entry file with
+    // renamed, in a file without D3 records, IDs or birth dates (67; 1013, where two namesakes
+    // the file cannot tell apart swim one event, one in a heat and lane and one scratched
+    // without a seat, listed after her); a club's entry file with
     // a D3 after her first D0 only, namesakes of one name with an ID each, one renamed (137,
     // 1604); a relay substitute of the leg's first name and another age, and a stranger of
     // none, in a clubmate's seat (33, 45); a results file without D3 records after a rename, her
@@ -934,7 +936,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // whose old namesake the desk renamed holds an ID (22); a renamed swimmer's first name and
     // initial that her D3 gives whole (50).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946, 16, 20, 22, 24, 33, 45, 46, 50, 67, 137, 1604, 1193, 1314, 1887 };
+        4181, 6765, 10946, 16, 20, 22, 24, 33, 45, 46, 50, 67, 137, 1013, 1604, 1193, 1314, 1887 };
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();

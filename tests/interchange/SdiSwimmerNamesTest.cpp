@@ -1406,7 +1406,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         QList<Held> held;
         Reading reading;
         QList<QByteArray> records;
-        QString swimmers; // first last/ID after each reading, by key (relay teams left out)
+        // first (legal, where another) last/ID after each reading, by key (relay teams left out)
+        QString swimmers;
         QString swims; // last/first/time/heat/lane of each swim of the 50 free, by key
         QString legs = {}; // first name of each leg, in order
     } cases[] = {
@@ -1473,6 +1474,12 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 4, 30.0f } }, Results,
             { swimD0("Abbott, Ada", "01022013", "12", "30.50", 4) }, "Adele Abbott/",
             "Abbott/Adele/30.50/1/4" },
+        // The writer's D0 and D3 give a first name ending in a lone letter alike ("Jon Z"): it
+        // is no legal name of hers where the desk renamed her since.
+        { "a club's older entry file after a rename, a first name of a last lone letter",
+            { { "Jun Z", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } }, Entries,
+            { swimD0("Abbott, Jon Z", "01022013", "12", "30.50", 0), d3("", "Jon Z") },
+            "Jun Z Abbott/", "Abbott/Jun Z/10000.00/0/0" },
         { "a rename, a twin of her birth date and name",
             { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 },
                 { "Eve", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } },
@@ -1494,6 +1501,13 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { swimD0("Kim, Noa", "", "12", "1:19.10", 3),
                 swimD0("Kim, Noa", "", "12", "1:21.40", 4) },
             "Noa Kim/, Nora Kim/", "Kim/Noa/119.10/1/3, Kim/Nora/121.40/1/4" },
+        // Namesakes the file cannot tell apart, one swum in a heat and lane and one scratched
+        // without a seat: the swim of no seat listed next is the scratched one's.
+        { "namesakes in one event, a swim of no seat after the other's",
+            { { "Noa", "Kim", 12, none, "", 3, 119.1f }, { "Noa", "Kim", 12, none, "", 0, 0 } },
+            Results,
+            { swimD0("Kim, Noa", "", "12", "1:19.10", 3), swimD0("Kim, Noa", "", "12", "SCR", 0) },
+            "Noa Kim/, Noa Kim/", "Kim/Noa/119.10/1/3, Kim/Noa/10000.00/0/0" },
         { "a renamed swimmer's swim of no seat, a namesake of her old name not entered",
             { { "Mia", "Lee", 12, none, "LEEAMY000001", 0, 0 },
                 { "Amy", "Lee", 12, none, "LEEAMY000002", -1, 0 } },
@@ -1575,9 +1589,11 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             const SdiImportResult result
                 = import(bytes, c.reading != Entries, c.reading == ResultsAsEntries);
             ASSERT_TRUE(result.imported) << result.refused.toStdString();
-            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || ' ' || Lname || '/' || ID, ', ') "
-                                  "FROM (SELECT * FROM Swimmer WHERE RelayTeam = 0 ORDER BY "
-                                  "SwimmerKey)")
+            // A legal name, where she holds one other than her first name, in brackets after it.
+            EXPECT_EQ(db().scalar("SELECT group_concat(Frname || IFNULL(' (' || "
+                                  "NULLIF(NULLIF(LegalName, ''), Frname) || ')', '') || ' ' || "
+                                  "Lname || '/' || ID, ', ') FROM (SELECT * FROM Swimmer WHERE "
+                                  "RelayTeam = 0 ORDER BY SwimmerKey)")
                           .toString()
                           .toStdString(),
                 c.swimmers.toStdString());
