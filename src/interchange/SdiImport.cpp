@@ -1484,12 +1484,9 @@ int SDIFile::relayTeamOf(
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
     const auto teamEvent
         = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
-    // A listing that gives a seat or a time names a swim; an entry file's listings give
-    // neither, and two teams it enters alike are still two.
-    bool givesSwim = !rec.text(55, 8).isEmpty() || !rec.text(73, 8).isEmpty();
-    for (int column = 82; column <= 88; column += 2)
-        givesSwim = givesSwim || rec.number(column, 2) > 0;
-    if ((twoTeams || givesSwim) && eventKey > 0) {
+    // Only a listing that names a swim can be one read before: an entry file's listings name
+    // none, and two teams it enters alike are still two.
+    if (namesRelaySwim(rec) && eventKey > 0) {
         int again = 0;
         for (int team : std::as_const(taken)) {
             if ((again == 0 || team < again)
@@ -1500,10 +1497,9 @@ int SDIFile::relayTeamOf(
             return again;
     }
     int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
-    if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)
-        && otherSwim(rs.relayTakenFor.value(teamEvent(key)), swim)) {
-        // The team an earlier E0 took for the relay's other swim is not this one's, though the
-        // meet held only that one.
+    if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)) {
+        // The team an earlier E0 took for the relay's other swim or listing is not this one's,
+        // though the meet held only that one.
         const int other = m_swimmers->findRelayTeam(letter, teamSex, rs.clubKey);
         if (other > 0 && !taken.contains(other)) {
             key = other;
@@ -1537,6 +1533,14 @@ QByteArray SDIFile::relaySwimColumns(const SdiRecord &rec)
     return columns;
 }
 
+bool SDIFile::namesRelaySwim(const SdiRecord &rec)
+{
+    bool seatOrTime = !rec.text(55, 8).isEmpty() || !rec.text(73, 8).isEmpty();
+    for (int column = 82; column <= 88; column += 2)
+        seatOrTime = seatOrTime || rec.number(column, 2) > 0;
+    return seatOrTime;
+}
+
 bool SDIFile::otherSwim(const RelaySwim &one, const RelaySwim &other)
 {
     return one.columns != other.columns
@@ -1549,16 +1553,21 @@ bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
     if (!rs.relaysOfTwoTeams) {
         // The club's E0s by letter and event columns, with the swims they give.
         QHash<QByteArray, QList<RelaySwim>> swims;
+        QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
         const QList<SdiRecord> &records = *rs.records;
         for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
             const QByteArray type = rec.type();
             if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
                 break;
-            if (type == "E0")
-                swims[relayOfE0(rec)].append({ relaySwimColumns(rec), legsSexAfter(records, i) });
+            if (type != "E0")
+                continue;
+            QList<RelaySwim> &listed = swims[relayOfE0(rec)];
+            listed.append({ relaySwimColumns(rec), legsSexAfter(records, i) });
+            // A relay listed twice where a listing names no swim is entered twice.
+            if (listed.size() > 1 && !namesRelaySwim(rec))
+                two.insert(relayOfE0(rec));
         }
-        QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
         for (auto it = swims.constBegin(); it != swims.constEnd(); ++it) {
             for (const RelaySwim &swim : it.value()) {
                 if (otherSwim(it.value().first(), swim)) {

@@ -1066,8 +1066,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 check("the meet as " + QFileInfo(path).fileName() + " gives it", meetRow,
                     decoded.rows.filter(QRegularExpression("^B\\|")));
             }
+            // The layout names legs by their records; tying a team's legs together is the
+            // readers' part (K rows).
             check("club entry files as their records read",
-                withoutKind(withoutKind(entered, "V|"), "B|"), rows);
+                withoutKind(withoutKind(withoutKind(entered, "V|"), "B|"), "K|"), rows);
             const QStringList meetEvents = entered.filter(QRegularExpression("^V\\|"));
             for (const QString &event : std::as_const(events))
                 EXPECT_FALSE(
@@ -1085,7 +1087,8 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 = MeetDump::splitDistances(*source, meet.splitDistance, meet.exportSplitDistance,
                     ofSource({}));
             const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(results), reading);
-            check("results file as its records read", withoutKind(swum, "V|"), decoded.rows);
+            check("results file as its records read",
+                withoutKind(withoutKind(swum, "V|"), "K|"), decoded.rows);
             for (const QString &event : decoded.events)
                 EXPECT_TRUE(swum.contains(event)) << report(
                     seed, "results file as its records read", "an event the meet lacks: " + event);

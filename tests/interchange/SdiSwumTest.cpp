@@ -164,9 +164,11 @@ TEST_F(SdiSwumTest, ARelayListedTwiceIsTheTeamThatTookIt)
 }
 
 // A club's entry file enters a mixed relay's two teams of a letter, one with legs and one
-// without, each with a seed of its own. Read again, in the same order or another (the club's
-// file as another program lists it), each listing takes the team whose entry holds its seed,
-// the one listed without legs the team that holds none, not the lower key: nothing changes.
+// without, each with a seed of its own or both with one seed. Read into an empty meet, each
+// listing is a team and an entry of its own (a listing names no swim, so none is one read
+// before). Read again, in the same order or another (the club's file as another program lists
+// it), each listing takes the team whose entry holds its seed, the one listed without legs the
+// team that holds none, not the lower key: nothing changes.
 TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
 {
     const struct
@@ -180,6 +182,9 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
         { "with legs first both times", { false, false }, "2:40.00", "2:45.00" },
         { "the faster without legs, listed first the second time", { false, true }, "2:45.00",
             "2:40.00" },
+        { "one seed, with legs first, then without legs first", { false, true }, "2:40.00",
+            "2:40.00" },
+        { "one seed, without legs first both times", { true, true }, "2:40.00", "2:40.00" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,9 +198,13 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
             SCOPED_TRACE(reading + 1);
             ASSERT_TRUE(
                 entryFile(file(c.bareFirst[reading] ? bare + withLegs : withLegs + bare)).imported);
-            if (reading == 0)
+            if (reading == 0) {
                 once = meet();
+                // Each listing an entry of its own, the legs all on one.
+                EXPECT_EQ(count("SELECT COUNT(DISTINCT ResultKey) FROM RelayNames"), 1);
+            }
             EXPECT_EQ(meet().toStdString(), once.toStdString());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
             EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), 4);
             EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
         }
