@@ -910,7 +910,8 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   boys' "A" in a mixed relay) are two E0 records of one club, letter and event that a fresh
 //   meet tells apart by their seeds, seats, times and legs only: each is compared under the club
 //   and letter and its own seed (not which of the two teams swam which), with its own swims and
-//   legs; two entered with one seed are compared under one name;
+//   legs; two entered with one seed are compared under one name, each swim's seat, time and legs
+//   in one row;
 // - swimmers a file without D3 records cannot tell apart are of one sex and age (D0 66 and
 //   64-65, F0 76 and 74-75) too: namesakes told apart by sex or age alone are compared one by
 //   one;
