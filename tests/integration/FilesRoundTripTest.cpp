@@ -926,11 +926,12 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // renamed, in a file without D3 records, IDs or birth dates (67); a club's entry file with
     // a D3 after her first D0 only (137, still failing: run with the open roads); a relay
     // substitute of the leg's first name and another age, and a stranger of none, in a
-    // clubmate's seat (33, 45).
+    // clubmate's seat (33, 45); a mixed relay's two teams of a letter entered with one seed, one
+    // without legs (44, drawn with the open roads).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
         4181, 6765, 10946, 20, 24, 33, 45, 46, 67 };
     if (openRoundTripRoads())
-        seeds << 137;
+        seeds << 137 << 44;
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();
