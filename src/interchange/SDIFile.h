@@ -359,9 +359,11 @@ private:
     // all its legs give where they give one, and a team an earlier E0 took for the other swim or
     // listing is not this E0's: then the club's team of the letter and that sex, else one added.
     // Of several teams entered, the one whose entry holds the E0's legs, its swim's time, its
-    // seed, or no legs where the E0 lists none. An E0 that gives the seat and times an earlier E0
-    // of the club and letter gave (a relay listed twice) is the team that E0 took; an E0 that
-    // gives neither (an entry file's) is never one read before.
+    // seed, or no legs where the E0 lists none, then one no E0 took. An E0 that gives the seat
+    // and times an earlier E0 of the club and letter gave (a relay listed twice) is the team that
+    // E0 took. An E0 that gives neither (an entry file's) is weighed so too: alike an earlier
+    // one, it may be that one's team where the meet held that team's entry before, else it is a
+    // team of its own (two teams entered alike).
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
     // The columns of an E0 that say which swim it gives: its times, heats and lanes.
     static QByteArray relaySwimColumns(const SdiRecord &rec);

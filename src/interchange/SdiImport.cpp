@@ -1470,7 +1470,8 @@ int SDIFile::relayTeamOf(
             ++after;
         const bool listedBare = after >= rs.records->size() || rs.records->at(after).type() != "F0";
         return 16 * named + (holdsRelayTime(team, eventKey) ? 8 : 0)
-            + (holdsRelaySeed(team, eventKey) ? 4 : 0) + (listedBare && held.isEmpty() ? 2 : 0);
+            + (holdsRelaySeed(team, eventKey) ? 4 : 0) + (listedBare && held.isEmpty() ? 2 : 0)
+            + (taken.contains(team) ? 0 : 1);
     };
     // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
     // give two swims of the relay, each is a team of its own, of the sex its legs give where they
@@ -1484,20 +1485,27 @@ int SDIFile::relayTeamOf(
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
     const auto teamEvent
         = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
-    // Only a listing that names a swim can be one read before: an entry file's listings name
-    // none, and two teams it enters alike are still two.
-    if (namesRelaySwim(rec) && eventKey > 0) {
-        int again = 0;
+    // A listing that names a swim (a seat or a time) already read is the team that took it. An
+    // entry file's listings name none: one listed again as an earlier one (the same seed and
+    // legs' sex) may be that team where the meet held its entry before, as it may be another
+    // team of the letter entered alike; the entries weigh them (fit, a team not taken first
+    // where nothing else tells them apart). Else two listings alike are two teams entered.
+    int again = 0;
+    if (eventKey > 0) {
+        const bool named = namesRelaySwim(rec);
         for (int team : std::as_const(taken)) {
             if ((again == 0 || team < again)
-                && !otherSwim(rs.relayTakenFor.value(teamEvent(team)), swim))
+                && !otherSwim(rs.relayTakenFor.value(teamEvent(team)), swim)
+                && (named || rs.relaysHeldBefore.contains(teamEvent(team))))
                 again = team;
         }
-        if (again > 0)
+        if (again > 0 && named)
             return again;
     }
-    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
-    if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)) {
+    QSet<int> others = taken;
+    others.remove(again);
+    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, others, fit);
+    if (twoTeams && key > 0 && eventKey > 0 && key != again && taken.contains(key)) {
         // The team an earlier E0 took for the relay's other swim or listing is not this one's,
         // though the meet held only that one.
         const int other = m_swimmers->findRelayTeam(letter, teamSex, rs.clubKey);
@@ -1516,6 +1524,12 @@ int SDIFile::relayTeamOf(
         key = m_swimmers->addRelayTeam(name, letter, age, addedSex, rs.clubKey);
     }
     if (eventKey > 0 && !taken.contains(key)) {
+        Statement &entered = db().prepare(
+            QStringLiteral("SELECT 1 FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? LIMIT 1"));
+        entered.bindAll({ key, eventKey });
+        if (entered.step())
+            rs.relaysHeldBefore.insert(teamEvent(key));
+        entered.reset();
         taken.insert(key);
         rs.relayTakenFor.insert(teamEvent(key), swim);
     }
