@@ -1457,7 +1457,7 @@ int SDIFile::relayTeamOf(
     std::optional<QSet<int>> legs;
     // Of the teams entered, the one whose entry holds what the E0 gives: the legs its F0s
     // name, its swim's time, its seed; a relay listed without legs is the team that holds none.
-    // Where nothing tells them apart, the lower key.
+    // Where nothing tells them apart, one no E0 of the file took, then the lower key.
     const auto fit = [&](int team) {
         if (!legs)
             legs = relayLegsNamed();
