@@ -371,16 +371,22 @@ private:
     // The relay team of the current E0 in the club of the last C1: of its letter, one the event
     // (0 when none) takes, the one entered in it first and each once per file
     // (Swimmers::findEventRelayTeam), else added with the name as first name and the event's
-    // sex. In a mixed relay of which the club's E0s give two swims (relayOfTwoTeams: a girls'
-    // and a boys' team of the letter), a team is added with the sex all its legs give where they
-    // give one, and a team an earlier E0 took for the other swim is not this E0's: then the
-    // club's team of the letter and that sex, else one added. Of several teams entered, the one
-    // whose entry holds the E0's legs, its swim's time, its seed, or no legs where the E0 lists
-    // none. An E0 that gives the seat and times an earlier E0 of the club and letter gave (a
-    // relay listed twice) is the team that E0 took.
+    // sex. In a mixed relay of which the club's E0s give two swims or two listings without one
+    // (relayOfTwoTeams: a girls' and a boys' team of the letter), a team is added with the sex
+    // all its legs give where they give one, and a team an earlier E0 took for the other swim or
+    // listing is not this E0's: then the club's team of the letter and that sex, else one added.
+    // Of several teams entered, the one whose entry holds the E0's legs, its swim's time, its
+    // seed, or no legs where the E0 lists none, then one no E0 took. An E0 that gives the seat
+    // and times an earlier E0 of the club and letter gave (a relay listed twice) is the team that
+    // E0 took. An E0 that gives neither (an entry file's) is weighed so too: alike an earlier
+    // one, it may be that one's team where the meet held that team's entry before, else it is a
+    // team of its own (two teams entered alike).
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
     // The columns of an E0 that say which swim it gives: its times, heats and lanes.
     static QByteArray relaySwimColumns(const SdiRecord &rec);
+    // Whether an E0 names a swim: a prelim or finals time, heat or lane (an entry file's
+    // listings give none of them).
+    static bool namesRelaySwim(const SdiRecord &rec);
     // A relay's swim as an E0 gives it: those columns, and the sex its legs' F0 records give
     // ("F" or "M"; empty where they give none or both).
     struct RelaySwim
@@ -391,8 +397,9 @@ private:
     // Whether two E0s of a relay give two swims: other times, heats or lanes, or legs of the
     // one and the other sex.
     static bool otherSwim(const RelaySwim &one, const RelaySwim &other);
-    // Whether the club's E0s of the relay (letter and event) give two swims of it; read once per
-    // club.
+    // Whether the club's E0s of the relay (letter and event) give two swims of it, or list it
+    // again where a listing names no swim (namesRelaySwim: a club's entry file enters two teams
+    // of the letter, alike or not); read once per club.
     bool relayOfTwoTeams(const SdiRecord &e0);
     int findRelayEvnum(bool create, int eventNumber);
     void logMissingEvent(int lowest, int highest, int distance, int strokeKey);

@@ -1595,7 +1595,7 @@ int SDIFile::relayTeamOf(
     std::optional<QSet<int>> legs;
     // Of the teams entered, the one whose entry holds what the E0 gives: the legs its F0s
     // name, its swim's time, its seed; a relay listed without legs is the team that holds none.
-    // Where nothing tells them apart, the lower key.
+    // Where nothing tells them apart, one no E0 of the file took, then the lower key.
     const auto fit = [&](int team) {
         if (!legs)
             legs = relayLegsNamed();
@@ -1608,7 +1608,8 @@ int SDIFile::relayTeamOf(
             ++after;
         const bool listedBare = after >= rs.records->size() || rs.records->at(after).type() != "F0";
         return 16 * named + (holdsRelayTime(team, eventKey) ? 8 : 0)
-            + (holdsRelaySeed(team, eventKey) ? 4 : 0) + (listedBare && held.isEmpty() ? 2 : 0);
+            + (holdsRelaySeed(team, eventKey) ? 4 : 0) + (listedBare && held.isEmpty() ? 2 : 0)
+            + (taken.contains(team) ? 0 : 1);
     };
     // A club's girls' and boys' team of one letter may both swim a mixed relay: where its E0s
     // give two swims of the relay, each is a team of its own, of the sex its legs give where they
@@ -1622,26 +1623,29 @@ int SDIFile::relayTeamOf(
     const QString teamSex = twoTeams && !swim.legsSex.isEmpty() ? swim.legsSex : sex;
     const auto teamEvent
         = [eventKey](int team) { return (qint64(team) << 32) | quint32(eventKey); };
-    // A listing that gives a seat or a time names a swim; an entry file's listings give
-    // neither, and two teams it enters alike are still two.
-    bool givesSwim = !rec.text(55, 8).isEmpty() || !rec.text(73, 8).isEmpty();
-    for (int column = 82; column <= 88; column += 2)
-        givesSwim = givesSwim || rec.number(column, 2) > 0;
-    if ((twoTeams || givesSwim) && eventKey > 0) {
-        int again = 0;
+    // A listing that names a swim (a seat or a time) already read is the team that took it. An
+    // entry file's listings name none: one listed again as an earlier one (the same seed and
+    // legs' sex) may be that team where the meet held its entry before, as it may be another
+    // team of the letter entered alike; the entries weigh them (fit, a team not taken first
+    // where nothing else tells them apart). Else two listings alike are two teams entered.
+    int again = 0;
+    if (eventKey > 0) {
+        const bool named = namesRelaySwim(rec);
         for (int team : std::as_const(taken)) {
             if ((again == 0 || team < again)
-                && !otherSwim(rs.relayTakenFor.value(teamEvent(team)), swim))
+                && !otherSwim(rs.relayTakenFor.value(teamEvent(team)), swim)
+                && (named || rs.relaysHeldBefore.contains(teamEvent(team))))
                 again = team;
         }
-        if (again > 0)
+        if (again > 0 && named)
             return again;
     }
-    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, taken, fit);
-    if (twoTeams && key > 0 && eventKey > 0 && taken.contains(key)
-        && otherSwim(rs.relayTakenFor.value(teamEvent(key)), swim)) {
-        // The team an earlier E0 took for the relay's other swim is not this one's, though the
-        // meet held only that one.
+    QSet<int> others = taken;
+    others.remove(again);
+    int key = m_swimmers->findEventRelayTeam(letter, sex, eventKey, rs.clubKey, others, fit);
+    if (twoTeams && key > 0 && eventKey > 0 && key != again && taken.contains(key)) {
+        // The team an earlier E0 took for the relay's other swim or listing is not this one's,
+        // though the meet held only that one.
         const int other = m_swimmers->findRelayTeam(letter, teamSex, rs.clubKey);
         if (other > 0 && !taken.contains(other)) {
             key = other;
@@ -1658,6 +1662,12 @@ int SDIFile::relayTeamOf(
         key = m_swimmers->addRelayTeam(name, letter, age, addedSex, rs.clubKey);
     }
     if (eventKey > 0 && !taken.contains(key)) {
+        Statement &entered = db().prepare(
+            QStringLiteral("SELECT 1 FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? LIMIT 1"));
+        entered.bindAll({ key, eventKey });
+        if (entered.step())
+            rs.relaysHeldBefore.insert(teamEvent(key));
+        entered.reset();
         taken.insert(key);
         rs.relayTakenFor.insert(teamEvent(key), swim);
     }
@@ -1675,6 +1685,14 @@ QByteArray SDIFile::relaySwimColumns(const SdiRecord &rec)
     return columns;
 }
 
+bool SDIFile::namesRelaySwim(const SdiRecord &rec)
+{
+    bool seatOrTime = !rec.text(55, 8).isEmpty() || !rec.text(73, 8).isEmpty();
+    for (int column = 82; column <= 88; column += 2)
+        seatOrTime = seatOrTime || rec.number(column, 2) > 0;
+    return seatOrTime;
+}
+
 bool SDIFile::otherSwim(const RelaySwim &one, const RelaySwim &other)
 {
     return one.columns != other.columns
@@ -1687,16 +1705,21 @@ bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
     if (!rs.relaysOfTwoTeams) {
         // The club's E0s by letter and event columns, with the swims they give.
         QHash<QByteArray, QList<RelaySwim>> swims;
+        QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
         const QList<SdiRecord> &records = *rs.records;
         for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
             const QByteArray type = rec.type();
             if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
                 break;
-            if (type == "E0")
-                swims[relayOfE0(rec)].append({ relaySwimColumns(rec), legsSexAfter(records, i) });
+            if (type != "E0")
+                continue;
+            QList<RelaySwim> &listed = swims[relayOfE0(rec)];
+            listed.append({ relaySwimColumns(rec), legsSexAfter(records, i) });
+            // A relay listed twice where a listing names no swim is entered twice.
+            if (listed.size() > 1 && !namesRelaySwim(rec))
+                two.insert(relayOfE0(rec));
         }
-        QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
         for (auto it = swims.constBegin(); it != swims.constEnd(); ++it) {
             for (const RelaySwim &swim : it.value()) {
                 if (otherSwim(it.value().first(), swim)) {

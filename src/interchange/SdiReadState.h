@@ -113,6 +113,8 @@ struct SDIFile::ReadState
     // lanes, and the sex its legs give.
     QHash<int, QSet<int>> relaysTaken;
     QHash<qint64, RelaySwim> relayTakenFor;
+    // Of those, the teams whose entry in the event the meet held before the E0 took them.
+    QSet<qint64> relaysHeldBefore;
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;

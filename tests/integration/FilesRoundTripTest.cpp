@@ -912,7 +912,8 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   boys' "A" in a mixed relay) are two E0 records of one club, letter and event that a fresh
 //   meet tells apart by their seeds, seats, times and legs only: each is compared under the club
 //   and letter and its own seed (not which of the two teams swam which), with its own swims and
-//   legs; two entered with one seed are compared under one name;
+//   legs; two entered with one seed are compared under one name, each swim's seat, time and legs
+//   in one row;
 // - swimmers a file without D3 records cannot tell apart are of one sex and age (D0 66 and
 //   64-65, F0 76 and 74-75) too: namesakes told apart by sex or age alone are compared one by
 //   one;
@@ -934,9 +935,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // (1193), or none of her swims seated and her ID only in her relay leg (1314, 1887); an age
     // typed at the desk, of a swimmer whose cut name fits a clubmate of the other sex (16), or
     // whose old namesake the desk renamed holds an ID (22); a renamed swimmer's first name and
-    // initial that her D3 gives whole (50).
+    // initial that her D3 gives whole (50); a mixed relay's two teams of a letter entered with
+    // one seed, one without legs (44).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946, 16, 20, 22, 24, 33, 45, 46, 50, 67, 137, 1013, 1604, 1193, 1314, 1887 };
+        4181, 6765, 10946, 16, 20, 22, 24, 33, 44, 45, 46, 50, 67, 137, 1013, 1604, 1193, 1314,
+        1887 };
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();
@@ -1078,8 +1081,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 check("the meet as " + QFileInfo(path).fileName() + " gives it", meetRow,
                     decoded.rows.filter(QRegularExpression("^B\\|")));
             }
+            // The layout names legs by their records; tying a team's legs together is the
+            // readers' part (K rows).
             check("club entry files as their records read",
-                withoutKind(withoutKind(entered, "V|"), "B|"), rows);
+                withoutKind(withoutKind(withoutKind(entered, "V|"), "B|"), "K|"), rows);
             const QStringList meetEvents = entered.filter(QRegularExpression("^V\\|"));
             for (const QString &event : std::as_const(events))
                 EXPECT_FALSE(
@@ -1097,7 +1102,8 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 = MeetDump::splitDistances(*source, meet.splitDistance, meet.exportSplitDistance,
                     ofSource({}));
             const RecordLayout::Decoded decoded = RecordLayout::read(bytesOf(results), reading);
-            check("results file as its records read", withoutKind(swum, "V|"), decoded.rows);
+            check("results file as its records read",
+                withoutKind(withoutKind(swum, "V|"), "K|"), decoded.rows);
             for (const QString &event : decoded.events)
                 EXPECT_TRUE(swum.contains(event)) << report(
                     seed, "results file as its records read", "an event the meet lacks: " + event);

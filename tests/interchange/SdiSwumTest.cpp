@@ -164,9 +164,12 @@ TEST_F(SdiSwumTest, ARelayListedTwiceIsTheTeamThatTookIt)
 }
 
 // A club's entry file enters a mixed relay's two teams of a letter, one with legs and one
-// without, each with a seed of its own. Read again, in the same order or another (the club's
-// file as another program lists it), each listing takes the team whose entry holds its seed,
-// the one listed without legs the team that holds none, not the lower key: nothing changes.
+// without, each with a seed of its own or both with one seed. Read into an empty meet, each
+// listing is a team and an entry of its own (a listing names no swim, so none is one read
+// before). Read again, in the same order or another (the club's file as another program lists
+// it), each listing takes the team whose entry holds its seed, the one listed without legs the
+// team that holds none, not the lower key: nothing changes, and legs the file names anew
+// replace the ones the team held.
 TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
 {
     const struct
@@ -174,28 +177,42 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
         const char *what;
         bool bareFirst[2]; // the relay listed without legs comes first, in each reading
         QByteArray legsSeed, bareSeed;
+        QByteArray secondLegs = "Girl"; // the legs the second reading names
     } cases[] = {
         { "with legs first, then without legs first", { false, true }, "2:40.00", "2:45.00" },
         { "without legs first, then with legs first", { true, false }, "2:40.00", "2:45.00" },
         { "with legs first both times", { false, false }, "2:40.00", "2:45.00" },
         { "the faster without legs, listed first the second time", { false, true }, "2:45.00",
             "2:40.00" },
+        { "one seed, with legs first, then without legs first", { false, true }, "2:40.00",
+            "2:40.00" },
+        { "one seed, without legs first both times", { true, true }, "2:40.00", "2:40.00" },
+        { "one seed, other legs the second time, listed after the one without", { false, true },
+            "2:40.00", "2:40.00", "Boy" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         for (const char *table :
             { "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
             db().exec(QString("DELETE FROM %1").arg(table));
-        const QList<QByteArray> withLegs = QList<QByteArray> { e0(c.legsSeed) } + legs("Girl", "F");
         const QList<QByteArray> bare { e0(c.bareSeed) };
         QString once;
         for (int reading = 0; reading < 2; ++reading) {
             SCOPED_TRACE(reading + 1);
+            const QByteArray named = reading == 0 ? QByteArray("Girl") : c.secondLegs;
+            const QList<QByteArray> withLegs
+                = QList<QByteArray> { e0(c.legsSeed) } + legs(named, named == "Girl" ? "F" : "M");
             ASSERT_TRUE(
                 entryFile(file(c.bareFirst[reading] ? bare + withLegs : withLegs + bare)).imported);
-            if (reading == 0)
+            if (reading == 0) {
                 once = meet();
-            EXPECT_EQ(meet().toStdString(), once.toStdString());
+                // Each listing an entry of its own, the legs all on one.
+                EXPECT_EQ(count("SELECT COUNT(DISTINCT ResultKey) FROM RelayNames"), 1);
+            }
+            // The listing with legs takes the team that held them: its legs are the file's.
+            EXPECT_EQ(meet().toStdString(),
+                QString(once).replace("Girl", QString::fromLatin1(named)).toStdString());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
             EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), 4);
             EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
         }

@@ -1722,10 +1722,23 @@ QStringList Dumper::rows() const
             if (who.relayTeam && who.sex != s.eventSex && who.sex != "N" && s.eventSex != "N")
                 out << "T|" + swimmer + " (" + who.sex + ")|" + event + " (" + s.eventSex + ")";
         }
+        // Two teams of a letter entered with one seed are named alike, and their legs, the one
+        // thing left that tells them apart, would be compared as one lot: each swim of such a
+        // team also gives its seat and time with all its legs in one row (each leg a field of
+        // her own, as the other rows name her).
+        auto legsTogether = [&](const QString &swim) {
+            if (!m_sharedLetter.contains(s.entryKey))
+                return;
+            QStringList fields { "K", swimmer + swim, "legs" };
+            for (const auto &[order, kid] : m_legs.value(s.resultKey))
+                fields << QString::number(order) << m_who.value(kid).key;
+            out << fields.join(u'|');
+        };
         if (m_carried == Carried::ClubEntryFile) {
             for (const auto &[order, kid] : m_legs.value(s.resultKey))
                 out << "L|" + swimmer + "|" + event + "|leg " + QString::number(order) + "|"
                         + m_who.value(kid).key;
+            legsTogether("|" + event);
             continue;
         }
         const QString swim = "|" + event + "|rt " + QString::number(s.raceType);
@@ -1747,6 +1760,8 @@ QStringList Dumper::rows() const
         for (const auto &[order, kid] : m_legs.value(s.resultKey))
             out << "L|" + swimmer + swim + "|leg " + QString::number(order) + "|"
                     + m_who.value(kid).key;
+        legsTogether(swim + "|" + result + "|h" + QString::number(s.heat) + " l"
+            + QString::number(s.lane));
     }
     if (m_carried != Carried::ClubEntryFile) {
         auto q = m_db.prepareFresh(
