@@ -537,29 +537,28 @@ void Swimmers::loadIds()
 void Swimmers::setHeldUpTo(int swimmerKey)
 {
     m_heldUpTo = swimmerKey;
-    m_fileNamesakes.clear();
+    m_fileAges.clear();
 }
 
-void Swimmers::setFileNamesakes(int clubKey, const QSet<QString> &names)
+void Swimmers::setFileAges(int clubKey, const FileAges &ages)
 {
-    if (names.isEmpty())
-        m_fileNamesakes.remove(clubKey);
+    if (ages.isEmpty())
+        m_fileAges.remove(clubKey);
     else
-        m_fileNamesakes.insert(clubKey, names);
+        m_fileAges.insert(clubKey, ages);
 }
 
 QString Swimmers::fileNameKey(const FileSwimmer &file)
 {
     return file.lastName.trimmed().toUpper() + QLatin1Char('|') + file.firstName.trimmed().toUpper()
-        + QLatin1Char('|') + file.initial.trimmed().toUpper() + QLatin1Char('|')
-        + file.sex.trimmed().toUpper();
+        + QLatin1Char('|') + file.sex.trimmed().toUpper();
 }
 
 void Swimmers::endImportLookups()
 {
     m_importLookups = false;
     m_heldUpTo = std::numeric_limits<int>::max();
-    m_fileNamesakes.clear();
+    m_fileAges.clear();
     m_ids.reset();
     m_rosters.reset();
 }
@@ -1089,6 +1088,7 @@ int Swimmers::findClubSwimmer(
     // The best of those the file's age sets aside, and how many swimmers the names fit.
     int ofOtherAge = 0;
     int ofOtherAgeRank = -1;
+    QString ofOtherAgeId;
     int namesFit = 0;
     for (const ClubRow &row : *rows) {
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
@@ -1149,6 +1149,7 @@ int Swimmers::findClubSwimmer(
             if (rank > ofOtherAgeRank && !names.holdsDate(row.birthday, row.id, row.first, row.legal)) {
                 ofOtherAge = row.key;
                 ofOtherAgeRank = rank;
+                ofOtherAgeId = row.id.trimmed();
             }
         } else if (rank > foundRank) {
             found = row.key;
@@ -1157,8 +1158,19 @@ int Swimmers::findClubSwimmer(
     }
     // An age the desk typed may be another than a file's (a birthday between, another age-up
     // date, the desk's own mend); but where the file gives her names at two ages, they are two.
-    const bool fileNamesakes = file.age > 0 && ofOtherAge > 0
-        && m_fileNamesakes.value(clubKey).contains(fileNameKey(file));
+    // Of another initial they are two; a record whose ID is another's than hers is that one's.
+    bool fileNamesakes = false;
+    if (file.age > 0 && ofOtherAge > 0) {
+        const QString initial = file.initial.trimmed();
+        for (const FileAge &other : m_fileAges.value(clubKey).value(fileNameKey(file))) {
+            if (other.age != file.age
+                && (other.initial.isEmpty() || initial.isEmpty() || sameText(other.initial, initial))
+                && (other.id.isEmpty() || (!ofOtherAgeId.isEmpty() && fitsFileId(ofOtherAgeId, other.id)))) {
+                fileNamesakes = true;
+                break;
+            }
+        }
+    }
     return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
                                                                                       : found;
 }

@@ -133,9 +133,19 @@ public:
         // The age the file gives her (a D0's age column); 0 when none.
         int age = 0;
     };
-    // The names and sex a file's record gives (folded last and first name, initial), by which the ages
-    // the file gives two swimmers of a club are told (see setFileNamesakes).
+    // The names and sex a file's record gives (folded last and first name), by which the ages
+    // the file gives swimmers of a club are told (see setFileAges).
     static QString fileNameKey(const FileSwimmer &file);
+    // An age a file's record of a club gives her names: with her middle initial and the ID the
+    // record gives (blank when none).
+    struct FileAge
+    {
+        QString initial;
+        int age = 0;
+        QString id;
+        bool operator==(const FileAge &) const = default;
+    };
+    using FileAges = QHash<QString, QList<FileAge>>; // by fileNameKey
     // Between these, the look-ups of an import answer from memory: the ID index read once at
     // the start (the ID column has no index); findClubSwimmer, namesOtherSwimmer, findSwimmer
     // and findRelayTeam from the club's rows, read at its first look-up (the table walks the
@@ -151,9 +161,10 @@ public:
     // none in this meet's own results, where the seats find her. A swimmer the file added has
     // the age it gives her.
     void setHeldUpTo(int swimmerKey);
-    // The names (fileNameKey) the file being read gives two swimmers of the club at two ages:
-    // there the file's age tells its swimmers apart. Forgotten at the next setHeldUpTo.
-    void setFileNamesakes(int clubKey, const QSet<QString> &names);
+    // The ages the file being read gives the names of the club's swimmers: where it gives a
+    // record's names another age too, not in a record whose ID is another swimmer's, the file's
+    // age tells its swimmers apart. Forgotten at the next setHeldUpTo.
+    void setFileAges(int clubKey, const FileAges &ages);
     // How a file's swimmer is found. Every look-up of a file's D0 or F0 weighs one stored
     // swimmer against the record by one table of evidence (`weigh`):
     //
@@ -178,7 +189,7 @@ public:
     //     another swimmer (SDIFile::namedByIds);
     //  2. her names (findClubSwimmer): an age sets a swimmer the meet held before the file apart
     //     only where the club holds two swimmers the names fit, or the file gives the names to
-    //     two of the club at two ages (setFileNamesakes), or she holds a birth date (her own or
+    //     two of the club at two ages (setFileAges), or she holds a birth date (her own or
     //     her dated ID's): Amy Lee typed aged 10 at the desk is her club file's Amy Lee aged 11
     //     (a birthday between, the desk's own mend), in a D0 and an F0 alike;
     //  3. her seat (seatHolder), only in what `seatsTell`: the one swimmer of the club who holds
@@ -321,7 +332,7 @@ private:
     };
     bool m_importLookups = false;
     int m_heldUpTo = std::numeric_limits<int>::max();
-    QHash<int, QSet<QString>> m_fileNamesakes;
+    QHash<int, FileAges> m_fileAges;
     std::unique_ptr<IdLookups> m_ids; // read on the first lookup
 
     // A row of a club as the look-ups compare it: its texts as stored (well-formed), and the

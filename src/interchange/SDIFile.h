@@ -321,9 +321,9 @@ private:
     // swimmer, or names her by her names or ID: a seat or a birth date then does not make her
     // the record's.
     bool takenElsewhere(int swimmerKey, const QByteArray &names);
-    // The names (Swimmers::fileNameKey) the file gives two swimmers of the club of these C1 code
-    // columns at two ages.
-    QSet<QString> fileNamesakes(const QByteArray &clubColumns);
+    // The ages the file gives the names of the swimmers of the club of these C1 code columns
+    // (Swimmers::setFileAges).
+    Swimmers::FileAges fileAges(const QByteArray &clubColumns);
     // Whether every D0 of the club's records has a D3 after it, as some programs write a
     // swimmer's D3 after each of her D0s; read once per club.
     bool d3AfterEveryD0();

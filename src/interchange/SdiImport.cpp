@@ -220,31 +220,28 @@ void SDIFile::noteKeysBefore()
     rs.lastKeyBefore = db().scalar(QStringLiteral("SELECT MAX(SwimmerKey) FROM Swimmer")).toInt();
     rs.lastClubBefore = db().scalar(QStringLiteral("SELECT MAX(TeamKey) FROM Teams")).toInt();
     m_swimmers->setHeldUpTo(rs.lastKeyBefore);
-    rs.fileNamesakes.reset();
+    rs.fileAges.reset();
 }
 
-QSet<QString> SDIFile::fileNamesakes(const QByteArray &clubColumns)
+Swimmers::FileAges SDIFile::fileAges(const QByteArray &clubColumns)
 {
     ReadState &rs = *m_read;
-    if (!rs.fileNamesakes) {
+    if (!rs.fileAges) {
         // Each club's names (by its C1's code columns: a file may list a club more than once)
-        // with the ages its D0s and F0s give them.
-        // A record whose ID the meet holds is that swimmer's (the look-up finds her by it,
-        // whatever the desk made of her names since), and so are the D0s of its columns (her D3
-        // may come once, after her first): their age tells nothing of the others.
-        QHash<QByteArray, QHash<QString, QSet<int>>> ages;
-        QHash<QString, QSet<int>> *club = nullptr;
-        QSet<QByteArray> heldColumns;
+        // with the ages its D0s and F0s give them, and the ID each gives (a D0's D3 may come
+        // once, after her first D0: the D0s of its columns have its ID).
+        QHash<QByteArray, QString> idOfColumns;
         const QList<SdiRecord> &records = *rs.records;
-        for (qsizetype i = 0; i < records.size(); ++i) {
+        for (qsizetype i = 0; i + 1 < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
-            if (rec.field(1, 2) == "D0" && i + 1 < records.size()
-                && records.at(i + 1).field(1, 2) == "D3"
-                && m_swimmers->findSwimmerbyID(
-                       Characters::left(records.at(i + 1).text(3, 14), IdSize))
-                    > 0)
-                heldColumns.insert(d0NameColumns(rec));
+            if (rec.field(1, 2) == "D0" && records.at(i + 1).field(1, 2) == "D3") {
+                const QString id = Characters::left(records.at(i + 1).text(3, 14), IdSize).trimmed();
+                if (!id.isEmpty())
+                    idOfColumns.insert(d0NameColumns(rec), id);
+            }
         }
+        auto &ages = rs.fileAges.emplace();
+        Swimmers::FileAges *club = nullptr;
         for (const SdiRecord &rec : records) {
             const QByteArrayView type = rec.field(1, 2);
             if (type == "C1") {
@@ -252,23 +249,19 @@ QSet<QString> SDIFile::fileNamesakes(const QByteArray &clubColumns)
             } else if (club && (type == "D0" || type == "F0")) {
                 const Swimmers::FileSwimmer file
                     = type == "D0" ? fileD0(rec) : fileLeg(rec, rs.resultsImport);
-                if (file.age > 0 && !file.lastName.trimmed().isEmpty()
-                    && !(type == "D0" ? heldColumns.contains(d0NameColumns(rec))
-                                      : m_swimmers->findSwimmerbyID(file.id) > 0))
-                    (*club)[Swimmers::fileNameKey(file)].insert(file.age);
+                if (file.age <= 0 || file.lastName.trimmed().isEmpty())
+                    continue;
+                const Swimmers::FileAge age { file.initial.trimmed(), file.age,
+                    type == "D0" ? idOfColumns.value(d0NameColumns(rec)) : file.id.trimmed() };
+                QList<Swimmers::FileAge> &of = (*club)[Swimmers::fileNameKey(file)];
+                if (!of.contains(age))
+                    of.append(age);
             } else if (type == "Z0") {
                 club = nullptr;
             }
         }
-        auto &namesakes = rs.fileNamesakes.emplace();
-        for (auto it = ages.cbegin(); it != ages.cend(); ++it) {
-            for (auto name = it->cbegin(); name != it->cend(); ++name) {
-                if (name->size() > 1)
-                    namesakes[it.key()].insert(name.key());
-            }
-        }
     }
-    return rs.fileNamesakes->value(clubColumns);
+    return rs.fileAges->value(clubColumns);
 }
 
 void SDIFile::countAdded()
@@ -695,8 +688,8 @@ void SDIFile::readC1Record()
     if (m_prompter)
         m_prompter->status(rs.clubCode, 1);
     rs.clubKey = m_team->AddTeam(rs.clubCode, rec.name(18, 30), rs.c1ShortName, lsc);
-    m_swimmers->setFileNamesakes(rs.clubKey,
-        fileNamesakes(rec.field(12, 6).toByteArray() + rec.field(150, 1).toByteArray()));
+    m_swimmers->setFileAges(
+        rs.clubKey, fileAges(rec.field(12, 6).toByteArray() + rec.field(150, 1).toByteArray()));
     m_team->setAddress(
         rec.text(64, 22), rec.text(86, 22), rec.text(108, 20), rec.text(128, 2), rec.text(130, 10));
 }

@@ -90,9 +90,9 @@ struct SDIFile::ReadState
     // the names of the records that took each.
     std::optional<QHash<int, QSet<QByteArray>>> namedByRecords;
     QHash<int, QSet<QByteArray>> recordTook;
-    // The names the file gives two swimmers of a club at two ages, by the club's C1 code
-    // columns, read at the file's first C1 (SDIFile::fileNamesakes).
-    std::optional<QHash<QByteArray, QSet<QString>>> fileNamesakes;
+    // The ages the file gives the names of each club's swimmers, by the club's C1 code columns,
+    // read at the file's first C1 (SDIFile::fileAges).
+    std::optional<QHash<QByteArray, Swimmers::FileAges>> fileAges;
     // The swimmers of each club who held each seeded swim before the file, by event, heat,
     // lane and round (SDIFile::swimHolders), read at the club's first D0 that gives a heat and
     // lane.

@@ -936,10 +936,11 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // typed at the desk, of a swimmer whose cut name fits a clubmate of the other sex (16), or
     // whose old namesake the desk renamed holds an ID (22); a renamed swimmer's first name and
     // initial that her D3 gives whole (50); a mixed relay's two teams of a letter entered with
-    // one seed, one without legs (44).
+    // one seed, one without legs (44); a renamed swimmer's club file giving her old names at
+    // another age than the relay leg it gives a namesake with an ID (792).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
-        4181, 6765, 10946, 16, 20, 22, 24, 33, 44, 45, 46, 50, 67, 137, 1013, 1604, 1193, 1314,
-        1887 };
+        4181, 6765, 10946, 16, 20, 22, 24, 33, 44, 45, 46, 50, 67, 137, 792, 1013, 1604, 1193,
+        1314, 1887 };
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();
@@ -1361,7 +1362,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 QStringLiteral("id-corrected.sqlite"), [&](Database &db, DeskAtWork &desk) {
                     return MeetGenerator::correctId(db, meet, desk, renamed);
                 });
-            if (changed > 0 && openRoundTripRoads()) {
+            if (changed > 0) {
                 intoTheMeet("results file into the meet after an ID was corrected at the desk",
                     Carried::ResultsFile, { results }, path, expected, counts);
                 intoTheMeet("results file event by event without D3 into the meet after an ID "
@@ -1377,7 +1378,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 QStringLiteral("namesake-renamed.sqlite"), [&](Database &db, DeskAtWork &desk) {
                     return MeetGenerator::mendNamesake(db, meet, desk);
                 });
-            if (changed > 0 && openRoundTripRoads())
+            if (changed > 0)
                 intoTheMeet("results file without D3, IDs or birth dates into the meet after one "
                             "of two namesakes of an event was renamed",
                     Carried::ResultsFile, { withoutBirthDates(resultsWithoutIds) }, path, expected,
@@ -1394,7 +1395,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 QStringLiteral("renamed-entered.sqlite"), [&](Database &db, DeskAtWork &desk) {
                     return MeetGenerator::mendNameWithoutId(db, meet, desk, false);
                 });
-            if (changed > 0 && openRoundTripRoads()) {
+            if (changed > 0) {
                 // Such swimmers of her club: her sex and birth date, one of her names before.
                 bool found = false;
                 {
@@ -1471,7 +1472,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 QStringLiteral("age-typed.sqlite"), [&](Database &db, DeskAtWork &desk) {
                     return MeetGenerator::mendAge(db, meet, desk);
                 });
-            if (changed > 0 && openRoundTripRoads()) {
+            if (changed > 0) {
                 const QString road = "club entry files, then the results file, into the meet "
                                      "after the desk typed another age";
                 const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));

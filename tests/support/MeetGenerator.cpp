@@ -20,11 +20,6 @@
 #include <map>
 #include <random>
 
-bool openRoundTripRoads()
-{
-    return !qEnvironmentVariableIsEmpty("POOLWICK_ROUNDTRIP_OPEN_ROADS");
-}
-
 namespace {
 
 const QDate ZeroDate(1899, 12, 30);
@@ -805,7 +800,7 @@ MeetGenerator::Meet MeetGenerator::build(Database &db, unsigned seed, Desk &desk
             // In a mixed relay, a club's girls' and boys' team of one letter.
             const bool oneLetter = e.sex == "N" && letters == 2 && more.percent(40);
             // Some of them entered with one seed: told apart by their seats and legs alone.
-            const bool oneSeed = oneLetter && sameSeed.percent(30) && openRoundTripRoads();
+            const bool oneSeed = oneLetter && sameSeed.percent(30);
             QString firstSeed;
             for (int l = 0; l < letters; ++l) {
                 // One relay team per club, letter and sex swims every relay it enters under that

@@ -66,11 +66,6 @@ class Database;
 //   whose legs differ from the prelim's (a leg swum only in the final).
 // A typed swimmer or relay team the desk does not add as a row of its own is a test failure.
 // Places are left to the caller (the round trip places with the program's own placing).
-// The shapes the files round trip still fails on (the readers' open faults: two relay teams of
-// one letter entered with one seed, an ID or an age the desk changed, namesakes one of whom the
-// desk renamed, a club's older entry file after a rename) are drawn only where
-// POOLWICK_ROUNDTRIP_OPEN_ROADS is set, so a run of them shows what is left to mend.
-bool openRoundTripRoads();
 
 class MeetGenerator
 {
