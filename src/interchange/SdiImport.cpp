@@ -230,29 +230,38 @@ Swimmers::FileAges SDIFile::fileAges(const QByteArray &clubColumns)
         // Each club's names (by its C1's code columns: a file may list a club more than once)
         // with the ages its D0s and F0s give them, and the ID each gives (a D0's D3 may come
         // once, after her first D0: the D0s of its columns have its ID).
-        QHash<QByteArray, QString> idOfColumns;
+        const auto clubColumnsOf = [](const SdiRecord &c1) {
+            return c1.field(12, 6).toByteArray() + c1.field(150, 1).toByteArray();
+        };
+        QHash<QByteArray, QString> idOfColumns; // by club and D0 columns
         const QList<SdiRecord> &records = *rs.records;
+        QByteArray clubOfD0;
         for (qsizetype i = 0; i + 1 < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
-            if (rec.field(1, 2) == "D0" && records.at(i + 1).field(1, 2) == "D3") {
+            if (rec.field(1, 2) == "C1") {
+                clubOfD0 = clubColumnsOf(rec);
+            } else if (rec.field(1, 2) == "D0" && records.at(i + 1).field(1, 2) == "D3") {
                 const QString id = Characters::left(records.at(i + 1).text(3, 14), IdSize).trimmed();
                 if (!id.isEmpty())
-                    idOfColumns.insert(d0NameColumns(rec), id);
+                    idOfColumns.insert(clubOfD0 + d0NameColumns(rec), id);
             }
         }
         auto &ages = rs.fileAges.emplace();
         Swimmers::FileAges *club = nullptr;
+        QByteArray clubColumns;
         for (const SdiRecord &rec : records) {
             const QByteArrayView type = rec.field(1, 2);
             if (type == "C1") {
-                club = &ages[rec.field(12, 6).toByteArray() + rec.field(150, 1).toByteArray()];
+                clubColumns = clubColumnsOf(rec);
+                club = &ages[clubColumns];
             } else if (club && (type == "D0" || type == "F0")) {
                 const Swimmers::FileSwimmer file
                     = type == "D0" ? fileD0(rec) : fileLeg(rec, rs.resultsImport);
                 if (file.age <= 0 || file.lastName.trimmed().isEmpty())
                     continue;
                 const Swimmers::FileAge age { file.initial.trimmed(), file.age,
-                    type == "D0" ? idOfColumns.value(d0NameColumns(rec)) : file.id.trimmed() };
+                    type == "D0" ? idOfColumns.value(clubColumns + d0NameColumns(rec))
+                                 : file.id.trimmed() };
                 QList<Swimmers::FileAge> &of = (*club)[Swimmers::fileNameKey(file)];
                 if (!of.contains(age))
                     of.append(age);
