@@ -64,6 +64,8 @@ struct SdiImportResult
     // Results: records whose swim another swimmer of the meet holds in the same heat and lane
     // with the same time (the record is hers), not copied.
     int heldByAnother = 0;
+    // Entries the meet scratched that the file gave a swim or a seed, left scratched.
+    int scratchKept = 0;
     // A results import (not as entries): an entry the meet held took the file's swims, not
     // its seed time.
     bool results = false;

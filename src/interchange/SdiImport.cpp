@@ -308,6 +308,9 @@ QString SdiImportResult::summary() const
     if (heldByAnother > 0)
         text += QStringLiteral(", ") + counted(heldByAnother, "swim", "swims")
             + QStringLiteral(" another swimmer holds in its heat and lane not copied");
+    if (scratchKept > 0)
+        text += QStringLiteral(", ") + counted(scratchKept, "scratched entry", "scratched entries")
+            + QStringLiteral(" kept scratched");
     return text + QLatin1Char('.');
 }
 
@@ -321,6 +324,7 @@ void SdiImportResult::addCounts(const SdiImportResult &other)
     swumKept += other.swumKept;
     swimsChanged += other.swimsChanged;
     heldByAnother += other.heldByAnother;
+    scratchKept += other.scratchKept;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
