@@ -1320,7 +1320,7 @@ int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
         if (!row.notRelay || !admits(row))
             continue;
         const Evidence e = weigh(file, row);
-        const bool agrees = agreeing == Agreeing::BothNames ? e.namesAgree()
+        const bool agrees = agreeing == Agreeing::BothNames ? namesFitAsWell(file, e)
             : agreeing == Agreeing::AName                   ? e.firstAgrees || e.lastAgrees
                                                             : e.agrees();
         if (!agrees || e.contradicts() || e.otherIdTells())
@@ -1331,6 +1331,29 @@ int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
         found = row.key;
     }
     return found;
+}
+
+bool Swimmers::namesFitAsWell(const FileSwimmer &file, const Evidence &e)
+{
+    // A first name the columns cut away (or none given) tells nothing: the last name does.
+    const bool noFirst = file.firstName.trimmed().isEmpty()
+        && file.preferredName.trimmed().isEmpty() && file.cutFrom.trimmed().isEmpty();
+    return e.namesAgree() || (noFirst && e.lastAgrees && !e.otherLast);
+}
+
+QSet<int> Swimmers::namedAmong(const FileSwimmer &file, int clubKey, const QSet<int> &keys)
+{
+    QSet<int> named;
+    if (keys.isEmpty())
+        return named;
+    for (const ClubRow &row : clubRowsOrRead(clubKey)) {
+        if (!row.notRelay || !keys.contains(row.key))
+            continue;
+        const Evidence e = weigh(file, row);
+        if (namesFitAsWell(file, e) && !e.contradicts())
+            named.insert(row.key);
+    }
+    return named;
 }
 
 int Swimmers::seatHolder(

@@ -277,6 +277,10 @@ public:
     // agree (a namesake, one renamed at the desk) is the seat's: names before a seat.
     int seatHolder(
         const FileSwimmer &file, int clubKey, const QSet<int> &seated, bool namesFound = false);
+    // Of the swimmers `keys` (of the club), those whose names fit the record's (each as far as
+    // the file's columns hold it, her former names too) and of whom nothing contradicts: the
+    // swimmers a seat they hold may tell the record's from her namesakes.
+    QSet<int> namedAmong(const FileSwimmer &file, int clubKey, const QSet<int> &keys);
     // Step 3 for a record of no seat in this meet's results whose names found a swimmer who
     // holds no entry of its event: of the swimmers `entered` in it, the one of the club whose
     // names agree as well and of whom nothing contradicts; 0 when none or more than one.
@@ -445,6 +449,9 @@ private:
         bool idBelied() const { return otherSex && (otherFirst || otherLast) && otherAge; }
     };
     static Evidence weigh(const FileSwimmer &file, const ClubRow &row);
+    // Both names fit, each as far as the file's columns hold it: a first name they cut away
+    // (or none given) leaves it to the last name.
+    static bool namesFitAsWell(const FileSwimmer &file, const Evidence &e);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters

@@ -940,9 +940,17 @@ void SDIFile::readD0Swimmer(bool create)
     }
     // In a meet that holds the swims, the swimmers who hold the D0's swim in its heat and lane:
     // of namesakes the file's columns cannot tell apart, the one the swim is.
-    const QSet<int> holders = swimHolders(rec, rs.eventKey);
-    // Of namesakes, the one the meet holds the swim for, else (no heat or lane given) the one
-    // it holds the entry for.
+    const QSet<int> seatedHere = swimHolders(rec, rs.eventKey);
+    // Names come before a seat: a seat held by a swimmer the record's names do not name (a deck
+    // entry in a scratched swimmer's lane, a file seeded otherwise than the meet) says nothing
+    // of whose record it is. Of namesakes, the one the meet holds the swim for, else (no heat
+    // or lane given, or the seat held by another) the one it holds the entry for.
+    const QSet<int> holders = [&] {
+        Swimmers::FileSwimmer named = fileD0(rec);
+        if (rs.next && rs.next->type() == "D3")
+            named.preferredName = Characters::left(rs.next->name(17, 15), FirstNameSize);
+        return m_swimmers->namedAmong(named, rs.clubKey, seatedHere);
+    }();
     const HeldEntries held = holders.isEmpty() ? entryHolders(rs.eventKey) : HeldEntries();
     const QSet<int> &entries = held.entered;
     const QSet<int> holding = holders.isEmpty() ? entries : holders;
@@ -1123,9 +1131,9 @@ void SDIFile::readD0Swimmer(bool create)
         // seat for another swimmer of the club whose names fit as well (Nora, by her former
         // name); a seat of a file seeded otherwise than the meet names nobody else.
         const QByteArray ownNames = recordNames("D0", file);
-        const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
-            ? laterSeatHolders(d0NameColumns(rec))
-            : holders;
+        const QSet<int> seatHolders = rs.swimmerKey > 0 ? holders
+            : seatedHere.isEmpty()                      ? laterSeatHolders(d0NameColumns(rec))
+                                                        : seatedHere;
         if (!seatHolders.isEmpty()
             && (rs.swimmerKey <= 0 || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)))) {
             QSet<int> seated;
