@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 const QByteArray OmegaWriter::MessageStart = QByteArray("\x01\x02\x08"
                                                         "2");
 const QByteArray OmegaWriter::DataMarker = QByteArray("\x01\x02\x08");
@@ -29,6 +31,13 @@ bool fieldNumber(const QByteArray &field, int *value)
     return true;
 }
 
+// A field that holds a number: digits, blanks around them, at least one digit.
+bool heldNumber(const QByteArray &field, int *value)
+{
+    return std::any_of(field.cbegin(), field.cend(), [](char c) { return c >= '0' && c <= '9'; })
+        && fieldNumber(field, value);
+}
+
 // The time text of a time field (11 characters): a packed number or m:ss.hh (h:mm:ss.hh) with
 // blanks around it, read by the times class; blank text is no time (0). A time cut short and
 // followed by other bytes ("2" and noise where "28.54" was sent) is no time (false).
@@ -46,6 +55,11 @@ bool fieldTime(const QByteArray &field, float *value)
 }
 
 constexpr qsizetype TimeFieldLength = 15; // lane, split (2), one character, time text (11)
+// Where a start's and an intermediate's numbers lie, from the kind: split count, event, heat.
+constexpr qsizetype CountAt = 4;
+constexpr qsizetype EventAt = 6;
+constexpr qsizetype HeatAt = 9;
+constexpr qsizetype NumbersEnd = 11;
 
 } // namespace
 
@@ -170,17 +184,50 @@ void OmegaWriter::intermediateMessage(const QByteArray &message)
     storeTime(field);
 }
 
+OmegaWriter::Header OmegaWriter::arrivalHeader(
+    const QByteArray &message, qsizetype marker, int *count, int *event, int *heat) const
+{
+    // The numbers lie wholly in the header, where they hold digits; a split count that is no
+    // number is none (0).
+    const bool hasEvent = marker >= EventAt + 3 && heldNumber(message.mid(EventAt, 3), event);
+    const bool hasHeat = marker >= NumbersEnd && heldNumber(message.mid(HeatAt, 2), heat);
+    if (marker < CountAt + 2 || !fieldNumber(message.mid(CountAt, 2), count))
+        *count = 0;
+    if (hasEvent && hasHeat)
+        return Header::Names;
+    if (!hasEvent && !hasHeat)
+        return Header::NamesNone;
+    // One number held: the current race's where it agrees with it, else a race it names only
+    // in part.
+    const bool agrees = m_started && (hasEvent ? *event == m_event : *heat == m_heat);
+    return agrees ? Header::NamesNone : Header::Unreadable;
+}
+
 void OmegaWriter::arrivalMessage(const QByteArray &message, bool *arrival)
 {
-    // Kind (2), lane flags (2), split count (2), event (3), heat (2); then the data marker, 2
-    // characters and the time field.
+    // Kind (2), then a header up to the data marker, 2 characters and the time field. A header
+    // laid out as an intermediate's names the race; one that holds no numbers there (the kind,
+    // two flag characters and the marker) is the current race's.
+    const qsizetype marker = message.indexOf(DataMarker, 2);
+    TimeField field;
+    if (marker < 0 || !timeField(message, 2, &field))
+        return;
     int count = 0;
     int event = 0;
     int heat = 0;
-    TimeField field;
-    if (!raceFields(message, &count, &event, &heat) || !timeField(message, 11, &field)
-        || !raceOf(event, heat, count))
+    switch (arrivalHeader(message, marker, &count, &event, &heat)) {
+    case Header::Names:
+        if (!raceOf(event, heat, count > 0 ? count : field.split))
+            return;
+        break;
+    case Header::NamesNone:
+        // Arrivals before any race begun land nowhere.
+        if (!m_started)
+            return;
+        break;
+    case Header::Unreadable:
         return;
+    }
     *arrival = true;
     storeTime(field);
     if (field.split >= 1 && field.split <= m_splitCount)

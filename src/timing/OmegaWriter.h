@@ -9,10 +9,17 @@
 // Picks the start, intermediate and arrival messages of the Omega console out of the text the
 // capture hands over, and appends each race as a run of records to the race file (see
 // OmegaRecord). Messages begin with SOH STX BS "2" and a two-character kind ("S "/"SM" start,
-// "I "/"IM" intermediate, "A "/"AM" arrival). Each names its race after the kind and two
-// characters of lane flags: split count (2), event (3), heat (2). The time of an intermediate or
-// arrival follows the data marker SOH STX BS as lane digit, split number (2), one character, time
-// text (11).
+// "I "/"IM" intermediate, "A "/"AM" arrival). A start and an intermediate name their race after
+// the kind and two characters of lane flags: split count (2), event (3), heat (2); the
+// intermediate's time field follows the data marker SOH STX BS found after 3 more characters.
+// An arrival's header is everything from its kind up to its data marker: its time field follows
+// that marker and 2 characters. A time field is lane digit, split number (2), one character,
+// time text (11).
+//
+// An arrival is the current race's, as a console whose arrival header is the kind, two flag
+// characters and the data marker sends it; only where its header holds an event and a heat (digits
+// at the intermediate's positions) that differ from the current race's is it another race's. One
+// that holds only one of them, not the current race's, names a race only in part and is skipped.
 //
 // The current race (from its first message until a message of another event or heat) stays in
 // memory; every hand-over that holds an arrival appends it again, under the next race number,
@@ -81,6 +88,13 @@ private:
     // Makes the race a message names current (a new one when it is not): false when the message
     // names another race and gives no split count to make it of.
     bool raceOf(int event, int heat, int n);
+    // What an arrival's header (up to its data marker at `marker`) holds at the intermediate's
+    // positions: an event and a heat, which name its race; neither (laid out otherwise, or
+    // blank), or one that agrees with the current race's, which leave it the current race's; or
+    // one that does not, a race it does not name whole.
+    enum class Header { Names, NamesNone, Unreadable };
+    Header arrivalHeader(
+        const QByteArray &message, qsizetype marker, int *count, int *event, int *heat) const;
     // The time field after the first data marker from `from`; false when the message ends
     // before it, or its split number or time text is not one.
     static bool timeField(const QByteArray &message, qsizetype from, TimeField *field);

@@ -83,3 +83,11 @@ inline QByteArray omegaArrival(
         + omegaNumber(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy"
         + omegaTimeField(lane, split, time);
 }
+
+// An arrival whose header names no race: the kind, two flag characters, the data marker, two
+// characters and the time field.
+inline QByteArray omegaBareArrival(char lane, int split, const char *time)
+{
+    return OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
+        + omegaTimeField(lane, split, time);
+}

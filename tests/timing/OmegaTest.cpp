@@ -132,6 +132,19 @@ TEST_F(OmegaFiles, HandOversAndWhatTheyWrite)
         // The capture begun during a race: its messages name it.
         { "messages before any start make the race they name",
             { omegaArrival('1', 1, "30.00") + omegaIntermediate('1', 1, "9") }, 4, 1 },
+        // Arrivals whose header is the kind, two flag characters and the data marker name no
+        // race: they are the current race's. Before, they were dropped, and the race with them.
+        { "arrivals naming no race",
+            { omegaStart(1, 1, 1) + omegaBareArrival('1', 1, "30.01")
+                + omegaBareArrival('2', 1, "30.02") + omegaBareArrival('3', 1, "30.03") },
+            1, 1 },
+        { "arrivals naming no race over two hand-overs",
+            { omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.1")
+                    + omegaBareArrival('1', 4, "1:00.00"),
+                omegaBareArrival('2', 4, "1:01.00") },
+            8, 2 },
+        { "arrivals naming no race before any start land nowhere",
+            { omegaBareArrival('1', 1, "30.01") + omegaBareArrival('2', 1, "30.02") }, 0, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +224,19 @@ TEST_F(OmegaFiles, FuzzedPiecesKeepTheFileWhole)
 
 namespace {
 
+// How a console lays out its arrivals: naming their race as intermediates do, or plain (the
+// kind, two flag characters, the data marker), naming none.
+enum class Arrivals { Named, Plain };
+
+const struct
+{
+    Arrivals layout;
+    const char *name;
+} arrivalLayouts[] = {
+    { Arrivals::Named, "arrivals naming their race" },
+    { Arrivals::Plain, "arrivals naming no race" },
+};
+
 // The messages of one heat of event 4 as the console sends them: its start (two splits), the
 // intermediates of lanes 1-3 and the arrivals of lanes 1-6, each with where its last field
 // ends (the bytes a message needs to be read), counted from the heat's first byte. Lane l of
@@ -228,7 +254,7 @@ struct OmegaHeat
     int heat;
     QList<Message> messages;
 
-    explicit OmegaHeat(int h)
+    explicit OmegaHeat(int h, Arrivals layout = Arrivals::Named)
         : heat(h)
     {
         messages.append({ omegaStart(2, 4, h), 4 + 11, 0, 0, 0 });
@@ -241,8 +267,10 @@ struct OmegaHeat
             const QByteArray time
                 = "1:0" + QByteArray::number(h) + "." + QByteArray::number(lane) + "3";
             // As the times class reads m:ss.hh: minutes x 100 + seconds, in double.
-            messages.append({ omegaArrival(char('0' + lane), 2, time.constData(), 2, 4, h), 38,
-                lane, 2, float(100.0 + time.mid(2).toDouble()) });
+            const bool named = layout == Arrivals::Named;
+            messages.append({ named ? omegaArrival(char('0' + lane), 2, time.constData(), 2, 4, h)
+                                    : omegaBareArrival(char('0' + lane), 2, time.constData()),
+                named ? 38 : 28, lane, 2, float(100.0 + time.mid(2).toDouble()) });
         }
     }
     QByteArray bytes() const
@@ -306,42 +334,45 @@ QList<ExpectedRecord> expectedRace(const OmegaHeat &heat, qsizetype cut, bool la
 // into heat 1 and heat 2 never was.
 TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
 {
-    const OmegaHeat heat1(1);
-    const OmegaHeat heat2(2);
-    const QByteArray noise("\xff\xfe\x04 line noise \x17", 16);
-    const QByteArray first = heat1.bytes();
-    const struct
-    {
-        const char *name;
-        QByteArray after;
-        bool heat2;
-    } followers[] = {
-        { "heat 2's race", heat2.bytes(), true },
-        { "noise", noise, false },
-        { "nothing", {}, false },
-    };
-    for (const auto &f : followers) {
-        for (qsizetype cut = 0; cut <= first.size(); ++cut) {
-            SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
-                + std::to_string(first.size()) + " bytes, then " + f.name);
-            QFile::remove(raceFile());
-            OmegaWriter writer(raceFile());
-            ASSERT_TRUE(writer.putDataString(first.left(cut) + f.after));
-            QList<ExpectedRecord> want = expectedRace(heat1, cut, f.heat2);
-            if (f.heat2)
-                want += expectedRace(heat2, -1, false);
-            const QList<OmegaRecord> got = records(raceFile());
-            // Every row is tried, so that a failure shows all the cuts it strikes.
-            EXPECT_EQ(got.size(), want.size());
-            for (qsizetype r = 0; r < qMin(got.size(), want.size()); ++r) {
-                SCOPED_TRACE("record " + std::to_string(r + 1));
-                EXPECT_EQ(got[r].event, 4);
-                EXPECT_EQ(got[r].heat, want[r].heat);
-                EXPECT_EQ(got[r].split, want[r].split);
-                EXPECT_EQ(got[r].arrival, want[r].arrival);
-                for (int lane = 0; lane < OmegaRecord::Elements; ++lane) {
-                    EXPECT_EQ(got[r].times[size_t(lane)], want[r].times[size_t(lane)])
-                        << "lane " << lane;
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const OmegaHeat heat1(1, layout.layout);
+        const OmegaHeat heat2(2, layout.layout);
+        const QByteArray noise("\xff\xfe\x04 line noise \x17", 16);
+        const QByteArray first = heat1.bytes();
+        const struct
+        {
+            const char *name;
+            QByteArray after;
+            bool heat2;
+        } followers[] = {
+            { "heat 2's race", heat2.bytes(), true },
+            { "noise", noise, false },
+            { "nothing", {}, false },
+        };
+        for (const auto &f : followers) {
+            for (qsizetype cut = 0; cut <= first.size(); ++cut) {
+                SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
+                    + std::to_string(first.size()) + " bytes, then " + f.name);
+                QFile::remove(raceFile());
+                OmegaWriter writer(raceFile());
+                ASSERT_TRUE(writer.putDataString(first.left(cut) + f.after));
+                QList<ExpectedRecord> want = expectedRace(heat1, cut, f.heat2);
+                if (f.heat2)
+                    want += expectedRace(heat2, -1, false);
+                const QList<OmegaRecord> got = records(raceFile());
+                // Every row is tried, so that a failure shows all the cuts it strikes.
+                EXPECT_EQ(got.size(), want.size());
+                for (qsizetype r = 0; r < qMin(got.size(), want.size()); ++r) {
+                    SCOPED_TRACE("record " + std::to_string(r + 1));
+                    EXPECT_EQ(got[r].event, 4);
+                    EXPECT_EQ(got[r].heat, want[r].heat);
+                    EXPECT_EQ(got[r].split, want[r].split);
+                    EXPECT_EQ(got[r].arrival, want[r].arrival);
+                    for (int lane = 0; lane < OmegaRecord::Elements; ++lane) {
+                        EXPECT_EQ(got[r].times[size_t(lane)], want[r].times[size_t(lane)])
+                            << "lane " << lane;
+                    }
                 }
             }
         }
@@ -355,129 +386,153 @@ TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
 // times the messages of its own event and heat sent, and Get Race finds each heat with its own
 // times and splits. Before, heat 2's messages went into heat 1's race, which was written again
 // under heat 1's numbers with heat 2's times (the copy Get Race for heat 1 found), and heat 2
-// was never written.
+// was never written. Plain arrivals name no race: they are the race's whose intermediates named
+// it after heat 1 was over; where heat 2 sent no intermediates nothing names it, and its
+// arrivals are the current race's, heat 1's (those rows are left out).
 TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
 {
-    const OmegaHeat heats[] = { OmegaHeat(1), OmegaHeat(2), OmegaHeat(3) };
-    const QByteArray start2 = heats[1].messages.first().bytes;
-    const QByteArray rest2 = heats[1].bytes().mid(start2.size());
-    QByteArray arrivals2; // heat 2's messages without its intermediates
-    for (const OmegaHeat::Message &m : heats[1].messages) {
-        if (m.split == 2)
-            arrivals2 += m.bytes;
-    }
-    struct Row
-    {
-        std::string name;
-        QList<QByteArray> heat2; // heat 2's hand-overs
-        bool intermediates = true; // heat 2's intermediates were sent
-    };
-    QList<Row> rows;
-    // A byte of the start's kind, split count, event or heat changed on the line.
-    for (const qsizetype at : { 4, 8, 10, 14 }) {
-        QByteArray damaged = start2;
-        damaged[at] = '\xb2';
-        rows.append(Row { "start damaged at byte " + std::to_string(at), { damaged + rest2 } });
-    }
-    rows.append(Row { "no start", { rest2 } });
-    // A race whose intermediates were not heard either: its arrivals alone name it.
-    rows.append(Row { "no start, arrivals only", { arrivals2 }, false });
-    rows.append(Row { "start damaged, arrivals only",
-        { QByteArray(start2).replace(14, 1, "\xb2") + arrivals2 }, false });
-    // Cut where its fields are not whole yet; the cut start alone is the hand-over of a line
-    // that fell quiet, the rest coming once the cable is back.
-    for (qsizetype cut = 1; cut < heats[1].messages.first().fieldsEnd; ++cut) {
-        rows.append(Row { "cable pulled after " + std::to_string(cut) + " bytes of the start",
-            { start2.left(cut), rest2 } });
-        rows.append(Row {
-            "cable pulled after " + std::to_string(cut) + " bytes of the start, one hand-over",
-            { start2.left(cut) + rest2 } });
-    }
-    rows.append(Row { "whole", { heats[1].bytes() } });
-    // The time a message of heat h sent for lane l at split k (split 2 the finish), 0 if none.
-    auto sent = [&](int heat, int lane, int split) {
-        for (const OmegaHeat::Message &m : heats[heat - 1].messages) {
-            if (m.lane == lane && m.split == split)
-                return m.time;
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const OmegaHeat heats[] = { OmegaHeat(1, layout.layout), OmegaHeat(2, layout.layout),
+            OmegaHeat(3, layout.layout) };
+        const QByteArray start2 = heats[1].messages.first().bytes;
+        const QByteArray rest2 = heats[1].bytes().mid(start2.size());
+        QByteArray arrivals2; // heat 2's messages without its intermediates
+        for (const OmegaHeat::Message &m : heats[1].messages) {
+            if (m.split == 2)
+                arrivals2 += m.bytes;
         }
-        return 0.0f;
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        QFile::remove(raceFile());
+        struct Row
         {
-            OmegaWriter writer(raceFile());
-            ASSERT_TRUE(writer.putDataString(heats[0].bytes()));
-            for (const QByteArray &text : row.heat2)
-                ASSERT_TRUE(writer.putDataString(text));
-            ASSERT_TRUE(writer.putDataString(heats[2].bytes()));
+            std::string name;
+            QList<QByteArray> heat2; // heat 2's hand-overs
+            bool intermediates = true; // heat 2's intermediates were sent
+        };
+        QList<Row> rows;
+        // A byte of the start's kind, split count, event or heat changed on the line.
+        for (const qsizetype at : { 4, 8, 10, 14 }) {
+            QByteArray damaged = start2;
+            damaged[at] = '\xb2';
+            rows.append(Row { "start damaged at byte " + std::to_string(at), { damaged + rest2 } });
         }
-        // Each record against the messages of the event and heat it is filed under.
-        const QList<OmegaRecord> written = records(raceFile());
-        for (qsizetype r = 0; r < written.size(); ++r) {
-            const OmegaRecord &record = written[r];
-            SCOPED_TRACE(
-                "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
-            EXPECT_EQ(record.event, 4);
-            EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
-            if (record.heat < 1 || record.heat > 3)
-                continue;
-            for (int lane = 1; lane < OmegaRecord::Elements; ++lane) {
-                const float time = record.times[size_t(lane)];
-                EXPECT_TRUE(time == 0.0f
-                    || time == sent(record.heat, lane, record.split == -1 ? 2 : record.split))
-                    << "lane " << lane << " holds " << time;
+        rows.append(Row { "no start", { rest2 } });
+        // A race whose intermediates were not heard either: its arrivals alone name it.
+        rows.append(Row { "no start, arrivals only", { arrivals2 }, false });
+        rows.append(Row { "start damaged, arrivals only",
+            { QByteArray(start2).replace(14, 1, "\xb2") + arrivals2 }, false });
+        // Cut where its fields are not whole yet; the cut start alone is the hand-over of a line
+        // that fell quiet, the rest coming once the cable is back.
+        for (qsizetype cut = 1; cut < heats[1].messages.first().fieldsEnd; ++cut) {
+            rows.append(Row { "cable pulled after " + std::to_string(cut) + " bytes of the start",
+                { start2.left(cut), rest2 } });
+            rows.append(Row {
+                "cable pulled after " + std::to_string(cut) + " bytes of the start, one hand-over",
+                { start2.left(cut) + rest2 } });
+        }
+        rows.append(Row { "whole", { heats[1].bytes() } });
+        // The time a message of heat h sent for lane l at split k (split 2 the finish), 0 if none.
+        auto sent = [&](int heat, int lane, int split) {
+            for (const OmegaHeat::Message &m : heats[heat - 1].messages) {
+                if (m.lane == lane && m.split == split)
+                    return m.time;
             }
-        }
-        OmegaTimer driver(dir.path());
-        for (int heat = 1; heat <= 3; ++heat) {
-            SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
-            // Every row is tried, so that a failure shows all the rows it strikes.
-            const bool found = driver.GetRace(4, heat);
-            EXPECT_TRUE(found);
-            if (!found)
+            return 0.0f;
+        };
+        for (const Row &row : rows) {
+            if (layout.layout == Arrivals::Plain && !row.intermediates)
                 continue;
-            EXPECT_EQ(driver.getHeatNumber(), heat);
-            driver.readSplits();
-            for (int lane = 1; lane <= 8; ++lane) {
-                EXPECT_EQ(driver.getTimes(lane), sent(heat, lane, 2)) << "lane " << lane;
-                const bool split = heat != 2 || row.intermediates;
-                EXPECT_EQ(driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
-                    << "lane " << lane;
+            SCOPED_TRACE(row.name);
+            QFile::remove(raceFile());
+            {
+                OmegaWriter writer(raceFile());
+                ASSERT_TRUE(writer.putDataString(heats[0].bytes()));
+                for (const QByteArray &text : row.heat2)
+                    ASSERT_TRUE(writer.putDataString(text));
+                ASSERT_TRUE(writer.putDataString(heats[2].bytes()));
+            }
+            // Each record against the messages of the event and heat it is filed under.
+            const QList<OmegaRecord> written = records(raceFile());
+            for (qsizetype r = 0; r < written.size(); ++r) {
+                const OmegaRecord &record = written[r];
+                SCOPED_TRACE(
+                    "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
+                EXPECT_EQ(record.event, 4);
+                EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
+                if (record.heat < 1 || record.heat > 3)
+                    continue;
+                for (int lane = 1; lane < OmegaRecord::Elements; ++lane) {
+                    const float time = record.times[size_t(lane)];
+                    EXPECT_TRUE(time == 0.0f
+                        || time == sent(record.heat, lane, record.split == -1 ? 2 : record.split))
+                        << "lane " << lane << " holds " << time;
+                }
+            }
+            OmegaTimer driver(dir.path());
+            for (int heat = 1; heat <= 3; ++heat) {
+                SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
+                // Every row is tried, so that a failure shows all the rows it strikes.
+                const bool found = driver.GetRace(4, heat);
+                EXPECT_TRUE(found);
+                if (!found)
+                    continue;
+                EXPECT_EQ(driver.getHeatNumber(), heat);
+                driver.readSplits();
+                for (int lane = 1; lane <= 8; ++lane) {
+                    EXPECT_EQ(driver.getTimes(lane), sent(heat, lane, 2)) << "lane " << lane;
+                    const bool split = heat != 2 || row.intermediates;
+                    EXPECT_EQ(
+                        driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
+                        << "lane " << lane;
+                }
             }
         }
     }
 }
 
 // Fields that hold what they must not, in a message whose bytes all came: the message is
-// skipped, and the race holds no time of it.
+// skipped, and the race holds no time of it. An arrival's header is read for the numbers it
+// holds: one whose heat is letters where its event is the current race's is laid out otherwise
+// and is the current race's (as every plain arrival is); one whose event names another
+// race while its heat is letters names no race whole, and is skipped.
 TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
 {
     const struct
     {
         const char *name;
-        QByteArray arrival;
+        QByteArray message;
+        bool stored; // lane 3's 28.54 is the current race's
     } cases[] = {
-        { "a time of letters", omegaArrival('3', 1, "abcd", 1, 4, 1) },
-        { "a time with a letter after its digits", omegaArrival('3', 1, "2x", 1, 4, 1) },
-        { "a time of two numbers", omegaArrival('3', 1, "2 8.54", 1, 4, 1) },
+        { "a time of letters", omegaArrival('3', 1, "abcd", 1, 4, 1), false },
+        { "a time with a letter after its digits", omegaArrival('3', 1, "2x", 1, 4, 1), false },
+        { "a time of two numbers", omegaArrival('3', 1, "2 8.54", 1, 4, 1), false },
         { "a split number of letters",
             OmegaWriter::MessageStart + "A FF0100401abc" + OmegaWriter::DataMarker + "xy3a1 "
-                + QByteArray("28.54").rightJustified(11, ' ') },
-        { "a heat of letters",
+                + QByteArray("28.54").rightJustified(11, ' '),
+            false },
+        { "an intermediate's heat of letters",
+            OmegaWriter::MessageStart + "I FF01004x1abc" + OmegaWriter::DataMarker + "xy301 "
+                + QByteArray("28.54").rightJustified(11, ' '),
+            false },
+        { "an arrival's heat of letters, its event the race's",
             OmegaWriter::MessageStart + "A FF01004x1abc" + OmegaWriter::DataMarker + "xy301 "
-                + QByteArray("28.54").rightJustified(11, ' ') },
+                + QByteArray("28.54").rightJustified(11, ' '),
+            true },
+        { "an arrival's heat of letters, its event another",
+            OmegaWriter::MessageStart + "A FF01005x1abc" + OmegaWriter::DataMarker + "xy301 "
+                + QByteArray("28.54").rightJustified(11, ' '),
+            false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(raceFile());
         OmegaWriter writer(raceFile());
         ASSERT_TRUE(writer.putDataString(
-            omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10", 1, 4, 1) + c.arrival));
+            omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10", 1, 4, 1) + c.message));
         const QList<OmegaRecord> got = records(raceFile());
         ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].heat, 1);
         EXPECT_EQ(got[0].times[1], 28.10f);
-        EXPECT_EQ(got[0].times[3], 0.0f);
+        EXPECT_EQ(got[0].times[3], c.stored ? 28.54f : 0.0f);
     }
     // A start whose numbers are not numbers makes no race: the arrival after it makes the race
     // it names.

@@ -245,14 +245,34 @@ std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
     };
 }
 
+// How the Omega console lays out its arrivals: naming their race as intermediates do, or plain
+// (the kind, two flag characters, the data marker), naming none.
+enum class Arrivals { Named, Plain };
+
+const struct
+{
+    Arrivals layout;
+    const char *name;
+} arrivalLayouts[] = {
+    { Arrivals::Named, "arrivals naming their race" },
+    { Arrivals::Plain, "arrivals naming no race" },
+};
+
+QByteArray omegaLaneArrival(
+    Arrivals layout, char lane, int split, const char *time, int n, int event, int heat)
+{
+    return layout == Arrivals::Named ? omegaArrival(lane, split, time, n, event, heat)
+                                     : omegaBareArrival(lane, split, time);
+}
+
 // The Omega console's race of one heat: the start, and the arrival of lanes 1 and 2.
-QByteArray omegaRace(int event, int heat)
+QByteArray omegaRace(int event, int heat, Arrivals layout = Arrivals::Named)
 {
     QByteArray text = omegaStart(1, event, heat);
     for (char lane : { '1', '2' }) {
         const QByteArray time
             = "1:0" + QByteArray::number(laneTime(heat, lane - '0') - 100.0f, 'f', 2);
-        text += omegaArrival(lane, 1, time.constData(), 1, event, heat);
+        text += omegaLaneArrival(layout, lane, 1, time.constData(), 1, event, heat);
     }
     return text;
 }
@@ -901,7 +921,8 @@ TEST_F(ConsoleLossTest, OnlyTheRaceAskedForIsRead)
 }
 
 // The Omega console sends heat 1's race cut short at every place where a field of its messages
-// begins (and after the first digit of a time, and of its minutes), followed within the
+// begins (and after the first digit of a time, and of its minutes), its arrivals naming their
+// race or plain, followed within the
 // capture's quiet time, so in one hand-over, by heat 2's race, noise, or nothing. Each message
 // ends where the next begins: heat 2 is found and saved with its own times; heat 1 is found only
 // when its start and an arrival came whole, and holds the times of the arrivals that did and no
@@ -913,81 +934,89 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
 {
     Bench bench(Kind::Omega, db());
     ASSERT_TRUE(bench.console->ok());
-    const QByteArray heat1 = omegaRace(5, 1);
-    const qsizetype startSize = omegaStart(1, 5, 1).size();
-    const qsizetype arrivalSize = (heat1.size() - startSize) / 2;
-    // Where the fields begin: the start's kind, lane flags, split count, event, heat and its
-    // rest; an arrival's kind, lane flags, split count, event, heat, three characters, data
-    // marker, two characters, lane, split number, one character and time text ("    1:01.10"),
-    // then its minutes and seconds cut after a digit.
-    QList<qsizetype> cuts { 0, 4, 6, 8, 10, 13, 15 };
-    for (qsizetype arrival : { startSize, startSize + arrivalSize }) {
-        for (qsizetype at : { 0, 4, 6, 8, 10, 13, 15, 18, 21, 23, 24, 26, 27, 32, 34, 35 })
-            cuts << arrival + at;
-    }
-    cuts << heat1.size();
-    const struct
-    {
-        const char *name;
-        QByteArray after;
-        bool heat2;
-    } followers[] = {
-        { "heat 2's race", omegaRace(5, 2), true },
-        { "noise", noise, false },
-        { "nothing", {}, false },
-    };
-    for (const auto &f : followers) {
-        for (const qsizetype cut : cuts) {
-            SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
-                + std::to_string(heat1.size()) + " bytes, then " + f.name);
-            bench.omegaAfresh();
-            bench.omegaSends(heat1.left(cut) + f.after);
-            // Lanes 1 and 2 arrive in this order; an arrival is whole with its time field.
-            QList<int> whole;
-            for (int lane = 1; lane <= 2; ++lane) {
-                if (cut >= startSize + lane * arrivalSize)
-                    whole << lane;
-            }
-            const bool heat1Written = !whole.isEmpty();
-            // The results tab shows the heat asked for.
-            bench.window.setEventHeat(5, 1, 2);
-            EXPECT_EQ(bench.getRace(5, 1), heat1Written);
-            EXPECT_EQ(bench.saveRace()->isEnabled(), heat1Written);
-            // Every row is tried, so that a failure shows all the cuts it strikes.
-            if (heat1Written && bench.saveRace()->isEnabled()) {
-                EXPECT_TRUE(bench.status().isEmpty());
-                // The list shows what the save stores: a lane without an arrival is kept, not
-                // listed NT.
-                const QStringList listed = bench.listed();
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const bool named = layout.layout == Arrivals::Named;
+        const QByteArray heat1 = omegaRace(5, 1, layout.layout);
+        const qsizetype startSize = omegaStart(1, 5, 1).size();
+        const qsizetype arrivalSize = (heat1.size() - startSize) / 2;
+        // Where the fields begin: the start's kind, lane flags, split count, event, heat and its
+        // rest; an arrival's kind, lane flags, split count, event, heat, three characters (in a
+        // plain arrival none of these five), data marker, two characters, lane, split number, one
+        // character and time text ("    1:01.10"), then its minutes and seconds cut after a digit.
+        QList<qsizetype> cuts { 0, 4, 6, 8, 10, 13, 15 };
+        for (qsizetype arrival : { startSize, startSize + arrivalSize }) {
+            const QList<qsizetype> fields = named
+                ? QList<qsizetype> { 0, 4, 6, 8, 10, 13, 15, 18, 21, 23, 24, 26, 27, 32, 34, 35 }
+                : QList<qsizetype> { 0, 4, 6, 8, 11, 13, 14, 16, 17, 22, 24, 25 };
+            for (qsizetype at : fields)
+                cuts << arrival + at;
+        }
+        cuts << heat1.size();
+        const struct
+        {
+            const char *name;
+            QByteArray after;
+            bool heat2;
+        } followers[] = {
+            { "heat 2's race", omegaRace(5, 2, layout.layout), true },
+            { "noise", noise, false },
+            { "nothing", {}, false },
+        };
+        for (const auto &f : followers) {
+            for (const qsizetype cut : cuts) {
+                SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
+                    + std::to_string(heat1.size()) + " bytes, then " + f.name);
+                bench.omegaAfresh();
+                bench.omegaSends(heat1.left(cut) + f.after);
+                // Lanes 1 and 2 arrive in this order; an arrival is whole with its time field.
+                QList<int> whole;
                 for (int lane = 1; lane <= 2; ++lane) {
-                    EXPECT_EQ(
-                        listed.value(lane - 1) == TimingSystem::keptText(), !whole.contains(lane))
-                        << "lane " << lane << " listed " << listed.value(lane - 1).toStdString();
+                    if (cut >= startSize + lane * arrivalSize)
+                        whole << lane;
                 }
-                EXPECT_FALSE(listed.contains(QStringLiteral("NT")));
-                bench.host.saved.clear();
-                bench.saveRace()->click();
-                // A lane whose arrival was cut is not saved: the heat keeps what it holds.
-                for (int lane = 1; lane <= 2; ++lane) {
-                    EXPECT_EQ(bench.host.saved.contains(lane), whole.contains(lane))
-                        << "lane " << lane;
-                    EXPECT_NEAR(bench.host.saved.value(lane).time,
-                        whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
-                        << "lane " << lane;
+                const bool heat1Written = !whole.isEmpty();
+                // The results tab shows the heat asked for.
+                bench.window.setEventHeat(5, 1, 2);
+                EXPECT_EQ(bench.getRace(5, 1), heat1Written);
+                EXPECT_EQ(bench.saveRace()->isEnabled(), heat1Written);
+                // Every row is tried, so that a failure shows all the cuts it strikes.
+                if (heat1Written && bench.saveRace()->isEnabled()) {
+                    EXPECT_TRUE(bench.status().isEmpty());
+                    // The list shows what the save stores: a lane without an arrival is kept, not
+                    // listed NT.
+                    const QStringList listed = bench.listed();
+                    for (int lane = 1; lane <= 2; ++lane) {
+                        EXPECT_EQ(listed.value(lane - 1) == TimingSystem::keptText(),
+                            !whole.contains(lane))
+                            << "lane " << lane << " listed "
+                            << listed.value(lane - 1).toStdString();
+                    }
+                    EXPECT_FALSE(listed.contains(QStringLiteral("NT")));
+                    bench.host.saved.clear();
+                    bench.saveRace()->click();
+                    // A lane whose arrival was cut is not saved: the heat keeps what it holds.
+                    for (int lane = 1; lane <= 2; ++lane) {
+                        EXPECT_EQ(bench.host.saved.contains(lane), whole.contains(lane))
+                            << "lane " << lane;
+                        EXPECT_NEAR(bench.host.saved.value(lane).time,
+                            whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
+                            << "lane " << lane;
+                    }
+                } else if (!heat1Written) {
+                    EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 1 not found"));
                 }
-            } else if (!heat1Written) {
-                EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 1 not found"));
+                bench.window.setEventHeat(5, 2, 2);
+                EXPECT_EQ(bench.getRace(5, 2), f.heat2);
+                EXPECT_EQ(bench.saveRace()->isEnabled(), f.heat2);
+                if (f.heat2 && bench.saveRace()->isEnabled()) {
+                    EXPECT_TRUE(bench.status().isEmpty());
+                    bench.host.saved.clear();
+                    bench.saveRace()->click();
+                    expectSaved(Kind::Omega, bench.host, 2);
+                }
+                EXPECT_TRUE(bench.messages().isEmpty());
             }
-            bench.window.setEventHeat(5, 2, 2);
-            EXPECT_EQ(bench.getRace(5, 2), f.heat2);
-            EXPECT_EQ(bench.saveRace()->isEnabled(), f.heat2);
-            if (f.heat2 && bench.saveRace()->isEnabled()) {
-                EXPECT_TRUE(bench.status().isEmpty());
-                bench.host.saved.clear();
-                bench.saveRace()->click();
-                expectSaved(Kind::Omega, bench.host, 2);
-            }
-            EXPECT_TRUE(bench.messages().isEmpty());
         }
     }
 }
