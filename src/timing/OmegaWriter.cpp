@@ -77,7 +77,9 @@ OmegaWriter::OmegaWriter(const QString &raceFile)
 bool OmegaWriter::putDataString(const QByteArray &text)
 {
     m_writeFailed = false;
-    bool arrival = false;
+    m_arrivedOrder.clear();
+    for (Race &race : m_races)
+        race.arrived = false;
     qsizetype at = text.indexOf(MessageStart);
     while (at >= 0) {
         // A message ends where the next one begins: a message cut short is read no further than
@@ -93,13 +95,75 @@ bool OmegaWriter::putDataString(const QByteArray &text)
         else if (kind == "I " || kind == "IM")
             intermediateMessage(message);
         else if (kind == "A " || kind == "AM")
-            arrivalMessage(message, &arrival);
+            arrivalMessage(message);
     }
-    if (arrival) {
-        m_pending = false;
-        writeRace();
+    // Each race that took arrivals is written with every time it holds, in the order its
+    // arrivals began; one a start of another race wrote since holds nothing more to write.
+    for (const auto &[event, heat] : std::as_const(m_arrivedOrder)) {
+        Race *race = held(event, heat);
+        if (race && race->pending) {
+            race->pending = false;
+            writeRace(*race);
+        }
     }
+    m_arrivedOrder.clear();
     return !m_writeFailed;
+}
+
+OmegaWriter::Race *OmegaWriter::held(int event, int heat)
+{
+    for (Race &race : m_races) {
+        if (race.event == event && race.heat == heat)
+            return &race;
+    }
+    return nullptr;
+}
+
+OmegaWriter::Race *OmegaWriter::current()
+{
+    return m_hasCurrent ? held(m_event, m_heat) : nullptr;
+}
+
+void OmegaWriter::touch(Race &race)
+{
+    race.touched = ++m_touches;
+}
+
+OmegaWriter::Race &OmegaWriter::makeRace(int event, int heat, int n)
+{
+    // The race touched longest ago goes (never the current one), written first with the times
+    // it holds when some are not written yet.
+    while (m_races.size() >= HeldRaces) {
+        qsizetype oldest = -1;
+        for (qsizetype i = 0; i < m_races.size(); ++i) {
+            const Race &race = m_races.at(i);
+            if (m_hasCurrent && race.event == m_event && race.heat == m_heat)
+                continue;
+            if (oldest < 0 || race.touched < m_races.at(oldest).touched)
+                oldest = i;
+        }
+        if (oldest < 0)
+            break;
+        if (m_races[oldest].pending)
+            writeRace(m_races[oldest]);
+        const auto key = qMakePair(m_races.at(oldest).event, m_races.at(oldest).heat);
+        m_arrivedOrder.removeAll(key);
+        m_races.removeAt(oldest);
+    }
+    Race race;
+    race.event = event;
+    race.heat = heat;
+    race.splitCount = n;
+    race.records = QList<OmegaRecord>(n);
+    for (int k = 1; k <= n; ++k) {
+        OmegaRecord &record = race.records[k - 1];
+        record.event = event;
+        record.heat = heat;
+        record.split = k == n ? -1 : k;
+    }
+    touch(race);
+    m_races.append(race);
+    return m_races.last();
 }
 
 void OmegaWriter::startMessage(const QByteArray &message)
@@ -110,78 +174,44 @@ void OmegaWriter::startMessage(const QByteArray &message)
     int heat = 0;
     if (!raceFields(message, &n, &event, &heat))
         return;
-    if (!isCurrent(event, heat))
-        makeRace(event, heat, n);
+    Race *race = current();
+    if (!race || race->event != event || race->heat != heat) {
+        // The race before is written with the times it holds, under its own numbers; it stays
+        // held, so a late message of it still finds its times.
+        if (race && race->pending) {
+            race->pending = false;
+            writeRace(*race);
+        }
+        // A race started again, its start swum anew: made afresh of the split count it gives.
+        if (Race *before = held(event, heat)) {
+            const auto key = qMakePair(event, heat);
+            m_arrivedOrder.removeAll(key);
+            m_races.removeAt(before - m_races.data());
+        }
+        race = &makeRace(event, heat, n);
+        m_hasCurrent = true;
+        m_event = event;
+        m_heat = heat;
+    }
     // A start clears the race's times, also a repeated one of the same race.
-    for (int k = 1; k <= m_records.size(); ++k) {
-        OmegaRecord &record = m_records[k - 1];
+    for (int k = 1; k <= race->records.size(); ++k) {
+        OmegaRecord &record = race->records[k - 1];
         record = OmegaRecord();
-        record.event = m_event;
-        record.heat = m_heat;
+        record.event = race->event;
+        record.heat = race->heat;
         record.split = k;
     }
-    if (!m_records.isEmpty())
-        m_records.last().split = -1;
-    m_pending = false;
+    if (!race->records.isEmpty())
+        race->records.last().split = -1;
+    race->pending = false;
+    race->timed = false;
+    touch(*race);
 }
 
 bool OmegaWriter::raceFields(const QByteArray &message, int *count, int *event, int *heat)
 {
-    return message.size() >= 11 && fieldNumber(message.mid(4, 2), count)
-        && fieldNumber(message.mid(6, 3), event) && fieldNumber(message.mid(9, 2), heat);
-}
-
-bool OmegaWriter::isCurrent(int event, int heat) const
-{
-    return m_started && event == m_event && heat == m_heat;
-}
-
-void OmegaWriter::makeRace(int event, int heat, int n)
-{
-    // The race before is written with the times it holds, under its own numbers.
-    if (m_pending)
-        writeRace();
-    m_pending = false;
-    m_started = true;
-    m_event = event;
-    m_heat = heat;
-    m_splitCount = n;
-    m_records = QList<OmegaRecord>(n);
-    for (int k = 1; k <= n; ++k) {
-        OmegaRecord &record = m_records[k - 1];
-        record.event = event;
-        record.heat = heat;
-        record.split = k == n ? -1 : k;
-    }
-}
-
-bool OmegaWriter::raceOf(int event, int heat, int n)
-{
-    if (isCurrent(event, heat))
-        return true;
-    // A message of another race than the current one (its start damaged, cut by a pulled
-    // cable, or never sent) is no time of the current race: it begins its own race, of the
-    // split count it gives, under its own numbers.
-    if (n <= 0)
-        return false;
-    makeRace(event, heat, n);
-    return true;
-}
-
-void OmegaWriter::intermediateMessage(const QByteArray &message)
-{
-    // Kind (2), lane flags (2), split count (2), event (3), heat (2), 3 more; then the data
-    // marker, 2 characters and the time field.
-    int count = 0;
-    int event = 0;
-    int heat = 0;
-    TimeField field;
-    if (message.size() < 14 || !raceFields(message, &count, &event, &heat)
-        || !timeField(message, 14, &field) || !raceOf(event, heat, count))
-        return;
-    // Only the records made by the race's first message are ever written.
-    m_splitCount = qMin<int>(count, int(m_records.size()));
-    storeTime(field);
+    return message.size() >= NumbersEnd && fieldNumber(message.mid(CountAt, 2), count)
+        && fieldNumber(message.mid(EventAt, 3), event) && fieldNumber(message.mid(HeatAt, 2), heat);
 }
 
 OmegaWriter::Header OmegaWriter::arrivalHeader(
@@ -199,11 +229,53 @@ OmegaWriter::Header OmegaWriter::arrivalHeader(
         return Header::NamesNone;
     // One number held: the current race's where it agrees with it, else a race it names only
     // in part.
-    const bool agrees = m_started && (hasEvent ? *event == m_event : *heat == m_heat);
+    const bool agrees = m_hasCurrent && (hasEvent ? *event == m_event : *heat == m_heat);
     return agrees ? Header::NamesNone : Header::Unreadable;
 }
 
-void OmegaWriter::arrivalMessage(const QByteArray &message, bool *arrival)
+OmegaWriter::Race *OmegaWriter::raceOf(int event, int heat, int n)
+{
+    Race *race = held(event, heat);
+    if (!race) {
+        // A message of a race not held (its start damaged, cut by a pulled cable, or never
+        // sent) begins its own race, of the split count it gives, under its own numbers.
+        if (n <= 0)
+            return nullptr;
+        race = &makeRace(event, heat, n);
+    }
+    // It is the race now swum only when the current one is over: it had its times and wrote
+    // them all (its arrivals were heard). Else it is a stray message, or a late one of a race
+    // before: the current race stays, with every time it holds.
+    const Race *now = current();
+    if (!now || (now->timed && !now->pending)) {
+        m_hasCurrent = true;
+        m_event = event;
+        m_heat = heat;
+    }
+    touch(*race);
+    return race;
+}
+
+void OmegaWriter::intermediateMessage(const QByteArray &message)
+{
+    // Kind (2), lane flags (2), split count (2), event (3), heat (2), 3 more; then the data
+    // marker, 2 characters and the time field.
+    int count = 0;
+    int event = 0;
+    int heat = 0;
+    TimeField field;
+    if (message.size() < 14 || !raceFields(message, &count, &event, &heat)
+        || !timeField(message, 14, &field))
+        return;
+    Race *race = raceOf(event, heat, count);
+    if (!race)
+        return;
+    // Only the records made by the race's first message are ever written.
+    race->splitCount = qMin<int>(count, int(race->records.size()));
+    storeTime(*race, field);
+}
+
+void OmegaWriter::arrivalMessage(const QByteArray &message)
 {
     // Kind (2), then a header up to the data marker, 2 characters and the time field. A header
     // laid out as an intermediate's names the race; one that holds no numbers there (the kind,
@@ -215,23 +287,28 @@ void OmegaWriter::arrivalMessage(const QByteArray &message, bool *arrival)
     int count = 0;
     int event = 0;
     int heat = 0;
+    Race *race = nullptr;
     switch (arrivalHeader(message, marker, &count, &event, &heat)) {
     case Header::Names:
-        if (!raceOf(event, heat, count > 0 ? count : field.split))
-            return;
+        race = raceOf(event, heat, count > 0 ? count : field.split);
         break;
     case Header::NamesNone:
-        // Arrivals before any race begun land nowhere.
-        if (!m_started)
-            return;
+        race = current();
         break;
     case Header::Unreadable:
         return;
     }
-    *arrival = true;
-    storeTime(field);
-    if (field.split >= 1 && field.split <= m_splitCount)
-        m_records[field.split - 1].arrival = -1;
+    // Arrivals before any race begun land nowhere.
+    if (!race)
+        return;
+    storeTime(*race, field);
+    if (field.split >= 1 && field.split <= race->splitCount) {
+        race->records[field.split - 1].arrival = -1;
+        if (!race->arrived) {
+            race->arrived = true;
+            m_arrivedOrder.append(qMakePair(race->event, race->heat));
+        }
+    }
 }
 
 bool OmegaWriter::timeField(const QByteArray &message, qsizetype from, TimeField *field)
@@ -249,18 +326,19 @@ bool OmegaWriter::timeField(const QByteArray &message, qsizetype from, TimeField
         && fieldTime(message.mid(at + 4, 11), &field->time);
 }
 
-void OmegaWriter::storeTime(const TimeField &field)
+void OmegaWriter::storeTime(Race &race, const TimeField &field)
 {
-    // Messages before any start, and split numbers outside the race, land nowhere.
-    if (field.split >= 1 && field.split <= m_splitCount) {
-        m_records[field.split - 1].times[field.lane] = field.time;
-        m_pending = true;
+    // Split numbers outside the race land nowhere.
+    if (field.split >= 1 && field.split <= race.splitCount) {
+        race.records[field.split - 1].times[field.lane] = field.time;
+        race.pending = true;
+        race.timed = true;
     }
 }
 
-bool OmegaWriter::writeRace()
+bool OmegaWriter::writeRace(Race &race)
 {
-    const int n = qMin<int>(m_splitCount, int(m_records.size()));
+    const int n = qMin<int>(race.splitCount, int(race.records.size()));
     if (n <= 0)
         return true;
     QFile file(m_path);
@@ -283,9 +361,9 @@ bool OmegaWriter::writeRace()
     const QByteArray date = OmegaRecord::dateField(Dates::shortDate(QDate::currentDate()));
     QByteArray bytes;
     for (int k = 0; k < n; ++k) {
-        m_records[k].date = date;
-        m_records[k].raceNumber = raceNumber;
-        bytes.append(m_records[k].encode());
+        race.records[k].date = date;
+        race.records[k].raceNumber = raceNumber;
+        bytes.append(race.records[k].encode());
     }
     if (!file.seek(whole * OmegaRecord::Size) || file.write(bytes) != bytes.size()
         || !file.flush()) {

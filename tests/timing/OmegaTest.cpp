@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -483,6 +485,200 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
                     EXPECT_EQ(
                         driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
                         << "lane " << lane;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// One message the console sent: its bytes and, but for a start, the race it sends a time of
+// (lane, split, time), as the reference files it.
+struct SentMessage
+{
+    QByteArray bytes;
+    int event = 4;
+    int heat = 0;
+    int lane = 0; // 0 for a start
+    int split = 0;
+    float time = 0;
+    bool arrival = false;
+};
+
+// Messages of event `event` heat `heat`, a race of two splits: lane l turns in 28.5l + h + e/100
+// and arrives in 1:0h.l3 + e/100 (event 4 as OmegaHeat), so that no time of one race is another's.
+struct RaceMessages
+{
+    int event;
+    int heat;
+    Arrivals layout;
+
+    SentMessage start() const { return { omegaStart(2, event, heat), event, heat }; }
+    SentMessage intermediate(int lane) const
+    {
+        const QByteArray time
+            = QByteArray::number(28.5 + 0.01 * lane + heat + 0.01 * (event - 4), 'f', 2);
+        return { omegaIntermediate(char('0' + lane), 1, time.constData(), 2, event, heat), event,
+            heat, lane, 1, float(time.toDouble()) };
+    }
+    SentMessage arrival(int lane) const
+    {
+        const double seconds = heat + 0.1 * lane + 0.03 + 0.01 * (event - 4);
+        const QByteArray time = "1:" + QByteArray::number(seconds, 'f', 2).rightJustified(5, '0');
+        const QByteArray bytes = layout == Arrivals::Named
+            ? omegaArrival(char('0' + lane), 2, time.constData(), 2, event, heat)
+            : omegaBareArrival(char('0' + lane), 2, time.constData());
+        return { bytes, event, heat, lane, 2, float(100.0 + seconds), true };
+    }
+};
+
+} // namespace
+
+// A race returned to keeps what it holds. Heat 2's intermediates, then one stray message of
+// another race (a race sent again after a correction, a digit damaged into another), then heat
+// 2's arrivals; and heat 2's late message after heat 3 started, between heat 3's intermediates
+// and its arrivals. Handed over at once, message by message, and cut in two at every message.
+// The reference files each message under its race (a plain arrival under the race
+// swum): the last copy of each race in the file holds every time sent for it up to its
+// last hand-over with an arrival of it, no record holds a time of another race, and Get Race
+// with readSplits gives each race its own finishes and splits. Before, the stray message wrote
+// heat 2 as a race of splits only and began it afresh for its arrivals: the copy Get Race found
+// held splits of 0; a late message of heat 2 emptied heat 3's race of its intermediates.
+TEST_F(OmegaFiles, ARaceReturnedToKeepsWhatItHolds)
+{
+    struct Sequence
+    {
+        std::string name;
+        QList<SentMessage> messages;
+    };
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const RaceMessages heat2 { 4, 2, layout.layout };
+        const RaceMessages heat3 { 4, 3, layout.layout };
+        // Strays name their race, whatever the layout of arrivals (one naming none is the
+        // current race's).
+        const RaceMessages sentAgain { 5, 9, Arrivals::Named };
+        const RaceMessages digitDamaged { 4, 7, Arrivals::Named };
+        QList<Sequence> sequences;
+        const struct
+        {
+            const char *name;
+            SentMessage message;
+        } strays[] = {
+            { "an intermediate of a race sent again", sentAgain.intermediate(4) },
+            { "an arrival of a race sent again", sentAgain.arrival(4) },
+            { "an intermediate whose heat digit was damaged", digitDamaged.intermediate(2) },
+        };
+        for (const auto &stray : strays) {
+            QList<SentMessage> messages { heat2.start() };
+            for (int lane = 1; lane <= 3; ++lane)
+                messages << heat2.intermediate(lane);
+            messages << stray.message;
+            for (int lane = 1; lane <= 6; ++lane)
+                messages << heat2.arrival(lane);
+            sequences.append({ std::string("a stray message between heat 2's intermediates and "
+                                           "arrivals: ")
+                    + stray.name,
+                messages });
+        }
+        {
+            // Lane 6 of heat 2 is late: its arrival (or, where arrivals name no race, its
+            // intermediate, which does) comes after heat 3 started.
+            QList<SentMessage> messages { heat2.start() };
+            for (int lane = 1; lane <= 3; ++lane)
+                messages << heat2.intermediate(lane);
+            for (int lane = 1; lane <= 5; ++lane)
+                messages << heat2.arrival(lane);
+            messages << heat3.start();
+            for (int lane = 1; lane <= 3; ++lane)
+                messages << heat3.intermediate(lane);
+            messages << (layout.layout == Arrivals::Named
+                    ? RaceMessages { 4, 2, Arrivals::Named }.arrival(6)
+                    : heat2.intermediate(6));
+            for (int lane = 1; lane <= 6; ++lane)
+                messages << heat3.arrival(lane);
+            sequences.append({ "heat 2's late message after heat 3 started", messages });
+        }
+
+        for (const Sequence &sequence : sequences) {
+            SCOPED_TRACE(sequence.name);
+            const qsizetype count = sequence.messages.size();
+            // Hand-overs as lists of message counts: all at once, one by one, cut in two.
+            QList<QList<qsizetype>> splits { { count } };
+            splits.append(QList<qsizetype>(count, 1));
+            for (qsizetype cut = 1; cut < count; ++cut)
+                splits.append({ cut, count - cut });
+            for (const QList<qsizetype> &split : splits) {
+                std::string how;
+                for (qsizetype n : split)
+                    how += std::to_string(n) + " ";
+                SCOPED_TRACE("hand-overs of " + how + "messages");
+                QFile::remove(raceFile());
+                // The reference: each race's times sent up to its last hand-over with an
+                // arrival, by (split, lane).
+                using Key = QPair<int, int>;
+                QMap<Key, QMap<QPair<int, int>, float>> sentFor;
+                QMap<Key, QMap<QPair<int, int>, float>> expected;
+                {
+                    OmegaWriter writer(raceFile());
+                    qsizetype at = 0;
+                    for (const qsizetype n : split) {
+                        QByteArray text;
+                        QSet<Key> arrived;
+                        for (qsizetype i = at; i < at + n; ++i) {
+                            const SentMessage &m = sequence.messages.at(i);
+                            text += m.bytes;
+                            if (m.lane == 0)
+                                continue;
+                            sentFor[{ m.event, m.heat }][{ m.split, m.lane }] = m.time;
+                            if (m.arrival)
+                                arrived.insert({ m.event, m.heat });
+                        }
+                        at += n;
+                        ASSERT_TRUE(writer.putDataString(text));
+                        for (const Key &race : std::as_const(arrived))
+                            expected[race] = sentFor.value(race);
+                    }
+                }
+                auto sent = [&](const Key &race, int split, int lane) {
+                    return sentFor.value(race).value({ split, lane }, 0.0f);
+                };
+                // No record holds a time not sent for its race.
+                const QList<OmegaRecord> written = records(raceFile());
+                QSet<Key> finished;
+                for (qsizetype r = 0; r < written.size(); ++r) {
+                    const OmegaRecord &record = written[r];
+                    const Key race { record.event, record.heat };
+                    SCOPED_TRACE("record " + std::to_string(r + 1) + ", event "
+                        + std::to_string(record.event) + " heat " + std::to_string(record.heat));
+                    if (record.isFinish())
+                        finished.insert(race);
+                    for (int lane = 1; lane <= 8; ++lane) {
+                        const float time = record.times[size_t(lane)];
+                        EXPECT_TRUE(time == 0.0f
+                            || time == sent(race, record.split == -1 ? 2 : record.split, lane))
+                            << "lane " << lane << " holds " << time;
+                    }
+                }
+                EXPECT_EQ(finished, QSet<Key>(expected.keyBegin(), expected.keyEnd()));
+                // Get Race gives each race every time the reference holds for it.
+                OmegaTimer driver(dir.path());
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                    SCOPED_TRACE("Get Race for event " + std::to_string(it.key().first) + " heat "
+                        + std::to_string(it.key().second));
+                    const bool found = driver.GetRace(it.key().first, it.key().second);
+                    EXPECT_TRUE(found);
+                    if (!found)
+                        continue;
+                    driver.readSplits();
+                    for (int lane = 1; lane <= 8; ++lane) {
+                        EXPECT_EQ(driver.getTimes(lane), it->value({ 2, lane }, 0.0f))
+                            << "lane " << lane;
+                        EXPECT_EQ(
+                            driver.getSplits(lane), QList<float> { it->value({ 1, lane }, 0.0f) })
+                            << "lane " << lane;
+                    }
                 }
             }
         }

@@ -1102,6 +1102,107 @@ TEST_F(ConsoleLossTest, AnOmegaRaceIsTheRaceItsMessagesName)
     }
 }
 
+// A race returned to keeps what it holds, through the capture, the window and its save. Heat 2
+// sends lane 1's intermediate, then one stray message of another race (a race sent again, a heat
+// digit damaged), then the arrivals of lanes 1 and 2; or heat 2's late message comes after heat 3
+// started, between heat 3's intermediate and its arrivals. The console sends it in one piece, or
+// falls quiet before and after the stray (or late) message. Get Race and Save of each heat give
+// its own finishes and its own split. Before, the stray message wrote heat 2 as a race of its
+// split alone and began it afresh for its arrivals: Save gave lane 1 a split of 0 where the
+// console had sent 30.51; the late message emptied heat 3's race, whose split was lost the same
+// way.
+TEST_F(ConsoleLossTest, AnOmegaRaceReturnedToKeepsWhatItHolds)
+{
+    Bench bench(Kind::Omega, db());
+    ASSERT_TRUE(bench.console->ok());
+    // Lane 1's split of heat h: 30.5h.
+    auto split = [](int heat) { return 30.5f + 0.01f * float(heat); };
+    auto intermediate = [&](int heat, char lane) {
+        const QByteArray time = QByteArray::number(split(heat), 'f', 2);
+        return omegaIntermediate(lane, 1, time.constData(), 2, 5, heat);
+    };
+    auto arrival = [](Arrivals layout, int heat, char lane) {
+        const QByteArray time
+            = "1:0" + QByteArray::number(laneTime(heat, lane - '0') - 100.0f, 'f', 2);
+        return omegaLaneArrival(layout, lane, 2, time.constData(), 2, 5, heat);
+    };
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        struct Row
+        {
+            std::string name;
+            QByteArray before, message, after; // the stray (or late) message between
+            QList<int> heats; // read and saved
+            bool lateLane2 = false; // heat 2's lane 2 arrives late, after heat 3 started
+        };
+        QList<Row> rows;
+        const QByteArray heat2Begun = omegaStart(2, 5, 2) + intermediate(2, '1');
+        const QByteArray heat2Arrivals
+            = arrival(layout.layout, 2, '1') + arrival(layout.layout, 2, '2');
+        const QByteArray strays[] = {
+            omegaIntermediate('4', 1, "33.33", 2, 5, 9),
+            omegaArrival('4', 2, "1:11.11", 2, 5, 9),
+            omegaIntermediate('1', 1, "29.99", 2, 5, 7),
+        };
+        const char *strayNames[] = { "an intermediate of a race sent again",
+            "an arrival of a race sent again", "an intermediate whose heat digit was damaged" };
+        for (int i = 0; i < 3; ++i)
+            rows.append({ std::string("a stray message between heat 2's intermediate and "
+                                      "arrivals: ")
+                    + strayNames[i],
+                heat2Begun, strays[i], heat2Arrivals, { 2 } });
+        // Where arrivals name no race, the late message is lane 2's intermediate, which does.
+        const QByteArray late = layout.layout == Arrivals::Named
+            ? omegaArrival('2', 2,
+                ("1:0" + QByteArray::number(laneTime(2, 2) - 100.0f, 'f', 2)).constData(), 2, 5, 2)
+            : intermediate(2, '2');
+        rows.append({ "heat 2's late message after heat 3 started",
+            heat2Begun + arrival(layout.layout, 2, '1') + omegaStart(2, 5, 3)
+                + intermediate(3, '1'),
+            late, arrival(layout.layout, 3, '1') + arrival(layout.layout, 3, '2'), { 2, 3 },
+            true });
+        for (const Row &row : rows) {
+            for (const bool pieces : { false, true }) {
+                SCOPED_TRACE(
+                    row.name + (pieces ? ", quiet before and after it" : ", in one piece"));
+                bench.omegaAfresh();
+                if (pieces) {
+                    bench.omegaSends(row.before);
+                    bench.omegaSends(row.message);
+                    bench.omegaSends(row.after);
+                } else {
+                    bench.omegaSends(row.before + row.message + row.after);
+                }
+                for (const int heat : row.heats) {
+                    SCOPED_TRACE("heat " + std::to_string(heat));
+                    bench.window.setEventHeat(5, heat, 3);
+                    EXPECT_TRUE(bench.getRace(5, heat));
+                    EXPECT_TRUE(bench.status().isEmpty()) << bench.status().toStdString();
+                    // Every row is tried, so that a failure shows all the rows it strikes.
+                    EXPECT_TRUE(bench.saveRace()->isEnabled());
+                    if (!bench.saveRace()->isEnabled())
+                        continue;
+                    bench.host.saved.clear();
+                    bench.saveRace()->click();
+                    const Saved lane1 = bench.host.saved.value(1);
+                    EXPECT_NEAR(lane1.time, laneTime(heat, 1), 0.001);
+                    EXPECT_EQ(lane1.splits, QList<float> { split(heat) });
+                    // Lane 2 sent no split; a late arrival of heat 2 heard only by its
+                    // intermediate gives no finish, and its lane is not saved.
+                    const bool lane2
+                        = heat != 2 || !row.lateLane2 || layout.layout == Arrivals::Named;
+                    EXPECT_EQ(bench.host.saved.contains(2), lane2);
+                    if (lane2) {
+                        EXPECT_NEAR(bench.host.saved.value(2).time, laneTime(heat, 2), 0.001);
+                        EXPECT_EQ(bench.host.saved.value(2).splits, QList<float> { 0.0f });
+                    }
+                }
+                EXPECT_TRUE(bench.messages().isEmpty());
+            }
+        }
+    }
+}
+
 namespace {
 
 // Where the fields of each console's reply to a race request begin, as the bench's console
