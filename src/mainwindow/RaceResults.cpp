@@ -7,6 +7,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ const char *const UpdateEntrySql = "UPDATE Entry SET Unofficial = ? WHERE Entryk
                                    "(SELECT Entrykey FROM Results WHERE ResultKey = ?)";
 const char *const DeleteSplitsSql = "DELETE FROM Splits WHERE ResultKey = ?";
 const char *const AddSplitSql = "INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)";
+const char *const StoredSplitsSql
+    = "SELECT Sequence, Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey";
 
 QString flagText(bool flag)
 {
@@ -407,6 +410,7 @@ bool RaceResults::saveRows(Round round)
     Statement &entry = database.prepare(QString::fromLatin1(UpdateEntrySql));
     Statement &dropSplits = database.prepare(QString::fromLatin1(DeleteSplitsSql));
     Statement &addSplit = database.prepare(QString::fromLatin1(AddSplitSql));
+    Statement &storedSplits = database.prepare(QString::fromLatin1(StoredSplitsSql));
 
     QList<Lane> withoutTime;
     QStringList missed;
@@ -425,11 +429,25 @@ bool RaceResults::saveRows(Round round)
             result.run({ time, kid.BACKUP(), kid.DQ(), kid.SCRATCH(), key });
             seeding.run({ kid.heat(), kid.lane(), key });
             entry.run({ kid.Unoff(), key });
-            if (!kid.splits().isEmpty()) {
+            // A split of 0 is one the console did not give (no time heard at that split): the
+            // split stored at its place stays. A list without any split given keeps the stored
+            // ones whole.
+            const QList<float> &given = kid.splits();
+            if (std::any_of(given.cbegin(), given.cend(), [](float t) { return t > 0; })) {
+                QMap<int, double> stored;
+                storedSplits.bind(1, key);
+                while (storedSplits.step()) {
+                    if (!stored.contains(storedSplits.intValue(0)))
+                        stored.insert(storedSplits.intValue(0), storedSplits.doubleValue(1));
+                }
+                storedSplits.reset();
                 dropSplits.run({ key });
-                int sequence = 0;
-                for (float split : kid.splits())
-                    addSplit.run({ key, split, ++sequence });
+                for (int sequence = 1; sequence <= given.size(); ++sequence) {
+                    const double split = given.at(sequence - 1) > 0 ? double(given.at(sequence - 1))
+                                                                    : stored.value(sequence);
+                    if (split > 0)
+                        addSplit.run({ key, split, sequence });
+                }
             }
             if (time == NoTime && !kid.DQ() && !kid.SCRATCH() && !kid.noTimeTyped())
                 withoutTime.append({ kid.heat(), kid.lane() });

@@ -45,6 +45,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -1146,5 +1147,102 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
         }
         expectStored(meet.saveTimes(), true, true);
         EXPECT_TRUE(meet.prompter.messages.empty());
+    }
+}
+
+// Heat 2's Omega race of three splits sends lane 1's first two splits (30.11, 1:01.00) and lane
+// 2's second (1:01.50), then one stray message of another race (a race sent again after a
+// correction), then the arrivals of lanes 1 and 2. The heat held splits stored before: lane 1
+// 29.37, lane 2 29.50 and 59.90. Get Race and Save this race, then Save times: lane 1 holds the
+// console's splits, lane 2 keeps its first split, which the console never sent, and takes its
+// second. Before, heat 2 was written as two races, one of the splits alone and one of the
+// finishes alone: Get Race found the second, and Save times stored splits of 0 over both lanes';
+// a split never sent was stored as 0 over the one the heat held.
+TEST(TimingWindowOnAConsole, AnOmegaRaceReturnedToKeepsItsSplitsAndASplitNeverSentIsKept)
+{
+    const struct
+    {
+        const char *name;
+        bool named;
+    } layouts[] = { { "arrivals naming their race", true }, { "arrivals naming no race", false } };
+    for (const auto &layout : layouts) {
+        for (const bool pieces : { false, true }) {
+            SCOPED_TRACE(
+                std::string(layout.name) + (pieces ? ", in three hand-overs" : ", in one"));
+            Meet2Heats meet(Kind::Omega);
+            const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
+            ASSERT_TRUE(QFile::remove(raceFile));
+            {
+                auto db = Database::open(meet.path);
+                for (const auto &[lane, sequence, split] :
+                    { std::tuple { 1, 1, 29.37 }, { 2, 1, 29.50 }, { 2, 2, 59.90 } }) {
+                    db->exec(
+                        QStringLiteral(
+                            "INSERT INTO Splits (ResultKey, Time, Sequence) SELECT "
+                            "Seeding.ResultKey, ?, ? FROM Seeding WHERE Heat = 2 AND Lane = ?"),
+                        { split, sequence, lane });
+                }
+            }
+            auto number = [](int value, int width) {
+                return QByteArray::number(value).rightJustified(width, '0');
+            };
+            const int e = meet.event;
+            const QByteArray start = OmegaWriter::MessageStart + "S FF03" + number(e, 3) + "02"
+                + "xx\x04" + "123456789" + "tail\x04";
+            auto timeField = [&](int lane, int split, const QByteArray &time) {
+                return OmegaWriter::DataMarker + "xy" + QByteArray::number(lane) + number(split, 2)
+                    + " " + time.rightJustified(11, ' ');
+            };
+            auto intermediate = [&](int lane, int split, const QByteArray &time) {
+                return OmegaWriter::MessageStart + "I FF03" + number(e, 3) + "02" + "abc"
+                    + timeField(lane, split, time);
+            };
+            const QByteArray splits = intermediate(1, 1, "30.11") + intermediate(1, 2, "1:01.00")
+                + intermediate(2, 2, "1:01.50");
+            const QByteArray stray = OmegaWriter::MessageStart + "I FF03" + "005" + "09" + "abc"
+                + timeField(4, 1, "33.33");
+            QByteArray arrivals;
+            for (int lane : { 1, 2 }) {
+                const QByteArray time = lane == 1 ? "1:02.10" : "1:02.20";
+                arrivals += OmegaWriter::MessageStart + "A FF"
+                    + (layout.named ? "03" + number(e, 3) + "02" + "abc" : QByteArray())
+                    + timeField(lane, 3, time);
+            }
+            {
+                OmegaWriter writer(raceFile);
+                if (pieces) {
+                    ASSERT_TRUE(writer.putDataString(start + splits));
+                    ASSERT_TRUE(writer.putDataString(stray));
+                    ASSERT_TRUE(writer.putDataString(arrivals));
+                } else {
+                    ASSERT_TRUE(writer.putDataString(start + splits + stray + arrivals));
+                }
+            }
+            meet.tab->showNextHeat();
+            meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+            auto *timing = meet.window->findChild<TimingSystem *>();
+            ASSERT_NE(timing, nullptr);
+            timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            ASSERT_TRUE(save->isEnabled());
+            save->click();
+            expectStored(meet.saveTimes(), false, true);
+            auto db = Database::open(meet.path);
+            Statement &rows = db->prepare(QStringLiteral(
+                "SELECT Seeding.Lane, Splits.Sequence, Splits.Time FROM Splits INNER JOIN Seeding "
+                "ON Splits.ResultKey = Seeding.ResultKey WHERE Seeding.Heat = 2 ORDER BY "
+                "Seeding.Lane, Splits.Sequence"));
+            QStringList stored;
+            while (rows.step()) {
+                stored << QStringLiteral("lane %1 split %2: %3")
+                              .arg(rows.value(0).toInt())
+                              .arg(rows.value(1).toInt())
+                              .arg(rows.value(2).toDouble(), 0, 'f', 2);
+            }
+            EXPECT_EQ(stored.join(QStringLiteral("; ")).toStdString(),
+                "lane 1 split 1: 30.11; lane 1 split 2: 101.00; lane 2 split 1: 29.50; "
+                "lane 2 split 2: 101.50");
+            meet.window.reset();
+        }
     }
 }
