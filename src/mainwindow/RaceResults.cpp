@@ -2,6 +2,7 @@
 
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
+#include "meet/SeededRounds.h"
 #include "meet/SwimEvent.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
@@ -40,6 +41,22 @@ const char *const DeleteSplitsSql = "DELETE FROM Splits WHERE ResultKey = ?";
 const char *const AddSplitSql = "INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)";
 const char *const StoredSplitsSql
     = "SELECT Sequence, Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey";
+
+// The race type a round's renumbering is recorded under (SeededRounds).
+int raceTypeOf(RaceResults::Round round)
+{
+    switch (round) {
+    case RaceResults::Round::Finals:
+        return racetype::Final;
+    case RaceResults::Round::SwimOff:
+        return racetype::SwimOff;
+    case RaceResults::Round::Semifinals:
+        return racetype::Semifinal;
+    case RaceResults::Round::FirstSwims:
+        break;
+    }
+    return racetype::TimedFinal;
+}
 
 QString flagText(bool flag)
 {
@@ -82,6 +99,7 @@ void RaceResults::clear()
 {
     m_heats.clear();
     m_currentHeat = 1;
+    m_splitFrom = 0;
 }
 
 void RaceResults::setHeat(int heat)
@@ -358,6 +376,8 @@ int RaceResults::splitHeat(int heat)
 
     (*old)[0] = KidRace();
     (*old)[old->size() - 1] = KidRace();
+    // The heats from this one on hold other swimmers under their numbers from the save on.
+    m_splitFrom = m_splitFrom > 0 ? qMin(m_splitFrom, heat) : heat;
     m_heats.insert(heat - 1, added);
     for (int h = heat; h < m_heats.size(); ++h) {
         for (KidRace &kid : m_heats[h])
@@ -454,7 +474,12 @@ bool RaceResults::saveRows(Round round)
             saved << &kid;
         }
     }
+    // A split heat renumbered the heats after it: a console race read for their numbers before
+    // is no race of theirs.
+    if (m_splitFrom > 0)
+        SeededRounds::record(database, m_eventKey, raceTypeOf(round), m_splitFrom);
     tx.commit();
+    m_splitFrom = 0;
     for (KidRace *kid : std::as_const(saved))
         kid->setTimeEntered(false);
     m_notSaved = missed;
@@ -490,6 +515,7 @@ void RaceResults::insertHeat(Round round)
     Transaction tx(db());
     saveRound(round);
     m_cursor->insertHeat(m_currentHeat);
+    SeededRounds::record(db(), m_eventKey, raceTypeOf(round), m_currentHeat);
     tx.commit();
 }
 
@@ -500,5 +526,6 @@ void RaceResults::deleteHeat(Round round)
     Transaction tx(db());
     saveRound(round);
     m_cursor->deleteHeat(m_currentHeat);
+    SeededRounds::record(db(), m_eventKey, raceTypeOf(round), m_currentHeat);
     tx.commit();
 }

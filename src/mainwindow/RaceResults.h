@@ -155,4 +155,6 @@ private:
     DTimes m_times;
     QStringList m_notSaved;
     QList<Lane> m_withoutTime;
+    // The first heat a split renumbered since the load; 0 for none. The save records it.
+    int m_splitFrom = 0;
 };

@@ -1,9 +1,7 @@
 #include "timing/OmegaWriter.h"
 
-#include "foundation/Dates.h"
 #include "foundation/times.h"
 
-#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -65,6 +63,7 @@ constexpr qsizetype NumbersEnd = 11;
 
 OmegaWriter::OmegaWriter(const QString &raceFile)
     : m_path(raceFile)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Made when missing; opened again for each race written, so that no handle outlives a
     // write (a file deleted and made anew meanwhile takes the next race).
@@ -358,10 +357,10 @@ bool OmegaWriter::writeRace(Race &race)
         }
         raceNumber = OmegaRecord::decode(file.read(OmegaRecord::Size)).raceNumber + 1;
     }
-    const QByteArray date = OmegaRecord::dateField(Dates::shortDate(QDate::currentDate()));
+    const QDateTime now = m_clock();
     QByteArray bytes;
     for (int k = 0; k < n; ++k) {
-        race.records[k].date = date;
+        race.records[k].setWritten(now);
         race.records[k].raceNumber = raceNumber;
         bytes.append(race.records[k].encode());
     }

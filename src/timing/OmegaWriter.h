@@ -3,8 +3,11 @@
 #include "timing/OmegaRecord.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 // Picks the start, intermediate and arrival messages of the Omega console out of the text the
 // capture hands over, and appends each race as a run of records to the race file (see
@@ -40,6 +43,9 @@
 // read only when it is whole and holds what it must: the numbers digits or blanks, the time text
 // a time (packed or m:ss.hh) or blanks; a message with a field that does not is skipped too.
 //
+// Each race written carries the date and the time of day it was written, so a reader can tell it
+// from a race of the same numbers written before a round was seeded.
+//
 // The race file is made by the constructor when missing, and opened for each race written
 // only: no handle on it outlives a write, so a file deleted and made anew (or another meet's
 // capture) takes the next race. A failing write leaves the file with whole records only (the
@@ -63,6 +69,9 @@ public:
 
     // Parses one hand-over; false when a race could not be written (errorText says why).
     bool putDataString(const QByteArray &text);
+
+    // The moment a race is written with; the system clock unless a test sets another.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 private:
     // The time field of an intermediate or arrival message.
@@ -118,6 +127,7 @@ private:
     QString m_path;
     bool m_opened = false;
     QString m_error;
+    std::function<QDateTime()> m_clock;
     QList<Race> m_races;
     // The current race: the one the last start began (or a named message, see above).
     bool m_hasCurrent = false;

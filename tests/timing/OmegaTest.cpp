@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,20 +70,22 @@ protected:
 
 } // namespace
 
-// The fixture race, handed over at once: 4 records of 118 bytes, read here byte by byte.
+// The fixture race, handed over at once: 4 records of 118 bytes, read here byte by byte. The
+// bytes after the date hold the time of day it was written (zero bytes in older files).
 TEST_F(OmegaFiles, OneHandOverWritesOneRaceByteExact)
 {
     OmegaWriter writer(raceFile());
     ASSERT_TRUE(writer.isOpen());
+    const QDateTime written(QDate(2026, 12, 13), QTime(9, 5, 7));
+    writer.setClock([&] { return written; });
     ASSERT_TRUE(writer.putDataString(oneRace()));
     const QByteArray bytes = readAll(raceFile());
     ASSERT_EQ(bytes.size(), 4 * 118);
-    const QByteArray date = Dates::shortDate(QDate::currentDate()).toLatin1();
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         const QByteArray r = bytes.mid((k - 1) * 118, 118);
-        EXPECT_EQ(r.left(10), date.leftJustified(10, ' ', true));
-        EXPECT_EQ(r.mid(10, 10), QByteArray(10, '\0'));
+        EXPECT_EQ(r.left(10), QByteArray("12/13/2026"));
+        EXPECT_EQ(r.mid(10, 10), QByteArray("09:05:07\0\0", 10));
         EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 20), 12);
         EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 22), 3);
         EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 24), 1);

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/dialogs/CreateMeetSupport.h"
@@ -17,6 +18,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
+#include "seeding/Seeding.h"
 #include "support/ConsoleSimulator.h"
 #include "timing/ColoTimer.h"
 #include "timing/DakTimer.h"
@@ -28,6 +30,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -325,8 +328,10 @@ public:
         event = buildMeet2Heats(path);
         const QDir folder(dir.path());
         if (kind == Kind::Omega) {
-            // The console's first race in the file is another event's (a relay of event 9).
+            // The console's first race in the file is another event's (a relay of event 9). The
+            // races came in an hour before the test's steps.
             OmegaWriter writer(folder.filePath(QStringLiteral("timer.dat")));
+            writer.setClock([] { return QDateTime::currentDateTime().addSecs(-3600); });
             for (const auto &[e, h] : { std::pair { 9, 1 }, { event, 1 }, { event, 2 } })
                 EXPECT_TRUE(writer.putDataString(omegaRace(e, h)));
         } else if (kind == Kind::IST) {
@@ -1147,6 +1152,325 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
         }
         expectStored(meet.saveTimes(), true, true);
         EXPECT_TRUE(meet.prompter.messages.empty());
+    }
+}
+
+namespace {
+
+// The Omega console's race of one event and heat, of one split: each lane's arrival with its
+// time text, naming the race.
+QByteArray omegaRaceOf(int event, int heat, const QMap<int, QByteArray> &lanes)
+{
+    auto number
+        = [](int value, int width) { return QByteArray::number(value).rightJustified(width, '0'); };
+    QByteArray text = OmegaWriter::MessageStart + "S " + "FF" + number(1, 2) + number(event, 3)
+        + number(heat, 2) + "xx\x04" + "123456789" + "tail\x04";
+    for (auto it = lanes.cbegin(); it != lanes.cend(); ++it) {
+        text += OmegaWriter::MessageStart + "A " + "FF" + number(1, 2) + number(event, 3)
+            + number(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy"
+            + QByteArray::number(it.key()) + number(1, 2) + " "
+            + it.value().rightJustified(11, ' ');
+    }
+    return text;
+}
+
+// Appends races to the meet's race file, written at `moment`.
+void writeOmegaRaces(const QString &folder, const QDateTime &moment, const QByteArray &text)
+{
+    OmegaWriter writer(QDir(folder).filePath(QStringLiteral("timer.dat")));
+    writer.setClock([moment] { return moment; });
+    EXPECT_TRUE(writer.putDataString(text));
+}
+
+// Each swim's stored result by race type and last name.
+QMap<QPair<int, QString>, float> storedSwims(const QString &path)
+{
+    QMap<QPair<int, QString>, float> stored;
+    auto db = Database::open(path);
+    Statement &rows = db->prepare(QStringLiteral(
+        "SELECT Results.raceType, Swimmer.Lname, Results.Result FROM (Results INNER JOIN Entry "
+        "ON Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+        "Swimmer.SwimmerKey"));
+    while (rows.step())
+        stored[{ rows.value(0).toInt(), rows.value(1).toString() }] = rows.value(2).toFloat();
+    return stored;
+}
+
+} // namespace
+
+// An event swum in prelims and finals, timed by Omega: the console sends the prelims' heat 1
+// and the final's heat 1 under the same numbers. The prelims are read and saved (or their times
+// typed by hand), the final is seeded (and the console may send the prelims' heat 1 again), and
+// then, before the final's race came in, Get Race in the Finals view finds no race of the final
+// (the one there holds the prelims' times, or was written before the final was seeded) and says
+// why; once the final's race came, it is offered there;
+// and in the Prelims view, before or after the final was saved, Get Race offers the prelims' race
+// and not the final's. The database is read after every Save times: each round holds its own
+// times. Before, the Finals view listed the prelims' heat 1 race with Save on, and Save put Kim
+// King's prelim 59.76 on the finalist in lane 1; the Prelims view offered the final's race, and
+// Save put 1:04.10 on a swimmer who swam no final.
+TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOtherRoundIsNotOffered)
+{
+    // Prelim heats of two lanes, in order: heat 1 Kim King and Lia Lee, heat 2 Mia Moe and Ned
+    // Noe. The prelims' race times, the times typed instead, and the final's.
+    const QStringList names { "King", "Lee", "Moe", "Noe" };
+    const QStringList firsts { "Kim", "Lia", "Mia", "Ned" };
+    const QList<QByteArray> prelim { "59.76", "1:00.20", "1:01.30", "1:02.40" };
+    const QList<float> prelimTime { 59.76f, 100.20f, 101.30f, 102.40f };
+    const QList<QByteArray> typed { "59.70", "1:00.10", "1:01.40", "1:02.50" };
+    const QList<float> typedTime { 59.70f, 100.10f, 101.40f, 102.50f };
+    const QList<QByteArray> final { "58.90", "59.55", "1:04.10", "1:01.05" };
+    const QList<float> finalTime { 58.90f, 59.55f, 104.10f, 101.05f };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    // The prelims read from the console, and that race sent again once the final was seeded;
+    // or their times typed by hand.
+    enum class Prelims { Read, ReadAndSentAgain, Typed };
+    for (const Prelims how : { Prelims::Read, Prelims::ReadAndSentAgain, Prelims::Typed }) {
+        const bool fromConsole = how != Prelims::Typed;
+        for (const bool finalFirst : { true, false }) {
+            SCOPED_TRACE(std::string(how == Prelims::Typed ? "prelims typed by hand"
+                                                           : "prelims read from the console")
+                + (how == Prelims::ReadAndSentAgain ? ", sent again after the final was seeded"
+                                                    : "")
+                + (finalFirst ? ", the final saved first" : ", the prelims read again first"));
+            QTemporaryDir dir;
+            forgetMeetToReopen();
+            const QString path = dir.filePath(QStringLiteral("finals.sqlite"));
+            int event = 0;
+            {
+                ScriptedPrompter quiet;
+                ScriptedForms noForms;
+                MeetWorkspace builder(quiet, noForms);
+                ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
+                    meet.CreateMeet();
+                    meet.update();
+                }));
+                auto db = Database::open(path);
+                db->exec(
+                    QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES ('AAA', 'A')"));
+                const int team = int(db->lastInsertRowId());
+                db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
+                                        "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
+                                        "99, 100, 1, -1, -1)"));
+                event = int(db->lastInsertRowId());
+                for (int i = 0; i < 4; ++i) {
+                    db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                                            "VALUES (?, ?, 'F', ?)"),
+                        { firsts[i], names[i], team });
+                    db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
+                                            "SeedCourse) VALUES (?, ?, 100, 1)"),
+                        { db->lastInsertRowId(), event });
+                    db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
+                                            "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
+                                            "0, 0, 1, 2)"),
+                        { db->lastInsertRowId() });
+                    db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
+                                            "(?, ?, ?)"),
+                        { db->lastInsertRowId(), i / 2 + 1, i % 2 + 1 });
+                }
+                Sessions sessions;
+                sessions.setDB(*db);
+                sessions.openTable();
+                sessions.addEventToSession(
+                    event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
+            }
+            // The prelims' races came in two hours ago.
+            writeOmegaRaces(dir.path(), now.addSecs(-7200),
+                omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } })
+                    + omegaRaceOf(event, 2, { { 1, prelim[2] }, { 2, prelim[3] } }));
+
+            ScriptedPrompter prompter;
+            ScriptedForms forms;
+            auto window = std::make_unique<Rivo6>(prompter, forms);
+            window->openMeetDatabase(path);
+            ASSERT_TRUE(SetupData().setTimingSystem(QStringLiteral("OMEGA")));
+            ResultsTab &tab = window->resultsTab();
+            ResultsTab::Outputs outputs;
+            outputs.askCopies = [] { return ResultsTab::Copies {}; };
+            outputs.doScoring = [](int, bool) {};
+            tab.setOutputs(outputs);
+            chooseTheEvent(*window);
+            window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+            auto *timing = window->findChild<TimingSystem *>();
+            ASSERT_NE(timing, nullptr);
+            auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+            auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+            auto *saveTimes = window->findChild<QPushButton *>(QStringLiteral("SaveTimes"));
+            QAbstractItemModel *grid
+                = window->findChild<QTableView *>(QStringLiteral("resultGrid"))->model();
+            // What each round must hold after every Save times.
+            QMap<QPair<int, QString>, float> want;
+            auto expectStoredSwims = [&] {
+                saveTimes->click();
+                const QMap<QPair<int, QString>, float> stored = storedSwims(path);
+                for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                    // A swim not timed yet holds no time (0 before its round was saved, NT after).
+                    if (want.contains(it.key())) {
+                        EXPECT_NEAR(it.value(), want.value(it.key()), 0.001)
+                            << "race type " << it.key().first << ", "
+                            << it.key().second.toStdString();
+                    } else {
+                        EXPECT_TRUE(it.value() == 0.0f || it.value() == NT)
+                            << "race type " << it.key().first << ", "
+                            << it.key().second.toStdString() << " holds " << it.value();
+                    }
+                }
+            };
+
+            // The prelims, heat by heat.
+            for (int heat = 1; heat <= 2; ++heat) {
+                SCOPED_TRACE("prelim heat " + std::to_string(heat));
+                if (heat == 2)
+                    tab.showNextHeat();
+                const int first = 2 * (heat - 1);
+                if (fromConsole) {
+                    getRace->click();
+                    ASSERT_TRUE(save->isEnabled()) << status->text().toStdString();
+                    save->click();
+                } else {
+                    for (int row = 0; row < 2; ++row)
+                        grid->setData(grid->index(row, 3), QString::fromLatin1(typed[first + row]));
+                }
+                for (int i = first; i < first + 2; ++i)
+                    want[{ 2, names[i] }] = fromConsole ? prelimTime[i] : typedTime[i];
+                expectStoredSwims();
+            }
+
+            // The final seeded from them, into one heat.
+            {
+                Seeding seeding;
+                seeding.setDB(window->workspace().context()->database());
+                seeding.seedLaterRound(event, Seeding::LaterRound::Finals, 1);
+            }
+            QMap<int, int> finalLane; // swimmer (index) -> final lane
+            {
+                auto db = Database::open(path);
+                Statement &rows = db->prepare(QStringLiteral(
+                    "SELECT Swimmer.Lname, Seeding.Lane FROM ((Results INNER JOIN Entry ON "
+                    "Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+                    "Swimmer.SwimmerKey) INNER JOIN Seeding ON Seeding.ResultKey = "
+                    "Results.ResultKey WHERE Results.raceType = 3 AND Seeding.Heat = 1"));
+                while (rows.step())
+                    finalLane[int(names.indexOf(rows.value(0).toString()))] = rows.value(1).toInt();
+            }
+            ASSERT_EQ(finalLane.size(), 4);
+            if (how == Prelims::ReadAndSentAgain) {
+                writeOmegaRaces(dir.path(), now.addSecs(3600),
+                    omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } }));
+            }
+
+            // Finals view before the final's race came in: nothing to offer, and why.
+            window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+            ASSERT_EQ(tab.currentHeat(), 1);
+            getRace->click();
+            EXPECT_EQ(times->count(), 0);
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(status->text().toStdString(),
+                (QStringLiteral("Event %1 Heat 1 not found in the Finals: its race ").arg(event)
+                    + (fromConsole ? QStringLiteral("holds the times stored in the Prelims/TF")
+                                   : QStringLiteral("was written before the Finals were seeded")))
+                    .toStdString());
+            save->click();
+            expectStoredSwims();
+
+            // The final's race, two hours on.
+            QMap<int, QByteArray> finalLanes;
+            for (auto it = finalLane.cbegin(); it != finalLane.cend(); ++it)
+                finalLanes[it.value()] = final[it.key()];
+            writeOmegaRaces(dir.path(), now.addSecs(7200), omegaRaceOf(event, 1, finalLanes));
+
+            auto readFinal = [&] {
+                SCOPED_TRACE("the final read");
+                window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+                getRace->click();
+                EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+                ASSERT_TRUE(save->isEnabled());
+                save->click();
+                for (int i = 0; i < 4; ++i)
+                    want[{ 3, names[i] }] = finalTime[i];
+                expectStoredSwims();
+            };
+            auto readPrelims = [&] {
+                SCOPED_TRACE("the prelims' heat 1 read again");
+                window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
+                ASSERT_EQ(tab.currentHeat(), 1);
+                getRace->click();
+                EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+                ASSERT_TRUE(save->isEnabled());
+                ASSERT_GE(times->count(), 2);
+                EXPECT_EQ(times->item(0)->text(), QStringLiteral("59.76"));
+                save->click();
+                want[{ 2, names[0] }] = prelimTime[0];
+                want[{ 2, names[1] }] = prelimTime[1];
+                expectStoredSwims();
+            };
+            if (finalFirst) {
+                readFinal();
+                readPrelims();
+            } else {
+                readPrelims();
+                readFinal();
+            }
+            window.reset();
+        }
+    }
+}
+
+// Heat 2 of the Omega meet renumbered on the tab (a heat inserted before it, or split) after its
+// race came in: Get Race for the heats from 2 on does not offer a race written for their old
+// numbers, and says why; a race written for the new numbers afterwards is offered, and Save
+// times stores it into the swimmers now under that number. Before, Get Race for heat 2 offered
+// old heat 2's race to the swimmers who took its number without a word.
+TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOldHeatNumbersIsNotOfferedForTheNew)
+{
+    for (const char *command : { "mnuInserHeat", "mnuSplitUp" }) {
+        SCOPED_TRACE(command);
+        Meet2Heats meet(Kind::Omega);
+        meet.tab->showNextHeat();
+        meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        auto *timing = meet.window->findChild<TimingSystem *>();
+        ASSERT_NE(timing, nullptr);
+        auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+        meet.window->findChild<QAction *>(QLatin1String(command))->trigger();
+        // The tab shows heat 2, whose number old heat 2's race bears.
+        ASSERT_EQ(meet.tab->currentHeat(), 2);
+        getRace->click();
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(status->text().toStdString(),
+            QStringLiteral("Event %1 Heat 2 not found in the Prelims/TF: its race was written "
+                           "before the heats were renumbered")
+                .arg(meet.event)
+                .toStdString());
+        save->click();
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            EXPECT_NEAR(it.value(), NT, 0.001)
+                << "heat " << it.key().first << " lane " << it.key().second;
+        }
+
+        // Old heat 2's swimmers, now heat 3, swim it again, and the console sends heat 3.
+        meet.tab->showNextHeat();
+        ASSERT_EQ(meet.tab->currentHeat(), 3);
+        int timedLane = 0;
+        for (int lane = 1; lane <= 6 && timedLane == 0; ++lane) {
+            if (meet.window->getResultKey(lane) > 0)
+                timedLane = lane;
+        }
+        ASSERT_GT(timedLane, 0);
+        writeOmegaRaces(meet.dir.path(), QDateTime::currentDateTime().addSecs(3600),
+            omegaRaceOf(meet.event, 3, { { timedLane, "1:03.30" } }));
+        getRace->click();
+        EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        const QMap<QPair<int, int>, float> after = meet.saveTimes();
+        EXPECT_NEAR(after.value({ 3, timedLane }), 103.30f, 0.001);
+        meet.window.reset();
     }
 }
 
