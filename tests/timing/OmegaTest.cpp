@@ -229,19 +229,6 @@ TEST_F(OmegaFiles, FuzzedPiecesKeepTheFileWhole)
 
 namespace {
 
-// How a console lays out its arrivals: naming their race as intermediates do, or plain (the
-// kind, two flag characters, the data marker), naming none.
-enum class Arrivals { Named, Plain };
-
-const struct
-{
-    Arrivals layout;
-    const char *name;
-} arrivalLayouts[] = {
-    { Arrivals::Named, "arrivals naming their race" },
-    { Arrivals::Plain, "arrivals naming no race" },
-};
-
 // The messages of one heat of event 4 as the console sends them: its start (two splits), the
 // intermediates of lanes 1-3 and the arrivals of lanes 1-6, each with where its last field
 // ends (the bytes a message needs to be read), counted from the heat's first byte. Lane l of

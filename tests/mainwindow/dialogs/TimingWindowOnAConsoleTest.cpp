@@ -258,9 +258,18 @@ private:
     QByteArray m_kept;
 };
 
-// A meet of one timed-final event (its key also its number) with two heats of two swimmers,
+// A swimmer of the meet's one event: her names, and her heat and lane in its first swims.
+struct SeededSwimmer
+{
+    QString first;
+    QString last;
+    int heat = 0;
+    int lane = 0;
+};
+
+// A meet of one event (its key also its number), a timed final or, with finals, swum in prelims,
 // in one session, made at `path`; its event's key.
-int buildMeet2Heats(const QString &path)
+int buildMeet(const QString &path, bool finals, const QList<SeededSwimmer> &swimmers)
 {
     int event = 0;
     {
@@ -279,24 +288,23 @@ int buildMeet2Heats(const QString &path)
         const int team = int(db->lastInsertRowId());
         db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
                                 "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
-                                "99, 100, 1, 0, -1)"));
+                                "99, 100, 1, ?, -1)"),
+            { finals ? -1 : 0 });
         event = int(db->lastInsertRowId());
-        for (int heat = 1; heat <= 2; ++heat) {
-            for (int lane = 1; lane <= 2; ++lane) {
-                db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
-                                        "VALUES ('Kim', ?, 'F', ?)"),
-                    { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
-                db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
-                                        "SeedCourse) VALUES (?, ?, 100, 1)"),
-                    { db->lastInsertRowId(), event });
-                db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
-                                        "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
-                                        "0, 0, 1, 1)"),
-                    { db->lastInsertRowId() });
-                db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
-                                        "(?, ?, ?)"),
-                    { db->lastInsertRowId(), heat, lane });
-            }
+        for (const SeededSwimmer &swimmer : swimmers) {
+            db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
+                                    "VALUES (?, ?, 'F', ?)"),
+                { swimmer.first, swimmer.last, team });
+            db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
+                                    "SeedCourse) VALUES (?, ?, 100, 1)"),
+                { db->lastInsertRowId(), event });
+            db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
+                                    "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
+                                    "0, 0, 1, ?)"),
+                { db->lastInsertRowId(), finals ? 2 : 1 });
+            db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
+                                    "(?, ?, ?)"),
+                { db->lastInsertRowId(), swimmer.heat, swimmer.lane });
         }
         Sessions sessions;
         sessions.setDB(*db);
@@ -305,6 +313,18 @@ int buildMeet2Heats(const QString &path)
             event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
     }
     return event;
+}
+
+// A meet of one timed-final event with two heats of two swimmers; its event's key.
+int buildMeet2Heats(const QString &path)
+{
+    QList<SeededSwimmer> swimmers;
+    for (int heat = 1; heat <= 2; ++heat) {
+        for (int lane = 1; lane <= 2; ++lane)
+            swimmers.append({ QStringLiteral("Kim"), QStringLiteral("H%1L%2").arg(heat).arg(lane),
+                heat, lane });
+    }
+    return buildMeet(path, false, swimmers);
 }
 
 // Chooses the meet's one event on the Results tab.
@@ -1237,44 +1257,10 @@ TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOtherRoundIsNotOffered)
             QTemporaryDir dir;
             forgetMeetToReopen();
             const QString path = dir.filePath(QStringLiteral("finals.sqlite"));
-            int event = 0;
-            {
-                ScriptedPrompter quiet;
-                ScriptedForms noForms;
-                MeetWorkspace builder(quiet, noForms);
-                ASSERT_TRUE(builder.createMeetDatabase(path, [](Meet &meet) {
-                    meet.CreateMeet();
-                    meet.update();
-                }));
-                auto db = Database::open(path);
-                db->exec(
-                    QStringLiteral("INSERT INTO Teams (TeamCode, TeamName) VALUES ('AAA', 'A')"));
-                const int team = int(db->lastInsertRowId());
-                db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
-                                        "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
-                                        "99, 100, 1, -1, -1)"));
-                event = int(db->lastInsertRowId());
-                for (int i = 0; i < 4; ++i) {
-                    db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
-                                            "VALUES (?, ?, 'F', ?)"),
-                        { firsts[i], names[i], team });
-                    db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
-                                            "SeedCourse) VALUES (?, ?, 100, 1)"),
-                        { db->lastInsertRowId(), event });
-                    db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
-                                            "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
-                                            "0, 0, 1, 2)"),
-                        { db->lastInsertRowId() });
-                    db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
-                                            "(?, ?, ?)"),
-                        { db->lastInsertRowId(), i / 2 + 1, i % 2 + 1 });
-                }
-                Sessions sessions;
-                sessions.setDB(*db);
-                sessions.openTable();
-                sessions.addEventToSession(
-                    event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
-            }
+            QList<SeededSwimmer> swimmers;
+            for (int i = 0; i < 4; ++i)
+                swimmers.append({ firsts[i], names[i], i / 2 + 1, i % 2 + 1 });
+            const int event = buildMeet(path, true, swimmers);
             // The prelims' races came in two hours ago.
             writeOmegaRaces(dir.path(), now.addSecs(-7200),
                 omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } })

@@ -245,26 +245,6 @@ std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
     };
 }
 
-// How the Omega console lays out its arrivals: naming their race as intermediates do, or plain
-// (the kind, two flag characters, the data marker), naming none.
-enum class Arrivals { Named, Plain };
-
-const struct
-{
-    Arrivals layout;
-    const char *name;
-} arrivalLayouts[] = {
-    { Arrivals::Named, "arrivals naming their race" },
-    { Arrivals::Plain, "arrivals naming no race" },
-};
-
-QByteArray omegaLaneArrival(
-    Arrivals layout, char lane, int split, const char *time, int n, int event, int heat)
-{
-    return layout == Arrivals::Named ? omegaArrival(lane, split, time, n, event, heat)
-                                     : omegaBareArrival(lane, split, time);
-}
-
 // The Omega console's race of one heat: the start, and the arrival of lanes 1 and 2.
 QByteArray omegaRace(int event, int heat, Arrivals layout = Arrivals::Named)
 {
