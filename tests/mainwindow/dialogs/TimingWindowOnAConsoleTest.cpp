@@ -254,6 +254,22 @@ private:
     QByteArray m_kept;
 };
 
+// The IST system's result file of a heat in the meet's folder, its two lanes' times.
+void writeIstRace(const QDir &meetFolder, int event, int heat)
+{
+    EXPECT_TRUE(meetFolder.mkpath(QStringLiteral("ist")));
+    QFile file(meetFolder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
+                                       .arg(event, 3, 10, QLatin1Char('0'))
+                                       .arg(heat, 2, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "x;y;1\r\n";
+    for (int lane = 1; lane <= 2; ++lane) {
+        const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
+        text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
+    }
+    file.write(text);
+}
+
 // A meet of one timed-final event (its key also its number) with two heats of two swimmers,
 // in one session, made at `path`; its event's key.
 int buildMeet2Heats(const QString &path)
@@ -329,19 +345,8 @@ public:
             for (const auto &[e, h] : { std::pair { 9, 1 }, { event, 1 }, { event, 2 } })
                 EXPECT_TRUE(writer.putDataString(omegaRace(e, h)));
         } else if (kind == Kind::IST) {
-            EXPECT_TRUE(folder.mkpath(QStringLiteral("ist")));
-            for (int heat = 1; heat <= 2; ++heat) {
-                QFile file(folder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
-                                               .arg(event, 3, 10, QLatin1Char('0'))
-                                               .arg(heat, 2, 10, QLatin1Char('0'))));
-                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-                QByteArray text = "x;y;1\r\n";
-                for (int lane = 1; lane <= 2; ++lane) {
-                    const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
-                    text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
-                }
-                file.write(text);
-            }
+            for (int heat = 1; heat <= 2; ++heat)
+                writeIstRace(folder, event, heat);
         }
 
         window = std::make_unique<Rivo6>(prompter, forms);
@@ -407,6 +412,30 @@ void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool h
         }
     }
 }
+
+// The timing window that the meet's "Timing System..." opens, and the controls a test presses and
+// reads.
+struct TimingControls
+{
+    explicit TimingControls(Rivo6 &window)
+    {
+        window.findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        timing = window.findChild<TimingSystem *>();
+        EXPECT_NE(timing, nullptr);
+        if (!timing)
+            return;
+        save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+        status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+    }
+
+    TimingSystem *timing = nullptr;
+    QPushButton *save = nullptr;
+    QPushButton *getRace = nullptr;
+    QLabel *status = nullptr;
+    QListWidget *times = nullptr;
+};
 
 } // namespace
 
@@ -765,6 +794,39 @@ TEST(TimingWindowOnAConsole, RenumberedHeatsDropTheRaceHeldAndSayWhy)
         EXPECT_EQ(highest, c.heats);
         meet.window.reset();
     }
+}
+
+// The timing window opened before the IST system wrote the meet's first result file: Get Race
+// says heat 1 is not found; once the file is written, the next press finds it, and heat 2's,
+// written later still, is found at its first press. Each is saved into its own heat. Made with the
+// folder empty, the driver looked for names beginning with "-": "not found" at every press of a
+// whole, valid file until the window was closed and opened again.
+TEST(TimingWindowOnAConsole, AnIstWindowOpenedBeforeTheFirstFileFindsItOnceWritten)
+{
+    Meet2Heats meet(Kind::IST);
+    const QDir folder(meet.dir.path());
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("ist"))).removeRecursively());
+    const TimingControls window(*meet.window);
+    ASSERT_NE(window.timing, nullptr);
+    window.getRace->click();
+    EXPECT_EQ(window.status->text(), QStringLiteral("Event %1 Heat 1 not found").arg(meet.event));
+    EXPECT_FALSE(window.save->isEnabled());
+    EXPECT_TRUE(meet.prompter.messages.empty());
+
+    for (int heat = 1; heat <= 2; ++heat) {
+        SCOPED_TRACE("heat " + std::to_string(heat));
+        writeIstRace(folder, meet.event, heat);
+        if (heat == 2)
+            meet.tab->showNextHeat();
+        window.getRace->click();
+        EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+        ASSERT_EQ(window.times->count(), 6);
+        EXPECT_EQ(window.times->item(0)->text(), QStringLiteral("1:0%1.10").arg(heat));
+        ASSERT_TRUE(window.save->isEnabled());
+        window.save->click();
+        expectStored(meet.saveTimes(), true, heat == 2);
+    }
+    meet.window.reset();
 }
 
 // IST files that are no whole race of heat 1, then a whole one of heat 2 without its last line
