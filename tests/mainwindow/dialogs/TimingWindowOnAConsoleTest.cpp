@@ -45,6 +45,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -270,6 +271,22 @@ void writeIstRace(const QDir &meetFolder, int event, int heat)
     file.write(text);
 }
 
+// A swimmer of the club entered in the event and seeded in that heat and lane, without a time.
+void addSwimmer(Database &db, int team, int event, int heat, int lane)
+{
+    db.exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES ('Kim', ?, "
+                           "'F', ?)"),
+        { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
+    db.exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, SeedCourse) VALUES "
+                           "(?, ?, 100, 1)"),
+        { db.lastInsertRowId(), event });
+    db.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
+                           "raceType) VALUES (?, 0, 0, 0, 0, 1, 1)"),
+        { db.lastInsertRowId() });
+    db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+        { db.lastInsertRowId(), heat, lane });
+}
+
 // A meet of one timed-final event (its key also its number) with two heats of two swimmers,
 // in one session, made at `path`; its event's key.
 int buildMeet2Heats(const QString &path)
@@ -295,19 +312,7 @@ int buildMeet2Heats(const QString &path)
         event = int(db->lastInsertRowId());
         for (int heat = 1; heat <= 2; ++heat) {
             for (int lane = 1; lane <= 2; ++lane) {
-                db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
-                                        "VALUES ('Kim', ?, 'F', ?)"),
-                    { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
-                db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
-                                        "SeedCourse) VALUES (?, ?, 100, 1)"),
-                    { db->lastInsertRowId(), event });
-                db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
-                                        "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
-                                        "0, 0, 1, 1)"),
-                    { db->lastInsertRowId() });
-                db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
-                                        "(?, ?, ?)"),
-                    { db->lastInsertRowId(), heat, lane });
+                addSwimmer(*db, team, event, heat, lane);
             }
         }
         Sessions sessions;
@@ -911,6 +916,122 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
     ASSERT_TRUE(save->isEnabled());
     save->click();
     expectStored(meet.saveTimes(), true, true);
+    meet.window.reset();
+}
+
+// A BestBET console set for six lanes in a meet of eight: heat 1's swimmers swim in lanes 1 to
+// 6, heat 2's in lanes 1 to 8. The console's reply of six lane fields is read for heat 1, lanes 7
+// and 8 listed as kept, and saved (it was called "answered late" at every press and never read);
+// for heat 2 it lacks lane 7's field, which is said once, naming the lane, and nothing of it is
+// held or stored. Back on heat 1 the console answers late, its rest coming after the next press
+// in front of that press's reply (the console's times corrected meanwhile): the next press reads
+// the corrected race, not the late rest as its start, and Save times stores it. The meet database
+// is read after every Save times.
+TEST(TimingWindowOnAConsole, ABestBetConsoleOfSixLanesInAMeetOfEight)
+{
+    Meet2Heats meet(Kind::BestBET);
+    {
+        auto db = Database::open(meet.path);
+        const int team = db->scalar(QStringLiteral("SELECT MIN(TeamKey) FROM Teams")).toInt();
+        for (int heat = 1; heat <= 2; ++heat) {
+            for (int lane = 3; lane <= (heat == 1 ? 6 : 8); ++lane) {
+                addSwimmer(*db, team, meet.event, heat, lane);
+            }
+        }
+    }
+    ASSERT_TRUE(SetupData().setLanes(8));
+    chooseTheEvent(*meet.window);
+
+    // The console's race of every heat asked for: six lane fields, lane l of heat h 1:0h.l0, and
+    // `correction` hundredths more once its times were corrected. `cut`: the next race reply
+    // stops after that many characters, and its rest goes in front of the reply after it.
+    ConsoleSimulator console(1);
+    ASSERT_TRUE(console.ok());
+    console.commandLength = [](const QByteArray &pending) -> qsizetype {
+        if (pending.startsWith("W"))
+            return 1;
+        return pending.startsWith("SEH") && pending.size() >= 7 ? 7 : 0;
+    };
+    auto race = [](int heat, int correction) {
+        QByteArray reply = field3(heat) + field3(1) + field3(heat) + "12/13/26 10:15:02";
+        for (int lane = 1; lane <= 6; ++lane) {
+            const double seconds = 60 + heat + 0.1 * lane + 0.01 * correction;
+            reply += QByteArray::number(seconds, 'f', 2).rightJustified(8, ' ');
+        }
+        return reply;
+    };
+    auto answerWith = [&](int correction, qsizetype cut, const QByteArray &inFront) {
+        console.setAnswer([=](const QByteArray &command) -> QByteArray {
+            if (!command.startsWith("SEH"))
+                return {};
+            const QByteArray reply = race(command.mid(5).toInt(), correction);
+            return inFront + (cut > 0 ? reply.left(cut) : reply);
+        });
+    };
+    answerWith(0, 0, {});
+    console.answerOnItsOwnThread();
+
+    const TimingControls window(*meet.window);
+    ASSERT_NE(window.timing, nullptr);
+    auto said = [&](const QString &text) {
+        return std::count_if(meet.prompter.messages.begin(), meet.prompter.messages.end(),
+            [&](const auto &shown) { return shown.text == text; });
+    };
+    // Each swimmer's stored result by heat and lane after Save times: heat 1's lanes as
+    // `heat1` hundredths past 1:01.l0 (none: NT), heat 2's none.
+    auto expectStoredTimes = [&](std::optional<int> heat1) {
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        ASSERT_EQ(stored.size(), 14);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const auto [heat, lane] = it.key();
+            SCOPED_TRACE(QStringLiteral("heat %1 lane %2").arg(heat).arg(lane).toStdString());
+            const float want
+                = heat == 1 && heat1 ? 101.0f + 0.1f * float(lane) + 0.01f * float(*heat1) : NT;
+            EXPECT_NEAR(it.value(), want, 0.001);
+        }
+    };
+
+    window.getRace->click();
+    ASSERT_EQ(window.times->count(), 8);
+    EXPECT_EQ(window.times->item(0)->text(), QStringLiteral("1:01.10"));
+    EXPECT_EQ(window.times->item(5)->text(), QStringLiteral("1:01.60"));
+    EXPECT_EQ(window.times->item(6)->text(), TimingSystem::keptText());
+    EXPECT_EQ(window.times->item(7)->text(), TimingSystem::keptText());
+    EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+    ASSERT_TRUE(window.save->isEnabled());
+    window.save->click();
+    expectStoredTimes(0);
+
+    meet.tab->showNextHeat();
+    const QString noLane7 = RefusedReply::message(RefusedReply::Kind::NoLaneField, 7);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("heat 2, press " + std::to_string(press));
+        window.getRace->click();
+        EXPECT_EQ(window.times->count(), 0);
+        EXPECT_EQ(window.status->text(), noLane7);
+        EXPECT_EQ(said(noLane7), 1);
+        EXPECT_FALSE(window.save->isEnabled());
+        window.save->click();
+    }
+    expectStoredTimes(0);
+
+    meet.tab->showPreviousHeat();
+    constexpr qsizetype Cut = 40; // inside lane 2's field
+    answerWith(0, Cut, {});
+    window.getRace->click();
+    const QString late = RefusedReply::message(RefusedReply::Kind::Late);
+    EXPECT_EQ(window.status->text(), late);
+    EXPECT_EQ(said(late), 1);
+    EXPECT_FALSE(window.save->isEnabled());
+    answerWith(5, 0, race(1, 0).mid(Cut));
+    window.getRace->click();
+    EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+    ASSERT_EQ(window.times->count(), 8);
+    EXPECT_EQ(window.times->item(1)->text(), QStringLiteral("1:01.25"));
+    ASSERT_TRUE(window.save->isEnabled());
+    window.save->click();
+    expectStoredTimes(5);
+    // The window's ports close before the console's terminal goes.
     meet.window.reset();
 }
 
