@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 
 #include <algorithm>
@@ -247,6 +248,18 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
         m_time = std::make_unique<DTimes>();
     AgeGroupList ages;
     ages.init();
+    // Without the groups the printout would be the event's heading alone.
+    const QString lacking = ages.lacking(!m_event.relay, m_event.relay);
+    if (!lacking.isEmpty()) {
+        m_events->setEventKey(eventKey);
+        if (m_prompter)
+            m_prompter->message(QStringLiteral("The results of event%1 were not printed, as "
+                                               "they were asked for by age group. ")
+                                    .arg(m_events->numberText())
+                    + lacking,
+                Prompter::OkOnly | Prompter::Exclamation, QStringLiteral("By age group"));
+        return;
+    }
     const QList<AgeGroup> groups = m_event.relay ? ages.getRelayAges() : ages.getIndivAges();
     clsPrinters &pr = printer();
     Statement &q = db().prepare(QStringLiteral(

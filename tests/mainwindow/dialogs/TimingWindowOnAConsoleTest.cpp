@@ -48,6 +48,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -258,6 +259,22 @@ private:
     QByteArray m_kept;
 };
 
+// The IST system's result file of a heat in the meet's folder, its two lanes' times.
+void writeIstRace(const QDir &meetFolder, int event, int heat)
+{
+    EXPECT_TRUE(meetFolder.mkpath(QStringLiteral("ist")));
+    QFile file(meetFolder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
+                                       .arg(event, 3, 10, QLatin1Char('0'))
+                                       .arg(heat, 2, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "x;y;1\r\n";
+    for (int lane = 1; lane <= 2; ++lane) {
+        const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
+        text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
+    }
+    file.write(text);
+}
+
 // A swimmer of the meet's one event: her names, and her heat and lane in its first swims.
 struct SeededSwimmer
 {
@@ -266,6 +283,30 @@ struct SeededSwimmer
     int heat = 0;
     int lane = 0;
 };
+
+// A swimmer of the club entered in the event and seeded in her heat and lane of its first swims
+// (race type 1, or 2 for prelims), without a time.
+void addSwimmer(Database &db, int team, int event, const SeededSwimmer &swimmer, int raceType = 1)
+{
+    db.exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES (?, ?, 'F', "
+                           "?)"),
+        { swimmer.first, swimmer.last, team });
+    db.exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, SeedCourse) VALUES "
+                           "(?, ?, 100, 1)"),
+        { db.lastInsertRowId(), event });
+    db.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
+                           "raceType) VALUES (?, 0, 0, 0, 0, 1, ?)"),
+        { db.lastInsertRowId(), raceType });
+    db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+        { db.lastInsertRowId(), swimmer.heat, swimmer.lane });
+}
+
+// Kim H<heat>L<lane>, a swimmer of the timed-final event in that heat and lane.
+void addSwimmer(Database &db, int team, int event, int heat, int lane)
+{
+    addSwimmer(db, team, event,
+        { QStringLiteral("Kim"), QStringLiteral("H%1L%2").arg(heat).arg(lane), heat, lane });
+}
 
 // A meet of one event (its key also its number), a timed final or, with finals, swum in prelims,
 // in one session, made at `path`; its event's key.
@@ -291,21 +332,8 @@ int buildMeet(const QString &path, bool finals, const QList<SeededSwimmer> &swim
                                 "99, 100, 1, ?, -1)"),
             { finals ? -1 : 0 });
         event = int(db->lastInsertRowId());
-        for (const SeededSwimmer &swimmer : swimmers) {
-            db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
-                                    "VALUES (?, ?, 'F', ?)"),
-                { swimmer.first, swimmer.last, team });
-            db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
-                                    "SeedCourse) VALUES (?, ?, 100, 1)"),
-                { db->lastInsertRowId(), event });
-            db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
-                                    "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
-                                    "0, 0, 1, ?)"),
-                { db->lastInsertRowId(), finals ? 2 : 1 });
-            db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
-                                    "(?, ?, ?)"),
-                { db->lastInsertRowId(), swimmer.heat, swimmer.lane });
-        }
+        for (const SeededSwimmer &swimmer : swimmers)
+            addSwimmer(*db, team, event, swimmer, finals ? 2 : 1);
         Sessions sessions;
         sessions.setDB(*db);
         sessions.openTable();
@@ -355,19 +383,8 @@ public:
             for (const auto &[e, h] : { std::pair { 9, 1 }, { event, 1 }, { event, 2 } })
                 EXPECT_TRUE(writer.putDataString(omegaRace(e, h)));
         } else if (kind == Kind::IST) {
-            EXPECT_TRUE(folder.mkpath(QStringLiteral("ist")));
-            for (int heat = 1; heat <= 2; ++heat) {
-                QFile file(folder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
-                                               .arg(event, 3, 10, QLatin1Char('0'))
-                                               .arg(heat, 2, 10, QLatin1Char('0'))));
-                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-                QByteArray text = "x;y;1\r\n";
-                for (int lane = 1; lane <= 2; ++lane) {
-                    const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
-                    text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
-                }
-                file.write(text);
-            }
+            for (int heat = 1; heat <= 2; ++heat)
+                writeIstRace(folder, event, heat);
         }
 
         window = std::make_unique<Rivo6>(prompter, forms);
@@ -433,6 +450,30 @@ void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool h
         }
     }
 }
+
+// The timing window that the meet's "Timing System..." opens, and the controls a test presses and
+// reads.
+struct TimingControls
+{
+    explicit TimingControls(Rivo6 &window)
+    {
+        window.findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        timing = window.findChild<TimingSystem *>();
+        EXPECT_NE(timing, nullptr);
+        if (!timing)
+            return;
+        save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+        status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+    }
+
+    TimingSystem *timing = nullptr;
+    QPushButton *save = nullptr;
+    QPushButton *getRace = nullptr;
+    QLabel *status = nullptr;
+    QListWidget *times = nullptr;
+};
 
 } // namespace
 
@@ -793,6 +834,39 @@ TEST(TimingWindowOnAConsole, RenumberedHeatsDropTheRaceHeldAndSayWhy)
     }
 }
 
+// The timing window opened before the IST system wrote the meet's first result file: Get Race
+// says heat 1 is not found; once the file is written, the next press finds it, and heat 2's,
+// written later still, is found at its first press. Each is saved into its own heat. Made with the
+// folder empty, the driver looked for names beginning with "-": "not found" at every press of a
+// whole, valid file until the window was closed and opened again.
+TEST(TimingWindowOnAConsole, AnIstWindowOpenedBeforeTheFirstFileFindsItOnceWritten)
+{
+    Meet2Heats meet(Kind::IST);
+    const QDir folder(meet.dir.path());
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("ist"))).removeRecursively());
+    const TimingControls window(*meet.window);
+    ASSERT_NE(window.timing, nullptr);
+    window.getRace->click();
+    EXPECT_EQ(window.status->text(), QStringLiteral("Event %1 Heat 1 not found").arg(meet.event));
+    EXPECT_FALSE(window.save->isEnabled());
+    EXPECT_TRUE(meet.prompter.messages.empty());
+
+    for (int heat = 1; heat <= 2; ++heat) {
+        SCOPED_TRACE("heat " + std::to_string(heat));
+        writeIstRace(folder, meet.event, heat);
+        if (heat == 2)
+            meet.tab->showNextHeat();
+        window.getRace->click();
+        EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+        ASSERT_EQ(window.times->count(), 6);
+        EXPECT_EQ(window.times->item(0)->text(), QStringLiteral("1:0%1.10").arg(heat));
+        ASSERT_TRUE(window.save->isEnabled());
+        window.save->click();
+        expectStored(meet.saveTimes(), true, heat == 2);
+    }
+    meet.window.reset();
+}
+
 // IST files that are no whole race of heat 1, then a whole one of heat 2 without its last line
 // end. Cut at a line end (no line for lane 2), a file listed lane 2 as NT with Save on, and Save
 // times replaced the time stored for lane 2's swimmer with NT; written in minutes, it listed
@@ -875,6 +949,122 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
     ASSERT_TRUE(save->isEnabled());
     save->click();
     expectStored(meet.saveTimes(), true, true);
+    meet.window.reset();
+}
+
+// A BestBET console set for six lanes in a meet of eight: heat 1's swimmers swim in lanes 1 to
+// 6, heat 2's in lanes 1 to 8. The console's reply of six lane fields is read for heat 1, lanes 7
+// and 8 listed as kept, and saved (it was called "answered late" at every press and never read);
+// for heat 2 it lacks lane 7's field, which is said once, naming the lane, and nothing of it is
+// held or stored. Back on heat 1 the console answers late, its rest coming after the next press
+// in front of that press's reply (the console's times corrected meanwhile): the next press reads
+// the corrected race, not the late rest as its start, and Save times stores it. The meet database
+// is read after every Save times.
+TEST(TimingWindowOnAConsole, ABestBetConsoleOfSixLanesInAMeetOfEight)
+{
+    Meet2Heats meet(Kind::BestBET);
+    {
+        auto db = Database::open(meet.path);
+        const int team = db->scalar(QStringLiteral("SELECT MIN(TeamKey) FROM Teams")).toInt();
+        for (int heat = 1; heat <= 2; ++heat) {
+            for (int lane = 3; lane <= (heat == 1 ? 6 : 8); ++lane) {
+                addSwimmer(*db, team, meet.event, heat, lane);
+            }
+        }
+    }
+    ASSERT_TRUE(SetupData().setLanes(8));
+    chooseTheEvent(*meet.window);
+
+    // The console's race of every heat asked for: six lane fields, lane l of heat h 1:0h.l0, and
+    // `correction` hundredths more once its times were corrected. `cut`: the next race reply
+    // stops after that many characters, and its rest goes in front of the reply after it.
+    ConsoleSimulator console(1);
+    ASSERT_TRUE(console.ok());
+    console.commandLength = [](const QByteArray &pending) -> qsizetype {
+        if (pending.startsWith("W"))
+            return 1;
+        return pending.startsWith("SEH") && pending.size() >= 7 ? 7 : 0;
+    };
+    auto race = [](int heat, int correction) {
+        QByteArray reply = field3(heat) + field3(1) + field3(heat) + "12/13/26 10:15:02";
+        for (int lane = 1; lane <= 6; ++lane) {
+            const double seconds = 60 + heat + 0.1 * lane + 0.01 * correction;
+            reply += QByteArray::number(seconds, 'f', 2).rightJustified(8, ' ');
+        }
+        return reply;
+    };
+    auto answerWith = [&](int correction, qsizetype cut, const QByteArray &inFront) {
+        console.setAnswer([=](const QByteArray &command) -> QByteArray {
+            if (!command.startsWith("SEH"))
+                return {};
+            const QByteArray reply = race(command.mid(5).toInt(), correction);
+            return inFront + (cut > 0 ? reply.left(cut) : reply);
+        });
+    };
+    answerWith(0, 0, {});
+    console.answerOnItsOwnThread();
+
+    const TimingControls window(*meet.window);
+    ASSERT_NE(window.timing, nullptr);
+    auto said = [&](const QString &text) {
+        return std::count_if(meet.prompter.messages.begin(), meet.prompter.messages.end(),
+            [&](const auto &shown) { return shown.text == text; });
+    };
+    // Each swimmer's stored result by heat and lane after Save times: heat 1's lanes as
+    // `heat1` hundredths past 1:01.l0 (none: NT), heat 2's none.
+    auto expectStoredTimes = [&](std::optional<int> heat1) {
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        ASSERT_EQ(stored.size(), 14);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const auto [heat, lane] = it.key();
+            SCOPED_TRACE(QStringLiteral("heat %1 lane %2").arg(heat).arg(lane).toStdString());
+            const float want
+                = heat == 1 && heat1 ? 101.0f + 0.1f * float(lane) + 0.01f * float(*heat1) : NT;
+            EXPECT_NEAR(it.value(), want, 0.001);
+        }
+    };
+
+    window.getRace->click();
+    ASSERT_EQ(window.times->count(), 8);
+    EXPECT_EQ(window.times->item(0)->text(), QStringLiteral("1:01.10"));
+    EXPECT_EQ(window.times->item(5)->text(), QStringLiteral("1:01.60"));
+    EXPECT_EQ(window.times->item(6)->text(), TimingSystem::keptText());
+    EXPECT_EQ(window.times->item(7)->text(), TimingSystem::keptText());
+    EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+    ASSERT_TRUE(window.save->isEnabled());
+    window.save->click();
+    expectStoredTimes(0);
+
+    meet.tab->showNextHeat();
+    const QString noLane7 = RefusedReply::message(RefusedReply::Kind::NoLaneField, 7);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("heat 2, press " + std::to_string(press));
+        window.getRace->click();
+        EXPECT_EQ(window.times->count(), 0);
+        EXPECT_EQ(window.status->text(), noLane7);
+        EXPECT_EQ(said(noLane7), 1);
+        EXPECT_FALSE(window.save->isEnabled());
+        window.save->click();
+    }
+    expectStoredTimes(0);
+
+    meet.tab->showPreviousHeat();
+    constexpr qsizetype Cut = 40; // inside lane 2's field
+    answerWith(0, Cut, {});
+    window.getRace->click();
+    const QString late = RefusedReply::message(RefusedReply::Kind::Late);
+    EXPECT_EQ(window.status->text(), late);
+    EXPECT_EQ(said(late), 1);
+    EXPECT_FALSE(window.save->isEnabled());
+    answerWith(5, 0, race(1, 0).mid(Cut));
+    window.getRace->click();
+    EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+    ASSERT_EQ(window.times->count(), 8);
+    EXPECT_EQ(window.times->item(1)->text(), QStringLiteral("1:01.25"));
+    ASSERT_TRUE(window.save->isEnabled());
+    window.save->click();
+    expectStoredTimes(5);
+    // The window's ports close before the console's terminal goes.
     meet.window.reset();
 }
 

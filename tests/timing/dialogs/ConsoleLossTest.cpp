@@ -307,6 +307,11 @@ public:
         saved[lane] = { time, backup, splits };
     }
     void refreshResults() override { }
+    // Every heat's swimmers swim in lanes 1 and 2, the lanes the consoles here send.
+    std::optional<QList<int>> swimmerLanes(int, int, const QString &) override
+    {
+        return QList<int> { 1, 2 };
+    }
     QMap<int, Saved> saved;
 };
 
@@ -369,8 +374,7 @@ public:
             driver = std::make_unique<DakTimer>(prompter, nullptr, 2);
             break;
         case Kind::BestBET:
-            // A pool of the two lanes its console sends.
-            driver = std::make_unique<BestBet>(&prompter, 2);
+            driver = std::make_unique<BestBet>(&prompter);
             break;
         case Kind::Omega:
             driver = std::make_unique<OmegaTimer>(m_folder.path());
@@ -1319,6 +1323,10 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
                     case After::Nothing:
                         if (at >= 9)
                             word = late;
+                        // Whole up to the end of lane 1's field: it lacks lane 2's, which holds
+                        // a swimmer (the console late, or set for one lane).
+                        if (at == 34)
+                            word = RefusedReply::message(RefusedReply::Kind::NoLaneField, 2);
                         break;
                     case After::WholeAgain:
                     case After::OtherRace:
