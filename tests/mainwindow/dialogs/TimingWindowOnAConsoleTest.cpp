@@ -6,6 +6,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/dialogs/CreateMeetSupport.h"
@@ -17,6 +18,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
+#include "seeding/Seeding.h"
 #include "support/ConsoleSimulator.h"
 #include "timing/ColoTimer.h"
 #include "timing/DakTimer.h"
@@ -28,6 +30,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -46,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -271,25 +275,42 @@ void writeIstRace(const QDir &meetFolder, int event, int heat)
     file.write(text);
 }
 
-// A swimmer of the club entered in the event and seeded in that heat and lane, without a time.
-void addSwimmer(Database &db, int team, int event, int heat, int lane)
+// A swimmer of the meet's one event: her names, and her heat and lane in its first swims.
+struct SeededSwimmer
 {
-    db.exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES ('Kim', ?, "
-                           "'F', ?)"),
-        { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
+    QString first;
+    QString last;
+    int heat = 0;
+    int lane = 0;
+};
+
+// A swimmer of the club entered in the event and seeded in her heat and lane of its first swims
+// (race type 1, or 2 for prelims), without a time.
+void addSwimmer(Database &db, int team, int event, const SeededSwimmer &swimmer, int raceType = 1)
+{
+    db.exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES (?, ?, 'F', "
+                           "?)"),
+        { swimmer.first, swimmer.last, team });
     db.exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, SeedCourse) VALUES "
                            "(?, ?, 100, 1)"),
         { db.lastInsertRowId(), event });
     db.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
-                           "raceType) VALUES (?, 0, 0, 0, 0, 1, 1)"),
-        { db.lastInsertRowId() });
+                           "raceType) VALUES (?, 0, 0, 0, 0, 1, ?)"),
+        { db.lastInsertRowId(), raceType });
     db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
-        { db.lastInsertRowId(), heat, lane });
+        { db.lastInsertRowId(), swimmer.heat, swimmer.lane });
 }
 
-// A meet of one timed-final event (its key also its number) with two heats of two swimmers,
+// Kim H<heat>L<lane>, a swimmer of the timed-final event in that heat and lane.
+void addSwimmer(Database &db, int team, int event, int heat, int lane)
+{
+    addSwimmer(db, team, event,
+        { QStringLiteral("Kim"), QStringLiteral("H%1L%2").arg(heat).arg(lane), heat, lane });
+}
+
+// A meet of one event (its key also its number), a timed final or, with finals, swum in prelims,
 // in one session, made at `path`; its event's key.
-int buildMeet2Heats(const QString &path)
+int buildMeet(const QString &path, bool finals, const QList<SeededSwimmer> &swimmers)
 {
     int event = 0;
     {
@@ -308,13 +329,11 @@ int buildMeet2Heats(const QString &path)
         const int team = int(db->lastInsertRowId());
         db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
                                 "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
-                                "99, 100, 1, 0, -1)"));
+                                "99, 100, 1, ?, -1)"),
+            { finals ? -1 : 0 });
         event = int(db->lastInsertRowId());
-        for (int heat = 1; heat <= 2; ++heat) {
-            for (int lane = 1; lane <= 2; ++lane) {
-                addSwimmer(*db, team, event, heat, lane);
-            }
-        }
+        for (const SeededSwimmer &swimmer : swimmers)
+            addSwimmer(*db, team, event, swimmer, finals ? 2 : 1);
         Sessions sessions;
         sessions.setDB(*db);
         sessions.openTable();
@@ -322,6 +341,18 @@ int buildMeet2Heats(const QString &path)
             event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
     }
     return event;
+}
+
+// A meet of one timed-final event with two heats of two swimmers; its event's key.
+int buildMeet2Heats(const QString &path)
+{
+    QList<SeededSwimmer> swimmers;
+    for (int heat = 1; heat <= 2; ++heat) {
+        for (int lane = 1; lane <= 2; ++lane)
+            swimmers.append({ QStringLiteral("Kim"), QStringLiteral("H%1L%2").arg(heat).arg(lane),
+                heat, lane });
+    }
+    return buildMeet(path, false, swimmers);
 }
 
 // Chooses the meet's one event on the Results tab.
@@ -345,8 +376,10 @@ public:
         event = buildMeet2Heats(path);
         const QDir folder(dir.path());
         if (kind == Kind::Omega) {
-            // The console's first race in the file is another event's (a relay of event 9).
+            // The console's first race in the file is another event's (a relay of event 9). The
+            // races came in an hour before the test's steps.
             OmegaWriter writer(folder.filePath(QStringLiteral("timer.dat")));
+            writer.setClock([] { return QDateTime::currentDateTime().addSecs(-3600); });
             for (const auto &[e, h] : { std::pair { 9, 1 }, { event, 1 }, { event, 2 } })
                 EXPECT_TRUE(writer.putDataString(omegaRace(e, h)));
         } else if (kind == Kind::IST) {
@@ -1329,5 +1362,387 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
         }
         expectStored(meet.saveTimes(), true, true);
         EXPECT_TRUE(meet.prompter.messages.empty());
+    }
+}
+
+namespace {
+
+// The Omega console's race of one event and heat, of one split: each lane's arrival with its
+// time text, naming the race.
+QByteArray omegaRaceOf(int event, int heat, const QMap<int, QByteArray> &lanes)
+{
+    auto number
+        = [](int value, int width) { return QByteArray::number(value).rightJustified(width, '0'); };
+    QByteArray text = OmegaWriter::MessageStart + "S " + "FF" + number(1, 2) + number(event, 3)
+        + number(heat, 2) + "xx\x04" + "123456789" + "tail\x04";
+    for (auto it = lanes.cbegin(); it != lanes.cend(); ++it) {
+        text += OmegaWriter::MessageStart + "A " + "FF" + number(1, 2) + number(event, 3)
+            + number(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy"
+            + QByteArray::number(it.key()) + number(1, 2) + " "
+            + it.value().rightJustified(11, ' ');
+    }
+    return text;
+}
+
+// Appends races to the meet's race file, written at `moment`.
+void writeOmegaRaces(const QString &folder, const QDateTime &moment, const QByteArray &text)
+{
+    OmegaWriter writer(QDir(folder).filePath(QStringLiteral("timer.dat")));
+    writer.setClock([moment] { return moment; });
+    EXPECT_TRUE(writer.putDataString(text));
+}
+
+// Each swim's stored result by race type and last name.
+QMap<QPair<int, QString>, float> storedSwims(const QString &path)
+{
+    QMap<QPair<int, QString>, float> stored;
+    auto db = Database::open(path);
+    Statement &rows = db->prepare(QStringLiteral(
+        "SELECT Results.raceType, Swimmer.Lname, Results.Result FROM (Results INNER JOIN Entry "
+        "ON Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+        "Swimmer.SwimmerKey"));
+    while (rows.step())
+        stored[{ rows.value(0).toInt(), rows.value(1).toString() }] = rows.value(2).toFloat();
+    return stored;
+}
+
+} // namespace
+
+// An event swum in prelims and finals, timed by Omega: the console sends the prelims' heat 1
+// and the final's heat 1 under the same numbers. The prelims are read and saved (or their times
+// typed by hand), the final is seeded (and the console may send the prelims' heat 1 again), and
+// then, before the final's race came in, Get Race in the Finals view finds no race of the final
+// (the one there holds the prelims' times, or was written before the final was seeded) and says
+// why; once the final's race came, it is offered there;
+// and in the Prelims view, before or after the final was saved, Get Race offers the prelims' race
+// and not the final's. The database is read after every Save times: each round holds its own
+// times. Before, the Finals view listed the prelims' heat 1 race with Save on, and Save put Kim
+// King's prelim 59.76 on the finalist in lane 1; the Prelims view offered the final's race, and
+// Save put 1:04.10 on a swimmer who swam no final.
+TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOtherRoundIsNotOffered)
+{
+    // Prelim heats of two lanes, in order: heat 1 Kim King and Lia Lee, heat 2 Mia Moe and Ned
+    // Noe. The prelims' race times, the times typed instead, and the final's.
+    const QStringList names { "King", "Lee", "Moe", "Noe" };
+    const QStringList firsts { "Kim", "Lia", "Mia", "Ned" };
+    const QList<QByteArray> prelim { "59.76", "1:00.20", "1:01.30", "1:02.40" };
+    const QList<float> prelimTime { 59.76f, 100.20f, 101.30f, 102.40f };
+    const QList<QByteArray> typed { "59.70", "1:00.10", "1:01.40", "1:02.50" };
+    const QList<float> typedTime { 59.70f, 100.10f, 101.40f, 102.50f };
+    const QList<QByteArray> final { "58.90", "59.55", "1:04.10", "1:01.05" };
+    const QList<float> finalTime { 58.90f, 59.55f, 104.10f, 101.05f };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    // The prelims read from the console, and that race sent again once the final was seeded;
+    // or their times typed by hand.
+    enum class Prelims { Read, ReadAndSentAgain, Typed };
+    for (const Prelims how : { Prelims::Read, Prelims::ReadAndSentAgain, Prelims::Typed }) {
+        const bool fromConsole = how != Prelims::Typed;
+        for (const bool finalFirst : { true, false }) {
+            SCOPED_TRACE(std::string(how == Prelims::Typed ? "prelims typed by hand"
+                                                           : "prelims read from the console")
+                + (how == Prelims::ReadAndSentAgain ? ", sent again after the final was seeded"
+                                                    : "")
+                + (finalFirst ? ", the final saved first" : ", the prelims read again first"));
+            QTemporaryDir dir;
+            forgetMeetToReopen();
+            const QString path = dir.filePath(QStringLiteral("finals.sqlite"));
+            QList<SeededSwimmer> swimmers;
+            for (int i = 0; i < 4; ++i)
+                swimmers.append({ firsts[i], names[i], i / 2 + 1, i % 2 + 1 });
+            const int event = buildMeet(path, true, swimmers);
+            // The prelims' races came in two hours ago.
+            writeOmegaRaces(dir.path(), now.addSecs(-7200),
+                omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } })
+                    + omegaRaceOf(event, 2, { { 1, prelim[2] }, { 2, prelim[3] } }));
+
+            ScriptedPrompter prompter;
+            ScriptedForms forms;
+            auto window = std::make_unique<Rivo6>(prompter, forms);
+            window->openMeetDatabase(path);
+            ASSERT_TRUE(SetupData().setTimingSystem(QStringLiteral("OMEGA")));
+            ResultsTab &tab = window->resultsTab();
+            ResultsTab::Outputs outputs;
+            outputs.askCopies = [] { return ResultsTab::Copies {}; };
+            outputs.doScoring = [](int, bool) {};
+            tab.setOutputs(outputs);
+            chooseTheEvent(*window);
+            window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+            auto *timing = window->findChild<TimingSystem *>();
+            ASSERT_NE(timing, nullptr);
+            auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+            auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+            auto *saveTimes = window->findChild<QPushButton *>(QStringLiteral("SaveTimes"));
+            QAbstractItemModel *grid
+                = window->findChild<QTableView *>(QStringLiteral("resultGrid"))->model();
+            // What each round must hold after every Save times.
+            QMap<QPair<int, QString>, float> want;
+            auto expectStoredSwims = [&] {
+                saveTimes->click();
+                const QMap<QPair<int, QString>, float> stored = storedSwims(path);
+                for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                    // A swim not timed yet holds no time (0 before its round was saved, NT after).
+                    if (want.contains(it.key())) {
+                        EXPECT_NEAR(it.value(), want.value(it.key()), 0.001)
+                            << "race type " << it.key().first << ", "
+                            << it.key().second.toStdString();
+                    } else {
+                        EXPECT_TRUE(it.value() == 0.0f || it.value() == NT)
+                            << "race type " << it.key().first << ", "
+                            << it.key().second.toStdString() << " holds " << it.value();
+                    }
+                }
+            };
+
+            // The prelims, heat by heat.
+            for (int heat = 1; heat <= 2; ++heat) {
+                SCOPED_TRACE("prelim heat " + std::to_string(heat));
+                if (heat == 2)
+                    tab.showNextHeat();
+                const int first = 2 * (heat - 1);
+                if (fromConsole) {
+                    getRace->click();
+                    ASSERT_TRUE(save->isEnabled()) << status->text().toStdString();
+                    save->click();
+                } else {
+                    for (int row = 0; row < 2; ++row)
+                        grid->setData(grid->index(row, 3), QString::fromLatin1(typed[first + row]));
+                }
+                for (int i = first; i < first + 2; ++i)
+                    want[{ 2, names[i] }] = fromConsole ? prelimTime[i] : typedTime[i];
+                expectStoredSwims();
+            }
+
+            // The final seeded from them, into one heat.
+            {
+                Seeding seeding;
+                seeding.setDB(window->workspace().context()->database());
+                seeding.seedLaterRound(event, Seeding::LaterRound::Finals, 1);
+            }
+            QMap<int, int> finalLane; // swimmer (index) -> final lane
+            {
+                auto db = Database::open(path);
+                Statement &rows = db->prepare(QStringLiteral(
+                    "SELECT Swimmer.Lname, Seeding.Lane FROM ((Results INNER JOIN Entry ON "
+                    "Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+                    "Swimmer.SwimmerKey) INNER JOIN Seeding ON Seeding.ResultKey = "
+                    "Results.ResultKey WHERE Results.raceType = 3 AND Seeding.Heat = 1"));
+                while (rows.step())
+                    finalLane[int(names.indexOf(rows.value(0).toString()))] = rows.value(1).toInt();
+            }
+            ASSERT_EQ(finalLane.size(), 4);
+            if (how == Prelims::ReadAndSentAgain) {
+                writeOmegaRaces(dir.path(), now.addSecs(3600),
+                    omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } }));
+            }
+
+            // Finals view before the final's race came in: nothing to offer, and why.
+            window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+            ASSERT_EQ(tab.currentHeat(), 1);
+            getRace->click();
+            EXPECT_EQ(times->count(), 0);
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(status->text().toStdString(),
+                (QStringLiteral("Event %1 Heat 1 not found in the Finals: its race ").arg(event)
+                    + (fromConsole ? QStringLiteral("holds the times stored in the Prelims/TF")
+                                   : QStringLiteral("was written before the Finals were seeded")))
+                    .toStdString());
+            save->click();
+            expectStoredSwims();
+
+            // The final's race, two hours on.
+            QMap<int, QByteArray> finalLanes;
+            for (auto it = finalLane.cbegin(); it != finalLane.cend(); ++it)
+                finalLanes[it.value()] = final[it.key()];
+            writeOmegaRaces(dir.path(), now.addSecs(7200), omegaRaceOf(event, 1, finalLanes));
+
+            auto readFinal = [&] {
+                SCOPED_TRACE("the final read");
+                window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+                getRace->click();
+                EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+                ASSERT_TRUE(save->isEnabled());
+                save->click();
+                for (int i = 0; i < 4; ++i)
+                    want[{ 3, names[i] }] = finalTime[i];
+                expectStoredSwims();
+            };
+            auto readPrelims = [&] {
+                SCOPED_TRACE("the prelims' heat 1 read again");
+                window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
+                ASSERT_EQ(tab.currentHeat(), 1);
+                getRace->click();
+                EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+                ASSERT_TRUE(save->isEnabled());
+                ASSERT_GE(times->count(), 2);
+                EXPECT_EQ(times->item(0)->text(), QStringLiteral("59.76"));
+                save->click();
+                want[{ 2, names[0] }] = prelimTime[0];
+                want[{ 2, names[1] }] = prelimTime[1];
+                expectStoredSwims();
+            };
+            if (finalFirst) {
+                readFinal();
+                readPrelims();
+            } else {
+                readPrelims();
+                readFinal();
+            }
+            window.reset();
+        }
+    }
+}
+
+// Heat 2 of the Omega meet renumbered on the tab (a heat inserted before it, or split) after its
+// race came in: Get Race for the heats from 2 on does not offer a race written for their old
+// numbers, and says why; a race written for the new numbers afterwards is offered, and Save
+// times stores it into the swimmers now under that number. Before, Get Race for heat 2 offered
+// old heat 2's race to the swimmers who took its number without a word.
+TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOldHeatNumbersIsNotOfferedForTheNew)
+{
+    for (const char *command : { "mnuInserHeat", "mnuSplitUp" }) {
+        SCOPED_TRACE(command);
+        Meet2Heats meet(Kind::Omega);
+        meet.tab->showNextHeat();
+        meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        auto *timing = meet.window->findChild<TimingSystem *>();
+        ASSERT_NE(timing, nullptr);
+        auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+        meet.window->findChild<QAction *>(QLatin1String(command))->trigger();
+        // The tab shows heat 2, whose number old heat 2's race bears.
+        ASSERT_EQ(meet.tab->currentHeat(), 2);
+        getRace->click();
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(status->text().toStdString(),
+            QStringLiteral("Event %1 Heat 2 not found in the Prelims/TF: its race was written "
+                           "before the heats were renumbered")
+                .arg(meet.event)
+                .toStdString());
+        save->click();
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            EXPECT_NEAR(it.value(), NT, 0.001)
+                << "heat " << it.key().first << " lane " << it.key().second;
+        }
+
+        // Old heat 2's swimmers, now heat 3, swim it again, and the console sends heat 3.
+        meet.tab->showNextHeat();
+        ASSERT_EQ(meet.tab->currentHeat(), 3);
+        int timedLane = 0;
+        for (int lane = 1; lane <= 6 && timedLane == 0; ++lane) {
+            if (meet.window->getResultKey(lane) > 0)
+                timedLane = lane;
+        }
+        ASSERT_GT(timedLane, 0);
+        writeOmegaRaces(meet.dir.path(), QDateTime::currentDateTime().addSecs(3600),
+            omegaRaceOf(meet.event, 3, { { timedLane, "1:03.30" } }));
+        getRace->click();
+        EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        const QMap<QPair<int, int>, float> after = meet.saveTimes();
+        EXPECT_NEAR(after.value({ 3, timedLane }), 103.30f, 0.001);
+        meet.window.reset();
+    }
+}
+
+// Heat 2's Omega race of three splits sends lane 1's first two splits (30.11, 1:01.00) and lane
+// 2's second (1:01.50), then one stray message of another race (a race sent again after a
+// correction), then the arrivals of lanes 1 and 2. The heat held splits stored before: lane 1
+// 29.37, lane 2 29.50 and 59.90. Get Race and Save this race, then Save times: lane 1 holds the
+// console's splits, lane 2 keeps its first split, which the console never sent, and takes its
+// second. Before, heat 2 was written as two races, one of the splits alone and one of the
+// finishes alone: Get Race found the second, and Save times stored splits of 0 over both lanes';
+// a split never sent was stored as 0 over the one the heat held.
+TEST(TimingWindowOnAConsole, AnOmegaRaceReturnedToKeepsItsSplitsAndASplitNeverSentIsKept)
+{
+    const struct
+    {
+        const char *name;
+        bool named;
+    } layouts[] = { { "arrivals naming their race", true }, { "arrivals naming no race", false } };
+    for (const auto &layout : layouts) {
+        for (const bool pieces : { false, true }) {
+            SCOPED_TRACE(
+                std::string(layout.name) + (pieces ? ", in three hand-overs" : ", in one"));
+            Meet2Heats meet(Kind::Omega);
+            const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
+            ASSERT_TRUE(QFile::remove(raceFile));
+            {
+                auto db = Database::open(meet.path);
+                for (const auto &[lane, sequence, split] :
+                    { std::tuple { 1, 1, 29.37 }, { 2, 1, 29.50 }, { 2, 2, 59.90 } }) {
+                    db->exec(
+                        QStringLiteral(
+                            "INSERT INTO Splits (ResultKey, Time, Sequence) SELECT "
+                            "Seeding.ResultKey, ?, ? FROM Seeding WHERE Heat = 2 AND Lane = ?"),
+                        { split, sequence, lane });
+                }
+            }
+            auto number = [](int value, int width) {
+                return QByteArray::number(value).rightJustified(width, '0');
+            };
+            const int e = meet.event;
+            const QByteArray start = OmegaWriter::MessageStart + "S FF03" + number(e, 3) + "02"
+                + "xx\x04" + "123456789" + "tail\x04";
+            auto timeField = [&](int lane, int split, const QByteArray &time) {
+                return OmegaWriter::DataMarker + "xy" + QByteArray::number(lane) + number(split, 2)
+                    + " " + time.rightJustified(11, ' ');
+            };
+            auto intermediate = [&](int lane, int split, const QByteArray &time) {
+                return OmegaWriter::MessageStart + "I FF03" + number(e, 3) + "02" + "abc"
+                    + timeField(lane, split, time);
+            };
+            const QByteArray splits = intermediate(1, 1, "30.11") + intermediate(1, 2, "1:01.00")
+                + intermediate(2, 2, "1:01.50");
+            const QByteArray stray = OmegaWriter::MessageStart + "I FF03" + "005" + "09" + "abc"
+                + timeField(4, 1, "33.33");
+            QByteArray arrivals;
+            for (int lane : { 1, 2 }) {
+                const QByteArray time = lane == 1 ? "1:02.10" : "1:02.20";
+                arrivals += OmegaWriter::MessageStart + "A FF"
+                    + (layout.named ? "03" + number(e, 3) + "02" + "abc" : QByteArray())
+                    + timeField(lane, 3, time);
+            }
+            {
+                OmegaWriter writer(raceFile);
+                if (pieces) {
+                    ASSERT_TRUE(writer.putDataString(start + splits));
+                    ASSERT_TRUE(writer.putDataString(stray));
+                    ASSERT_TRUE(writer.putDataString(arrivals));
+                } else {
+                    ASSERT_TRUE(writer.putDataString(start + splits + stray + arrivals));
+                }
+            }
+            meet.tab->showNextHeat();
+            meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+            auto *timing = meet.window->findChild<TimingSystem *>();
+            ASSERT_NE(timing, nullptr);
+            timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            ASSERT_TRUE(save->isEnabled());
+            save->click();
+            expectStored(meet.saveTimes(), false, true);
+            auto db = Database::open(meet.path);
+            Statement &rows = db->prepare(QStringLiteral(
+                "SELECT Seeding.Lane, Splits.Sequence, Splits.Time FROM Splits INNER JOIN Seeding "
+                "ON Splits.ResultKey = Seeding.ResultKey WHERE Seeding.Heat = 2 ORDER BY "
+                "Seeding.Lane, Splits.Sequence"));
+            QStringList stored;
+            while (rows.step()) {
+                stored << QStringLiteral("lane %1 split %2: %3")
+                              .arg(rows.value(0).toInt())
+                              .arg(rows.value(1).toInt())
+                              .arg(rows.value(2).toDouble(), 0, 'f', 2);
+            }
+            EXPECT_EQ(stored.join(QStringLiteral("; ")).toStdString(),
+                "lane 1 split 1: 30.11; lane 1 split 2: 101.00; lane 2 split 1: 29.50; "
+                "lane 2 split 2: 101.50");
+            meet.window.reset();
+        }
     }
 }
