@@ -292,9 +292,11 @@ public:
     // number of final heats and L the lanes the finals were seeded in (FinalSeats), whatever
     // is deleted, scratched or disqualified afterwards and whatever the lane count has become
     // since; for finals without that record, the highest final heat seated and the pool's
-    // lanes ([Meet] Lanes). L grows only where more lanes of one heat hold swims that take a
-    // place. Within a heat a disqualified, unswum or scratched final takes no place and uses
-    // up no number. Diving finals are one list by score.
+    // lanes ([Meet] Lanes). Each heat's places start after the seats of the faster heats,
+    // counted heat by heat: a heat's seats are L, more only where more of its own lanes hold
+    // swims that take a place (a swimmer in a spare lane), which moves the slower heats and
+    // never the heat itself. Within a heat a disqualified, unswum or scratched final takes no
+    // place and uses up no number. Diving finals are one list by score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).

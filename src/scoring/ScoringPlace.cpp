@@ -710,18 +710,19 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
     // count or the setting have become since. Finals without that record (seeded before it was
     // kept, typed by hand, read from a file) count the pool's lanes, as they were numbered
     // when the lanes were the seats. A seat is a lane: a heat is given more seats only where
-    // more of its lanes hold swims that take a place, never for a scratched finalist or for a
-    // second swim typed into her lane. Nor are the finals given fewer heats than the highest
-    // one seated.
+    // more of its own lanes hold swims that take a place (a swimmer in a spare lane), never for
+    // a scratched finalist or for a second swim typed into her lane; the heats below it then
+    // start after its seats, and no other heat moves. Nor are the finals given fewer heats
+    // than the highest one seated.
     const std::optional<FinalSeats::Seats> recorded = FinalSeats::of(db(), m_event.eventKey);
     QHash<int, QSet<int>> placedLanesOfHeat;
     for (const PlaceRow &r : rows) {
         if (placedInFinal(r))
             placedLanesOfHeat[r.heat].insert(r.lane);
     }
-    int lanes = recorded ? recorded->lanes : setup.getLanes();
-    for (const QSet<int> &seated : std::as_const(placedLanesOfHeat))
-        lanes = std::max(lanes, int(seated.size()));
+    const int lanes = recorded ? recorded->lanes : setup.getLanes();
+    const auto seatsOf
+        = [&](int heat) { return std::max(lanes, int(placedLanesOfHeat.value(heat).size())); };
     const int setting = setup.Finalheats();
     // Without a record the finals were numbered from the setting's value down when they were
     // seeded; when the setting has changed since, the seeded heats decide, so the fastest final
@@ -738,14 +739,20 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
                                    .arg(setting));
     }
 
-    // Each heat numbers its placed rows from its first place on (heat F-1 from Lanes + 1, ...);
-    // equal results share the place of the first of them, as the finals printout shows them.
-    // Points go by position, and shareFinalHeatTies shares them between equal results.
+    // Each heat numbers its placed rows from its first place on, the place after the seats of
+    // every faster heat (heat F-1 from the top heat's seats + 1, ...); equal results share the
+    // place of the first of them, as the finals printout shows them. Points go by position, and
+    // shareFinalHeatTies shares them between equal results.
+    QHash<int, int> firstPlaceOfHeat;
+    for (int heat = finalHeats, next = 1; heat >= 1; --heat) {
+        firstPlaceOfHeat.insert(heat, next);
+        next += seatsOf(heat);
+    }
     for (auto heatStart = rows.begin(); heatStart != rows.end();) {
         const int heat = heatStart->heat;
         const auto heatEnd = std::find_if(
             heatStart, rows.end(), [heat](const PlaceRow &r) { return r.heat != heat; });
-        const int firstPlace = lanes * (finalHeats - heat) + 1;
+        const int firstPlace = firstPlaceOfHeat.value(heat, lanes * (finalHeats - heat) + 1);
         numberPlaces(heatStart, heatEnd, firstPlace, false);
         qsizetype next = firstPlace;
         for (auto r = heatStart; r != heatEnd; ++r) {

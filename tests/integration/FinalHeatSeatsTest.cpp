@@ -83,6 +83,15 @@ TEST(FinalHeatSeats, TheSlowerFinalStartsAfterTheLanesOfTheFasterOne)
                 entry.deleteEntry(fastest, event);
             },
             "1 20, 2 17, 3 16, 4 15, 5 14 | 7 12, 8 11, 9 9, 10 7, 11 6" },
+        { "a 13th swimmer, the alternate, typed into lane 7 of the slower final", 13,
+            [](QAbstractItemModel &grid, QTableView &, Database &, int) {
+                // Row 12, the first alternate, given a spare lane of heat 1: her heat holds
+                // seven swimmers, and still starts after the six lanes of the faster one.
+                EXPECT_EQ(grid.index(12, LnColumn).data().toString(), QStringLiteral("Alt"));
+                EXPECT_TRUE(grid.setData(grid.index(12, HtColumn), QStringLiteral("1")));
+                EXPECT_TRUE(grid.setData(grid.index(12, LnColumn), QStringLiteral("7")));
+            },
+            "1 20, 2 17, 3 16, 4 15, 5 14, 6 13 | 7 12, 8 11, 9 9, 10 7, 11 6, 12 5, 13 0" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2141,6 +2141,24 @@ void ReferenceRun::seedFinalsInTheDialog()
                               grid->index(alternate, 1).data().toString(),
                               grid->index(0, 6).data().toString());
         }
+        // The next alternate typed into a spare lane of a slower final (the middle one of
+        // three): that final holds a swimmer more than its seats, and the finals below it start
+        // after her.
+        int spare = -1;
+        for (int row = alternate + 1; alternate >= 0 && row < grid->rowCount() && spare < 0; ++row)
+            if (grid->index(row, 6).data().toString() == QLatin1String("Alt"))
+                spare = row;
+        if (spare > 0 && lanes < 10) {
+            const int heat = heats > 2 ? 2 : 1;
+            grid->setData(grid->index(spare, 5), QString::number(heat));
+            grid->setData(grid->index(spare, 6), QString::number(lanes + 1));
+            m_step += QStringLiteral(", the next alternate, %1 %2, typed into spare lane %3 of "
+                                     "final heat %4")
+                          .arg(grid->index(spare, 0).data().toString(),
+                              grid->index(spare, 1).data().toString())
+                          .arg(lanes + 1)
+                          .arg(heat);
+        }
         // The finals swum: each final swim in a lane without a result gets her first swim's
         // time, typed on the Swimmers tab.
         SwimmerGrid times(m_prompter, [&meet] { return &meet; });

@@ -642,6 +642,18 @@ TEST_F(PlacingTest, FinalHeatCases)
         { "a swim added past the seats recorded", 6, 2,
             { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 1, 53 } }, { 16, 15, 14, 13 }, 1, { 1, 2, 3, 4 },
             FinalSeats::Seats { 2, 2 } },
+        // Seats are counted heat by heat: a swimmer in a spare lane (lane 7 of a six-lane pool,
+        // lane 5 of four) moves the slower heats after her own, never her own heat.
+        { "no record: a 13th swimmer in lane 7 of the slower final of a six-lane pool", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 2, 55 }, { 1, 56 },
+                { 1, 57 }, { 1, 58 }, { 1, 59 }, { 1, 60 }, { 1, 61 }, { 1, 62 } },
+            { 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4 }, 1,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 } },
+        { "a fifth swimmer in a spare lane of the middle of three finals of four", 4, 3,
+            { { 3, 50 }, { 3, 51 }, { 3, 52 }, { 3, 53 }, { 2, 54 }, { 2, 55 }, { 2, 56 },
+                { 2, 57 }, { 2, 58 }, { 1, 59 }, { 1, 60 } },
+            { 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6 }, 1, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 },
+            FinalSeats::Seats { 3, 4 } },
     };
     scoring.putIndividualScores({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }, 1);
     for (const Case &c : cases) {
