@@ -12,10 +12,12 @@
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/ui/BackupCommands.h"
+#include "mainwindow/ui/PrintoutsCommands.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -27,12 +29,17 @@
 #include "support/MeetGenerator.h"
 #include "support/ui/DeskAtWork.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -681,6 +688,80 @@ TEST_F(PlaceTypeChange, TheLaneCountIsOneDecisionWithThePlacesItMakes)
     typedSettingIsOneDecision(made.path(),
         { "Lanes", [] { return SetupData().getLanes(); }, lanes,
             [lanes](Database &db) { return lanesMove(db, lanes); } });
+}
+
+// A "Programs and results" window left open while another program sharing the settings file
+// changes a team maximum: its Print places the meet at the settings first, as every command
+// does, so the press results print the team scores of the points placed at the maximum of the
+// print, and the stored points are the reference's.
+TEST_F(PlaceTypeChange, AProgramsAndResultsWindowLeftOpenPrintsAtTheSettingsOfItsPrint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setCurrentFolder(dir.path());
+    const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+    buildPlacedMeet(path, 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::make_unique<RecordingPrinter>());
+    Printers::install(std::move(printers), 0);
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    workspace.open(path);
+    Database &db = *workspace.database();
+    ASSERT_EQ(againstSettings(db), QStringList());
+    ASSERT_TRUE(maximumMoves(db, 1));
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    registerPrintoutsCommands(registry);
+    NoWindow window;
+    CommandEnvironment env { prompter, workspace, window };
+    const QString file = dir.filePath(QStringLiteral("press.txt"));
+    prompter.fileNames.push_back(file);
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            ADD_FAILURE() << "Programs and results opened no window";
+            return;
+        }
+        const auto close = qScopeGuard([dialog] { dialog->close(); });
+        // The window is open; the other program writes the maximum now.
+        ASSERT_TRUE(SetupData().setMaxIndScore(1));
+        dialog->findChild<QRadioButton *>(QStringLiteral("opPressFile"))->click();
+        dialog->findChild<QCheckBox *>(QStringLiteral("ckRulebook"))->setChecked(true);
+        dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+        printed = true;
+    });
+    registry.run(QStringLiteral("mnuPrintheat"), env);
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    EXPECT_EQ(againstSettings(db), QStringList());
+
+    // The team scores printed, by club, against the reference's totals at the new maximum.
+    QFile press(file);
+    ASSERT_TRUE(press.open(QIODevice::ReadOnly));
+    QString scores;
+    while (!press.atEnd() && !scores.startsWith(QStringLiteral("Team Scores:")))
+        scores = QString::fromUtf8(press.readLine()).trimmed();
+    ASSERT_TRUE(scores.startsWith(QStringLiteral("Team Scores:"))) << "no team scores printed";
+    QHash<QString, QString> codeOf; // the name printed -> the club's code
+    auto clubs = db.prepareFresh(QStringLiteral("SELECT TeamCode, TeamShort FROM Teams"));
+    while (clubs->step())
+        codeOf.insert(clubs->textValue(1).isEmpty() ? clubs->textValue(0) : clubs->textValue(1),
+            clubs->textValue(0));
+    const PR::Expected expected = PR::compute(PR::Facts::read(db), settingsType());
+    static const QRegularExpression club(QStringLiteral("(?:\\d+|Tie)\\. ([^;]*),\\s*([-0-9.]+);"));
+    int compared = 0;
+    for (auto m = club.globalMatch(scores); m.hasNext(); ++compared) {
+        const auto found = m.next();
+        const QString code = codeOf.value(found.captured(1));
+        EXPECT_NEAR(found.captured(2).toDouble(), expected.teamTotals[2].value(code), 0.01)
+            << found.captured(0).toStdString();
+    }
+    EXPECT_EQ(compared, expected.teamTotals[2].size()) << scores.toStdString();
 }
 
 // The same change on a disk that fills at each step of OK in turn (the record, the copy of the
