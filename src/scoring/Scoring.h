@@ -282,6 +282,8 @@ public:
     // clears it. setPointsZeroed runs in the caller's transaction.
     bool pointsZeroed();
     void setPointsZeroed(bool zeroed);
+    // What the status bar says at each placing while "Zero all points" stands.
+    static QString pointsZeroedText();
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
     // without a slow cut or "ThreeLevel" without both cuts above 0 (such an event is placed
     // as at the single level); 2 or 3; 0 for a level that places nothing.

@@ -421,9 +421,13 @@ void Scoring::loadPointsList(int eventKey)
         m_list.clear();
         return;
     }
-    // After "Zero all points" every placing earns nothing until the meet is rescored.
+    // After "Zero all points" every placing earns nothing until the meet is rescored, which the
+    // status bar says at each placing while it stands: points that stay 0 are no fault of the
+    // results.
     if (pointsZeroed()) {
         m_list.clear();
+        if (m_prompter)
+            m_prompter->status(pointsZeroedText());
         return;
     }
     m_list = m_event.relay ? getRelayScores(m_event.plan) : getIndividualScores(m_event.plan);
@@ -1066,6 +1070,12 @@ void Scoring::setPointsZeroed(bool zeroed)
         recordPlaceType(meetPlaceType());
     keepRecordTable(db());
     db().exec(QStringLiteral("UPDATE PlacesMadeAt SET PointsZeroed = ?"), { zeroed ? 1 : 0 });
+}
+
+QString Scoring::pointsZeroedText()
+{
+    return QStringLiteral("All points are zeroed (Zero all points): no points are stored until "
+                          "Rescore entire meet in Score meet");
 }
 
 bool Scoring::placeAtMeetType(const std::function<void(int, int)> &progress)
