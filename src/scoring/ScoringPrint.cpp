@@ -203,7 +203,7 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
         return;
     }
     const SetupData setup;
-    const QString level = setup.getScoreLevel();
+    const QString level = meetPlaceType().level;
     setCurrentEvent(eventKey);
     if (firstSwimsScore(level))
         tellOfPlanWithoutPoints(eventKey);
@@ -316,11 +316,11 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     // At two and three levels the finals are placed in the level's groups, each from first
     // place, as every other placing places them there, and print group by group under the
     // groups' names.
-    const int levelGroups
-        = levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut);
+    const PlaceType settings = meetPlaceType();
+    const int levelGroups = levelGroupCount(settings.level, m_event.fastCut, m_event.slowCut);
     Transaction tx(db());
     if (levelGroups > 1)
-        placeAtLevel(levelGroups, true, meetPlaceType().basis);
+        placeAtLevel(levelGroups, true, settings.basis);
     else
         placeFinalHeats();
     tx.commit();

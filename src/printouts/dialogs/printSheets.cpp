@@ -318,6 +318,8 @@ void printSheets::print()
             }
         }
         BusyPointer busy(m_prompter);
+        if (m_placeFirst)
+            m_placeFirst();
         // Each press is one print job of its own, named after the printout, and out at once.
         const PrintJob press(
             m_results->meet().printJobName(chosenPrintout()->text()), PrintJob::OwnFile);
