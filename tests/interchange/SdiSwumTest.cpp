@@ -220,10 +220,10 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
 }
 
 // A club's entry file that lists its mixed relay's girls' and boys' "A" twice (both, then both
-// again; each right after itself; with a seed each or one seed; one of them listed without legs),
-// read into an empty meet, enters each team once, with its own seed and legs, as the file
-// listing each once does: a listing that repeats one read before by team, seed and legs is that
-// entry. Read again, nothing changes.
+// again; each right after itself; with a seed each or one seed; one of them listed without legs;
+// the girls' team alone), read into an empty meet, enters each team once, with its own seed and
+// legs, as the file listing each once does: a listing that repeats one read before by team, seed
+// and legs is that entry. Read again, nothing changes.
 TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
 {
     const QList<QByteArray> girls = QList<QByteArray> { e0("2:40.00") } + legs("Girl", "F");
@@ -235,6 +235,7 @@ TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
         const char *what;
         QList<QByteArray> once, twice;
         int legs;
+        int teams = 2;
     } cases[] = {
         { "both, then both again", girls + boys, girls + boys + girls + boys, 8 },
         { "each right after itself", girls + boys, girls + girls + boys + boys, 8 },
@@ -242,6 +243,7 @@ TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
             girls + boysOfOneSeed + girls + boysOfOneSeed, 8 },
         { "one seed, one without legs, both, then both again", bare + girls,
             bare + girls + bare + girls, 4 },
+        { "the girls' team alone", girls, girls + girls, 4, 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,8 +259,8 @@ TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
         for (int reading = 1; reading <= 2; ++reading) {
             SCOPED_TRACE(reading);
             ASSERT_TRUE(entryFile(file(c.twice)).imported);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 2);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), 2);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), c.teams);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), c.teams);
             EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), c.legs);
             EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0"), c.legs);
             EXPECT_EQ(meet().toStdString(), once.toStdString());
