@@ -118,20 +118,24 @@ QByteArray relayOfE0(const SdiRecord &rec)
 
 // An E0 of an entry file (no seat, no time) as a listing of its relay: the relay (relayOfE0),
 // its seed (46-54) and the F0 records of its legs after it (the G0 records between aside), as
-// written. A listing that repeats another this way is the same relay entered twice.
+// written. A listing that repeats another this way is the same relay entered twice. Empty for
+// a listing without legs: two such listings of one seed may be two teams of the letter as well
+// (a girls' and a boys' "A" entered in a mixed relay), and nothing tells them apart.
 QByteArray relayListing(const QList<SdiRecord> &records, qsizetype index)
 {
     const SdiRecord &e0 = records.at(index);
-    QByteArray listing = relayOfE0(e0) + '|' + e0.field(46, 9).trimmed().toByteArray() + '|';
+    QByteArray legs;
     for (qsizetype i = index + 1; i < records.size(); ++i) {
         const QByteArray type = records.at(i).type();
         if (type == "G0")
             continue;
         if (type != "F0")
             break;
-        listing += records.at(i).bytes().trimmed() + '|';
+        legs += records.at(i).bytes().trimmed() + '|';
     }
-    return listing;
+    if (legs.isEmpty())
+        return {};
+    return relayOfE0(e0) + '|' + e0.field(46, 9).trimmed().toByteArray() + '|' + legs;
 }
 
 QString lineList(const QList<int> &lines)
@@ -1652,8 +1656,10 @@ int SDIFile::relayTeamOf(
     // is that listing's team: one relay listed twice, whether or not the meet held it before.
     const bool named = namesRelaySwim(rec);
     QByteArray listing;
-    if (eventKey > 0 && !named) {
-        listing = QByteArray::number(rs.clubKey) + '|' + relayListing(*rs.records, rs.index);
+    if (eventKey > 0 && !named)
+        listing = relayListing(*rs.records, rs.index);
+    if (!listing.isEmpty()) {
+        listing.prepend(QByteArray::number(rs.clubKey) + '|');
         if (const int team = rs.relayListings.value(listing); team > 0)
             return team;
     }
@@ -1737,7 +1743,8 @@ bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
         QHash<QByteArray, QList<RelaySwim>> swims;
         QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
         const QList<SdiRecord> &records = *rs.records;
-        // A listing without a swim that repeats an earlier one (relayListing) is that one again.
+        // A listing without a swim that repeats an earlier one with its legs (relayListing) is
+        // that one again.
         QSet<QByteArray> listings;
         for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
@@ -1746,8 +1753,9 @@ bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
                 break;
             if (type != "E0")
                 continue;
-            if (!namesRelaySwim(rec)) {
-                const QByteArray listing = relayListing(records, i);
+            if (const QByteArray listing
+                = namesRelaySwim(rec) ? QByteArray() : relayListing(records, i);
+                !listing.isEmpty()) {
                 if (listings.contains(listing))
                     continue;
                 listings.insert(listing);

@@ -220,10 +220,11 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
 }
 
 // A club's entry file that lists its mixed relay's girls' and boys' "A" twice (both, then both
-// again; each right after itself; with a seed each or one seed; one of them listed without legs;
-// the girls' team alone), read into an empty meet, enters each team once, with its own seed and
-// legs, as the file listing each once does: a listing that repeats one read before by team, seed
-// and legs is that entry. Read again, nothing changes.
+// again; each right after itself; with a seed each or one seed; beside a team listed without
+// legs; the girls' team alone), read into an empty meet, enters each team once, with its own seed
+// and legs, as the file listing each once does: a listing that repeats one read before by team,
+// seed and legs is that entry. Two listings of one seed without legs stay two entries: nothing
+// tells them from the girls' and the boys' "A" entered alike. Read again, nothing changes.
 TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
 {
     const QList<QByteArray> girls = QList<QByteArray> { e0("2:40.00") } + legs("Girl", "F");
@@ -241,9 +242,10 @@ TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
         { "each right after itself", girls + boys, girls + girls + boys + boys, 8 },
         { "one seed, both, then both again", girls + boysOfOneSeed,
             girls + boysOfOneSeed + girls + boysOfOneSeed, 8 },
-        { "one seed, one without legs, both, then both again", bare + girls,
-            bare + girls + bare + girls, 4 },
+        { "one seed, one without legs, the one with legs listed again", bare + girls,
+            bare + girls + girls, 4 },
         { "the girls' team alone", girls, girls + girls, 4, 1 },
+        { "one seed, both without legs", bare + bare, bare + bare, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
