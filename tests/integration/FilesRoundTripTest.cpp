@@ -237,8 +237,10 @@ QStringList eachEventByEvent(const QStringList &paths, D3s d3s)
 
 // Each club's entry file as a program that lists a club's relays twice writes it: every E0 with
 // its F0 records again, after the club's last record (a mixed relay's girls' and boys' "A" come
-// as both, then both again) or, in odd seeds, right after itself. Empty where a file cannot be
-// written.
+// as both, then both again) or, in odd seeds, right after itself. An E0 without F0 records is
+// listed once: two such listings of one seed are also what a club's girls' and boys' team of a
+// letter entered alike in a mixed relay make, and nothing in the records tells the two apart
+// (the readers enter both). Empty where a file cannot be written.
 QStringList relaysListedTwice(const QStringList &paths, unsigned seed)
 {
     QStringList out;
@@ -261,6 +263,8 @@ QStringList relaysListedTwice(const QStringList &paths, unsigned seed)
                 && (lines.at(i + 1).startsWith("F0") || lines.at(i + 1).startsWith("G0")))
                 relay << lines.at(++i);
             listed << relay;
+            if (relay.size() == 1)
+                continue;
             if (seed % 2 != 0)
                 listed << relay;
             else
