@@ -89,18 +89,29 @@ qint64 seatKey(int eventKey, int heat, int lane, bool final)
         | (final ? 1 : 0);
 }
 
-// The sex the F0 records after the E0 at `index` give ("F" or "M"; the G0 records of their
-// splits between them), empty where they give none or both.
-QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
+// The F0 records of the legs after the E0 at `index`, the G0 records of their splits between
+// them aside.
+QList<const SdiRecord *> legsAfter(const QList<SdiRecord> &records, qsizetype index)
 {
-    QString found;
+    QList<const SdiRecord *> legs;
     for (qsizetype i = index + 1; i < records.size(); ++i) {
         const QByteArray type = records.at(i).type();
         if (type == "G0")
             continue;
         if (type != "F0")
             break;
-        const QString sex = records.at(i).text(76, 1).toUpper();
+        legs << &records.at(i);
+    }
+    return legs;
+}
+
+// The sex the F0 records after the E0 at `index` give ("F" or "M"), empty where they give none
+// or both.
+QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
+{
+    QString found;
+    for (const SdiRecord *leg : legsAfter(records, index)) {
+        const QString sex = leg->text(76, 1).toUpper();
         if (sex != QLatin1String("F") && sex != QLatin1String("M"))
             continue;
         if (!found.isEmpty() && found != sex)
@@ -125,14 +136,8 @@ QByteArray relayListing(const QList<SdiRecord> &records, qsizetype index)
 {
     const SdiRecord &e0 = records.at(index);
     QByteArray legs;
-    for (qsizetype i = index + 1; i < records.size(); ++i) {
-        const QByteArray type = records.at(i).type();
-        if (type == "G0")
-            continue;
-        if (type != "F0")
-            break;
-        legs += records.at(i).bytes().trimmed() + '|';
-    }
+    for (const SdiRecord *leg : legsAfter(records, index))
+        legs += leg->bytes().trimmed() + '|';
     if (legs.isEmpty())
         return {};
     return relayOfE0(e0) + '|' + e0.field(46, 9).trimmed().toByteArray() + '|' + legs;
