@@ -64,11 +64,11 @@ public:
     // so before, else adds one. A swimmer is found by first and last name, unless her middle
     // initial, sex, ID, birth date or age is another than the one typed, weighed as a file's
     // record is (James C and James H Lee, a girl and a boy Alex Lee, Sam Ortiz 16 and Sam Ortiz
-    // 12 are two; what either leaves blank tells nothing); a relay team by
-    // its name, letter and sex (a girls' and a boys' "A" are two). An empty (after trimming) sex
-    // is replaced by the meet's DefSex and written back into `sex`. Returns the key; that
-    // swimmer becomes the table swimmer. A sex tells namesakes apart only where the director set
-    // it for this swimmer (`sexSet`): the desk's sex buttons keep the last swimmer's choice.
+    // 12 are two; what either leaves blank tells nothing); a relay team by its name, letter and
+    // sex (a girls' and a boys' "A" are two). An empty (after trimming) sex is replaced by the
+    // meet's DefSex and written back into `sex`. Returns the key; that swimmer becomes the table
+    // swimmer. A sex tells namesakes apart only where the director set it for this swimmer
+    // (`sexSet`): the desk's sex buttons keep the last swimmer's choice.
     int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags, bool sexSet = true);
