@@ -215,6 +215,11 @@ int main(int argc, char **argv)
     qputenv("POOLWICK_HOME", dir.path().toLocal8Bit());
     const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
     const QString barePath = dir.filePath(QStringLiteral("bare.sqlite"));
+    SetupData setup;
+    setup.putScoreLevel(QStringLiteral("Single"));
+    setup.setFinalheats(2);
+    setup.setLanes(8);
+    setup.setMaxIndScore(4);
     MeetFixture::Contents meet;
     {
         auto db = MeetFixture::createMeet(path);
@@ -224,21 +229,15 @@ int main(int argc, char **argv)
         plans.setDB(*db);
         plans.putIndividualScores({ 20, 17, 16, 15, 14, 13, 12, 11, 9, 7, 6, 5, 4, 3, 2, 1 }, 1);
         plans.putRelayScores({ 40, 34, 32, 30, 28, 26, 24, 22 }, 1);
-        // The type of places the meet's places are made at, as its first placing records it.
-        Scoring::PlaceType single;
-        single.level = QStringLiteral("Single");
+        // The settings the meet's places are made at (its type of places, team maximums), as
+        // its first placing records them: the settings set above.
         Transaction tx(*db);
-        plans.recordPlaceType(single);
+        plans.recordPlaceType(Scoring::meetPlaceType());
         tx.commit();
     }
     // The connection is closed, its log folded into the file: the copy is the whole meet.
     if (QFile::exists(path + QStringLiteral("-wal")) || !QFile::copy(path, barePath))
         fail("copying the meet", nullptr);
-    SetupData setup;
-    setup.putScoreLevel(QStringLiteral("Single"));
-    setup.setFinalheats(2);
-    setup.setLanes(8);
-    setup.setMaxIndScore(4);
 
     auto db = Database::open(path);
     Scoring scoring;

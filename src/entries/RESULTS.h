@@ -127,6 +127,10 @@ public:
     // Timed-final results by sex and age group ("agegrps.dat", "relagegrps.dat").
     void printResultsByAge(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
         const QString &subheader, int firstPage, bool splits);
+    // What printResultsByAge of these events would lack: the age group list of their
+    // individual events or of their relays missing, empty or unreadable (AgeGroupList::
+    // lacking). Empty when it has the groups it needs.
+    QString ageGroupsLacking(const QList<int> &eventKeys);
     // The club scores and the first [Meet] Lanes places of each event in run-on text.
     void printPressResults(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
         const QString &subheader);

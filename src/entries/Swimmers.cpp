@@ -358,7 +358,7 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
     if (sex.trimmed().isEmpty())
         sex = defaultSex();
     const int found = findTyped(
-        firstName, initial, lastName, sex, id, birthday, clubKey, flags.relayTeam, sexSet);
+        firstName, initial, lastName, sex, id, birthday, age, clubKey, flags.relayTeam, sexSet);
     if (found > 0) {
         m_current = found;
         return found;
@@ -368,21 +368,27 @@ int Swimmers::AddSwimmer(const QString &firstName, const QString &initial, const
 }
 
 int Swimmers::findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-    const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam,
-    bool sexSet)
+    const QString &sex, const QString &id, const QDate &birthday, int age, int clubKey,
+    bool relayTeam, bool sexSet)
 {
     // The rows of the names as findSwimmer finds them: compared by the engine (ASCII letters
     // folded), and a name with other letters also letter by letter, every letter's case folded.
     Statement &rows = db().prepare(QStringLiteral(
         "SELECT SwimmerKey, Frname, Lname, Initial, Sex, IFNULL(RelayTeam, 0) <> 0, Frname = ? "
-        "AND Lname = ?, IFNULL(ID, ''), %1 FROM Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey")
+        "AND Lname = ?, IFNULL(ID, ''), %1, IFNULL(LegalName, ''), IFNULL(AgeClass, 0) FROM "
+        "Swimmer WHERE TeamKey = ? ORDER BY SwimmerKey")
                                        .arg(QLatin1String(StoredBirthday)));
     rows.bindAll({ firstName, lastName, clubKey });
     const bool ascii = isAscii(firstName) && isAscii(lastName);
-    // A sex the director did not set for this swimmer is the last one's, and tells nothing.
-    const QChar typedSex = sexSet ? sexLetter(sex) : QChar();
-    const QString typedId = id.trimmed();
-    const QString typedBirthday = birthdayText(birthday);
+    // What was typed, weighed against each row as a file's record is. A sex the director did not
+    // set for this swimmer is the last one's, and tells nothing.
+    FileSwimmer typed;
+    typed.id = id;
+    typed.firstName = firstName;
+    typed.lastName = lastName;
+    typed.birthday = birthdayText(birthday).isEmpty() ? QDate() : birthday;
+    typed.sex = sexSet ? sex : QString();
+    typed.age = std::max(age, 0);
     int found = 0;
     while (found == 0 && rows.step()) {
         const bool named = rows.intValue(6) != 0
@@ -395,19 +401,27 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
             // A girls' and a boys' team of one letter are two.
             other = rows.textValue(4).trimmed().compare(sex.trimmed(), Qt::CaseInsensitive) != 0;
         } else {
-            // Namesakes are told apart by what both rows give and give otherwise: the middle
-            // initial (James C and James H Lee), the sex, the ID and the birth date. What
-            // either leaves blank, or the director did not set, tells nothing.
+            // Namesakes are told apart by what both give and give otherwise: the middle initial
+            // (James C and James H Lee), and what the table of evidence weighs: the sex, the ID,
+            // the birth date (hers, or her dated ID's) and the age (where the two do not both
+            // give a birth date): Sam Ortiz typed aged 12, or born in 2014, is not the club's
+            // Sam Ortiz aged 16. What either leaves blank, or the director did not set, tells
+            // nothing.
             const QString heldInitial = rows.textValue(3).trimmed();
-            const QChar heldSex = sexLetter(rows.textValue(4));
-            const QString heldId = rows.textValue(7).trimmed();
-            const QString heldBirthday = rows.textValue(8);
+            ClubRow held;
+            held.key = rows.intValue(0);
+            held.first = asStored(rows.textValue(1));
+            held.last = asStored(rows.textValue(2));
+            held.initial = asStored(rows.textValue(3));
+            held.sex = asStored(rows.textValue(4));
+            held.id = asStored(rows.textValue(7));
+            held.birthday = rows.textValue(8);
+            held.legal = asStored(rows.textValue(9));
+            held.age = rows.intValue(10);
+            const Evidence e = weigh(typed, held);
             other = (!heldInitial.isEmpty() && !initial.trimmed().isEmpty()
                         && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0)
-                || (!heldSex.isNull() && !typedSex.isNull() && heldSex != typedSex)
-                || (!heldId.isEmpty() && !typedId.isEmpty() && !sameNoCase(heldId, typedId))
-                || (!heldBirthday.isEmpty() && !typedBirthday.isEmpty()
-                    && heldBirthday != typedBirthday);
+                || e.otherSex || e.otherId || e.otherBirth || e.otherAge;
         }
         if (!other)
             found = rows.intValue(0);

@@ -63,12 +63,13 @@ public:
     };
     // Adds what the entry desk typed: finds the club's swimmer (relay team, with the flag) typed
     // so before, else adds one. A swimmer is found by first and last name, unless her middle
-    // initial, sex, ID or birth date is another than the one typed (James C and James H Lee, a
-    // girl and a boy Alex Lee, are two; what either leaves blank tells nothing); a relay team by
-    // its name, letter and sex (a girls' and a boys' "A" are two). An empty (after trimming) sex
-    // is replaced by the meet's DefSex and written back into `sex`. Returns the key; that
-    // swimmer becomes the table swimmer. A sex tells namesakes apart only where the director set
-    // it for this swimmer (`sexSet`): the desk's sex buttons keep the last swimmer's choice.
+    // initial, sex, ID, birth date or age is another than the one typed, weighed as a file's
+    // record is (James C and James H Lee, a girl and a boy Alex Lee, Sam Ortiz 16 and Sam Ortiz
+    // 12 are two; what either leaves blank tells nothing); a relay team by its name, letter and
+    // sex (a girls' and a boys' "A" are two). An empty (after trimming) sex is replaced by the
+    // meet's DefSex and written back into `sex`. Returns the key; that swimmer becomes the table
+    // swimmer. A sex tells namesakes apart only where the director set it for this swimmer
+    // (`sexSet`): the desk's sex buttons keep the last swimmer's choice.
     int AddSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags, bool sexSet = true);
@@ -229,8 +230,9 @@ public:
     //
     // The desk (AddSwimmer, findTyped) has no seat and no file: what the director typed names
     // the swimmer of the club whose first and last names are the typed ones, unless something
-    // both give contradicts (the middle initial, the ID, the birth date, and the sex only where
-    // the director set it for this swimmer: the buttons keep the last swimmer's choice).
+    // both give contradicts: the middle initial, and what `weigh` finds contradicting in the
+    // typed ID, birth date, age and sex (the sex only where the director set it for this
+    // swimmer: the buttons keep the last swimmer's choice).
     enum class FileKind {
         Results,
         ResultsAsEntries,
@@ -347,8 +349,8 @@ private:
     QString defaultSex() const;
     // The club's swimmer (relay team) AddSwimmer takes for what was typed; 0 when none.
     int findTyped(const QString &firstName, const QString &initial, const QString &lastName,
-        const QString &sex, const QString &id, const QDate &birthday, int clubKey, bool relayTeam,
-        bool sexSet);
+        const QString &sex, const QString &id, const QDate &birthday, int age, int clubKey,
+        bool relayTeam, bool sexSet);
     void noteId(int swimmerKey, const QString &id);
     void forgetId(int swimmerKey, const QString &id);
     void loadIds();

@@ -28,6 +28,16 @@ public:
     // read or missing.
     const QStringList &problems() const { return m_problems; }
 
+    // File names of the two lists, in the meet's folder.
+    static constexpr const char *IndivFile = "agegrps.dat";
+    static constexpr const char *RelayFile = "relagegrps.dat";
+
+    // What a command that lists by age group says instead of printing (or writing) an empty
+    // list, when a list it needs is missing, holds no group or could not be read at the last
+    // init: which file of which folder, and what to put in it. Empty when every list needed
+    // holds a group. The caller says first what it did not do.
+    QString lacking(bool individual, bool relay) const;
+
     // A list file is a few lines; a larger file is refused whole.
     static constexpr qint64 MaxFileSize = 1 << 20;
 
@@ -36,7 +46,17 @@ public:
     static QList<AgeGroup> readFile(const QString &path, QStringList *problems = nullptr);
 
 private:
+    enum class FileState { Read, Missing, Unreadable };
+    static QList<AgeGroup> readFile(const QString &path, QStringList *problems, FileState *state);
+    QString lackingOne(const char *file, const QString &which, FileState state,
+        const QList<AgeGroup> &groups, const QString &problem) const;
+
+    QString m_folder;
     QList<AgeGroup> m_indiv;
     QList<AgeGroup> m_relay;
     QStringList m_problems;
+    FileState m_indivState = FileState::Missing;
+    FileState m_relayState = FileState::Missing;
+    QString m_indivProblem;
+    QString m_relayProblem;
 };

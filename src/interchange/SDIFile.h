@@ -381,9 +381,11 @@ private:
     // Of several teams entered, the one whose entry holds the E0's legs, its swim's time, its
     // seed, or no legs where the E0 lists none, then one no E0 took. An E0 that gives the seat
     // and times an earlier E0 of the club and letter gave (a relay listed twice) is the team that
-    // E0 took. An E0 that gives neither (an entry file's) is weighed so too: alike an earlier
-    // one, it may be that one's team where the meet held that team's entry before, else it is a
-    // team of its own (two teams entered alike).
+    // E0 took. An E0 that gives neither (an entry file's) and repeats an earlier one of the file
+    // by team, seed and legs (the same F0 records, one or more) is that one's team: a relay
+    // listed twice, entered once. Else it is weighed so too: alike an earlier one, it may be that
+    // one's team where the meet held that team's entry before, else it is a team of its own (two
+    // teams entered alike).
     int relayTeamOf(const QString &name, const QString &letter, const QString &sex, int eventKey);
     // The columns of an E0 that say which swim it gives: its times, heats and lanes.
     static QByteArray relaySwimColumns(const SdiRecord &rec);
@@ -402,7 +404,8 @@ private:
     static bool otherSwim(const RelaySwim &one, const RelaySwim &other);
     // Whether the club's E0s of the relay (letter and event) give two swims of it, or list it
     // again where a listing names no swim (namesRelaySwim: a club's entry file enters two teams
-    // of the letter, alike or not); read once per club.
+    // of the letter, alike or not; a listing that repeats another by seed and legs, legs given,
+    // is that one again); read once per club.
     bool relayOfTwoTeams(const SdiRecord &e0);
     int findRelayEvnum(bool create, int eventNumber);
     void logMissingEvent(int lowest, int highest, int distance, int strokeKey);

@@ -89,18 +89,29 @@ qint64 seatKey(int eventKey, int heat, int lane, bool final)
         | (final ? 1 : 0);
 }
 
-// The sex the F0 records after the E0 at `index` give ("F" or "M"; the G0 records of their
-// splits between them), empty where they give none or both.
-QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
+// The F0 records of the legs after the E0 at `index`, the G0 records of their splits between
+// them aside.
+QList<const SdiRecord *> legsAfter(const QList<SdiRecord> &records, qsizetype index)
 {
-    QString found;
+    QList<const SdiRecord *> legs;
     for (qsizetype i = index + 1; i < records.size(); ++i) {
         const QByteArray type = records.at(i).type();
         if (type == "G0")
             continue;
         if (type != "F0")
             break;
-        const QString sex = records.at(i).text(76, 1).toUpper();
+        legs << &records.at(i);
+    }
+    return legs;
+}
+
+// The sex the F0 records after the E0 at `index` give ("F" or "M"), empty where they give none
+// or both.
+QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
+{
+    QString found;
+    for (const SdiRecord *leg : legsAfter(records, index)) {
+        const QString sex = leg->text(76, 1).toUpper();
         if (sex != QLatin1String("F") && sex != QLatin1String("M"))
             continue;
         if (!found.isEmpty() && found != sex)
@@ -114,6 +125,22 @@ QString legsSexAfter(const QList<SdiRecord> &records, qsizetype index)
 QByteArray relayOfE0(const SdiRecord &rec)
 {
     return rec.field(12, 1).toByteArray() + rec.field(21, 14).toByteArray();
+}
+
+// An E0 of an entry file (no seat, no time) as a listing of its relay: the relay (relayOfE0),
+// its seed (46-54) and the F0 records of its legs after it (the G0 records between aside), as
+// written. A listing that repeats another this way is the same relay entered twice. Empty for
+// a listing without legs: two such listings of one seed may be two teams of the letter as well
+// (a girls' and a boys' "A" entered in a mixed relay), and nothing tells them apart.
+QByteArray relayListing(const QList<SdiRecord> &records, qsizetype index)
+{
+    const SdiRecord &e0 = records.at(index);
+    QByteArray legs;
+    for (const SdiRecord *leg : legsAfter(records, index))
+        legs += leg->bytes().trimmed() + '|';
+    if (legs.isEmpty())
+        return {};
+    return relayOfE0(e0) + '|' + e0.field(46, 9).trimmed().toByteArray() + '|' + legs;
 }
 
 QString lineList(const QList<int> &lines)
@@ -1643,9 +1670,19 @@ int SDIFile::relayTeamOf(
     // legs' sex) may be that team where the meet held its entry before, as it may be another
     // team of the letter entered alike; the entries weigh them (fit, a team not taken first
     // where nothing else tells them apart). Else two listings alike are two teams entered.
+    // A listing without a swim that repeats one this file read before, by team, seed and legs,
+    // is that listing's team: one relay listed twice, whether or not the meet held it before.
+    const bool named = namesRelaySwim(rec);
+    QByteArray listing;
+    if (eventKey > 0 && !named)
+        listing = relayListing(*rs.records, rs.index);
+    if (!listing.isEmpty()) {
+        listing.prepend(QByteArray::number(rs.clubKey) + '|');
+        if (const int team = rs.relayListings.value(listing); team > 0)
+            return team;
+    }
     int again = 0;
     if (eventKey > 0) {
-        const bool named = namesRelaySwim(rec);
         for (int team : std::as_const(taken)) {
             if ((again == 0 || team < again)
                 && !otherSwim(rs.relayTakenFor.value(teamEvent(team)), swim)
@@ -1676,6 +1713,8 @@ int SDIFile::relayTeamOf(
         QString addedSex = teamSex;
         key = m_swimmers->addRelayTeam(name, letter, age, addedSex, rs.clubKey);
     }
+    if (!listing.isEmpty())
+        rs.relayListings.insert(listing, key);
     if (eventKey > 0 && !taken.contains(key)) {
         Statement &entered = db().prepare(
             QStringLiteral("SELECT 1 FROM Entry WHERE SwimmerKey = ? AND +EventKey = ? LIMIT 1"));
@@ -1722,6 +1761,9 @@ bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
         QHash<QByteArray, QList<RelaySwim>> swims;
         QSet<QByteArray> &two = rs.relaysOfTwoTeams.emplace();
         const QList<SdiRecord> &records = *rs.records;
+        // A listing without a swim that repeats an earlier one with its legs (relayListing) is
+        // that one again.
+        QSet<QByteArray> listings;
         for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
             const QByteArray type = rec.type();
@@ -1729,6 +1771,13 @@ bool SDIFile::relayOfTwoTeams(const SdiRecord &e0)
                 break;
             if (type != "E0")
                 continue;
+            if (const QByteArray listing
+                = namesRelaySwim(rec) ? QByteArray() : relayListing(records, i);
+                !listing.isEmpty()) {
+                if (listings.contains(listing))
+                    continue;
+                listings.insert(listing);
+            }
             QList<RelaySwim> &listed = swims[relayOfE0(rec)];
             listed.append({ relaySwimColumns(rec), legsSexAfter(records, i) });
             // A relay listed twice where a listing names no swim is entered twice.

@@ -115,6 +115,9 @@ struct SDIFile::ReadState
     QHash<qint64, RelaySwim> relayTakenFor;
     // Of those, the teams whose entry in the event the meet held before the E0 took them.
     QSet<qint64> relaysHeldBefore;
+    // The team each listing without a swim but with legs took, by club and listing
+    // (relayListing): a listing repeated is that team.
+    QHash<QByteArray, int> relayListings;
     bool relayEntered = false;
     bool relayExisted = false;
     bool legsCleared = false;

@@ -2,11 +2,13 @@
 
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
+#include "meet/SeededRounds.h"
 #include "meet/SwimEvent.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -37,6 +39,24 @@ const char *const UpdateEntrySql = "UPDATE Entry SET Unofficial = ? WHERE Entryk
                                    "(SELECT Entrykey FROM Results WHERE ResultKey = ?)";
 const char *const DeleteSplitsSql = "DELETE FROM Splits WHERE ResultKey = ?";
 const char *const AddSplitSql = "INSERT INTO Splits (ResultKey, Time, Sequence) VALUES (?, ?, ?)";
+const char *const StoredSplitsSql
+    = "SELECT Sequence, Time FROM Splits WHERE ResultKey = ? ORDER BY Sequence, SplitKey";
+
+// The race type a round's renumbering is recorded under (SeededRounds).
+int raceTypeOf(RaceResults::Round round)
+{
+    switch (round) {
+    case RaceResults::Round::Finals:
+        return racetype::Final;
+    case RaceResults::Round::SwimOff:
+        return racetype::SwimOff;
+    case RaceResults::Round::Semifinals:
+        return racetype::Semifinal;
+    case RaceResults::Round::FirstSwims:
+        break;
+    }
+    return racetype::TimedFinal;
+}
 
 QString flagText(bool flag)
 {
@@ -79,6 +99,7 @@ void RaceResults::clear()
 {
     m_heats.clear();
     m_currentHeat = 1;
+    m_splitFrom = 0;
 }
 
 void RaceResults::setHeat(int heat)
@@ -355,6 +376,8 @@ int RaceResults::splitHeat(int heat)
 
     (*old)[0] = KidRace();
     (*old)[old->size() - 1] = KidRace();
+    // The heats from this one on hold other swimmers under their numbers from the save on.
+    m_splitFrom = m_splitFrom > 0 ? qMin(m_splitFrom, heat) : heat;
     m_heats.insert(heat - 1, added);
     for (int h = heat; h < m_heats.size(); ++h) {
         for (KidRace &kid : m_heats[h])
@@ -407,6 +430,7 @@ bool RaceResults::saveRows(Round round)
     Statement &entry = database.prepare(QString::fromLatin1(UpdateEntrySql));
     Statement &dropSplits = database.prepare(QString::fromLatin1(DeleteSplitsSql));
     Statement &addSplit = database.prepare(QString::fromLatin1(AddSplitSql));
+    Statement &storedSplits = database.prepare(QString::fromLatin1(StoredSplitsSql));
 
     QList<Lane> withoutTime;
     QStringList missed;
@@ -425,18 +449,37 @@ bool RaceResults::saveRows(Round round)
             result.run({ time, kid.BACKUP(), kid.DQ(), kid.SCRATCH(), key });
             seeding.run({ kid.heat(), kid.lane(), key });
             entry.run({ kid.Unoff(), key });
-            if (!kid.splits().isEmpty()) {
+            // A split of 0 is one the console did not give (no time heard at that split): the
+            // split stored at its place stays. A list without any split given keeps the stored
+            // ones whole.
+            const QList<float> &given = kid.splits();
+            if (std::any_of(given.cbegin(), given.cend(), [](float t) { return t > 0; })) {
+                QMap<int, double> stored;
+                storedSplits.bind(1, key);
+                while (storedSplits.step()) {
+                    if (!stored.contains(storedSplits.intValue(0)))
+                        stored.insert(storedSplits.intValue(0), storedSplits.doubleValue(1));
+                }
+                storedSplits.reset();
                 dropSplits.run({ key });
-                int sequence = 0;
-                for (float split : kid.splits())
-                    addSplit.run({ key, split, ++sequence });
+                for (int sequence = 1; sequence <= given.size(); ++sequence) {
+                    const double split = given.at(sequence - 1) > 0 ? double(given.at(sequence - 1))
+                                                                    : stored.value(sequence);
+                    if (split > 0)
+                        addSplit.run({ key, split, sequence });
+                }
             }
             if (time == NoTime && !kid.DQ() && !kid.SCRATCH() && !kid.noTimeTyped())
                 withoutTime.append({ kid.heat(), kid.lane() });
             saved << &kid;
         }
     }
+    // A split heat renumbered the heats after it: a console race read for their numbers before
+    // is no race of theirs.
+    if (m_splitFrom > 0)
+        SeededRounds::record(database, m_eventKey, raceTypeOf(round), m_splitFrom);
     tx.commit();
+    m_splitFrom = 0;
     for (KidRace *kid : std::as_const(saved))
         kid->setTimeEntered(false);
     m_notSaved = missed;
@@ -472,6 +515,7 @@ void RaceResults::insertHeat(Round round)
     Transaction tx(db());
     saveRound(round);
     m_cursor->insertHeat(m_currentHeat);
+    SeededRounds::record(db(), m_eventKey, raceTypeOf(round), m_currentHeat);
     tx.commit();
 }
 
@@ -482,5 +526,6 @@ void RaceResults::deleteHeat(Round round)
     Transaction tx(db());
     saveRound(round);
     m_cursor->deleteHeat(m_currentHeat);
+    SeededRounds::record(db(), m_eventKey, raceTypeOf(round), m_currentHeat);
     tx.commit();
 }

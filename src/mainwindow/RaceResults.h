@@ -83,7 +83,8 @@ public:
     void setUnoff(int row, bool state);
 
     // A console race's values, or a corrected time, on a lane (1-based) of the current heat
-    // that holds a swim.
+    // that holds a swim. A split of 0 is one the console did not give: the save keeps the
+    // split stored at its place (and every stored one when none is given).
     void SaveTimes(int lane, float time, float backup, const QList<float> &splits);
     void saveNewTime(int lane, float time, float backup);
     // Every lane of the swimmer gets the heat and lane; they take effect at the next save.
@@ -154,4 +155,6 @@ private:
     DTimes m_times;
     QStringList m_notSaved;
     QList<Lane> m_withoutTime;
+    // The first heat a split renumbered since the load; 0 for none. The save records it.
+    int m_splitFrom = 0;
 };

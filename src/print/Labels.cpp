@@ -7,6 +7,7 @@ namespace {
 const QString kSection = QStringLiteral("Labels");
 constexpr int kTractorBin = 8;
 constexpr int kRowsPerSheet = 10;
+constexpr int kPortrait = 1;
 
 int inchesToTwips(double inches)
 {
@@ -33,6 +34,8 @@ Labels::Labels()
     if (m_labelPrinter->deviceName() != current->deviceName())
         Printers::setCurrent(m_labelPrinter);
     PrinterSurface &p = *Printers::current();
+    // Label stock is laid out upright, whatever a report before turned the printer to.
+    p.setOrientation(kPortrait);
     const int binBefore = p.paperBin();
     if (p.setPaperBin(kTractorBin)) {
         m_binPrinter = &p;
@@ -106,17 +109,42 @@ int Labels::labelX()
     return m_labelX;
 }
 
-void Labels::printLabel(const QStringList &lines)
+PrinterSurface &Labels::takePage()
 {
     takePrinter();
     takeTractor();
     PrinterSurface &p = *Printers::current();
+    // An endDoc in between (this object's, or a report's on the same printer) gave the printer
+    // back as set up; the label's own page settings go on again.
+    p.setOrientation(kPortrait);
+    putFontOn(p, m_font);
+    return p;
+}
+
+void Labels::startSheet(PrinterSurface &p)
+{
+    p.newPage();
+    m_nextY = m_top;
+    m_rowCount = 0;
+    m_firstColumnNext = true;
+    m_nextColumn = 1;
+}
+
+void Labels::printLabel(const QStringList &lines)
+{
+    PrinterSurface &p = takePage();
     if (!m_sheetMode) {
         for (const QString &line : lines)
             p.print(line, true);
         p.newPage();
         return;
     }
+    // A label that would run off the bottom of the page goes to the top of the next sheet;
+    // on the first row of a sheet it is printed all the same, as no sheet holds more of it.
+    const double lineHeight = p.textHeight(QStringLiteral("X"));
+    const double bottom = m_nextY + lineHeight * double(lines.size());
+    if (m_rowCount > 0 && bottom > p.pageHeight())
+        startSheet(p);
     // The place reached, also when an endDoc in between has put the printer back to 0, 0.
     p.setCurrentY(m_nextY);
     const int x = labelX();
@@ -126,10 +154,7 @@ void Labels::printLabel(const QStringList &lines)
         p.setCurrentY(p.currentY() + p.textHeight(QStringLiteral("X")));
     }
     if (m_rowCount >= kRowsPerSheet) {
-        p.newPage();
-        m_nextY = m_top;
-        m_rowCount = 0;
-        m_firstColumnNext = true;
+        startSheet(p);
     } else {
         m_nextY = double(m_rowCount) * 1440.0 + m_top;
     }

@@ -23,6 +23,11 @@ class PrinterSurface;
 // The tractor feed is the labels' own as well: the printer's paper bin goes back to what it
 // was at endDoc and when the object goes, and to the tractor again with the next label, so a
 // printer that serves both pages and labels feeds reports from paper.
+//
+// The page is the labels' own: every label is printed upright (portrait, as the sheets are
+// laid out) in the label font, whatever the printout before left on the printer. A sheet never
+// loses a label: one that would reach below the printable page (a short page, a large Y
+// offset) starts the next sheet, in its first column, rather than print off the paper.
 class Labels
 {
 public:
@@ -47,6 +52,9 @@ public:
 
 private:
     void takePrinter();
+    // The printer taken and set for a label: portrait, the tractor feed, the label font.
+    PrinterSurface &takePage();
+    void startSheet(PrinterSurface &p);
     void giveBackPrinter();
     void takeTractor();
     void giveBackBin();

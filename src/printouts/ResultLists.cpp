@@ -408,6 +408,17 @@ void RESULTS::printResults(clsPrinters &printer, const QList<int> &eventKeys, co
     page.end();
 }
 
+QString RESULTS::ageGroupsLacking(const QList<int> &eventKeys)
+{
+    bool individual = false;
+    bool relay = false;
+    for (int eventKey : eventKeys)
+        (events().isRelay(eventKey) ? relay : individual) = true;
+    AgeGroupList groups;
+    groups.init();
+    return groups.lacking(individual, relay);
+}
+
 void RESULTS::printResultsByAge(clsPrinters &printer, const QList<int> &eventKeys,
     const QString &header, const QString &subheader, int firstPage, bool splits)
 {

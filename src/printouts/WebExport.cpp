@@ -1033,6 +1033,22 @@ bool WebExport::makeResultPages(
     try {
         const QString folder = prepareFolder(
             prompter, QStringLiteral("Creating final result web pages in: "), progress);
+        if (m_options.byAgeGroup) {
+            // Pages by age group without the groups would be the events' headings alone.
+            bool individual = false;
+            bool relay = false;
+            for (int key : std::as_const(m_eventKeys))
+                (event(key).relay() ? relay : individual) = true;
+            AgeGroupList lists;
+            lists.init();
+            const QString lacking = lists.lacking(individual, relay);
+            if (!lacking.isEmpty())
+                throw RunFailure(QStringLiteral("No result web page was written: \"Separate age "
+                                                "groups\" is ticked. ")
+                    + lacking
+                    + QStringLiteral(" For pages of whole events instead, untick \"Separate "
+                                     "age groups\"."));
+        }
         BusyPointer busy(prompter);
         for (int key : m_eventKeys) {
             QString error;

@@ -176,10 +176,14 @@ void KeptPlaces::tell(const QSet<int> &eventKeys)
         numbers << placed.value(key);
     if (numbers.isEmpty())
         return;
+    QString text = statusText(numbers);
+    // Placed while "Zero all points" stands, the events keep no points.
+    if (m_scoring.pointsZeroed())
+        text += QStringLiteral(". ") + Scoring::pointsZeroedText();
     if (m_teller)
-        m_teller(statusText(numbers));
+        m_teller(text);
     else if (m_prompter)
-        m_prompter->status(statusText(numbers));
+        m_prompter->status(text);
 }
 
 QString KeptPlaces::statusText(const QStringList &eventNumbers)

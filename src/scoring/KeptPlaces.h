@@ -21,13 +21,12 @@ class Prompter;
 // the event's cuts, finals, stroke, scoring and score plan, the points list of its plan and
 // kind, the club of a swimmer who has entries and the code of her club (the team maximum counts
 // by it); a command names further events itself where it changes what no trigger sees
-// (inputChanged: a team maximum, a results file read over placed rounds). (The meet's type of
-// places changes in the place-and-score window, which places the meet again itself; the
-// type and the team maximums the places were made at are recorded with them, and a meet
-// whose settings say otherwise is placed again whole (Scoring::placeAtMeetType); the lane
-// count and the final-heats setting are no input: a final is placed by the heats it was
-// seeded in.) A round that holds no place is left alone:
-// the lists show what its placing would store.
+// (inputChanged: a setting a placing reads, a results file read over placed rounds). (The
+// meet's type of places changes in the place-and-score window, which places the meet again
+// itself; every setting a placing reads, the type, the team maximums and the lanes among them,
+// is recorded with the places (Scoring::placingSettings), and a meet whose settings say
+// otherwise is placed again whole (Scoring::placeAtMeetType).) A round that holds no place is
+// left alone: the lists show what its placing would store.
 class KeptPlaces
 {
 public:
@@ -42,8 +41,8 @@ public:
     // ("214 events placed again").
     static QString statusText(const QStringList &eventNumbers);
     static constexpr int LongestListTold = 40;
-    // Names an event whose placing's inputs changed where no trigger sees it (a team maximum,
-    // kept in the settings; a results file read over placed rounds), so that the transaction's
+    // Names an event whose placing's inputs changed where no trigger sees it (a setting a
+    // placing reads; a results file read over placed rounds), so that the transaction's
     // commit places its rounds that hold places again. Called inside that transaction; where no
     // KeptPlaces lives on the connection it does nothing.
     static void inputChanged(Database &db, int eventKey);

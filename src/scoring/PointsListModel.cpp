@@ -1,6 +1,8 @@
 #include "scoring/PointsListModel.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 PointsListModel::PointsListModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -31,7 +33,17 @@ QVariant PointsListModel::data(const QModelIndex &index, int role) const
         return {};
     if (index.column() == 0)
         return index.row() + 1;
-    return double(m_points.at(index.row()));
+    // As text, in the fewest digits that read back as the stored value: the grid edits a row
+    // in a plain text box, which keeps every digit typed, as in the empty row (a number would
+    // get a spin box that cuts what is typed to two decimals).
+    return pointsText(m_points.at(index.row()));
+}
+
+QString PointsListModel::pointsText(float points)
+{
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), points).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 QVariant PointsListModel::headerData(int section, Qt::Orientation orientation, int role) const

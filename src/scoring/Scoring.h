@@ -21,6 +21,7 @@ class RelayNames;
 class Prompter;
 class clsPrinters;
 class DTimes;
+class SetupData;
 
 // The meet's score plans: tables Scoring (points by place; ScoreType 1 individual, 2 relay;
 // ScoreNameKey the plan), ScoresType and ScoreNames (plan 1 "Default" in every new meet).
@@ -213,41 +214,67 @@ public:
     // The meet's type of places: [Scoring] Level and [Scoring] Basis ("Results" splits by the
     // results, any other value by the seed times). Every command that places, and every list
     // that shows places, goes by it; the place-and-score window stores it with Save and Close.
-    // With it go the team maximums ([Scoring] MaxInd and MaxRelay), the other inputs of every
-    // placing that live in the settings rather than the meet.
+    // With it go the other inputs of every placing that live in the settings rather than the
+    // meet: the team maximums ([Scoring] MaxInd and MaxRelay), the pool's lanes ([Meet] Lanes,
+    // the seats of each final heat of finals seeded without a record of their seats) and the
+    // final heats ([Meet] FinalHeats). A placing reads the settings through meetPlaceType
+    // alone, and placingSettings lists them all: the record of the places (recordPlaceType,
+    // placesMadeAt) and its comparison with the settings (samePlaces) go by that one list,
+    // so no setting a placing reads is left out of them.
     struct PlaceType
     {
         QString level;
         Basis basis = Basis::Seed;
         int maxInd = 0;
         int maxRelay = 0;
-        // Whether both give every swim the same place and points: the basis counts only at
-        // the two and three levels; the maximums count as stored (0 and none alike).
+        int lanes = 6;
+        int finalHeats = 0;
+        // Whether both give every swim the same place and points: every setting of
+        // placingSettings as stored, but the basis, which counts only at the two and three
+        // levels.
         bool samePlaces(const PlaceType &other) const;
     };
     static PlaceType meetPlaceType();
+    // The settings a placing reads, each as the meet's settings file names it (section, key).
+    struct PlacingSetting
+    {
+        QString section;
+        QString key;
+    };
+    static QList<PlacingSetting> placingSettings();
+    // Writes every setting of the type into the meet's settings file (a change put back);
+    // false where a write failed, setup.lastError() saying why.
+    static bool putPlaceType(SetupData &setup, const PlaceType &type);
+    // After a command has written the settings a placing reads, changing them from `before` to
+    // `after`, in its transaction: where the meet keeps its places (KeptPlaces), names every
+    // event whose placing reads a setting that changed, so that the commit places its rounds
+    // again, and records those settings as the ones the places are made at. Elsewhere nothing:
+    // the record keeps the settings the places were made at, and the next command or opening
+    // places the meet at the settings (placeAtMeetType).
+    void placingSettingsChanged(const PlaceType &before, const PlaceType &after);
     // [Scoring] Basis as the settings and the meet's record write it: "Results", else "Seed".
     static QString basisText(Basis basis);
     static Basis basisOf(const QString &text);
-    // The type of places and team maximums the meet's stored places and points were made at,
-    // as the meet records it (one row of table PlacesMadeAt, written by every placing that
-    // stores and with every change of the type or a maximum); none where nothing recorded it,
-    // when they are taken for the meet's type's. A record older than the maximums in it takes
-    // them as the settings hold them.
+    // The settings the meet's stored places and points were made at (every one of
+    // placingSettings), as the meet records it (one row of table PlacesMadeAt, a column per
+    // setting, written by every placing that stores and with every change of one of them);
+    // none where nothing recorded it, when they are taken for the meet's settings'. A record
+    // older than a setting in it (made before it was recorded) takes it as the settings hold it.
     std::optional<PlaceType> placesMadeAt();
-    // Records `type` as the one the stored places are made at. Runs in the caller's
+    // Records `type` as the settings the stored places are made at. Runs in the caller's
     // transaction. Leaves the record of zeroed points (pointsZeroed) as it is.
     void recordPlaceType(const PlaceType &type);
     // Before a change of the settings the places are made from is written: makes sure the meet
-    // records them whole (where nothing or no maximum is recorded, as the settings hold them
-    // now), so that a change cut short after its settings write is seen by placeAtMeetType.
-    // Its own transaction, or the caller's.
+    // records them whole (where nothing or not every setting is recorded, as the settings hold
+    // them now), so that a change cut short after its settings write is seen by
+    // placeAtMeetType. Its own transaction, or the caller's.
     void recordPlacesMadeAt();
-    // Where the meet records its stored places made at another type or other team maximums
-    // than its settings hold (a change cut short after its settings were written: a kill, a
-    // full disk; the settings file changed by a folder-mate), places every round that holds
-    // places again at the settings' type and maximums (placeStoredRoundsAgain), so the places
-    // stored and the settings agree. Returns whether it placed.
+    // Where the meet records its stored places made at other settings than its settings file
+    // holds (samePlaces: a change cut short after its settings were written, a kill, a full
+    // disk; the settings file changed by a folder-mate or another program), places every round
+    // that holds places again at the settings (placeStoredRoundsAgain), so the places stored and
+    // the settings agree. Returns whether it placed. A record made before some setting was
+    // recorded is completed with the settings as they are (its places are theirs).
     bool placeAtMeetType(const std::function<void(int done, int total)> &progress = {});
     // "Zero all points" is a choice of the placing, recorded with the places: while it stands
     // every placing stores and prints its places with no points, so no list mixes zeroed
@@ -255,6 +282,8 @@ public:
     // clears it. setPointsZeroed runs in the caller's transaction.
     bool pointsZeroed();
     void setPointsZeroed(bool zeroed);
+    // What the status bar says at each placing while "Zero all points" stands.
+    static QString pointsZeroedText();
     // The number of groups a level places an event in: 1 at "Single", and at "TwoLevel"
     // without a slow cut or "ThreeLevel" without both cuts above 0 (such an event is placed
     // as at the single level); 2 or 3; 0 for a level that places nothing.
@@ -292,9 +321,12 @@ public:
     // number of final heats and L the lanes the finals were seeded in (FinalSeats), whatever
     // is deleted, scratched or disqualified afterwards and whatever the lane count has become
     // since; for finals without that record, the highest final heat seated and the pool's
-    // lanes ([Meet] Lanes). L grows only where more lanes of one heat hold swims that take a
-    // place. Within a heat a disqualified, unswum or scratched final takes no place and uses
-    // up no number. Diving finals are one list by score.
+    // lanes ([Meet] Lanes, recorded with the places). Each heat's places start after the
+    // seats of the faster heats, counted heat by heat: a heat's seats are L, more only where
+    // more of its own lanes hold swims that take a place (a swimmer in a spare lane), which
+    // moves the slower heats and never the heat itself. Within a heat a disqualified, unswum
+    // or scratched final takes no place and uses up no number. Diving finals are one list by
+    // score.
     void placeFinalHeats();
     // Shares equal results within each final heat of the rows the last placeFinalHeats
     // computed (in memory; the caller writes).
@@ -392,6 +424,9 @@ private:
     // as the one they were made at; where the meet records another type, places the whole meet
     // at its type first (placeStoredRounds), keeping the open groups of the placing.
     void keepPlaceTypeRecord();
+    // placesMadeAt; a setting the record does not hold is taken from `settings` where given
+    // (the settings as the caller read them), else read.
+    std::optional<PlaceType> recordedPlaceType(const PlaceType *settings);
     // placeStoredRoundsAgain; `tell`: a plan without points is told of first (never inside a
     // transaction, where a box would hold the meet locked).
     int placeStoredRounds(const std::function<void(int done, int total)> &progress, bool tell);

@@ -10,6 +10,7 @@
 #include "meet/Events.h"
 #include "meet/FinalSeats.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompts/Prompter.h"
@@ -390,7 +391,7 @@ void Scoring::writePlaces(StoredValues &stored)
 void Scoring::keepPlaceTypeRecord()
 {
     const PlaceType type = meetPlaceType();
-    const std::optional<PlaceType> madeAt = placesMadeAt();
+    const std::optional<PlaceType> madeAt = recordedPlaceType(&type);
     if (madeAt && madeAt->samePlaces(type))
         return;
     if (!madeAt) {
@@ -420,9 +421,13 @@ void Scoring::loadPointsList(int eventKey)
         m_list.clear();
         return;
     }
-    // After "Zero all points" every placing earns nothing until the meet is rescored.
+    // After "Zero all points" every placing earns nothing until the meet is rescored, which the
+    // status bar says at each placing while it stands: points that stay 0 are no fault of the
+    // results.
     if (pointsZeroed()) {
         m_list.clear();
+        if (m_prompter)
+            m_prompter->status(pointsZeroedText());
         return;
     }
     m_list = m_event.relay ? getRelayScores(m_event.plan) : getIndividualScores(m_event.plan);
@@ -477,8 +482,8 @@ void Scoring::scoreInOrder(PlaceGroup &rows, const QList<float> &list, int event
     if (m_computeOnly)
         doScore = false;
     resetTeamCounts();
-    const SetupData setup;
-    m_teamMax = m_event.relay ? setup.getMaxRelayScore() : setup.getMaxIndScore();
+    const PlaceType settings = meetPlaceType();
+    m_teamMax = m_event.relay ? settings.maxRelay : settings.maxInd;
     if (m_teamMax == 0)
         m_teamMax = UnlimitedTeamSwims;
 
@@ -645,10 +650,10 @@ void Scoring::placeThreeLevels(bool doScore, Basis basis)
 Scoring::LevelGroups Scoring::levelGroupsOf(int eventKey, bool finals)
 {
     LevelGroups out;
-    const SetupData setup;
     setCurrentEvent(eventKey);
-    if (levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut) < 2)
+    if (levelGroupCount(meetPlaceType().level, m_event.fastCut, m_event.slowCut) < 2)
         return out;
+    const SetupData setup;
     const std::vector<PlaceGroup> groups
         = placesToStore(eventKey, finals && m_event.final ? racetype::Final : racetype::TimedFinal);
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -703,26 +708,28 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
         QStringLiteral("Seeding.Heat > 0 AND Seeding.Lane <= 10"), racetype::Final, racetype::Final,
         stored);
     sortFinalHeats(rows);
-    const SetupData setup;
+    const PlaceType settings = meetPlaceType();
     // A final heat holds as many places as it was seeded with lanes, and the finals were
     // numbered from the number of final heats seeded down: the seats recorded when they were
     // seeded, whatever is deleted, scratched or disqualified afterwards and whatever the lane
     // count or the setting have become since. Finals without that record (seeded before it was
     // kept, typed by hand, read from a file) count the pool's lanes, as they were numbered
-    // when the lanes were the seats. A seat is a lane: a heat is given more seats only where
-    // more of its lanes hold swims that take a place, never for a scratched finalist or for a
-    // second swim typed into her lane. Nor are the finals given fewer heats than the highest
-    // one seated.
+    // when the lanes were the seats; the lanes are recorded with the places, so a change of
+    // them places these finals again. A seat is a lane: a heat is given more seats only where
+    // more of its own lanes hold swims that take a place (a swimmer in a spare lane), never for
+    // a scratched finalist or for a second swim typed into her lane; the heats below it then
+    // start after its seats, and no other heat moves. Nor are the finals given fewer heats
+    // than the highest one seated.
     const std::optional<FinalSeats::Seats> recorded = FinalSeats::of(db(), m_event.eventKey);
     QHash<int, QSet<int>> placedLanesOfHeat;
     for (const PlaceRow &r : rows) {
         if (placedInFinal(r))
             placedLanesOfHeat[r.heat].insert(r.lane);
     }
-    int lanes = recorded ? recorded->lanes : setup.getLanes();
-    for (const QSet<int> &seated : std::as_const(placedLanesOfHeat))
-        lanes = std::max(lanes, int(seated.size()));
-    const int setting = setup.Finalheats();
+    const int lanes = recorded ? recorded->lanes : settings.lanes;
+    const auto seatsOf
+        = [&](int heat) { return std::max(lanes, int(placedLanesOfHeat.value(heat).size())); };
+    const int setting = settings.finalHeats;
     // Without a record the finals were numbered from the setting's value down when they were
     // seeded; when the setting has changed since, the seeded heats decide, so the fastest final
     // keeps places 1 to Lanes and no final drops out.
@@ -738,14 +745,20 @@ Scoring::Writes Scoring::computeFinalHeats(StoredValues &stored)
                                    .arg(setting));
     }
 
-    // Each heat numbers its placed rows from its first place on (heat F-1 from Lanes + 1, ...);
-    // equal results share the place of the first of them, as the finals printout shows them.
-    // Points go by position, and shareFinalHeatTies shares them between equal results.
+    // Each heat numbers its placed rows from its first place on, the place after the seats of
+    // every faster heat (heat F-1 from the top heat's seats + 1, ...); equal results share the
+    // place of the first of them, as the finals printout shows them. Points go by position, and
+    // shareFinalHeatTies shares them between equal results.
+    QHash<int, int> firstPlaceOfHeat;
+    for (int heat = finalHeats, next = 1; heat >= 1; --heat) {
+        firstPlaceOfHeat.insert(heat, next);
+        next += seatsOf(heat);
+    }
     for (auto heatStart = rows.begin(); heatStart != rows.end();) {
         const int heat = heatStart->heat;
         const auto heatEnd = std::find_if(
             heatStart, rows.end(), [heat](const PlaceRow &r) { return r.heat != heat; });
-        const int firstPlace = lanes * (finalHeats - heat) + 1;
+        const int firstPlace = firstPlaceOfHeat.value(heat, lanes * (finalHeats - heat) + 1);
         numberPlaces(heatStart, heatEnd, firstPlace, false);
         qsizetype next = firstPlace;
         for (auto r = heatStart; r != heatEnd; ++r) {
@@ -792,15 +805,149 @@ void Scoring::shareFinalHeatTies(int eventKey)
     }
 }
 
+namespace {
+
+// The settings every placing reads, in the order of the record's columns (table PlacesMadeAt,
+// one column per setting, named as its key). meetPlaceType reads them, recordPlaceType writes
+// them, placesMadeAt reads them back and samePlaces compares them, each by this one list: a
+// setting a placing comes to read is recorded and compared once it is added here. Each reads
+// through SetupData's own getter, so the record holds what the placing uses (a missing key's
+// default included).
+struct PlacingInput
+{
+    const char *section;
+    const char *key; // the setting's key, and the record's column
+    bool text; // a TEXT column, else INTEGER
+    bool groupsOnly; // counts only where the level places in groups (the basis)
+    const char *events; // a condition on Events: the events whose placing reads it
+    QVariant (*read)(const SetupData &);
+    QVariant (*get)(const Scoring::PlaceType &);
+    void (*set)(Scoring::PlaceType &, const QVariant &);
+};
+
+const PlacingInput PlacingInputs[] = {
+    { "Scoring", "Level", true, false, "1",
+        [](const SetupData &s) { return QVariant(s.getScoreLevel()); },
+        [](const Scoring::PlaceType &t) { return QVariant(t.level); },
+        [](Scoring::PlaceType &t, const QVariant &v) { t.level = v.toString(); } },
+    { "Scoring", "Basis", true, true, "1",
+        [](const SetupData &s) {
+            return QVariant(Scoring::basisText(Scoring::basisOf(s.getScoreBase())));
+        },
+        [](const Scoring::PlaceType &t) { return QVariant(Scoring::basisText(t.basis)); },
+        [](Scoring::PlaceType &t, const QVariant &v) {
+            t.basis = Scoring::basisOf(v.toString());
+        } },
+    { "Scoring", "MaxInd", false, false, "NOT IFNULL(StrokeKey IN (6, 7), 0)",
+        [](const SetupData &s) { return QVariant(s.getMaxIndScore()); },
+        [](const Scoring::PlaceType &t) { return QVariant(t.maxInd); },
+        [](Scoring::PlaceType &t, const QVariant &v) { t.maxInd = v.toInt(); } },
+    { "Scoring", "MaxRelay", false, false, "StrokeKey IN (6, 7)",
+        [](const SetupData &s) { return QVariant(s.getMaxRelayScore()); },
+        [](const Scoring::PlaceType &t) { return QVariant(t.maxRelay); },
+        [](Scoring::PlaceType &t, const QVariant &v) { t.maxRelay = v.toInt(); } },
+    { "Meet", "Lanes", false, false, "Final <> 0",
+        [](const SetupData &s) { return QVariant(s.getLanes()); },
+        [](const Scoring::PlaceType &t) { return QVariant(t.lanes); },
+        [](Scoring::PlaceType &t, const QVariant &v) { t.lanes = v.toInt(); } },
+    { "Meet", "FinalHeats", false, false, "Final <> 0",
+        [](const SetupData &s) { return QVariant(s.Finalheats()); },
+        [](const Scoring::PlaceType &t) { return QVariant(t.finalHeats); },
+        [](Scoring::PlaceType &t, const QVariant &v) { t.finalHeats = v.toInt(); } },
+};
+
+const QString RecordTable = QStringLiteral("PlacesMadeAt");
+const QString ZeroedColumn = QStringLiteral("PointsZeroed");
+
+// The record's columns. Meets placed before a setting was recorded hold a record without its
+// column (the first ones: Level and Basis alone); it is added as the record is next written.
+QSet<QString> recordColumns(Database &db)
+{
+    QSet<QString> out;
+    Statement &q = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info('PlacesMadeAt')"));
+    while (q.step())
+        out.insert(q.textValue(0).toLower());
+    q.reset();
+    return out;
+}
+
+void keepRecordTable(Database &db)
+{
+    QStringList columns;
+    for (const PlacingInput &in : PlacingInputs)
+        columns << QStringLiteral("%1 %2").arg(
+            QLatin1String(in.key), in.text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PlacesMadeAt (%1, %2 INTEGER NOT NULL "
+                           "DEFAULT 0)")
+                .arg(columns.join(QStringLiteral(", ")), ZeroedColumn));
+    const QSet<QString> present = recordColumns(db);
+    for (const PlacingInput &in : PlacingInputs) {
+        if (!present.contains(QString::fromLatin1(in.key).toLower()))
+            db.exec(QStringLiteral("ALTER TABLE PlacesMadeAt ADD COLUMN %1 %2")
+                        .arg(QLatin1String(in.key),
+                            in.text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER")));
+    }
+    if (!present.contains(ZeroedColumn.toLower()))
+        db.exec(QStringLiteral("ALTER TABLE PlacesMadeAt ADD COLUMN %1 INTEGER NOT NULL DEFAULT 0")
+                    .arg(ZeroedColumn));
+}
+
+} // namespace
+
 Scoring::PlaceType Scoring::meetPlaceType()
 {
     const SetupData setup;
     PlaceType type;
-    type.level = setup.getScoreLevel();
-    type.basis = basisOf(setup.getScoreBase());
-    type.maxInd = setup.getMaxIndScore();
-    type.maxRelay = setup.getMaxRelayScore();
+    for (const PlacingInput &in : PlacingInputs)
+        in.set(type, in.read(setup));
     return type;
+}
+
+QList<Scoring::PlacingSetting> Scoring::placingSettings()
+{
+    QList<PlacingSetting> out;
+    for (const PlacingInput &in : PlacingInputs)
+        out.append({ QLatin1String(in.section), QLatin1String(in.key) });
+    return out;
+}
+
+bool Scoring::putPlaceType(SetupData &setup, const PlaceType &type)
+{
+    for (const PlacingInput &in : PlacingInputs) {
+        if (!setup.putProfile(
+                QLatin1String(in.section), QLatin1String(in.key), in.get(type).toString()))
+            return false;
+    }
+    return true;
+}
+
+void Scoring::placingSettingsChanged(const PlaceType &before, const PlaceType &after)
+{
+    if (!KeptPlaces::keeps(db()))
+        return;
+    // Only the settings that changed are recorded anew: where the record holds another type
+    // than `before` (a change cut short), the events placed at the commit record the settings
+    // and place the whole meet at them (keepPlaceTypeRecord).
+    PlaceType made = placesMadeAt().value_or(before);
+    QStringList reading;
+    for (const PlacingInput &in : PlacingInputs) {
+        if (in.get(before) == in.get(after))
+            continue;
+        in.set(made, in.get(after));
+        reading << QStringLiteral("(%1)").arg(QLatin1String(in.events));
+    }
+    if (reading.isEmpty())
+        return;
+    recordPlaceType(made);
+    Statement &events
+        = db().prepare(QStringLiteral("SELECT EventKey FROM Events WHERE %1 ORDER BY EventKey")
+                           .arg(reading.join(QStringLiteral(" OR "))));
+    QList<int> keys;
+    while (events.step())
+        keys << events.intValue(0);
+    events.reset();
+    for (int key : std::as_const(keys))
+        KeptPlaces::inputChanged(db(), key);
 }
 
 QString Scoring::basisText(Basis basis)
@@ -813,54 +960,38 @@ Scoring::Basis Scoring::basisOf(const QString &text)
     return text == QLatin1String("Results") ? Basis::Results : Basis::Seed;
 }
 
-namespace {
-
-// The record of what the stored places were made from. Meets placed before the maximums and
-// the zeroed points were recorded hold the first two columns alone; the others are added as the
-// record is next written.
-bool recordHasMaximums(Database &db)
-{
-    Statement &q = db.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('PlacesMadeAt') WHERE name = "
-                       "'PointsZeroed'"));
-    const bool has = q.step() && q.intValue(0) != 0;
-    q.reset();
-    return has;
-}
-
-void keepRecordTable(Database &db)
-{
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PlacesMadeAt (Level TEXT NOT NULL, Basis "
-                           "TEXT NOT NULL, MaxInd INTEGER, MaxRelay INTEGER, PointsZeroed "
-                           "INTEGER NOT NULL DEFAULT 0)"));
-    if (!recordHasMaximums(db)) {
-        db.exec(QStringLiteral("ALTER TABLE PlacesMadeAt ADD COLUMN MaxInd INTEGER"));
-        db.exec(QStringLiteral("ALTER TABLE PlacesMadeAt ADD COLUMN MaxRelay INTEGER"));
-        db.exec(QStringLiteral(
-            "ALTER TABLE PlacesMadeAt ADD COLUMN PointsZeroed INTEGER NOT NULL DEFAULT 0"));
-    }
-}
-
-} // namespace
-
 std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
 {
-    if (!db().tableExists(QStringLiteral("PlacesMadeAt")))
+    return recordedPlaceType(nullptr);
+}
+
+std::optional<Scoring::PlaceType> Scoring::recordedPlaceType(const PlaceType *settings)
+{
+    if (!db().tableExists(RecordTable))
         return std::nullopt;
-    const bool maximums = recordHasMaximums(db());
-    Statement &q = db().prepare(maximums
-            ? QStringLiteral("SELECT Level, Basis, MaxInd, MaxRelay FROM PlacesMadeAt")
-            : QStringLiteral("SELECT Level, Basis, NULL, NULL FROM PlacesMadeAt"));
+    const QSet<QString> present = recordColumns(db());
+    QStringList columns;
+    for (const PlacingInput &in : PlacingInputs)
+        columns << (present.contains(QString::fromLatin1(in.key).toLower())
+                ? QLatin1String(in.key)
+                : QLatin1String("NULL"));
+    Statement &q = db().prepare(
+        QStringLiteral("SELECT %1 FROM PlacesMadeAt").arg(columns.join(QStringLiteral(", "))));
     std::optional<PlaceType> out;
     if (q.step()) {
-        // A maximum not recorded is the one the settings hold.
-        PlaceType type = q.isNull(2) || q.isNull(3) ? meetPlaceType() : PlaceType();
-        type.level = q.textValue(0);
-        type.basis = basisOf(q.textValue(1));
-        if (!q.isNull(2))
-            type.maxInd = q.intValue(2);
-        if (!q.isNull(3))
-            type.maxRelay = q.intValue(3);
+        // A setting not recorded is the one the settings hold.
+        PlaceType type = settings ? *settings : PlaceType();
+        bool missing = false;
+        for (int i = 0; i < int(std::size(PlacingInputs)); ++i)
+            missing = missing || q.isNull(i);
+        if (missing && !settings)
+            type = meetPlaceType();
+        for (int i = 0; i < int(std::size(PlacingInputs)); ++i) {
+            if (!q.isNull(i)) {
+                const PlacingInput &in = PlacingInputs[i];
+                in.set(type, in.text ? QVariant(q.textValue(i)) : QVariant(q.intValue(i)));
+            }
+        }
         out = type;
     }
     q.reset();
@@ -870,23 +1001,51 @@ std::optional<Scoring::PlaceType> Scoring::placesMadeAt()
 void Scoring::recordPlaceType(const PlaceType &type)
 {
     keepRecordTable(db());
-    const QVariantList values { type.level, basisText(type.basis), type.maxInd, type.maxRelay };
-    if (db().exec(QStringLiteral("UPDATE PlacesMadeAt SET Level = ?, Basis = ?, MaxInd = ?, "
-                                 "MaxRelay = ?"),
+    QStringList assignments;
+    QStringList columns;
+    QVariantList values;
+    for (const PlacingInput &in : PlacingInputs) {
+        assignments << QStringLiteral("%1 = ?").arg(QLatin1String(in.key));
+        columns << QLatin1String(in.key);
+        values << in.get(type);
+    }
+    if (db().exec(QStringLiteral("UPDATE PlacesMadeAt SET %1")
+                      .arg(assignments.join(QStringLiteral(", "))),
             values)
         == 0)
-        db().exec(QStringLiteral("INSERT INTO PlacesMadeAt (Level, Basis, MaxInd, MaxRelay) "
-                                 "VALUES (?, ?, ?, ?)"),
+        db().exec(
+            QStringLiteral("INSERT INTO PlacesMadeAt (%1) VALUES (%2)")
+                .arg(columns.join(QStringLiteral(", ")),
+                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             values);
 }
 
+namespace {
+
+// Whether the meet's record holds every setting of placing.
+bool recordWhole(Database &db)
+{
+    if (!db.tableExists(RecordTable))
+        return false;
+    const QSet<QString> present = recordColumns(db);
+    QStringList whole;
+    for (const PlacingInput &in : PlacingInputs) {
+        if (!present.contains(QString::fromLatin1(in.key).toLower()))
+            return false;
+        whole << QStringLiteral("%1 IS NOT NULL").arg(QLatin1String(in.key));
+    }
+    return present.contains(ZeroedColumn.toLower())
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM PlacesMadeAt WHERE %1")
+                         .arg(whole.join(QStringLiteral(" AND "))))
+               .toInt()
+        != 0;
+}
+
+} // namespace
+
 void Scoring::recordPlacesMadeAt()
 {
-    if (db().tableExists(QStringLiteral("PlacesMadeAt")) && recordHasMaximums(db())
-        && db().scalar(QStringLiteral("SELECT COUNT(*) FROM PlacesMadeAt WHERE MaxInd IS NOT "
-                                      "NULL AND MaxRelay IS NOT NULL"))
-                .toInt()
-            != 0)
+    if (recordWhole(db()))
         return;
     Transaction tx(db());
     recordPlaceType(placesMadeAt().value_or(meetPlaceType()));
@@ -895,7 +1054,7 @@ void Scoring::recordPlacesMadeAt()
 
 bool Scoring::pointsZeroed()
 {
-    if (!db().tableExists(QStringLiteral("PlacesMadeAt")) || !recordHasMaximums(db()))
+    if (!db().tableExists(RecordTable) || !recordColumns(db()).contains(ZeroedColumn.toLower()))
         return false;
     return db().scalar(QStringLiteral("SELECT IFNULL(MAX(PointsZeroed), 0) FROM PlacesMadeAt"))
                .toInt()
@@ -906,30 +1065,51 @@ void Scoring::setPointsZeroed(bool zeroed)
 {
     if (!zeroed && !pointsZeroed())
         return;
-    // A meet without a record takes its places as made at its settings' type.
+    // A meet without a record takes its places as made at its settings.
     if (!placesMadeAt())
         recordPlaceType(meetPlaceType());
     keepRecordTable(db());
     db().exec(QStringLiteral("UPDATE PlacesMadeAt SET PointsZeroed = ?"), { zeroed ? 1 : 0 });
 }
 
+QString Scoring::pointsZeroedText()
+{
+    return QStringLiteral("All points are zeroed (Zero all points): no points are stored until "
+                          "Rescore entire meet in Score meet");
+}
+
 bool Scoring::placeAtMeetType(const std::function<void(int, int)> &progress)
 {
-    const std::optional<PlaceType> madeAt = placesMadeAt();
-    if (!madeAt || madeAt->samePlaces(meetPlaceType()))
-        return false;
-    placeStoredRoundsAgain(progress);
-    return true;
+    const PlaceType settings = meetPlaceType();
+    const std::optional<PlaceType> madeAt = recordedPlaceType(&settings);
+    if (madeAt && !madeAt->samePlaces(settings)) {
+        placeStoredRoundsAgain(progress);
+        return true;
+    }
+    // A record made before some setting was recorded takes that setting as the settings hold
+    // it; written so, a later change of it (by a folder-mate, another program) is seen. Where
+    // the meet cannot be written just now, it is written at the next chance: the places are
+    // those of the settings all the same.
+    if (madeAt && !recordWhole(db())) {
+        try {
+            Transaction tx(db());
+            recordPlaceType(*madeAt);
+            tx.commit();
+        } catch (const DbError &) { }
+    }
+    return false;
 }
 
 bool Scoring::PlaceType::samePlaces(const PlaceType &other) const
 {
-    if (level != other.level)
-        return false;
-    if (maxInd != other.maxInd || maxRelay != other.maxRelay)
-        return false;
     const bool groups = level == QLatin1String("TwoLevel") || level == QLatin1String("ThreeLevel");
-    return !groups || basis == other.basis;
+    for (const PlacingInput &in : PlacingInputs) {
+        if (in.groupsOnly && !groups)
+            continue;
+        if (in.get(*this) != in.get(other))
+            return false;
+    }
+    return true;
 }
 
 void Scoring::doScoring(int eventKey, bool doScore)

@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompts/Prompter.h"
 #include "print/clsPrinters.h"
 
 #include <algorithm>
@@ -202,7 +203,7 @@ void Scoring::printPrelimResults(int eventKey, int copies, bool splits, bool byA
         return;
     }
     const SetupData setup;
-    const QString level = setup.getScoreLevel();
+    const QString level = meetPlaceType().level;
     setCurrentEvent(eventKey);
     if (firstSwimsScore(level))
         tellOfPlanWithoutPoints(eventKey);
@@ -247,6 +248,18 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
         m_time = std::make_unique<DTimes>();
     AgeGroupList ages;
     ages.init();
+    // Without the groups the printout would be the event's heading alone.
+    const QString lacking = ages.lacking(!m_event.relay, m_event.relay);
+    if (!lacking.isEmpty()) {
+        m_events->setEventKey(eventKey);
+        if (m_prompter)
+            m_prompter->message(QStringLiteral("The results of event%1 were not printed, as "
+                                               "they were asked for by age group. ")
+                                    .arg(m_events->numberText())
+                    + lacking,
+                Prompter::OkOnly | Prompter::Exclamation, QStringLiteral("By age group"));
+        return;
+    }
     const QList<AgeGroup> groups = m_event.relay ? ages.getRelayAges() : ages.getIndivAges();
     clsPrinters &pr = printer();
     Statement &q = db().prepare(QStringLiteral(
@@ -303,11 +316,11 @@ void Scoring::printFinalResults(int eventKey, int copies, bool splits)
     // At two and three levels the finals are placed in the level's groups, each from first
     // place, as every other placing places them there, and print group by group under the
     // groups' names.
-    const int levelGroups
-        = levelGroupCount(setup.getScoreLevel(), m_event.fastCut, m_event.slowCut);
+    const PlaceType settings = meetPlaceType();
+    const int levelGroups = levelGroupCount(settings.level, m_event.fastCut, m_event.slowCut);
     Transaction tx(db());
     if (levelGroups > 1)
-        placeAtLevel(levelGroups, true, meetPlaceType().basis);
+        placeAtLevel(levelGroups, true, settings.basis);
     else
         placeFinalHeats();
     tx.commit();

@@ -3,6 +3,7 @@
 
 #include "foundation/racetype.h"
 #include "meet/FinalSeats.h"
+#include "meet/SeededRounds.h"
 #include "meet/SwimOffs.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -345,6 +346,8 @@ void Seeding::seedLaterRound(int eventKey, LaterRound round, int heats)
     // The finals are placed by the seats they were seeded into, not by the swims left in them.
     if (round != LaterRound::Semifinals)
         FinalSeats::record(d, eventKey, { std::max(heats, 0), lanes });
+    // A console race of the event's heat numbers written before now is no race of this round.
+    SeededRounds::record(d, eventKey, T);
     tx.commit();
     m_table = Recordset();
     m_tableStale = true;

@@ -145,9 +145,22 @@ void SeedCardPrinter::printCanadianCards(int eventKey, bool preseeded, float xOf
     m_labels.reset();
     m_labels = std::make_unique<Labels>();
     PrinterSurface &p = *m_labels->labelPrinter();
+    // The lowest line of a card: the heat and lane, or the club.
+    const double cardDepth = (preseeded ? 3.1 : 1.35) * kTwipsPerInch;
     for (const Row &row : eventRows) {
         if (!seatedInLane(row))
             continue;
+        // A card whose lines would reach below the page (a page shorter than three slots, a
+        // large Y offset) goes to the top of the next page instead of losing its last lines.
+        if (m_cardCounter > 0
+            && m_cardCounter * kSlotInches * kTwipsPerInch + yOffset + cardDepth
+                    + p.textHeight(QStringLiteral("X"))
+                > p.pageHeight()) {
+            m_cardCounter = 0;
+            // An event's first card begins a page of its own job anyway.
+            if (p.documentOpen())
+                p.newPage();
+        }
         const double slotTop = m_cardCounter * kSlotInches * kTwipsPerInch + yOffset;
         auto put = [&](double yInches, double xInches, const QString &text) {
             p.setCurrentX(xInches * kTwipsPerInch + xOffset);

@@ -117,7 +117,11 @@ bool ISTTimer::matches(const QString &name, const QString &prefix, int event, in
 bool ISTTimer::GetRace(int event, int heat)
 {
     m_refused.clear();
-    for (const QString &name : resultFiles(m_folder)) {
+    // The folder as it stands at this press, its prefix included: a window opened before the
+    // meet's first result file was written finds that file once it is there.
+    const QStringList files = resultFiles(m_folder);
+    m_prefix = files.isEmpty() ? QString() : files.first().left(3);
+    for (const QString &name : files) {
         if (!matches(name, m_prefix, event, heat))
             continue;
         const QString path = QDir(m_folder).filePath(name);

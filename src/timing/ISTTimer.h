@@ -12,7 +12,9 @@ class Prompter;
 // The IST timing system, which leaves one result file per race in the folder "ist" of the
 // meet's folder (made when missing; the working directory is never changed). A race's file is
 // named prefix-eee-hhF*.gen (event and heat in three and two digits), the prefix being the
-// first three characters of the first ".gen" file in name order when the driver was made.
+// first three characters of the first ".gen" file in name order. The folder is looked at anew
+// at every GetRace, the prefix taken again from it, so that a window opened before the meet's
+// first result file finds the file once it is written.
 // Names are matched by that structure, without letter case, and the first match in name order
 // is read.
 //
@@ -47,6 +49,7 @@ public:
     explicit ISTTimer(const QString &dataFolder, Prompter *prompter = nullptr);
 
     QString resultFolder() const { return m_folder; }
+    // The prefix of the folder as it stood when the driver was made or at the last GetRace.
     QString prefix() const { return m_prefix; }
     // Whether a file name is the result file of that event and heat for the prefix.
     static bool matches(const QString &fileName, const QString &prefix, int event, int heat);

@@ -1,5 +1,7 @@
 #include "timing/OmegaRecord.h"
 
+#include "foundation/Dates.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -37,6 +39,7 @@ QByteArray OmegaRecord::encode() const
 {
     QByteArray bytes(Size, '\0');
     std::memcpy(bytes.data(), dateField(QString::fromLatin1(date)).constData(), 10);
+    std::memcpy(bytes.data() + 10, clock.leftJustified(10, '\0', true).constData(), 10);
     putInt16(bytes, 20, event);
     putInt16(bytes, 22, heat);
     putInt16(bytes, 24, raceNumber);
@@ -55,6 +58,7 @@ OmegaRecord OmegaRecord::decode(const QByteArray &source)
     bytes.append(QByteArray(Size - bytes.size(), '\0'));
     OmegaRecord record;
     record.date = bytes.left(10);
+    record.clock = bytes.mid(10, 10);
     record.event = getInt16(bytes, 20);
     record.heat = getInt16(bytes, 22);
     record.raceNumber = getInt16(bytes, 24);
@@ -72,4 +76,29 @@ QByteArray OmegaRecord::dateField(const QString &text)
     QByteArray field = text.toLatin1().left(10);
     field.append(QByteArray(10 - field.size(), ' '));
     return field;
+}
+
+QByteArray OmegaRecord::clockField(const QTime &time)
+{
+    return time.isValid()
+        ? time.toString(QStringLiteral("HH:mm:ss")).toLatin1().leftJustified(10, '\0')
+        : QByteArray(10, '\0');
+}
+
+void OmegaRecord::setWritten(const QDateTime &moment)
+{
+    date = dateField(Dates::shortDate(moment.date()));
+    clock = clockField(moment.time());
+}
+
+QDate OmegaRecord::writtenDate() const
+{
+    return Dates::parseDate(QString::fromLatin1(date).trimmed());
+}
+
+QTime OmegaRecord::writtenTime() const
+{
+    const qsizetype end = clock.indexOf('\0');
+    return QTime::fromString(
+        QString::fromLatin1(end < 0 ? clock : clock.left(end)), QStringLiteral("HH:mm:ss"));
 }

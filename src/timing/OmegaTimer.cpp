@@ -100,8 +100,9 @@ bool OmegaTimer::GetRace(int event, int heat)
 {
     Reading reading(m_file);
     const qint64 total = recordCount();
-    qint64 found = 0;
-    OmegaRecord record;
+    // Every finish of that event and heat: the file keeps the races of every round of the event
+    // under the same numbers, and a race again with the times known by then.
+    QList<QPair<qint64, OmegaRecord>> copies;
     for (qint64 first = 1; first <= total; first += BlockRecords) {
         const QByteArray block = readBlock(first, BlockRecords);
         const qint64 count = block.size() / OmegaRecord::Size;
@@ -110,24 +111,35 @@ bool OmegaTimer::GetRace(int event, int heat)
                 continue;
             const OmegaRecord candidate
                 = OmegaRecord::decode(block.mid(i * OmegaRecord::Size, OmegaRecord::Size));
-            if (candidate.event == event && candidate.heat == heat) {
-                found = first + i;
-                record = candidate;
-            }
+            if (candidate.event == event && candidate.heat == heat)
+                copies.append({ first + i, candidate });
         }
         if (count < BlockRecords)
             break;
     }
-    if (found == 0) {
-        // The race held before is not the one asked for. The record number stays, as the place
-        // from which the next step moves on.
-        m_current = OmegaRecord();
-        m_splits.clear();
-        m_held = false;
-        return false;
+    // The newest copy of the round asked for.
+    for (qsizetype at = copies.size() - 1; at >= 0; --at) {
+        const OmegaRecord &record = copies.at(at).second;
+        if (m_judge) {
+            ConsoleRace race;
+            race.event = record.event;
+            race.heat = record.heat;
+            race.writtenDate = record.writtenDate();
+            race.writtenTime = record.writtenTime();
+            for (int lane = 1; lane <= Lanes; ++lane)
+                race.times.append(record.times[size_t(lane)]);
+            if (m_judge(race).kind != RoundVerdict::ThisRound)
+                continue;
+        }
+        makeCurrent(copies.at(at).first, record);
+        return true;
     }
-    makeCurrent(found, record);
-    return true;
+    // The race held before is not the one asked for. The record number stays, as the place
+    // from which the next step moves on.
+    m_current = OmegaRecord();
+    m_splits.clear();
+    m_held = false;
+    return false;
 }
 
 bool OmegaTimer::givesLane(int lane)

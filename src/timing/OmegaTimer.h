@@ -24,9 +24,11 @@ public:
     explicit OmegaTimer(const QString &folder);
 
     bool hasSessions() override { return false; }
-    // The last finish record of that event and heat in the file (its most complete copy);
-    // false when the file has none, and then no race is held (the record number stays).
+    // The last finish record of that event and heat in the file (its most complete copy) that
+    // the round judge calls the round's; false when the file has none, and then no race is held
+    // (the record number stays).
     bool GetRace(int event, int heat) override;
+    void setRoundJudge(RoundJudge judge) override { m_judge = std::move(judge); }
     QString setCom(SerialPort *) override { return {}; }
     float getTimes(int lane) override;
     float getBackup(int lane) override;
@@ -69,5 +71,6 @@ private:
     OmegaRecord m_current; // empty until a finish record is reached
     bool m_held = false; // m_current is a finish record
     QList<QList<float>> m_splits; // lanes 1-10 at index 0-9
+    RoundJudge m_judge;
     Database *m_db = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "timing/OmegaWriter.h"
 
-#include "foundation/Dates.h"
 #include "foundation/times.h"
 
-#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 const QByteArray OmegaWriter::MessageStart = QByteArray("\x01\x02\x08"
                                                         "2");
@@ -29,6 +29,13 @@ bool fieldNumber(const QByteArray &field, int *value)
     return true;
 }
 
+// A field that holds a number: digits, blanks around them, at least one digit.
+bool heldNumber(const QByteArray &field, int *value)
+{
+    return std::any_of(field.cbegin(), field.cend(), [](char c) { return c >= '0' && c <= '9'; })
+        && fieldNumber(field, value);
+}
+
 // The time text of a time field (11 characters): a packed number or m:ss.hh (h:mm:ss.hh) with
 // blanks around it, read by the times class; blank text is no time (0). A time cut short and
 // followed by other bytes ("2" and noise where "28.54" was sent) is no time (false).
@@ -46,11 +53,17 @@ bool fieldTime(const QByteArray &field, float *value)
 }
 
 constexpr qsizetype TimeFieldLength = 15; // lane, split (2), one character, time text (11)
+// Where a start's and an intermediate's numbers lie, from the kind: split count, event, heat.
+constexpr qsizetype CountAt = 4;
+constexpr qsizetype EventAt = 6;
+constexpr qsizetype HeatAt = 9;
+constexpr qsizetype NumbersEnd = 11;
 
 } // namespace
 
 OmegaWriter::OmegaWriter(const QString &raceFile)
     : m_path(raceFile)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     // Made when missing; opened again for each race written, so that no handle outlives a
     // write (a file deleted and made anew meanwhile takes the next race).
@@ -63,7 +76,9 @@ OmegaWriter::OmegaWriter(const QString &raceFile)
 bool OmegaWriter::putDataString(const QByteArray &text)
 {
     m_writeFailed = false;
-    bool arrival = false;
+    m_arrivedOrder.clear();
+    for (Race &race : m_races)
+        race.arrived = false;
     qsizetype at = text.indexOf(MessageStart);
     while (at >= 0) {
         // A message ends where the next one begins: a message cut short is read no further than
@@ -79,13 +94,75 @@ bool OmegaWriter::putDataString(const QByteArray &text)
         else if (kind == "I " || kind == "IM")
             intermediateMessage(message);
         else if (kind == "A " || kind == "AM")
-            arrivalMessage(message, &arrival);
+            arrivalMessage(message);
     }
-    if (arrival) {
-        m_pending = false;
-        writeRace();
+    // Each race that took arrivals is written with every time it holds, in the order its
+    // arrivals began; one a start of another race wrote since holds nothing more to write.
+    for (const auto &[event, heat] : std::as_const(m_arrivedOrder)) {
+        Race *race = held(event, heat);
+        if (race && race->pending) {
+            race->pending = false;
+            writeRace(*race);
+        }
     }
+    m_arrivedOrder.clear();
     return !m_writeFailed;
+}
+
+OmegaWriter::Race *OmegaWriter::held(int event, int heat)
+{
+    for (Race &race : m_races) {
+        if (race.event == event && race.heat == heat)
+            return &race;
+    }
+    return nullptr;
+}
+
+OmegaWriter::Race *OmegaWriter::current()
+{
+    return m_hasCurrent ? held(m_event, m_heat) : nullptr;
+}
+
+void OmegaWriter::touch(Race &race)
+{
+    race.touched = ++m_touches;
+}
+
+OmegaWriter::Race &OmegaWriter::makeRace(int event, int heat, int n)
+{
+    // The race touched longest ago goes (never the current one), written first with the times
+    // it holds when some are not written yet.
+    while (m_races.size() >= HeldRaces) {
+        qsizetype oldest = -1;
+        for (qsizetype i = 0; i < m_races.size(); ++i) {
+            const Race &race = m_races.at(i);
+            if (m_hasCurrent && race.event == m_event && race.heat == m_heat)
+                continue;
+            if (oldest < 0 || race.touched < m_races.at(oldest).touched)
+                oldest = i;
+        }
+        if (oldest < 0)
+            break;
+        if (m_races[oldest].pending)
+            writeRace(m_races[oldest]);
+        const auto key = qMakePair(m_races.at(oldest).event, m_races.at(oldest).heat);
+        m_arrivedOrder.removeAll(key);
+        m_races.removeAt(oldest);
+    }
+    Race race;
+    race.event = event;
+    race.heat = heat;
+    race.splitCount = n;
+    race.records = QList<OmegaRecord>(n);
+    for (int k = 1; k <= n; ++k) {
+        OmegaRecord &record = race.records[k - 1];
+        record.event = event;
+        record.heat = heat;
+        record.split = k == n ? -1 : k;
+    }
+    touch(race);
+    m_races.append(race);
+    return m_races.last();
 }
 
 void OmegaWriter::startMessage(const QByteArray &message)
@@ -96,62 +173,86 @@ void OmegaWriter::startMessage(const QByteArray &message)
     int heat = 0;
     if (!raceFields(message, &n, &event, &heat))
         return;
-    if (!isCurrent(event, heat))
-        makeRace(event, heat, n);
+    Race *race = current();
+    if (!race || race->event != event || race->heat != heat) {
+        // The race before is written with the times it holds, under its own numbers; it stays
+        // held, so a late message of it still finds its times.
+        if (race && race->pending) {
+            race->pending = false;
+            writeRace(*race);
+        }
+        // A race started again, its start swum anew: made afresh of the split count it gives.
+        if (Race *before = held(event, heat)) {
+            const auto key = qMakePair(event, heat);
+            m_arrivedOrder.removeAll(key);
+            m_races.removeAt(before - m_races.data());
+        }
+        race = &makeRace(event, heat, n);
+        m_hasCurrent = true;
+        m_event = event;
+        m_heat = heat;
+    }
     // A start clears the race's times, also a repeated one of the same race.
-    for (int k = 1; k <= m_records.size(); ++k) {
-        OmegaRecord &record = m_records[k - 1];
+    for (int k = 1; k <= race->records.size(); ++k) {
+        OmegaRecord &record = race->records[k - 1];
         record = OmegaRecord();
-        record.event = m_event;
-        record.heat = m_heat;
+        record.event = race->event;
+        record.heat = race->heat;
         record.split = k;
     }
-    if (!m_records.isEmpty())
-        m_records.last().split = -1;
-    m_pending = false;
+    if (!race->records.isEmpty())
+        race->records.last().split = -1;
+    race->pending = false;
+    race->timed = false;
+    touch(*race);
 }
 
 bool OmegaWriter::raceFields(const QByteArray &message, int *count, int *event, int *heat)
 {
-    return message.size() >= 11 && fieldNumber(message.mid(4, 2), count)
-        && fieldNumber(message.mid(6, 3), event) && fieldNumber(message.mid(9, 2), heat);
+    return message.size() >= NumbersEnd && fieldNumber(message.mid(CountAt, 2), count)
+        && fieldNumber(message.mid(EventAt, 3), event) && fieldNumber(message.mid(HeatAt, 2), heat);
 }
 
-bool OmegaWriter::isCurrent(int event, int heat) const
+OmegaWriter::Header OmegaWriter::arrivalHeader(
+    const QByteArray &message, qsizetype marker, int *count, int *event, int *heat) const
 {
-    return m_started && event == m_event && heat == m_heat;
+    // The numbers lie wholly in the header, where they hold digits; a split count that is no
+    // number is none (0).
+    const bool hasEvent = marker >= EventAt + 3 && heldNumber(message.mid(EventAt, 3), event);
+    const bool hasHeat = marker >= NumbersEnd && heldNumber(message.mid(HeatAt, 2), heat);
+    if (marker < CountAt + 2 || !fieldNumber(message.mid(CountAt, 2), count))
+        *count = 0;
+    if (hasEvent && hasHeat)
+        return Header::Names;
+    if (!hasEvent && !hasHeat)
+        return Header::NamesNone;
+    // One number held: the current race's where it agrees with it, else a race it names only
+    // in part.
+    const bool agrees = m_hasCurrent && (hasEvent ? *event == m_event : *heat == m_heat);
+    return agrees ? Header::NamesNone : Header::Unreadable;
 }
 
-void OmegaWriter::makeRace(int event, int heat, int n)
+OmegaWriter::Race *OmegaWriter::raceOf(int event, int heat, int n)
 {
-    // The race before is written with the times it holds, under its own numbers.
-    if (m_pending)
-        writeRace();
-    m_pending = false;
-    m_started = true;
-    m_event = event;
-    m_heat = heat;
-    m_splitCount = n;
-    m_records = QList<OmegaRecord>(n);
-    for (int k = 1; k <= n; ++k) {
-        OmegaRecord &record = m_records[k - 1];
-        record.event = event;
-        record.heat = heat;
-        record.split = k == n ? -1 : k;
+    Race *race = held(event, heat);
+    if (!race) {
+        // A message of a race not held (its start damaged, cut by a pulled cable, or never
+        // sent) begins its own race, of the split count it gives, under its own numbers.
+        if (n <= 0)
+            return nullptr;
+        race = &makeRace(event, heat, n);
     }
-}
-
-bool OmegaWriter::raceOf(int event, int heat, int n)
-{
-    if (isCurrent(event, heat))
-        return true;
-    // A message of another race than the current one (its start damaged, cut by a pulled
-    // cable, or never sent) is no time of the current race: it begins its own race, of the
-    // split count it gives, under its own numbers.
-    if (n <= 0)
-        return false;
-    makeRace(event, heat, n);
-    return true;
+    // It is the race now swum only when the current one is over: it had its times and wrote
+    // them all (its arrivals were heard). Else it is a stray message, or a late one of a race
+    // before: the current race stays, with every time it holds.
+    const Race *now = current();
+    if (!now || (now->timed && !now->pending)) {
+        m_hasCurrent = true;
+        m_event = event;
+        m_heat = heat;
+    }
+    touch(*race);
+    return race;
 }
 
 void OmegaWriter::intermediateMessage(const QByteArray &message)
@@ -163,28 +264,50 @@ void OmegaWriter::intermediateMessage(const QByteArray &message)
     int heat = 0;
     TimeField field;
     if (message.size() < 14 || !raceFields(message, &count, &event, &heat)
-        || !timeField(message, 14, &field) || !raceOf(event, heat, count))
+        || !timeField(message, 14, &field))
+        return;
+    Race *race = raceOf(event, heat, count);
+    if (!race)
         return;
     // Only the records made by the race's first message are ever written.
-    m_splitCount = qMin<int>(count, int(m_records.size()));
-    storeTime(field);
+    race->splitCount = qMin<int>(count, int(race->records.size()));
+    storeTime(*race, field);
 }
 
-void OmegaWriter::arrivalMessage(const QByteArray &message, bool *arrival)
+void OmegaWriter::arrivalMessage(const QByteArray &message)
 {
-    // Kind (2), lane flags (2), split count (2), event (3), heat (2); then the data marker, 2
-    // characters and the time field.
+    // Kind (2), then a header up to the data marker, 2 characters and the time field. A header
+    // laid out as an intermediate's names the race; one that holds no numbers there (the kind,
+    // two flag characters and the marker) is the current race's.
+    const qsizetype marker = message.indexOf(DataMarker, 2);
+    TimeField field;
+    if (marker < 0 || !timeField(message, 2, &field))
+        return;
     int count = 0;
     int event = 0;
     int heat = 0;
-    TimeField field;
-    if (!raceFields(message, &count, &event, &heat) || !timeField(message, 11, &field)
-        || !raceOf(event, heat, count))
+    Race *race = nullptr;
+    switch (arrivalHeader(message, marker, &count, &event, &heat)) {
+    case Header::Names:
+        race = raceOf(event, heat, count > 0 ? count : field.split);
+        break;
+    case Header::NamesNone:
+        race = current();
+        break;
+    case Header::Unreadable:
         return;
-    *arrival = true;
-    storeTime(field);
-    if (field.split >= 1 && field.split <= m_splitCount)
-        m_records[field.split - 1].arrival = -1;
+    }
+    // Arrivals before any race begun land nowhere.
+    if (!race)
+        return;
+    storeTime(*race, field);
+    if (field.split >= 1 && field.split <= race->splitCount) {
+        race->records[field.split - 1].arrival = -1;
+        if (!race->arrived) {
+            race->arrived = true;
+            m_arrivedOrder.append(qMakePair(race->event, race->heat));
+        }
+    }
 }
 
 bool OmegaWriter::timeField(const QByteArray &message, qsizetype from, TimeField *field)
@@ -202,18 +325,19 @@ bool OmegaWriter::timeField(const QByteArray &message, qsizetype from, TimeField
         && fieldTime(message.mid(at + 4, 11), &field->time);
 }
 
-void OmegaWriter::storeTime(const TimeField &field)
+void OmegaWriter::storeTime(Race &race, const TimeField &field)
 {
-    // Messages before any start, and split numbers outside the race, land nowhere.
-    if (field.split >= 1 && field.split <= m_splitCount) {
-        m_records[field.split - 1].times[field.lane] = field.time;
-        m_pending = true;
+    // Split numbers outside the race land nowhere.
+    if (field.split >= 1 && field.split <= race.splitCount) {
+        race.records[field.split - 1].times[field.lane] = field.time;
+        race.pending = true;
+        race.timed = true;
     }
 }
 
-bool OmegaWriter::writeRace()
+bool OmegaWriter::writeRace(Race &race)
 {
-    const int n = qMin<int>(m_splitCount, int(m_records.size()));
+    const int n = qMin<int>(race.splitCount, int(race.records.size()));
     if (n <= 0)
         return true;
     QFile file(m_path);
@@ -233,12 +357,12 @@ bool OmegaWriter::writeRace()
         }
         raceNumber = OmegaRecord::decode(file.read(OmegaRecord::Size)).raceNumber + 1;
     }
-    const QByteArray date = OmegaRecord::dateField(Dates::shortDate(QDate::currentDate()));
+    const QDateTime now = m_clock();
     QByteArray bytes;
     for (int k = 0; k < n; ++k) {
-        m_records[k].date = date;
-        m_records[k].raceNumber = raceNumber;
-        bytes.append(m_records[k].encode());
+        race.records[k].setWritten(now);
+        race.records[k].raceNumber = raceNumber;
+        bytes.append(race.records[k].encode());
     }
     if (!file.seek(whole * OmegaRecord::Size) || file.write(bytes) != bytes.size()
         || !file.flush()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timing/RoundOfRace.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -110,6 +112,12 @@ public:
     // nothing of one of them is no whole race of that heat. None given: no lane is asked for.
     // A console whose race gives every lane of the pool ignores them.
     virtual void setSwimmerLanes(const QList<int> &lanes) { Q_UNUSED(lanes); }
+    // Tells the races of the event and heat the next GetRace asks for to be of the round the
+    // results tab shows. A console whose file keeps the races of every round under the same
+    // numbers (Omega's race file) takes the newest race the judge calls this round's, and none
+    // when it calls none so; none given, every race of the numbers is the round's. The others
+    // ignore it.
+    virtual void setRoundJudge(RoundJudge judge) { Q_UNUSED(judge); }
     // False for a lane the race held says nothing of (a race file with no line for it): its
     // time is not known, which is not "no time", and a save leaves the lane as it is.
     virtual bool givesLane(int lane)

@@ -21,8 +21,7 @@ std::unique_ptr<TimingSys> timerFactory::makeTimer(
     if (system == QLatin1String("DAKTRONICS"))
         return std::make_unique<DakTimer>(prompter, forms, SetupData().getLanes());
     if (system == QLatin1String("BESTBET"))
-        // A reply is whole with a field for each lane the window lists.
-        return std::make_unique<BestBet>(&prompter, SetupData().getMaxLane());
+        return std::make_unique<BestBet>(&prompter);
     if (system == QLatin1String("OMEGA"))
         return std::make_unique<OmegaTimer>(meetFolder());
     if (system == QLatin1String("IST"))

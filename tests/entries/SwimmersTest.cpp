@@ -73,20 +73,24 @@ TEST_F(SwimmersTest, AddSwimmerStoresCapitalisedNamesAndFindsTheSameSwimmer)
     const int mary = add(QStringLiteral("MARY"), QStringLiteral("O'BRIEN"), clubA);
     EXPECT_EQ(stored(mary, "Frname"), QStringLiteral("Mary"));
     EXPECT_EQ(stored(mary, "Lname"), QStringLiteral("O'Brien"));
-    // The same names in the same club are the same swimmer, though the age differs and an ID
-    // is typed where she holds none; nothing of her changes.
+    // The same names in the same club are the same swimmer, though an ID is typed where she
+    // holds none; nothing of her changes. Another age typed is a namesake of her club.
     EXPECT_EQ(add(QStringLiteral("mary"), QStringLiteral("o'brien"), clubA, QStringLiteral("F"),
-                  QStringLiteral("X"), false, 15),
+                  QStringLiteral("X"), false, 12),
         mary);
     EXPECT_EQ(stored(mary, "AgeClass"), QStringLiteral("12"));
     EXPECT_EQ(stored(mary, "ID"), QString());
+    const int older = add(QStringLiteral("mary"), QStringLiteral("o'brien"), clubA,
+        QStringLiteral("F"), QString(), false, 15);
+    EXPECT_NE(older, mary);
+    EXPECT_EQ(stored(older, "AgeClass"), QStringLiteral("15"));
     EXPECT_NE(add(QStringLiteral("MARY"), QStringLiteral("O'BRIEN"), clubB), mary);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Swimmer")), 3);
 }
 
 // Namesakes of a club typed at the desk are told apart by what both give otherwise: the middle
-// initial, the sex, the ID (its case aside), the birth date. A box left blank on either side
-// tells nothing.
+// initial, the sex, the ID (its case aside), the birth date, the age where the two do not both
+// give a birth date. A box left blank on either side tells nothing.
 TEST_F(SwimmersTest, AddSwimmerTellsNamesakesApartByInitialSexIdAndBirthDate)
 {
     QString girl = QStringLiteral("F");
@@ -98,21 +102,26 @@ TEST_F(SwimmersTest, AddSwimmerTellsNamesakesApartByInitialSexIdAndBirthDate)
         const char *what, *initial, *sex, *id;
         QDate birthday;
         bool same;
+        int age = 12;
     } cases[] = {
         { "her again", "", "F", "030714ALEXLEE", QDate(2014, 3, 7), true },
         { "her ID in small letters, no birth date", "", "F", "030714alexlee", NoBirthday, true },
         { "neither ID nor birth date", "", "F", "", QDate(), true },
         { "an initial where she has none", "B", "F", "", NoBirthday, true },
+        { "no age", "", "F", "", QDate(), true, 0 },
         { "a boy", "", "M", "", NoBirthday, false },
         { "another ID", "", "F", "050513ALEXLEE", NoBirthday, false },
         { "another birth date", "", "F", "", QDate(2013, 5, 5), false },
+        { "another age", "", "F", "", QDate(), false, 13 },
+        { "another age beside her birth date, which speaks for it", "", "F", "", QDate(2014, 3, 7),
+            true, 13 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QString sex = QString::fromLatin1(c.sex);
         const int key = swimmers.AddSwimmer(QStringLiteral("ALEX"), QString::fromLatin1(c.initial),
-            QStringLiteral("LEE"), QString(), 12, c.birthday, sex, QString::fromLatin1(c.id), clubA,
-            { .attached = true });
+            QStringLiteral("LEE"), QString(), c.age, c.birthday, sex, QString::fromLatin1(c.id),
+            clubA, { .attached = true });
         EXPECT_EQ(key == alex, c.same);
         if (!c.same)
             db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey = ?"), { key });

@@ -1,5 +1,6 @@
 #include "foundation/AgeGroup.h"
 #include "foundation/AgeGroupList.h"
+#include "foundation/AgeListFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,4 +151,68 @@ TEST(AgeGroupList, ReadsTheListFiles)
     QTemporaryDir empty;
     list.init(empty.path());
     EXPECT_TRUE(list.getIndivAges().isEmpty());
+}
+
+// What a command says instead of an empty list: each list it needs that is missing, holds no
+// group or cannot be read, by file and folder, and what a list holds; nothing when it has them.
+TEST(AgeGroupList, SaysWhichListIsLacking)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("agegrps.dat", "Age groups\r\n9-10\r\n"); // no line with a comma
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("relagegrps.dat"))); // not a file it can read
+    AgeGroupList list;
+    list.init(dir.path());
+    struct Case
+    {
+        bool individual;
+        bool relay;
+        QStringList said;
+    };
+    const QString empty = folder.filePath(QStringLiteral("agegrps.dat"))
+        + QStringLiteral(", the age groups of individual events, holds no age group.");
+    const Case cases[] = {
+        { true, false, { empty } },
+        { false, true, { "relagegrps.dat", "No age group was read from it." } },
+        { true, true, { empty, "relagegrps.dat" } },
+        { false, false, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.said.join(QLatin1Char('|')).toStdString());
+        const QString text = list.lacking(c.individual, c.relay);
+        EXPECT_EQ(text.isEmpty(), c.said.isEmpty()) << text.toStdString();
+        for (const QString &part : c.said)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        if (!text.isEmpty())
+            EXPECT_TRUE(text.contains(QStringLiteral("one age group a line, its lowest and its "
+                                                     "highest age with a comma between them")));
+    }
+
+    // Missing files are named with the folder they belong in.
+    QTemporaryDir none;
+    list.init(none.path());
+    EXPECT_TRUE(
+        list.lacking(true, false)
+            .startsWith(
+                QStringLiteral(
+                    "agegrps.dat, the age groups of individual events, is not in the meet's "
+                    "folder ")
+                + QDir::toNativeSeparators(none.path())));
+
+    // The events editor's list (ages.dat) is written in the same form: a copy of it read as
+    // agegrps.dat gives its groups.
+    const QList<AgeGroup> groups = { group(0, 8), group(9, 10), group(15, 99) };
+    write("agegrps.dat", AgeListFile::format(groups));
+    list.init(dir.path());
+    ASSERT_EQ(list.getIndivAges().size(), groups.size());
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        EXPECT_EQ(list.getIndivAges()[i].minage(), groups[i].minage());
+        EXPECT_EQ(list.getIndivAges()[i].maxage(), groups[i].maxage());
+    }
+    EXPECT_TRUE(list.lacking(true, false).isEmpty());
 }

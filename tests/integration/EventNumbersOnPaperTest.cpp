@@ -71,6 +71,12 @@ protected:
         for (int key : meet.eventKeys)
             db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) VALUES (?, ?)"),
                 { key, session });
+        // The age groups the printouts by age group list the swimmers in.
+        for (const char *name : { "agegrps.dat", "relagegrps.dat" }) {
+            QFile groups(dir.filePath(QLatin1String(name)));
+            ASSERT_TRUE(groups.open(QIODevice::WriteOnly));
+            groups.write("0,10\r\n11,99\r\n");
+        }
 
         auto recorder = std::make_unique<RecordingPrinter>();
         paper = recorder.get();

@@ -235,6 +235,47 @@ QStringList eachEventByEvent(const QStringList &paths, D3s d3s)
     return out;
 }
 
+// Each club's entry file as a program that lists a club's relays twice writes it: every E0 with
+// its F0 records again, after the club's last record (a mixed relay's girls' and boys' "A" come
+// as both, then both again) or, in odd seeds, right after itself. An E0 without F0 records is
+// listed once: two such listings of one seed are also what a club's girls' and boys' team of a
+// letter entered alike in a mixed relay make, and nothing in the records tells the two apart
+// (the readers enter both). Empty where a file cannot be written.
+QStringList relaysListedTwice(const QStringList &paths, unsigned seed)
+{
+    QStringList out;
+    for (const QString &path : paths) {
+        const QList<QByteArray> lines = bytesOf(path).split('\n');
+        QList<QByteArray> listed;
+        QList<QByteArray> again;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArray &line = lines.at(i);
+            if (line.startsWith("C1") || line.startsWith("Z0")) {
+                listed << again;
+                again.clear();
+            }
+            if (!line.startsWith("E0")) {
+                listed << line;
+                continue;
+            }
+            QList<QByteArray> relay { line };
+            while (i + 1 < lines.size()
+                && (lines.at(i + 1).startsWith("F0") || lines.at(i + 1).startsWith("G0")))
+                relay << lines.at(++i);
+            listed << relay;
+            if (relay.size() == 1)
+                continue;
+            if (seed % 2 != 0)
+                listed << relay;
+            else
+                again << relay;
+        }
+        listed << again;
+        out << written(path + QStringLiteral("-relaystwice.sd3"), listed.join('\n'));
+    }
+    return out;
+}
+
 QString importEntries(Database &db, const QStringList &files)
 {
     SDIFile reader;
@@ -1482,6 +1523,14 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         intoFresh("results file event by event, a D3 after every D0, each relay listed twice, "
                   "into a fresh meet",
             Carried::ResultsFile, { resultsRelaysTwice }, 1, {}, swumLegsAlike);
+        // A club's entry file listing its relays twice (a mixed relay's two teams of a letter
+        // among them), read into an empty meet: each relay is entered once, with its own legs.
+        {
+            const QStringList twice = relaysListedTwice(clubFiles, seed);
+            ASSERT_FALSE(twice.contains(QString()));
+            intoFresh("club entry files, each relay listed twice, into a fresh meet",
+                Carried::ClubEntryFile, twice, 2, {}, enteredLegsAlike);
+        }
         intoFresh("club entry files event by event, a D3 after her first D0, into a fresh meet",
             Carried::ClubEntryFile, clubFilesWithD3Once, 2, {}, enteredOnceAlike);
         intoFresh("results file event by event, a D3 after her first D0, into a fresh meet",

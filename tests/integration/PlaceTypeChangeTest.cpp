@@ -12,10 +12,12 @@
 #include "mainwindow/MainMenuTree.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/ui/BackupCommands.h"
+#include "mainwindow/ui/PrintoutsCommands.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
@@ -27,12 +29,17 @@
 #include "support/MeetGenerator.h"
 #include "support/ui/DeskAtWork.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -45,8 +52,10 @@ namespace PR = PlacesReference;
 namespace {
 
 // A generated championship with its cuts (the slow cut at the middle seed, the fast cut at the
-// first quarter), placed whole at two levels by seed.
-void buildPlacedMeet(const QString &path, unsigned seed)
+// first quarter), placed whole at two levels by seed, or at `level`. Its finals are written
+// without the finals seeding, as a file or an older meet holds them: no record of their seats.
+void buildPlacedMeet(
+    const QString &path, unsigned seed, const QString &level = QStringLiteral("TwoLevel"))
 {
     auto db = MeetFixture::createMeet(path);
     // The desk keeps its choices in the settings beside the meet.
@@ -70,7 +79,7 @@ void buildPlacedMeet(const QString &path, unsigned seed)
     ASSERT_TRUE(setup.setFinalheats(meet.finalHeats));
     ASSERT_TRUE(setup.setMaxIndScore(0));
     ASSERT_TRUE(setup.setMaxRelayScore(0));
-    ASSERT_TRUE(setup.putScoring({ { QStringLiteral("Level"), QStringLiteral("TwoLevel") },
+    ASSERT_TRUE(setup.putScoring({ { QStringLiteral("Level"), level },
         { QStringLiteral("Basis"), QStringLiteral("Seed") } }));
     Scoring scoring;
     scoring.setDB(*db);
@@ -481,18 +490,24 @@ TEST_F(PlaceTypeChange, AMeetIsPlacedAtItsTypeAtTheFirstChance)
 
 namespace {
 
-// The individual team maximum typed in the meet set-up, and OK pressed.
-void typeMaximum(Database &db, Prompter &prompter, int maximum)
+// A number typed in a box of the meet set-up (txIndMax, Lanes, ...), and OK pressed.
+void typeInSetup(Database &db, Prompter &prompter, const QString &box, int value)
 {
     SetupMeet dialog(db, prompter, OmegaHooks { [] {}, [] {} });
-    dialog.findChild<QLineEdit *>(QStringLiteral("txIndMax"))->setText(QString::number(maximum));
+    dialog.findChild<QLineEdit *>(box)->setText(QString::number(value));
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
 }
 
-// The places and points of a meet at the settings' type and maximums as the reference places
-// it, empty when they agree; and whether the individual maximum `maximum` moves any of them
-// (so that a maximum not heard shows).
+// The individual team maximum typed in the meet set-up, and OK pressed.
+void typeMaximum(Database &db, Prompter &prompter, int maximum)
+{
+    typeInSetup(db, prompter, QStringLiteral("txIndMax"), maximum);
+}
+
+// The places and points of a meet at the settings' type, maximums and lanes as the reference
+// places it, empty when they agree; and whether the individual maximum `maximum` (the lane count
+// `lanes`) moves any of them (so that a setting not heard shows).
 QStringList againstSettings(Database &db)
 {
     return disagreement(db, settingsType());
@@ -502,6 +517,138 @@ bool maximumMoves(Database &db, int maximum)
     return !disagreement(db, settingsType(), [maximum](PR::Facts &f) {
         f.maxInd = maximum;
     }).isEmpty();
+}
+bool lanesMove(Database &db, int lanes)
+{
+    return !disagreement(db, settingsType(), [lanes](PR::Facts &f) { f.lanes = lanes; }).isEmpty();
+}
+
+} // namespace
+
+namespace {
+
+// A setting of placing typed in a box of the meet set-up: what it is before (the settings'), the
+// value typed, and whether that value moves any place or point of the meet (so that a setting
+// not heard shows).
+struct TypedSetting
+{
+    const char *box;
+    std::function<int()> now;
+    int typed;
+    std::function<bool(Database &)> moves;
+};
+
+// A setting typed in the meet set-up is one decision with the places and points it makes: killed
+// between the settings write and the commit, or changed by a folder-mate sharing the settings
+// file, the meet is placed at the settings as it opens, or at the next command while it is
+// open. A meet placed before its record held the setting heals the same way. `made` is the
+// placed meet's folder.
+void typedSettingIsOneDecision(const QString &made, const TypedSetting &setting)
+{
+    const QString placed = QStringLiteral("The meet is placed at its type of places");
+    enum class Road {
+        Killed,
+        KilledOlderRecord,
+        FolderMateAtOpen,
+        FolderMateOlderRecord,
+        FolderMateWhileOpen
+    };
+    const struct
+    {
+        const char *name;
+        Road road;
+    } cases[] = {
+        { "killed between the settings write and the commit", Road::Killed },
+        { "killed so in a meet whose record holds only the type", Road::KilledOlderRecord },
+        { "a folder-mate's change, then the meet opened", Road::FolderMateAtOpen },
+        { "so in a meet whose record held only the type when it was last opened",
+            Road::FolderMateOlderRecord },
+        { "a folder-mate's change while the meet is open, then a command",
+            Road::FolderMateWhileOpen },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const QString &name : QDir(made).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(made).filePath(name), dir.filePath(name)));
+        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+        AppPaths::setCurrentFolder(dir.path());
+        ASSERT_TRUE(SetupData().setDataPath(path));
+        const int before = setting.now();
+        ASSERT_NE(before, setting.typed);
+        {
+            auto db = Database::open(path);
+            ASSERT_EQ(againstSettings(*db), QStringList());
+            ASSERT_TRUE(setting.moves(*db)) << "the value typed would move nothing";
+            if (c.road == Road::KilledOlderRecord || c.road == Road::FolderMateOlderRecord) {
+                // As an older version recorded it: the type alone.
+                const QString level = db->scalar(QStringLiteral("SELECT Level FROM "
+                                                                "PlacesMadeAt"))
+                                          .toString();
+                db->exec(QStringLiteral("DROP TABLE PlacesMadeAt"));
+                db->exec(QStringLiteral("CREATE TABLE PlacesMadeAt (Level TEXT NOT NULL, Basis "
+                                        "TEXT NOT NULL)"));
+                db->exec(QStringLiteral("INSERT INTO PlacesMadeAt VALUES (?, 'Seed')"), { level });
+            }
+        }
+        ScriptedPrompter prompter;
+        ScriptedForms forms;
+        std::unique_ptr<MeetWorkspace> open;
+        if (c.road == Road::Killed || c.road == Road::KilledOlderRecord) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                MeetWorkspace workspace(prompter, forms);
+                workspace.open(path);
+                // Dies where the commit would place the changed rounds: after every write of OK.
+                workspace.database()->keepDerivedRows(
+                    { [](const QSet<int> &) { raise(SIGKILL); }, {} });
+                typeInSetup(
+                    *workspace.database(), prompter, QLatin1String(setting.box), setting.typed);
+                _exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "OK placed nothing at its commit";
+        } else {
+            if (c.road == Road::FolderMateWhileOpen) {
+                open = std::make_unique<MeetWorkspace>(prompter, forms);
+                open->open(path);
+            } else if (c.road == Road::FolderMateOlderRecord) {
+                // Opened and closed again by this program before the folder-mate's change.
+                MeetWorkspace once(prompter, forms);
+                once.open(path);
+            }
+            const QString mate = dir.filePath(QStringLiteral("mate.sqlite"));
+            ASSERT_TRUE(QFile::copy(path, mate));
+            MeetWorkspace workspace(prompter, forms);
+            workspace.open(mate);
+            typeInSetup(*workspace.database(), prompter, QLatin1String(setting.box), setting.typed);
+            EXPECT_EQ(againstSettings(*workspace.database()), QStringList());
+        }
+        ASSERT_EQ(setting.now(), setting.typed);
+        prompter.statusTexts.clear();
+        if (!open) {
+            open = std::make_unique<MeetWorkspace>(prompter, forms);
+            open->open(path);
+            EXPECT_TRUE(prompter.statusTexts.contains(placed));
+        } else {
+            CommandRegistry registry;
+            declareMainWindowCommands(registry);
+            QStringList seen = { QStringLiteral("(not run)") };
+            registry.attach(
+                QStringLiteral("mnuMeetMgr"),
+                [&](CommandEnvironment &) { seen = againstSettings(*open->database()); },
+                CommandRegistry::Needs::OpenMeet);
+            NoWindow window;
+            CommandEnvironment env { prompter, *open, window };
+            registry.run(QStringLiteral("mnuMeetMgr"), env);
+            EXPECT_EQ(seen, QStringList()) << "the command read places of the setting before";
+        }
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(againstSettings(*open->database()), QStringList());
+    }
 }
 
 } // namespace
@@ -520,93 +667,101 @@ TEST_F(PlaceTypeChange, ATeamMaximumIsOneDecisionWithThePointsItMakes)
     buildPlacedMeet(made.filePath(QStringLiteral("meet.sqlite")), 13);
     if (::testing::Test::HasFatalFailure())
         return;
-    const QString placed = QStringLiteral("The meet is placed at its type of places");
-    enum class Road { Killed, KilledOlderRecord, FolderMateAtOpen, FolderMateWhileOpen };
-    const struct
-    {
-        const char *name;
-        Road road;
-    } cases[] = {
-        { "killed between the settings write and the commit", Road::Killed },
-        { "killed so in a meet whose record holds no maximum", Road::KilledOlderRecord },
-        { "a folder-mate's maximum, then the meet opened", Road::FolderMateAtOpen },
-        { "a folder-mate's maximum while the meet is open, then a command",
-            Road::FolderMateWhileOpen },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        for (const QString &name : QDir(made.path()).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(made.filePath(name), dir.filePath(name)));
-        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
-        AppPaths::setCurrentFolder(dir.path());
-        ASSERT_TRUE(SetupData().setDataPath(path));
-        ASSERT_EQ(SetupData().getMaxIndScore(), 0);
-        {
-            auto db = Database::open(path);
-            ASSERT_EQ(againstSettings(*db), QStringList());
-            ASSERT_TRUE(maximumMoves(*db, 1)) << "a maximum of 1 would move nothing";
-            if (c.road == Road::KilledOlderRecord) {
-                // As an older version recorded it: the type alone.
-                db->exec(QStringLiteral("DROP TABLE PlacesMadeAt"));
-                db->exec(QStringLiteral("CREATE TABLE PlacesMadeAt (Level TEXT NOT NULL, Basis "
-                                        "TEXT NOT NULL)"));
-                db->exec(QStringLiteral("INSERT INTO PlacesMadeAt VALUES ('TwoLevel', 'Seed')"));
-            }
+    typedSettingIsOneDecision(made.path(),
+        { "txIndMax", [] { return SetupData().getMaxIndScore(); }, 1,
+            [](Database &db) { return maximumMoves(db, 1); } });
+}
+
+// The same for the pool's lanes, which place the final heats of finals seeded without a record
+// of their seats (the slower final from the place after the lanes of the faster one): a lane
+// count typed in the meet set-up places those finals again with it, on every road, with no
+// Rescore after it.
+TEST_F(PlaceTypeChange, TheLaneCountIsOneDecisionWithThePlacesItMakes)
+{
+    QTemporaryDir made;
+    ASSERT_TRUE(made.isValid());
+    AppPaths::setCurrentFolder(made.path());
+    buildPlacedMeet(made.filePath(QStringLiteral("meet.sqlite")), 13, QStringLiteral("Single"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const int lanes = SetupData().getLanes() + 2;
+    typedSettingIsOneDecision(made.path(),
+        { "Lanes", [] { return SetupData().getLanes(); }, lanes,
+            [lanes](Database &db) { return lanesMove(db, lanes); } });
+}
+
+// A "Programs and results" window left open while another program sharing the settings file
+// changes a team maximum: its Print places the meet at the settings first, as every command
+// does, so the press results print the team scores of the points placed at the maximum of the
+// print, and the stored points are the reference's.
+TEST_F(PlaceTypeChange, AProgramsAndResultsWindowLeftOpenPrintsAtTheSettingsOfItsPrint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setCurrentFolder(dir.path());
+    const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+    buildPlacedMeet(path, 13);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::make_unique<RecordingPrinter>());
+    Printers::install(std::move(printers), 0);
+    ScriptedPrompter prompter;
+    ScriptedForms forms;
+    MeetWorkspace workspace(prompter, forms);
+    workspace.open(path);
+    Database &db = *workspace.database();
+    ASSERT_EQ(againstSettings(db), QStringList());
+    ASSERT_TRUE(maximumMoves(db, 1));
+    CommandRegistry registry;
+    declareMainWindowCommands(registry);
+    registerPrintoutsCommands(registry);
+    NoWindow window;
+    CommandEnvironment env { prompter, workspace, window };
+    const QString file = dir.filePath(QStringLiteral("press.txt"));
+    prompter.fileNames.push_back(file);
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            ADD_FAILURE() << "Programs and results opened no window";
+            return;
         }
-        ScriptedPrompter prompter;
-        ScriptedForms forms;
-        std::unique_ptr<MeetWorkspace> open;
-        if (c.road == Road::Killed || c.road == Road::KilledOlderRecord) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                MeetWorkspace workspace(prompter, forms);
-                workspace.open(path);
-                // Dies where the commit would place the changed rounds: after every write of OK.
-                workspace.database()->keepDerivedRows(
-                    { [](const QSet<int> &) { raise(SIGKILL); }, {} });
-                typeMaximum(*workspace.database(), prompter, 1);
-                _exit(1);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "OK never reached its commit";
-        } else {
-            if (c.road == Road::FolderMateWhileOpen) {
-                open = std::make_unique<MeetWorkspace>(prompter, forms);
-                open->open(path);
-            }
-            const QString mate = dir.filePath(QStringLiteral("mate.sqlite"));
-            ASSERT_TRUE(QFile::copy(path, mate));
-            MeetWorkspace workspace(prompter, forms);
-            workspace.open(mate);
-            typeMaximum(*workspace.database(), prompter, 1);
-            EXPECT_EQ(againstSettings(*workspace.database()), QStringList());
-        }
-        ASSERT_EQ(SetupData().getMaxIndScore(), 1);
-        prompter.statusTexts.clear();
-        if (!open) {
-            open = std::make_unique<MeetWorkspace>(prompter, forms);
-            open->open(path);
-            EXPECT_TRUE(prompter.statusTexts.contains(placed));
-        } else {
-            CommandRegistry registry;
-            declareMainWindowCommands(registry);
-            QStringList seen = { QStringLiteral("(not run)") };
-            registry.attach(
-                QStringLiteral("mnuMeetMgr"),
-                [&](CommandEnvironment &) { seen = againstSettings(*open->database()); },
-                CommandRegistry::Needs::OpenMeet);
-            NoWindow window;
-            CommandEnvironment env { prompter, *open, window };
-            registry.run(QStringLiteral("mnuMeetMgr"), env);
-            EXPECT_EQ(seen, QStringList()) << "the command read points of the old maximum";
-        }
-        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
-        EXPECT_EQ(againstSettings(*open->database()), QStringList());
+        const auto close = qScopeGuard([dialog] { dialog->close(); });
+        // The window is open; the other program writes the maximum now.
+        ASSERT_TRUE(SetupData().setMaxIndScore(1));
+        dialog->findChild<QRadioButton *>(QStringLiteral("opPressFile"))->click();
+        dialog->findChild<QCheckBox *>(QStringLiteral("ckRulebook"))->setChecked(true);
+        dialog->findChild<QPushButton *>(QStringLiteral("Printit"))->click();
+        printed = true;
+    });
+    registry.run(QStringLiteral("mnuPrintheat"), env);
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    EXPECT_EQ(againstSettings(db), QStringList());
+
+    // The team scores printed, by club, against the reference's totals at the new maximum.
+    QFile press(file);
+    ASSERT_TRUE(press.open(QIODevice::ReadOnly));
+    QString scores;
+    while (!press.atEnd() && !scores.startsWith(QStringLiteral("Team Scores:")))
+        scores = QString::fromUtf8(press.readLine()).trimmed();
+    ASSERT_TRUE(scores.startsWith(QStringLiteral("Team Scores:"))) << "no team scores printed";
+    QHash<QString, QString> codeOf; // the name printed -> the club's code
+    auto clubs = db.prepareFresh(QStringLiteral("SELECT TeamCode, TeamShort FROM Teams"));
+    while (clubs->step())
+        codeOf.insert(clubs->textValue(1).isEmpty() ? clubs->textValue(0) : clubs->textValue(1),
+            clubs->textValue(0));
+    const PR::Expected expected = PR::compute(PR::Facts::read(db), settingsType());
+    static const QRegularExpression club(QStringLiteral("(?:\\d+|Tie)\\. ([^;]*),\\s*([-0-9.]+);"));
+    int compared = 0;
+    for (auto m = club.globalMatch(scores); m.hasNext(); ++compared) {
+        const auto found = m.next();
+        const QString code = codeOf.value(found.captured(1));
+        EXPECT_NEAR(found.captured(2).toDouble(), expected.teamTotals[2].value(code), 0.01)
+            << found.captured(0).toStdString();
     }
+    EXPECT_EQ(compared, expected.teamTotals[2].size()) << scores.toStdString();
 }
 
 // The same change on a disk that fills at each step of OK in turn (the record, the copy of the

@@ -859,6 +859,9 @@ private:
     void editSeedTime(MeetContext &meet);
     void scratchWinner(MeetContext &meet);
     void changeLanesAndFinalHeats(MeetContext &meet);
+    void changeLanesWithoutRescore();
+    int otherLaneCount() const;
+    void typeInSetup(const QList<std::pair<QString, QString>> &boxes);
     void twoFlights();
 
     // ---- What else writes or feeds places and points
@@ -1393,7 +1396,8 @@ void ReferenceRun::editAfterPlacing()
     } edits[] = { { "a slow cut raised in the events grid", &ReferenceRun::editCut },
         { "a seed time corrected at the entry desk", &ReferenceRun::editSeedTime },
         { "a winner scratched by event", &ReferenceRun::scratchWinner },
-        { "the lane count and final heats changed", &ReferenceRun::changeLanesAndFinalHeats } };
+        { "the lane count, total lanes and final heats typed in the meet set-up",
+            &ReferenceRun::changeLanesAndFinalHeats } };
     for (const auto &edit : edits) {
         m_step = QStringLiteral("after %1:").arg(QLatin1String(edit.name));
         (this->*edit.edit)(meet);
@@ -1529,17 +1533,91 @@ void ReferenceRun::scratchWinner(MeetContext &)
     }
 }
 
-// The pool's lane count and the final-heats setting changed after the finals were seeded, then
-// the meet rescored: a final is placed by the heats it was seeded in.
+// Numbers typed in boxes of the meet set-up (by name), and OK pressed, with the meet open as the
+// workspace holds it; nothing placed after it.
+void ReferenceRun::typeInSetup(const QList<std::pair<QString, QString>> &boxes)
+{
+    SetupMeet dialog(*m_db, m_prompter, OmegaHooks { [] {}, [] {} });
+    QStringList typed;
+    for (const auto &[box, value] : boxes) {
+        dialog.findChild<QLineEdit *>(box)->setText(value);
+        typed << QStringLiteral("%1 %2").arg(box, value);
+    }
+    m_prompter.messages.clear();
+    dialog.show();
+    dialog.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    if (dialog.result() != QDialog::Accepted)
+        note(QStringLiteral("Meet set-up"),
+            QStringLiteral("OK refused %1: %2")
+                .arg(typed.join(QStringLiteral(", ")),
+                    m_prompter.messages.empty() ? QString() : m_prompter.messages.back().text));
+}
+
+// The pool's lane count, the total lanes and the final-heats setting typed in the meet set-up
+// after the finals were seeded, with no Rescore after it: a final seeded in the program is
+// placed by the heats and lanes it was seeded in, one seeded without a record of its seats by
+// the lanes typed, at once.
 void ReferenceRun::changeLanesAndFinalHeats(MeetContext &)
 {
+    const int lanes = otherLaneCount();
+    const int total = std::min(10, lanes + 1);
+    const int finals = m_generated.finalHeats >= 3 ? 2 : m_generated.finalHeats + 1;
+    // A heat added gets its name typed, as the lists head it.
+    QList<std::pair<QString, QString>> boxes { { QStringLiteral("Lanes"), QString::number(lanes) },
+        { QStringLiteral("txTotalLanes"), QString::number(total) },
+        { QStringLiteral("Finalheats"), QString::number(finals) } };
+    for (int heat = 1; heat <= finals; ++heat)
+        boxes.append(
+            { QStringLiteral("fheatName(%1)").arg(heat - 1), FinalHeatNames.at(heat - 1) });
+    typeInSetup(boxes);
+    m_step += QStringLiteral(" %1 lanes, %2 total lanes, %3 final heats typed in the meet set-up")
+                  .arg(lanes)
+                  .arg(total)
+                  .arg(finals);
+}
+
+// A lane count other than the pool's now, within the 10 lanes a pool has at most: two more, or
+// two fewer in a pool of 9 or 10.
+int ReferenceRun::otherLaneCount() const
+{
+    const int now = SetupData().getLanes();
+    return now <= 8 ? now + 2 : now - 2;
+}
+
+// At the single level, where the final heats of finals seeded without a record of their seats
+// are placed by the pool's lanes: the lane count and the total lanes typed in the meet set-up
+// with no Rescore after it, the lists printed at once; then the lanes written back by another
+// program sharing the settings file while the meet was closed, and the meet opened again.
+void ReferenceRun::changeLanesWithoutRescore()
+{
+    {
+        ScriptedForms forms;
+        MeetContext meet(*m_db, m_prompter, forms);
+        meet.handOver(nullptr);
+        const int lanes = otherLaneCount();
+        const int total = std::min(10, lanes + 1);
+        m_step = QStringLiteral("after %1 lanes and %2 total lanes typed in the meet set-up, no "
+                                "Rescore")
+                     .arg(lanes)
+                     .arg(total);
+        typeInSetup({ { QStringLiteral("Lanes"), QString::number(lanes) },
+            { QStringLiteral("txTotalLanes"), QString::number(total) } });
+        refresh();
+        checkStored();
+        checkLists();
+    }
     SetupData setup;
-    setup.setLanes(m_generated.lanes + 2);
-    setup.setFinalheats(m_generated.finalHeats + 1);
-    m_step += QStringLiteral(" %1 lanes, %2 final heats, then Rescore entire meet")
-                  .arg(m_generated.lanes + 2)
-                  .arg(m_generated.finalHeats + 1);
-    rescore();
+    setup.setLanes(m_generated.lanes);
+    setup.setTotalLanes(m_generated.lanes);
+    m_step = QStringLiteral("after %1 lanes written by another program, the meet opened again")
+                 .arg(m_generated.lanes);
+    {
+        ScriptedForms forms;
+        MeetContext meet(*m_db, m_prompter, forms);
+        meet.handOver(nullptr);
+    }
+    refresh();
+    checkStored();
 }
 
 // Two flights after the levels: Save and Close places the meet again at the single level's
@@ -2140,6 +2218,24 @@ void ReferenceRun::seedFinalsInTheDialog()
                               grid->index(alternate, 0).data().toString(),
                               grid->index(alternate, 1).data().toString(),
                               grid->index(0, 6).data().toString());
+        }
+        // The next alternate typed into a spare lane of a slower final (the middle one of
+        // three): that final holds a swimmer more than its seats, and the finals below it start
+        // after her.
+        int spare = -1;
+        for (int row = alternate + 1; alternate >= 0 && row < grid->rowCount() && spare < 0; ++row)
+            if (grid->index(row, 6).data().toString() == QLatin1String("Alt"))
+                spare = row;
+        if (spare > 0 && lanes < 10) {
+            const int heat = heats > 2 ? 2 : 1;
+            grid->setData(grid->index(spare, 5), QString::number(heat));
+            grid->setData(grid->index(spare, 6), QString::number(lanes + 1));
+            m_step += QStringLiteral(", the next alternate, %1 %2, typed into spare lane %3 of "
+                                     "final heat %4")
+                          .arg(grid->index(spare, 0).data().toString(),
+                              grid->index(spare, 1).data().toString())
+                          .arg(lanes + 1)
+                          .arg(heat);
         }
         // The finals swum: each final swim in a lane without a result gets her first swim's
         // time, typed on the Swimmers tab.
@@ -3666,11 +3762,13 @@ void ReferenceRun::run()
         checkLists();
     };
 
-    // Finalists deleted at the first type that places final heats by their seats.
+    // Finalists deleted, and the lanes changed, at the first type that places final heats by
+    // their seats.
     bool deleted = false;
     const auto deleteAtSingleLevel = [&] {
         if (!deleted && m_type.level == PR::Level::Single) {
             deleteFinalists();
+            changeLanesWithoutRescore();
             deleted = true;
         }
     };

@@ -34,9 +34,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -466,6 +468,8 @@ public:
     }
 
     Database &db() { return *m_db; }
+    // Where the meet's kept places tell the status bar.
+    ScriptedPrompter &prompter() { return m_prompter; }
     int event(int number) const { return m_event.value(number); }
     int swimmer(const char *name) const { return m_swimmer.value(QLatin1String(name)); }
     int club(const char *code) const { return m_club.value(QLatin1String(code)); }
@@ -784,7 +788,8 @@ TEST(PlacesKept, EveryWatchedInputChangedAlonePlacesItsRoundsAgain)
 // The two inputs of the placing that no table of the swims holds: a club's code, by which the
 // team maximum (2 here) counts a club's swims, saved in the club window; and "Zero all
 // points", after which a placing of one event must not bring back its points alone, until
-// Rescore entire meet scores the whole meet again.
+// Rescore entire meet scores the whole meet again; the status bar says so at each placing while
+// it stands, and no more once the meet is rescored.
 TEST(PlacesKept, AClubsCodeAndZeroedPointsAreHeardByEveryPlacing)
 {
     {
@@ -822,18 +827,32 @@ TEST(PlacesKept, AClubsCodeAndZeroedPointsAreHeardByEveryPlacing)
         ASSERT_GT(withPoints(), 0);
         MeetMaintenance::zeroAllPoints(meet.db());
         EXPECT_EQ(withPoints(), 0);
+        const QString zeroed = Scoring::pointsZeroedText();
+        const auto said = [&meet, &zeroed] {
+            const QStringList texts = std::exchange(meet.prompter().statusTexts, {});
+            return std::any_of(texts.cbegin(), texts.cend(),
+                [&zeroed](const QString &text) { return text.contains(zeroed); });
+        };
+        meet.prompter().statusTexts.clear();
         // Ann disqualified in event 1: its rounds are placed again, and keep no points.
         meet.exec(QStringLiteral("UPDATE Results SET DQ = -1 WHERE ResultKey = ?"),
             { meet.swim("Ann", 1, 1) });
         EXPECT_EQ(withPoints(), 0) << "a placing brought back its event's points";
+        EXPECT_TRUE(said()) << "the event placed again did not say its points stay 0";
+        // Save times of event 3, as the Results tab places it.
         Scoring scoring;
         scoring.setDB(meet.db());
+        scoring.setPrompter(&meet.prompter());
+        scoring.doScoring(meet.event(3), true);
+        EXPECT_TRUE(said()) << "Save times did not say its points stay 0";
         QList<int> events;
         for (int number : { 1, 2, 3 })
             events << meet.event(number);
         scoring.rescoreEvents(events);
         EXPECT_GT(withPoints(), 0);
         EXPECT_EQ(meet.againstReference(), QString());
+        scoring.doScoring(meet.event(3), true);
+        EXPECT_FALSE(said()) << "said after Rescore entire meet";
         // Scored again, the meet's placings store points as ever.
         meet.exec(QStringLiteral("UPDATE Results SET DQ = 0 WHERE ResultKey = ?"),
             { meet.swim("Ann", 1, 1) });

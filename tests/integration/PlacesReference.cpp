@@ -380,17 +380,25 @@ Expected compute(const Facts &facts, const Type &type)
                 int highest = 0;
                 for (const Swim *s : seated)
                     highest = std::max(highest, s->heat);
-                const int top = record.heats > 0 ? record.heats : highest;
+                const int top = std::max(record.heats, highest);
                 const int seededLanes = record.lanes > 0 ? record.lanes : facts.lanes;
+                // A heat's seats: the lanes seeded, or the lanes of its own that hold a swim
+                // taking a place where they are more (a swimmer in a spare lane).
+                QHash<int, QSet<int>> lanesTaken;
+                for (const Swim *s : finalists) {
+                    if (takesPlace(*s))
+                        lanesTaken[s->heat].insert(s->lane);
+                }
                 QList<int> keys;
-                for (int heat = std::max(top, highest); heat >= 1; --heat) {
+                int first = 1;
+                for (int heat = top; heat >= 1; --heat) {
                     QList<const Swim *> inHeat;
                     for (const Swim *s : finalists) {
                         if (s->heat == heat)
                             inHeat << s;
                     }
                     const QList<const Swim *> order = inPlaceOrder(inHeat, byResult);
-                    const int first = seededLanes * (top - heat) + 1;
+                    const int seats = std::max(seededLanes, int(lanesTaken.value(heat).size()));
                     number(order, first, sameResult, out.place);
                     int turn = first;
                     for (const Swim *s : order) {
@@ -406,6 +414,7 @@ Expected compute(const Facts &facts, const Type &type)
                         keys << s->resultKey;
                         out.group[s->resultKey] = 0;
                     }
+                    first += seats;
                 }
                 r.groups.push_back(keys);
             } else {

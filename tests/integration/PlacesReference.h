@@ -32,12 +32,15 @@ class Database;
 //   is placed as one group, as at the single level.
 // - Each group is placed from first place. In a final every swimmer of a faster final heat
 //   places ahead of every swimmer of a slower one, then by time; swims of two final heats never
-//   tie. At the single level the final heats are numbered from the top one down, heat h from
-//   L x (F - h) + 1 (F the highest final heat seeded, L the pool's lanes when the finals were
-//   seeded), whatever is deleted, scratched or disqualified since: both come from the record
-//   of the seeding as it was made (Facts::finalsSeeded), never from the swims left. A faster
-//   final of two finalists in a 6-lane pool still places the slower one from 7. A diving final
-//   is one list by score.
+//   tie. At the single level the final heats are numbered from the top one down (F, the
+//   highest final heat seeded, or seated where that is higher), each from the place after the
+//   seats of the faster heats: a heat's seats are L, the pool's lanes when the finals were
+//   seeded, whatever is deleted, scratched or disqualified since, both F and L from the record
+//   of the seeding as it was made (Facts::finalsSeeded), never from the swims left, and L the
+//   lanes the settings hold now for finals seeded without a record; more seats only where more
+//   of the heat's own lanes hold a swim that takes a place (a swimmer in a spare lane). A
+//   faster final of two finalists in a 6-lane pool still places the slower one from 7; a 7th
+//   swimmer in the slower one leaves it at 7. A diving final is one list by score.
 // - Points: item n of the list of the event's score plan (its relay list for relays; plan 1
 //   where the event names none, none where the plan has no list) for the n-th swim that takes
 //   a place, a team over its maximum ([Scoring] MaxInd or MaxRelay, 0 for none) passing its

@@ -20,6 +20,7 @@ struct Swim
     float result;
     float seed;
     bool dq = false;
+    int lane = 0; // 0: lanes 1 to 4 in turn
 };
 
 struct Case
@@ -148,6 +149,23 @@ TEST(PlacesReference, WorkedCases)
             PR::Level::Single, false, true, 0, 0, 0,
             { { "A", "A", 2, 30.0f, 30 }, { "B", "B", 1, 29.0f, 30 } }, "A 4 15, B 7 12", true, 1,
             1, 3, 3 },
+        // A heat's own swimmers in more lanes than the seats move the heats below it, never
+        // the heat itself.
+        { "a fifth swimmer in a spare lane of the slower final of a 4-lane pool: that final "
+          "still starts at 5",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 2, 30.0f, 30 }, { "B", "B", 2, 30.5f, 30 }, { "C", "A", 2, 31.0f, 30 },
+                { "D", "B", 2, 31.5f, 30 }, { "E", "A", 1, 29.0f, 30 }, { "F", "B", 1, 32.0f, 30 },
+                { "G", "A", 1, 33.0f, 30 }, { "H", "B", 1, 34.0f, 30 },
+                { "I", "A", 1, 35.0f, 30, false, 5 } },
+            "A 1 20, B 2 17, C 3 16, D 4 15, E 5 14, F 6 13, G 7 12, H 8 11, I 9 0" },
+        { "three finals of 2 seeded, a third swimmer in a spare lane of the middle one: the "
+          "slowest starts after her",
+            PR::Level::Single, false, true, 0, 0, 0,
+            { { "A", "A", 3, 30.0f, 30, false, 1 }, { "B", "B", 3, 30.5f, 30, false, 2 },
+                { "C", "A", 2, 31.0f, 30, false, 1 }, { "D", "B", 2, 31.5f, 30, false, 2 },
+                { "E", "A", 2, 32.0f, 30, false, 3 }, { "F", "B", 1, 29.0f, 30, false, 1 } },
+            "A 1 20, B 2 17, C 3 16, D 4 15, E 5 14, F 6 13", true, 1, 1, 2, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +192,7 @@ TEST(PlacesReference, WorkedCases)
             s.eventKey = 1;
             s.raceType = c.final ? 3 : 1;
             s.heat = c.swims[std::size_t(i)].heat;
-            s.lane = 1 + i % 4;
+            s.lane = c.swims[std::size_t(i)].lane > 0 ? c.swims[std::size_t(i)].lane : 1 + i % 4;
             s.result = c.swims[std::size_t(i)].result;
             s.seed = c.swims[std::size_t(i)].seed;
             s.dq = c.swims[std::size_t(i)].dq;

@@ -219,6 +219,57 @@ TEST_F(SdiSwumTest, AnEntryFileReadAgainKeepsEachTeamsSeedAndLegs)
     }
 }
 
+// A club's entry file that lists its mixed relay's girls' and boys' "A" twice (both, then both
+// again; each right after itself; with a seed each or one seed; beside a team listed without
+// legs; the girls' team alone), read into an empty meet, enters each team once, with its own seed
+// and legs, as the file listing each once does: a listing that repeats one read before by team,
+// seed and legs is that entry. Two listings of one seed without legs stay two entries: nothing
+// tells them from the girls' and the boys' "A" entered alike. Read again, nothing changes.
+TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
+{
+    const QList<QByteArray> girls = QList<QByteArray> { e0("2:40.00") } + legs("Girl", "F");
+    const QList<QByteArray> boys = QList<QByteArray> { e0("2:45.00") } + legs("Boy", "M");
+    const QList<QByteArray> boysOfOneSeed = QList<QByteArray> { e0("2:40.00") } + legs("Boy", "M");
+    const QList<QByteArray> bare { e0("2:40.00") };
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> once, twice;
+        int legs;
+        int teams = 2;
+    } cases[] = {
+        { "both, then both again", girls + boys, girls + boys + girls + boys, 8 },
+        { "each right after itself", girls + boys, girls + girls + boys + boys, 8 },
+        { "one seed, both, then both again", girls + boysOfOneSeed,
+            girls + boysOfOneSeed + girls + boysOfOneSeed, 8 },
+        { "one seed, one without legs, the one with legs listed again", bare + girls,
+            bare + girls + girls, 4 },
+        { "the girls' team alone", girls, girls + girls, 4, 1 },
+        { "one seed, both without legs", bare + bare, bare + bare, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto empty = [this] {
+            for (const char *table :
+                { "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+                db().exec(QString("DELETE FROM %1").arg(table));
+        };
+        empty();
+        ASSERT_TRUE(entryFile(file(c.once)).imported);
+        const QString once = meet();
+        empty();
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            ASSERT_TRUE(entryFile(file(c.twice)).imported);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), c.teams);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Entry"), c.teams);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM RelayNames"), c.legs);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam = 0"), c.legs);
+            EXPECT_EQ(meet().toStdString(), once.toStdString());
+        }
+    }
+}
+
 // An entry file read after a swim changes nothing of what was swum: a relay's time, its legs
 // and its splits stay as they were, though the file names other legs (the club's older file,
 // of the names before the desk renamed its swimmers); a relay not swum takes the file's legs.

@@ -119,6 +119,39 @@ TEST_F(LabelsTest, LongLabelDoesNotShiftTheNextRow)
     EXPECT_EQ(page.find("Label 3")->y, twips(0.75) + 1440);
 }
 
+// A sheet never loses a label: on a page shorter than ten rows, the row that would reach below
+// the page starts the next sheet in its first column. Labels are printed upright whatever a
+// printout before left the printer turned to.
+TEST_F(LabelsTest, ARowThatWouldRunOffThePageGoesOnTheNextSheet)
+{
+    useLabeller("5161");
+    labeller->setPortraitSize(QSizeF(11440, 8000)); // five rows of labels from 0.75 inch
+    labeller->setOrientation(2);
+    Labels labels;
+    for (int n = 1; n <= 25; ++n)
+        labels.printLabel(labelLines(n));
+    labels.endDoc();
+    ASSERT_EQ(labeller->documents().size(), 1u);
+    const auto &pages = labeller->documents()[0].pages;
+    ASSERT_EQ(pages.size(), 3u);
+    const double lineHeight = labeller->textHeight(QStringLiteral("X"));
+    int printed = 0;
+    for (const auto &page : pages) {
+        EXPECT_EQ(page.orientation, 1);
+        for (const auto &t : page.texts) {
+            EXPECT_LE(t.y + lineHeight, 8000.0) << t.text;
+            printed += t.text.startsWith(QLatin1String("Label ")) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(printed, 25);
+    EXPECT_EQ(pages[0].strings().count("Club"), 10);
+    const auto *eleventh = pages[1].find("Label 11");
+    ASSERT_TRUE(eleventh);
+    EXPECT_EQ(eleventh->x, twips(0.1 + 0.25));
+    EXPECT_EQ(eleventh->y, twips(0.2 + 0.55));
+    EXPECT_EQ(labeller->orientation(), 1);
+}
+
 // A printer that takes the tractor feed prints continuous stock: one label a page.
 TEST_F(LabelsTest, TractorStockGivesOneLabelAPage)
 {

@@ -165,6 +165,44 @@ TEST_F(clsPrintersTest, EachPrintoutStartsOnItsOwnFirstPage)
     }
 }
 
+// A printout's page is its own: the orientation and font one printout put on the printer do
+// not carry into the next, which sets neither, however the first ended.
+TEST_F(clsPrintersTest, APrintoutsOrientationAndFontAreItsOwn)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(clsPrinters &)> first;
+    } cases[] = {
+        { "ended with endDoc",
+            [](clsPrinters &pr) {
+                pr.lPrintcr("first");
+                pr.endDoc();
+            } },
+        { "ended by its print job",
+            [](clsPrinters &pr) {
+                const PrintJob job(QStringLiteral("Entry report"));
+                pr.lPrintcr("first");
+            } },
+        { "printed nothing", [](clsPrinters &pr) { pr.endDoc(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        paper->clear();
+        clsPrinters pr;
+        pr.setLandscape();
+        pr.setFont({ QStringLiteral("Courier New"), 14, true, false });
+        c.first(pr);
+        EXPECT_FALSE(pr.isLandscape());
+        pr.lPrintcr("second");
+        pr.endDoc();
+        const auto &second = paper->documents().back().pages.at(0);
+        EXPECT_EQ(second.orientation, 1);
+        ASSERT_NE(second.find("second"), nullptr);
+        EXPECT_EQ(second.find("second")->font, PrinterFont());
+    }
+}
+
 TEST_F(clsPrintersTest, PageNumberZeroAndNegative)
 {
     clsPrinters pr;

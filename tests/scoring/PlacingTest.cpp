@@ -2,13 +2,17 @@
 #include "meet/FinalSeats.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/profile/IniFile.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "scoring/EventPlacing.h"
 #include "scoring/KeptPlaces.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -642,6 +646,18 @@ TEST_F(PlacingTest, FinalHeatCases)
         { "a swim added past the seats recorded", 6, 2,
             { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 1, 53 } }, { 16, 15, 14, 13 }, 1, { 1, 2, 3, 4 },
             FinalSeats::Seats { 2, 2 } },
+        // Seats are counted heat by heat: a swimmer in a spare lane (lane 7 of a six-lane pool,
+        // lane 5 of four) moves the slower heats after her own, never her own heat.
+        { "no record: a 13th swimmer in lane 7 of the slower final of a six-lane pool", 6, 2,
+            { { 2, 50 }, { 2, 51 }, { 2, 52 }, { 2, 53 }, { 2, 54 }, { 2, 55 }, { 1, 56 },
+                { 1, 57 }, { 1, 58 }, { 1, 59 }, { 1, 60 }, { 1, 61 }, { 1, 62 } },
+            { 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4 }, 1,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 } },
+        { "a fifth swimmer in a spare lane of the middle of three finals of four", 4, 3,
+            { { 3, 50 }, { 3, 51 }, { 3, 52 }, { 3, 53 }, { 2, 54 }, { 2, 55 }, { 2, 56 },
+                { 2, 57 }, { 2, 58 }, { 1, 59 }, { 1, 60 } },
+            { 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6 }, 1, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 },
+            FinalSeats::Seats { 3, 4 } },
     };
     scoring.putIndividualScores({ 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }, 1);
     for (const Case &c : cases) {
@@ -870,6 +886,101 @@ TEST_F(PlacingTest, FailureHalfwayChangesNoPoints)
                  .arg(entries[4]));
     EXPECT_THROW(scoring.doScoring(ev, true), DbError);
     EXPECT_EQ(pointsOf(entries), (std::vector<float>(6, 3.0f)));
+}
+
+// Every setting a placing reads is recorded with the places it makes and compared with the
+// settings on open and before every command (placeAtMeetType): the keys of the meet's settings
+// file that the placings read, watched as they read them, are each one of placingSettings, the
+// record holds each of those as the settings do, and each changed alone in the settings file
+// makes the meet be placed again. A setting a placing comes to read fails here until it is
+// recorded with the places. The meet holds every kind of round: a timed final with cuts, finals
+// in two heats without a record of their seats, a relay, a diving final and a swim-off; each is
+// placed by every placing at every type of places.
+TEST_F(PlacingTest, EverySettingAPlacingReadsIsRecordedWithThePlaces)
+{
+    const int timedFinal = addEvent(1, false, 60, 65);
+    const int final = addEvent(1, true, 60, 65);
+    const int relay = addEvent(6, false, 60, 65);
+    const int diving = addEvent(8, true);
+    SetupData().setFinalheats(2);
+    for (int i = 0; i < 8; ++i) {
+        const QString team = QStringLiteral("T%1").arg(i % 3);
+        const float time = 58.0f + float(i);
+        swim(timedFinal,
+            { team, time, false, 1, 1, time, false, false, true, i == 1 ? 70.0f : 0.0f }, i + 1);
+        const int entry = swim(final, { team, time + 1, false, 2, 1, time }, i + 1);
+        addSwim(entry, { team, time, false, 3, 2 - i / 4, time }, i % 4 + 1);
+        swim(relay, { team, time + 2, false, 1, 1, time }, i + 1);
+        const int dive = swim(diving, { team, 200 + float(i), false, 2, 1 }, i + 1);
+        addSwim(dive, { team, 300 - float(i), false, 3, 1 + i / 4 }, i % 4 + 1);
+    }
+    const QList<int> events { timedFinal, final, relay, diving };
+    const QString file = QFileInfo(SetupData().meetFile()).absoluteFilePath();
+    QSet<QString> read;
+    const IniFile::ReadWatcher before
+        = IniFile::watchReads([&](const QString &path, const QString &section, const QString &key) {
+              if (QFileInfo(path).absoluteFilePath() == file)
+                  read.insert(
+                      section.trimmed().toLower() + QLatin1Char('/') + key.trimmed().toLower());
+          });
+    const auto stopWatching = qScopeGuard([&] { IniFile::watchReads(before); });
+    for (const char *level : { "Single", "TwoLevel", "ThreeLevel", "TwoFlights" }) {
+        for (const char *basis : { "Seed", "Results" }) {
+            ASSERT_TRUE(SetupData().putScoring({ { QStringLiteral("Level"), QLatin1String(level) },
+                { QStringLiteral("Basis"), QLatin1String(basis) } }));
+            for (int ev : events) {
+                scoring.doScoring(ev, false);
+                scoring.doScoring(ev, true);
+                for (int raceType : { 1, 3, 4 }) {
+                    scoring.placeRound(ev, raceType);
+                    scoring.placesToStore(ev, raceType);
+                }
+            }
+            scoring.rescoreEvents(events);
+            scoring.placeStoredRoundsAgain();
+            scoring.placeAtMeetType();
+        }
+    }
+    IniFile::watchReads(before);
+    QSet<QString> recorded;
+    for (const Scoring::PlacingSetting &setting : Scoring::placingSettings())
+        recorded.insert(setting.section.toLower() + QLatin1Char('/') + setting.key.toLower());
+    EXPECT_FALSE(read.isEmpty()) << "no read of the settings was seen";
+    QStringList unrecorded = (read - recorded).values();
+    unrecorded.sort();
+    EXPECT_EQ(unrecorded.join(QStringLiteral(", ")).toStdString(), "")
+        << "read by a placing, not recorded with its places";
+
+    // The record holds each setting as the settings do, a column of its own.
+    QSet<QString> columns;
+    auto q = db->prepareFresh(QStringLiteral("SELECT name FROM pragma_table_info('PlacesMadeAt')"));
+    while (q->step())
+        columns.insert(q->textValue(0).toLower());
+    for (const Scoring::PlacingSetting &setting : Scoring::placingSettings())
+        EXPECT_TRUE(columns.contains(setting.key.toLower())) << setting.key.toStdString();
+    ASSERT_TRUE(scoring.placesMadeAt().has_value());
+    EXPECT_TRUE(scoring.placesMadeAt()->samePlaces(Scoring::meetPlaceType()));
+
+    // Each changed alone in the settings file, as another program writes it: the meet's places
+    // are no longer those of its settings, and are placed again. The basis counts at two levels.
+    ASSERT_TRUE(SetupData().putScoring({ { QStringLiteral("Level"), QStringLiteral("TwoLevel") },
+        { QStringLiteral("Basis"), QStringLiteral("Seed") } }));
+    scoring.rescoreEvents(events);
+    for (const Scoring::PlacingSetting &setting : Scoring::placingSettings()) {
+        SCOPED_TRACE(setting.key.toStdString());
+        SetupData setup;
+        const QString was = setup.getProfile(setting.section, setting.key, QString());
+        QString changed = QString::number(was.toInt() + 1);
+        if (setting.key == QLatin1String("Level"))
+            changed = QStringLiteral("ThreeLevel");
+        else if (setting.key == QLatin1String("Basis"))
+            changed = QStringLiteral("Results");
+        ASSERT_TRUE(setup.putProfile(setting.section, setting.key, changed));
+        EXPECT_TRUE(scoring.placeAtMeetType()) << "changed to " << changed.toStdString();
+        EXPECT_FALSE(scoring.placeAtMeetType()) << "placed again, still not the settings'";
+        ASSERT_TRUE(setup.putProfile(setting.section, setting.key, was));
+        scoring.placeAtMeetType();
+    }
 }
 
 // "Rescore entire meet" places every event as doScoring does, and a failure in a later event

@@ -247,4 +247,22 @@ TEST_F(SeedCards, CanadianCardsOnTheirSlots)
     const auto *card = job[0].find(QStringLiteral("Ann S09"));
     ASSERT_NE(card, nullptr);
     EXPECT_NEAR(card->y, (3.5 + 0.875) * kInch, 1);
+
+    // A Y offset that would put the third slot's lines below the page: that card takes the top
+    // of the next page, and no line is lost off the paper.
+    labeller->clear();
+    labeller->setPaperSize(1);
+    const float yOff = SeedCardPrinter::offsetTwips(QStringLiteral("0.3")); // 1.18 inches
+    SeedCardPrinter(*db).print({ event }, true, true, 0, yOff);
+    ASSERT_EQ(labeller->documents().size(), 1u);
+    const auto &low = labeller->documents()[0].pages;
+    ASSERT_EQ(low.size(), 4u);
+    const double lineHeight = labeller->textHeight(QStringLiteral("X"));
+    for (const auto &page : low) {
+        for (const auto &t : page.texts)
+            EXPECT_LE(t.y + lineHeight, labeller->pageHeight()) << t.text.toStdString();
+    }
+    const auto *third = low[1].find(QStringLiteral("Ann S03"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_NEAR(third->y, 0.875 * kInch + yOff, 1);
 }

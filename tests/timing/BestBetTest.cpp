@@ -3,6 +3,7 @@
 #include "support/TestMeetDb.h"
 #include "timing/ConsoleReplies.h"
 
+#include "foundation/SetupData.h"
 #include "meet/Events.h"
 #include "meet/Meet.h"
 #include "platform/paths/AppPaths.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,8 +62,8 @@ protected:
     ConsoleSimulator console;
     SerialPort port;
     ScriptedPrompter prompter;
-    // A pool of one lane: a reply is whole from its first lane field on.
-    BestBet driver { &prompter, 1 };
+    // No swimmer's lanes given: a reply is whole from its first lane field on.
+    BestBet driver { &prompter };
 };
 
 } // namespace
@@ -161,7 +163,8 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
     EXPECT_EQ(driver.getTimes(1), 0.0f);
 }
 
-// In a pool of six lanes a reply is whole with its numbers, its date and six lane fields. Each
+// For a heat whose swimmers swim in lanes 1 to 6 a reply is whole with its numbers, its date
+// and six lane fields. Each
 // lane is read from its own field: a blank one (an empty lane) gives no time and moves no
 // other lane's, nor does a time of another width. A reply cut short (half of its 74 characters,
 // cut in its date, or in its last field) holds no race: its date's characters or a time's first
@@ -172,11 +175,12 @@ TEST_F(BestBetFixture, ZeroNumbersKeepWhatWasReadAndShortRepliesDropIt)
 // wait is said as the console answering late, one long enough as a damaged reply whose race was
 // not read. Each fault is pressed three times: it is said at the first press only, the status
 // line's word (refusedText) at every press, and said again after a race was read in between.
-TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
+TEST_F(BestBetFixture, AHeatOfSixLanesTakesOnlyAWholeReplyFieldByField)
 {
     const QString Late = RefusedReply::message(RefusedReply::Kind::Late);
     const QString Damaged = BestBet::damagedMessage();
-    BestBet six(&prompter, 6);
+    BestBet six(&prompter);
+    six.setSwimmerLanes({ 1, 2, 3, 4, 5, 6 });
     lend(six);
     const QByteArray whole
         = bestBetReply("  7", " 12", "  3", { "65.78", "66.17", "", "", "", "" });
@@ -197,7 +201,7 @@ TEST_F(BestBetFixture, APoolOfSixTakesOnlyAWholeReplyFieldByField)
             { 0, 58.10f, 141.20f, 0, 59.99f, 0 } },
         { "a line end after it", sixTimes + "\r\n", true,
             { 104.63f, 105.10f, 105.50f, 105.92f, 106.21f, 106.58f } },
-        { "lanes past the pool's", whole + "   70.00" + QByteArray(8, ' '), true,
+        { "lanes past the swimmers'", whole + "   70.00" + QByteArray(8, ' '), true,
             { 105.78f, 106.17f, 0, 0, 0, 0 } },
         { "half of it", whole.left(37), false, {}, Late },
         { "cut in its date", whole.left(15), false, {}, Late },
@@ -274,6 +278,159 @@ TEST_F(BestBetFixture, AReplyWhoseRestComesLateIsSaidAsLate)
     EXPECT_TRUE(driver.refusedText().isEmpty());
     EXPECT_FLOAT_EQ(driver.getTimes(1), 30.0f);
     EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A console set for six lanes sends six lane fields, whatever the lanes of the meet (eight here):
+// its reply is whole when it holds the field of every lane that holds a swimmer of the heat, and
+// the race gives the lanes whose fields it holds (a save leaves the others as the heat holds
+// them). Swimmers in lanes 1 to 6: the reply is read (before, it was called "answered late" at
+// every press and never read). Swimmers in lanes 1 to 8: it lacks lane 7's field, which is said,
+// naming the lane, once however often Get Race is pressed, and nothing is held. A console set
+// for eight lanes gives all eight, and a race stepped to is read with the lanes it holds.
+TEST_F(BestBetFixture, AReplyIsWholeWithTheFieldsOfTheSwimmersLanes)
+{
+    SetupData setup;
+    const int lanesBefore = setup.getLanes();
+    ASSERT_TRUE(setup.setLanes(8));
+    const auto restore = qScopeGuard([&] { setup.setLanes(lanesBefore); });
+    const QList<QByteArray> six = { "61.10", "61.20", "61.30", "61.40", "61.50", "61.60" };
+    const QList<QByteArray> eight = six + QList<QByteArray> { "61.70", "61.80" };
+    const QList<int> lanes6 = { 1, 2, 3, 4, 5, 6 };
+    const QList<int> lanes8 = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    const QString noLane7 = RefusedReply::message(RefusedReply::Kind::NoLaneField, 7);
+    const struct
+    {
+        const char *name;
+        QList<int> swimmers;
+        QByteArray reply;
+        int given; // the lanes the race gives; 0: no race read
+        QString word;
+    } cases[] = {
+        { "six fields, swimmers in 1-6", lanes6, bestBetReply("  7", " 12", "  3", six), 6, {} },
+        { "six fields and a line end, swimmers in 1-6", lanes6,
+            bestBetReply("  7", " 12", "  3", six) + "\r\n", 6, {} },
+        { "six fields, swimmers in 1-5, lane 6 empty", { 1, 2, 3, 4, 5 },
+            bestBetReply("  7", " 12", "  3", six.mid(0, 5) + QList<QByteArray> { "" }), 6, {} },
+        { "six fields, swimmers in 1-8", lanes8, bestBetReply("  7", " 12", "  3", six), 0,
+            noLane7 },
+        { "six fields, swimmers in 1, 2 and 7", { 1, 2, 7 }, bestBetReply("  7", " 12", "  3", six),
+            0, noLane7 },
+        { "eight fields, swimmers in 1-6", lanes6, bestBetReply("  7", " 12", "  3", eight), 8,
+            {} },
+        { "eight fields, swimmers in 1-8", lanes8, bestBetReply("  7", " 12", "  3", eight), 8,
+            {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        driver.setSwimmerLanes(c.swimmers);
+        for (int press = 1; press <= (c.given > 0 ? 1 : 2); ++press) {
+            SCOPED_TRACE("press " + std::to_string(press));
+            bool found = false;
+            sent(c.reply, [&] { found = driver.GetRace(12, 3); });
+            EXPECT_EQ(found, c.given > 0);
+            EXPECT_EQ(driver.holdsRace(), c.given > 0);
+            EXPECT_FALSE(driver.consoleLost());
+            EXPECT_EQ(driver.refusedText(), c.word);
+            // Every row is tried, so that a failure shows all the rows it strikes.
+            EXPECT_EQ(prompter.messages.size(), c.word.isEmpty() ? 0u : 1u);
+            if (!c.word.isEmpty() && !prompter.messages.empty()) {
+                EXPECT_EQ(prompter.messages[0].text, c.word);
+            }
+            for (int lane = 1; lane <= 8; ++lane) {
+                SCOPED_TRACE(lane);
+                EXPECT_EQ(driver.givesLane(lane), lane <= c.given);
+                const float want
+                    = lane <= c.given && !c.reply.mid(26 + 8 * (lane - 1), 8).trimmed().isEmpty()
+                    ? 101.0f + 0.1f * float(lane)
+                    : 0.0f;
+                EXPECT_NEAR(driver.getTimes(lane), want, 0.001);
+            }
+        }
+        // A race read in between: a refusal after it is said again.
+        sent(bestBetReply("  7", " 12", "  3", eight), [&] { driver.GetRace(12, 3); });
+        ASSERT_TRUE(driver.holdsRace());
+    }
+    // A race stepped to is read with the fields it holds: the lanes of no heat are known.
+    driver.setSwimmerLanes(lanes8);
+    sent(bestBetReply("  8", " 12", "  4", six), [&] { driver.GetNextRace(); });
+    EXPECT_TRUE(driver.holdsRace());
+    EXPECT_EQ(driver.getHeatNumber(), 4);
+    EXPECT_TRUE(driver.givesLane(6));
+    EXPECT_FALSE(driver.givesLane(7));
+}
+
+// A reply cut short within the wait (its numbers came, then part of its date or lane fields)
+// is refused: the console answered late, or, cut after a whole lane field, lacks a swimmer's
+// lane. Its rest comes after, whenever it comes: while the window sits idle, after the next
+// command in front of that command's reply (a press less than 0.2 s after the late reply), half
+// before and half after, or never. The next press reads its own reply, heat 4's, and nothing of
+// the late rest: before, a rest coming after the next command was taken for the start of its
+// reply, which was refused as damaged or as a lost console. The press after it reads as ever.
+TEST_F(BestBetFixture, TheRestOfALateReplyIsThatReplysWheneverItComes)
+{
+    driver.setSwimmerLanes({ 1, 2 });
+    const QByteArray late = bestBetReply("  7", " 12", "  3", { "61.10", "61.20" });
+    const QByteArray next = bestBetReply("  8", " 12", "  4", { "62.10", "62.20" });
+    enum class Rest { Idle, InFront, Split, Never };
+    const struct
+    {
+        Rest rest;
+        const char *name;
+    } rests[] = {
+        { Rest::Idle, "its rest while idle" },
+        { Rest::InFront, "its rest in front of the next reply" },
+        { Rest::Split, "half its rest while idle, half in front of the next reply" },
+        { Rest::Never, "no rest" },
+    };
+    // Cut in its date, after lane 1's field, in lane 2's.
+    for (const qsizetype at : { qsizetype(15), qsizetype(34), qsizetype(38) }) {
+        for (const auto &r : rests) {
+            SCOPED_TRACE("cut after " + std::to_string(at) + " of " + std::to_string(late.size())
+                + ", " + r.name);
+            prompter.messages.clear();
+            bool found = true;
+            sent(late.left(at), [&] { found = driver.GetRace(12, 3); });
+            EXPECT_FALSE(found);
+            EXPECT_FALSE(driver.consoleLost());
+            EXPECT_EQ(driver.refusedText(),
+                at == 34 ? RefusedReply::message(RefusedReply::Kind::NoLaneField, 2)
+                         : RefusedReply::message(RefusedReply::Kind::Late));
+            const QByteArray rest = late.mid(at);
+            QByteArray before;
+            QByteArray inFront;
+            switch (r.rest) {
+            case Rest::Idle:
+                before = rest;
+                break;
+            case Rest::InFront:
+                inFront = rest;
+                break;
+            case Rest::Split:
+                before = rest.left(rest.size() / 2);
+                inFront = rest.mid(rest.size() / 2);
+                break;
+            case Rest::Never:
+                break;
+            }
+            if (!before.isEmpty()) {
+                console.send(before);
+                ASSERT_TRUE(port.waitForBytes(before.size(), 10000));
+            }
+            sent(inFront + next, [&] { found = driver.GetRace(12, 4); });
+            EXPECT_TRUE(found);
+            EXPECT_TRUE(driver.refusedText().isEmpty()) << driver.refusedText().toStdString();
+            EXPECT_EQ(driver.getRaceNumber(), 8);
+            EXPECT_EQ(driver.getHeatNumber(), 4);
+            EXPECT_FLOAT_EQ(driver.getTimes(1), 102.10f);
+            EXPECT_FLOAT_EQ(driver.getTimes(2), 102.20f);
+            EXPECT_EQ(prompter.messages.size(), 1u);
+
+            sent(late, [&] { found = driver.GetRace(12, 3); });
+            EXPECT_TRUE(found);
+            EXPECT_FLOAT_EQ(driver.getTimes(2), 101.20f);
+        }
+    }
 }
 
 // A console that has no such race answers with a reply naming none: not found. One naming
@@ -354,7 +511,7 @@ TEST_F(BestBetFixture, PortThatCannotBeSetUpFailsQuietly)
 {
     SerialPort nowhere;
     nowhere.setPortNumber(0); // no such port
-    BestBet other(nullptr, 1);
+    BestBet other(nullptr);
     other.setReplyWait(WaitMs);
     other.setCom(&nowhere);
     EXPECT_FALSE(other.GetRace(1, 1));

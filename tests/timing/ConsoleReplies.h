@@ -83,3 +83,34 @@ inline QByteArray omegaArrival(
         + omegaNumber(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy"
         + omegaTimeField(lane, split, time);
 }
+
+// An arrival whose header names no race: the kind, two flag characters, the data marker, two
+// characters and the time field.
+inline QByteArray omegaBareArrival(char lane, int split, const char *time)
+{
+    return OmegaWriter::MessageStart + "A " + "FF" + OmegaWriter::DataMarker + "xy"
+        + omegaTimeField(lane, split, time);
+}
+
+// How the Omega console lays out its arrivals: naming their race as intermediates do, or plain
+// (the kind, two flag characters, the data marker), naming none.
+enum class Arrivals { Named, Plain };
+
+struct ArrivalLayout
+{
+    Arrivals layout;
+    const char *name;
+};
+
+inline const ArrivalLayout arrivalLayouts[] = {
+    { Arrivals::Named, "arrivals naming their race" },
+    { Arrivals::Plain, "arrivals naming no race" },
+};
+
+// An arrival of that race in that layout.
+inline QByteArray omegaLaneArrival(
+    Arrivals layout, char lane, int split, const char *time, int n, int event, int heat)
+{
+    return layout == Arrivals::Named ? omegaArrival(lane, split, time, n, event, heat)
+                                     : omegaBareArrival(lane, split, time);
+}

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class ISTFixture : public ::testing::Test
@@ -109,6 +111,10 @@ TEST_F(ISTFixture, RaceIsReadFromItsFile)
 }
 
 // File contents at the edges: (text, lane 1 time, backup, splits of lane 1, time of lane 10).
+// Each is read by a driver made when the files were there, and by one made before the meet's
+// first file was written (the timing window opened before the first race): the folder is looked
+// at at every Get Race, so the files are found all the same. Made with the folder empty, the
+// driver looked for names beginning with "-" and found no race ever after.
 TEST_F(ISTFixture, FileContentsAtTheEdges)
 {
     QByteArray eleven = "x;y;1\n";
@@ -144,18 +150,31 @@ TEST_F(ISTFixture, FileContentsAtTheEdges)
         { "line ends only", "\n", false, 0, 0, 0, 0 },
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(data.path()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(data.path()));
-        put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
-        put("ABC-007-02F.gen", c.text);
-        ISTTimer driver(data.path());
-        ASSERT_TRUE(driver.GetRace(7, 1));
-        EXPECT_EQ(driver.GetRace(7, 2), c.found);
-        EXPECT_FLOAT_EQ(driver.getTimes(1), c.time);
-        EXPECT_FLOAT_EQ(driver.getBackup(1), c.backup);
-        EXPECT_EQ(driver.getSplits(1).size(), c.splits);
-        EXPECT_FLOAT_EQ(driver.getTimes(10), c.lane10);
+        for (const bool madeFirst : { false, true }) {
+            SCOPED_TRACE(
+                std::string(c.name) + (madeFirst ? ", driver made before the first file" : ""));
+            QDir(data.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(data.path()));
+            std::optional<ISTTimer> driver;
+            if (madeFirst) {
+                driver.emplace(data.path());
+                EXPECT_FALSE(driver->GetRace(7, 1));
+            }
+            put("ABC-007-01F.gen", "x;y;1\n1;7.00;\n");
+            put("ABC-007-02F.gen", c.text);
+            if (!madeFirst)
+                driver.emplace(data.path());
+            // Every row is tried, so that a failure shows all the rows it strikes.
+            const bool first = driver->GetRace(7, 1);
+            EXPECT_TRUE(first);
+            if (!first)
+                continue;
+            EXPECT_EQ(driver->GetRace(7, 2), c.found);
+            EXPECT_FLOAT_EQ(driver->getTimes(1), c.time);
+            EXPECT_FLOAT_EQ(driver->getBackup(1), c.backup);
+            EXPECT_EQ(driver->getSplits(1).size(), c.splits);
+            EXPECT_FLOAT_EQ(driver->getTimes(10), c.lane10);
+        }
     }
 }
 

@@ -16,11 +16,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -67,20 +70,22 @@ protected:
 
 } // namespace
 
-// The fixture race, handed over at once: 4 records of 118 bytes, read here byte by byte.
+// The fixture race, handed over at once: 4 records of 118 bytes, read here byte by byte. The
+// bytes after the date hold the time of day it was written (zero bytes in older files).
 TEST_F(OmegaFiles, OneHandOverWritesOneRaceByteExact)
 {
     OmegaWriter writer(raceFile());
     ASSERT_TRUE(writer.isOpen());
+    const QDateTime written(QDate(2026, 12, 13), QTime(9, 5, 7));
+    writer.setClock([&] { return written; });
     ASSERT_TRUE(writer.putDataString(oneRace()));
     const QByteArray bytes = readAll(raceFile());
     ASSERT_EQ(bytes.size(), 4 * 118);
-    const QByteArray date = Dates::shortDate(QDate::currentDate()).toLatin1();
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         const QByteArray r = bytes.mid((k - 1) * 118, 118);
-        EXPECT_EQ(r.left(10), date.leftJustified(10, ' ', true));
-        EXPECT_EQ(r.mid(10, 10), QByteArray(10, '\0'));
+        EXPECT_EQ(r.left(10), QByteArray("12/13/2026"));
+        EXPECT_EQ(r.mid(10, 10), QByteArray("09:05:07\0\0", 10));
         EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 20), 12);
         EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 22), 3);
         EXPECT_EQ(qFromLittleEndian<qint16>(r.constData() + 24), 1);
@@ -132,6 +137,19 @@ TEST_F(OmegaFiles, HandOversAndWhatTheyWrite)
         // The capture begun during a race: its messages name it.
         { "messages before any start make the race they name",
             { omegaArrival('1', 1, "30.00") + omegaIntermediate('1', 1, "9") }, 4, 1 },
+        // Arrivals whose header is the kind, two flag characters and the data marker name no
+        // race: they are the current race's. Before, they were dropped, and the race with them.
+        { "arrivals naming no race",
+            { omegaStart(1, 1, 1) + omegaBareArrival('1', 1, "30.01")
+                + omegaBareArrival('2', 1, "30.02") + omegaBareArrival('3', 1, "30.03") },
+            1, 1 },
+        { "arrivals naming no race over two hand-overs",
+            { omegaStart(4, 12, 3) + omegaIntermediate('1', 1, "28.1")
+                    + omegaBareArrival('1', 4, "1:00.00"),
+                omegaBareArrival('2', 4, "1:01.00") },
+            8, 2 },
+        { "arrivals naming no race before any start land nowhere",
+            { omegaBareArrival('1', 1, "30.01") + omegaBareArrival('2', 1, "30.02") }, 0, 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +246,7 @@ struct OmegaHeat
     int heat;
     QList<Message> messages;
 
-    explicit OmegaHeat(int h)
+    explicit OmegaHeat(int h, Arrivals layout = Arrivals::Named)
         : heat(h)
     {
         messages.append({ omegaStart(2, 4, h), 4 + 11, 0, 0, 0 });
@@ -241,8 +259,10 @@ struct OmegaHeat
             const QByteArray time
                 = "1:0" + QByteArray::number(h) + "." + QByteArray::number(lane) + "3";
             // As the times class reads m:ss.hh: minutes x 100 + seconds, in double.
-            messages.append({ omegaArrival(char('0' + lane), 2, time.constData(), 2, 4, h), 38,
-                lane, 2, float(100.0 + time.mid(2).toDouble()) });
+            const bool named = layout == Arrivals::Named;
+            messages.append({ named ? omegaArrival(char('0' + lane), 2, time.constData(), 2, 4, h)
+                                    : omegaBareArrival(char('0' + lane), 2, time.constData()),
+                named ? 38 : 28, lane, 2, float(100.0 + time.mid(2).toDouble()) });
         }
     }
     QByteArray bytes() const
@@ -306,42 +326,45 @@ QList<ExpectedRecord> expectedRace(const OmegaHeat &heat, qsizetype cut, bool la
 // into heat 1 and heat 2 never was.
 TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
 {
-    const OmegaHeat heat1(1);
-    const OmegaHeat heat2(2);
-    const QByteArray noise("\xff\xfe\x04 line noise \x17", 16);
-    const QByteArray first = heat1.bytes();
-    const struct
-    {
-        const char *name;
-        QByteArray after;
-        bool heat2;
-    } followers[] = {
-        { "heat 2's race", heat2.bytes(), true },
-        { "noise", noise, false },
-        { "nothing", {}, false },
-    };
-    for (const auto &f : followers) {
-        for (qsizetype cut = 0; cut <= first.size(); ++cut) {
-            SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
-                + std::to_string(first.size()) + " bytes, then " + f.name);
-            QFile::remove(raceFile());
-            OmegaWriter writer(raceFile());
-            ASSERT_TRUE(writer.putDataString(first.left(cut) + f.after));
-            QList<ExpectedRecord> want = expectedRace(heat1, cut, f.heat2);
-            if (f.heat2)
-                want += expectedRace(heat2, -1, false);
-            const QList<OmegaRecord> got = records(raceFile());
-            // Every row is tried, so that a failure shows all the cuts it strikes.
-            EXPECT_EQ(got.size(), want.size());
-            for (qsizetype r = 0; r < qMin(got.size(), want.size()); ++r) {
-                SCOPED_TRACE("record " + std::to_string(r + 1));
-                EXPECT_EQ(got[r].event, 4);
-                EXPECT_EQ(got[r].heat, want[r].heat);
-                EXPECT_EQ(got[r].split, want[r].split);
-                EXPECT_EQ(got[r].arrival, want[r].arrival);
-                for (int lane = 0; lane < OmegaRecord::Elements; ++lane) {
-                    EXPECT_EQ(got[r].times[size_t(lane)], want[r].times[size_t(lane)])
-                        << "lane " << lane;
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const OmegaHeat heat1(1, layout.layout);
+        const OmegaHeat heat2(2, layout.layout);
+        const QByteArray noise("\xff\xfe\x04 line noise \x17", 16);
+        const QByteArray first = heat1.bytes();
+        const struct
+        {
+            const char *name;
+            QByteArray after;
+            bool heat2;
+        } followers[] = {
+            { "heat 2's race", heat2.bytes(), true },
+            { "noise", noise, false },
+            { "nothing", {}, false },
+        };
+        for (const auto &f : followers) {
+            for (qsizetype cut = 0; cut <= first.size(); ++cut) {
+                SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
+                    + std::to_string(first.size()) + " bytes, then " + f.name);
+                QFile::remove(raceFile());
+                OmegaWriter writer(raceFile());
+                ASSERT_TRUE(writer.putDataString(first.left(cut) + f.after));
+                QList<ExpectedRecord> want = expectedRace(heat1, cut, f.heat2);
+                if (f.heat2)
+                    want += expectedRace(heat2, -1, false);
+                const QList<OmegaRecord> got = records(raceFile());
+                // Every row is tried, so that a failure shows all the cuts it strikes.
+                EXPECT_EQ(got.size(), want.size());
+                for (qsizetype r = 0; r < qMin(got.size(), want.size()); ++r) {
+                    SCOPED_TRACE("record " + std::to_string(r + 1));
+                    EXPECT_EQ(got[r].event, 4);
+                    EXPECT_EQ(got[r].heat, want[r].heat);
+                    EXPECT_EQ(got[r].split, want[r].split);
+                    EXPECT_EQ(got[r].arrival, want[r].arrival);
+                    for (int lane = 0; lane < OmegaRecord::Elements; ++lane) {
+                        EXPECT_EQ(got[r].times[size_t(lane)], want[r].times[size_t(lane)])
+                            << "lane " << lane;
+                    }
                 }
             }
         }
@@ -355,129 +378,347 @@ TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
 // times the messages of its own event and heat sent, and Get Race finds each heat with its own
 // times and splits. Before, heat 2's messages went into heat 1's race, which was written again
 // under heat 1's numbers with heat 2's times (the copy Get Race for heat 1 found), and heat 2
-// was never written.
+// was never written. Plain arrivals name no race: they are the race's whose intermediates named
+// it after heat 1 was over; where heat 2 sent no intermediates nothing names it, and its
+// arrivals are the current race's, heat 1's (those rows are left out).
 TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
 {
-    const OmegaHeat heats[] = { OmegaHeat(1), OmegaHeat(2), OmegaHeat(3) };
-    const QByteArray start2 = heats[1].messages.first().bytes;
-    const QByteArray rest2 = heats[1].bytes().mid(start2.size());
-    QByteArray arrivals2; // heat 2's messages without its intermediates
-    for (const OmegaHeat::Message &m : heats[1].messages) {
-        if (m.split == 2)
-            arrivals2 += m.bytes;
-    }
-    struct Row
-    {
-        std::string name;
-        QList<QByteArray> heat2; // heat 2's hand-overs
-        bool intermediates = true; // heat 2's intermediates were sent
-    };
-    QList<Row> rows;
-    // A byte of the start's kind, split count, event or heat changed on the line.
-    for (const qsizetype at : { 4, 8, 10, 14 }) {
-        QByteArray damaged = start2;
-        damaged[at] = '\xb2';
-        rows.append(Row { "start damaged at byte " + std::to_string(at), { damaged + rest2 } });
-    }
-    rows.append(Row { "no start", { rest2 } });
-    // A race whose intermediates were not heard either: its arrivals alone name it.
-    rows.append(Row { "no start, arrivals only", { arrivals2 }, false });
-    rows.append(Row { "start damaged, arrivals only",
-        { QByteArray(start2).replace(14, 1, "\xb2") + arrivals2 }, false });
-    // Cut where its fields are not whole yet; the cut start alone is the hand-over of a line
-    // that fell quiet, the rest coming once the cable is back.
-    for (qsizetype cut = 1; cut < heats[1].messages.first().fieldsEnd; ++cut) {
-        rows.append(Row { "cable pulled after " + std::to_string(cut) + " bytes of the start",
-            { start2.left(cut), rest2 } });
-        rows.append(Row {
-            "cable pulled after " + std::to_string(cut) + " bytes of the start, one hand-over",
-            { start2.left(cut) + rest2 } });
-    }
-    rows.append(Row { "whole", { heats[1].bytes() } });
-    // The time a message of heat h sent for lane l at split k (split 2 the finish), 0 if none.
-    auto sent = [&](int heat, int lane, int split) {
-        for (const OmegaHeat::Message &m : heats[heat - 1].messages) {
-            if (m.lane == lane && m.split == split)
-                return m.time;
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const OmegaHeat heats[] = { OmegaHeat(1, layout.layout), OmegaHeat(2, layout.layout),
+            OmegaHeat(3, layout.layout) };
+        const QByteArray start2 = heats[1].messages.first().bytes;
+        const QByteArray rest2 = heats[1].bytes().mid(start2.size());
+        QByteArray arrivals2; // heat 2's messages without its intermediates
+        for (const OmegaHeat::Message &m : heats[1].messages) {
+            if (m.split == 2)
+                arrivals2 += m.bytes;
         }
-        return 0.0f;
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        QFile::remove(raceFile());
+        struct Row
         {
-            OmegaWriter writer(raceFile());
-            ASSERT_TRUE(writer.putDataString(heats[0].bytes()));
-            for (const QByteArray &text : row.heat2)
-                ASSERT_TRUE(writer.putDataString(text));
-            ASSERT_TRUE(writer.putDataString(heats[2].bytes()));
+            std::string name;
+            QList<QByteArray> heat2; // heat 2's hand-overs
+            bool intermediates = true; // heat 2's intermediates were sent
+        };
+        QList<Row> rows;
+        // A byte of the start's kind, split count, event or heat changed on the line.
+        for (const qsizetype at : { 4, 8, 10, 14 }) {
+            QByteArray damaged = start2;
+            damaged[at] = '\xb2';
+            rows.append(Row { "start damaged at byte " + std::to_string(at), { damaged + rest2 } });
         }
-        // Each record against the messages of the event and heat it is filed under.
-        const QList<OmegaRecord> written = records(raceFile());
-        for (qsizetype r = 0; r < written.size(); ++r) {
-            const OmegaRecord &record = written[r];
-            SCOPED_TRACE(
-                "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
-            EXPECT_EQ(record.event, 4);
-            EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
-            if (record.heat < 1 || record.heat > 3)
+        rows.append(Row { "no start", { rest2 } });
+        // A race whose intermediates were not heard either: its arrivals alone name it.
+        rows.append(Row { "no start, arrivals only", { arrivals2 }, false });
+        rows.append(Row { "start damaged, arrivals only",
+            { QByteArray(start2).replace(14, 1, "\xb2") + arrivals2 }, false });
+        // Cut where its fields are not whole yet; the cut start alone is the hand-over of a line
+        // that fell quiet, the rest coming once the cable is back.
+        for (qsizetype cut = 1; cut < heats[1].messages.first().fieldsEnd; ++cut) {
+            rows.append(Row { "cable pulled after " + std::to_string(cut) + " bytes of the start",
+                { start2.left(cut), rest2 } });
+            rows.append(Row {
+                "cable pulled after " + std::to_string(cut) + " bytes of the start, one hand-over",
+                { start2.left(cut) + rest2 } });
+        }
+        rows.append(Row { "whole", { heats[1].bytes() } });
+        // The time a message of heat h sent for lane l at split k (split 2 the finish), 0 if none.
+        auto sent = [&](int heat, int lane, int split) {
+            for (const OmegaHeat::Message &m : heats[heat - 1].messages) {
+                if (m.lane == lane && m.split == split)
+                    return m.time;
+            }
+            return 0.0f;
+        };
+        for (const Row &row : rows) {
+            if (layout.layout == Arrivals::Plain && !row.intermediates)
                 continue;
-            for (int lane = 1; lane < OmegaRecord::Elements; ++lane) {
-                const float time = record.times[size_t(lane)];
-                EXPECT_TRUE(time == 0.0f
-                    || time == sent(record.heat, lane, record.split == -1 ? 2 : record.split))
-                    << "lane " << lane << " holds " << time;
+            SCOPED_TRACE(row.name);
+            QFile::remove(raceFile());
+            {
+                OmegaWriter writer(raceFile());
+                ASSERT_TRUE(writer.putDataString(heats[0].bytes()));
+                for (const QByteArray &text : row.heat2)
+                    ASSERT_TRUE(writer.putDataString(text));
+                ASSERT_TRUE(writer.putDataString(heats[2].bytes()));
+            }
+            // Each record against the messages of the event and heat it is filed under.
+            const QList<OmegaRecord> written = records(raceFile());
+            for (qsizetype r = 0; r < written.size(); ++r) {
+                const OmegaRecord &record = written[r];
+                SCOPED_TRACE(
+                    "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
+                EXPECT_EQ(record.event, 4);
+                EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
+                if (record.heat < 1 || record.heat > 3)
+                    continue;
+                for (int lane = 1; lane < OmegaRecord::Elements; ++lane) {
+                    const float time = record.times[size_t(lane)];
+                    EXPECT_TRUE(time == 0.0f
+                        || time == sent(record.heat, lane, record.split == -1 ? 2 : record.split))
+                        << "lane " << lane << " holds " << time;
+                }
+            }
+            OmegaTimer driver(dir.path());
+            for (int heat = 1; heat <= 3; ++heat) {
+                SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
+                // Every row is tried, so that a failure shows all the rows it strikes.
+                const bool found = driver.GetRace(4, heat);
+                EXPECT_TRUE(found);
+                if (!found)
+                    continue;
+                EXPECT_EQ(driver.getHeatNumber(), heat);
+                driver.readSplits();
+                for (int lane = 1; lane <= 8; ++lane) {
+                    EXPECT_EQ(driver.getTimes(lane), sent(heat, lane, 2)) << "lane " << lane;
+                    const bool split = heat != 2 || row.intermediates;
+                    EXPECT_EQ(
+                        driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
+                        << "lane " << lane;
+                }
             }
         }
-        OmegaTimer driver(dir.path());
-        for (int heat = 1; heat <= 3; ++heat) {
-            SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
-            // Every row is tried, so that a failure shows all the rows it strikes.
-            const bool found = driver.GetRace(4, heat);
-            EXPECT_TRUE(found);
-            if (!found)
-                continue;
-            EXPECT_EQ(driver.getHeatNumber(), heat);
-            driver.readSplits();
-            for (int lane = 1; lane <= 8; ++lane) {
-                EXPECT_EQ(driver.getTimes(lane), sent(heat, lane, 2)) << "lane " << lane;
-                const bool split = heat != 2 || row.intermediates;
-                EXPECT_EQ(driver.getSplits(lane), QList<float> { split ? sent(heat, lane, 1) : 0 })
-                    << "lane " << lane;
+    }
+}
+
+namespace {
+
+// One message the console sent: its bytes and, but for a start, the race it sends a time of
+// (lane, split, time), as the reference files it.
+struct SentMessage
+{
+    QByteArray bytes;
+    int event = 4;
+    int heat = 0;
+    int lane = 0; // 0 for a start
+    int split = 0;
+    float time = 0;
+    bool arrival = false;
+};
+
+// Messages of event `event` heat `heat`, a race of two splits: lane l turns in 28.5l + h + e/100
+// and arrives in 1:0h.l3 + e/100 (event 4 as OmegaHeat), so that no time of one race is another's.
+struct RaceMessages
+{
+    int event;
+    int heat;
+    Arrivals layout;
+
+    SentMessage start() const { return { omegaStart(2, event, heat), event, heat }; }
+    SentMessage intermediate(int lane) const
+    {
+        const QByteArray time
+            = QByteArray::number(28.5 + 0.01 * lane + heat + 0.01 * (event - 4), 'f', 2);
+        return { omegaIntermediate(char('0' + lane), 1, time.constData(), 2, event, heat), event,
+            heat, lane, 1, float(time.toDouble()) };
+    }
+    SentMessage arrival(int lane) const
+    {
+        const double seconds = heat + 0.1 * lane + 0.03 + 0.01 * (event - 4);
+        const QByteArray time = "1:" + QByteArray::number(seconds, 'f', 2).rightJustified(5, '0');
+        const QByteArray bytes = layout == Arrivals::Named
+            ? omegaArrival(char('0' + lane), 2, time.constData(), 2, event, heat)
+            : omegaBareArrival(char('0' + lane), 2, time.constData());
+        return { bytes, event, heat, lane, 2, float(100.0 + seconds), true };
+    }
+};
+
+} // namespace
+
+// A race returned to keeps what it holds. Heat 2's intermediates, then one stray message of
+// another race (a race sent again after a correction, a digit damaged into another), then heat
+// 2's arrivals; and heat 2's late message after heat 3 started, between heat 3's intermediates
+// and its arrivals. Handed over at once, message by message, and cut in two at every message.
+// The reference files each message under its race (a plain arrival under the race
+// swum): the last copy of each race in the file holds every time sent for it up to its
+// last hand-over with an arrival of it, no record holds a time of another race, and Get Race
+// with readSplits gives each race its own finishes and splits. Before, the stray message wrote
+// heat 2 as a race of splits only and began it afresh for its arrivals: the copy Get Race found
+// held splits of 0; a late message of heat 2 emptied heat 3's race of its intermediates.
+TEST_F(OmegaFiles, ARaceReturnedToKeepsWhatItHolds)
+{
+    struct Sequence
+    {
+        std::string name;
+        QList<SentMessage> messages;
+    };
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const RaceMessages heat2 { 4, 2, layout.layout };
+        const RaceMessages heat3 { 4, 3, layout.layout };
+        // Strays name their race, whatever the layout of arrivals (one naming none is the
+        // current race's).
+        const RaceMessages sentAgain { 5, 9, Arrivals::Named };
+        const RaceMessages digitDamaged { 4, 7, Arrivals::Named };
+        QList<Sequence> sequences;
+        const struct
+        {
+            const char *name;
+            SentMessage message;
+        } strays[] = {
+            { "an intermediate of a race sent again", sentAgain.intermediate(4) },
+            { "an arrival of a race sent again", sentAgain.arrival(4) },
+            { "an intermediate whose heat digit was damaged", digitDamaged.intermediate(2) },
+        };
+        for (const auto &stray : strays) {
+            QList<SentMessage> messages { heat2.start() };
+            for (int lane = 1; lane <= 3; ++lane)
+                messages << heat2.intermediate(lane);
+            messages << stray.message;
+            for (int lane = 1; lane <= 6; ++lane)
+                messages << heat2.arrival(lane);
+            sequences.append({ std::string("a stray message between heat 2's intermediates and "
+                                           "arrivals: ")
+                    + stray.name,
+                messages });
+        }
+        {
+            // Lane 6 of heat 2 is late: its arrival (or, where arrivals name no race, its
+            // intermediate, which does) comes after heat 3 started.
+            QList<SentMessage> messages { heat2.start() };
+            for (int lane = 1; lane <= 3; ++lane)
+                messages << heat2.intermediate(lane);
+            for (int lane = 1; lane <= 5; ++lane)
+                messages << heat2.arrival(lane);
+            messages << heat3.start();
+            for (int lane = 1; lane <= 3; ++lane)
+                messages << heat3.intermediate(lane);
+            messages << (layout.layout == Arrivals::Named
+                    ? RaceMessages { 4, 2, Arrivals::Named }.arrival(6)
+                    : heat2.intermediate(6));
+            for (int lane = 1; lane <= 6; ++lane)
+                messages << heat3.arrival(lane);
+            sequences.append({ "heat 2's late message after heat 3 started", messages });
+        }
+
+        for (const Sequence &sequence : sequences) {
+            SCOPED_TRACE(sequence.name);
+            const qsizetype count = sequence.messages.size();
+            // Hand-overs as lists of message counts: all at once, one by one, cut in two.
+            QList<QList<qsizetype>> splits { { count } };
+            splits.append(QList<qsizetype>(count, 1));
+            for (qsizetype cut = 1; cut < count; ++cut)
+                splits.append({ cut, count - cut });
+            for (const QList<qsizetype> &split : splits) {
+                std::string how;
+                for (qsizetype n : split)
+                    how += std::to_string(n) + " ";
+                SCOPED_TRACE("hand-overs of " + how + "messages");
+                QFile::remove(raceFile());
+                // The reference: each race's times sent up to its last hand-over with an
+                // arrival, by (split, lane).
+                using Key = QPair<int, int>;
+                QMap<Key, QMap<QPair<int, int>, float>> sentFor;
+                QMap<Key, QMap<QPair<int, int>, float>> expected;
+                {
+                    OmegaWriter writer(raceFile());
+                    qsizetype at = 0;
+                    for (const qsizetype n : split) {
+                        QByteArray text;
+                        QSet<Key> arrived;
+                        for (qsizetype i = at; i < at + n; ++i) {
+                            const SentMessage &m = sequence.messages.at(i);
+                            text += m.bytes;
+                            if (m.lane == 0)
+                                continue;
+                            sentFor[{ m.event, m.heat }][{ m.split, m.lane }] = m.time;
+                            if (m.arrival)
+                                arrived.insert({ m.event, m.heat });
+                        }
+                        at += n;
+                        ASSERT_TRUE(writer.putDataString(text));
+                        for (const Key &race : std::as_const(arrived))
+                            expected[race] = sentFor.value(race);
+                    }
+                }
+                auto sent = [&](const Key &race, int split, int lane) {
+                    return sentFor.value(race).value({ split, lane }, 0.0f);
+                };
+                // No record holds a time not sent for its race.
+                const QList<OmegaRecord> written = records(raceFile());
+                QSet<Key> finished;
+                for (qsizetype r = 0; r < written.size(); ++r) {
+                    const OmegaRecord &record = written[r];
+                    const Key race { record.event, record.heat };
+                    SCOPED_TRACE("record " + std::to_string(r + 1) + ", event "
+                        + std::to_string(record.event) + " heat " + std::to_string(record.heat));
+                    if (record.isFinish())
+                        finished.insert(race);
+                    for (int lane = 1; lane <= 8; ++lane) {
+                        const float time = record.times[size_t(lane)];
+                        EXPECT_TRUE(time == 0.0f
+                            || time == sent(race, record.split == -1 ? 2 : record.split, lane))
+                            << "lane " << lane << " holds " << time;
+                    }
+                }
+                EXPECT_EQ(finished, QSet<Key>(expected.keyBegin(), expected.keyEnd()));
+                // Get Race gives each race every time the reference holds for it.
+                OmegaTimer driver(dir.path());
+                for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                    SCOPED_TRACE("Get Race for event " + std::to_string(it.key().first) + " heat "
+                        + std::to_string(it.key().second));
+                    const bool found = driver.GetRace(it.key().first, it.key().second);
+                    EXPECT_TRUE(found);
+                    if (!found)
+                        continue;
+                    driver.readSplits();
+                    for (int lane = 1; lane <= 8; ++lane) {
+                        EXPECT_EQ(driver.getTimes(lane), it->value({ 2, lane }, 0.0f))
+                            << "lane " << lane;
+                        EXPECT_EQ(
+                            driver.getSplits(lane), QList<float> { it->value({ 1, lane }, 0.0f) })
+                            << "lane " << lane;
+                    }
+                }
             }
         }
     }
 }
 
 // Fields that hold what they must not, in a message whose bytes all came: the message is
-// skipped, and the race holds no time of it.
+// skipped, and the race holds no time of it. An arrival's header is read for the numbers it
+// holds: one whose heat is letters where its event is the current race's is laid out otherwise
+// and is the current race's (as every plain arrival is); one whose event names another
+// race while its heat is letters names no race whole, and is skipped.
 TEST_F(OmegaFiles, AFieldThatIsNotWhatItMustBeSkipsItsMessage)
 {
     const struct
     {
         const char *name;
-        QByteArray arrival;
+        QByteArray message;
+        bool stored; // lane 3's 28.54 is the current race's
     } cases[] = {
-        { "a time of letters", omegaArrival('3', 1, "abcd", 1, 4, 1) },
-        { "a time with a letter after its digits", omegaArrival('3', 1, "2x", 1, 4, 1) },
-        { "a time of two numbers", omegaArrival('3', 1, "2 8.54", 1, 4, 1) },
+        { "a time of letters", omegaArrival('3', 1, "abcd", 1, 4, 1), false },
+        { "a time with a letter after its digits", omegaArrival('3', 1, "2x", 1, 4, 1), false },
+        { "a time of two numbers", omegaArrival('3', 1, "2 8.54", 1, 4, 1), false },
         { "a split number of letters",
             OmegaWriter::MessageStart + "A FF0100401abc" + OmegaWriter::DataMarker + "xy3a1 "
-                + QByteArray("28.54").rightJustified(11, ' ') },
-        { "a heat of letters",
+                + QByteArray("28.54").rightJustified(11, ' '),
+            false },
+        { "an intermediate's heat of letters",
+            OmegaWriter::MessageStart + "I FF01004x1abc" + OmegaWriter::DataMarker + "xy301 "
+                + QByteArray("28.54").rightJustified(11, ' '),
+            false },
+        { "an arrival's heat of letters, its event the race's",
             OmegaWriter::MessageStart + "A FF01004x1abc" + OmegaWriter::DataMarker + "xy301 "
-                + QByteArray("28.54").rightJustified(11, ' ') },
+                + QByteArray("28.54").rightJustified(11, ' '),
+            true },
+        { "an arrival's heat of letters, its event another",
+            OmegaWriter::MessageStart + "A FF01005x1abc" + OmegaWriter::DataMarker + "xy301 "
+                + QByteArray("28.54").rightJustified(11, ' '),
+            false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(raceFile());
         OmegaWriter writer(raceFile());
         ASSERT_TRUE(writer.putDataString(
-            omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10", 1, 4, 1) + c.arrival));
+            omegaStart(1, 4, 1) + omegaArrival('1', 1, "28.10", 1, 4, 1) + c.message));
         const QList<OmegaRecord> got = records(raceFile());
         ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].heat, 1);
         EXPECT_EQ(got[0].times[1], 28.10f);
-        EXPECT_EQ(got[0].times[3], 0.0f);
+        EXPECT_EQ(got[0].times[3], c.stored ? 28.54f : 0.0f);
     }
     // A start whose numbers are not numbers makes no race: the arrival after it makes the race
     // it names.

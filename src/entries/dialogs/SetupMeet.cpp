@@ -645,20 +645,24 @@ void SetupMeet::write()
 void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int semis, int indMax,
     int relayMax, const std::function<void(bool)> &put)
 {
-    // A team maximum is an input of every placing of its kind of event, kept in the settings
-    // rather than the meet. The meet records the maximums its places were made at; a change
-    // cut short after its settings write (a kill, a full disk), or the settings file changed by
-    // a folder-mate, is then placed at the settings' maximums at the next command or opening
+    // The lanes, the final heats and the team maximums are inputs of placing kept in the
+    // settings rather than the meet. The meet records the settings its places were made at; a
+    // change cut short after its settings write (a kill, a full disk), or the settings file
+    // changed by a folder-mate, is then placed at the settings at the next command or opening
     // (MeetContext::placeAtMeetType), as a change of the type of places is.
-    const int oldIndMax = m_setup->getMaxIndScore();
-    const int oldRelayMax = m_setup->getMaxRelayScore();
-    const bool maximums = indMax != oldIndMax || relayMax != oldRelayMax;
-    if (maximums)
+    const Scoring::PlaceType before = Scoring::meetPlaceType();
+    Scoring::PlaceType typed = before;
+    typed.lanes = lanes;
+    typed.finalHeats = finals;
+    typed.maxInd = indMax;
+    typed.maxRelay = relayMax;
+    const bool placing = !typed.samePlaces(before);
+    if (placing)
         m_scoring->recordPlacesMadeAt();
     // The settings as they were, so that a failure puts every one of them back, even on a full
     // disk (a rename): OK then changed nothing. Made before anything is written.
     IniFile::KeptCopy kept(m_setup->meetFile());
-    if (maximums && !kept.isValid()) {
+    if (placing && !kept.isValid()) {
         // The system's reason closed as a sentence, so the next one reads apart.
         QString why = kept.error().trimmed();
         if (!why.endsWith(QLatin1Char('.')))
@@ -688,29 +692,11 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
             m_scorePlans->setCurrentItem(addedPlan);
         }
         writeRest(plan, finals, semis, indMax, relayMax, put);
-        if (maximums) {
-            // The events of the kind whose maximum changed are named changed, so the commit
-            // places their rounds again (the meet's KeptPlaces) with the points list saved
-            // here, and the record says so in the same transaction. Where nothing places at
-            // the commit, the record keeps the maximums the places were made at.
-            if (KeptPlaces::keeps(m_db)) {
-                Scoring::PlaceType made
-                    = m_scoring->placesMadeAt().value_or(Scoring::meetPlaceType());
-                if (indMax != oldIndMax)
-                    made.maxInd = indMax;
-                if (relayMax != oldRelayMax)
-                    made.maxRelay = relayMax;
-                m_scoring->recordPlaceType(made);
-            }
-            Statement &events = m_db.prepare(QStringLiteral(
-                "SELECT EventKey, StrokeKey IN (6, 7) FROM Events ORDER BY EventKey"));
-            while (events.step()) {
-                const bool relay = events.intValue(1) != 0;
-                if (relay ? relayMax != oldRelayMax : indMax != oldIndMax)
-                    KeptPlaces::inputChanged(m_db, events.intValue(0));
-            }
-            events.reset();
-        }
+        // The events whose placing reads a setting that changed are named changed, so the
+        // commit places their rounds again (the meet's KeptPlaces) with the points list saved
+        // here, and the record says so in the same transaction. Where nothing places at the
+        // commit, the record keeps the settings the places were made at.
+        m_scoring->placingSettingsChanged(before, Scoring::meetPlaceType());
         tx.commit();
     } catch (...) {
         // The plan was rolled back with the rest; its list entry goes with it.
@@ -719,12 +705,13 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
             delete addedPlan;
         }
         const bool putBack = kept.isValid() && kept.putBack();
-        if (putBack || !maximums)
+        if (putBack || !placing)
             throw;
-        if (m_setup->setMaxIndScore(oldIndMax) && m_setup->setMaxRelayScore(oldRelayMax))
+        if (Scoring::putPlaceType(*m_setup, before))
             throw;
-        // The settings hold the new maximums while the places are still those of the old
-        // ones: the meet's record of them has them placed again at the next chance.
+        // The settings hold the lanes, final heats or team maximums typed while the places are
+        // still those of the settings before: the meet's record of them has them placed again
+        // at the next chance.
         QString why = QStringLiteral("The meet settings were not saved.");
         try {
             throw;
@@ -732,10 +719,11 @@ void SetupMeet::writeDatabaseAndSettings(int lanes, int total, int finals, int s
             why = e.message();
         } catch (...) { }
         m_prompter.message(QStringLiteral("%1\n\nThe settings could not be put back (%2): they "
-                                          "hold the team maximums typed, while the meet's points "
-                                          "are still those of the maximums before. The meet is "
-                                          "placed at the settings' maximums at the next command, "
-                                          "or when it is opened again.")
+                                          "hold the lanes, final heats and team maximums typed, "
+                                          "while the meet's places and points are still those "
+                                          "of the settings before. The meet is placed at the "
+                                          "settings at the next command, or when it is opened "
+                                          "again.")
                                .arg(why, kept.error()));
         throw SettingsWriteFailed();
     }

@@ -4,6 +4,7 @@
 #include "foundation/DTimes.h"
 #include "foundation/SetupData.h"
 #include "foundation/racetype.h"
+#include "meet/SeededRounds.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -172,6 +173,9 @@ void AddSwimoff::createSwimoff()
                     = results.addRecord(racetype::SwimOff, row->entryKey, row->result, row->course);
                 seeding.addSeed(resultKey, 1, order[next++]);
             }
+            // A console race of the event's heat numbers written before now is no swim-off's.
+            if (next > 0)
+                SeededRounds::record(m_db, m_eventKey, racetype::SwimOff);
             tx.commit();
         });
     }

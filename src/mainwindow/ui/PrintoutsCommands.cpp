@@ -26,6 +26,17 @@ void showPrintout(CommandEnvironment &env)
     dialog.exec();
 }
 
+// "Programs and results": a window that stays open between its prints, each placing the meet at
+// its settings first, as a command does.
+void programsAndResults(CommandEnvironment &env)
+{
+    MeetContext &meet = meetOf(env);
+    printSheets dialog(
+        meet.database(), env.window.printer(), env.prompter, env.window.dialogParent());
+    dialog.placeFirst([&meet] { meet.placeAtMeetType(); });
+    dialog.exec();
+}
+
 void teamLabels(CommandEnvironment &env, bool addresses)
 {
     LabelPrint print;
@@ -41,7 +52,7 @@ void teamLabels(CommandEnvironment &env, bool addresses)
 void registerPrintoutsCommands(CommandRegistry &registry)
 {
     using Needs = CommandRegistry::Needs;
-    registry.attach(QStringLiteral("mnuPrintheat"), showPrintout<printSheets>, Needs::OpenMeet);
+    registry.attach(QStringLiteral("mnuPrintheat"), programsAndResults, Needs::OpenMeet);
     registry.attach(QStringLiteral("mnuTimelint"), showPrintout<TimeLine>, Needs::OpenMeet);
     registry.attach(QStringLiteral("mnuresbyteam"), showPrintout<printResByTeam>, Needs::OpenMeet);
     registry.attach(

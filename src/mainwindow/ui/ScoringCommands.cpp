@@ -94,8 +94,12 @@ void registerScoringCommands(CommandRegistry &registry)
         QStringLiteral("mnuScoreMeet"),
         [](CommandEnvironment &env) {
             showModeless(scoreMeetWindow, env, [&env] {
-                return new ScoreWholemeet(meetOf(env).database(), env.window.printer(),
+                auto *window = new ScoreWholemeet(meetOf(env).database(), env.window.printer(),
                     env.prompter, stillOpen(env), env.window.dialogParent());
+                // Asked only while the meet it was opened for is the open one (stillOpen).
+                MeetWorkspace *workspace = &env.workspace;
+                window->placeFirst([workspace] { workspace->context()->placeAtMeetType(); });
+                return window;
             });
         },
         Needs::OpenMeet);

@@ -195,4 +195,8 @@ void PrinterSurface::endDoc()
     m_title.clear();
     m_x = 0;
     m_y = 0;
+    // What the printout set for its pages was its own; the next one starts from the set-up.
+    m_orientation = SetUpOrientation;
+    m_paperBin = SetUpPaperBin;
+    setFont(PrinterFont());
 }

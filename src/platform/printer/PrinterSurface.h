@@ -18,6 +18,12 @@
 // to the printer, or to its file, at endDoc. The position and the font belong to the printer,
 // not to whoever draws on it: every object printing on the current printer shares them.
 //
+// The page settings a document is printed with (orientation, paper bin, font) are that
+// printout's own: set before its first text or while it prints, they hold until it ends, and
+// endDoc puts the printer back as it was set up (portrait, the paper bin, the printer's own
+// font). So a landscape report, or labels on the tractor feed, never turn the printouts after
+// them, which set nothing or only part of it.
+//
 // Measuring is done here, once for all backends, with the metrics of the QFont that
 // PrinterFonts::resolve makes, so a width measured before printing is the width drawn.
 //
@@ -82,8 +88,9 @@ public:
     // continuous stock end every label with one). Called before anything is drawn, and for
     // a second newPage in a row, it leaves an empty page, as printers always did.
     void newPage();
-    // Ends the document: it goes to the printer or its file. Nothing happens when no
-    // document is open. The position goes to 0, 0; font and orientation stay.
+    // Ends the document: it goes to the printer or its file (nothing goes out when no
+    // document is open). Either way the position goes to 0, 0 and the orientation, paper bin
+    // and font go back to the printer's set-up.
     void endDoc();
 
     // A title for the document being printed; names the job or the file. Kept until the
@@ -125,11 +132,14 @@ private:
     QString m_driverName;
     QString m_port;
     QString m_title;
-    int m_orientation = 1;
-    int m_paperBin = 1;
+    // The printer as set up: what every printout starts from and is given back.
+    static constexpr int SetUpOrientation = 1;
+    static constexpr int SetUpPaperBin = 1;
+    int m_orientation = SetUpOrientation;
+    int m_paperBin = SetUpPaperBin;
     double m_x = 0;
     double m_y = 0;
-    PrinterFont m_font;
+    PrinterFont m_font; // the printer's own font as made
     bool m_open = false;
     bool m_pageOwed = false; // newPage was called; the next page has not begun yet
     mutable std::unique_ptr<QFontMetricsF> m_metrics;

@@ -274,9 +274,24 @@ QString strip(QString text, const QString &extra)
 
 namespace IniFile {
 
+namespace {
+ReadWatcher &readWatcher()
+{
+    static ReadWatcher watcher;
+    return watcher;
+}
+} // namespace
+
+ReadWatcher watchReads(ReadWatcher watcher)
+{
+    return std::exchange(readWatcher(), std::move(watcher));
+}
+
 QString read(
     const QString &path, const QString &section, const QString &key, const QString &fallback)
 {
+    if (readWatcher())
+        readWatcher()(path, section, key);
     QMutexLocker lock(&cache().mutex);
     const Parsed &p = load(path);
     const auto s = p.values.constFind(normalName(section));

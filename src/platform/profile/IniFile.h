@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -50,6 +51,13 @@ bool write(const QString &path, const QString &section,
 // Forgets every cached file (tests that change files behind the cache's back within one
 // clock tick use it).
 void clearCache();
+
+// Tests see which settings a piece of code reads: while a watcher is set, every read calls it
+// with the file, section and key asked for. Returns the watcher set before; an empty one
+// stops watching.
+using ReadWatcher
+    = std::function<void(const QString &path, const QString &section, const QString &key)>;
+ReadWatcher watchReads(ReadWatcher watcher);
 
 // The file as it is now, kept in a temporary file beside it, so that a change written after can
 // be taken back on a full disk: the copy takes its room on the disk when it is made, and

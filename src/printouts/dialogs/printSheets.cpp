@@ -307,7 +307,19 @@ void printSheets::print()
             m_prompter.message(why, Prompter::OkOnly | Prompter::Exclamation, Caption);
             return;
         }
+        // By age group without the groups would print the events' headings alone.
+        if (opFinalResults->isChecked() && ckbyAge->isChecked()) {
+            const QString lacking = results.ageGroupsLacking(keys);
+            if (!lacking.isEmpty()) {
+                m_prompter.message(
+                    QStringLiteral("The results by age group were not printed. ") + lacking,
+                    Prompter::OkOnly | Prompter::Exclamation, Caption);
+                return;
+            }
+        }
         BusyPointer busy(m_prompter);
+        if (m_placeFirst)
+            m_placeFirst();
         // Each press is one print job of its own, named after the printout, and out at once.
         const PrintJob press(
             m_results->meet().printJobName(chosenPrintout()->text()), PrintJob::OwnFile);

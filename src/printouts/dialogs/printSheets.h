@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -31,6 +32,12 @@ public:
     printSheets(Database &db, clsPrinters &printer, Prompter &prompter, QWidget *parent = nullptr);
     ~printSheets() override;
 
+    // What Print does first, every time it is pressed: the meet placed at its settings, as every
+    // command of the main window is (MeetContext::placeAtMeetType), so that a window left open
+    // prints the places and points of the settings as they are then, not as they were when it
+    // opened. A failure it throws stops the print and is shown. Unset, nothing is done first.
+    void placeFirst(std::function<void()> place) { m_placeFirst = std::move(place); }
+
     // Event-key list files are a few lines; a larger file is refused before it is read.
     static constexpr qint64 MaxListFileSize = 1024 * 1024;
     // The file name proposed for the press results: the meet name reduced to one component of
@@ -53,6 +60,7 @@ private:
     Prompter &m_prompter;
     std::unique_ptr<RESULTS> m_results;
     std::unique_ptr<Events> m_events;
+    std::function<void()> m_placeFirst;
     QList<int> m_listFileKeys;
     // What filled the event list ("the session \"Morning\"", "the event list \"a.txt\""); ""
     // while nothing has.

@@ -490,6 +490,26 @@ void ScoreEvent::printLabelsClicked()
             m_prompter.message(QStringLiteral("Number of labels to print must be >0"));
             return;
         }
+        if (level() == Level::Single && m_ckbyAge->isChecked()) {
+            // Labels by age group without the groups would be no labels at all.
+            bool individual = false;
+            bool relay = false;
+            for (int row = 0; row < m_lsEvents->count(); ++row) {
+                QListWidgetItem *item = m_lsEvents->item(row);
+                if (item->isSelected())
+                    (labelEvent(item->data(Qt::UserRole).toInt()).relay ? relay : individual)
+                        = true;
+            }
+            AgeGroupList lists;
+            lists.init();
+            const QString lacking = lists.lacking(individual, relay);
+            if (!lacking.isEmpty()) {
+                m_prompter.message(
+                    QStringLiteral("No award labels by age group were printed. ") + lacking,
+                    Prompter::OkOnly | Prompter::Exclamation);
+                return;
+            }
+        }
         m_printed.clear();
         const PrintJob job(
             Meet::printJobName(m_db, QStringLiteral("Award labels")), PrintJob::OwnFile);

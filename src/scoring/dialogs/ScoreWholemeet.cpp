@@ -298,6 +298,8 @@ void ScoreWholemeet::scoreit()
     guarded([this] {
         if (!checkAges())
             return;
+        if (m_placeFirst)
+            m_placeFirst();
         m_lsScores->clear();
         takeLimit();
         if (m_opIndiv->isChecked())
@@ -384,6 +386,8 @@ void ScoreWholemeet::printit()
     guarded([this] {
         if (!checkAges())
             return;
+        if (m_placeFirst)
+            m_placeFirst();
         takeLimit();
         // One press is one print job (one PDF on the built-in printer), out at once: this
         // window stays open after its command has ended.
@@ -402,6 +406,8 @@ void ScoreWholemeet::printit()
 void ScoreWholemeet::webPage()
 {
     guarded([this] {
+        if (m_placeFirst)
+            m_placeFirst();
         const bool indiv = m_opIndiv->isChecked();
         // Offered in the meet's folder, beside the meet's other files.
         const QString path = m_prompter.saveFileName(QStringLiteral("Web page"),

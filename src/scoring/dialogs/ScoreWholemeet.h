@@ -38,6 +38,12 @@ public:
         std::function<bool()> meetOpen = {}, QWidget *parent = nullptr);
     ~ScoreWholemeet() override;
 
+    // What listing, printing and writing the web page do first, every time: the meet placed at
+    // its settings, as every command of the main window is (MeetContext::placeAtMeetType), so
+    // that the window left open shows the points of the settings as they are then. A failure it
+    // throws stops the command and is shown. Unset, nothing is done first.
+    void placeFirst(std::function<void()> place) { m_placeFirst = std::move(place); }
+
     // "#RRGGBB" of a Windows colour number.
     static QString HexCol(qint64 colour);
     // The score lines of team totals for a sex code under the window's selections.
@@ -68,6 +74,7 @@ private:
     clsPrinters &m_printer;
     Prompter &m_prompter;
     std::function<bool()> m_meetOpen;
+    std::function<void()> m_placeFirst;
     ScoreTotals m_totals;
     std::unique_ptr<Scoring> m_scoring;
     QList<AgeGroup> m_ages;

@@ -2,8 +2,10 @@
 
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
+#include "platform/db/DbError.h"
 #include "platform/prompts/Prompter.h"
 #include "timing/ConsoleLoss.h"
+#include "timing/RoundOfRace.h"
 #include "timing/TimingHost.h"
 
 #include <QAbstractSpinBox>
@@ -20,9 +22,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -456,7 +460,31 @@ void TimingSystem::findRace(int event, int heat)
             lanes->append(lane);
     }
     m_driver->setSwimmerLanes(*lanes);
-    m_raceRead = m_driver->GetRace(event, heat);
+    // A race file keeps the races of every round of the event under the same numbers (the
+    // prelims' heat 1 and the final's): the race taken is the round's the tab shows, and the
+    // status line says why the newest race of those numbers was not.
+    QString untaken;
+    if (m_db) {
+        std::shared_ptr<RoundOfRace> rounds;
+        QString unread;
+        try {
+            rounds = std::make_shared<RoundOfRace>(*m_db, event, heat, m_round);
+        } catch (const DbError &e) {
+            unread = QStringLiteral("cannot be told to be of the %1: %2").arg(m_round, e.message());
+        }
+        m_driver->setRoundJudge([rounds, unread, &untaken](const ConsoleRace &race) {
+            const RoundVerdict verdict
+                = rounds ? rounds->judge(race) : RoundVerdict { RoundVerdict::Untold, unread };
+            if (verdict.kind != RoundVerdict::ThisRound && untaken.isEmpty())
+                untaken = verdict.why;
+            return verdict;
+        });
+    }
+    {
+        // The judge speaks of this Get Race only.
+        const auto dropJudge = qScopeGuard([this] { m_driver->setRoundJudge({}); });
+        m_raceRead = m_driver->GetRace(event, heat);
+    }
     m_raceEvent = event;
     m_raceHeat = heat;
     m_raceRound = m_round;
@@ -469,9 +497,14 @@ void TimingSystem::findRace(int event, int heat)
         if (!m_driver->consoleLost()) {
             // A race refused as damaged may well be there: the driver says why it was not read.
             const QString refused = m_driver->refusedText();
-            setStatus(!refused.isEmpty() ? refused
-                                         : QStringLiteral("Event") + Str(event)
-                        + QStringLiteral(" Heat") + Str(heat) + QStringLiteral(" not found"));
+            QString text = QStringLiteral("Event") + Str(event) + QStringLiteral(" Heat")
+                + Str(heat) + QStringLiteral(" not found");
+            if (!refused.isEmpty())
+                text = refused;
+            else if (!untaken.isEmpty())
+                text += QStringLiteral(" in the ") + m_round + QStringLiteral(": its race ")
+                    + untaken;
+            setStatus(text);
             m_txEvent->setText(Str(event));
             m_txHeat->setText(Str(heat));
         }

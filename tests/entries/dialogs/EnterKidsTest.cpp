@@ -336,7 +336,7 @@ TEST_F(EnterKidsTest, AddsAndSavesSwimmers)
     click("btNewKid");
     type("txNickname", "john");
     type("txLastName", "smith");
-    type("txAge", "11");
+    type("txAge", "10");
     click("AddNew");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
     EXPECT_EQ(desk->swimmerKey(), john);
@@ -481,6 +481,77 @@ TEST_F(EnterKidsTest, TheDeskAddsWhatIsTyped)
     pick("lsKids", keys.at(4));
     click("showEvents");
     EXPECT_EQ(listedKeys(), QList<int>({ girlsRelay, boysRelay, mixedRelay }));
+}
+
+// A club holds Sam Ortiz, 16, without a birth date or ID. "Sam Ortiz" typed at the desk is he
+// where nothing typed contradicts him (his age; a birth date that makes him 16 on the meet date;
+// an age where he holds none); an age or a birth date typed that contradicts his adds a namesake,
+// as a file's record of them would. The next event typed goes to the swimmer the desk picked.
+TEST_F(EnterKidsTest, AnAgeOrBirthDateThatContradictsHisAddsANamesake)
+{
+    db().exec("UPDATE Meet SET MeetDate = ?", { QDate(2026, 6, 12) });
+    const int free = addEvent({ .sex = "M", .minage = 0, .maxage = 99 });
+    const struct
+    {
+        const char *what;
+        int heldAge;
+        const char *age, *birthday; // the age typed, or the birthday with "Calc age" ticked
+        bool same;
+    } cases[] = {
+        { "aged 12", 16, "12", "", false },
+        { "born in 2014", 16, "", "03/07/2014", false },
+        { "aged 16", 16, "16", "", true },
+        { "born in 2010, 16 on the meet date", 16, "", "03/07/2010", true },
+        { "aged 12 where he holds no age", 0, "12", "", true },
+    };
+    QList<int> clubs, sams;
+    for (const auto &c : cases) {
+        clubs << addClub(QString("C%1").arg(clubs.size()), "NY");
+        Swimmers swimmers;
+        swimmers.setDB(db());
+        QString sex = "M";
+        sams << swimmers.AddSwimmer(
+            "Sam", {}, "Ortiz", {}, c.heldAge, QDate(), sex, {}, clubs.last(), { true, false });
+    }
+    open();
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        pickClub(clubs.at(i));
+        click("btNewKid");
+        type("txNickname", "Sam");
+        type("txLastName", "Ortiz");
+        const bool born = *c.birthday != 0;
+        if (born) {
+            control<QCheckBox>("CalcAge")->click();
+            type("txBirthday", c.birthday);
+            emit control("txBirthday")->editingFinished();
+        } else {
+            type("txAge", c.age);
+        }
+        control<QRadioButton>("Msex")->click();
+        click("AddNew");
+        if (born)
+            control<QCheckBox>("CalcAge")->click();
+        const int key = desk->swimmerKey();
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(key == sams.at(i), c.same);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE TeamKey = ?", { clubs.at(i) }),
+            c.same ? 1 : 2);
+        if (!c.same)
+            EXPECT_EQ(swimmerField(key, "AgeClass").toInt(), 12);
+
+        type("txEvnum", Str(free));
+        type("txTime", "1:05.00");
+        click("EnterTime");
+        EXPECT_EQ(status(), "Entered in event " + Str(free).trimmed());
+        EXPECT_EQ(db().scalar("SELECT group_concat(SwimmerKey) FROM Entry WHERE SwimmerKey IN "
+                              "(SELECT SwimmerKey FROM Swimmer WHERE TeamKey = ?)",
+                          { clubs.at(i) })
+                      .toInt(),
+            key);
+    }
+    EXPECT_EQ(prompter.beeps, 0);
 }
 
 TEST_F(EnterKidsTest, FederationIdIsCalculatedOrItsMissingPartsNamed)

@@ -344,6 +344,50 @@ TEST_F(SetupMeetTest, ScoreGridEditsTheShownListAndOkStoresBothLists)
     EXPECT_EQ(scoring.getRelayScores(1), floats({ 6 }));
 }
 
+// Points typed into the grid's editor, as a user types them, are kept as typed: over a row
+// that holds points as in the empty row, not cut to two decimals. What the grid shows of them
+// reads back as the same value.
+TEST_F(SetupMeetTest, PointsTypedInTheGridAreKeptAsTyped)
+{
+    const struct
+    {
+        const char *what;
+        int row;
+        const char *typed;
+        float kept;
+    } cases[] = {
+        { "over the first row", 0, "58.66667", 58.66667f },
+        { "over the last row", 2, "0.125", 0.125f },
+        { "into the empty row", 3, "58.66667", 58.66667f },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        dialog->show();
+        auto *grid = control<QTableView>("scoreGrid");
+        PointsListModel *model = dialog->scoreModel();
+        const QModelIndex cell = model->index(c.row, 1);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QWidget *editor = grid->indexWidget(cell);
+        if (!editor)
+            editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QLatin1String(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits what was typed once the editor has had the key.
+        QCoreApplication::processEvents();
+        ASSERT_GT(shown().size(), c.row);
+        EXPECT_EQ(shown().at(c.row), c.kept);
+        EXPECT_EQ(model->index(c.row, 1).data().toString(), QLatin1String(c.typed));
+        ASSERT_TRUE(pressOK());
+        EXPECT_EQ(scoring.getIndividualScores(1).value(c.row), c.kept);
+        scoring.putIndividualScores(floats({ 5, 3, 1 }), 1);
+        dialog.reset();
+    }
+}
+
 TEST_F(SetupMeetTest, ScorePlans)
 {
     // An empty answer adds nothing.

@@ -134,7 +134,10 @@ TEST_F(EntryCommandsTest, TeamEntryIsOneReportOnTheWindowsPrinter)
     output->printTeamEntry(*m_db, printer, meet.clubKeys[1]);
     ASSERT_EQ(recorder->documents().size(), 2u);
     EXPECT_TRUE(recorder->documents()[0].pages.at(0).strings().join(' ').contains("Abc Aquatics"));
-    EXPECT_TRUE(printer.isLandscape());
+    // Landscape is the reports' own: the printer is upright again for the printouts after.
+    for (const RecordingPrinter::Document &doc : recorder->documents())
+        EXPECT_EQ(doc.pages.at(0).orientation, 2);
+    EXPECT_FALSE(printer.isLandscape());
     EXPECT_EQ(prompter.busyDepth, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/Rivo6.h"
 
 #include "foundation/SetupData.h"
+#include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "mainwindow/dialogs/CreateMeetSupport.h"
@@ -17,6 +18,7 @@
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "platform/serial/SerialPort.h"
+#include "seeding/Seeding.h"
 #include "support/ConsoleSimulator.h"
 #include "timing/ColoTimer.h"
 #include "timing/DakTimer.h"
@@ -28,6 +30,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -45,6 +48,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -254,9 +259,58 @@ private:
     QByteArray m_kept;
 };
 
-// A meet of one timed-final event (its key also its number) with two heats of two swimmers,
+// The IST system's result file of a heat in the meet's folder, its two lanes' times.
+void writeIstRace(const QDir &meetFolder, int event, int heat)
+{
+    EXPECT_TRUE(meetFolder.mkpath(QStringLiteral("ist")));
+    QFile file(meetFolder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
+                                       .arg(event, 3, 10, QLatin1Char('0'))
+                                       .arg(heat, 2, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "x;y;1\r\n";
+    for (int lane = 1; lane <= 2; ++lane) {
+        const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
+        text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
+    }
+    file.write(text);
+}
+
+// A swimmer of the meet's one event: her names, and her heat and lane in its first swims.
+struct SeededSwimmer
+{
+    QString first;
+    QString last;
+    int heat = 0;
+    int lane = 0;
+};
+
+// A swimmer of the club entered in the event and seeded in her heat and lane of its first swims
+// (race type 1, or 2 for prelims), without a time.
+void addSwimmer(Database &db, int team, int event, const SeededSwimmer &swimmer, int raceType = 1)
+{
+    db.exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES (?, ?, 'F', "
+                           "?)"),
+        { swimmer.first, swimmer.last, team });
+    db.exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, SeedCourse) VALUES "
+                           "(?, ?, 100, 1)"),
+        { db.lastInsertRowId(), event });
+    db.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
+                           "raceType) VALUES (?, 0, 0, 0, 0, 1, ?)"),
+        { db.lastInsertRowId(), raceType });
+    db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+        { db.lastInsertRowId(), swimmer.heat, swimmer.lane });
+}
+
+// Kim H<heat>L<lane>, a swimmer of the timed-final event in that heat and lane.
+void addSwimmer(Database &db, int team, int event, int heat, int lane)
+{
+    addSwimmer(db, team, event,
+        { QStringLiteral("Kim"), QStringLiteral("H%1L%2").arg(heat).arg(lane), heat, lane });
+}
+
+// A meet of one event (its key also its number), a timed final or, with finals, swum in prelims,
 // in one session, made at `path`; its event's key.
-int buildMeet2Heats(const QString &path)
+int buildMeet(const QString &path, bool finals, const QList<SeededSwimmer> &swimmers)
 {
     int event = 0;
     {
@@ -275,25 +329,11 @@ int buildMeet2Heats(const QString &path)
         const int team = int(db->lastInsertRowId());
         db->exec(QStringLiteral("INSERT INTO Events (EventNumber, Sex, Minage, Maxage, "
                                 "Distance, strokeKey, Final, Scoring) VALUES ('1', 'F', 0, "
-                                "99, 100, 1, 0, -1)"));
+                                "99, 100, 1, ?, -1)"),
+            { finals ? -1 : 0 });
         event = int(db->lastInsertRowId());
-        for (int heat = 1; heat <= 2; ++heat) {
-            for (int lane = 1; lane <= 2; ++lane) {
-                db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) "
-                                        "VALUES ('Kim', ?, 'F', ?)"),
-                    { QStringLiteral("H%1L%2").arg(heat).arg(lane), team });
-                db->exec(QStringLiteral("INSERT INTO Entry (SwimmerKey, EventKey, SeedTime, "
-                                        "SeedCourse) VALUES (?, ?, 100, 1)"),
-                    { db->lastInsertRowId(), event });
-                db->exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, "
-                                        "Scratch, DQ, CourseKey, raceType) VALUES (?, 0, 0, "
-                                        "0, 0, 1, 1)"),
-                    { db->lastInsertRowId() });
-                db->exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES "
-                                        "(?, ?, ?)"),
-                    { db->lastInsertRowId(), heat, lane });
-            }
-        }
+        for (const SeededSwimmer &swimmer : swimmers)
+            addSwimmer(*db, team, event, swimmer, finals ? 2 : 1);
         Sessions sessions;
         sessions.setDB(*db);
         sessions.openTable();
@@ -301,6 +341,18 @@ int buildMeet2Heats(const QString &path)
             event, sessions.add(QStringLiteral("Morning"), 3, QStringLiteral("N"), 1));
     }
     return event;
+}
+
+// A meet of one timed-final event with two heats of two swimmers; its event's key.
+int buildMeet2Heats(const QString &path)
+{
+    QList<SeededSwimmer> swimmers;
+    for (int heat = 1; heat <= 2; ++heat) {
+        for (int lane = 1; lane <= 2; ++lane)
+            swimmers.append({ QStringLiteral("Kim"), QStringLiteral("H%1L%2").arg(heat).arg(lane),
+                heat, lane });
+    }
+    return buildMeet(path, false, swimmers);
 }
 
 // Chooses the meet's one event on the Results tab.
@@ -324,24 +376,15 @@ public:
         event = buildMeet2Heats(path);
         const QDir folder(dir.path());
         if (kind == Kind::Omega) {
-            // The console's first race in the file is another event's (a relay of event 9).
+            // The console's first race in the file is another event's (a relay of event 9). The
+            // races came in an hour before the test's steps.
             OmegaWriter writer(folder.filePath(QStringLiteral("timer.dat")));
+            writer.setClock([] { return QDateTime::currentDateTime().addSecs(-3600); });
             for (const auto &[e, h] : { std::pair { 9, 1 }, { event, 1 }, { event, 2 } })
                 EXPECT_TRUE(writer.putDataString(omegaRace(e, h)));
         } else if (kind == Kind::IST) {
-            EXPECT_TRUE(folder.mkpath(QStringLiteral("ist")));
-            for (int heat = 1; heat <= 2; ++heat) {
-                QFile file(folder.filePath(QStringLiteral("ist/ABC-%1-%2F1.gen")
-                                               .arg(event, 3, 10, QLatin1Char('0'))
-                                               .arg(heat, 2, 10, QLatin1Char('0'))));
-                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-                QByteArray text = "x;y;1\r\n";
-                for (int lane = 1; lane <= 2; ++lane) {
-                    const QByteArray seconds = QByteArray::number(60 + heat + 0.1 * lane, 'f', 2);
-                    text += QByteArray::number(lane) + ";" + seconds + ";" + seconds + "\r\n";
-                }
-                file.write(text);
-            }
+            for (int heat = 1; heat <= 2; ++heat)
+                writeIstRace(folder, event, heat);
         }
 
         window = std::make_unique<Rivo6>(prompter, forms);
@@ -407,6 +450,30 @@ void expectStored(const QMap<QPair<int, int>, float> &stored, bool heat1, bool h
         }
     }
 }
+
+// The timing window that the meet's "Timing System..." opens, and the controls a test presses and
+// reads.
+struct TimingControls
+{
+    explicit TimingControls(Rivo6 &window)
+    {
+        window.findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        timing = window.findChild<TimingSystem *>();
+        EXPECT_NE(timing, nullptr);
+        if (!timing)
+            return;
+        save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+        status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+    }
+
+    TimingSystem *timing = nullptr;
+    QPushButton *save = nullptr;
+    QPushButton *getRace = nullptr;
+    QLabel *status = nullptr;
+    QListWidget *times = nullptr;
+};
 
 } // namespace
 
@@ -767,6 +834,39 @@ TEST(TimingWindowOnAConsole, RenumberedHeatsDropTheRaceHeldAndSayWhy)
     }
 }
 
+// The timing window opened before the IST system wrote the meet's first result file: Get Race
+// says heat 1 is not found; once the file is written, the next press finds it, and heat 2's,
+// written later still, is found at its first press. Each is saved into its own heat. Made with the
+// folder empty, the driver looked for names beginning with "-": "not found" at every press of a
+// whole, valid file until the window was closed and opened again.
+TEST(TimingWindowOnAConsole, AnIstWindowOpenedBeforeTheFirstFileFindsItOnceWritten)
+{
+    Meet2Heats meet(Kind::IST);
+    const QDir folder(meet.dir.path());
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("ist"))).removeRecursively());
+    const TimingControls window(*meet.window);
+    ASSERT_NE(window.timing, nullptr);
+    window.getRace->click();
+    EXPECT_EQ(window.status->text(), QStringLiteral("Event %1 Heat 1 not found").arg(meet.event));
+    EXPECT_FALSE(window.save->isEnabled());
+    EXPECT_TRUE(meet.prompter.messages.empty());
+
+    for (int heat = 1; heat <= 2; ++heat) {
+        SCOPED_TRACE("heat " + std::to_string(heat));
+        writeIstRace(folder, meet.event, heat);
+        if (heat == 2)
+            meet.tab->showNextHeat();
+        window.getRace->click();
+        EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+        ASSERT_EQ(window.times->count(), 6);
+        EXPECT_EQ(window.times->item(0)->text(), QStringLiteral("1:0%1.10").arg(heat));
+        ASSERT_TRUE(window.save->isEnabled());
+        window.save->click();
+        expectStored(meet.saveTimes(), true, heat == 2);
+    }
+    meet.window.reset();
+}
+
 // IST files that are no whole race of heat 1, then a whole one of heat 2 without its last line
 // end. Cut at a line end (no line for lane 2), a file listed lane 2 as NT with Save on, and Save
 // times replaced the time stored for lane 2's swimmer with NT; written in minutes, it listed
@@ -849,6 +949,122 @@ TEST(TimingWindowOnAConsole, AnIstFileThatIsNoWholeRaceReplacesNoStoredTime)
     ASSERT_TRUE(save->isEnabled());
     save->click();
     expectStored(meet.saveTimes(), true, true);
+    meet.window.reset();
+}
+
+// A BestBET console set for six lanes in a meet of eight: heat 1's swimmers swim in lanes 1 to
+// 6, heat 2's in lanes 1 to 8. The console's reply of six lane fields is read for heat 1, lanes 7
+// and 8 listed as kept, and saved (it was called "answered late" at every press and never read);
+// for heat 2 it lacks lane 7's field, which is said once, naming the lane, and nothing of it is
+// held or stored. Back on heat 1 the console answers late, its rest coming after the next press
+// in front of that press's reply (the console's times corrected meanwhile): the next press reads
+// the corrected race, not the late rest as its start, and Save times stores it. The meet database
+// is read after every Save times.
+TEST(TimingWindowOnAConsole, ABestBetConsoleOfSixLanesInAMeetOfEight)
+{
+    Meet2Heats meet(Kind::BestBET);
+    {
+        auto db = Database::open(meet.path);
+        const int team = db->scalar(QStringLiteral("SELECT MIN(TeamKey) FROM Teams")).toInt();
+        for (int heat = 1; heat <= 2; ++heat) {
+            for (int lane = 3; lane <= (heat == 1 ? 6 : 8); ++lane) {
+                addSwimmer(*db, team, meet.event, heat, lane);
+            }
+        }
+    }
+    ASSERT_TRUE(SetupData().setLanes(8));
+    chooseTheEvent(*meet.window);
+
+    // The console's race of every heat asked for: six lane fields, lane l of heat h 1:0h.l0, and
+    // `correction` hundredths more once its times were corrected. `cut`: the next race reply
+    // stops after that many characters, and its rest goes in front of the reply after it.
+    ConsoleSimulator console(1);
+    ASSERT_TRUE(console.ok());
+    console.commandLength = [](const QByteArray &pending) -> qsizetype {
+        if (pending.startsWith("W"))
+            return 1;
+        return pending.startsWith("SEH") && pending.size() >= 7 ? 7 : 0;
+    };
+    auto race = [](int heat, int correction) {
+        QByteArray reply = field3(heat) + field3(1) + field3(heat) + "12/13/26 10:15:02";
+        for (int lane = 1; lane <= 6; ++lane) {
+            const double seconds = 60 + heat + 0.1 * lane + 0.01 * correction;
+            reply += QByteArray::number(seconds, 'f', 2).rightJustified(8, ' ');
+        }
+        return reply;
+    };
+    auto answerWith = [&](int correction, qsizetype cut, const QByteArray &inFront) {
+        console.setAnswer([=](const QByteArray &command) -> QByteArray {
+            if (!command.startsWith("SEH"))
+                return {};
+            const QByteArray reply = race(command.mid(5).toInt(), correction);
+            return inFront + (cut > 0 ? reply.left(cut) : reply);
+        });
+    };
+    answerWith(0, 0, {});
+    console.answerOnItsOwnThread();
+
+    const TimingControls window(*meet.window);
+    ASSERT_NE(window.timing, nullptr);
+    auto said = [&](const QString &text) {
+        return std::count_if(meet.prompter.messages.begin(), meet.prompter.messages.end(),
+            [&](const auto &shown) { return shown.text == text; });
+    };
+    // Each swimmer's stored result by heat and lane after Save times: heat 1's lanes as
+    // `heat1` hundredths past 1:01.l0 (none: NT), heat 2's none.
+    auto expectStoredTimes = [&](std::optional<int> heat1) {
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        ASSERT_EQ(stored.size(), 14);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const auto [heat, lane] = it.key();
+            SCOPED_TRACE(QStringLiteral("heat %1 lane %2").arg(heat).arg(lane).toStdString());
+            const float want
+                = heat == 1 && heat1 ? 101.0f + 0.1f * float(lane) + 0.01f * float(*heat1) : NT;
+            EXPECT_NEAR(it.value(), want, 0.001);
+        }
+    };
+
+    window.getRace->click();
+    ASSERT_EQ(window.times->count(), 8);
+    EXPECT_EQ(window.times->item(0)->text(), QStringLiteral("1:01.10"));
+    EXPECT_EQ(window.times->item(5)->text(), QStringLiteral("1:01.60"));
+    EXPECT_EQ(window.times->item(6)->text(), TimingSystem::keptText());
+    EXPECT_EQ(window.times->item(7)->text(), TimingSystem::keptText());
+    EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+    ASSERT_TRUE(window.save->isEnabled());
+    window.save->click();
+    expectStoredTimes(0);
+
+    meet.tab->showNextHeat();
+    const QString noLane7 = RefusedReply::message(RefusedReply::Kind::NoLaneField, 7);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("heat 2, press " + std::to_string(press));
+        window.getRace->click();
+        EXPECT_EQ(window.times->count(), 0);
+        EXPECT_EQ(window.status->text(), noLane7);
+        EXPECT_EQ(said(noLane7), 1);
+        EXPECT_FALSE(window.save->isEnabled());
+        window.save->click();
+    }
+    expectStoredTimes(0);
+
+    meet.tab->showPreviousHeat();
+    constexpr qsizetype Cut = 40; // inside lane 2's field
+    answerWith(0, Cut, {});
+    window.getRace->click();
+    const QString late = RefusedReply::message(RefusedReply::Kind::Late);
+    EXPECT_EQ(window.status->text(), late);
+    EXPECT_EQ(said(late), 1);
+    EXPECT_FALSE(window.save->isEnabled());
+    answerWith(5, 0, race(1, 0).mid(Cut));
+    window.getRace->click();
+    EXPECT_TRUE(window.status->text().isEmpty()) << window.status->text().toStdString();
+    ASSERT_EQ(window.times->count(), 8);
+    EXPECT_EQ(window.times->item(1)->text(), QStringLiteral("1:01.25"));
+    ASSERT_TRUE(window.save->isEnabled());
+    window.save->click();
+    expectStoredTimes(5);
+    // The window's ports close before the console's terminal goes.
     meet.window.reset();
 }
 
@@ -1146,5 +1362,387 @@ TEST(TimingWindowOnAConsole, ARaceHeardJustBeforeTheCaptureStopsOrStartsIsNotLos
         }
         expectStored(meet.saveTimes(), true, true);
         EXPECT_TRUE(meet.prompter.messages.empty());
+    }
+}
+
+namespace {
+
+// The Omega console's race of one event and heat, of one split: each lane's arrival with its
+// time text, naming the race.
+QByteArray omegaRaceOf(int event, int heat, const QMap<int, QByteArray> &lanes)
+{
+    auto number
+        = [](int value, int width) { return QByteArray::number(value).rightJustified(width, '0'); };
+    QByteArray text = OmegaWriter::MessageStart + "S " + "FF" + number(1, 2) + number(event, 3)
+        + number(heat, 2) + "xx\x04" + "123456789" + "tail\x04";
+    for (auto it = lanes.cbegin(); it != lanes.cend(); ++it) {
+        text += OmegaWriter::MessageStart + "A " + "FF" + number(1, 2) + number(event, 3)
+            + number(heat, 2) + "abc" + OmegaWriter::DataMarker + "xy"
+            + QByteArray::number(it.key()) + number(1, 2) + " "
+            + it.value().rightJustified(11, ' ');
+    }
+    return text;
+}
+
+// Appends races to the meet's race file, written at `moment`.
+void writeOmegaRaces(const QString &folder, const QDateTime &moment, const QByteArray &text)
+{
+    OmegaWriter writer(QDir(folder).filePath(QStringLiteral("timer.dat")));
+    writer.setClock([moment] { return moment; });
+    EXPECT_TRUE(writer.putDataString(text));
+}
+
+// Each swim's stored result by race type and last name.
+QMap<QPair<int, QString>, float> storedSwims(const QString &path)
+{
+    QMap<QPair<int, QString>, float> stored;
+    auto db = Database::open(path);
+    Statement &rows = db->prepare(QStringLiteral(
+        "SELECT Results.raceType, Swimmer.Lname, Results.Result FROM (Results INNER JOIN Entry "
+        "ON Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+        "Swimmer.SwimmerKey"));
+    while (rows.step())
+        stored[{ rows.value(0).toInt(), rows.value(1).toString() }] = rows.value(2).toFloat();
+    return stored;
+}
+
+} // namespace
+
+// An event swum in prelims and finals, timed by Omega: the console sends the prelims' heat 1
+// and the final's heat 1 under the same numbers. The prelims are read and saved (or their times
+// typed by hand), the final is seeded (and the console may send the prelims' heat 1 again), and
+// then, before the final's race came in, Get Race in the Finals view finds no race of the final
+// (the one there holds the prelims' times, or was written before the final was seeded) and says
+// why; once the final's race came, it is offered there;
+// and in the Prelims view, before or after the final was saved, Get Race offers the prelims' race
+// and not the final's. The database is read after every Save times: each round holds its own
+// times. Before, the Finals view listed the prelims' heat 1 race with Save on, and Save put Kim
+// King's prelim 59.76 on the finalist in lane 1; the Prelims view offered the final's race, and
+// Save put 1:04.10 on a swimmer who swam no final.
+TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOtherRoundIsNotOffered)
+{
+    // Prelim heats of two lanes, in order: heat 1 Kim King and Lia Lee, heat 2 Mia Moe and Ned
+    // Noe. The prelims' race times, the times typed instead, and the final's.
+    const QStringList names { "King", "Lee", "Moe", "Noe" };
+    const QStringList firsts { "Kim", "Lia", "Mia", "Ned" };
+    const QList<QByteArray> prelim { "59.76", "1:00.20", "1:01.30", "1:02.40" };
+    const QList<float> prelimTime { 59.76f, 100.20f, 101.30f, 102.40f };
+    const QList<QByteArray> typed { "59.70", "1:00.10", "1:01.40", "1:02.50" };
+    const QList<float> typedTime { 59.70f, 100.10f, 101.40f, 102.50f };
+    const QList<QByteArray> final { "58.90", "59.55", "1:04.10", "1:01.05" };
+    const QList<float> finalTime { 58.90f, 59.55f, 104.10f, 101.05f };
+    const QDateTime now = QDateTime::currentDateTime();
+
+    // The prelims read from the console, and that race sent again once the final was seeded;
+    // or their times typed by hand.
+    enum class Prelims { Read, ReadAndSentAgain, Typed };
+    for (const Prelims how : { Prelims::Read, Prelims::ReadAndSentAgain, Prelims::Typed }) {
+        const bool fromConsole = how != Prelims::Typed;
+        for (const bool finalFirst : { true, false }) {
+            SCOPED_TRACE(std::string(how == Prelims::Typed ? "prelims typed by hand"
+                                                           : "prelims read from the console")
+                + (how == Prelims::ReadAndSentAgain ? ", sent again after the final was seeded"
+                                                    : "")
+                + (finalFirst ? ", the final saved first" : ", the prelims read again first"));
+            QTemporaryDir dir;
+            forgetMeetToReopen();
+            const QString path = dir.filePath(QStringLiteral("finals.sqlite"));
+            QList<SeededSwimmer> swimmers;
+            for (int i = 0; i < 4; ++i)
+                swimmers.append({ firsts[i], names[i], i / 2 + 1, i % 2 + 1 });
+            const int event = buildMeet(path, true, swimmers);
+            // The prelims' races came in two hours ago.
+            writeOmegaRaces(dir.path(), now.addSecs(-7200),
+                omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } })
+                    + omegaRaceOf(event, 2, { { 1, prelim[2] }, { 2, prelim[3] } }));
+
+            ScriptedPrompter prompter;
+            ScriptedForms forms;
+            auto window = std::make_unique<Rivo6>(prompter, forms);
+            window->openMeetDatabase(path);
+            ASSERT_TRUE(SetupData().setTimingSystem(QStringLiteral("OMEGA")));
+            ResultsTab &tab = window->resultsTab();
+            ResultsTab::Outputs outputs;
+            outputs.askCopies = [] { return ResultsTab::Copies {}; };
+            outputs.doScoring = [](int, bool) {};
+            tab.setOutputs(outputs);
+            chooseTheEvent(*window);
+            window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+            auto *timing = window->findChild<TimingSystem *>();
+            ASSERT_NE(timing, nullptr);
+            auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+            auto *times = timing->findChild<QListWidget *>(QStringLiteral("lsTimes"));
+            auto *saveTimes = window->findChild<QPushButton *>(QStringLiteral("SaveTimes"));
+            QAbstractItemModel *grid
+                = window->findChild<QTableView *>(QStringLiteral("resultGrid"))->model();
+            // What each round must hold after every Save times.
+            QMap<QPair<int, QString>, float> want;
+            auto expectStoredSwims = [&] {
+                saveTimes->click();
+                const QMap<QPair<int, QString>, float> stored = storedSwims(path);
+                for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                    // A swim not timed yet holds no time (0 before its round was saved, NT after).
+                    if (want.contains(it.key())) {
+                        EXPECT_NEAR(it.value(), want.value(it.key()), 0.001)
+                            << "race type " << it.key().first << ", "
+                            << it.key().second.toStdString();
+                    } else {
+                        EXPECT_TRUE(it.value() == 0.0f || it.value() == NT)
+                            << "race type " << it.key().first << ", "
+                            << it.key().second.toStdString() << " holds " << it.value();
+                    }
+                }
+            };
+
+            // The prelims, heat by heat.
+            for (int heat = 1; heat <= 2; ++heat) {
+                SCOPED_TRACE("prelim heat " + std::to_string(heat));
+                if (heat == 2)
+                    tab.showNextHeat();
+                const int first = 2 * (heat - 1);
+                if (fromConsole) {
+                    getRace->click();
+                    ASSERT_TRUE(save->isEnabled()) << status->text().toStdString();
+                    save->click();
+                } else {
+                    for (int row = 0; row < 2; ++row)
+                        grid->setData(grid->index(row, 3), QString::fromLatin1(typed[first + row]));
+                }
+                for (int i = first; i < first + 2; ++i)
+                    want[{ 2, names[i] }] = fromConsole ? prelimTime[i] : typedTime[i];
+                expectStoredSwims();
+            }
+
+            // The final seeded from them, into one heat.
+            {
+                Seeding seeding;
+                seeding.setDB(window->workspace().context()->database());
+                seeding.seedLaterRound(event, Seeding::LaterRound::Finals, 1);
+            }
+            QMap<int, int> finalLane; // swimmer (index) -> final lane
+            {
+                auto db = Database::open(path);
+                Statement &rows = db->prepare(QStringLiteral(
+                    "SELECT Swimmer.Lname, Seeding.Lane FROM ((Results INNER JOIN Entry ON "
+                    "Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+                    "Swimmer.SwimmerKey) INNER JOIN Seeding ON Seeding.ResultKey = "
+                    "Results.ResultKey WHERE Results.raceType = 3 AND Seeding.Heat = 1"));
+                while (rows.step())
+                    finalLane[int(names.indexOf(rows.value(0).toString()))] = rows.value(1).toInt();
+            }
+            ASSERT_EQ(finalLane.size(), 4);
+            if (how == Prelims::ReadAndSentAgain) {
+                writeOmegaRaces(dir.path(), now.addSecs(3600),
+                    omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } }));
+            }
+
+            // Finals view before the final's race came in: nothing to offer, and why.
+            window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+            ASSERT_EQ(tab.currentHeat(), 1);
+            getRace->click();
+            EXPECT_EQ(times->count(), 0);
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(status->text().toStdString(),
+                (QStringLiteral("Event %1 Heat 1 not found in the Finals: its race ").arg(event)
+                    + (fromConsole ? QStringLiteral("holds the times stored in the Prelims/TF")
+                                   : QStringLiteral("was written before the Finals were seeded")))
+                    .toStdString());
+            save->click();
+            expectStoredSwims();
+
+            // The final's race, two hours on.
+            QMap<int, QByteArray> finalLanes;
+            for (auto it = finalLane.cbegin(); it != finalLane.cend(); ++it)
+                finalLanes[it.value()] = final[it.key()];
+            writeOmegaRaces(dir.path(), now.addSecs(7200), omegaRaceOf(event, 1, finalLanes));
+
+            auto readFinal = [&] {
+                SCOPED_TRACE("the final read");
+                window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+                getRace->click();
+                EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+                ASSERT_TRUE(save->isEnabled());
+                save->click();
+                for (int i = 0; i < 4; ++i)
+                    want[{ 3, names[i] }] = finalTime[i];
+                expectStoredSwims();
+            };
+            auto readPrelims = [&] {
+                SCOPED_TRACE("the prelims' heat 1 read again");
+                window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
+                ASSERT_EQ(tab.currentHeat(), 1);
+                getRace->click();
+                EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+                ASSERT_TRUE(save->isEnabled());
+                ASSERT_GE(times->count(), 2);
+                EXPECT_EQ(times->item(0)->text(), QStringLiteral("59.76"));
+                save->click();
+                want[{ 2, names[0] }] = prelimTime[0];
+                want[{ 2, names[1] }] = prelimTime[1];
+                expectStoredSwims();
+            };
+            if (finalFirst) {
+                readFinal();
+                readPrelims();
+            } else {
+                readPrelims();
+                readFinal();
+            }
+            window.reset();
+        }
+    }
+}
+
+// Heat 2 of the Omega meet renumbered on the tab (a heat inserted before it, or split) after its
+// race came in: Get Race for the heats from 2 on does not offer a race written for their old
+// numbers, and says why; a race written for the new numbers afterwards is offered, and Save
+// times stores it into the swimmers now under that number. Before, Get Race for heat 2 offered
+// old heat 2's race to the swimmers who took its number without a word.
+TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOldHeatNumbersIsNotOfferedForTheNew)
+{
+    for (const char *command : { "mnuInserHeat", "mnuSplitUp" }) {
+        SCOPED_TRACE(command);
+        Meet2Heats meet(Kind::Omega);
+        meet.tab->showNextHeat();
+        meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+        auto *timing = meet.window->findChild<TimingSystem *>();
+        ASSERT_NE(timing, nullptr);
+        auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+        auto *status = timing->findChild<QLabel *>(QStringLiteral("status"));
+        auto *getRace = timing->findChild<QPushButton *>(QStringLiteral("GetRace"));
+        meet.window->findChild<QAction *>(QLatin1String(command))->trigger();
+        // The tab shows heat 2, whose number old heat 2's race bears.
+        ASSERT_EQ(meet.tab->currentHeat(), 2);
+        getRace->click();
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(status->text().toStdString(),
+            QStringLiteral("Event %1 Heat 2 not found in the Prelims/TF: its race was written "
+                           "before the heats were renumbered")
+                .arg(meet.event)
+                .toStdString());
+        save->click();
+        const QMap<QPair<int, int>, float> stored = meet.saveTimes();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            EXPECT_NEAR(it.value(), NT, 0.001)
+                << "heat " << it.key().first << " lane " << it.key().second;
+        }
+
+        // Old heat 2's swimmers, now heat 3, swim it again, and the console sends heat 3.
+        meet.tab->showNextHeat();
+        ASSERT_EQ(meet.tab->currentHeat(), 3);
+        int timedLane = 0;
+        for (int lane = 1; lane <= 6 && timedLane == 0; ++lane) {
+            if (meet.window->getResultKey(lane) > 0)
+                timedLane = lane;
+        }
+        ASSERT_GT(timedLane, 0);
+        writeOmegaRaces(meet.dir.path(), QDateTime::currentDateTime().addSecs(3600),
+            omegaRaceOf(meet.event, 3, { { timedLane, "1:03.30" } }));
+        getRace->click();
+        EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+        ASSERT_TRUE(save->isEnabled());
+        save->click();
+        const QMap<QPair<int, int>, float> after = meet.saveTimes();
+        EXPECT_NEAR(after.value({ 3, timedLane }), 103.30f, 0.001);
+        meet.window.reset();
+    }
+}
+
+// Heat 2's Omega race of three splits sends lane 1's first two splits (30.11, 1:01.00) and lane
+// 2's second (1:01.50), then one stray message of another race (a race sent again after a
+// correction), then the arrivals of lanes 1 and 2. The heat held splits stored before: lane 1
+// 29.37, lane 2 29.50 and 59.90. Get Race and Save this race, then Save times: lane 1 holds the
+// console's splits, lane 2 keeps its first split, which the console never sent, and takes its
+// second. Before, heat 2 was written as two races, one of the splits alone and one of the
+// finishes alone: Get Race found the second, and Save times stored splits of 0 over both lanes';
+// a split never sent was stored as 0 over the one the heat held.
+TEST(TimingWindowOnAConsole, AnOmegaRaceReturnedToKeepsItsSplitsAndASplitNeverSentIsKept)
+{
+    const struct
+    {
+        const char *name;
+        bool named;
+    } layouts[] = { { "arrivals naming their race", true }, { "arrivals naming no race", false } };
+    for (const auto &layout : layouts) {
+        for (const bool pieces : { false, true }) {
+            SCOPED_TRACE(
+                std::string(layout.name) + (pieces ? ", in three hand-overs" : ", in one"));
+            Meet2Heats meet(Kind::Omega);
+            const QString raceFile = QDir(meet.dir.path()).filePath(QStringLiteral("timer.dat"));
+            ASSERT_TRUE(QFile::remove(raceFile));
+            {
+                auto db = Database::open(meet.path);
+                for (const auto &[lane, sequence, split] :
+                    { std::tuple { 1, 1, 29.37 }, { 2, 1, 29.50 }, { 2, 2, 59.90 } }) {
+                    db->exec(
+                        QStringLiteral(
+                            "INSERT INTO Splits (ResultKey, Time, Sequence) SELECT "
+                            "Seeding.ResultKey, ?, ? FROM Seeding WHERE Heat = 2 AND Lane = ?"),
+                        { split, sequence, lane });
+                }
+            }
+            auto number = [](int value, int width) {
+                return QByteArray::number(value).rightJustified(width, '0');
+            };
+            const int e = meet.event;
+            const QByteArray start = OmegaWriter::MessageStart + "S FF03" + number(e, 3) + "02"
+                + "xx\x04" + "123456789" + "tail\x04";
+            auto timeField = [&](int lane, int split, const QByteArray &time) {
+                return OmegaWriter::DataMarker + "xy" + QByteArray::number(lane) + number(split, 2)
+                    + " " + time.rightJustified(11, ' ');
+            };
+            auto intermediate = [&](int lane, int split, const QByteArray &time) {
+                return OmegaWriter::MessageStart + "I FF03" + number(e, 3) + "02" + "abc"
+                    + timeField(lane, split, time);
+            };
+            const QByteArray splits = intermediate(1, 1, "30.11") + intermediate(1, 2, "1:01.00")
+                + intermediate(2, 2, "1:01.50");
+            const QByteArray stray = OmegaWriter::MessageStart + "I FF03" + "005" + "09" + "abc"
+                + timeField(4, 1, "33.33");
+            QByteArray arrivals;
+            for (int lane : { 1, 2 }) {
+                const QByteArray time = lane == 1 ? "1:02.10" : "1:02.20";
+                arrivals += OmegaWriter::MessageStart + "A FF"
+                    + (layout.named ? "03" + number(e, 3) + "02" + "abc" : QByteArray())
+                    + timeField(lane, 3, time);
+            }
+            {
+                OmegaWriter writer(raceFile);
+                if (pieces) {
+                    ASSERT_TRUE(writer.putDataString(start + splits));
+                    ASSERT_TRUE(writer.putDataString(stray));
+                    ASSERT_TRUE(writer.putDataString(arrivals));
+                } else {
+                    ASSERT_TRUE(writer.putDataString(start + splits + stray + arrivals));
+                }
+            }
+            meet.tab->showNextHeat();
+            meet.window->findChild<QPushButton *>(QStringLiteral("Timing_System"))->click();
+            auto *timing = meet.window->findChild<TimingSystem *>();
+            ASSERT_NE(timing, nullptr);
+            timing->findChild<QPushButton *>(QStringLiteral("GetRace"))->click();
+            auto *save = timing->findChild<QPushButton *>(QStringLiteral("SaveRace"));
+            ASSERT_TRUE(save->isEnabled());
+            save->click();
+            expectStored(meet.saveTimes(), false, true);
+            auto db = Database::open(meet.path);
+            Statement &rows = db->prepare(QStringLiteral(
+                "SELECT Seeding.Lane, Splits.Sequence, Splits.Time FROM Splits INNER JOIN Seeding "
+                "ON Splits.ResultKey = Seeding.ResultKey WHERE Seeding.Heat = 2 ORDER BY "
+                "Seeding.Lane, Splits.Sequence"));
+            QStringList stored;
+            while (rows.step()) {
+                stored << QStringLiteral("lane %1 split %2: %3")
+                              .arg(rows.value(0).toInt())
+                              .arg(rows.value(1).toInt())
+                              .arg(rows.value(2).toDouble(), 0, 'f', 2);
+            }
+            EXPECT_EQ(stored.join(QStringLiteral("; ")).toStdString(),
+                "lane 1 split 1: 30.11; lane 1 split 2: 101.00; lane 2 split 1: 29.50; "
+                "lane 2 split 2: 101.50");
+            meet.window.reset();
+        }
     }
 }

@@ -246,13 +246,13 @@ std::function<QByteArray(const QByteArray &)> answers(Kind kind, Fault fault)
 }
 
 // The Omega console's race of one heat: the start, and the arrival of lanes 1 and 2.
-QByteArray omegaRace(int event, int heat)
+QByteArray omegaRace(int event, int heat, Arrivals layout = Arrivals::Named)
 {
     QByteArray text = omegaStart(1, event, heat);
     for (char lane : { '1', '2' }) {
         const QByteArray time
             = "1:0" + QByteArray::number(laneTime(heat, lane - '0') - 100.0f, 'f', 2);
-        text += omegaArrival(lane, 1, time.constData(), 1, event, heat);
+        text += omegaLaneArrival(layout, lane, 1, time.constData(), 1, event, heat);
     }
     return text;
 }
@@ -307,6 +307,11 @@ public:
         saved[lane] = { time, backup, splits };
     }
     void refreshResults() override { }
+    // Every heat's swimmers swim in lanes 1 and 2, the lanes the consoles here send.
+    std::optional<QList<int>> swimmerLanes(int, int, const QString &) override
+    {
+        return QList<int> { 1, 2 };
+    }
     QMap<int, Saved> saved;
 };
 
@@ -369,8 +374,7 @@ public:
             driver = std::make_unique<DakTimer>(prompter, nullptr, 2);
             break;
         case Kind::BestBET:
-            // A pool of the two lanes its console sends.
-            driver = std::make_unique<BestBet>(&prompter, 2);
+            driver = std::make_unique<BestBet>(&prompter);
             break;
         case Kind::Omega:
             driver = std::make_unique<OmegaTimer>(m_folder.path());
@@ -901,7 +905,8 @@ TEST_F(ConsoleLossTest, OnlyTheRaceAskedForIsRead)
 }
 
 // The Omega console sends heat 1's race cut short at every place where a field of its messages
-// begins (and after the first digit of a time, and of its minutes), followed within the
+// begins (and after the first digit of a time, and of its minutes), its arrivals naming their
+// race or plain, followed within the
 // capture's quiet time, so in one hand-over, by heat 2's race, noise, or nothing. Each message
 // ends where the next begins: heat 2 is found and saved with its own times; heat 1 is found only
 // when its start and an arrival came whole, and holds the times of the arrivals that did and no
@@ -913,81 +918,89 @@ TEST_F(ConsoleLossTest, AnOmegaMessageCutShortEndsWhereTheNextBegins)
 {
     Bench bench(Kind::Omega, db());
     ASSERT_TRUE(bench.console->ok());
-    const QByteArray heat1 = omegaRace(5, 1);
-    const qsizetype startSize = omegaStart(1, 5, 1).size();
-    const qsizetype arrivalSize = (heat1.size() - startSize) / 2;
-    // Where the fields begin: the start's kind, lane flags, split count, event, heat and its
-    // rest; an arrival's kind, lane flags, split count, event, heat, three characters, data
-    // marker, two characters, lane, split number, one character and time text ("    1:01.10"),
-    // then its minutes and seconds cut after a digit.
-    QList<qsizetype> cuts { 0, 4, 6, 8, 10, 13, 15 };
-    for (qsizetype arrival : { startSize, startSize + arrivalSize }) {
-        for (qsizetype at : { 0, 4, 6, 8, 10, 13, 15, 18, 21, 23, 24, 26, 27, 32, 34, 35 })
-            cuts << arrival + at;
-    }
-    cuts << heat1.size();
-    const struct
-    {
-        const char *name;
-        QByteArray after;
-        bool heat2;
-    } followers[] = {
-        { "heat 2's race", omegaRace(5, 2), true },
-        { "noise", noise, false },
-        { "nothing", {}, false },
-    };
-    for (const auto &f : followers) {
-        for (const qsizetype cut : cuts) {
-            SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
-                + std::to_string(heat1.size()) + " bytes, then " + f.name);
-            bench.omegaAfresh();
-            bench.omegaSends(heat1.left(cut) + f.after);
-            // Lanes 1 and 2 arrive in this order; an arrival is whole with its time field.
-            QList<int> whole;
-            for (int lane = 1; lane <= 2; ++lane) {
-                if (cut >= startSize + lane * arrivalSize)
-                    whole << lane;
-            }
-            const bool heat1Written = !whole.isEmpty();
-            // The results tab shows the heat asked for.
-            bench.window.setEventHeat(5, 1, 2);
-            EXPECT_EQ(bench.getRace(5, 1), heat1Written);
-            EXPECT_EQ(bench.saveRace()->isEnabled(), heat1Written);
-            // Every row is tried, so that a failure shows all the cuts it strikes.
-            if (heat1Written && bench.saveRace()->isEnabled()) {
-                EXPECT_TRUE(bench.status().isEmpty());
-                // The list shows what the save stores: a lane without an arrival is kept, not
-                // listed NT.
-                const QStringList listed = bench.listed();
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        const bool named = layout.layout == Arrivals::Named;
+        const QByteArray heat1 = omegaRace(5, 1, layout.layout);
+        const qsizetype startSize = omegaStart(1, 5, 1).size();
+        const qsizetype arrivalSize = (heat1.size() - startSize) / 2;
+        // Where the fields begin: the start's kind, lane flags, split count, event, heat and its
+        // rest; an arrival's kind, lane flags, split count, event, heat, three characters (in a
+        // plain arrival none of these five), data marker, two characters, lane, split number, one
+        // character and time text ("    1:01.10"), then its minutes and seconds cut after a digit.
+        QList<qsizetype> cuts { 0, 4, 6, 8, 10, 13, 15 };
+        for (qsizetype arrival : { startSize, startSize + arrivalSize }) {
+            const QList<qsizetype> fields = named
+                ? QList<qsizetype> { 0, 4, 6, 8, 10, 13, 15, 18, 21, 23, 24, 26, 27, 32, 34, 35 }
+                : QList<qsizetype> { 0, 4, 6, 8, 11, 13, 14, 16, 17, 22, 24, 25 };
+            for (qsizetype at : fields)
+                cuts << arrival + at;
+        }
+        cuts << heat1.size();
+        const struct
+        {
+            const char *name;
+            QByteArray after;
+            bool heat2;
+        } followers[] = {
+            { "heat 2's race", omegaRace(5, 2, layout.layout), true },
+            { "noise", noise, false },
+            { "nothing", {}, false },
+        };
+        for (const auto &f : followers) {
+            for (const qsizetype cut : cuts) {
+                SCOPED_TRACE("heat 1 cut after " + std::to_string(cut) + " of "
+                    + std::to_string(heat1.size()) + " bytes, then " + f.name);
+                bench.omegaAfresh();
+                bench.omegaSends(heat1.left(cut) + f.after);
+                // Lanes 1 and 2 arrive in this order; an arrival is whole with its time field.
+                QList<int> whole;
                 for (int lane = 1; lane <= 2; ++lane) {
-                    EXPECT_EQ(
-                        listed.value(lane - 1) == TimingSystem::keptText(), !whole.contains(lane))
-                        << "lane " << lane << " listed " << listed.value(lane - 1).toStdString();
+                    if (cut >= startSize + lane * arrivalSize)
+                        whole << lane;
                 }
-                EXPECT_FALSE(listed.contains(QStringLiteral("NT")));
-                bench.host.saved.clear();
-                bench.saveRace()->click();
-                // A lane whose arrival was cut is not saved: the heat keeps what it holds.
-                for (int lane = 1; lane <= 2; ++lane) {
-                    EXPECT_EQ(bench.host.saved.contains(lane), whole.contains(lane))
-                        << "lane " << lane;
-                    EXPECT_NEAR(bench.host.saved.value(lane).time,
-                        whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
-                        << "lane " << lane;
+                const bool heat1Written = !whole.isEmpty();
+                // The results tab shows the heat asked for.
+                bench.window.setEventHeat(5, 1, 2);
+                EXPECT_EQ(bench.getRace(5, 1), heat1Written);
+                EXPECT_EQ(bench.saveRace()->isEnabled(), heat1Written);
+                // Every row is tried, so that a failure shows all the cuts it strikes.
+                if (heat1Written && bench.saveRace()->isEnabled()) {
+                    EXPECT_TRUE(bench.status().isEmpty());
+                    // The list shows what the save stores: a lane without an arrival is kept, not
+                    // listed NT.
+                    const QStringList listed = bench.listed();
+                    for (int lane = 1; lane <= 2; ++lane) {
+                        EXPECT_EQ(listed.value(lane - 1) == TimingSystem::keptText(),
+                            !whole.contains(lane))
+                            << "lane " << lane << " listed "
+                            << listed.value(lane - 1).toStdString();
+                    }
+                    EXPECT_FALSE(listed.contains(QStringLiteral("NT")));
+                    bench.host.saved.clear();
+                    bench.saveRace()->click();
+                    // A lane whose arrival was cut is not saved: the heat keeps what it holds.
+                    for (int lane = 1; lane <= 2; ++lane) {
+                        EXPECT_EQ(bench.host.saved.contains(lane), whole.contains(lane))
+                            << "lane " << lane;
+                        EXPECT_NEAR(bench.host.saved.value(lane).time,
+                            whole.contains(lane) ? laneTime(1, lane) : 0.0f, 0.001)
+                            << "lane " << lane;
+                    }
+                } else if (!heat1Written) {
+                    EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 1 not found"));
                 }
-            } else if (!heat1Written) {
-                EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 1 not found"));
+                bench.window.setEventHeat(5, 2, 2);
+                EXPECT_EQ(bench.getRace(5, 2), f.heat2);
+                EXPECT_EQ(bench.saveRace()->isEnabled(), f.heat2);
+                if (f.heat2 && bench.saveRace()->isEnabled()) {
+                    EXPECT_TRUE(bench.status().isEmpty());
+                    bench.host.saved.clear();
+                    bench.saveRace()->click();
+                    expectSaved(Kind::Omega, bench.host, 2);
+                }
+                EXPECT_TRUE(bench.messages().isEmpty());
             }
-            bench.window.setEventHeat(5, 2, 2);
-            EXPECT_EQ(bench.getRace(5, 2), f.heat2);
-            EXPECT_EQ(bench.saveRace()->isEnabled(), f.heat2);
-            if (f.heat2 && bench.saveRace()->isEnabled()) {
-                EXPECT_TRUE(bench.status().isEmpty());
-                bench.host.saved.clear();
-                bench.saveRace()->click();
-                expectSaved(Kind::Omega, bench.host, 2);
-            }
-            EXPECT_TRUE(bench.messages().isEmpty());
         }
     }
 }
@@ -1070,6 +1083,107 @@ TEST_F(ConsoleLossTest, AnOmegaRaceIsTheRaceItsMessagesName)
             expectSaved(Kind::Omega, bench.host, heat);
         }
         EXPECT_EQ(bench.messages(), said);
+    }
+}
+
+// A race returned to keeps what it holds, through the capture, the window and its save. Heat 2
+// sends lane 1's intermediate, then one stray message of another race (a race sent again, a heat
+// digit damaged), then the arrivals of lanes 1 and 2; or heat 2's late message comes after heat 3
+// started, between heat 3's intermediate and its arrivals. The console sends it in one piece, or
+// falls quiet before and after the stray (or late) message. Get Race and Save of each heat give
+// its own finishes and its own split. Before, the stray message wrote heat 2 as a race of its
+// split alone and began it afresh for its arrivals: Save gave lane 1 a split of 0 where the
+// console had sent 30.51; the late message emptied heat 3's race, whose split was lost the same
+// way.
+TEST_F(ConsoleLossTest, AnOmegaRaceReturnedToKeepsWhatItHolds)
+{
+    Bench bench(Kind::Omega, db());
+    ASSERT_TRUE(bench.console->ok());
+    // Lane 1's split of heat h: 30.5h.
+    auto split = [](int heat) { return 30.5f + 0.01f * float(heat); };
+    auto intermediate = [&](int heat, char lane) {
+        const QByteArray time = QByteArray::number(split(heat), 'f', 2);
+        return omegaIntermediate(lane, 1, time.constData(), 2, 5, heat);
+    };
+    auto arrival = [](Arrivals layout, int heat, char lane) {
+        const QByteArray time
+            = "1:0" + QByteArray::number(laneTime(heat, lane - '0') - 100.0f, 'f', 2);
+        return omegaLaneArrival(layout, lane, 2, time.constData(), 2, 5, heat);
+    };
+    for (const auto &layout : arrivalLayouts) {
+        SCOPED_TRACE(layout.name);
+        struct Row
+        {
+            std::string name;
+            QByteArray before, message, after; // the stray (or late) message between
+            QList<int> heats; // read and saved
+            bool lateLane2 = false; // heat 2's lane 2 arrives late, after heat 3 started
+        };
+        QList<Row> rows;
+        const QByteArray heat2Begun = omegaStart(2, 5, 2) + intermediate(2, '1');
+        const QByteArray heat2Arrivals
+            = arrival(layout.layout, 2, '1') + arrival(layout.layout, 2, '2');
+        const QByteArray strays[] = {
+            omegaIntermediate('4', 1, "33.33", 2, 5, 9),
+            omegaArrival('4', 2, "1:11.11", 2, 5, 9),
+            omegaIntermediate('1', 1, "29.99", 2, 5, 7),
+        };
+        const char *strayNames[] = { "an intermediate of a race sent again",
+            "an arrival of a race sent again", "an intermediate whose heat digit was damaged" };
+        for (int i = 0; i < 3; ++i)
+            rows.append({ std::string("a stray message between heat 2's intermediate and "
+                                      "arrivals: ")
+                    + strayNames[i],
+                heat2Begun, strays[i], heat2Arrivals, { 2 } });
+        // Where arrivals name no race, the late message is lane 2's intermediate, which does.
+        const QByteArray late = layout.layout == Arrivals::Named
+            ? omegaArrival('2', 2,
+                ("1:0" + QByteArray::number(laneTime(2, 2) - 100.0f, 'f', 2)).constData(), 2, 5, 2)
+            : intermediate(2, '2');
+        rows.append({ "heat 2's late message after heat 3 started",
+            heat2Begun + arrival(layout.layout, 2, '1') + omegaStart(2, 5, 3)
+                + intermediate(3, '1'),
+            late, arrival(layout.layout, 3, '1') + arrival(layout.layout, 3, '2'), { 2, 3 },
+            true });
+        for (const Row &row : rows) {
+            for (const bool pieces : { false, true }) {
+                SCOPED_TRACE(
+                    row.name + (pieces ? ", quiet before and after it" : ", in one piece"));
+                bench.omegaAfresh();
+                if (pieces) {
+                    bench.omegaSends(row.before);
+                    bench.omegaSends(row.message);
+                    bench.omegaSends(row.after);
+                } else {
+                    bench.omegaSends(row.before + row.message + row.after);
+                }
+                for (const int heat : row.heats) {
+                    SCOPED_TRACE("heat " + std::to_string(heat));
+                    bench.window.setEventHeat(5, heat, 3);
+                    EXPECT_TRUE(bench.getRace(5, heat));
+                    EXPECT_TRUE(bench.status().isEmpty()) << bench.status().toStdString();
+                    // Every row is tried, so that a failure shows all the rows it strikes.
+                    EXPECT_TRUE(bench.saveRace()->isEnabled());
+                    if (!bench.saveRace()->isEnabled())
+                        continue;
+                    bench.host.saved.clear();
+                    bench.saveRace()->click();
+                    const Saved lane1 = bench.host.saved.value(1);
+                    EXPECT_NEAR(lane1.time, laneTime(heat, 1), 0.001);
+                    EXPECT_EQ(lane1.splits, QList<float> { split(heat) });
+                    // Lane 2 sent no split; a late arrival of heat 2 heard only by its
+                    // intermediate gives no finish, and its lane is not saved.
+                    const bool lane2
+                        = heat != 2 || !row.lateLane2 || layout.layout == Arrivals::Named;
+                    EXPECT_EQ(bench.host.saved.contains(2), lane2);
+                    if (lane2) {
+                        EXPECT_NEAR(bench.host.saved.value(2).time, laneTime(heat, 2), 0.001);
+                        EXPECT_EQ(bench.host.saved.value(2).splits, QList<float> { 0.0f });
+                    }
+                }
+                EXPECT_TRUE(bench.messages().isEmpty());
+            }
+        }
     }
 }
 
@@ -1209,6 +1323,10 @@ TEST_P(ACutReply, FollowedByAnythingButItsRestHoldsNoRace)
                     case After::Nothing:
                         if (at >= 9)
                             word = late;
+                        // Whole up to the end of lane 1's field: it lacks lane 2's, which holds
+                        // a swimmer (the console late, or set for one lane).
+                        if (at == 34)
+                            word = RefusedReply::message(RefusedReply::Kind::NoLaneField, 2);
                         break;
                     case After::WholeAgain:
                     case After::OtherRace:
