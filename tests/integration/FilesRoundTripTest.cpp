@@ -450,12 +450,30 @@ QString strangerInLane(const QString &path, unsigned seed)
     // another first name and the clubmate's own age (an equal age is next to no evidence: she
     // is a swimmer of her own), and after a clubmate's swim one of another name in her heat and
     // lane with her time (the record is that swim: nobody is given a copy of it).
+    // The one of her age in the seat of a clubmate whom no other D0 names, where the file holds
+    // one (the clubmate's other D0s name her, and the seat would not be hers to give).
     QList<qsizetype> others;
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (i != at && swumInALane(lines.at(i)) && field(lines.at(i), 129, 4) != seat)
             others << i;
+    QHash<QByteArray, int> named; // club and name columns, as the file now stands
+    QHash<qsizetype, QByteArray> clubOf;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith("C1"))
+            club = field(lines.at(i), 12, 6);
+        else if (lines.at(i).startsWith("D0")) {
+            ++named[club + field(lines.at(i), 12, 28)];
+            clubOf.insert(i, club);
+        }
+    }
+    QList<qsizetype> othersAlone;
+    for (const qsizetype i : std::as_const(others))
+        if (named.value(clubOf.value(i) + field(lines.at(i), 12, 28)) == 1)
+            othersAlone << i;
     if (others.size() >= 2) {
-        const qsizetype ofAge = others.at((seed / 2) % others.size());
+        const qsizetype ofAge = othersAlone.isEmpty()
+            ? others.at((seed / 2) % others.size())
+            : othersAlone.at((seed / 2) % othersAlone.size());
         others.removeOne(ofAge);
         const qsizetype copied = others.at((seed / 3) % others.size());
         QByteArray &aged = lines[ofAge];
@@ -678,8 +696,8 @@ QStringList withoutSeats(QStringList rows)
     return rows;
 }
 
-// A club's entry file sent late, listing also the twin of one of its swimmers with a stored
-// birthday (`twins`, as twinsOf gives them): her D0s again with another first name, her sex, age
+// A club's entry file sent late, listing the twin of one of its swimmers with a stored birthday
+// (`twins`, as twinsOf gives them) in place of her: her D0s with another first name, her sex, age
 // and birth date, no ID (no D3). Empty where the club has no such swimmer in the file.
 QString withTwin(const QString &path, unsigned seed,
     const QHash<QByteArray, QList<QByteArray>> &twins)
@@ -703,21 +721,18 @@ QString withTwin(const QString &path, unsigned seed,
     }
     if (d0s.isEmpty())
         return {};
-    // The twin of the swimmer of one of those D0s, entered in the events of all of that one's.
+    // The twin of the swimmer of one of those D0s, entered late in the events of all of that
+    // one's, whom the late file does not list again (her own D0s and their D3s left out).
     const QByteArray sisterName = field(lines.at(d0s.at(seed % d0s.size()).first), 12, 28);
-    qsizetype added = 0;
-    for (const auto &[at, twin] : d0s) {
-        const qsizetype line = at + added;
-        if (field(lines.at(line), 12, 28) != sisterName)
+    for (auto it = d0s.crbegin(); it != d0s.crend(); ++it) {
+        const auto &[at, twin] = *it;
+        if (field(lines.at(at), 12, 28) != sisterName)
             continue;
-        QByteArray d0 = lines.at(line);
+        QByteArray &d0 = lines[at];
         put(d0, 12, 28, twin);
         put(d0, 40, 12, {});
-        qsizetype after = line;
-        while (after + 1 < lines.size() && lines.at(after + 1).startsWith("D3"))
-            ++after;
-        lines.insert(after + 1, d0);
-        ++added;
+        while (at + 1 < lines.size() && lines.at(at + 1).startsWith("D3"))
+            lines.removeAt(at + 1);
     }
     return written(path + QStringLiteral("-late.sd3"), lines.join('\n'));
 }
@@ -1939,8 +1954,9 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             }
         }
         // The twin of a swimmer with a stored birthday (her last name, sex, age and birth date,
-        // another first name, no ID), whom the meet lacks, entered by their club's late file:
-        // a swimmer of her own with her entries; her sister keeps hers.
+        // another first name, no ID), whom the meet lacks, entered by their club's late file that
+        // does not list her sister again: a swimmer of her own with her entries; her sister keeps
+        // hers.
         {
             const QHash<QByteArray, QList<QByteArray>> twins = twinsOf(*source);
             for (qsizetype c = 0; c < clubFiles.size(); ++c) {
