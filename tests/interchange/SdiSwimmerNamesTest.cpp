@@ -1465,11 +1465,17 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             "Cruz-Diaz/Cleo/33.90/1/1, Smith/Nora/36.10/1/1" },
         // A results file seeded otherwise than the meet (re-seeded on the computer that ran the
         // session): a swimmer found by her names takes her swim to the file's lane, and the one
-        // who holds that lane here keeps hers.
+        // who holds that lane here keeps hers, also where her first name and age are the record's
+        // (names before a seat).
         { "a results file seeded otherwise, a clubmate of her age in the file's lane",
             { { "Mia", "Cole", 12, none, "", 3, 36.0f }, { "Emma", "Lee", 12, none, "", 5, 35.1f } },
             Results, { swimD0("Cole, Mia", "", "12", "36.40", 5) }, "Mia Cole/, Emma Lee/",
             "Cole/Mia/36.40/1/5, Lee/Emma/35.10/1/5" },
+        { "a results file seeded otherwise, a clubmate of her first name and age in the file's "
+          "lane",
+            { { "Mia", "Cole", 12, none, "", 3, 36.0f }, { "Mia", "Lee", 12, none, "", 5, 35.1f } },
+            Results, { swimD0("Cole, Mia", "", "12", "36.40", 5) }, "Mia Cole/, Mia Lee/",
+            "Cole/Mia/36.40/1/5, Lee/Mia/35.10/1/5" },
         { "a results file seeded otherwise, namesakes told apart by the initial",
             { { "James", "Lee", 12, none, "", 3, 36.0f, 0, "M", "", "", false, "C" },
                 { "James", "Lee", 12, none, "", 5, 35.1f, 0, "M", "", "", false, "H" } },
@@ -1479,12 +1485,19 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             "James Lee/, James Lee/", "Lee/James/35.90/1/5, Lee/James/36.20/1/3" },
         // Nora, a deck entry in the lane of Cleo, scratched, swam 33.95 as the director
         // corrected it: the meet's own results file written before gives the lane's time to
-        // Cleo, whose scratch stays; another meet's results read as entries leave it too.
+        // Cleo, whose scratch stays; another meet's results read as entries leave it too. So
+        // with a deck entry of Cleo's first name: the seat does not name her before Cleo's
+        // whole names do.
         { "a scratch taken by a deck entry, the older results file",
             { { "Cleo", "Cruz", 15, none, "", 0, 0, 0, "F", "", "", true },
                 { "Nora", "Smith", 15, none, "", 1, 33.95f } },
             Results, { swimD0("Cruz, Cleo", "", "15", "33.90", 1) }, "Cleo Cruz/, Nora Smith/",
             "Cruz/Cleo/10000.00/0/0/SCR, Smith/Nora/33.95/1/1" },
+        { "a scratch taken by a deck entry of her first name, the older results file",
+            { { "Cleo", "Cruz", 15, none, "", 0, 0, 0, "F", "", "", true },
+                { "Cleo", "Smith", 15, none, "", 1, 33.95f } },
+            Results, { swimD0("Cruz, Cleo", "", "15", "33.90", 1) }, "Cleo Cruz/, Cleo Smith/",
+            "Cruz/Cleo/10000.00/0/0/SCR, Smith/Cleo/33.95/1/1" },
         { "a scratch taken by a deck entry, another meet's results as entries",
             { { "Cleo", "Cruz", 15, none, "", 0, 0, 0, "F", "", "", true },
                 { "Nora", "Smith", 15, none, "", 1, 33.95f } },
