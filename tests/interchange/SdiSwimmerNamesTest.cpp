@@ -1748,6 +1748,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
 // file's Amy Lee aged 11, in her D0 and in a relay's leg, is the desk's Amy Lee aged 10, read
 // twice by either import. An age her birth date gives holds; and where the file itself gives
 // her names at two ages, the ages tell its two apart, and neither is the meet's of a third.
+// Another club's swimmers of her names at two ages say nothing of hers: she is the file's Amy
+// Lee aged 11 still, and the other club's two are added.
 TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
 {
     const auto leg = [](const QByteArray &age) {
@@ -1769,6 +1771,11 @@ TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
         { "the file's Amy Lee at two ages", QDate(1899, 12, 30),
             { aged(d0("Lee, Amy", "", "30.50"), "11"),
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "16") },
+            "3 swimmers, 3 entries, 3 swims, 0 legs" },
+        { "another club's Amy Lee at two other ages", QDate(1899, 12, 30),
+            { aged(d0("Lee, Amy", "", "30.50"), "11"), RiverC1,
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "14"),
+                aged(d0("Lee, Amy", "", "1:12.00", "100"), "16") },
             "3 swimmers, 3 entries, 3 swims, 0 legs" },
     };
     for (const Case &c : cases) {
