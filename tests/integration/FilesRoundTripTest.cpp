@@ -1239,8 +1239,8 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // entry file, or in a relay leg); a results file seeded otherwise than the meet moves each swim
 // with its own swimmer; strangers and substitutes of the clubmate's age in her seat are swimmers
 // of their own, and a record of a clubmate's swim under another name copies nothing; a deck entry
-// in a scratched swimmer's lane, its time corrected, keeps its time and her scratch when the
-// older results file is read, as results or as entries; a relay seeded with its swum time keeps
+// in a scratched swimmer's lane (of her first name in some meets), its time corrected, keeps its
+// time and her scratch when the older results file is read, as results or as entries; a relay seeded with its swum time keeps
 // the legs typed after it when its club's entry file is read. After every reading on every road
 // no swim is copied (no two swimmers of a round hold one heat and lane with one time), and after
 // every reading into a meet that held swimmers none of them got an entry of an event the meet
@@ -2001,9 +2001,10 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             }
         }
         // A deck entry: a swimmer scratched and her heat and lane given to a swimmer the desk
-        // added, whose time the director corrected. The meet's older results file gives that
-        // swim to the scratched swimmer by her names: her scratch stays, and so does the deck
-        // entry's corrected time; read as entries, it leaves the scratch too.
+        // added (of her first name in some meets), whose time the director corrected. The meet's
+        // older results file gives that swim to the scratched swimmer by her names, before the
+        // seat names anybody: her scratch stays, and so does the deck entry's corrected time;
+        // read as entries, it leaves the scratch too.
         {
             MeetGenerator::DeckEntry deck;
             const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,

@@ -1371,28 +1371,43 @@ MeetGenerator::DeckEntry MeetGenerator::enterAtTheDeck(Database &db, const Meet 
     Draw draw(deskSeed(meet.seed) + 8);
     // First swims of timed finals (no finals) swum with a time in a heat and lane, of individual
     // swimming events.
+    // Of those, the swimmer's first swim the results file lists (her entry of the lowest event
+    // key: her first D0, which her D3 follows; the D0s after it of her columns are hers without a
+    // look-up).
     QList<int> swims;
+    QList<int> firstListed;
     {
         auto q = db.prepareFresh(
-            "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
-            "Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey JOIN Seeding ON "
-            "Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = "
-            "Entry.SwimmerKey WHERE Results.raceType = 1 AND Events.strokeKey < 6 AND "
-            "Results.Result > 0 AND Results.Result < 10000 AND Results.DQ = 0 AND "
-            "Results.Scratch = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND "
+            "SELECT Results.ResultKey, Entry.EventKey = (SELECT MIN(Other.EventKey) FROM Entry "
+            "Other JOIN Events OtherEvent ON OtherEvent.EventKey = Other.EventKey WHERE "
+            "Other.SwimmerKey = Entry.SwimmerKey AND OtherEvent.strokeKey < 6) FROM Results JOIN "
+            "Entry ON Entry.Entrykey = Results.Entrykey JOIN Events ON Events.EventKey = "
+            "Entry.EventKey JOIN Seeding ON Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON "
+            "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Results.raceType = 1 AND "
+            "Events.strokeKey < 6 AND Results.Result > 0 AND Results.Result < 10000 AND "
+            "Results.DQ = 0 AND Results.Scratch = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND "
             "IFNULL(Swimmer.RelayTeam, 0) = 0 ORDER BY Results.ResultKey");
-        while (q->step())
+        while (q->step()) {
             swims << q->intValue(0);
+            if (q->intValue(1) != 0)
+                firstListed << q->intValue(0);
+        }
     }
     if (swims.isEmpty())
         return {};
-    const int swim = draw.pick(swims);
+    int swim = draw.pick(swims);
+    // In some meets the deck entry takes the scratched swimmer's first name: then the swim is
+    // her first listed, so that her record is looked up by its names and seat.
+    const bool sameFirst = draw.percent(50);
+    if (sameFirst && !firstListed.isEmpty())
+        swim = draw.pick(firstListed);
     auto q = db.prepareFresh(
         "SELECT Swimmer.TeamKey, Swimmer.Sex, Swimmer.AgeClass, Events.EventNumber, "
-        "Results.Result, Seeding.Heat, Seeding.Lane, Results.CourseKey FROM Results JOIN Entry ON "
-        "Entry.Entrykey = Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey JOIN "
-        "Seeding ON Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = "
-        "Entry.SwimmerKey WHERE Results.ResultKey = ?");
+        "Results.Result, Seeding.Heat, Seeding.Lane, Results.CourseKey, TRIM(IFNULL("
+        "Swimmer.Frname, '')) FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN "
+        "Events ON Events.EventKey = Entry.EventKey JOIN Seeding ON Seeding.ResultKey = "
+        "Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE "
+        "Results.ResultKey = ?");
     q->bindAll({ swim });
     if (!q->step())
         return {};
@@ -1404,10 +1419,16 @@ MeetGenerator::DeckEntry MeetGenerator::enterAtTheDeck(Database &db, const Meet 
     const int heat = q->intValue(5);
     const int lane = q->intValue(6);
     const int course = q->intValue(7);
-    // A name no swimmer of the meet holds, nor any name a file of it gives.
+    // A last name no swimmer of the meet holds, nor any name a file of it gives; in some meets
+    // the scratched swimmer's first name (where it is a name of two letters or more), else one
+    // no swimmer holds: the seat, her age and a first name agree with the scratched swimmer's
+    // record, and her whole names name the scratched swimmer before the seat names anybody.
+    const QString herFirst = q->textValue(8);
     const int deck = desk.addSwimmer(club,
-        { sex == "F" ? QStringLiteral("Wren") : QStringLiteral("Ulric"), {},
-            QStringLiteral("Deckhand"), {}, sex, age, {}, {}, true });
+        { sameFirst && herFirst.size() >= 2 ? herFirst
+                : sex == "F"                ? QStringLiteral("Wren")
+                                            : QStringLiteral("Ulric"),
+            {}, QStringLiteral("Deckhand"), {}, sex, age, {}, {}, true });
     if (deck <= 0)
         return {};
     desk.enterByNumber(club, deck, false, number, {});

@@ -191,9 +191,10 @@ public:
         const QStringList &renamed = {}, const QList<int> &besides = {});
     // A deck entry: a swimmer's first swim of a timed final in a heat and lane is scratched
     // (her seat taken from her) and a swimmer the desk adds to her club (her sex and age,
-    // another first and last name, no ID or birthday) is entered by number and swims it in that
-    // heat and lane, the time the director corrected (0.05 slower). Returns the keys of the
-    // scratched swim and of the deck entry's swim (0, 0: no such swim).
+    // another last name and, in some meets, her first name, else another; no ID or birthday) is
+    // entered by number and swims it in that heat and lane, the time the director corrected
+    // (0.05 slower). Returns the keys of the scratched swim and of the deck entry's swim (0, 0:
+    // no such swim).
     struct DeckEntry
     {
         int scratchedSwim = 0;
