@@ -389,27 +389,47 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     QList<int> held = heldEntries(row.swimmerKey, row.eventKey);
     m_lastResultHeld = !held.isEmpty();
     m_lastKept = Kept::Nothing;
-    // Another meet's results seed an entry not yet swum; one that was swum keeps what it swam.
+    // Another meet's results seed an entry not yet swum; one that was swum keeps what it swam,
+    // and one the director scratched stays scratched.
     if (asEntries && !held.isEmpty()) {
         Statement &swum = d.prepare(QStringLiteral(
-            "SELECT 1 FROM Results WHERE Entrykey = ? AND ((Result > 0 AND Result <> 10000 AND "
-            "Scratch = 0) OR DQ <> 0 OR Place <> 0) LIMIT 1"));
+            "SELECT CASE WHEN (Result > 0 AND Result <> 10000 AND Scratch = 0) OR DQ <> 0 OR "
+            "Place <> 0 THEN 2 ELSE 1 END FROM Results WHERE Entrykey = ? AND ((Result > 0 AND "
+            "Result <> 10000 AND Scratch = 0) OR DQ <> 0 OR Place <> 0 OR Scratch <> 0) ORDER BY "
+            "1 DESC LIMIT 1"));
         for (int entryKey : std::as_const(held)) {
             swum.bindAll({ entryKey });
-            const bool found = swum.step();
+            const int found = swum.step() ? swum.intValue(0) : 0;
             swum.reset();
-            if (found) {
+            if (found == 2) {
                 m_lastKept = Kept::Swum;
                 break;
             }
+            if (found == 1)
+                m_lastKept = Kept::Scratched;
         }
-        if (m_lastKept == Kept::Swum) {
+        if (m_lastKept != Kept::Nothing) {
             if (own)
                 own->commit();
             return 0;
         }
     }
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
+    // A swim the director scratched stays scratched: a file that gives it a time (one written
+    // before the scratch, as when a deck entry took her lane) writes nothing of the entry.
+    if (keptEntry > 0 && row.firstValue != Scratched) {
+        Statement &scratched = d.prepare(QStringLiteral(
+            "SELECT Scratch <> 0 FROM Results WHERE ResultKey = ?"));
+        scratched.bindAll({ heldSwim(keptEntry, false) });
+        const bool kept = scratched.step() && scratched.intValue(0) != 0;
+        scratched.reset();
+        if (kept) {
+            m_lastKept = Kept::Scratched;
+            if (own)
+                own->commit();
+            return 0;
+        }
+    }
     deleteHeldEntries(held);
     float seedTime = row.seedTime;
     int seedCourse = row.courseKey;

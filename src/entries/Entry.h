@@ -58,8 +58,10 @@ public:
     // lane, and lose their legs to the file's; their splits stay for the caller, whose split
     // records replace them slot by slot. Further entries it holds in the event are deleted. So
     // a file read twice gives what it gives once. As entries the held entries are replaced,
-    // unless one was swum: then nothing is written (lastKept). Nor is anything written where
-    // another swimmer holds the record's time in the record's heat and lane of the round. An
+    // unless one was swum or scratched: then nothing is written (lastKept). Nor is anything
+    // written where the entry's first swim was scratched and the record gives it no scratch,
+    // nor where another swimmer holds the record's time in the record's heat and lane of the
+    // round. An
     // event stored as a timed final that the record gives a prelim and a finals time becomes
     // prelims and finals.
     //
@@ -105,6 +107,10 @@ public:
         // Results: another swimmer (or relay team) holds a swim of the round in the heat and
         // lane the record gives, with its time: the record is that swim, not a second one.
         HeldByAnother,
+        // The entry's first swim was scratched in the meet and the record does not scratch it
+        // (results), or the entry holds a scratched swim (as entries): the scratch stays, and
+        // nothing of the entry changes.
+        Scratched,
     };
     Kept lastKept() const { return m_lastKept; }
     // How many swims the meet held with a result (a time, a disqualification, a scratch) the

@@ -140,3 +140,22 @@ void MeetUpgrade::ensureIndexes(Database &database)
         }
     }
 }
+
+void MeetUpgrade::keepFormerValues(Database &database)
+{
+    try {
+        // Looked up first, as ensureIndexes does: a meet that lacks nothing is not written.
+        if (!database.tableExists(QStringLiteral("Swimmer")))
+            return;
+        const QVariant triggers = database.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name "
+                           "IN ('SwimmerFormer_keep', 'SwimmerFormer_drop')"));
+        if (database.tableExists(QStringLiteral("SwimmerFormer")) && triggers.toInt() == 2)
+            return;
+        Swimmers swimmers;
+        swimmers.setDB(database);
+        swimmers.updateFormer();
+    } catch (const DbError &) {
+        database.schemaChanged();
+    }
+}

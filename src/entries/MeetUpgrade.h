@@ -24,4 +24,12 @@ void run(Database &db);
 // works without it, only slower, and the next opening tries again.
 void ensureIndexes(Database &db);
 
+// Gives a meet made without it the place where what a change replaced of a swimmer is kept,
+// with its triggers (Swimmers::updateFormer), in one transaction: a meet of any version, so an
+// older meet and a new one keep a swimmer's former names, IDs and birth dates alike from their
+// next change on. A meet that has it is not written at all. A meet that cannot be written just
+// now is left as it is and tried again at the next opening; its swimmers cannot be changed
+// either.
+void keepFormerValues(Database &db);
+
 } // namespace MeetUpgrade

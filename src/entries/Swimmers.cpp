@@ -21,6 +21,8 @@ namespace {
 constexpr int IdColumns = 14;
 // The width of the name columns of the files' D0 and F0 records.
 constexpr int NameColumns = 28;
+// Where what a change replaced of a swimmer is kept (Swimmers::updateFormer).
+const char *const FormerTable = "SwimmerFormer";
 
 const char *const RosterColumns
     = "SELECT Teams.TeamKey, Teams.TeamCode, Swimmer.SwimmerKey, Swimmer.Frname, "
@@ -211,6 +213,7 @@ void Swimmers::createTable(Database &db)
     ix.makeIndex(QStringLiteral("Lname"), false);
     ix.addTable();
     update657();
+    updateFormer();
 }
 
 void Swimmers::setDB(Database &db)
@@ -223,6 +226,8 @@ void Swimmers::setDB(Database &db)
     m_current = 0;
     m_roster = Recordset();
     m_importLookups = false;
+    m_importFormerMark = -1;
+    m_formerKept = -1;
     m_ids.reset();
     m_rosters.reset();
 }
@@ -530,6 +535,7 @@ void Swimmers::beginImportLookups()
     m_ids.reset();
     m_rosters.reset();
     m_importLookups = true;
+    m_importFormerMark = formerMark();
 }
 
 void Swimmers::loadIds()
@@ -571,6 +577,7 @@ QString Swimmers::fileNameKey(const FileSwimmer &file)
 void Swimmers::endImportLookups()
 {
     m_importLookups = false;
+    m_importFormerMark = -1;
     m_heldUpTo = std::numeric_limits<int>::max();
     m_fileAges.clear();
     m_ids.reset();
@@ -706,9 +713,13 @@ void Swimmers::setNamesAndId(
             before = held.textValue(0);
         held.reset();
     }
+    const qint64 mark = m_importFormerMark >= 0 ? m_importFormerMark : formerMark();
     const int changed = db().exec(
         QStringLiteral("UPDATE Swimmer SET Frname = ?, LegalName = ?, ID = ? WHERE SwimmerKey = ?"),
         { firstName, legalName, id, swimmerKey });
+    // A file's names make no former value of hers.
+    if (changed > 0 && formerKept())
+        dropFormerSince(mark);
     if (changed > 0) {
         m_current = swimmerKey;
         if (ClubRow *row = heldRow(swimmerKey)) {
@@ -940,9 +951,12 @@ struct FileNames
 
 } // namespace
 
-Swimmers::Evidence Swimmers::weigh(const FileSwimmer &file, const ClubRow &row)
+namespace {
+
+// The evidence of one naming of a stored row (Swimmers::weigh combines her namings).
+template<class Evidence, class Row>
+Evidence weighNaming(const Swimmers::FileSwimmer &file, const FileNames &names, const Row &row)
 {
-    const FileNames names(file);
     Evidence e;
     const QString rowFirst = row.first.trimmed();
     const QString rowLegal = row.legal.trimmed();
@@ -967,9 +981,38 @@ Swimmers::Evidence Swimmers::weigh(const FileSwimmer &file, const ClubRow &row)
     e.ageAgrees = ageTells && row.age == file.age;
     e.otherAge = ageTells && row.age != file.age;
     e.otherSex = names.otherSex(row.sex);
+    e.otherInitial = names.otherInitial(row.initial);
     // The columns may have cut her first name away: the names as written are hers.
     e.writtenAlike = e.otherId && e.birthAgrees && !e.firstAgrees && !e.otherFirst
         && names.columnsFit(row.last, row.first, row.legal, row.initial);
+    return e;
+}
+
+} // namespace
+
+Swimmers::Evidence Swimmers::weigh(const FileSwimmer &file, const ClubRow &row)
+{
+    const FileNames names(file);
+    QList<ClubRow> store;
+    const std::span<const ClubRow> all = namings(row, store);
+    Evidence e = weighNaming<Evidence>(file, names, all.front());
+    // What agrees in any naming of hers agrees; what contradicts does only where it contradicts
+    // every one (a former name is hers as her name is).
+    for (size_t i = 1; i < all.size(); ++i) {
+        const Evidence other = weighNaming<Evidence>(file, names, all[i]);
+        e.firstAgrees = e.firstAgrees || other.firstAgrees;
+        e.lastAgrees = e.lastAgrees || other.lastAgrees;
+        e.birthAgrees = e.birthAgrees || other.birthAgrees;
+        e.ageAgrees = e.ageAgrees || other.ageAgrees;
+        e.writtenAlike = e.writtenAlike || other.writtenAlike;
+        e.otherId = e.otherId && other.otherId;
+        e.otherFirst = e.otherFirst && other.otherFirst;
+        e.otherLast = e.otherLast && other.otherLast;
+        e.otherBirth = e.otherBirth && other.otherBirth;
+        e.otherAge = e.otherAge && other.otherAge;
+        e.otherSex = e.otherSex && other.otherSex;
+        e.otherInitial = e.otherInitial && other.otherInitial;
+    }
     return e;
 }
 
@@ -997,7 +1040,65 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
             all.intValue(7) != 0, all.intValue(10), all.textValue(11), all.intValue(12) });
     }
     all.reset();
+    if (rows.isEmpty() || !formerKept())
+        return rows;
+    // What changes replaced of theirs, in the order kept.
+    Statement &former = db().prepare(
+        QStringLiteral("SELECT SwimmerKey, Frname, Lname, LegalName, Initial, ID, %1 FROM %2 "
+                       "WHERE SwimmerKey IN (SELECT SwimmerKey FROM Swimmer WHERE %3) ORDER BY "
+                       "FormerKey")
+            .arg(QLatin1String(StoredBirthday), QLatin1String(FormerTable), where));
+    former.bindAll(values);
+    while (former.step()) {
+        const int key = former.intValue(0);
+        const auto at = std::lower_bound(rows.begin(), rows.end(), key,
+            [](const ClubRow &row, int k) { return row.key < k; });
+        if (at == rows.end() || at->key != key)
+            continue;
+        // A value she holds again (or still, as another of her first names) adds nothing.
+        const auto keep = [](QStringList &list, const QString &value, const QString &held,
+                              const QString &alsoHeld = {}) {
+            const QString kept = asStored(value.trimmed());
+            if (!kept.isEmpty() && !sameNoCase(kept, held.trimmed())
+                && !sameNoCase(kept, alsoHeld.trimmed()) && !list.contains(kept))
+                list << kept;
+        };
+        keep(at->formerFirst, former.textValue(1), at->first, at->legal);
+        keep(at->formerLast, former.textValue(2), at->last);
+        keep(at->formerFirst, former.textValue(3), at->first, at->legal);
+        keep(at->formerInitial, former.textValue(4), at->initial);
+        keep(at->formerId, former.textValue(5), at->id);
+        keep(at->formerBirthday, former.textValue(6), at->birthday);
+    }
+    former.reset();
     return rows;
+}
+
+QList<Swimmers::ClubRow> Swimmers::namings(const ClubRow &row)
+{
+    QList<ClubRow> out { row };
+    if (!row.hasFormer())
+        return out;
+    // Each former value in place of the one she holds, with every naming made so far: a few
+    // changes make a few namings (a bound keeps a row many changes made from costing much).
+    constexpr qsizetype Bound = 64;
+    const auto vary = [&out](const QStringList &values, QString ClubRow::*field) {
+        const qsizetype made = out.size();
+        for (const QString &value : values) {
+            for (qsizetype i = 0; i < made && out.size() < Bound; ++i) {
+                ClubRow naming = out.at(i);
+                naming.*field = value;
+                naming.former = true;
+                out << naming;
+            }
+        }
+    };
+    vary(row.formerFirst, &ClubRow::first);
+    vary(row.formerLast, &ClubRow::last);
+    vary(row.formerId, &ClubRow::id);
+    vary(row.formerBirthday, &ClubRow::birthday);
+    vary(row.formerInitial, &ClubRow::initial);
+    return out;
 }
 
 QList<Swimmers::ClubRow> Swimmers::idHolders(const QString &fileId)
@@ -1032,17 +1133,25 @@ int Swimmers::bestHolder(
     const FileNames names(file);
     int found = 0;
     int foundRank = -1;
-    for (const ClubRow &row : holders) {
-        if (!row.notRelay || names.contradict(row.last, row.first, row.legal))
+    for (const ClubRow &held : holders) {
+        if (!held.notRelay)
             continue;
-        // Of twins whose names a cut name begins, the one it names whole; the one who holds the
-        // relay's leg; then the one of the file's birth date.
-        const int rank = (names.wholeFits(row.first, row.legal) ? 8 : 0)
-            + (holding.contains(row.key) ? 4 : 0) + (names.cutFits(row.first, row.legal) ? 2 : 0)
-            + (names.bornOn(row.birthday, row.id, row.first, row.legal) ? 1 : 0);
-        if (rank > foundRank) {
-            found = row.key;
-            foundRank = rank;
+        QList<ClubRow> store;
+        for (const ClubRow &row : namings(held, store)) {
+            if (names.contradict(row.last, row.first, row.legal))
+                continue;
+            // Of twins whose names a cut name begins, the one it names whole; the one who holds
+            // the relay's leg; then the one of the file's birth date; then one who holds the
+            // names now before one who held them.
+            const int rank = (names.wholeFits(row.first, row.legal) ? 16 : 0)
+                + (holding.contains(row.key) ? 8 : 0)
+                + (names.cutFits(row.first, row.legal) ? 4 : 0)
+                + (names.bornOn(row.birthday, row.id, row.first, row.legal) ? 2 : 0)
+                + (row.former ? 0 : 1);
+            if (rank > foundRank) {
+                found = row.key;
+                foundRank = rank;
+            }
         }
     }
     return found;
@@ -1078,20 +1187,27 @@ int Swimmers::findClubSwimmer(
     const FileNames names(file);
     // A swimmer the file's ID names.
     if (!names.id.isEmpty()) {
+        // The ID she holds, or one the desk corrected since the file was written.
         QList<ClubRow> holders;
         for (const ClubRow &row : *rows) {
-            if (row.notRelay && idFits(row.id.trimmed(), names.id))
+            if (row.notRelay
+                && (idFits(row.id.trimmed(), names.id)
+                    || std::any_of(row.formerId.cbegin(), row.formerId.cend(),
+                        [&](const QString &id) { return idFits(id, names.id); })))
                 holders << row;
         }
         // The club's one holder is the swimmer the file means though the desk mended her names
         // since it was written, her first and her last name alike: names tell apart only twins,
         // of whom the club or the file holds two. Not where the file gives her another birth
-        // date than the one she holds: then only names that fit hers make her the file's.
+        // date than the one she holds: then only names that fit hers make her the file's; nor
+        // where her sex, names and age all contradict the record's (a boy's record that
+        // carries a girl's ID).
         if (holders.size() == 1 && !file.idShared) {
-            const ClubRow &holder = holders.first();
-            if (!names.otherBirthday(holder.birthday, holder.id, holder.first, holder.legal))
-                return holder.key;
+            const Evidence e = weigh(file, holders.first());
+            if (!e.otherBirth && !e.idBelied())
+                return holders.first().key;
         }
+        holders.removeIf([&](const ClubRow &row) { return weigh(file, row).idBelied(); });
         if (const int key = bestHolder(file, holders, holding))
             return key;
     }
@@ -1103,11 +1219,23 @@ int Swimmers::findClubSwimmer(
     int ofOtherAge = 0;
     int ofOtherAgeRank = -1;
     QString ofOtherAgeId;
+    // How many swimmers the names fit as they are named now, and how many only by a name they
+    // held: the age sets apart namesakes of the names the club holds now (a clubmate who once
+    // held them, renamed since, is told from her by those names), and a renamed swimmer's only
+    // where none holds them now.
     int namesFit = 0;
-    for (const ClubRow &row : *rows) {
+    int formerlyFit = 0;
+    // Each swimmer by each of her namings (her names, and what a change replaced of them): she
+    // is counted once, and taken by her best naming.
+    for (const ClubRow &held : *rows) {
+      if (!held.notRelay)
+          continue;
+      bool fitsHer = false;
+      bool fittedHer = false;
+      QList<ClubRow> store;
+      for (const ClubRow &row : namings(held, store)) {
         const bool wholeLast = sameText(row.last.trimmed(), names.last);
-        if (!row.notRelay
-            || !(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
+        if (!(wholeLast || (file.lastCut && beginsWith(row.last.trimmed(), names.last)))
             || names.otherSex(row.sex))
             continue;
         const bool isTaken = taken.contains(row.key);
@@ -1126,7 +1254,7 @@ int Swimmers::findClubSwimmer(
         const bool namesWhole = names.wholeFits(first, legal);
         if (!namesWhole && !names.cutFits(first, legal) && !columnsFit())
             continue;
-        ++namesFit;
+        (row.former ? fittedHer : fitsHer) = true;
         if (isTaken)
             continue;
         const bool whole = namesWhole || (!names.cut && columnsFit());
@@ -1154,8 +1282,10 @@ int Swimmers::findClubSwimmer(
         // The one the meet holds the record's swim, entry or leg for comes first: a file read
         // again gives her what its first reading gave her, though a namesake added since (a
         // relay leg read after her D0s) fits the columns better.
-        const int rank = (holding.contains(row.key) ? 128 : 0) + (noIdGiven ? 64 : 0)
-            + (whole ? 32 : 0) + (byFirst ? 16 : 0) + (columnsFit() ? 8 : 0)
+        // A name she holds comes before one she held, where the two fit alike.
+        const int rank = (holding.contains(row.key) ? 256 : 0) + (noIdGiven ? 128 : 0)
+            + (whole ? 64 : 0) + (row.former ? 0 : 32) + (byFirst ? 16 : 0)
+            + (columnsFit() ? 8 : 0)
             + (row.birthday == names.birthday || ownBirthday ? 4 : 0) + (wholeLast ? 2 : 0)
             + (file.age > 0 && row.age == file.age ? 1 : 0);
         if (otherAge) {
@@ -1169,6 +1299,11 @@ int Swimmers::findClubSwimmer(
             found = row.key;
             foundRank = rank;
         }
+      }
+      if (fitsHer)
+          ++namesFit;
+      else if (fittedHer)
+          ++formerlyFit;
     }
     // An age the desk typed may be another than a file's (a birthday between, another age-up
     // date, the desk's own mend); but where the file gives her names at two ages, they are two.
@@ -1185,19 +1320,23 @@ int Swimmers::findClubSwimmer(
             }
         }
     }
+    if (namesFit == 0)
+        namesFit = formerlyFit;
     return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
                                                                                       : found;
 }
 
 int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
-    const std::function<bool(const ClubRow &)> &admits, bool byNameAlone)
+    const std::function<bool(const ClubRow &)> &admits, Agreeing agreeing)
 {
     int found = 0;
     for (const ClubRow &row : clubRowsOrRead(clubKey)) {
         if (!row.notRelay || !admits(row))
             continue;
         const Evidence e = weigh(file, row);
-        const bool agrees = byNameAlone ? e.firstAgrees || e.lastAgrees : e.agrees();
+        const bool agrees = agreeing == Agreeing::BothNames ? namesFitAsWell(file, e)
+            : agreeing == Agreeing::AName                   ? e.firstAgrees || e.lastAgrees
+                                                            : e.agrees();
         if (!agrees || e.contradicts() || e.otherIdTells())
             continue;
         // Two of the club the evidence names alike: neither is told from the other.
@@ -1208,13 +1347,38 @@ int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
     return found;
 }
 
-int Swimmers::seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated)
+bool Swimmers::namesFitAsWell(const FileSwimmer &file, const Evidence &e)
+{
+    // A first name the columns cut away (or none given) tells nothing: the last name does.
+    const bool noFirst = file.firstName.trimmed().isEmpty()
+        && file.preferredName.trimmed().isEmpty() && file.cutFrom.trimmed().isEmpty();
+    return e.namesAgree() || (noFirst && e.lastAgrees && !e.otherLast);
+}
+
+QSet<int> Swimmers::namedAmong(const FileSwimmer &file, int clubKey, const QSet<int> &keys)
+{
+    QSet<int> named;
+    if (keys.isEmpty())
+        return named;
+    for (const ClubRow &row : clubRowsOrRead(clubKey)) {
+        if (!row.notRelay || !keys.contains(row.key))
+            continue;
+        const Evidence e = weigh(file, row);
+        if (namesFitAsWell(file, e) && !e.contradicts())
+            named.insert(row.key);
+    }
+    return named;
+}
+
+int Swimmers::seatHolder(
+    const FileSwimmer &file, int clubKey, const QSet<int> &seated, bool namesFound)
 {
     // Two of the club in the seats the record gives (a prelim's and a final's) name nobody.
     if (seated.isEmpty())
         return 0;
     return onlyWeighed(
-        file, clubKey, [&](const ClubRow &row) { return seated.contains(row.key); }, false);
+        file, clubKey, [&](const ClubRow &row) { return seated.contains(row.key); },
+        namesFound ? Agreeing::BothNames : Agreeing::Anything);
 }
 
 int Swimmers::entryHolder(const FileSwimmer &file, int clubKey, const QSet<int> &entered)
@@ -1222,7 +1386,8 @@ int Swimmers::entryHolder(const FileSwimmer &file, int clubKey, const QSet<int> 
     if (entered.isEmpty())
         return 0;
     return onlyWeighed(
-        file, clubKey, [&](const ClubRow &row) { return entered.contains(row.key); }, true);
+        file, clubKey, [&](const ClubRow &row) { return entered.contains(row.key); },
+        Agreeing::BothNames);
 }
 
 int Swimmers::bornAlike(
@@ -1239,7 +1404,7 @@ int Swimmers::bornAlike(
         [&](const ClubRow &row) {
             return row.key <= heldUpTo && row.birthday == born && sexLetter(row.sex) == sex;
         },
-        true);
+        Agreeing::AName);
     return found > 0 && !(barred && barred(found)) ? found : 0;
 }
 
@@ -1308,6 +1473,114 @@ void Swimmers::update657()
     Indexer ix;
     ix.openTable(db(), QStringLiteral("Swimmer"));
     ix.createInteger(QStringLiteral("SwimUp"));
+}
+
+namespace {
+
+// The place of former values and its triggers. A value replaced is kept where it held something
+// and the change was more than its case (the look-ups fold case); a birth date where it was one
+// (from 1901 on) and the change was more than the time of day. One row per change, the fields it
+// did not change empty.
+const char *const FormerKeptTrigger = "SwimmerFormer_keep";
+const char *const FormerDropTrigger = "SwimmerFormer_drop";
+
+QString formerChanged(const char *field)
+{
+    return QStringLiteral("(TRIM(IFNULL(OLD.%1, '')) <> '' AND UPPER(TRIM(IFNULL(OLD.%1, ''))) <> "
+                          "UPPER(TRIM(IFNULL(NEW.%1, ''))))")
+        .arg(QLatin1String(field));
+}
+
+QString formerDate(const char *row)
+{
+    return QStringLiteral("(CASE WHEN typeof(%1.Birthday) = 'text' AND %1.Birthday GLOB "
+                          "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND "
+                          "substr(%1.Birthday, 1, 10) >= '1901-01-01' THEN "
+                          "substr(%1.Birthday, 1, 10) END)")
+        .arg(QLatin1String(row));
+}
+
+QString formerBirthdayChanged()
+{
+    return QStringLiteral("(%1 IS NOT NULL AND %1 IS NOT %2)")
+        .arg(formerDate("OLD"), formerDate("NEW"));
+}
+
+} // namespace
+
+void Swimmers::updateFormer()
+{
+    Database &d = db();
+    // The place and its triggers together, or none of them.
+    Transaction tx(d);
+    if (!d.tableExists(QLatin1String(FormerTable))) {
+        Indexer ix;
+        ix.makeTable(d, QLatin1String(FormerTable));
+        ix.createKey(QStringLiteral("FormerKey"));
+        ix.createLong(QStringLiteral("SwimmerKey"));
+        ix.createText(QStringLiteral("Frname"), 25);
+        ix.createText(QStringLiteral("Lname"), 30);
+        ix.createText(QStringLiteral("LegalName"), 25);
+        ix.createText(QStringLiteral("Initial"), 1);
+        ix.createText(QStringLiteral("ID"), 20);
+        ix.createDateField(QStringLiteral("Birthday"));
+        ix.makeIndex(QStringLiteral("SwimmerKey"), false);
+        ix.addTable();
+    }
+    const struct
+    {
+        const char *field;
+        int size;
+    } texts[] = { { "Frname", 25 }, { "Lname", 30 }, { "LegalName", 25 }, { "Initial", 1 },
+        { "ID", 20 } };
+    QStringList changed;
+    QStringList values;
+    for (const auto &text : texts) {
+        changed << formerChanged(text.field);
+        values << QStringLiteral("CASE WHEN %1 THEN substr(TRIM(OLD.%2), 1, %3) ELSE '' END")
+                      .arg(formerChanged(text.field), QLatin1String(text.field))
+                      .arg(text.size);
+    }
+    changed << formerBirthdayChanged();
+    values << QStringLiteral("CASE WHEN %1 THEN OLD.Birthday END").arg(formerBirthdayChanged());
+    d.exec(QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF Frname, Lname, LegalName, Initial, ID, "
+        "Birthday ON Swimmer WHEN IFNULL(OLD.RelayTeam, 0) = 0 AND (%2) BEGIN INSERT INTO %3 "
+        "(SwimmerKey, Frname, Lname, LegalName, Initial, ID, Birthday) VALUES (OLD.SwimmerKey, "
+        "%4); END")
+               .arg(QLatin1String(FormerKeptTrigger), changed.join(QStringLiteral(" OR ")),
+                   QLatin1String(FormerTable), values.join(QStringLiteral(", "))));
+    d.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON Swimmer BEGIN DELETE "
+                          "FROM %2 WHERE SwimmerKey = OLD.SwimmerKey; END")
+               .arg(QLatin1String(FormerDropTrigger), QLatin1String(FormerTable)));
+    tx.commit();
+    d.schemaChanged();
+    m_formerKept = -1;
+}
+
+bool Swimmers::formerKept()
+{
+    if (m_formerKept < 0)
+        m_formerKept = db().tableExists(QLatin1String(FormerTable)) ? 1 : 0;
+    return m_formerKept == 1;
+}
+
+qint64 Swimmers::formerMark()
+{
+    if (!formerKept())
+        return 0;
+    return db()
+        .scalar(QStringLiteral("SELECT IFNULL(MAX(FormerKey), 0) FROM %1")
+                    .arg(QLatin1String(FormerTable)))
+        .toLongLong();
+}
+
+void Swimmers::dropFormerSince(qint64 mark)
+{
+    if (!formerKept())
+        return;
+    db().exec(QStringLiteral("DELETE FROM %1 WHERE FormerKey > ?").arg(QLatin1String(FormerTable)),
+        { mark });
 }
 
 void Swimmers::setTbSwimmerKey(int swimmerKey)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 
 class Database;
 class SetupData;
@@ -93,6 +94,9 @@ public:
     int insertSwimmer(const QString &firstName, const QString &initial, const QString &lastName,
         const QString &legalName, int age, const QDate &birthday, QString &sex, const QString &id,
         int clubKey, const Flags &flags);
+    // A file's names and ID for the swimmer: what they replace is no former value of hers (a
+    // file's D3 renames only a swimmer it added itself, or fills what the meet left blank; a
+    // file's reading never makes one).
     void setLegalID(
         int swimmerKey, const QString &firstName, const QString &legalName, const QString &id);
     // As setLegalID, the names stored as given (not capitalised).
@@ -167,7 +171,10 @@ public:
     // age tells its swimmers apart. Forgotten at the next setHeldUpTo.
     void setFileAges(int clubKey, const FileAges &ages);
     // How a file's swimmer is found. Every look-up of a file's D0 or F0 weighs one stored
-    // swimmer against the record by one table of evidence (`weigh`):
+    // swimmer against the record by one table of evidence (`weigh`). What she holds includes
+    // what a change replaced of hers (updateFormer): a record agrees with her where it gives her
+    // name or a former name, her ID or a former ID, her birth date or a former one, and
+    // contradicts only where it gives none of them.
     //
     //   evidence    agrees where                          contradicts where
     //   ID          both given, one begins the other      both given, neither begins the other
@@ -175,14 +182,20 @@ public:
     //               preferred) and one of hers (first,    of hers, both giving one
     //               legal): one begins the other
     //   last name   one begins the other                  both given, neither begins the other
+    //   initial     -                                     both given, not the same (where the
+    //                                                     columns did not cut the name)
     //   birth date  both given (hers stored, or the one   both given, not the same
     //               her dated ID begins with), the same
     //   age         both given, the same, and the two do  both given, not the same, and the
     //               not both give a birth date            two do not both give a birth date
     //   sex         -                                     both "F" or "M", not the same
     //
-    // and finds her by the first of these that names one swimmer:
-    //  1. her ID (findClubSwimmer, below). A D0 without a D3 of its own has the ID the file
+    // A first name, a middle initial, the sex, the birth date or the age that contradicts sets
+    // her apart whatever else agrees (twins of one birth date are two); an equal age is next to
+    // no evidence (an age-group event is swum by one age). The steps find her by the first of
+    // these that names one swimmer:
+    //  1. her ID (findClubSwimmer, below), unless her sex, names and age all contradict the
+    //     record's (Evidence::idBelied). A D0 without a D3 of its own has the ID the file
     //     gives the same name, birth date, age and sex columns elsewhere: the D3 after an
     //     earlier D0 of them (a file that writes it after her first D0 only), else her relay
     //     legs' F0s (a file without D3 records). Of namesakes those IDs name, the one the meet
@@ -195,20 +208,20 @@ public:
     //     (a birthday between, the desk's own mend), in a D0 and an F0 alike;
     //  3. her seat (seatHolder), only in what `seatsTell`: the one swimmer of the club who holds
     //     the record's event, heat and lane and of whom something agrees besides the seat (a
-    //     first or last name, the birth date or the age) and nothing contradicts (sex, birth
-    //     date, age; nor the ID, unless both names and the birth date agree: an ID the desk
-    //     corrected; a first name the columns cut away agrees where they hold her names as this
-    //     program writes them). A relay leg's place in the relay's swim is a seat alike. Where
-    //     the names found a swimmer who holds another seat of the swim, the seat decides
-    //     (namesakes, one renamed at the desk); in a record of no seat, where they found one the
-    //     meet holds no entry of the event for, the entry decides alike, by a name
-    //     (entryHolder), and where they found one it holds a heat and lane of the event for and
-    //     fit alike a namesake whose entry of the event holds none, that namesake's (one of two
-    //     scratched);
+    //     first or last name, or the birth date) and nothing contradicts (nor the ID, unless
+    //     both names and the birth date agree: an ID the desk corrected; a first name the
+    //     columns cut away agrees where they hold her names as this program writes them). A
+    //     relay leg's place in the relay's swim is a seat alike. Names come before a seat:
+    //     where the names found a swimmer who holds another seat of the swim, the seat decides
+    //     only for one whose names agree as well (namesakes, one renamed at the desk); in a
+    //     record of no seat, where they found one the meet holds no entry of the event for, the
+    //     entry decides alike (entryHolder), and where they found one it holds a heat and lane
+    //     of the event for and fit alike a namesake whose entry of the event holds none, that
+    //     namesake's (one of two scratched). A D0 and an F0 go by the same rule;
     //  4. her birth date (bornAlike), in every kind of file: the one swimmer of the club the meet
     //     held before the file whose sex and birth date agree (both given) and one of whose names
-    //     agrees, where nothing contradicts, the ID as in step 3 (a swimmer the desk renamed,
-    //     listed by her old name; an ID the desk corrected).
+    //     agrees, where nothing contradicts (her first name included), the ID as in step 3 (a
+    //     swimmer renamed before her former names were kept, by her last name).
     // Steps 3 and 4 never take a swimmer another record of the file names by her names or took
     // (the caller's `barred`). Else the record is a swimmer of her own.
     //
@@ -262,10 +275,17 @@ public:
     // swim, or the leg of a relay's swim), the one of the club of whom something agrees besides
     // the seat and nothing contradicts, whatever her names (the desk may have renamed her since
     // the file was written); 0 when none or more than one.
-    int seatHolder(const FileSwimmer &file, int clubKey, const QSet<int> &seated);
+    // Where the names found a swimmer already (`namesFound`), only one both of whose names
+    // agree (a namesake, one renamed at the desk) is the seat's: names before a seat.
+    int seatHolder(
+        const FileSwimmer &file, int clubKey, const QSet<int> &seated, bool namesFound = false);
+    // Of the swimmers `keys` (of the club), those whose names fit the record's (each as far as
+    // the file's columns hold it, her former names too) and of whom nothing contradicts: the
+    // swimmers a seat they hold may tell the record's from her namesakes.
+    QSet<int> namedAmong(const FileSwimmer &file, int clubKey, const QSet<int> &keys);
     // Step 3 for a record of no seat in this meet's results whose names found a swimmer who
-    // holds no entry of its event: of the swimmers `entered` in it, the one of the club of whom
-    // a name agrees and nothing contradicts; 0 when none or more than one.
+    // holds no entry of its event: of the swimmers `entered` in it, the one of the club whose
+    // names agree as well and of whom nothing contradicts; 0 when none or more than one.
     int entryHolder(const FileSwimmer &file, int clubKey, const QSet<int> &entered);
     // Step 4 above: the one swimmer of the club keyed `heldUpTo` or lower, not `barred`, whose
     // sex and birth date agree with the file's (both given) and one of whose names agrees, with
@@ -285,6 +305,15 @@ public:
     void DeleteSwimmer(int swimmerKey);
     // Adds SwimUp to an existing table Swimmer; does nothing when it is there already.
     void update657();
+    // Gives the meet the place where what a change replaced of a swimmer is kept (table
+    // SwimmerFormer) and the triggers that keep it: whenever her first, last or legal name, her
+    // middle initial, her ID or her birth date changes (at the desk, or by any other write to
+    // her row), the value replaced is kept with her as a former one, unless it was blank or the
+    // change only its case; a relay team's are not kept. Her former values go with her row when
+    // it is deleted. Does nothing where the meet has them; made with table Swimmer in a new
+    // meet, and by the upgrade in an older one.
+    void updateFormer();
+
     void setTbSwimmerKey(int swimmerKey);
 
     // Capitalisation of names typed all in capitals (MARY ANN -> Mary Ann; O'BRIEN ->
@@ -334,6 +363,10 @@ private:
     };
     bool m_importLookups = false;
     int m_heldUpTo = std::numeric_limits<int>::max();
+    int m_formerKept = -1; // -1: not asked yet
+    // While the import's look-ups hold: where the former values ended when they began (no
+    // other writer changes table Swimmer meanwhile); -1 outside.
+    qint64 m_importFormerMark = -1;
     QHash<int, FileAges> m_fileAges;
     std::unique_ptr<IdLookups> m_ids; // read on the first lookup
 
@@ -349,7 +382,36 @@ private:
         int club = 0;
         QString initial;
         int age = 0; // AgeClass
+        // What a change replaced of hers (SwimmerFormer): former first and legal names, last
+        // names, IDs, birth dates ("yyyy-MM-dd") and middle initials.
+        QStringList formerFirst, formerLast, formerId, formerBirthday, formerInitial;
+        // A naming of her (namings) with a former value in place of one she holds.
+        bool former = false;
+        bool hasFormer() const
+        {
+            return !formerFirst.isEmpty() || !formerLast.isEmpty() || !formerId.isEmpty()
+                || !formerBirthday.isEmpty() || !formerInitial.isEmpty();
+        }
     };
+    // The namings a file's record may give her: as she is held, and with any of her former
+    // values in place of the one she holds (a former first name with her last name, or with a
+    // former last name, ...). A file's record agrees with her where it gives one of them.
+    static QList<ClubRow> namings(const ClubRow &row);
+    // The same without a copy where she has no former value: the row itself, else the namings
+    // kept in `store`.
+    static std::span<const ClubRow> namings(const ClubRow &row, QList<ClubRow> &store)
+    {
+        if (!row.hasFormer())
+            return { &row, 1 };
+        store = namings(row);
+        return { store.constData(), size_t(store.size()) };
+    }
+    // Whether the meet has the place of former values (asked once per database).
+    bool formerKept();
+    // Where the former values kept so far end (0 in a meet without the place), and the ones
+    // kept since dropped.
+    qint64 formerMark();
+    void dropFormerSince(qint64 mark);
     // Rows of table Swimmer that the condition (bound values) takes, in key order; *plain tells
     // whether all their texts are text.
     QList<ClubRow> readRows(const QString &where, const QVariantList &values, bool *plain);
@@ -362,13 +424,20 @@ private:
     {
         bool firstAgrees = false, lastAgrees = false, birthAgrees = false, ageAgrees = false;
         bool otherId = false, otherFirst = false, otherLast = false, otherBirth = false,
-             otherAge = false, otherSex = false;
+             otherAge = false, otherSex = false, otherInitial = false;
         // The file's name columns hold her names as this program writes them, where they cut
         // the first name away ("Featherstonehaugh-Montgomer,"): weighed for another ID only.
         bool writtenAlike = false;
-        // Something of hers agrees, and nothing but the names contradicts.
-        bool agrees() const { return firstAgrees || lastAgrees || birthAgrees || ageAgrees; }
-        bool contradicts() const { return otherSex || otherBirth || otherAge; }
+        // Something of hers agrees that tells her from a clubmate: a first or last name, or the
+        // birth date. An equal age is next to no evidence (an age-group event is swum by one
+        // age), so a seat and an age alone name nobody.
+        bool agrees() const { return firstAgrees || lastAgrees || birthAgrees; }
+        // What sets her apart, whatever else agrees: the sex, the birth date, the age, a first
+        // name that is neither hers nor a former one of hers, another middle initial.
+        bool contradicts() const
+        {
+            return otherSex || otherBirth || otherAge || otherFirst || otherInitial;
+        }
         // Both names agree: each as far as the file's columns hold it.
         bool namesAgree() const
         {
@@ -377,8 +446,14 @@ private:
         // Another ID, unless both names and the birth date agree: an ID the desk corrected
         // since the file was written.
         bool otherIdTells() const { return otherId && !(namesAgree() && birthAgrees); }
+        // Her ID is no agreement where her sex, names and age all contradict the record's: a
+        // boy of 15 whose record carries a girl's ID is not she.
+        bool idBelied() const { return otherSex && (otherFirst || otherLast) && otherAge; }
     };
     static Evidence weigh(const FileSwimmer &file, const ClubRow &row);
+    // Both names fit, each as far as the file's columns hold it: a first name they cut away
+    // (or none given) leaves it to the last name.
+    static bool namesFitAsWell(const FileSwimmer &file, const Evidence &e);
     // The rows of each club looked up so far, in key order, while an import runs; clubs
     // holding a row that is not plain text are asked of the table.
     struct ClubRosters
@@ -392,11 +467,15 @@ private:
     const QList<ClubRow> *clubRows(int clubKey);
     // The club's rows, held or read from the table.
     QList<ClubRow> clubRowsOrRead(int clubKey);
+    // What must agree for onlyWeighed: anything that tells her (Evidence::agrees), a first or
+    // last name, or both names (where the names found a swimmer already, only one they fit as
+    // well may be the record's instead).
+    enum class Agreeing { Anything, AName, BothNames };
     // The one swimmer (not a relay team) of the club that `admits` lets in whom the record's
-    // evidence names: something agrees (by a first or last name alone, or anything of hers) and
-    // nothing contradicts; 0 when none, or two alike.
+    // evidence names: what `agreeing` asks agrees and nothing contradicts; 0 when none, or two
+    // alike.
     int onlyWeighed(const FileSwimmer &file, int clubKey,
-        const std::function<bool(const ClubRow &)> &admits, bool byNameAlone);
+        const std::function<bool(const ClubRow &)> &admits, Agreeing agreeing);
     ClubRow *heldRow(int swimmerKey);
     void noteRow(int clubKey, const ClubRow &row);
 

@@ -64,6 +64,8 @@ struct SdiImportResult
     // Results: records whose swim another swimmer of the meet holds in the same heat and lane
     // with the same time (the record is hers), not copied.
     int heldByAnother = 0;
+    // Entries the meet scratched that the file gave a swim or a seed, left scratched.
+    int scratchKept = 0;
     // A results import (not as entries): an entry the meet held took the file's swims, not
     // its seed time.
     bool results = false;
@@ -339,8 +341,9 @@ private:
     // The swimmer of the current F0, of the relay's club: of its ID, else of its names, else
     // added to the club (results: its names read trimmed; `sex` that of a leg added).
     int legSwimmer(bool results, QString sex);
-    // The swimmer who held the leg the F0 read names, by its relay swim and leg order (0: none).
-    int legSeatHolder();
+    // The swimmer who held the leg the F0 read names, by its relay swim and leg order (0: none);
+    // where the names found a swimmer already, only one whose names fit as well.
+    int legSeatHolder(bool namesFound);
     // The swimmers the meet held in the leg of the F0 read, by its relay swims and leg orders.
     QSet<int> legSeatsOfF0();
     // The leg order a leg-order column (77 the first swim's, 79 the final's) of the F0 read

@@ -335,6 +335,9 @@ QString SdiImportResult::summary() const
     if (heldByAnother > 0)
         text += QStringLiteral(", ") + counted(heldByAnother, "swim", "swims")
             + QStringLiteral(" another swimmer holds in its heat and lane not copied");
+    if (scratchKept > 0)
+        text += QStringLiteral(", ") + counted(scratchKept, "scratched entry", "scratched entries")
+            + QStringLiteral(" kept scratched");
     return text + QLatin1Char('.');
 }
 
@@ -348,6 +351,7 @@ void SdiImportResult::addCounts(const SdiImportResult &other)
     swumKept += other.swumKept;
     swimsChanged += other.swimsChanged;
     heldByAnother += other.heldByAnother;
+    scratchKept += other.scratchKept;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -963,9 +967,17 @@ void SDIFile::readD0Swimmer(bool create)
     }
     // In a meet that holds the swims, the swimmers who hold the D0's swim in its heat and lane:
     // of namesakes the file's columns cannot tell apart, the one the swim is.
-    const QSet<int> holders = swimHolders(rec, rs.eventKey);
-    // Of namesakes, the one the meet holds the swim for, else (no heat or lane given) the one
-    // it holds the entry for.
+    const QSet<int> seatedHere = swimHolders(rec, rs.eventKey);
+    // Names come before a seat: a seat held by a swimmer the record's names do not name (a deck
+    // entry in a scratched swimmer's lane, a file seeded otherwise than the meet) says nothing
+    // of whose record it is. Of namesakes, the one the meet holds the swim for, else (no heat
+    // or lane given, or the seat held by another) the one it holds the entry for.
+    const QSet<int> holders = [&] {
+        Swimmers::FileSwimmer named = fileD0(rec);
+        if (rs.next && rs.next->type() == "D3")
+            named.preferredName = Characters::left(rs.next->name(17, 15), FirstNameSize);
+        return m_swimmers->namedAmong(named, rs.clubKey, seatedHere);
+    }();
     const HeldEntries held = holders.isEmpty() ? entryHolders(rs.eventKey) : HeldEntries();
     const QSet<int> &entries = held.entered;
     const QSet<int> holding = holders.isEmpty() ? entries : holders;
@@ -1137,18 +1149,18 @@ void SDIFile::readD0Swimmer(bool create)
             }
             rs.swimmerKey = lookUp(others);
         }
-        // Where no names fit (the desk renamed her since the file was written), the swimmer of
-        // the club the meet holds the swim for in the record's event, heat and lane
+        // Where no names fit (a swimmer renamed before her former names were kept), the swimmer
+        // of the club the meet holds the swim for in the record's event, heat and lane
         // (Swimmers::seatHolder), unless another of the file's records took her or names her.
-        // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives. Nor
-        // is a swimmer whose names fit (Hannah, where the desk renamed the Hannah who swam it
-        // Hennah; a namesake Noa, where the desk renamed the Noa of this seat Nora) the
-        // record's where the meet holds the seat for another swimmer of the club the seat
-        // names.
+        // A D0 that gives no seat (a scratched swim) is hers by the seat her later D0 gives.
+        // Names come before a seat: a swimmer whose names fit (a namesake Noa, where the desk
+        // renamed the Noa of this seat Nora) is not the record's only where the meet holds the
+        // seat for another swimmer of the club whose names fit as well (Nora, by her former
+        // name); a seat of a file seeded otherwise than the meet names nobody else.
         const QByteArray ownNames = recordNames("D0", file);
-        const QSet<int> seatHolders = holders.isEmpty() && rs.swimmerKey <= 0
-            ? laterSeatHolders(d0NameColumns(rec))
-            : holders;
+        const QSet<int> seatHolders = rs.swimmerKey > 0 ? holders
+            : seatedHere.isEmpty()                      ? laterSeatHolders(d0NameColumns(rec))
+                                                        : seatedHere;
         if (!seatHolders.isEmpty()
             && (rs.swimmerKey <= 0 || (!holders.isEmpty() && !holders.contains(rs.swimmerKey)))) {
             QSet<int> seated;
@@ -1158,14 +1170,15 @@ void SDIFile::readD0Swimmer(bool create)
                     && !(d3 && rs.claimed.contains(key)))
                     seated.insert(key);
             }
-            if (const int bySeat = m_swimmers->seatHolder(file, rs.clubKey, seated);
+            if (const int bySeat
+                = m_swimmers->seatHolder(file, rs.clubKey, seated, rs.swimmerKey > 0);
                 bySeat > 0 && !takenElsewhere(bySeat, ownNames))
                 rs.swimmerKey = bySeat;
         }
         // Nor, in this meet's own results, is a namesake of a renamed swimmer's old name the
         // record's where the record gives no seat (a scratched swim) and the meet holds her no
         // entry of the event: the entry is a seat of no heat or lane, and the swimmer the meet
-        // holds it for is the record's where a name of hers agrees (Swimmers::entryHolder).
+        // holds it for is the record's where her names agree as well (Swimmers::entryHolder).
         // Nor is a swimmer the meet holds a heat and lane of the event for where the names fit a
         // namesake of the event alike whose entry holds none: the record of no seat is hers.
         const bool seatedElsewhere = held.seated.contains(rs.swimmerKey);
@@ -1867,18 +1880,21 @@ int SDIFile::legSwimmer(bool results, QString sex)
     int key = m_swimmers->findClubSwimmer(leg, rs.clubKey, rs.legsNamed, held);
     if (key <= 0 && !rs.legsNamed.isEmpty())
         key = m_swimmers->findClubSwimmer(leg, rs.clubKey, {}, held);
-    // Nor is a swimmer whose names fit (Bea Baker, where the desk renamed the Bea Baker who swam
-    // the leg Beatrix Bakker) the leg's where the meet holds that place of the relay's swim for
-    // such a swimmer of the club and holds her no leg of the team's swims of the relay, or holds
-    // her another leg of it that another F0 of the relay names her in.
+    // Names come before a seat, in a leg as in a D0: a swimmer whose names fit is not the leg's
+    // only where the meet holds that place of the relay's swim for another swimmer of the club
+    // whose names fit as well (a namesake, one renamed at the desk) and holds her no leg of the
+    // team's swims of the relay, or holds her another leg of it that another F0 of the relay
+    // names her in.
     const QByteArray ownNames = recordNames("F0", leg);
     if (results && key > 0 && !legSeatsOfF0().contains(key)
         && (!held.contains(key) || otherLegsNamed().contains(key))) {
-        if (const int seat = legSeatHolder(); seat > 0 && !takenElsewhere(seat, ownNames))
+        if (const int seat = legSeatHolder(true); seat > 0 && !takenElsewhere(seat, ownNames))
             key = seat;
     }
+    // Where no names fit (a swimmer renamed before her former names were kept), the one who
+    // held the leg, where something of hers agrees and nothing contradicts.
     if (key <= 0 && results) {
-        if (const int seat = legSeatHolder(); seat > 0 && !takenElsewhere(seat, ownNames))
+        if (const int seat = legSeatHolder(false); seat > 0 && !takenElsewhere(seat, ownNames))
             key = seat;
     }
     // A swimmer the desk renamed, named by her old name where no place tells her: the one of
@@ -1955,7 +1971,7 @@ QSet<int> SDIFile::otherLegsNamed()
     return named;
 }
 
-int SDIFile::legSeatHolder()
+int SDIFile::legSeatHolder(bool namesFound)
 {
     ReadState &rs = *m_read;
     const SdiRecord &rec = *rs.rec;
@@ -1968,7 +1984,7 @@ int SDIFile::legSeatHolder()
     if (seated.isEmpty())
         return 0;
     seated -= otherLegsNamed();
-    return m_swimmers->seatHolder(leg, rs.clubKey, seated);
+    return m_swimmers->seatHolder(leg, rs.clubKey, seated, namesFound);
 }
 
 namespace {

@@ -326,6 +326,9 @@ void SDIFile::countResult()
     case Entry::Kept::HeldByAnother:
         ++result.heldByAnother;
         break;
+    case Entry::Kept::Scratched:
+        ++result.scratchKept;
+        break;
     case Entry::Kept::Nothing:
         ++(entries().lastResultHeld() ? result.entriesUpdated : result.entriesMade);
         break;

@@ -121,6 +121,7 @@ void MeetWorkspace::handOver(std::unique_ptr<Database> &db)
     // An older database is brought up to date before any model object reads it.
     MeetUpgrade::run(*db);
     MeetUpgrade::ensureIndexes(*db);
+    MeetUpgrade::keepFormerValues(*db);
     auto context = std::make_unique<MeetContext>(*db, m_prompter, m_forms);
     context->handOver(m_measure);
 

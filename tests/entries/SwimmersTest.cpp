@@ -4,6 +4,7 @@
 #include "entries/team.h"
 #include "foundation/SetupData.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -262,6 +263,55 @@ TEST_F(SwimmersTest, Update657AddsSwimUpOnceAndOlderRowsReadZero)
     swimmers.setTbSwimmerKey(
         swimmers.findSwimmer(QStringLiteral("Old"), QStringLiteral("Row"), clubA));
     EXPECT_EQ(swimmers.getSwimup(), 0);
+}
+
+// What a change to a swimmer's row replaced is kept with her as a former value, whoever writes
+// the row (the desk, a maintenance command, any statement): a first, last or legal name, a
+// middle initial, an ID or a birth date that held something and changed more than its case. A
+// relay team's are not kept; a swimmer deleted takes hers with her.
+TEST_F(SwimmersTest, AChangeToASwimmersRowKeepsWhatItReplaced)
+{
+    const QString formers = QStringLiteral(
+        "SELECT group_concat(Frname || '/' || Lname || '/' || LegalName || '/' || Initial || '/' "
+        "|| ID || '/' || IFNULL(substr(Birthday, 1, 10), ''), ', ') FROM (SELECT * FROM "
+        "SwimmerFormer ORDER BY FormerKey)");
+    const struct
+    {
+        const char *what;
+        const char *change; // an UPDATE of the swimmer (?1 her key)
+        const char *kept; // the former values kept
+    } cases[] = {
+        { "first name", "UPDATE Swimmer SET Frname = 'Adele' WHERE SwimmerKey = ?1",
+            "Ada/////" },
+        { "last and legal names, the ID", "UPDATE Swimmer SET Lname = 'Abbot', LegalName = "
+                                         "'Adelaide', ID = '010213ADEAABBO' WHERE SwimmerKey = ?1",
+            "/Abbott/Ada//010213ADA*ABBO/" },
+        { "the initial and the birth date", "UPDATE Swimmer SET Initial = 'K', Birthday = "
+                                            "'2013-01-03 00:00:00' WHERE SwimmerKey = ?1",
+            "///J//2013-01-02" },
+        { "only the case", "UPDATE Swimmer SET Frname = 'ADA', Lname = 'ABBOTT' WHERE SwimmerKey = ?1",
+            "" },
+        { "a blank filled", "UPDATE Swimmer SET Initial = 'J' WHERE SwimmerKey = ?1", "" },
+        { "the age, the sex and the flags", "UPDATE Swimmer SET AgeClass = 13, Sex = 'M', "
+                                            "RelayOnly = -1 WHERE SwimmerKey = ?1",
+            "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM Swimmer"));
+        QString sex = QStringLiteral("F");
+        const int key = swimmers.insertSwimmer(QStringLiteral("Ada"),
+            QString::fromLatin1(strcmp(c.what, "a blank filled") == 0 ? "" : "J"),
+            QStringLiteral("Abbott"), QStringLiteral("Ada"), 12, QDate(2013, 1, 2), sex,
+            QStringLiteral("010213ADA*ABBO"), clubA, { .attached = true, .relayTeam = false });
+        db().exec(QString::fromLatin1(c.change), { key });
+        EXPECT_EQ(db().scalar(formers).toString().toStdString(), c.kept);
+    }
+    // A relay team renamed keeps nothing; a swimmer deleted takes hers with her.
+    const int team = add(QStringLiteral("Alpha"), QStringLiteral("A"), clubA, "F", {}, true);
+    db().exec(QStringLiteral("UPDATE Swimmer SET Lname = 'B' WHERE SwimmerKey = ?"), { team });
+    db().exec(QStringLiteral("DELETE FROM Swimmer WHERE SwimmerKey <> ?"), { team });
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SwimmerFormer")).toInt(), 0);
 }
 
 } // namespace

@@ -323,3 +323,47 @@ TEST(VersionUpgrade, MissingIndexesAreAddedOnlyWhereTheyCanBe)
         }
     }
 }
+
+// A meet of any version made before the place of a swimmer's former values (an older meet, or
+// one of this version) gains it with its triggers at its opening, and from then on a change to a
+// swimmer's names, ID or birth date keeps what it replaced; a meet that has it is not written,
+// and one that cannot be written just now is left as it was and gains it at a later opening.
+TEST(VersionUpgrade, AMeetGainsThePlaceOfFormerValuesAtItsOpening)
+{
+    for (const bool writeLocked : { false, true }) {
+        SCOPED_TRACE(writeLocked ? "written by another program just now" : "free");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+        {
+            auto db = MeetFixture::createMeet(path);
+            db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES "
+                                    "('Ada', 'Abbott', 'F', 1)"));
+            db->execScript(QStringLiteral("DROP TRIGGER SwimmerFormer_keep; DROP TRIGGER "
+                                          "SwimmerFormer_drop; DROP TABLE SwimmerFormer;"));
+            db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        auto db = Database::open(path);
+        ASSERT_FALSE(db->tableExists(QStringLiteral("SwimmerFormer")));
+        sqlite3 *other = nullptr;
+        if (writeLocked) {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_busy_timeout(db->handle(), 0);
+            const QByteArray before = fileBytes(path);
+            EXPECT_NO_THROW(MeetUpgrade::keepFormerValues(*db));
+            EXPECT_EQ(fileBytes(path), before);
+            EXPECT_FALSE(db->tableExists(QStringLiteral("SwimmerFormer")));
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        MeetUpgrade::keepFormerValues(*db);
+        ASSERT_TRUE(db->tableExists(QStringLiteral("SwimmerFormer")));
+        db->exec(QStringLiteral("UPDATE Swimmer SET Frname = 'Adele'"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Frname FROM SwimmerFormer")).toString(), "Ada");
+        // Opened again, a meet that has it is not written.
+        db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        const QByteArray before = fileBytes(path);
+        MeetUpgrade::keepFormerValues(*db);
+        EXPECT_EQ(fileBytes(path), before);
+    }
+}

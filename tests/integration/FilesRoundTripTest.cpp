@@ -342,6 +342,16 @@ bool swumInALane(const QByteArray &d0)
 
 // The last name every stranger a file of another hand brings has (MeetDump rows name her by it).
 const QString StrangerLast = QStringLiteral("Quillfeather");
+// A stranger of a clubmate's age in her seat, and one whose record is a clubmate's swim (her
+// heat, lane and time) under another name: a swimmer of her own who swims nothing.
+const QString AgedStrangerLast = StrangerLast + QStringLiteral("-Ash");
+const QString CopyStrangerLast = StrangerLast + QStringLiteral("-Echo");
+// The first name of a clubmate's twin (her last name, sex, age and birth date) the meet lacks.
+QByteArray twinFirst(const QByteArray &sisterFirst)
+{
+    return sisterFirst.toUpper().startsWith('Q') ? QByteArrayLiteral("Zelda")
+                                                 : QByteArrayLiteral("Quenby");
+}
 
 // The first name a record's name columns give ("Kim" where they give none whole).
 QByteArray firstOfColumns(const QByteArray &columns)
@@ -425,6 +435,7 @@ QString strangerInLane(const QString &path, unsigned seed)
         }
     }
     QByteArray &d0 = lines[at];
+    const QByteArray seat = field(d0, 129, 4);
     const bool namesake = seed % 2 != 0;
     put(d0, 12, 28,
         StrangerLast.toLatin1() + ", "
@@ -435,47 +446,173 @@ QString strangerInLane(const QString &path, unsigned seed)
     put(d0, 116, 8, laterTime(field(d0, 116, 8), 1.37));
     while (at + 1 < lines.size() && lines.at(at + 1).startsWith("G0"))
         lines.removeAt(at + 1);
+    // Other swims of the file where another clubmate's seat is given to a stranger: one of
+    // another first name and the clubmate's own age (an equal age is next to no evidence: she
+    // is a swimmer of her own), and after a clubmate's swim one of another name in her heat and
+    // lane with her time (the record is that swim: nobody is given a copy of it).
+    // The one of her age in the seat of a clubmate whom no other D0 names, where the file holds
+    // one (the clubmate's other D0s name her, and the seat would not be hers to give).
+    QList<qsizetype> others;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (i != at && swumInALane(lines.at(i)) && field(lines.at(i), 129, 4) != seat)
+            others << i;
+    QHash<QByteArray, int> named; // club and name columns, as the file now stands
+    QHash<qsizetype, QByteArray> clubOf;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith("C1"))
+            club = field(lines.at(i), 12, 6);
+        else if (lines.at(i).startsWith("D0")) {
+            ++named[club + field(lines.at(i), 12, 28)];
+            clubOf.insert(i, club);
+        }
+    }
+    QList<qsizetype> othersAlone;
+    for (const qsizetype i : std::as_const(others))
+        if (named.value(clubOf.value(i) + field(lines.at(i), 12, 28)) == 1)
+            othersAlone << i;
+    if (others.size() >= 2) {
+        const qsizetype ofAge = othersAlone.isEmpty()
+            ? others.at((seed / 2) % others.size())
+            : othersAlone.at((seed / 2) % othersAlone.size());
+        others.removeOne(ofAge);
+        const qsizetype copied = others.at((seed / 3) % others.size());
+        QByteArray &aged = lines[ofAge];
+        put(aged, 12, 28, AgedStrangerLast.toLatin1() + ", " + otherFirst(field(aged, 12, 28)));
+        put(aged, 40, 12, {});
+        put(aged, 56, 8, {});
+        put(aged, 116, 8, laterTime(field(aged, 116, 8), 2.11));
+        qsizetype removed = 0;
+        while (ofAge + 1 < lines.size() && lines.at(ofAge + 1).startsWith("G0")) {
+            lines.removeAt(ofAge + 1);
+            ++removed;
+        }
+        qsizetype after = copied > ofAge ? copied - removed : copied;
+        QByteArray copy = lines.at(after);
+        put(copy, 12, 28, CopyStrangerLast.toLatin1() + ", " + otherFirst(field(copy, 12, 28)));
+        put(copy, 40, 12, {});
+        put(copy, 56, 8, {});
+        put(copy, 64, 2, {});
+        while (after + 1 < lines.size() && lines.at(after + 1).startsWith("G0"))
+            ++after;
+        lines.insert(after + 1, copy);
+    }
     return written(path + QStringLiteral("-stranger.sd3"), lines.join('\n'));
 }
 
 // A relay leg of the results file swum by a substitute the meet lacks, no ID or birth date, her
 // G0 records naming her: of another name and no age, or of the leg's first name and another age.
-// Empty where no relay of a club's letter listed once in its event has a leg in the file.
-QString substituteLeg(const QString &path, unsigned seed)
+// Where the file holds more legs of such relays: another leg swum by a substitute of another
+// first name and the leg's own age (an equal age is next to no evidence), and one swum by the
+// twin of a swimmer of the relay's club with a stored birthday (her last name, sex, age and birth
+// date, another first name: a swimmer of her own), `twins` giving each club's swimmers with a
+// stored birthday as "last|first|sex|age|MMddyyyy". Empty where no relay of a club's letter
+// listed once in its event has a leg in the file.
+QString substituteLeg(
+    const QString &path, unsigned seed, const QHash<QByteArray, QList<QByteArray>> &twins = {})
 {
     QList<QByteArray> lines = bytesOf(path).split('\n');
     QHash<QByteArray, int> listings; // club, letter and event of each E0
     QByteArray club;
-    QList<std::pair<qsizetype, QByteArray>> legs; // F0 and its relay
+    struct Leg
+    {
+        qsizetype at;
+        QByteArray relay, club, sex;
+    };
+    QList<Leg> legs;
     QByteArray relay;
+    QByteArray relaySex;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         if (line.startsWith("C1"))
             club = field(line, 12, 6);
         else if (line.startsWith("E0")) {
             relay = club + field(line, 12, 1) + field(line, 27, 4);
+            relaySex = field(line, 21, 1);
             ++listings[relay];
         } else if (line.startsWith("F0"))
-            legs.append({ i, relay });
+            legs.append({ i, relay, club, relaySex });
     }
-    legs.removeIf([&](const auto &leg) { return listings.value(leg.second) != 1; });
+    legs.removeIf([&](const Leg &leg) { return listings.value(leg.relay) != 1; });
     if (legs.isEmpty())
         return {};
-    const qsizetype at = legs.at(seed % legs.size()).first;
-    QByteArray &f0 = lines[at];
-    const bool namesake = seed % 3 != 0;
-    const QByteArray name = StrangerLast.toLatin1() + ", "
-        + (namesake ? firstOfColumns(field(f0, 23, 28)) : otherFirst(field(f0, 23, 28)));
-    put(f0, 23, 28, name);
-    put(f0, 51, 12, {});
-    put(f0, 66, 8, {});
-    put(f0, 74, 2, namesake ? otherAge(field(f0, 74, 2), 4) : QByteArray());
-    put(f0, 93, 14, {});
-    for (qsizetype i = at + 1; i < lines.size() && lines.at(i).startsWith("G0"); ++i) {
-        put(lines[i], 16, 28, name);
-        put(lines[i], 44, 12, {});
+    auto rename = [&](qsizetype at, const QByteArray &name, const QByteArray &birth,
+                      const QByteArray &age, const QByteArray &sex) {
+        QByteArray &f0 = lines[at];
+        put(f0, 23, 28, name);
+        put(f0, 51, 12, {});
+        put(f0, 66, 8, birth);
+        put(f0, 74, 2, age);
+        if (!sex.isEmpty())
+            put(f0, 76, 1, sex);
+        put(f0, 93, 14, {});
+        for (qsizetype i = at + 1; i < lines.size() && lines.at(i).startsWith("G0"); ++i) {
+            put(lines[i], 16, 28, name);
+            put(lines[i], 44, 12, {});
+        }
+    };
+    const Leg first = legs.takeAt(seed % legs.size());
+    {
+        const QByteArray &f0 = lines.at(first.at);
+        const bool namesake = seed % 3 != 0;
+        rename(first.at,
+            StrangerLast.toLatin1() + ", "
+                + (namesake ? firstOfColumns(field(f0, 23, 28)) : otherFirst(field(f0, 23, 28))),
+            {}, namesake ? otherAge(field(f0, 74, 2), 4) : QByteArray(), {});
+    }
+    if (!legs.isEmpty()) {
+        const Leg aged = legs.takeAt((seed / 3) % legs.size());
+        const QByteArray &f0 = lines.at(aged.at);
+        rename(aged.at, AgedStrangerLast.toLatin1() + ", " + otherFirst(field(f0, 23, 28)), {},
+            field(f0, 74, 2), {});
+    }
+    // The twin swims a leg of her club's relay that her sex may swim, one no swimmer of her last
+    // name swims.
+    for (qsizetype k = 0; k < legs.size(); ++k) {
+        const Leg &leg = legs.at((seed / 5 + k) % legs.size());
+        const QList<QByteArray> sisters = twins.value(leg.club.right(4).trimmed());
+        const QByteArray legLast = field(lines.at(leg.at), 23, 28).split(',').first().trimmed();
+        QList<QByteArray> fit;
+        for (const QByteArray &sister : sisters) {
+            const QList<QByteArray> parts = sister.split('|');
+            if ((leg.sex == "N" || leg.sex == "X" || leg.sex == parts.at(2))
+                && parts.at(0).compare(legLast, Qt::CaseInsensitive) != 0)
+                fit << sister;
+        }
+        if (fit.isEmpty())
+            continue;
+        const QList<QByteArray> twin = fit.at(seed % fit.size()).split('|');
+        rename(leg.at, twin.at(0) + ", " + twinFirst(twin.at(1)), twin.at(4),
+            twin.at(3).rightJustified(2, '0'), twin.at(2));
+        break;
     }
     return written(path + QStringLiteral("-substitute.sd3"), lines.join('\n'));
+}
+
+// Each club's swimmers with a stored birthday whose name fits the record's columns whole, by
+// club code: "last|first|sex|age|MMddyyyy" (a twin of one of them is drawn).
+QHash<QByteArray, QList<QByteArray>> twinsOf(Database &db)
+{
+    QHash<QByteArray, QList<QByteArray>> out;
+    auto q = db.prepareFresh(
+        "SELECT Teams.TeamCode, Swimmer.Lname, Swimmer.Frname, Swimmer.Sex, Swimmer.AgeClass, "
+        "substr(Swimmer.Birthday, 1, 10) FROM Swimmer JOIN Teams ON Teams.TeamKey = "
+        "Swimmer.TeamKey WHERE IFNULL(Swimmer.RelayTeam, 0) = 0 AND substr(Swimmer.Birthday, 1, "
+        "4) >= '1901' AND LENGTH(Swimmer.Lname) <= 16 AND LENGTH(Swimmer.Frname) >= 2 AND "
+        "Swimmer.Lname NOT LIKE '%,%' ORDER BY Swimmer.SwimmerKey");
+    while (q->step()) {
+        const QDate born = QDate::fromString(q->textValue(5), Qt::ISODate);
+        const QString last = q->textValue(1);
+        bool plain = true;
+        for (const QChar c : last + q->textValue(2))
+            plain = plain && c.unicode() < 0x80;
+        if (!born.isValid() || !plain)
+            continue;
+        out[q->textValue(0).trimmed().toLatin1()]
+            << (last + "|" + q->textValue(2) + "|" + q->textValue(3) + "|"
+                + QString::number(q->intValue(4)) + "|" + born.toString("MMddyyyy"))
+                   .toLatin1();
+    }
+    return out;
 }
 
 // The results file as another meet of the same event numbers and seeded heats would write it:
@@ -517,6 +654,171 @@ QString anotherMeet(const QString &path)
         out << line;
     }
     return written(path + QStringLiteral("-another-meet.sd3"), out.join('\n'));
+}
+
+// The results file as the computer that ran the sessions seeded them otherwise: in each round of
+// an event (the first swims' seats, D0 125-128, and the finals', 129-132, apart) every swim takes
+// the seat of the next one the file lists. Empty where no round holds two seats.
+QString reseeded(const QString &path)
+{
+    QList<QByteArray> lines = bytesOf(path).split('\n');
+    std::map<QByteArray, QList<qsizetype>> rounds; // event columns and seat column -> D0 lines
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (!line.startsWith("D0"))
+            continue;
+        for (const int heat : { 125, 129 })
+            if (field(line, heat, 2).trimmed().toInt() > 0
+                && field(line, heat + 2, 2).trimmed().toInt() > 0)
+                rounds[field(line, 67, 14) + QByteArray::number(heat)] << i;
+    }
+    bool moved = false;
+    for (const auto &[round, at] : rounds) {
+        const int heat = round.right(3).toInt();
+        QList<QByteArray> seats;
+        for (const qsizetype i : at)
+            seats << field(lines.at(i), heat, 4);
+        if (QSet<QByteArray>(seats.begin(), seats.end()).size() < 2)
+            continue;
+        for (qsizetype k = 0; k < at.size(); ++k)
+            put(lines[at.at(k)], heat, 4, seats.at((k + 1) % seats.size()));
+        moved = true;
+    }
+    return moved ? written(path + QStringLiteral("-reseeded.sd3"), lines.join('\n')) : QString();
+}
+
+// Rows without the heats and lanes of their swims (a file seeded otherwise moves them).
+QStringList withoutSeats(QStringList rows)
+{
+    static const QRegularExpression seat(QStringLiteral("\\|h\\d+ l\\d+\\|"));
+    for (QString &row : rows)
+        row.replace(seat, QStringLiteral("|h? l?|"));
+    return rows;
+}
+
+// A club's entry file sent late, listing the twin of one of its swimmers with a stored birthday
+// (`twins`, as twinsOf gives them) in place of her: her D0s with another first name, her sex, age
+// and birth date, no ID (no D3). Empty where the club has no such swimmer in the file.
+QString withTwin(const QString &path, unsigned seed,
+    const QHash<QByteArray, QList<QByteArray>> &twins)
+{
+    QList<QByteArray> lines = bytesOf(path).split('\n');
+    QByteArray club;
+    QList<std::pair<qsizetype, QByteArray>> d0s; // a sister's D0 and her twin's name
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.startsWith("C1"))
+            club = field(line, 12, 6).right(4).trimmed();
+        if (!line.startsWith("D0") || blank(line, 68, 4))
+            continue;
+        const QByteArray name = field(line, 12, 28).trimmed();
+        for (const QByteArray &sister : twins.value(club)) {
+            const QList<QByteArray> parts = sister.split('|');
+            if (field(line, 56, 8) == parts.at(4) && field(line, 66, 1) == parts.at(2)
+                && name.startsWith(parts.at(0) + ", "))
+                d0s.append({ i, parts.at(0) + ", " + twinFirst(parts.at(1)) });
+        }
+    }
+    if (d0s.isEmpty())
+        return {};
+    // The twin of the swimmer of one of those D0s, entered late in the events of all of that
+    // one's, whom the late file does not list again (her own D0s and their D3s left out).
+    const QByteArray sisterName = field(lines.at(d0s.at(seed % d0s.size()).first), 12, 28);
+    for (auto it = d0s.crbegin(); it != d0s.crend(); ++it) {
+        const auto &[at, twin] = *it;
+        if (field(lines.at(at), 12, 28) != sisterName)
+            continue;
+        QByteArray &d0 = lines[at];
+        put(d0, 12, 28, twin);
+        put(d0, 40, 12, {});
+        while (at + 1 < lines.size() && lines.at(at + 1).startsWith("D3"))
+            lines.removeAt(at + 1);
+    }
+    return written(path + QStringLiteral("-late.sd3"), lines.join('\n'));
+}
+
+// The results file with two swimmers of one of `clubs` (none the given swimmer's, none holding a
+// swimmer of her last name), of her names as a file writes them (`d0Name`, D0 12-39) and her sex
+// at two other ages, each entered in `event` (D0 67-80) without a seat: their club's names at
+// two ages say nothing of hers.
+QString withNamesakesElsewhere(const QString &path, const QSet<QByteArray> &clubs,
+    const QByteArray &d0Name, const QByteArray &sex, int age, const QByteArray &event)
+{
+    QList<QByteArray> lines = bytesOf(path).split('\n');
+    QByteArray club;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith("C1"))
+            club = field(lines.at(i), 12, 6).right(4).trimmed();
+        if (!clubs.contains(club) || !lines.at(i).startsWith("D0"))
+            continue;
+        QByteArray first = lines.at(i);
+        put(first, 12, 28, d0Name);
+        put(first, 40, 12, {});
+        put(first, 56, 8, {});
+        put(first, 66, 1, sex);
+        put(first, 67, 14, event);
+        put(first, 89, 8, "1:59.00");
+        put(first, 98, 8, {});
+        put(first, 106, 1, {});
+        put(first, 116, 8, "1:58.00");
+        put(first, 124, 1, field(lines.at(i), 97, 1));
+        put(first, 125, 14, {});
+        QByteArray second = first;
+        put(first, 64, 2, QByteArray::number(6 + (age + 4) % 13).rightJustified(2, '0'));
+        put(second, 64, 2, QByteArray::number(6 + (age + 8) % 13).rightJustified(2, '0'));
+        put(second, 116, 8, "1:57.00");
+        lines.insert(i, second);
+        lines.insert(i, first);
+        return written(path + QStringLiteral("-namesakes.sd3"), lines.join('\n'));
+    }
+    return {};
+}
+
+// What a reading must leave of the swimmers a meet held: no swimmer of theirs in an event the meet
+// held swum gets a new entry, and no swim the meet scratched is unscratched.
+struct Held
+{
+    int lastSwimmer = 0;
+    QSet<qint64> entered; // swimmer (high 32 bits) and event
+    QSet<int> swumEvents;
+    QSet<QString> scratched; // "swimmer|event|race type"
+};
+
+Held heldOf(Database &db)
+{
+    Held out;
+    out.lastSwimmer = db.scalar("SELECT IFNULL(MAX(SwimmerKey), 0) FROM Swimmer").toInt();
+    auto q = db.prepareFresh(
+        "SELECT Entry.SwimmerKey, Entry.EventKey, Results.raceType, Results.Scratch <> 0, "
+        "(Results.Result > 0 AND Results.Result < 10000) OR Results.DQ <> 0 FROM Entry JOIN "
+        "Results ON Results.Entrykey = Entry.Entrykey");
+    while (q->step()) {
+        out.entered.insert((qint64(q->intValue(0)) << 32) | quint32(q->intValue(1)));
+        if (q->intValue(3) != 0)
+            out.scratched.insert(QStringLiteral("%1|%2|%3")
+                                     .arg(q->intValue(0))
+                                     .arg(q->intValue(1))
+                                     .arg(q->intValue(2)));
+        if (q->intValue(4) != 0)
+            out.swumEvents.insert(q->intValue(1));
+    }
+    return out;
+}
+
+// Empty where the meet keeps what `held` says; else the first thing it did not keep.
+QString heldChanged(Database &db, const Held &held)
+{
+    const Held now = heldOf(db);
+    for (const qint64 pair : now.entered)
+        if (!held.entered.contains(pair) && int(pair >> 32) <= held.lastSwimmer
+            && held.swumEvents.contains(int(quint32(pair))))
+            return QStringLiteral("swimmer %1 held before, a new entry in the swum event %2")
+                .arg(int(pair >> 32))
+                .arg(int(quint32(pair)));
+    for (const QString &swim : held.scratched)
+        if (!now.scratched.contains(swim))
+            return QStringLiteral("the scratch of swim %1 (swimmer|event|race type) undone").arg(swim);
+    return {};
 }
 
 // A file without D3 records, IDs or birth dates (D0 56-63, F0 66-73), as another program writes
@@ -566,7 +868,20 @@ QStringList ofStrangers(const QStringList &rows)
 {
     QStringList out;
     for (const QString &row : rows)
-        if (row.contains(QLatin1Char(' ') + StrangerLast) && !row.startsWith(QLatin1String("C|")))
+        if ((row.contains(QLatin1Char(' ') + StrangerLast) || row.contains(QLatin1String(", Quenby"))
+                || row.contains(QLatin1String(", Zelda")))
+            && !row.startsWith(QLatin1String("C|")))
+            out << row;
+    return out;
+}
+
+// A stranger's rows as the meet that holds the swim her record gives keeps them: her swimmer
+// row alone (CopyStrangerLast: nothing of her swim is copied to her).
+QStringList withoutCopiedSwims(const QStringList &rows)
+{
+    QStringList out;
+    for (const QString &row : rows)
+        if (!row.contains(QLatin1Char(' ') + CopyStrangerLast) || row.startsWith(QLatin1String("S|")))
             out << row;
     return out;
 }
@@ -916,8 +1231,20 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // too), a club's older entry files change nothing where her sex, birth date and one name find her
 // alone, else add her again without changing anything held, and the older results file then
 // changes nothing; after the desk typed another age for a swimmer no namesake has, the club's
-// entry files and the results file leave her one swimmer. After every reading on every road no
-// swim is copied: no two swimmers of a round hold one heat and lane with one time.
+// entry files and the results file leave her one swimmer (also where another club of the results
+// file gives her names at two other ages). A desk change is kept as her former values: IDs and
+// birth dates corrected (with and without a stored birthday) and a rename without an ID leave the
+// older results file, the club's entry files and the results read as entries adding nobody. Twins
+// of one sex and birth date the meet holds one of come back two (the other in her club's late
+// entry file, or in a relay leg); a results file seeded otherwise than the meet moves each swim
+// with its own swimmer; strangers and substitutes of the clubmate's age in her seat are swimmers
+// of their own, and a record of a clubmate's swim under another name copies nothing; a deck entry
+// in a scratched swimmer's lane (of her first name in some meets), its time corrected, keeps its
+// time and her scratch when the older results file is read, as results or as entries; a relay seeded with its swum time keeps
+// the legs typed after it when its club's entry file is read. After every reading on every road
+// no swim is copied (no two swimmers of a round hold one heat and lane with one time), and after
+// every reading into a meet that held swimmers none of them got an entry of an event the meet
+// holds swum and no scratch was undone.
 //
 // What the records cannot carry is named where the check leaves it out:
 // - a relay team's own sex: E0 21 holds its event's, so in a fresh meet a relay is compared by
@@ -1260,6 +1587,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             else
                 QFile::copy(meetPath, path);
             auto db = untimed(Database::open(path));
+            const Held held = heldOf(*db);
             for (int reading = 1; reading <= 2; ++reading) {
                 const QString readAs = reading == 1 ? road : road + ", read again";
                 for (const QString &file : files)
@@ -1270,6 +1598,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 check(readAs, alike.applied(expected),
                     alike.applied(MeetDump::rows(*db, Carried::Everything)));
                 EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
                 EXPECT_EQ(MeetDump::tableCounts(*db), counts)
                     << "seed " << seed << ", " << readAs.toStdString();
             }
@@ -1366,6 +1695,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
             QFile::copy(meetPath, path);
             auto db = untimed(Database::open(path));
+            const Held held = heldOf(*db);
             QString counts;
             for (int reading = 1; reading <= 2; ++reading) {
                 const QString readAs = reading == 1 ? road : road + ", read again";
@@ -1376,23 +1706,55 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 check(readAs, placesMove ? withoutPlaces(expected) : expected,
                     placesMove ? withoutPlaces(found) : found);
                 EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
                 if (reading == 1)
                     counts = MeetDump::tableCounts(*db);
                 else
                     EXPECT_EQ(MeetDump::tableCounts(*db), counts) << report(seed, readAs, {});
             }
         };
+        // Results of a meet of the same swimmers read as entries (the meet's older results file,
+        // its times another meet's): every swimmer is found, renamed or corrected at the desk
+        // or not; nobody is added; no held swimmer gets an entry of an event the meet holds
+        // swum, what was swum stays as it was, and no scratch is undone. Read twice.
+        auto asEntriesKeepsHeld = [&](const QString &road, const QString &meetPath,
+                                      const QString &file) {
+            const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+            QFile::copy(meetPath, path);
+            auto db = untimed(Database::open(path));
+            const Held held = heldOf(*db);
+            const QStringList before = MeetDump::rows(*db, Carried::Everything);
+            // What was swum: the rows of swims with a time, a disqualification or a scratch.
+            auto swum = [](const QStringList &rows) {
+                QStringList out;
+                for (const QString &row : rows)
+                    if (row.startsWith(QLatin1String("R|")) && !row.contains(QLatin1String("|10000.00||")))
+                        out << row;
+                return out;
+            };
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                EXPECT_EQ(importResults(*db, file, true), QString()) << report(seed, readAs, {});
+                const QStringList rows = MeetDump::rows(*db, Carried::Everything);
+                check(readAs, swum(before), swum(rows));
+                check(readAs + " (its swimmers)", before.filter(QRegularExpression("^S\\|")),
+                    rows.filter(QRegularExpression("^S\\|")));
+                EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
+                EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+            }
+        };
         // A stranger in a clubmate's heat and lane (nothing of hers agrees with the clubmate's
         // but the seat): a swimmer of her own, and the clubmate's swim stays.
         if (const QString file = strangerInLane(resultsWithoutD3, seed); !file.isEmpty())
-            intoCopy("results file without D3, a stranger in a clubmate's heat and lane, into the "
-                     "meet that wrote it",
-                asWrittenPath, { file }, false, asWritten + strangersOf(file, false), true);
+            intoCopy("results file without D3, strangers in clubmates' heats and lanes (one of "
+                     "the clubmate's age, one with her time), into the meet that wrote it",
+                asWrittenPath, { file }, false,
+                asWritten + withoutCopiedSwims(strangersOf(file, false)), true);
         // A relay substitute the meet lacks in a leg the meet holds for another swimmer: the
         // leg is hers.
-        if (const QString file = substituteLeg(results, seed); !file.isEmpty())
-            intoCopy("results file with a relay substitute the meet lacks, into the meet that "
-                     "wrote it",
+        if (const QString file = substituteLeg(results, seed, twinsOf(*source)); !file.isEmpty())
+            intoCopy("results file with relay substitutes the meet lacks (one of the leg's age, "
+                     "one a clubmate's twin), into the meet that wrote it",
                 atTheDeskPath, { file }, false, withStrangers(atTheDesk, strangersOf(file, false)),
                 false);
         // Another meet's results of the same event numbers and heats, read as entries: each of
@@ -1406,17 +1768,31 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
         // An ID corrected at the desk: the older files' ID names her still where the names, the
         // birth date and the seat agree; she stays one swimmer and keeps the desk's ID. Not of a
         // swimmer the desk renamed as well: to those files she is another swimmer.
+        // So do IDs and birth dates corrected for swimmers with and without a stored birthday
+        // (a letter of the name, the birth-date digits, the birthday itself): each is kept with
+        // her as a former one, and her club's older entry files and the results file read as
+        // entries find her by it too.
         {
             const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
                 QStringLiteral("id-corrected.sqlite"), [&](Database &db, DeskAtWork &desk) {
-                    return MeetGenerator::correctId(db, meet, desk, renamed);
+                    const int key = MeetGenerator::correctId(db, meet, desk, renamed);
+                    const QList<int> more = MeetGenerator::correctIdsAndBirthDates(
+                        db, meet, desk, renamed, { key });
+                    return key > 0 ? key : more.isEmpty() ? 0 : more.first();
                 });
             if (changed > 0) {
-                intoTheMeet("results file into the meet after an ID was corrected at the desk",
+                intoTheMeet("results file into the meet after IDs and birth dates were corrected "
+                            "at the desk",
                     Carried::ResultsFile, { results }, path, expected, counts);
-                intoTheMeet("results file event by event without D3 into the meet after an ID "
-                            "was corrected at the desk",
+                intoTheMeet("results file event by event without D3 into the meet after IDs and "
+                            "birth dates were corrected at the desk",
                     Carried::ResultsFile, { resultsWithoutD3 }, path, expected, counts);
+                intoTheMeet("club entry files into the meet after IDs and birth dates were "
+                            "corrected at the desk",
+                    Carried::ClubEntryFile, clubFiles, path, expected, counts);
+                asEntriesKeepsHeld("the meet's older results read as entries into the meet after "
+                                   "IDs and birth dates were corrected at the desk",
+                    path, results);
             }
         }
         // Namesakes of one event, one of them renamed at the desk, in another program's file
@@ -1434,83 +1810,42 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                     counts);
         }
         // A club's entry file written before a swimmer without an ID was renamed (one who may
-        // swim legs and unswum swims), read into the swum meet: she is found where her sex and
-        // birth date (both given) and one of her names agree and no other swimmer of her club
-        // fits so; else she comes again as a swimmer of her own with her entries. Either way
-        // no swum time, place, split or leg changes, and the meet's results file written before
-        // then gives her swims to her and to no copy.
+        // swim legs and unswum swims), read into the swum meet: her former names are kept with
+        // her, so the file finds her and adds nothing; no swum time, place, split or leg
+        // changes, the meet's results file written before then gives her swims to her, and the
+        // older results read as entries keep what she swam.
         {
             const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
                 QStringLiteral("renamed-entered.sqlite"), [&](Database &db, DeskAtWork &desk) {
                     return MeetGenerator::mendNameWithoutId(db, meet, desk, false);
                 });
             if (changed > 0) {
-                // Such swimmers of her club: her sex and birth date, one of her names before.
-                bool found = false;
-                {
-                    auto q = source->prepareFresh(
-                        "SELECT COUNT(*) FROM Swimmer o JOIN Swimmer s ON o.TeamKey = s.TeamKey "
-                        "AND o.Sex = s.Sex AND o.Birthday = s.Birthday WHERE s.SwimmerKey = ? AND "
-                        "substr(s.Birthday, 1, 4) >= '1901' AND IFNULL(o.RelayTeam, 0) = 0 AND (UPPER(o.Lname) "
-                        "= UPPER(s.Lname) OR UPPER(o.Frname) = UPPER(s.Frname) OR "
-                        "UPPER(IFNULL(o.LegalName, '')) IN (UPPER(s.Frname), "
-                        "UPPER(IFNULL(s.LegalName, ''))))");
-                    q->bindAll({ changed });
-                    found = q->step() && q->intValue(0) == 1;
-                }
+                // Her names before the desk's change are kept with her: the older files find
+                // her, and nothing is added.
                 const QString road = "club entry files into the swum meet after a swimmer "
                                      "without an ID was renamed";
                 const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
                 QFile::copy(path, copy);
                 auto db = untimed(Database::open(copy));
-                QStringList afterEntries;
+                const Held held = heldOf(*db);
                 for (int reading = 1; reading <= 2; ++reading) {
                     const QString readAs = reading == 1 ? road : road + ", read again";
                     EXPECT_EQ(importEntries(*db, clubFiles), QString()) << report(seed, readAs, {});
-                    const QStringList rows = MeetDump::rows(*db, Carried::Everything);
-                    if (found) {
-                        check(readAs, expected, rows);
-                    } else {
-                        // Nothing lost or changed; the rows added name swimmers the meet did
-                        // not hold.
-                        const QSet<QString> rowsHeld(expected.begin(), expected.end());
-                        QSet<QString> held;
-                        for (const QString &row : expected)
-                            held.insert(row.section(u'|', 1, 1));
-                        QStringList ofHeld;
-                        for (const QString &row : rows)
-                            if (rowsHeld.contains(row) || held.contains(row.section(u'|', 1, 1)))
-                                ofHeld << row;
-                        check(readAs, expected, ofHeld);
-                    }
-                    if (reading == 1)
-                        afterEntries = rows;
-                    else
-                        check(readAs + " (as the first reading left it)", afterEntries, rows);
+                    check(readAs, expected, MeetDump::rows(*db, Carried::Everything));
+                    EXPECT_EQ(MeetDump::tableCounts(*db), counts) << report(seed, readAs, {});
                     EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                    EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
                 }
                 EXPECT_EQ(importResults(*db, results), QString()) << report(seed, road, {});
-                // A copy the entry file added under her old name is the swimmer of that name
-                // the results file scratches from a round she holds no seat of: the mark is the
-                // file's word on that name, and no swim moves with it.
-                QSet<QString> held;
-                for (const QString &row : expected)
-                    held.insert(row.section(u'|', 1, 1));
-                auto unscratchedCopies = [&](QStringList rows) {
-                    if (found)
-                        return rows;
-                    for (QString &row : rows) {
-                        if (row.startsWith(QLatin1String("R|")) && !held.contains(row.section(u'|', 1, 1)))
-                            row.replace(QLatin1String("|10000.00||SCR|h0 l0|"),
-                                QLatin1String("|10000.00|||h0 l0|"));
-                    }
-                    return rows;
-                };
-                check(road + ", then the results file written before",
-                    unscratchedCopies(afterEntries),
-                    unscratchedCopies(MeetDump::rows(*db, Carried::Everything)));
+                check(road + ", then the results file written before", expected,
+                    MeetDump::rows(*db, Carried::Everything));
                 EXPECT_EQ(copiedSwims(*db), QString())
                     << report(seed, road + ", then the results file written before", {});
+                EXPECT_EQ(heldChanged(*db, held), QString())
+                    << report(seed, road + ", then the results file written before", {});
+                asEntriesKeepsHeld("the meet's older results read as entries after a swimmer "
+                                   "without an ID was renamed",
+                    path, results);
             }
         }
         // An age typed at the desk that differs from the one a club's file and the results file
@@ -1547,6 +1882,165 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                     EXPECT_EQ(MeetDump::tableCounts(*db), counts) << report(seed, readAs, {});
                     EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
                 }
+                // Another club of the results file gives her names at two other ages: that club's
+                // ages say nothing of hers, and she stays one swimmer (the two are added).
+                auto q = db->prepareFresh(
+                    "SELECT Teams.TeamCode, Swimmer.Lname || ', ' || COALESCE(NULLIF(TRIM("
+                    "Swimmer.LegalName), ''), Swimmer.Frname) || CASE WHEN TRIM(IFNULL("
+                    "Swimmer.Initial, '')) = '' THEN '' ELSE ' ' || Swimmer.Initial END, "
+                    "Swimmer.Sex, Swimmer.AgeClass FROM Swimmer JOIN Teams ON Teams.TeamKey = "
+                    "Swimmer.TeamKey WHERE Swimmer.SwimmerKey = ?");
+                q->bindAll({ changed });
+                if (q->step()) {
+                    const QByteArray code = q->textValue(0).trimmed().toLatin1();
+                    const QByteArray name = q->textValue(1).left(28).trimmed().toLatin1();
+                    const QByteArray sex = q->textValue(2).toLatin1();
+                    // Her age as the files give it, and an event of her sex they list.
+                    int age = 0;
+                    QByteArray event;
+                    QByteArray club;
+                    for (const QByteArray &line : bytesOf(results).split('\n')) {
+                        if (line.startsWith("C1"))
+                            club = field(line, 12, 6).right(4).trimmed();
+                        if (!line.startsWith("D0"))
+                            continue;
+                        if (club == code && field(line, 12, 28).trimmed() == name)
+                            age = field(line, 64, 2).trimmed().toInt();
+                        if (event.isEmpty() && field(line, 67, 1) == sex && field(line, 72, 1) != "H")
+                            event = field(line, 67, 14);
+                    }
+                    const int other = age >= 12 ? age - 4 : age + 4;
+                    // Clubs that hold no swimmer of her last name (the columns may cut a name).
+                    QSet<QByteArray> clubs;
+                    auto c = db->prepareFresh(
+                        "SELECT TeamCode FROM Teams WHERE NOT EXISTS (SELECT 1 FROM Swimmer "
+                        "WHERE Swimmer.TeamKey = Teams.TeamKey AND UPPER(Swimmer.Lname) = "
+                        "(SELECT UPPER(Lname) FROM Swimmer WHERE SwimmerKey = ?))");
+                    c->bindAll({ changed });
+                    while (c->step())
+                        clubs.insert(c->textValue(0).trimmed().toLatin1());
+                    const QString file = age > 0 && !event.isEmpty() && q->textValue(1).size() < 28
+                        ? withNamesakesElsewhere(results, clubs, name, sex, other, event)
+                        : QString();
+                    if (!file.isEmpty()) {
+                        const QString readAs = road + ", then the results file with her names "
+                                                      "at two other ages in another club";
+                        const int swimmers
+                            = db->scalar("SELECT COUNT(*) FROM Swimmer").toInt();
+                        const QSet<QString> keys = [&] {
+                            QSet<QString> out;
+                            for (const QString &row : expected)
+                                out.insert(row.section(u'|', 1, 1));
+                            return out;
+                        }();
+                        for (int reading = 1; reading <= 2; ++reading) {
+                            EXPECT_EQ(importResults(*db, file), QString())
+                                << report(seed, readAs, {});
+                            const QString key
+                                = MeetDump::swimmerKeys(*db, Carried::Everything).value(changed);
+                            QStringList ofHeld;
+                            for (const QString &row : MeetDump::rows(*db, Carried::Everything))
+                                if (keys.contains(row.section(u'|', 1, 1))
+                                    || row.section(u'|', 1, 1) == key)
+                                    ofHeld << row;
+                            const QStringList found = named(ofHeld, key);
+                            check(readAs, named(expected, before), found);
+                            EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Swimmer").toInt(),
+                                swimmers + 2)
+                                << report(seed, readAs, "two swimmers added");
+                        }
+                    }
+                }
+            }
+        }
+        // The twin of a swimmer with a stored birthday (her last name, sex, age and birth date,
+        // another first name, no ID), whom the meet lacks, entered by their club's late file that
+        // does not list her sister again: a swimmer of her own with her entries; her sister keeps
+        // hers.
+        {
+            const QHash<QByteArray, QList<QByteArray>> twins = twinsOf(*source);
+            for (qsizetype c = 0; c < clubFiles.size(); ++c) {
+                const QString late = withTwin(clubFiles.at((seed + c) % clubFiles.size()), seed, twins);
+                if (late.isEmpty())
+                    continue;
+                const QString road = "a club's late entry file with a twin the meet lacks, into "
+                                     "the meet that wrote it";
+                auto fresh1 = fresh();
+                EXPECT_EQ(importEntries(*fresh1, { late }), QString()) << report(seed, road, {});
+                const QStringList twinRows
+                    = ofStrangers(MeetDump::rows(*fresh1, Carried::Everything));
+                const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+                QFile::copy(atTheDeskPath, path);
+                auto db = untimed(Database::open(path));
+                const Held held = heldOf(*db);
+                for (int reading = 1; reading <= 2; ++reading) {
+                    const QString readAs = reading == 1 ? road : road + ", read again";
+                    EXPECT_EQ(importEntries(*db, { late }), QString()) << report(seed, readAs, {});
+                    check(readAs, atTheDesk + twinRows, MeetDump::rows(*db, Carried::Everything));
+                    EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
+                }
+                break;
+            }
+        }
+        // The results file seeded otherwise than the meet (re-seeded on the computer that ran the
+        // sessions): each swimmer found by her names takes her own time to the file's heat and
+        // lane; none takes another's swim, nor loses hers to whoever holds that seat here.
+        if (const QString file = reseeded(results); !file.isEmpty()) {
+            const QString road = "results file seeded otherwise than the meet, into the meet";
+            const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+            QFile::copy(atTheDeskPath, path);
+            auto db = untimed(Database::open(path));
+            const Held held = heldOf(*db);
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                EXPECT_EQ(importResults(*db, file), QString()) << report(seed, readAs, {});
+                check(readAs, withoutSeats(atTheDesk),
+                    withoutSeats(MeetDump::rows(*db, Carried::Everything)));
+                EXPECT_EQ(MeetDump::tableCounts(*db), countsAtTheDesk) << report(seed, readAs, {});
+                EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
+            }
+        }
+        // A deck entry: a swimmer scratched and her heat and lane given to a swimmer the desk
+        // added (of her first name in some meets), whose time the director corrected. The meet's
+        // older results file gives that swim to the scratched swimmer by her names, before the
+        // seat names anybody: her scratch stays, and so does the deck entry's corrected time;
+        // read as entries, it leaves the scratch too.
+        {
+            MeetGenerator::DeckEntry deck;
+            const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
+                QStringLiteral("deck-entry.sqlite"), [&](Database &db, DeskAtWork &desk) {
+                    deck = MeetGenerator::enterAtTheDeck(db, meet, desk);
+                    return deck.deckSwim;
+                });
+            if (changed > 0) {
+                intoTheMeet("the meet's older results file after a deck entry took a scratched "
+                            "swimmer's lane",
+                    Carried::ResultsFile, { results }, path, expected, counts);
+                asEntriesKeepsHeld("the meet's older results read as entries after a deck entry "
+                                   "took a scratched swimmer's lane",
+                    path, results);
+            }
+        }
+        // A relay seeded with the time it then swam (its legs named when it swam): the club's
+        // entry file written then, read after one of its legs was typed anew, leaves its legs.
+        {
+            const QString path = dir.filePath(QStringLiteral("relay-seeded.sqlite"));
+            QFile::copy(atTheDeskPath, path);
+            auto db = untimed(Database::open(path));
+            const auto [club, swim] = MeetGenerator::seedRelayAsSwum(*db, meet);
+            if (swim > 0) {
+                const QString folder = dir.filePath(QStringLiteral("relay-seeded"));
+                QDir().mkpath(folder);
+                MeetGenerator::Meet ofClub = meet;
+                ofClub.clubKeys = { club };
+                const QStringList files = clubEntryFiles(*db, ofClub, folder);
+                MeetGenerator::substituteLeg(*db, meet, swim);
+                const QStringList expected = MeetDump::rows(*db, Carried::Everything);
+                const QString counts = MeetDump::tableCounts(*db);
+                db.reset();
+                intoTheMeet("a club's entry file of a relay seeded with its swum time, after a leg "
+                            "was typed anew",
+                    Carried::ClubEntryFile, files, path, expected, counts);
             }
         }
         AppPaths::setCurrentFolder({});

@@ -486,6 +486,8 @@ TEST_F(SdiSwimmerNamesTest, TheSwimmersAFileNamesAreFoundAsItNamesThem)
                 const SdiImportResult result = import(bytes, results);
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
                 EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
+                // What a file's D3 renames or fills is no former value.
+                EXPECT_EQ(count("SELECT COUNT(*) FROM SwimmerFormer"), 0);
                 if (reading == 1)
                     firstCounts = counts(db());
                 EXPECT_EQ(counts(db()), firstCounts);
@@ -574,6 +576,8 @@ TEST_F(SdiSwimmerNamesTest, AD0OfARelayEventLeavesHerASwimmer)
                 const SdiImportResult result = import(bytes, results);
                 ASSERT_TRUE(result.imported) << result.refused.toStdString();
                 EXPECT_EQ(swimmersOf(db()).toStdString(), c.swimmers.toStdString());
+                // What a file's D3 renames or fills is no former value.
+                EXPECT_EQ(count("SELECT COUNT(*) FROM SwimmerFormer"), 0);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE RelayTeam <> 0"), 0);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM Events"), 3);
             }
@@ -647,12 +651,13 @@ TEST_F(SdiSwimmerNamesTest, ALegNamedAlikeForTwoStaysWithTheSwimmerWhoHoldsIt)
     }
 }
 
-// Beatrix Bakker (born 2013-05-01) swam leg 1 of the club's relay A, Ivy Park leg 2; the desk
-// renamed her from Bea Baker since. Another program's results file of the relay (no IDs, her
-// old name) read twice: the leg the meet holds in that order is hers, so nobody is added and
-// the legs stay, also where the club holds a Bea Baker who swims no leg of the relay; where the
-// F0's sex or birth date is not hers, or another F0 of the relay names her, the leg is another
-// swimmer's.
+// Beatrix Bakker (born 2013-05-01) swam leg 1 of the club's relay A, Ivy Park leg 2; she was
+// renamed from Bea Baker since. Another program's results file of the relay (no IDs, her old
+// name) read twice: the leg the meet holds in that order is hers, so nobody is added and the
+// legs stay; where the club holds a Bea Baker who swims no leg of the relay, the leg is hers by
+// her names, unless the desk's rename was kept (then the names fit both, and the leg held
+// decides); where the F0's sex or birth date is not hers, or another F0 of the relay names her,
+// the leg is another swimmer's.
 TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
 {
     const struct
@@ -664,6 +669,9 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
         // The birth date of a Bea Baker of the club who swims no leg (1899-12-30: none; invalid:
         // the club holds none).
         QDate namesake = {};
+        // The desk renamed Bea Baker Beatrix Bakker, her former names kept (else the meet holds
+        // her so from before they were).
+        bool renamedAtTheDesk = false;
     } cases[] = {
         { "her old name with her birth date",
             { f0("Baker, Bea", "", "05012013"), f0("Park, Ivy", "") },
@@ -676,9 +684,16 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park" },
         { "another leg names her", { f0("Baker, Bea", ""), f0("Bakker, Beatrix", "") },
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Bakker" },
+        // A record whose names are exactly a swimmer's of the club is hers before a seat names
+        // anybody else; where the desk's rename is kept, the names fit both, and the leg held
+        // decides.
         { "her old name where a namesake of it swims no leg",
             { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
-            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park", QDate(1899, 12, 30) },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park", QDate(1899, 12, 30) },
+        { "her old name, kept, where a namesake of it swims no leg",
+            { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park", QDate(1899, 12, 30),
+            true },
         { "a namesake of her old name of the F0's birth date who swims no leg",
             { f0("Baker, Bea", "", "02022015"), f0("Park, Ivy", "") },
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park", QDate(2015, 2, 2) },
@@ -694,8 +709,12 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
         Swimmers swimmers;
         swimmers.setDB(db());
         QString sex = "F";
-        const int bea = swimmers.insertSwimmer("Beatrix", {}, "Bakker", {}, 11, QDate(2013, 5, 1),
-            sex, {}, club, { .attached = true, .relayTeam = false });
+        const int bea = swimmers.insertSwimmer(c.renamedAtTheDesk ? "Bea" : "Beatrix", {},
+            c.renamedAtTheDesk ? "Baker" : "Bakker", {}, 11, QDate(2013, 5, 1), sex, {}, club,
+            { .attached = true, .relayTeam = false });
+        if (c.renamedAtTheDesk)
+            db().exec("UPDATE Swimmer SET Frname = 'Beatrix', Lname = 'Bakker' WHERE SwimmerKey = ?",
+                { bea });
         const int ivy = swimmers.insertSwimmer("Ivy", {}, "Park", {}, 11, QDate(1899, 12, 30), sex,
             {}, club, { .attached = true, .relayTeam = false });
         const int relay = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex,
@@ -1397,6 +1416,12 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         float time;
         int leg = 0; // she swims this leg of relay A's swim (0: none)
         const char *sex = "F";
+        // What the desk replaced since the files were written: her first name, her ID (empty:
+        // none); her swim scratched; her middle initial.
+        const char *firstBefore = "";
+        const char *idBefore = "";
+        bool scratched = false;
+        const char *initial = "";
     };
     const QDate none(1899, 12, 30);
     enum Reading { Entries, Results, ResultsAsEntries };
@@ -1430,10 +1455,54 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { { "Beatrix", "Bakker", 11, QDate(2013, 5, 1), "", 3, 31.5f } }, Results,
             { swimD0("Baker, Bea", "", "11", "33.20", 3) }, "Beatrix Bakker/",
             "Bakker/Beatrix/33.20/1/3" },
-        { "a renamed swimmer's seat, her age alone agreeing",
+        { "a seat, her age alone agreeing",
             { { "Beatrix", "Bakker", 11, none, "", 3, 31.5f } }, Results,
-            { swimD0("Olsen, Una", "", "11", "33.20", 3) }, "Beatrix Bakker/",
-            "Bakker/Beatrix/33.20/1/3" },
+            { swimD0("Olsen, Una", "", "11", "33.20", 3) }, "Beatrix Bakker/, Una Olsen/",
+            "Bakker/Beatrix/31.50/1/3, Olsen/Una/33.20/1/3" },
+        { "a deck entry of the clubmate's age in her lane",
+            { { "Cleo", "Cruz-Diaz", 15, none, "", 1, 33.9f } }, Results,
+            { swimD0("Smith, Nora", "", "15", "36.10", 1) }, "Cleo Cruz-Diaz/, Nora Smith/",
+            "Cruz-Diaz/Cleo/33.90/1/1, Smith/Nora/36.10/1/1" },
+        // A results file seeded otherwise than the meet (re-seeded on the computer that ran the
+        // session): a swimmer found by her names takes her swim to the file's lane, and the one
+        // who holds that lane here keeps hers, also where her first name and age are the record's
+        // (names before a seat).
+        { "a results file seeded otherwise, a clubmate of her age in the file's lane",
+            { { "Mia", "Cole", 12, none, "", 3, 36.0f }, { "Emma", "Lee", 12, none, "", 5, 35.1f } },
+            Results, { swimD0("Cole, Mia", "", "12", "36.40", 5) }, "Mia Cole/, Emma Lee/",
+            "Cole/Mia/36.40/1/5, Lee/Emma/35.10/1/5" },
+        { "a results file seeded otherwise, a clubmate of her first name and age in the file's "
+          "lane",
+            { { "Mia", "Cole", 12, none, "", 3, 36.0f }, { "Mia", "Lee", 12, none, "", 5, 35.1f } },
+            Results, { swimD0("Cole, Mia", "", "12", "36.40", 5) }, "Mia Cole/, Mia Lee/",
+            "Cole/Mia/36.40/1/5, Lee/Mia/35.10/1/5" },
+        { "a results file seeded otherwise, namesakes told apart by the initial",
+            { { "James", "Lee", 12, none, "", 3, 36.0f, 0, "M", "", "", false, "C" },
+                { "James", "Lee", 12, none, "", 5, 35.1f, 0, "M", "", "", false, "H" } },
+            Results,
+            { swimD0("Lee, James C", "", "12", "35.90", 5, "M"),
+                swimD0("Lee, James H", "", "12", "36.20", 3, "M") },
+            "James Lee/, James Lee/", "Lee/James/35.90/1/5, Lee/James/36.20/1/3" },
+        // Nora, a deck entry in the lane of Cleo, scratched, swam 33.95 as the director
+        // corrected it: the meet's own results file written before gives the lane's time to
+        // Cleo, whose scratch stays; another meet's results read as entries leave it too. So
+        // with a deck entry of Cleo's first name: the seat does not name her before Cleo's
+        // whole names do.
+        { "a scratch taken by a deck entry, the older results file",
+            { { "Cleo", "Cruz", 15, none, "", 0, 0, 0, "F", "", "", true },
+                { "Nora", "Smith", 15, none, "", 1, 33.95f } },
+            Results, { swimD0("Cruz, Cleo", "", "15", "33.90", 1) }, "Cleo Cruz/, Nora Smith/",
+            "Cruz/Cleo/10000.00/0/0/SCR, Smith/Nora/33.95/1/1" },
+        { "a scratch taken by a deck entry of her first name, the older results file",
+            { { "Cleo", "Cruz", 15, none, "", 0, 0, 0, "F", "", "", true },
+                { "Cleo", "Smith", 15, none, "", 1, 33.95f } },
+            Results, { swimD0("Cruz, Cleo", "", "15", "33.90", 1) }, "Cleo Cruz/, Cleo Smith/",
+            "Cruz/Cleo/10000.00/0/0/SCR, Smith/Cleo/33.95/1/1" },
+        { "a scratch taken by a deck entry, another meet's results as entries",
+            { { "Cleo", "Cruz", 15, none, "", 0, 0, 0, "F", "", "", true },
+                { "Nora", "Smith", 15, none, "", 1, 33.95f } },
+            ResultsAsEntries, { swimD0("Cruz, Cleo", "", "15", "34.90", 2) },
+            "Cleo Cruz/, Nora Smith/", "Cruz/Cleo/10000.00/0/0/SCR, Smith/Nora/33.95/1/1" },
         { "a seat, her first name agreeing and her age not",
             { { "Beatrix", "Bakker", 11, none, "", 3, 31.5f } }, Results,
             { swimD0("Baker, Bea", "", "14", "33.20", 3) }, "Beatrix Bakker/, Bea Baker/",
@@ -1467,19 +1536,62 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             "Noa Kim/NOAKIMSWIM01, Noa Kim/030714NOA*KIM*",
             "Kim/Noa/30.00/1/2, Kim/Noa/30.40/1/2" },
         { "a club's older entry file after a rename",
-            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } }, Entries,
+            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0, 0, "F", "Ada" } }, Entries,
             { swimD0("Abbott, Ada", "01022013", "12", "30.50", 0) }, "Adele Abbott/",
             "Abbott/Adele/10000.00/0/0" },
         { "the results file after a rename, her seat given",
-            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 4, 30.0f } }, Results,
+            { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 4, 30.0f, 0, "F", "Ada" } }, Results,
             { swimD0("Abbott, Ada", "01022013", "12", "30.50", 4) }, "Adele Abbott/",
             "Abbott/Adele/30.50/1/4" },
         // The writer's D0 and D3 give a first name ending in a lone letter alike ("Jon Z"): it
         // is no legal name of hers where the desk renamed her since.
         { "a club's older entry file after a rename, a first name of a last lone letter",
-            { { "Jun Z", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } }, Entries,
+            { { "Jun Z", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0, 0, "F", "Jon Z" } }, Entries,
             { swimD0("Abbott, Jon Z", "01022013", "12", "30.50", 0), d3("", "Jon Z") },
             "Jun Z Abbott/", "Abbott/Jun Z/10000.00/0/0" },
+        // Renamed without an ID or a birth date (Ada to Adele, James H to Jim), the club's older
+        // entry file (an entry of a swum event) and another meet's results read as entries name
+        // her by her former name.
+        { "a rename without an ID or birth date, her club's older entry file",
+            { { "Adele", "Abbott", 12, none, "", 4, 30.0f, 0, "F", "Ada" } }, Entries,
+            { swimD0("Abbott, Ada", "", "12", "30.50", 0) }, "Adele Abbott/",
+            "Abbott/Adele/30.00/1/4" },
+        { "a rename without an ID or birth date, another meet's results as entries",
+            { { "Jim", "Lee", 12, none, "", 3, 31.5f, 0, "M", "James", "", false, "H" } },
+            ResultsAsEntries, { swimD0("Lee, James H", "", "12", "33.20", 2, "M") }, "Jim Lee/",
+            "Lee/Jim/31.50/1/3" },
+        // Twins of one birth date and sex, no ID: a first name that is not hers (nor one she
+        // held) is another swimmer, whatever else agrees.
+        { "twins, the one not yet in the meet in her club's late file",
+            { { "Mia", "Moss", 12, QDate(2014, 3, 7), "", 0, 0 } }, Entries,
+            { swimD0("Moss, Lia", "03072014", "12", "30.50", 0) }, "Mia Moss/, Lia Moss/",
+            "Moss/Mia/10000.00/0/0, Moss/Lia/10000.00/0/0" },
+        { "twins, the one not yet in the meet named in a relay leg",
+            { { "Mia", "Moss", 12, QDate(2014, 3, 7), "", 0, 0 } }, Results,
+            { E0, legF0("Moss, Lia", "12", "", "03072014", 1) }, "Mia Moss/, Lia Moss/",
+            "Moss/Mia/10000.00/0/0", "Lia" },
+        // An ID the desk corrected, kept as a former one: her older files' ID names her.
+        { "her ID's birth-date digits corrected at the desk, her club's older entry file",
+            { { "Noa", "Kim", 12, QDate(2014, 3, 7), "030714NOA*KIM*", 4, 30.0f, 0, "F", "",
+                "030814NOA*KIM*" } },
+            Entries, { swimD0("Kim, Noa", "03072014", "12", "30.40", 0), d3("030814NOA*KIM*", "") },
+            "Noa Kim/030714NOA*KIM*", "Kim/Noa/30.00/1/4" },
+        { "her ID corrected at the desk, no birth date, her club's older entry file",
+            { { "Noa", "Kim", 12, none, "030714NOA*KIM*", 4, 30.0f, 0, "F", "",
+                "030714NOA*KIN*" } },
+            Entries, { swimD0("Kim, Noa", "03072014", "12", "30.40", 0), d3("030714NOA*KIN*", "") },
+            "Noa Kim/030714NOA*KIM*", "Kim/Noa/30.00/1/4" },
+        { "her ID corrected at the desk, no birth date, the older results file's relay leg",
+            { { "Noa", "Kim", 12, none, "030714NOA*KIM*", 0, 0, 1, "F", "", "030714NOA*KIN*" } },
+            Results, { E0, legF0("Kim, Noa", "12", "030714NOA*KIN*", "", 1) },
+            "Noa Kim/030714NOA*KIM*", "", "Noa" },
+        // A boy of 15 whose record carries a girl's ID (her sex, names and age all another):
+        // the ID is no agreement, and he keeps his entry.
+        { "a record carrying another's ID, her sex, names and age all another",
+            { { "Amy", "Lee", 12, none, "030714AMY*LEE*", 0, 0 } }, Entries,
+            { swimD0("Lee, Tom", "", "15", "29.00", 0, "M"), d3("030714AMY*LEE*", "") },
+            "Amy Lee/030714AMY*LEE*, Tom Lee/030714AMY*LEE*",
+            "Lee/Amy/10000.00/0/0, Lee/Tom/10000.00/0/0" },
         { "a rename, a twin of her birth date and name",
             { { "Adele", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 },
                 { "Eve", "Abbott", 12, QDate(2013, 1, 2), "", 0, 0 } },
@@ -1496,7 +1608,7 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             "Adele Abbott/, Ada Abbott/", "Abbott/Adele/10000.00/0/0, Abbott/Ada/10000.00/0/0" },
         { "namesakes in one event, one renamed at the desk",
             { { "Noa", "Kim", 12, none, "", 3, 119.1f },
-                { "Nora", "Kim", 12, none, "", 4, 121.4f } },
+                { "Nora", "Kim", 12, none, "", 4, 121.4f, 0, "F", "Noa" } },
             Results,
             { swimD0("Kim, Noa", "", "12", "1:19.10", 3),
                 swimD0("Kim, Noa", "", "12", "1:21.40", 4) },
@@ -1507,9 +1619,9 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { { "Noa", "Kim", 12, none, "", 3, 119.1f }, { "Noa", "Kim", 12, none, "", 0, 0 } },
             Results,
             { swimD0("Kim, Noa", "", "12", "1:19.10", 3), swimD0("Kim, Noa", "", "12", "SCR", 0) },
-            "Noa Kim/, Noa Kim/", "Kim/Noa/119.10/1/3, Kim/Noa/10000.00/0/0" },
+            "Noa Kim/, Noa Kim/", "Kim/Noa/119.10/1/3, Kim/Noa/10000.00/0/0/SCR" },
         { "a renamed swimmer's swim of no seat, a namesake of her old name not entered",
-            { { "Mia", "Lee", 12, none, "LEEAMY000001", 0, 0 },
+            { { "Mia", "Lee", 12, none, "LEEAMY000001", 0, 0, 0, "F", "Amy" },
                 { "Amy", "Lee", 12, none, "LEEAMY000002", -1, 0 } },
             Results, { swimD0("Lee, Amy", "", "12", "31.00", 0) },
             "Mia Lee/LEEAMY000001, Amy Lee/LEEAMY000002", "Lee/Mia/31.00/0/0" },
@@ -1534,6 +1646,12 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Ng, Zoe", "9", "", "", 2) },
             "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Ng/", "", "Ivy, Zoe" },
+        { "a relay substitute of the clubmate's age",
+            { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
+                { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results,
+            { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "11", "", "", 2) },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
         { "a relay substitute giving no age",
             { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
@@ -1562,8 +1680,13 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         int relaySwim = 0;
         for (const Held &h : c.held) {
             QString sex = h.sex;
-            const int kid = swimmers.insertSwimmer(h.first, {}, h.last, {}, h.age, h.birthday, sex,
-                h.id, club, { .attached = true, .relayTeam = false });
+            const QString first = *h.firstBefore ? h.firstBefore : h.first;
+            const QString id = *h.idBefore ? h.idBefore : h.id;
+            const int kid = swimmers.insertSwimmer(first, h.initial, h.last, {}, h.age, h.birthday,
+                sex, id, club, { .attached = true, .relayTeam = false });
+            // The desk's change, kept by the meet as a write to her row.
+            db().exec("UPDATE Swimmer SET Frname = ?, ID = ? WHERE SwimmerKey = ?",
+                { QString(h.first), QString(h.id), kid });
             if (h.leg > 0) {
                 if (relaySwim == 0) {
                     QString teamSex = "F";
@@ -1582,13 +1705,18 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                 kid, 1, 1, h.lane > 0 ? h.time : 10000.0f, h.lane > 0 ? 1 : 0, h.lane);
             if (h.lane > 0)
                 db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { h.time, swim });
+            if (h.scratched)
+                db().exec("UPDATE Results SET Scratch = -1 WHERE ResultKey = ?", { swim });
         }
         const QByteArray bytes = file(c.records);
+        // The desk's changes are kept as former values; a file's reading makes none.
+        const int formers = count("SELECT COUNT(*) FROM SwimmerFormer");
         for (int reading = 1; reading <= 2; ++reading) {
             SCOPED_TRACE(reading);
             const SdiImportResult result
                 = import(bytes, c.reading != Entries, c.reading == ResultsAsEntries);
             ASSERT_TRUE(result.imported) << result.refused.toStdString();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM SwimmerFormer"), formers);
             // A legal name, where she holds one other than her first name, in brackets after it.
             EXPECT_EQ(db().scalar("SELECT group_concat(Frname || IFNULL(' (' || "
                                   "NULLIF(NULLIF(LegalName, ''), Frname) || ')', '') || ' ' || "
@@ -1600,7 +1728,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             EXPECT_EQ(db().scalar("SELECT group_concat(line, ', ') FROM (SELECT Swimmer.Lname || "
                                   "'/' || Swimmer.Frname || '/' || printf('%.2f', "
                                   "Results.Result) || '/' || IFNULL(Seeding.Heat, 0) || '/' || "
-                                  "IFNULL(Seeding.Lane, 0) AS line FROM Results JOIN Entry ON "
+                                  "IFNULL(Seeding.Lane, 0) || CASE WHEN Results.Scratch <> 0 THEN "
+                                  "'/SCR' ELSE '' END AS line FROM Results JOIN Entry ON "
                                   "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON "
                                   "Swimmer.SwimmerKey = Entry.SwimmerKey LEFT JOIN Seeding ON "
                                   "Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = "
@@ -1624,6 +1753,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
 // file's Amy Lee aged 11, in her D0 and in a relay's leg, is the desk's Amy Lee aged 10, read
 // twice by either import. An age her birth date gives holds; and where the file itself gives
 // her names at two ages, the ages tell its two apart, and neither is the meet's of a third.
+// Another club's swimmers of her names at two ages say nothing of hers: she is the file's Amy
+// Lee aged 11 still, and the other club's two are added.
 TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
 {
     const auto leg = [](const QByteArray &age) {
@@ -1645,6 +1776,11 @@ TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
         { "the file's Amy Lee at two ages", QDate(1899, 12, 30),
             { aged(d0("Lee, Amy", "", "30.50"), "11"),
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "16") },
+            "3 swimmers, 3 entries, 3 swims, 0 legs" },
+        { "another club's Amy Lee at two other ages", QDate(1899, 12, 30),
+            { aged(d0("Lee, Amy", "", "30.50"), "11"), RiverC1,
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "14"),
+                aged(d0("Lee, Amy", "", "1:12.00", "100"), "16") },
             "3 swimmers, 3 entries, 3 swims, 0 legs" },
     };
     for (const Case &c : cases) {

@@ -272,32 +272,42 @@ TEST_F(SdiSwumTest, AClubFileListingItsRelayTwiceEntersItOnce)
 
 // An entry file read after a swim changes nothing of what was swum: a relay's time, its legs
 // and its splits stay as they were, though the file names other legs (the club's older file,
-// of the names before the desk renamed its swimmers); a relay not swum takes the file's legs.
+// of the names before the desk renamed its swimmers), also where its seed is the time the relay
+// swam (an entry seeded with it); a relay not swum takes the file's legs.
 TEST_F(SdiSwumTest, AnEntryFileRewritesNoSwumRelay)
 {
     const QByteArray relaySplits = columns({ { 1, "G0" }, { 3, "1" }, { 16, "Girl1, Kim" },
         { 56, "1" }, { 57, "1" }, { 59, "50" }, { 63, "C" }, { 64, "38.10" }, { 144, "F" } });
-    const QList<QByteArray> entered = QList<QByteArray> { e0("2:40.00") } + legs("Girl", "F");
-    ASSERT_TRUE(entryFile(file(entered)).imported);
-    QList<QByteArray> swum
-        = QList<QByteArray> { e0("2:40.00", "2:33.20", " 6", "10") } + legs("Girl", "F", true);
-    swum.insert(2, relaySplits);
-    ASSERT_TRUE(results(file(swum)).imported);
-    const QString held = meet();
-    ASSERT_TRUE(held.contains("splits 38.10 legs Girl1,Girl2,Girl3,Girl4")) << held.toStdString();
+    for (const QByteArray seed : { "2:38.00", "2:33.20" }) {
+        SCOPED_TRACE(seed == "2:38.00" ? "a seed of its own" : "the swum time as its seed");
+        for (const char *table :
+            { "Teams", "Swimmer", "Entry", "Results", "Seeding", "Splits", "RelayNames" })
+            db().exec(QString("DELETE FROM %1").arg(table));
+        const QList<QByteArray> entered = QList<QByteArray> { e0("2:40.00") } + legs("Girl", "F");
+        ASSERT_TRUE(entryFile(file(entered)).imported);
+        QList<QByteArray> swum
+            = QList<QByteArray> { e0("2:40.00", "2:33.20", " 6", "10") } + legs("Girl", "F", true);
+        swum.insert(2, relaySplits);
+        ASSERT_TRUE(results(file(swum)).imported);
+        const QString held = meet();
+        ASSERT_TRUE(held.contains("splits 38.10 legs Girl1,Girl2,Girl3,Girl4"))
+            << held.toStdString();
 
-    const QList<QByteArray> older = QList<QByteArray> { e0("2:38.00") } + legs("Old", "F");
-    const SdiImportResult read = entryFile(file(older));
-    ASSERT_TRUE(read.imported);
-    QString expected = held;
-    expected.replace("seed 240.00", "seed 238.00"); // the entry's seed is the file's
-    EXPECT_EQ(meet().toStdString(), expected.toStdString());
+        const QList<QByteArray> older = QList<QByteArray> { e0(seed) } + legs("Old", "F");
+        const SdiImportResult read = entryFile(file(older));
+        ASSERT_TRUE(read.imported);
+        QString expected = held;
+        // The entry's seed is the file's.
+        expected.replace("seed 240.00",
+            QString::asprintf("seed %.2f", seed == "2:38.00" ? 238.0 : 233.2));
+        EXPECT_EQ(meet().toStdString(), expected.toStdString());
 
-    // Not swum, the relay's legs are the file's.
-    db().exec("UPDATE Results SET Result = 10000");
-    db().exec("DELETE FROM Splits");
-    ASSERT_TRUE(entryFile(file(older)).imported);
-    EXPECT_TRUE(meet().contains("legs Old1,Old2,Old3,Old4")) << meet().toStdString();
+        // Not swum, the relay's legs are the file's.
+        db().exec("UPDATE Results SET Result = 10000");
+        db().exec("DELETE FROM Splits");
+        ASSERT_TRUE(entryFile(file(older)).imported);
+        EXPECT_TRUE(meet().contains("legs Old1,Old2,Old3,Old4")) << meet().toStdString();
+    }
 }
 
 // Results read as entries seed an entry not yet swum, and leave one that was swum as it was:

@@ -1274,6 +1274,232 @@ int MeetGenerator::mendAge(Database &db, const Meet &meet, Desk &desk)
     return key;
 }
 
+QList<int> MeetGenerator::correctIdsAndBirthDates(Database &db, const Meet &meet, Desk &desk,
+    const QStringList &renamed, const QList<int> &besides)
+{
+    Draw draw(deskSeed(meet.seed) + 7);
+    QList<int> corrected = besides;
+    // Swimmers who swim in heats and lanes, none renamed or corrected already; with an ID no
+    // other swimmer holds (`withId`), and a stored birthday or none.
+    auto candidates = [&](const QString &where) {
+        QList<int> keys = keysOf(db,
+            QStringLiteral("SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.RelayTeam, 0) = 0 "
+                           "AND IFNULL(s.RelayOnly, 0) = 0 AND EXISTS (SELECT 1 FROM Entry WHERE "
+                           "Entry.SwimmerKey = s.SwimmerKey) AND %1 AND %2 ORDER BY s.SwimmerKey")
+                .arg(QLatin1String(Seated), where));
+        keys.removeIf([&](int key) {
+            return corrected.contains(key)
+                || renamed.contains(db.scalar("SELECT UPPER(IFNULL(ID, '')) FROM Swimmer WHERE "
+                                              "SwimmerKey = ?",
+                                          { key })
+                                        .toString());
+        });
+        return keys;
+    };
+    const QString uniqueId = QStringLiteral(
+        "LENGTH(IFNULL(s.ID, '')) >= 14 AND (SELECT COUNT(*) FROM Swimmer o WHERE UPPER(o.ID) = "
+        "UPPER(s.ID)) = 1");
+    const QString noBirthday = QStringLiteral("IFNULL(substr(s.Birthday, 1, 4), '') < '1901'");
+    const QString birthday = QStringLiteral("substr(s.Birthday, 1, 4) >= '1901'");
+    auto typeId = [&](int key, const std::function<QString(QString)> &change) {
+        auto q = db.prepareFresh("SELECT TeamKey, UPPER(ID) FROM Swimmer WHERE SwimmerKey = ?");
+        q->bindAll({ key });
+        if (!q->step())
+            return;
+        const QString id = change(q->textValue(1));
+        if (id.isEmpty() || id == q->textValue(1))
+            return;
+        desk.saveId(q->intValue(0), key, id);
+        corrected << key;
+    };
+    // A letter of the name part of an ID whose date is all the files give of her birth date.
+    if (const QList<int> keys = candidates(uniqueId + " AND " + noBirthday); !keys.isEmpty())
+        typeId(draw.pick(keys), [&](QString id) {
+            QList<qsizetype> letters;
+            for (qsizetype at = 6; at < 14 && at < id.size(); ++at)
+                if (id.at(at) >= u'A' && id.at(at) <= u'Z')
+                    letters << at;
+            if (letters.isEmpty())
+                return QString();
+            const qsizetype at = draw.pick(letters);
+            id[at] = id.at(at) == u'Z' ? u'B' : QChar(id.at(at).unicode() + 1);
+            return id;
+        });
+    // The day of an ID's birth date typed anew (the files written before give the other).
+    if (const QList<int> keys = candidates(uniqueId); !keys.isEmpty())
+        typeId(draw.pick(keys), [&](QString id) {
+            const QDate born = QDate::fromString(id.left(6), QStringLiteral("MMddyy"));
+            if (!born.isValid())
+                return QString();
+            const QDate other = born.addDays(born.day() < 28 ? 1 : -1);
+            return other.toString(QStringLiteral("MMdd")) + id.mid(4);
+        });
+    // A stored birthday corrected to the day before, where that leaves her age on the meet
+    // date as it was.
+    if (QList<int> keys = candidates(birthday); !keys.isEmpty()) {
+        auto bornOf = [&](int key) {
+            return QDate::fromString(
+                db.scalar("SELECT substr(Birthday, 1, 10) FROM Swimmer WHERE SwimmerKey = ?",
+                      { key })
+                    .toString(),
+                Qt::ISODate);
+        };
+        auto ageOn = [](const QDate &born) {
+            return MeetDate.year() - born.year()
+                - (MeetDate.month() * 100 + MeetDate.day() < born.month() * 100 + born.day() ? 1
+                                                                                             : 0);
+        };
+        keys.removeIf([&](int key) {
+            const QDate born = bornOf(key);
+            return !born.isValid() || ageOn(born) != ageOn(born.addDays(-1));
+        });
+        if (!keys.isEmpty()) {
+            const int key = draw.pick(keys);
+            const int club = db.scalar("SELECT TeamKey FROM Swimmer WHERE SwimmerKey = ?", { key })
+                                 .toInt();
+            desk.saveBirthday(club, key, bornOf(key).addDays(-1));
+            corrected << key;
+        }
+    }
+    for (int key : besides)
+        corrected.removeOne(key);
+    return corrected;
+}
+
+MeetGenerator::DeckEntry MeetGenerator::enterAtTheDeck(Database &db, const Meet &meet, Desk &desk)
+{
+    Draw draw(deskSeed(meet.seed) + 8);
+    // First swims of timed finals (no finals) swum with a time in a heat and lane, of individual
+    // swimming events.
+    // Of those, the swimmer's first swim the results file lists (her entry of the lowest event
+    // key: her first D0, which her D3 follows; the D0s after it of her columns are hers without a
+    // look-up).
+    QList<int> swims;
+    QList<int> firstListed;
+    {
+        auto q = db.prepareFresh(
+            "SELECT Results.ResultKey, Entry.EventKey = (SELECT MIN(Other.EventKey) FROM Entry "
+            "Other JOIN Events OtherEvent ON OtherEvent.EventKey = Other.EventKey WHERE "
+            "Other.SwimmerKey = Entry.SwimmerKey AND OtherEvent.strokeKey < 6) FROM Results JOIN "
+            "Entry ON Entry.Entrykey = Results.Entrykey JOIN Events ON Events.EventKey = "
+            "Entry.EventKey JOIN Seeding ON Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON "
+            "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Results.raceType = 1 AND "
+            "Events.strokeKey < 6 AND Results.Result > 0 AND Results.Result < 10000 AND "
+            "Results.DQ = 0 AND Results.Scratch = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND "
+            "IFNULL(Swimmer.RelayTeam, 0) = 0 ORDER BY Results.ResultKey");
+        while (q->step()) {
+            swims << q->intValue(0);
+            if (q->intValue(1) != 0)
+                firstListed << q->intValue(0);
+        }
+    }
+    if (swims.isEmpty())
+        return {};
+    int swim = draw.pick(swims);
+    // In some meets the deck entry takes the scratched swimmer's first name: then the swim is
+    // her first listed, so that her record is looked up by its names and seat.
+    const bool sameFirst = draw.percent(50);
+    if (sameFirst && !firstListed.isEmpty())
+        swim = draw.pick(firstListed);
+    auto q = db.prepareFresh(
+        "SELECT Swimmer.TeamKey, Swimmer.Sex, Swimmer.AgeClass, Events.EventNumber, "
+        "Results.Result, Seeding.Heat, Seeding.Lane, Results.CourseKey, TRIM(IFNULL("
+        "Swimmer.Frname, '')) FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN "
+        "Events ON Events.EventKey = Entry.EventKey JOIN Seeding ON Seeding.ResultKey = "
+        "Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE "
+        "Results.ResultKey = ?");
+    q->bindAll({ swim });
+    if (!q->step())
+        return {};
+    const int club = q->intValue(0);
+    const QString sex = q->textValue(1);
+    const int age = q->intValue(2);
+    const QString number = q->textValue(3);
+    const float result = float(q->value(4).toDouble());
+    const int heat = q->intValue(5);
+    const int lane = q->intValue(6);
+    const int course = q->intValue(7);
+    // A last name no swimmer of the meet holds, nor any name a file of it gives; in some meets
+    // the scratched swimmer's first name (where it is a name of two letters or more), else one
+    // no swimmer holds: the seat, her age and a first name agree with the scratched swimmer's
+    // record, and her whole names name the scratched swimmer before the seat names anybody.
+    const QString herFirst = q->textValue(8);
+    const int deck = desk.addSwimmer(club,
+        { sameFirst && herFirst.size() >= 2 ? herFirst
+                : sex == "F"                ? QStringLiteral("Wren")
+                                            : QStringLiteral("Ulric"),
+            {}, QStringLiteral("Deckhand"), {}, sex, age, {}, {}, true });
+    if (deck <= 0)
+        return {};
+    desk.enterByNumber(club, deck, false, number, {});
+    const int deckSwim = db.scalar("SELECT Results.ResultKey FROM Results JOIN Entry ON "
+                                   "Entry.Entrykey = Results.Entrykey WHERE Entry.SwimmerKey = ? "
+                                   "AND Results.raceType IN (1, 2)",
+                                 { deck })
+                             .toInt();
+    if (deckSwim <= 0)
+        return {};
+    const float corrected = packTime(seconds(result) + 0.05);
+    Transaction tx(db);
+    // The swimmer scratched, her seat given to the deck entry; the time typed, then corrected.
+    db.exec("UPDATE Results SET Scratch = -1, Result = 10000, Backup = 10000 WHERE ResultKey = ?",
+        { swim });
+    db.exec("UPDATE Seeding SET Heat = 0, Lane = 0 WHERE ResultKey = ?", { swim });
+    db.exec("UPDATE Results SET Result = ?, Backup = ?, CourseKey = ? WHERE ResultKey = ?",
+        { corrected, result, course, deckSwim });
+    db.exec("UPDATE Seeding SET Heat = ?, Lane = ? WHERE ResultKey = ?", { heat, lane, deckSwim });
+    tx.commit();
+    return { swim, deckSwim, corrected };
+}
+
+std::pair<int, int> MeetGenerator::seedRelayAsSwum(Database &db, const Meet &meet)
+{
+    Draw draw(deskSeed(meet.seed) + 9);
+    QList<std::pair<int, int>> relays; // club, first swim
+    {
+        auto q = db.prepareFresh(
+            "SELECT Swimmer.TeamKey, Results.ResultKey FROM Results JOIN Entry ON "
+            "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey WHERE IFNULL(Swimmer.RelayTeam, 0) <> 0 AND Results.raceType = 1 "
+            "AND Results.Result > 0 AND Results.Result < 10000 AND EXISTS (SELECT 1 FROM "
+            "RelayNames WHERE RelayNames.ResultKey = Results.ResultKey) ORDER BY "
+            "Results.ResultKey");
+        while (q->step())
+            relays.append({ q->intValue(0), q->intValue(1) });
+    }
+    if (relays.isEmpty())
+        return {};
+    const auto [club, swim] = draw.pick(relays);
+    db.exec("UPDATE Entry SET SeedTime = (SELECT Result FROM Results WHERE ResultKey = ?) WHERE "
+            "Entrykey = (SELECT Entrykey FROM Results WHERE ResultKey = ?)",
+        { swim, swim });
+    return { club, swim };
+}
+
+void MeetGenerator::substituteLeg(Database &db, const Meet &meet, int relaySwim)
+{
+    Draw draw(deskSeed(meet.seed) + 10);
+    const QList<int> legs = keysOf(db,
+        QStringLiteral("SELECT swimmerKey FROM RelayNames WHERE ResultKey = %1 ORDER BY "
+                       "\"Order\"")
+            .arg(relaySwim));
+    // Clubmates of the relay's sex (any in a mixed relay) who swim none of its legs.
+    const QList<int> others = keysOf(db,
+        QStringLiteral(
+            "SELECT s.SwimmerKey FROM Swimmer s JOIN Swimmer team ON team.TeamKey = s.TeamKey "
+            "JOIN Entry ON Entry.SwimmerKey = team.SwimmerKey JOIN Results ON Results.Entrykey = "
+            "Entry.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey WHERE "
+            "Results.ResultKey = %1 AND IFNULL(s.RelayTeam, 0) = 0 AND (Events.Sex = 'N' OR "
+            "s.Sex = Events.Sex) AND s.SwimmerKey NOT IN (SELECT swimmerKey FROM RelayNames WHERE "
+            "ResultKey IN (SELECT r.ResultKey FROM Results r WHERE r.Entrykey = "
+            "Results.Entrykey)) ORDER BY s.SwimmerKey")
+            .arg(relaySwim));
+    if (legs.isEmpty() || others.isEmpty())
+        return;
+    db.exec("UPDATE RelayNames SET swimmerKey = ? WHERE ResultKey = ? AND swimmerKey = ?",
+        { draw.pick(others), relaySwim, draw.pick(legs) });
+}
+
 void MeetGenerator::retimeSplits(Database &db, const Meet &meet)
 {
     Draw draw(deskSeed(meet.seed) + 1);

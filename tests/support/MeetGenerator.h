@@ -110,6 +110,9 @@ public:
         // swimmer changes" pressed.
         virtual void saveId(int club, int swimmer, const QString &id) = 0;
         virtual void saveAge(int club, int swimmer, int age) = 0;
+        // The swimmer picked, "Calc age from Birthday" ticked, her birthday box so (the age box
+        // follows it), and "Save swimmer changes" pressed.
+        virtual void saveBirthday(int club, int swimmer, const QDate &birthday) = 0;
         // The events the desk's list offers the swimmer (relay team) once picked.
         virtual QList<int> offered(int club, int swimmer, bool relayTeam) = 0;
         // A double click on the event in that list; with a seed time (and a course other than
@@ -178,6 +181,33 @@ public:
         Database &db, const Meet &meet, Desk &desk, const QStringList &renamed = {});
     static int mendNamesake(Database &db, const Meet &meet, Desk &desk);
     static int mendAge(Database &db, const Meet &meet, Desk &desk);
+    // More corrections at the desk after the files were written, each of a swimmer who holds
+    // what is corrected alone, swims in heats and lanes and is none of those mendNames renamed
+    // (`renamed`, their IDs) nor `besides`: a letter of the name part of the ID of one who holds
+    // no stored birthday (her ID's date is her birth date to the files); the birth-date digits
+    // of an ID (the day, to the next one); a stored birthday corrected to the day before (the
+    // age it gives on the meet date the same). Returns the keys of those corrected.
+    static QList<int> correctIdsAndBirthDates(Database &db, const Meet &meet, Desk &desk,
+        const QStringList &renamed = {}, const QList<int> &besides = {});
+    // A deck entry: a swimmer's first swim of a timed final in a heat and lane is scratched
+    // (her seat taken from her) and a swimmer the desk adds to her club (her sex and age,
+    // another last name and, in some meets, her first name, else another; no ID or birthday) is
+    // entered by number and swims it in that heat and lane, the time the director corrected
+    // (0.05 slower). Returns the keys of the scratched swim and of the deck entry's swim (0, 0:
+    // no such swim).
+    struct DeckEntry
+    {
+        int scratchedSwim = 0;
+        int deckSwim = 0;
+        float correctedTime = 0;
+    };
+    static DeckEntry enterAtTheDeck(Database &db, const Meet &meet, Desk &desk);
+    // A relay of a timed final swum with legs whose entry the desk seeded with the time it then
+    // swam (typed into the grid's seed): returns its entry's club and its first swim (0, 0:
+    // none). substituteLeg then swaps one of its legs for a clubmate of the relay's sex who swims
+    // no leg of it, as the relay's names are typed after the swim.
+    static std::pair<int, int> seedRelayAsSwum(Database &db, const Meet &meet);
+    static void substituteLeg(Database &db, const Meet &meet, int relaySwim);
 };
 
 // A meet as sorted rows keyed by what a person would name (club code, swimmer name and ID,

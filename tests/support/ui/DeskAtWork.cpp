@@ -225,6 +225,19 @@ void DeskAtWork::saveAge(int club, int swimmer, int age)
     heard(QStringLiteral("saving the age %1").arg(age));
 }
 
+void DeskAtWork::saveBirthday(int club, int swimmer, const QDate &birthday)
+{
+    pick(club, false, swimmer);
+    EnterKids &d = desk();
+    tick(d, "CalcAge", true);
+    type(d, "txBirthday", birthday.toString(QStringLiteral("MM/dd/yyyy")));
+    if (QLineEdit *box = control(d, "txBirthday"))
+        emit box->editingFinished();
+    press(d, "saveChanges");
+    tick(d, "CalcAge", false);
+    heard("saving the birthday " + birthday.toString(Qt::ISODate));
+}
+
 QList<int> DeskAtWork::offered(int club, int swimmer, bool relayTeam)
 {
     pick(club, relayTeam, swimmer);

@@ -30,6 +30,7 @@ public:
         int club, int swimmer, bool relayTeam, const QString &first, const QString &last) override;
     void saveId(int club, int swimmer, const QString &id) override;
     void saveAge(int club, int swimmer, int age) override;
+    void saveBirthday(int club, int swimmer, const QDate &birthday) override;
     QList<int> offered(int club, int swimmer, bool relayTeam) override;
     void enterFromList(int club, int swimmer, bool relayTeam, int event, const QString &seed,
         const QString &course) override;
