@@ -1082,20 +1082,12 @@ bool Scoring::placeAtMeetType(const std::function<void(int, int)> &progress)
 {
     const PlaceType settings = meetPlaceType();
     const std::optional<PlaceType> madeAt = recordedPlaceType(&settings);
-    if (madeAt && !madeAt->samePlaces(settings)) {
+    // A record made before some setting was recorded does not say what that setting was when
+    // the places were made (it may have changed since, as the lanes in the meet set-up): the
+    // stored rounds are placed again at the settings, once, which records them all.
+    if (madeAt && (!madeAt->samePlaces(settings) || !recordWhole(db()))) {
         placeStoredRoundsAgain(progress);
         return true;
-    }
-    // A record made before some setting was recorded takes that setting as the settings hold
-    // it; written so, a later change of it (by a folder-mate, another program) is seen. Where
-    // the meet cannot be written just now, it is written at the next chance: the places are
-    // those of the settings all the same.
-    if (madeAt && !recordWhole(db())) {
-        try {
-            Transaction tx(db());
-            recordPlaceType(*madeAt);
-            tx.commit();
-        } catch (const DbError &) { }
     }
     return false;
 }

@@ -271,6 +271,13 @@ void OmegaWriter::intermediateMessage(const QByteArray &message)
         return;
     // Only the records made by the race's first message are ever written.
     race->splitCount = qMin<int>(count, int(race->records.size()));
+    // An intermediate is no finish: one naming a split whose finish a lane holds (a message
+    // of another race whose digits were damaged into this one's) leaves that finish.
+    if (field.split >= 1 && field.split <= race->splitCount) {
+        const OmegaRecord &record = race->records.at(field.split - 1);
+        if (record.isFinish() && record.times[field.lane] > 0)
+            return;
+    }
     storeTime(*race, field);
 }
 

@@ -551,6 +551,7 @@ void typedSettingIsOneDecision(const QString &made, const TypedSetting &setting)
         KilledOlderRecord,
         FolderMateAtOpen,
         FolderMateOlderRecord,
+        FolderMateOlderRecordUnopened,
         FolderMateWhileOpen
     };
     const struct
@@ -563,6 +564,10 @@ void typedSettingIsOneDecision(const QString &made, const TypedSetting &setting)
         { "a folder-mate's change, then the meet opened", Road::FolderMateAtOpen },
         { "so in a meet whose record held only the type when it was last opened",
             Road::FolderMateOlderRecord },
+        // The settings changed under the record of an older version, before this one opened
+        // the meet: the record does not say what the places were made at.
+        { "so in a meet whose record holds only the type, not opened since",
+            Road::FolderMateOlderRecordUnopened },
         { "a folder-mate's change while the meet is open, then a command",
             Road::FolderMateWhileOpen },
     };
@@ -581,7 +586,8 @@ void typedSettingIsOneDecision(const QString &made, const TypedSetting &setting)
             auto db = Database::open(path);
             ASSERT_EQ(againstSettings(*db), QStringList());
             ASSERT_TRUE(setting.moves(*db)) << "the value typed would move nothing";
-            if (c.road == Road::KilledOlderRecord || c.road == Road::FolderMateOlderRecord) {
+            if (c.road == Road::KilledOlderRecord || c.road == Road::FolderMateOlderRecord
+                || c.road == Road::FolderMateOlderRecordUnopened) {
                 // As an older version recorded it: the type alone.
                 const QString level = db->scalar(QStringLiteral("SELECT Level FROM "
                                                                 "PlacesMadeAt"))

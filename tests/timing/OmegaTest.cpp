@@ -675,6 +675,34 @@ TEST_F(OmegaFiles, ARaceReturnedToKeepsWhatItHolds)
     }
 }
 
+// An intermediate is no finish. Event 5 heat 9, a race of one split, written with its
+// arrivals; later an intermediate of event 2 heat 2's first split whose digits were damaged
+// into 5 and 9, and eight races more, which push event 5 heat 9 out of the writer's memory.
+// Before, the intermediate took lane 3's finish and the race was written again so: Get Race
+// gave lane 3 the split 30.11 for its 31.00.
+TEST_F(OmegaFiles, AnIntermediateLeavesAFinishTheRaceHolds)
+{
+    QFile::remove(raceFile());
+    {
+        OmegaWriter writer(raceFile());
+        QByteArray text = omegaStart(1, 5, 9);
+        for (int lane = 1; lane <= 4; ++lane)
+            text += omegaArrival(char('0' + lane), 1, "31.00", 1, 5, 9);
+        ASSERT_TRUE(writer.putDataString(text));
+        text = omegaStart(2, 2, 2) + omegaIntermediate('1', 1, "29.10", 2, 2, 2)
+            + omegaIntermediate('3', 1, "30.11", 2, 5, 9) + omegaArrival('1', 2, "1:01.10", 2, 2, 2);
+        ASSERT_TRUE(writer.putDataString(text));
+        for (int heat = 1; heat <= 8; ++heat) {
+            ASSERT_TRUE(writer.putDataString(omegaStart(1, 7, heat)
+                + omegaArrival('1', 1, "40.00", 1, 7, heat)));
+        }
+    }
+    OmegaTimer driver(dir.path());
+    ASSERT_TRUE(driver.GetRace(5, 9));
+    for (int lane = 1; lane <= 4; ++lane)
+        EXPECT_EQ(driver.getTimes(lane), 31.0f) << "lane " << lane;
+}
+
 // Fields that hold what they must not, in a message whose bytes all came: the message is
 // skipped, and the race holds no time of it. An arrival's header is read for the numbers it
 // holds: one whose heat is letters where its event is the current race's is laid out otherwise
