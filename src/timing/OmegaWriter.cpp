@@ -192,6 +192,7 @@ void OmegaWriter::startMessage(const QByteArray &message)
         m_event = event;
         m_heat = heat;
     }
+    m_started.reset();
     // A start clears the race's times, also a repeated one of the same race.
     for (int k = 1; k <= race->records.size(); ++k) {
         OmegaRecord &record = race->records[k - 1];
@@ -235,6 +236,7 @@ OmegaWriter::Header OmegaWriter::arrivalHeader(
 OmegaWriter::Race *OmegaWriter::raceOf(int event, int heat, int n)
 {
     Race *race = held(event, heat);
+    const bool begun = race != nullptr;
     if (!race) {
         // A message of a race not held (its start damaged, cut by a pulled cable, or never
         // sent) begins its own race, of the split count it gives, under its own numbers.
@@ -242,12 +244,25 @@ OmegaWriter::Race *OmegaWriter::raceOf(int event, int heat, int n)
             return nullptr;
         race = &makeRace(event, heat, n);
     }
-    // It is the race now swum only when the current one is over: it had its times and wrote
-    // them all (its arrivals were heard). Else it is a stray message, or a late one of a race
-    // before: the current race stays, with every time it holds.
+    // It is the race now swum when the current one is over: it had its times and wrote them
+    // all (its arrivals were heard); or when the current one took no time since its start and
+    // this race was not begun (the start of this one was lost: a cable pulled after the start
+    // before and put back during this one's). Else it is a stray message, or a late one of a
+    // race before: the current race stays, with every time it holds. The race of that start
+    // is the current one again at its next message.
     const Race *now = current();
-    if (!now || (now->timed && !now->pending)) {
+    const QPair<int, int> named { event, heat };
+    if (m_started && *m_started == named) {
+        m_started.reset();
+        m_event = event;
+        m_heat = heat;
+    } else if (!now || (now->timed && !now->pending)) {
         m_hasCurrent = true;
+        m_event = event;
+        m_heat = heat;
+    } else if (!begun && !now->timed) {
+        if (!m_started)
+            m_started = qMakePair(now->event, now->heat);
         m_event = event;
         m_heat = heat;
     }

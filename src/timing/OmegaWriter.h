@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Picks the start, intermediate and arrival messages of the Omega console out of the text the
 // capture hands over, and appends each race as a run of records to the race file (see
@@ -133,6 +134,9 @@ private:
     bool m_hasCurrent = false;
     int m_event = 0;
     int m_heat = 0;
+    // The race a start began that took no time before a message of another race not held
+    // became the current race (its start lost): a message of it makes it current again.
+    std::optional<QPair<int, int>> m_started;
     quint64 m_touches = 0;
     QList<QPair<int, int>> m_arrivedOrder; // races with arrivals in this hand-over, in order
     bool m_writeFailed = false; // in the hand-over being parsed

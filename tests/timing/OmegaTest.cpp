@@ -703,6 +703,48 @@ TEST_F(OmegaFiles, AnIntermediateLeavesAFinishTheRaceHolds)
         EXPECT_EQ(driver.getTimes(lane), 31.0f) << "lane " << lane;
 }
 
+// A start lost: heat 1 started and took no time (a cable pulled after its start, put back
+// during heat 2's start), then heat 2's intermediates, which name it, and its arrivals, which
+// name no race. Heat 2 is the race swum: its arrivals are its own. Before, they were written
+// under heat 1's numbers and heat 2 was never written. A stray message of a race not begun
+// right after a start leaves the race of that start current at its next message.
+TEST_F(OmegaFiles, AfterALostStartTheRaceItsMessagesNameIsSwum)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int heat; // the race the plain arrivals are
+    } cases[] = {
+        { "heat 2's start lost",
+            omegaStart(2, 4, 1) + omegaIntermediate('1', 1, "30.11", 2, 4, 2)
+                + omegaIntermediate('2', 1, "30.22", 2, 4, 2),
+            2 },
+        { "a stray of a race not begun right after heat 1's start",
+            omegaStart(2, 4, 1) + omegaIntermediate('3', 1, "30.33", 2, 5, 9)
+                + omegaIntermediate('1', 1, "30.11", 2, 4, 1)
+                + omegaIntermediate('2', 1, "30.22", 2, 4, 1),
+            1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(raceFile());
+        {
+            OmegaWriter writer(raceFile());
+            ASSERT_TRUE(writer.putDataString(c.text + omegaBareArrival('1', 2, "1:02.11")
+                + omegaBareArrival('2', 2, "1:02.22")));
+        }
+        OmegaTimer driver(dir.path());
+        ASSERT_TRUE(driver.GetRace(4, c.heat));
+        driver.readSplits();
+        EXPECT_EQ(driver.getTimes(1), 102.11f);
+        EXPECT_EQ(driver.getTimes(2), 102.22f);
+        EXPECT_EQ(driver.getSplits(1), QList<float> { 30.11f });
+        EXPECT_EQ(driver.getSplits(2), QList<float> { 30.22f });
+        EXPECT_FALSE(driver.GetRace(4, 3 - c.heat)) << "the other heat holds the finishes";
+    }
+}
+
 // Fields that hold what they must not, in a message whose bytes all came: the message is
 // skipped, and the race holds no time of it. An arrival's header is read for the numbers it
 // holds: one whose heat is letters where its event is the current race's is laid out otherwise
