@@ -96,6 +96,25 @@ void OmegaTimer::moveForward(qint64 start)
     }
 }
 
+ConsoleRace OmegaTimer::consoleRace(const OmegaRecord &record)
+{
+    ConsoleRace race;
+    race.event = record.event;
+    race.heat = record.heat;
+    race.writtenDate = record.writtenDate();
+    race.writtenTime = record.writtenTime();
+    for (int lane = 1; lane <= Lanes; ++lane)
+        race.times.append(record.times[size_t(lane)]);
+    return race;
+}
+
+std::optional<ConsoleRace> OmegaTimer::heldRace()
+{
+    if (!m_held)
+        return std::nullopt;
+    return consoleRace(m_current);
+}
+
 bool OmegaTimer::GetRace(int event, int heat)
 {
     Reading reading(m_file);
@@ -120,17 +139,8 @@ bool OmegaTimer::GetRace(int event, int heat)
     // The newest copy of the round asked for.
     for (qsizetype at = copies.size() - 1; at >= 0; --at) {
         const OmegaRecord &record = copies.at(at).second;
-        if (m_judge) {
-            ConsoleRace race;
-            race.event = record.event;
-            race.heat = record.heat;
-            race.writtenDate = record.writtenDate();
-            race.writtenTime = record.writtenTime();
-            for (int lane = 1; lane <= Lanes; ++lane)
-                race.times.append(record.times[size_t(lane)]);
-            if (m_judge(race).kind != RoundVerdict::ThisRound)
-                continue;
-        }
+        if (m_judge && m_judge(consoleRace(record)).kind != RoundVerdict::ThisRound)
+            continue;
         makeCurrent(copies.at(at).first, record);
         return true;
     }

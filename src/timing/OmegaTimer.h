@@ -29,6 +29,7 @@ public:
     // (the record number stays).
     bool GetRace(int event, int heat) override;
     void setRoundJudge(RoundJudge judge) override { m_judge = std::move(judge); }
+    std::optional<ConsoleRace> heldRace() override;
     QString setCom(SerialPort *) override { return {}; }
     float getTimes(int lane) override;
     float getBackup(int lane) override;
@@ -65,6 +66,8 @@ private:
     // current race stays.
     void moveForward(qint64 start);
     void makeCurrent(qint64 number, const OmegaRecord &record);
+    // A finish record as the round judge reads it.
+    static ConsoleRace consoleRace(const OmegaRecord &record);
 
     QFile m_file;
     qint64 m_recordNumber = 1;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Database;
 class Meet;
 class SerialPort;
@@ -118,6 +120,10 @@ public:
     // when it calls none so; none given, every race of the numbers is the round's. The others
     // ignore it.
     virtual void setRoundJudge(RoundJudge judge) { Q_UNUSED(judge); }
+    // The race held as the round judge sees it, for a race reached by a step (next, previous, by
+    // number, "T"), which no judge chose. None while no race is held, and from a console whose
+    // file keeps no races of several rounds under the same numbers.
+    virtual std::optional<ConsoleRace> heldRace() { return std::nullopt; }
     // False for a lane the race held says nothing of (a race file with no line for it): its
     // time is not known, which is not "no time", and a save leaves the lane as it is.
     virtual bool givesLane(int lane)

@@ -1147,8 +1147,21 @@ TEST_F(OmegaDriverTest, GetRaceFindsTheLastCopyOfItsRace)
     EXPECT_EQ(driver.getHeatNumber(), 3);
     EXPECT_FALSE(driver.GetRace(12, 4));
     EXPECT_EQ(driver.getRaceNumber(), 8);
+    // Nothing held, nothing for the round judge.
+    EXPECT_FALSE(driver.heldRace());
     EXPECT_TRUE(driver.GetRace(14, 1));
     EXPECT_EQ(driver.getRaceNumber(), 9);
+    // A race stepped to is judged on what Get Race's judge reads: its numbers, lanes and moment.
+    driver.GetPreviousRace();
+    const std::optional<ConsoleRace> held = driver.heldRace();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->event, driver.getEventNumber());
+    EXPECT_EQ(held->heat, driver.getHeatNumber());
+    ASSERT_EQ(held->times.size(), 10);
+    for (int lane = 1; lane <= 10; ++lane)
+        EXPECT_EQ(held->times[lane - 1], driver.getTimes(lane)) << lane;
+    ASSERT_TRUE(held->writtenDate.isValid());
+    EXPECT_EQ(Dates::shortDate(held->writtenDate), driver.getDateString());
 }
 
 TEST_F(OmegaDriverTest, SplitsAndTexts)

@@ -298,13 +298,19 @@ void TimingSystem::updateButtons()
     // both heats; a console loss said there stays.
     const bool elsewhere = on && m_raceRead && m_driver->holdsRace() && !shown;
     if (elsewhere) {
-        // The views are named only where they differ.
+        // The views are named only where they differ. A race of the numbers shown that the
+        // round judge gives to another round says why it is not offered.
         const bool otherRound = m_raceRound != m_round;
-        const QString text = QStringLiteral("Race held is Event") + Str(m_raceEvent)
-            + QStringLiteral(" Heat") + Str(m_raceHeat)
-            + (otherRound ? QLatin1Char(' ') + m_raceRound : QString())
-            + QStringLiteral(", Results shows Event") + Str(m_event) + QStringLiteral(" Heat")
-            + Str(m_heat) + (otherRound ? QLatin1Char(' ') + m_round : QString());
+        const bool sameHeat = m_raceEvent == m_event && m_raceHeat == m_heat && !otherRound;
+        const QString text = sameHeat && m_raceOfOtherRound
+            ? QStringLiteral("Race held not offered for Event") + Str(m_event)
+                + QStringLiteral(" Heat") + Str(m_heat) + QStringLiteral(" in the ") + m_round
+                + QStringLiteral(": it ") + m_raceOtherWhy
+            : QStringLiteral("Race held is Event") + Str(m_raceEvent) + QStringLiteral(" Heat")
+                + Str(m_raceHeat) + (otherRound ? QLatin1Char(' ') + m_raceRound : QString())
+                + QStringLiteral(", Results shows Event") + Str(m_event)
+                + QStringLiteral(" Heat") + Str(m_heat)
+                + (otherRound ? QLatin1Char(' ') + m_round : QString());
         if (m_status->text() != ConsoleLoss::message()) {
             setStatus(text);
             m_elsewhereText = text;
@@ -318,8 +324,8 @@ void TimingSystem::updateButtons()
 
 bool TimingSystem::holdsShownRace() const
 {
-    return m_driver && m_raceRead && m_driver->holdsRace() && m_raceEvent == m_event
-        && m_raceHeat == m_heat && m_raceRound == m_round;
+    return m_driver && m_raceRead && m_driver->holdsRace() && !m_raceOfOtherRound
+        && m_raceEvent == m_event && m_raceHeat == m_heat && m_raceRound == m_round;
 }
 
 bool TimingSystem::refusedAsBusy()
@@ -343,6 +349,18 @@ void TimingSystem::noteRaceStepped()
     m_raceRead = held;
     m_raceEvent = event;
     m_raceHeat = heat;
+    // A step reaches the next race in the console's file, of whichever round: the prelims' heat 1
+    // and the final's bear the same numbers. It is the view's race only where the judge Get
+    // Race asks says so.
+    m_raceOfOtherRound = false;
+    m_raceOtherWhy.clear();
+    if (held && m_db) {
+        if (const std::optional<ConsoleRace> race = m_driver->heldRace()) {
+            const RoundVerdict verdict = roundJudge(event, heat, m_raceRound)(*race);
+            m_raceOfOtherRound = verdict.kind != RoundVerdict::ThisRound;
+            m_raceOtherWhy = verdict.why;
+        }
+    }
 }
 
 void TimingSystem::setTimerPort(const QString &port)
@@ -465,16 +483,9 @@ void TimingSystem::findRace(int event, int heat)
     // status line says why the newest race of those numbers was not.
     QString untaken;
     if (m_db) {
-        std::shared_ptr<RoundOfRace> rounds;
-        QString unread;
-        try {
-            rounds = std::make_shared<RoundOfRace>(*m_db, event, heat, m_round);
-        } catch (const DbError &e) {
-            unread = QStringLiteral("cannot be told to be of the %1: %2").arg(m_round, e.message());
-        }
-        m_driver->setRoundJudge([rounds, unread, &untaken](const ConsoleRace &race) {
-            const RoundVerdict verdict
-                = rounds ? rounds->judge(race) : RoundVerdict { RoundVerdict::Untold, unread };
+        m_driver->setRoundJudge([judge = roundJudge(event, heat, m_round),
+                                    &untaken](const ConsoleRace &race) {
+            const RoundVerdict verdict = judge(race);
             if (verdict.kind != RoundVerdict::ThisRound && untaken.isEmpty())
                 untaken = verdict.why;
             return verdict;
@@ -488,6 +499,9 @@ void TimingSystem::findRace(int event, int heat)
     m_raceEvent = event;
     m_raceHeat = heat;
     m_raceRound = m_round;
+    // The race found is the one the judge took.
+    m_raceOfOtherRound = false;
+    m_raceOtherWhy.clear();
     if (m_raceRead) {
         loadList();
         setStatus({});
@@ -509,6 +523,20 @@ void TimingSystem::findRace(int event, int heat)
             m_txHeat->setText(Str(heat));
         }
     }
+}
+
+RoundJudge TimingSystem::roundJudge(int event, int heat, const QString &round) const
+{
+    std::shared_ptr<RoundOfRace> rounds;
+    QString unread;
+    try {
+        rounds = std::make_shared<RoundOfRace>(*m_db, event, heat, round);
+    } catch (const DbError &e) {
+        unread = QStringLiteral("cannot be told to be of the %1: %2").arg(round, e.message());
+    }
+    return [rounds, unread](const ConsoleRace &race) {
+        return rounds ? rounds->judge(race) : RoundVerdict { RoundVerdict::Untold, unread };
+    };
 }
 
 void TimingSystem::getByNumber()

@@ -89,8 +89,12 @@ private:
     void downloadEvents();
     void closeWindow();
     void findRace(int event, int heat);
+    // The round judge of the races of that event and heat, for the round named (a view of the
+    // results tab); a database that cannot be read judges none to be the round's.
+    RoundJudge roundJudge(int event, int heat, const QString &round) const;
     // After a step to another race (by number, next, previous, "T"): the race held is the one
-    // the console's numbers name.
+    // the console's numbers name, and of the view it is held for only where the round judge
+    // says so, as for Get Race.
     void noteRaceStepped();
     // A race is held for the event and heat the results tab shows.
     bool holdsShownRace() const;
@@ -116,6 +120,10 @@ private:
     int m_raceEvent = 0;
     int m_raceHeat = 0;
     QString m_raceRound;
+    // The race held, reached by a step, is not of m_raceRound by the round judge: why, in the
+    // judge's words.
+    bool m_raceOfOtherRound = false;
+    QString m_raceOtherWhy;
     // The status text last shown for a race held of another heat, cleared when that changes.
     QString m_elsewhereText;
     bool m_loaded = false;

@@ -1413,12 +1413,14 @@ QMap<QPair<int, QString>, float> storedSwims(const QString &path)
 // typed by hand), the final is seeded (and the console may send the prelims' heat 1 again), and
 // then, before the final's race came in, Get Race in the Finals view finds no race of the final
 // (the one there holds the prelims' times, or was written before the final was seeded) and says
-// why; once the final's race came, it is offered there;
+// why, and that race stepped to (by number, previous race, "T") is listed with Save off and the
+// same why; once the final's race came, it is offered there;
 // and in the Prelims view, before or after the final was saved, Get Race offers the prelims' race
 // and not the final's. The database is read after every Save times: each round holds its own
 // times. Before, the Finals view listed the prelims' heat 1 race with Save on, and Save put Kim
-// King's prelim 59.76 on the finalist in lane 1; the Prelims view offered the final's race, and
-// Save put 1:04.10 on a swimmer who swam no final.
+// King's prelim 59.76 on the finalist in lane 1 (and stepped to, after Get Race had found it
+// none, it still was); the Prelims view offered the final's race, and Save put 1:04.10 on a
+// swimmer who swam no final.
 TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOtherRoundIsNotOffered)
 {
     // Prelim heats of two lanes, in order: heat 1 Kim King and Lia Lee, heat 2 Mia Moe and Ned
@@ -1551,6 +1553,39 @@ TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOtherRoundIsNotOffered)
                     .toStdString());
             save->click();
             expectStoredSwims();
+
+            // Nor is the prelims' heat 1 race offered there when stepped to: by its number, from
+            // the heat after it, and taken again with "T".
+            {
+                SCOPED_TRACE("the prelims' heat 1 race stepped to in the Finals view");
+                const QString why = QStringLiteral("Race held not offered for Event %1 Heat 1 in "
+                                                   "the Finals: it ")
+                                        .arg(event)
+                    + (fromConsole ? QStringLiteral("holds the times stored in the Prelims/TF")
+                                   : QStringLiteral("was written before the Finals were seeded"));
+                auto *upDown = timing->findChild<QAbstractSpinBox *>(QStringLiteral("UpDown1"));
+                auto expectNotOffered = [&](const char *step) {
+                    SCOPED_TRACE(step);
+                    ASSERT_EQ(timing->timer()->getEventNumber(), event);
+                    ASSERT_EQ(timing->timer()->getHeatNumber(), 1);
+                    ASSERT_GE(times->count(), 1);
+                    EXPECT_EQ(times->item(0)->text(), QStringLiteral("59.76"));
+                    EXPECT_FALSE(save->isEnabled());
+                    EXPECT_EQ(status->text().toStdString(), why.toStdString());
+                    save->click();
+                    expectStoredSwims();
+                };
+                timing->findChild<QLineEdit *>(QStringLiteral("txRaceNum"))->setText("1");
+                timing->findChild<QPushButton *>(QStringLiteral("btRacenum"))->click();
+                expectNotOffered("by number");
+                upDown->stepUp();
+                ASSERT_EQ(timing->timer()->getHeatNumber(), 2);
+                EXPECT_FALSE(save->isEnabled());
+                upDown->stepDown();
+                expectNotOffered("previous race");
+                timing->findChild<QPushButton *>(QStringLiteral("thisRace"))->click();
+                expectNotOffered("this race");
+            }
 
             // The final's race, two hours on.
             QMap<int, QByteArray> finalLanes;
