@@ -392,8 +392,8 @@ bool TimingSystem::askToTake(int event, int heat, const QString &why,
     }
     const QString text = QStringLiteral("The race of Event") + Str(event) + QStringLiteral(" Heat")
         + Str(heat) + written + QLatin1Char(' ') + why + QStringLiteral(".\n\n") + ending;
-    return m_prompter.message(text, Prompter::YesNo | Prompter::Question,
-               QStringLiteral("Timing System"))
+    return m_prompter.message(
+               text, Prompter::YesNo | Prompter::Question, QStringLiteral("Timing System"))
         == Prompter::Yes;
 }
 
@@ -661,8 +661,7 @@ void TimingSystem::saveRace()
     // A race stepped to that the round judge cannot tell to be of the round shown: the operator
     // takes it, or not.
     if (!m_raceUntoldWhy.isEmpty()) {
-        if (!askToTake(m_raceEvent, m_raceHeat, m_raceUntoldWhy,
-                m_driver->heldRace(),
+        if (!askToTake(m_raceEvent, m_raceHeat, m_raceUntoldWhy, m_driver->heldRace(),
                 QStringLiteral("Save it into Event") + Str(m_raceEvent) + QStringLiteral(" Heat")
                     + Str(m_raceHeat) + QStringLiteral(" in the ") + m_raceRound
                     + QLatin1Char('?')))

@@ -1033,8 +1033,8 @@ TEST_F(ResultsTabTest, AViewOptionAsksAboutTheTimesTheGridHolds)
             const QString storedAt = QStringLiteral(
                 "SELECT COUNT(*) FROM Results WHERE Result = 28.5 AND raceType = ?");
             EXPECT_EQ(stored(storedAt, { s.raceType }).toInt(), answer == Prompter::Yes ? 1 : 0);
-            EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Result = 28.5"))
-                          .toInt(),
+            EXPECT_EQ(
+                stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Result = 28.5")).toInt(),
                 answer == Prompter::Yes ? 1 : 0);
             const bool stayed = answer == Prompter::Cancel;
             EXPECT_EQ(tab->eventListsLocked(), stayed);

@@ -1734,8 +1734,8 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
         { "a prelims heat corrected by hand, sent again after the final was seeded",
             Round::PrelimsCorrectedByHand, true },
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
+    // Each row runs on its own: a row that stops stops no other.
+    auto run = [&](const auto &row) {
         QTemporaryDir dir;
         forgetMeetToReopen();
         const QString path = dir.filePath(QStringLiteral("rounds.sqlite"));
@@ -1880,7 +1880,7 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
                     .arg(event)
                     .arg(row.round == Round::SwimOff ? "Swim-off" : "Finals")
                     .toStdString());
-            EXPECT_EQ(questionsAsked(), QStringList());
+            EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
             timing.save->click();
             expectStoredSwims();
         }
@@ -1890,13 +1890,13 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
         if (row.round != Round::FinalSeededBeforeKept) {
             timing.getRace->click();
             EXPECT_TRUE(timing.status->text().isEmpty()) << timing.status->text().toStdString();
-            EXPECT_EQ(questionsAsked(), QStringList());
+            EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
             ASSERT_TRUE(timing.save->isEnabled());
             timing.save->click();
             storeLater();
             expectStoredSwims();
             window.reset();
-            continue;
+            return;
         }
 
         // The final seeded before the rounds were kept: asked about at Get Race.
@@ -1904,8 +1904,8 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
         timing.getRace->click();
         const QStringList asked = questionsAsked();
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked.front().startsWith(QStringLiteral("The race of Event %1 Heat 1 (written ")
-                                                 .arg(event)))
+        EXPECT_TRUE(asked.front().startsWith(
+            QStringLiteral("The race of Event %1 Heat 1 (written ").arg(event)))
             << asked.front().toStdString();
         EXPECT_TRUE(asked.front().endsWith(QStringLiteral(") ") + untoldFinal
             + QStringLiteral(".\n\nTake it for Event %1 Heat 1 in the Finals?").arg(event)))
@@ -1916,7 +1916,7 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
             ASSERT_GE(timing.times->count(), laneOf.value(0));
             EXPECT_EQ(timing.times->item(laneOf.value(0) - 1)->text(), QStringLiteral("58.90"));
             timing.save->click();
-            EXPECT_EQ(questionsAsked(), QStringList());
+            EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
             // The final's times in the grid, and another view clicked: asked about, and a Cancel
             // keeps them in the final.
             prompter.answers.push_back(Prompter::Cancel);
@@ -1924,14 +1924,15 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
             window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
             ASSERT_EQ(prompter.messages.size(), before + 1);
             EXPECT_EQ(prompter.messages.back().text,
-                QStringLiteral("The times typed for event 1, heat 1 are not saved. Save them now?"));
+                QStringLiteral(
+                    "The times typed for event 1, heat 1 are not saved. Save them now?"));
             seen = prompter.messages.size();
             EXPECT_TRUE(window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->isChecked());
             EXPECT_NEAR(window->getTime(laneOf.value(0)), 58.90f, 0.001);
             storeLater();
             expectStoredSwims();
             window.reset();
-            continue;
+            return;
         }
         EXPECT_FALSE(timing.save->isEnabled());
         EXPECT_EQ(timing.status->text().toStdString(),
@@ -1958,7 +1959,7 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
                 .arg(event)
                 .arg(untoldFinal)
                 .toStdString());
-        EXPECT_EQ(questionsAsked(), QStringList());
+        EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
         prompter.answers.push_back(Prompter::No);
         timing.save->click();
         ASSERT_EQ(questionsAsked().size(), 1);
@@ -1974,6 +1975,10 @@ TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
         storeLater();
         expectStoredSwims();
         window.reset();
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        run(row);
     }
 }
 
