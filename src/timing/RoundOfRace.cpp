@@ -146,7 +146,10 @@ RoundVerdict RoundOfRace::judge(const ConsoleRace &race) const
             else
                 ++differ;
         }
-        if (agree == 0 || agree <= differ)
+        // A lane typed or corrected by hand after the race was saved holds another time than
+        // the console's: a race that gives the round's stored times in every other lane is
+        // that round's, however few its lanes.
+        if (agree == 0 || (agree <= differ && differ > 1))
             continue;
         if (it.key() == m_round) {
             thisScore = agree - differ;

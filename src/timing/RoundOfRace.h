@@ -30,7 +30,8 @@ struct RoundVerdict
     enum Kind {
         ThisRound, // of the round asked for
         OtherRound, // of another round, or written before the round's heats were what they are
-        Untold, // nothing tells it to be of the round asked for
+        Untold, // nothing tells it to be of the round asked for, nor of another: the operator
+                // may take it
     };
     Kind kind = ThisRound;
     // Why it is not taken, after "its race " on the status line ("holds the times stored in
@@ -43,7 +44,8 @@ using RoundJudge = std::function<RoundVerdict(const ConsoleRace &)>;
 // Tells a race read by event and heat numbers alone to be of one round of the event, heat by
 // heat: the prelims' heat 1 and the final's heat 1 come from the console under the same numbers.
 // A race whose times another round of the event holds (stored, in that heat's lanes, more of them
-// agreeing than not) is that round's; one whose times this round holds is this round's. Else its
+// agreeing than not, or all but one lane, which may have been typed or corrected by hand) is
+// that round's; one whose times this round holds is this round's. Else its
 // moment decides: a race written before the round was seeded, or before the results entry
 // renumbered the heat's heats, is not this round's, and one written after another round of the
 // event was seeded (which may be that round's) cannot be told to be this round's. A round seeded

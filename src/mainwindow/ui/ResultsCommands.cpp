@@ -135,9 +135,10 @@ void registerResultsCommands(CommandRegistry &registry, std::function<ResultsTab
                 = window ? window->findChild<QAction *>(QStringLiteral("mnuSwimoff")) : nullptr;
             auto *add
                 = window ? window->findChild<QAction *>(QStringLiteral("mnuAddSwimoff")) : nullptr;
+            tab().swimoffModeChanged();
+            // After the tab's question, whose Cancel sets the mark back.
             if (add && mode)
                 add->setVisible(mode->isChecked());
-            tab().swimoffModeChanged();
         },
         CommandRegistry::Needs::OpenMeet);
 

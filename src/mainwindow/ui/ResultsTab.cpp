@@ -514,6 +514,7 @@ void ResultsTab::load(int heat)
         view->setChecked(true);
         m_relayMode = shownViewMode();
     }
+    m_loadedView = view;
 
     const bool swimoff = m_swimoff && m_swimoff->isChecked();
     SwimEvent::Mode mode = SwimEvent::ESeeding;
@@ -548,6 +549,16 @@ void ResultsTab::load(int heat)
 
 void ResultsTab::setView(int view)
 {
+    // The option clicked is checked already, but the grid holds the heats of the view loaded:
+    // what it holds unsaved is asked about in that view, and a Cancel stays there.
+    if (eventListsLocked()) {
+        QRadioButton *clicked = view == 6 ? m_opSemis : view == 3 ? m_opFinals : m_opPrelims;
+        if (m_loadedView)
+            m_loadedView->setChecked(true);
+        if (!settleUnsavedTimes())
+            return;
+        clicked->setChecked(true);
+    }
     m_chosenView = view;
     if (view == 6)
         m_relayMode = view;
@@ -879,6 +890,15 @@ int ResultsTab::getLane() const
 
 void ResultsTab::swimoffModeChanged()
 {
+    // The mark switched shows another round: what the grid holds unsaved is asked about in the
+    // round it was typed in, and a Cancel leaves the mark as it was.
+    if (m_swimoff && eventListsLocked()) {
+        const bool wanted = m_swimoff->isChecked();
+        m_swimoff->setChecked(!wanted);
+        if (!settleUnsavedTimes())
+            return;
+        m_swimoff->setChecked(wanted);
+    }
     const bool on = m_swimoff && m_swimoff->isChecked();
     m_view->setVisible(!on);
     if (on)

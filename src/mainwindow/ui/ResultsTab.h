@@ -121,6 +121,7 @@ public:
     void keepWhileMeetOpen(QWidget *dialog);
     // The "Swimoff" check mark was switched: in swim-off mode the View frame hides and the
     // event's swim-off rows load; leaving it runs the Prelims/TF (else the Finals) view again.
+    // Times not saved are asked about first, as a View option asks; a Cancel sets the mark back.
     void swimoffModeChanged();
     // The View options "Finals" and "Semifinals".
     bool finalsView() const;
@@ -165,7 +166,8 @@ private:
     void unlockEventLists();
     void showHeatLabel();
     void syncTimingWindow();
-    // A View option clicked: 1 Prelims/TF, 3 Finals, 6 Semifinals.
+    // A View option clicked: 1 Prelims/TF, 3 Finals, 6 Semifinals. Times not saved are asked
+    // about first (settleUnsavedTimes), in the view they were typed in; a Cancel stays there.
     void setView(int view);
     // The relay names mode of the View option checked.
     int shownViewMode() const;
@@ -191,6 +193,8 @@ private:
     // The View option the user chose last (1, 3 or 6); an event without finals is shown in
     // Prelims/TF whatever it is.
     int m_chosenView = 1;
+    // The View option of the heats load() read last.
+    QRadioButton *m_loadedView = nullptr;
     bool m_timingFlag = false;
     QPointer<TimingSystem> m_timing;
     // What the grid said last on the status bar, and of which event, view and heat.

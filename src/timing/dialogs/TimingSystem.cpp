@@ -1,5 +1,6 @@
 #include "timing/dialogs/TimingSystem.h"
 
+#include "foundation/Dates.h"
 #include "foundation/SetupData.h"
 #include "foundation/VbText.h"
 #include "platform/db/DbError.h"
@@ -297,7 +298,16 @@ void TimingSystem::updateButtons()
     // Where the results tab has moved on from the race held, the status line says so, naming
     // both heats; a console loss said there stays.
     const bool elsewhere = on && m_raceRead && m_driver->holdsRace() && !shown;
-    if (elsewhere) {
+    if (shown && !m_raceUntoldWhy.isEmpty()) {
+        // A race stepped to that the round judge cannot tell: the operator's to take, at Save.
+        const QString text = QStringLiteral("Race held for Event") + Str(m_event)
+            + QStringLiteral(" Heat") + Str(m_heat) + QStringLiteral(": it ") + m_raceUntoldWhy
+            + QStringLiteral(" (Save asks before it saves)");
+        if (m_status->text() != ConsoleLoss::message()) {
+            setStatus(text);
+            m_elsewhereText = text;
+        }
+    } else if (elsewhere) {
         // The views are named only where they differ. A race of the numbers shown that the
         // round judge gives to another round says why it is not offered.
         const bool otherRound = m_raceRound != m_round;
@@ -354,13 +364,37 @@ void TimingSystem::noteRaceStepped()
     // Race asks says so.
     m_raceOfOtherRound = false;
     m_raceOtherWhy.clear();
+    m_raceUntoldWhy.clear();
     if (held && m_db) {
         if (const std::optional<ConsoleRace> race = m_driver->heldRace()) {
             const RoundVerdict verdict = roundJudge(event, heat, m_raceRound)(*race);
-            m_raceOfOtherRound = verdict.kind != RoundVerdict::ThisRound;
-            m_raceOtherWhy = verdict.why;
+            if (verdict.kind == RoundVerdict::OtherRound) {
+                m_raceOfOtherRound = true;
+                m_raceOtherWhy = verdict.why;
+            } else if (verdict.kind == RoundVerdict::Untold) {
+                // As before rounds were judged, the operator may take the race stepped to.
+                m_raceUntoldWhy = verdict.why;
+            }
         }
     }
+}
+
+bool TimingSystem::askToTake(int event, int heat, const QString &why,
+    const std::optional<ConsoleRace> &race, const QString &ending)
+{
+    QString written;
+    if (race && race->writtenDate.isValid()) {
+        written = QStringLiteral(" (written ") + Dates::shortDate(race->writtenDate)
+            + (race->writtenTime.isValid()
+                    ? QLatin1Char(' ') + race->writtenTime.toString(QStringLiteral("HH:mm:ss"))
+                    : QString())
+            + QLatin1Char(')');
+    }
+    const QString text = QStringLiteral("The race of Event") + Str(event) + QStringLiteral(" Heat")
+        + Str(heat) + written + QLatin1Char(' ') + why + QStringLiteral(".\n\n") + ending;
+    return m_prompter.message(
+               text, Prompter::YesNo | Prompter::Question, QStringLiteral("Timing System"))
+        == Prompter::Yes;
 }
 
 void TimingSystem::setTimerPort(const QString &port)
@@ -482,12 +516,19 @@ void TimingSystem::findRace(int event, int heat)
     // prelims' heat 1 and the final's): the race taken is the round's the tab shows, and the
     // status line says why the newest race of those numbers was not.
     QString untaken;
+    // The newest race the judge could not tell to be the round's (nor another round's), and why.
+    std::optional<ConsoleRace> untold;
+    QString untoldWhy;
     if (m_db) {
-        m_driver->setRoundJudge([judge = roundJudge(event, heat, m_round),
-                                    &untaken](const ConsoleRace &race) {
+        m_driver->setRoundJudge([judge = roundJudge(event, heat, m_round), &untaken, &untold,
+                                    &untoldWhy](const ConsoleRace &race) {
             const RoundVerdict verdict = judge(race);
             if (verdict.kind != RoundVerdict::ThisRound && untaken.isEmpty())
                 untaken = verdict.why;
+            if (verdict.kind == RoundVerdict::Untold && !untold) {
+                untold = race;
+                untoldWhy = verdict.why;
+            }
             return verdict;
         });
     }
@@ -496,12 +537,32 @@ void TimingSystem::findRace(int event, int heat)
         const auto dropJudge = qScopeGuard([this] { m_driver->setRoundJudge({}); });
         m_raceRead = m_driver->GetRace(event, heat);
     }
+    // No race is told to be the round's, and one cannot be told: as before rounds were judged,
+    // the operator may take it (a round seeded before the program kept when is no dead end).
+    if (!m_raceRead && untold && !m_driver->consoleLost() && m_driver->refusedText().isEmpty()) {
+        untaken = untoldWhy;
+        if (askToTake(event, heat, untoldWhy, untold,
+                QStringLiteral("Take it for Event") + Str(event) + QStringLiteral(" Heat")
+                    + Str(heat) + QStringLiteral(" in the ") + m_round + QLatin1Char('?'))) {
+            // That race and no other: the file may have grown since.
+            const ConsoleRace asked = *untold;
+            m_driver->setRoundJudge([asked](const ConsoleRace &race) {
+                const bool same = race.event == asked.event && race.heat == asked.heat
+                    && race.writtenDate == asked.writtenDate
+                    && race.writtenTime == asked.writtenTime && race.times == asked.times;
+                return same ? RoundVerdict {} : RoundVerdict { RoundVerdict::OtherRound, {} };
+            });
+            const auto dropJudge = qScopeGuard([this] { m_driver->setRoundJudge({}); });
+            m_raceRead = m_driver->GetRace(event, heat);
+        }
+    }
     m_raceEvent = event;
     m_raceHeat = heat;
     m_raceRound = m_round;
-    // The race found is the one the judge took.
+    // The race found is the one the judge took, or the operator.
     m_raceOfOtherRound = false;
     m_raceOtherWhy.clear();
+    m_raceUntoldWhy.clear();
     if (m_raceRead) {
         loadList();
         setStatus({});
@@ -597,6 +658,19 @@ void TimingSystem::saveRace()
     // The button is off in both cases; a press already queued when it went off is dropped.
     if (m_callDepth > 0 || !holdsShownRace())
         return;
+    // A race stepped to that the round judge cannot tell to be of the round shown: the operator
+    // takes it, or not.
+    if (!m_raceUntoldWhy.isEmpty()) {
+        if (!askToTake(m_raceEvent, m_raceHeat, m_raceUntoldWhy, m_driver->heldRace(),
+                QStringLiteral("Save it into Event") + Str(m_raceEvent) + QStringLiteral(" Heat")
+                    + Str(m_raceHeat) + QStringLiteral(" in the ") + m_raceRound
+                    + QLatin1Char('?')))
+            return;
+        if (!holdsShownRace())
+            return;
+        m_raceUntoldWhy.clear();
+        updateButtons();
+    }
     CallGuard guard(*this);
     m_driver->readSplits();
     for (int lane = 1; lane <= m_laneCount; ++lane) {

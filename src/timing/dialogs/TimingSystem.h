@@ -30,7 +30,9 @@ class TimingHost;
 // A race read belongs to the event and heat it was read for: the ones Get Race asked for, or
 // the numbers the console gave a race stepped to. "<< Save this race" is offered only while
 // such a race is held for the event, round and heat the results tab shows (setEventHeat) and no
-// driver call is under way; when the tab shows another heat, the status line names both.
+// driver call is under way; when the tab shows another heat, the status line names both. A race
+// the round judge cannot tell to be of the round shown (nor of another) is the operator's to
+// take: Get Race asks whether to take it, and after a step Save asks before it saves.
 //
 // A console wait runs inside a driver call; closing the window meanwhile ends the wait as "no
 // reply" and the window closes when the call has returned. A press that would ask the console
@@ -94,8 +96,13 @@ private:
     RoundJudge roundJudge(int event, int heat, const QString &round) const;
     // After a step to another race (by number, next, previous, "T"): the race held is the one
     // the console's numbers name, and of the view it is held for only where the round judge
-    // says so, as for Get Race.
+    // says so, as for Get Race. One the judge cannot tell to be of the view is the operator's to
+    // take: Save asks first.
     void noteRaceStepped();
+    // Asks whether the race of that event and heat, which the round judge cannot tell to be of
+    // the round (why, in its words), is taken; `ending` is the question's last line.
+    bool askToTake(int event, int heat, const QString &why, const std::optional<ConsoleRace> &race,
+        const QString &ending);
     // A race is held for the event and heat the results tab shows.
     bool holdsShownRace() const;
     // A driver call is under way (its console is awaited): the status line says the console is
@@ -124,6 +131,10 @@ private:
     // judge's words.
     bool m_raceOfOtherRound = false;
     QString m_raceOtherWhy;
+    // The race held, reached by a step, cannot be told to be of m_raceRound by the round judge
+    // (a round seeded before the program kept when, a race without a date ...): why, in the
+    // judge's words. Save asks before it takes it; empty once taken.
+    QString m_raceUntoldWhy;
     // The status text last shown for a race held of another heat, cleared when that changes.
     QString m_elsewhereText;
     bool m_loaded = false;

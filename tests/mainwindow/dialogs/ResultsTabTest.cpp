@@ -980,6 +980,84 @@ TEST_F(ResultsTabTest, UnsavedTimesAreAskedAboutBeforeTheMeetGoes)
     }
 }
 
+// Nor when the tab shows another round: a View option clicked (or the one shown clicked again,
+// which loads the event anew) and the swim-off mark switched ask about the times the grid holds
+// as opening another meet does. Yes saves them into the round they were typed in and No drops
+// them, and the round chosen is shown; Cancel stays in the round typed, the times still in the
+// grid and the lists locked, and a Save times then stores them there. Before, the option loaded
+// the other round over them without a word: every lane NT, nothing stored.
+TEST_F(ResultsTabTest, AViewOptionAsksAboutTheTimesTheGridHolds)
+{
+    addRound(withFinals, 4);
+    addRound(withFinals, 6);
+    const struct
+    {
+        const char *what;
+        const char *from; // the View option the time is typed in
+        int raceType; // the round it is typed in
+        int row; // its lane's row there
+        const char *to; // the View option clicked, or none: the swim-off mark switched
+        int shownRaceType; // the round shown after a Yes or a No
+    } switches[] = {
+        { "Finals, then Prelims/TF", "opFinals", 3, 3, "opPrelims", 2 },
+        { "Prelims/TF, then Finals", "opPrelims", 2, 0, "opFinals", 3 },
+        { "Finals, then Semifinals", "opFinals", 3, 4, "opSemis", 6 },
+        { "Finals, then Finals again", "opFinals", 3, 3, "opFinals", 3 },
+        { "Semifinals, then the swim-off", "opSemis", 6, 0, nullptr, 4 },
+    };
+    const QString question
+        = QStringLiteral("The times typed for event 2, heat 1 are not saved. Save them now?");
+    QAction *swimoff = control<QAction>("mnuSwimoff");
+    for (const auto &s : switches) {
+        for (const int answer : { int(Prompter::Yes), int(Prompter::No), int(Prompter::Cancel) }) {
+            SCOPED_TRACE(std::string(s.what) + ", answered " + std::to_string(answer));
+            control<QRadioButton>(s.from)->click();
+            choose(withFinals);
+            ASSERT_EQ(window->getHeat(), 1);
+            ASSERT_GT(window->getResultKey(s.row + 1), 0);
+            ASSERT_TRUE(type(s.row, 3, QStringLiteral("28.50")));
+            ASSERT_TRUE(tab->eventListsLocked());
+            prompter.messages.clear();
+            prompter.answers.clear();
+            prompter.answers.push_back(answer);
+
+            if (s.to)
+                control<QRadioButton>(s.to)->click();
+            else
+                swimoff->trigger();
+
+            int asked = 0;
+            for (const ScriptedPrompter::Shown &shown : prompter.messages)
+                asked += shown.text == question ? 1 : 0;
+            EXPECT_EQ(asked, 1);
+            const QString storedAt = QStringLiteral(
+                "SELECT COUNT(*) FROM Results WHERE Result = 28.5 AND raceType = ?");
+            EXPECT_EQ(stored(storedAt, { s.raceType }).toInt(), answer == Prompter::Yes ? 1 : 0);
+            EXPECT_EQ(
+                stored(QStringLiteral("SELECT COUNT(*) FROM Results WHERE Result = 28.5")).toInt(),
+                answer == Prompter::Yes ? 1 : 0);
+            const bool stayed = answer == Prompter::Cancel;
+            EXPECT_EQ(tab->eventListsLocked(), stayed);
+            const int shown = stayed ? s.raceType : s.shownRaceType;
+            EXPECT_EQ(swimoff->isChecked(), shown == 4);
+            if (shown != 4) {
+                const char *option = shown == 3 ? "opFinals" : shown == 6 ? "opSemis" : "opPrelims";
+                EXPECT_TRUE(control<QRadioButton>(option)->isChecked()) << option;
+            }
+            if (stayed) {
+                EXPECT_EQ(grid()->index(s.row, 3).data().toString(), QStringLiteral("28.50"));
+                control<QPushButton>("SaveTimes")->click();
+                EXPECT_EQ(stored(storedAt, { s.raceType }).toInt(), 1);
+            }
+
+            control<QPushButton>("Resetit")->click();
+            if (swimoff->isChecked())
+                swimoff->trigger();
+            stored(QStringLiteral("UPDATE Results SET Result = 0"));
+        }
+    }
+}
+
 // "Save times..." in every view, as the operator reaches it: from the Finals view of the event
 // with finals, a view is chosen, then the event. An event without finals shows its first swims
 // whichever view was chosen; a view in which the event swam nothing saves, places and prints

@@ -9,6 +9,7 @@
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/MeetWorkspace.h"
 #include "mainwindow/WindowTestSupport.h"
+#include "mainwindow/dialogs/AddSwimoff.h"
 #include "mainwindow/dialogs/CreateMeetSupport.h"
 #include "meet/Meet.h"
 #include "meet/Sessions.h"
@@ -46,6 +47,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1682,6 +1684,301 @@ TEST(TimingWindowOnAConsole, AnOmegaRaceOfTheOldHeatNumbersIsNotOfferedForTheNew
         const QMap<QPair<int, int>, float> after = meet.saveTimes();
         EXPECT_NEAR(after.value({ 3, timedLane }), 103.30f, 0.001);
         meet.window.reset();
+    }
+}
+
+// A later round of an event timed by Omega, where the program cannot tell a race's round, or
+// tells it by all but one lane of it: the prelims (heats of two, Kim King and Lia Lee in heat 1,
+// Mia Moe and Ned Noe in heat 2) read and saved, then
+// - the final seeded by the previous build, which kept no moment of it (the meet carried over
+//   between seeding and the swim): Get Race in the Finals view does not take the prelims' race,
+//   and asks about the final's, naming what cannot be told; taken, it is saved, and the Prelims
+//   view clicked then asks about the final's times in the grid (Cancel keeps them there, Save
+//   times stores them into the final). Not taken, the status line says why; stepped to, Save is
+//   on and says it asks, and Save asks (No leaves the grid alone, Yes takes it). Before, Get
+//   Race said "cannot be told to be of the Finals" and every step left Save off: no finalist
+//   could be timed from the console;
+// - a swim-off added for Kim King and Lia Lee: in the swim-off the prelims' race is not
+//   offered, and the swim-off's race is taken without a question;
+// - prelims heat 1 corrected by hand in lane 2 (1:00.10 for the console's 1:00.20), the final
+//   seeded, and the console's heat 1 race sent again: the Finals view does not offer it (it put
+//   Kim King's 59.76 on a finalist), and takes the final's race when it comes.
+// Every race of the later round is followed in the file by another event's race of heat 1, so
+// a race is found by its event and heat alike. Nothing is taken without the operator's word
+// where the round cannot be told, and each round holds its own times after every Save times.
+TEST(TimingWindowOnAConsole, AnOmegaRoundIsNoDeadEnd)
+{
+    const QStringList names { "King", "Lee", "Moe", "Noe" };
+    const QStringList firsts { "Kim", "Lia", "Mia", "Ned" };
+    const QList<QByteArray> prelim { "59.76", "1:00.20", "1:01.30", "1:02.40" };
+    const QList<float> prelimTime { 59.76f, 100.20f, 101.30f, 102.40f };
+    const QList<QByteArray> later { "58.90", "59.55", "1:04.10", "1:01.05" };
+    const QList<float> laterTime { 58.90f, 59.55f, 104.10f, 101.05f };
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString untoldFinal
+        = QStringLiteral("cannot be told to be of the Finals: they were seeded before the program "
+                         "kept when");
+
+    enum class Round { FinalSeededBeforeKept, SwimOff, PrelimsCorrectedByHand };
+    const struct
+    {
+        const char *what;
+        Round round;
+        bool takenAtGetRace; // the question at Get Race answered Yes (else No, then stepped to)
+    } rows[] = {
+        { "a final seeded before the rounds were kept, taken at Get Race",
+            Round::FinalSeededBeforeKept, true },
+        { "a final seeded before the rounds were kept, stepped to and taken at Save",
+            Round::FinalSeededBeforeKept, false },
+        { "a swim-off timed by Omega", Round::SwimOff, true },
+        { "a prelims heat corrected by hand, sent again after the final was seeded",
+            Round::PrelimsCorrectedByHand, true },
+    };
+    // Each row runs on its own: a row that stops stops no other.
+    auto run = [&](const auto &row) {
+        QTemporaryDir dir;
+        forgetMeetToReopen();
+        const QString path = dir.filePath(QStringLiteral("rounds.sqlite"));
+        QList<SeededSwimmer> swimmers;
+        for (int i = 0; i < 4; ++i)
+            swimmers.append({ firsts[i], names[i], i / 2 + 1, i % 2 + 1 });
+        const int event = buildMeet(path, true, swimmers);
+        // Another event's race of the same heat number, after a race of this one.
+        const QByteArray otherEvent
+            = omegaRaceOf(event + 1, 1, { { 1, "57.01" }, { 2, "57.02" }, { 3, "57.03" } });
+        writeOmegaRaces(dir.path(), now.addSecs(-7200),
+            omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } })
+                + omegaRaceOf(event, 2, { { 1, prelim[2] }, { 2, prelim[3] } }));
+
+        ScriptedPrompter prompter;
+        ScriptedForms forms;
+        auto window = std::make_unique<Rivo6>(prompter, forms);
+        window->openMeetDatabase(path);
+        ASSERT_TRUE(SetupData().setTimingSystem(QStringLiteral("OMEGA")));
+        ResultsTab &tab = window->resultsTab();
+        ResultsTab::Outputs outputs;
+        outputs.askCopies = [] { return ResultsTab::Copies {}; };
+        outputs.doScoring = [](int, bool) {};
+        outputs.placeRound = [](int, int) {};
+        tab.setOutputs(outputs);
+        chooseTheEvent(*window);
+        TimingControls timing(*window);
+        ASSERT_NE(timing.timing, nullptr);
+        auto *saveTimes = window->findChild<QPushButton *>(QStringLiteral("SaveTimes"));
+        QAbstractItemModel *grid
+            = window->findChild<QTableView *>(QStringLiteral("resultGrid"))->model();
+        Database &db = window->workspace().context()->database();
+
+        QMap<QPair<int, QString>, float> want;
+        auto expectStoredSwims = [&] {
+            saveTimes->click();
+            const QMap<QPair<int, QString>, float> stored = storedSwims(path);
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                const float expected = want.value(it.key(), -1.0f);
+                if (expected >= 0) {
+                    EXPECT_NEAR(it.value(), expected, 0.001)
+                        << "race type " << it.key().first << ", " << it.key().second.toStdString();
+                } else {
+                    EXPECT_TRUE(it.value() == 0.0f || it.value() == NT)
+                        << "race type " << it.key().first << ", " << it.key().second.toStdString()
+                        << " holds " << it.value();
+                }
+            }
+        };
+        // The questions the timing window asked since the last look.
+        std::size_t seen = 0;
+        auto questionsAsked = [&] {
+            QStringList asked;
+            for (; seen < prompter.messages.size(); ++seen) {
+                if (prompter.messages[seen].title == QLatin1String("Timing System"))
+                    asked << prompter.messages[seen].text;
+            }
+            return asked;
+        };
+
+        // The prelims, read and saved.
+        for (int heat = 1; heat <= 2; ++heat) {
+            if (heat == 2)
+                tab.showNextHeat();
+            timing.getRace->click();
+            ASSERT_TRUE(timing.save->isEnabled()) << timing.status->text().toStdString();
+            timing.save->click();
+            for (int i = 2 * (heat - 1); i < 2 * heat; ++i)
+                want[{ 2, names[i] }] = prelimTime[i];
+            expectStoredSwims();
+        }
+        if (row.round == Round::PrelimsCorrectedByHand) {
+            tab.showPreviousHeat();
+            ASSERT_EQ(tab.currentHeat(), 1);
+            ASSERT_TRUE(grid->setData(grid->index(1, 3), QStringLiteral("1:00.10")));
+            want[{ 2, names[1] }] = 100.10f;
+            expectStoredSwims();
+        }
+
+        // The later round, and the lane of each of its swimmers (by index).
+        const int laterType = row.round == Round::SwimOff ? 4 : 3;
+        if (row.round == Round::SwimOff) {
+            AddSwimoff dialog(db, prompter);
+            dialog.setEvent(event, 8);
+            auto *list = dialog.findChild<QListWidget *>(QStringLiteral("swList"));
+            for (const char *first : { "Kim", "Lia" }) {
+                const auto found = list->findItems(QLatin1String(first), Qt::MatchStartsWith);
+                ASSERT_EQ(found.size(), 1);
+                list->setCurrentItem(found.first());
+                dialog.pick();
+            }
+            dialog.createSwimoff();
+        } else {
+            Seeding seeding;
+            seeding.setDB(db);
+            seeding.seedLaterRound(event, Seeding::LaterRound::Finals, 1);
+            if (row.round == Round::FinalSeededBeforeKept) {
+                // The previous build kept no moment of any round.
+                db.exec(QStringLiteral("DROP TABLE SeededRounds"));
+                db.schemaChanged();
+            }
+        }
+        QMap<int, int> laneOf;
+        {
+            Statement &seats = db.prepare(QStringLiteral(
+                "SELECT Swimmer.Lname, Seeding.Lane FROM ((Results INNER JOIN Entry ON "
+                "Results.Entrykey = Entry.Entrykey) INNER JOIN Swimmer ON Entry.SwimmerKey = "
+                "Swimmer.SwimmerKey) INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey "
+                "WHERE Results.raceType = ? AND Seeding.Heat = 1"));
+            seats.bindAll({ laterType });
+            while (seats.step())
+                laneOf[int(names.indexOf(seats.value(0).toString()))] = seats.value(1).toInt();
+            seats.reset();
+        }
+        ASSERT_EQ(laneOf.size(), row.round == Round::SwimOff ? 2 : 4);
+        QMap<int, QByteArray> laterLanes;
+        for (auto it = laneOf.cbegin(); it != laneOf.cend(); ++it)
+            laterLanes[it.value()] = later[it.key()];
+        auto storeLater = [&] {
+            for (auto it = laneOf.cbegin(); it != laneOf.cend(); ++it)
+                want[{ laterType, names[it.key()] }] = laterTime[it.key()];
+        };
+        if (row.round == Round::SwimOff)
+            window->findChild<QAction *>(QStringLiteral("mnuSwimoff"))->trigger();
+        else
+            window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->click();
+        ASSERT_EQ(tab.currentHeat(), 1);
+        questionsAsked();
+
+        if (row.round != Round::FinalSeededBeforeKept) {
+            // Before the later round's race: the prelims' heat 1 race is not offered, nor asked
+            // about.
+            if (row.round == Round::PrelimsCorrectedByHand) {
+                writeOmegaRaces(dir.path(), now.addSecs(3600),
+                    omegaRaceOf(event, 1, { { 1, prelim[0] }, { 2, prelim[1] } }) + otherEvent);
+            }
+            timing.getRace->click();
+            EXPECT_FALSE(timing.save->isEnabled());
+            EXPECT_EQ(timing.status->text().toStdString(),
+                QStringLiteral("Event %1 Heat 1 not found in the %2: its race holds the times "
+                               "stored in the Prelims/TF")
+                    .arg(event)
+                    .arg(row.round == Round::SwimOff ? "Swim-off" : "Finals")
+                    .toStdString());
+            EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
+            timing.save->click();
+            expectStoredSwims();
+        }
+
+        writeOmegaRaces(
+            dir.path(), now.addSecs(7200), omegaRaceOf(event, 1, laterLanes) + otherEvent);
+        if (row.round != Round::FinalSeededBeforeKept) {
+            timing.getRace->click();
+            EXPECT_TRUE(timing.status->text().isEmpty()) << timing.status->text().toStdString();
+            EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
+            ASSERT_TRUE(timing.save->isEnabled());
+            timing.save->click();
+            storeLater();
+            expectStoredSwims();
+            window.reset();
+            return;
+        }
+
+        // The final seeded before the rounds were kept: asked about at Get Race.
+        prompter.answers.push_back(row.takenAtGetRace ? Prompter::Yes : Prompter::No);
+        timing.getRace->click();
+        const QStringList asked = questionsAsked();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.front().startsWith(
+            QStringLiteral("The race of Event %1 Heat 1 (written ").arg(event)))
+            << asked.front().toStdString();
+        EXPECT_TRUE(asked.front().endsWith(QStringLiteral(") ") + untoldFinal
+            + QStringLiteral(".\n\nTake it for Event %1 Heat 1 in the Finals?").arg(event)))
+            << asked.front().toStdString();
+        if (row.takenAtGetRace) {
+            EXPECT_TRUE(timing.status->text().isEmpty()) << timing.status->text().toStdString();
+            ASSERT_TRUE(timing.save->isEnabled());
+            ASSERT_GE(timing.times->count(), laneOf.value(0));
+            EXPECT_EQ(timing.times->item(laneOf.value(0) - 1)->text(), QStringLiteral("58.90"));
+            timing.save->click();
+            EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
+            // The final's times in the grid, and another view clicked: asked about, and a Cancel
+            // keeps them in the final.
+            prompter.answers.push_back(Prompter::Cancel);
+            const std::size_t before = prompter.messages.size();
+            window->findChild<QRadioButton *>(QStringLiteral("opPrelims"))->click();
+            ASSERT_EQ(prompter.messages.size(), before + 1);
+            EXPECT_EQ(prompter.messages.back().text,
+                QStringLiteral(
+                    "The times typed for event 1, heat 1 are not saved. Save them now?"));
+            seen = prompter.messages.size();
+            EXPECT_TRUE(window->findChild<QRadioButton *>(QStringLiteral("opFinals"))->isChecked());
+            EXPECT_NEAR(window->getTime(laneOf.value(0)), 58.90f, 0.001);
+            storeLater();
+            expectStoredSwims();
+            window.reset();
+            return;
+        }
+        EXPECT_FALSE(timing.save->isEnabled());
+        EXPECT_EQ(timing.status->text().toStdString(),
+            QStringLiteral("Event %1 Heat 1 not found in the Finals: its race %2")
+                .arg(event)
+                .arg(untoldFinal)
+                .toStdString());
+        // Stepped to from the file's first race.
+        timing.timing->findChild<QLineEdit *>(QStringLiteral("txRaceNum"))->setText("1");
+        timing.timing->findChild<QPushButton *>(QStringLiteral("btRacenum"))->click();
+        auto *upDown = timing.timing->findChild<QAbstractSpinBox *>(QStringLiteral("UpDown1"));
+        for (int step = 0; step < 8; ++step) {
+            TimingSys *driver = timing.timing->timer();
+            if (driver->getEventNumber() == event && driver->getHeatNumber() == 1
+                && std::abs(driver->getTimes(laneOf.value(0)) - 58.90f) < 0.001f)
+                break;
+            upDown->stepUp();
+        }
+        ASSERT_EQ(timing.timing->timer()->getEventNumber(), event);
+        ASSERT_NEAR(timing.timing->timer()->getTimes(laneOf.value(0)), 58.90f, 0.001);
+        EXPECT_TRUE(timing.save->isEnabled());
+        EXPECT_EQ(timing.status->text().toStdString(),
+            QStringLiteral("Race held for Event %1 Heat 1: it %2 (Save asks before it saves)")
+                .arg(event)
+                .arg(untoldFinal)
+                .toStdString());
+        EXPECT_EQ(questionsAsked().join(QLatin1Char('\n')).toStdString(), "");
+        prompter.answers.push_back(Prompter::No);
+        timing.save->click();
+        ASSERT_EQ(questionsAsked().size(), 1);
+        EXPECT_FALSE(tab.eventListsLocked()) << "a race not taken reached the grid";
+        prompter.answers.push_back(Prompter::Yes);
+        timing.save->click();
+        const QStringList atSave = questionsAsked();
+        ASSERT_EQ(atSave.size(), 1);
+        EXPECT_TRUE(atSave.front().endsWith(QStringLiteral(") ") + untoldFinal
+            + QStringLiteral(".\n\nSave it into Event %1 Heat 1 in the Finals?").arg(event)))
+            << atSave.front().toStdString();
+        EXPECT_TRUE(timing.status->text().isEmpty()) << timing.status->text().toStdString();
+        storeLater();
+        expectStoredSwims();
+        window.reset();
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        run(row);
     }
 }
 
