@@ -46,6 +46,15 @@ protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
 
+// What the status line says of a race the console's file keeps as no heat's (see
+// TimingSys::noHeatRace).
+QString noHeatWord(int race, const QString &after = {})
+{
+    return QStringLiteral("race #") + QString::number(race) + after
+        + QStringLiteral(" holds arrivals of no heat (the console's messages did not tell whose "
+                         "they are)");
+}
+
 QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -302,7 +311,7 @@ void TimingSystem::updateButtons()
         // round judge gives to another round says why it is not offered.
         const bool otherRound = m_raceRound != m_round;
         const bool sameHeat = m_raceEvent == m_event && m_raceHeat == m_heat && !otherRound;
-        const QString text = sameHeat && m_raceOfOtherRound
+        QString text = sameHeat && m_raceOfOtherRound
             ? QStringLiteral("Race held not offered for Event") + Str(m_event)
                 + QStringLiteral(" Heat") + Str(m_heat) + QStringLiteral(" in the ") + m_round
                 + QStringLiteral(": it ") + m_raceOtherWhy
@@ -311,6 +320,11 @@ void TimingSystem::updateButtons()
                 + QStringLiteral(", Results shows Event") + Str(m_event)
                 + QStringLiteral(" Heat") + Str(m_heat)
                 + (otherRound ? QLatin1Char(' ') + m_round : QString());
+        // A race of no heat is no heat's race to offer.
+        const int noHeat = m_driver->noHeatRace();
+        if (noHeat > 0 && noHeat == m_driver->getRaceNumber())
+            text = QStringLiteral("R") + noHeatWord(noHeat).mid(1)
+                + QStringLiteral(": it is not offered");
         if (m_status->text() != ConsoleLoss::message()) {
             setStatus(text);
             m_elsewhereText = text;
@@ -502,9 +516,12 @@ void TimingSystem::findRace(int event, int heat)
     // The race found is the one the judge took.
     m_raceOfOtherRound = false;
     m_raceOtherWhy.clear();
+    const int noHeat = m_driver->noHeatRace();
     if (m_raceRead) {
         loadList();
-        setStatus({});
+        setStatus(noHeat > 0
+                ? QStringLiteral("Race read; ") + noHeatWord(noHeat, QStringLiteral(" after it"))
+                : QString());
     } else {
         // The driver holds no race now: the lane list shows none.
         m_lsTimes->clear();
@@ -518,6 +535,8 @@ void TimingSystem::findRace(int event, int heat)
             else if (!untaken.isEmpty())
                 text += QStringLiteral(" in the ") + m_round + QStringLiteral(": its race ")
                     + untaken;
+            if (noHeat > 0)
+                text += QStringLiteral("; ") + noHeatWord(noHeat);
             setStatus(text);
             m_txEvent->setText(Str(event));
             m_txHeat->setText(Str(heat));
