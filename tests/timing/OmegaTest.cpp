@@ -915,6 +915,15 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
         heat1Of100.whole({ 1, 2, 3 }),
         { heat2Of100.start(), heat2Of100.intermediate(1), heat2Of100.intermediate(2),
             heat2Of100.plain(1), stray39Of100.intermediate(2), heat2Of100.plain(2) } });
+    // Heat 1's lane 3 arrives late, naming its race, after heat 2 started, a stray came and
+    // another event's heat 2 was swum: heat 1 keeps every time and split it holds.
+    rows.append({ "a 100: heat 1's late arrival after heat 2's start and a stray",
+        QList<Filed> { heat1Of100.start(), heat1Of100.intermediate(1),
+            heat1Of100.intermediate(2), heat1Of100.intermediate(3), heat1Of100.plain(1),
+            heat1Of100.plain(2) }
+            + otherEvent.whole({ 1, 2 }),
+        { heat2Of100.start(), heat2Of100.intermediate(1), stray39Of100.intermediate(3),
+            heat1Of100.named(3), heat2Of100.plain(1) } });
     // (c) A lost start: heat 2's named messages come after heat 1's last finish, in its
     // hand-over or in another.
     {
