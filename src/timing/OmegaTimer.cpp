@@ -162,25 +162,30 @@ qint64 OmegaTimer::noHeatAfter(
     const QList<std::tuple<qint64, int, int>> &finishes, qint64 taken, int event, int heat)
 {
     // From the race taken: the race of no heat before any other race's finish. None taken: the
-    // first after the event's last race of any heat (the arrivals of its next heat), or, the
-    // event having none, after the last race of any event.
+    // one between the heat before (the newest race of the event of a lower heat, else of an
+    // event before) and any race of a later heat or event, where the arrivals of a heat whose
+    // start was lost or damaged lie.
+    auto before = [&](int e, int h) { return e < event || (e == event && h < heat); };
     qsizetype from = -1;
     for (qsizetype i = finishes.size() - 1; i >= 0 && from < 0; --i) {
         const auto &[number, e, h] = finishes.at(i);
-        if (taken > 0 ? number == taken : e == event)
+        if (taken > 0 ? number == taken : (e == event && h < heat))
             from = i;
     }
     if (from < 0 && taken == 0) {
         for (qsizetype i = finishes.size() - 1; i >= 0 && from < 0; --i) {
-            if (std::get<1>(finishes.at(i)) != 0 || std::get<2>(finishes.at(i)) != 0)
+            const auto &[number, e, h] = finishes.at(i);
+            if ((e != 0 || h != 0) && before(e, h))
                 from = i;
         }
     }
+    if (from < 0 && taken > 0)
+        return 0;
     for (qsizetype i = from + 1; i < finishes.size(); ++i) {
         const auto &[number, e, h] = finishes.at(i);
         if (e == 0 && h == 0)
             return number;
-        if (taken > 0 && !(e == event && h == heat))
+        if (taken > 0 ? !(e == event && h == heat) : !before(e, h))
             return 0;
     }
     return 0;

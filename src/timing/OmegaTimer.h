@@ -71,8 +71,9 @@ private:
     // current race stays.
     void moveForward(qint64 start);
     void makeCurrent(qint64 number, const OmegaRecord &record);
-    // The race of no heat next to the race taken at record `taken` (0: none taken) by GetRace
-    // for that event and heat, among the file's finish records (number, event, heat); 0 for none.
+    // The race of no heat next to the race taken at record `taken` by GetRace for that event
+    // and heat, or where that heat's race would lie (0: none taken), among the file's finish
+    // records (number, event, heat); 0 for none.
     static qint64 noHeatAfter(
         const QList<std::tuple<qint64, int, int>> &finishes, qint64 taken, int event, int heat);
     // A finish record as the round judge reads it.

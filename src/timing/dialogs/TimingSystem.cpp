@@ -47,10 +47,11 @@ protected:
 };
 
 // What the status line says of a race the console's file keeps as no heat's (see
-// TimingSys::noHeatRace).
-QString noHeatWord(int race, const QString &after = {})
+// TimingSys::noHeatRace), after "race" or "Race".
+QString noHeatWord(int race, bool after = false)
 {
-    return QStringLiteral("race #") + QString::number(race) + after
+    return QStringLiteral(" #") + QString::number(race)
+        + (after ? QStringLiteral(" after it") : QString())
         + QStringLiteral(" holds arrivals of no heat (the console's messages did not tell whose "
                          "they are)");
 }
@@ -323,7 +324,7 @@ void TimingSystem::updateButtons()
         // A race of no heat is no heat's race to offer.
         const int noHeat = m_driver->noHeatRace();
         if (noHeat > 0 && noHeat == m_driver->getRaceNumber())
-            text = QStringLiteral("R") + noHeatWord(noHeat).mid(1)
+            text = QStringLiteral("Race") + noHeatWord(noHeat)
                 + QStringLiteral(": it is not offered");
         if (m_status->text() != ConsoleLoss::message()) {
             setStatus(text);
@@ -520,7 +521,7 @@ void TimingSystem::findRace(int event, int heat)
     if (m_raceRead) {
         loadList();
         setStatus(noHeat > 0
-                ? QStringLiteral("Race read; ") + noHeatWord(noHeat, QStringLiteral(" after it"))
+                ? QStringLiteral("Race read; race") + noHeatWord(noHeat, true)
                 : QString());
     } else {
         // The driver holds no race now: the lane list shows none.
@@ -536,7 +537,7 @@ void TimingSystem::findRace(int event, int heat)
                 text += QStringLiteral(" in the ") + m_round + QStringLiteral(": its race ")
                     + untaken;
             if (noHeat > 0)
-                text += QStringLiteral("; ") + noHeatWord(noHeat);
+                text += QStringLiteral("; race") + noHeatWord(noHeat);
             setStatus(text);
             m_txEvent->setText(Str(event));
             m_txHeat->setText(Str(heat));
