@@ -134,7 +134,8 @@ bool OmegaTimer::GetRace(int event, int heat)
             const OmegaRecord candidate
                 = OmegaRecord::decode(block.mid(i * OmegaRecord::Size, OmegaRecord::Size));
             finishes.append({ first + i, candidate.event, candidate.heat });
-            if (candidate.event == event && candidate.heat == heat)
+            // A race of no heat is no race asked for, whatever the numbers asked.
+            if (candidate.event == event && candidate.heat == heat && !ofNoHeat(candidate))
                 copies.append({ first + i, candidate });
         }
         if (count < BlockRecords)

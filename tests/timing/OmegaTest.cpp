@@ -1030,8 +1030,10 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
                 }
             }
             EXPECT_EQ(writtenNoHeat, noHeat);
-            // Get Race gives each race its finishes and splits as filed.
+            // Get Race gives each race its finishes and splits as filed, and a race of no heat to
+            // none, not even to numbers 0 and 0.
             OmegaTimer driver(dir.path());
+            EXPECT_FALSE(driver.GetRace(0, 0));
             for (auto it = filed.cbegin(); it != filed.cend(); ++it) {
                 const Key race = it.key();
                 SCOPED_TRACE("Get Race for event " + std::to_string(race.first) + " heat "
