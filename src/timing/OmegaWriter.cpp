@@ -183,12 +183,14 @@ OmegaWriter::Race OmegaWriter::makeRecords(int event, int heat, int n) const
 
 void OmegaWriter::endRacesBefore()
 {
-    // The race before is written with the times it holds, under its own numbers; it stays held,
-    // so a late message of it still finds its times. The arrivals of no heat since the start
+    // The race before (and one named since without its start) is written with the times it
+    // holds, under its own numbers; it stays held, so a late message of it still finds its times. The arrivals of no heat since the start
     // before are written as a race of their own, and the next start's begin a new one.
-    if (Race *race = current(); race && race->pending) {
-        race->pending = false;
-        writeRace(*race);
+    for (Race *race : { current(), held(m_named) }) {
+        if (race && race->pending) {
+            race->pending = false;
+            writeRace(*race);
+        }
     }
     if (m_noHeat && m_noHeat->pending)
         writeRace(*m_noHeat);
@@ -307,8 +309,11 @@ OmegaWriter::Race *OmegaWriter::plainArrivalRace(int lane, int split)
 {
     Race *started = held(m_started);
     Race *named = held(m_named);
-    // A lane finishes once in a race: an arrival of a lane that has finished is another race's.
-    auto open = [lane](const Race *race) { return race && !race->finishedLane(lane); };
+    // A lane finishes once in a race: an arrival of a lane that has finished is another race's;
+    // so is one of a split the race does not have.
+    auto open = [lane, split](const Race *race) {
+        return race && !race->finishedLane(lane) && split >= 1 && split <= race->splitCount;
+    };
     if (m_namedSwum)
         return open(named) ? named : noHeatRace(lane, split);
     if (!started) {

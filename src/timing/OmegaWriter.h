@@ -37,8 +37,8 @@
 // when it holds times not written.
 //
 // An arrival that names no race is the started race's (the one the last start began) unless it
-// cannot be: its lane has finished in that race since its start, or that start could not be read
-// (damaged, cut). A named message of a race not held that brings no start (a stray, or a race
+// cannot be: its lane has finished in that race since its start, its split is not one of the
+// race's, or that start could not be read (damaged, cut). A named message of a race not held that brings no start (a stray, or a race
 // whose start was lost) does not take the started race's arrivals while that race has lanes to
 // finish. An arrival that cannot be the started race's is the named race's where its lane has not
 // finished there and either the started race is over (every lane that took an intermediate has
@@ -145,8 +145,8 @@ private:
     // lane has not finished in it, else a new one (the one before written when it holds times
     // not written).
     Race *noHeatRace(int lane, int split);
-    // Writes the race before a start (the current race, and the race of no heat), and lets go
-    // of what the start ends.
+    // Writes the races before a start (the current race, one named since without its start,
+    // and the race of no heat), and lets go of what the start ends.
     void endRacesBefore();
     // A new race held, of n empty records.
     Race &makeRace(int event, int heat, int n);

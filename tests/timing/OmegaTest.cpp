@@ -941,6 +941,12 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
         heat1.whole({ 1, 2 })
             + QList<Filed> { heat2Of100.intermediate(1), heat2Of100.plain(1),
                 heat2Of100.plain(2, NoHeat) } });
+    // A 100 whose start and intermediates were lost, after a 50: its finishes are of a split
+    // the 50 does not have, in any lane.
+    rows.append({ "a 50, then a 100 whose start and intermediates were lost",
+        heat1.whole({ 1, 2 }),
+        { heat2Of100.plain(1, NoHeat), heat2Of100.plain(3, NoHeat), heat3.start(),
+            heat3.plain(1) } });
     // (d) A damaged or lost start of a 50: its arrivals are no heat's; heat 3 after it is read.
     rows.append({ "a 50: heat 2's start damaged", swumBefore,
         QList<Filed> { heat2.damagedStart(), heat2.plain(1, NoHeat), heat2.plain(2, NoHeat),
