@@ -183,14 +183,12 @@ OmegaWriter::Race OmegaWriter::makeRecords(int event, int heat, int n) const
 
 void OmegaWriter::endRacesBefore()
 {
-    // The race before (and one named since without its start) is written with the times it
-    // holds, under its own numbers; it stays held, so a late message of it still finds its times. The arrivals of no heat since the start
+    // The race before is written with the times it holds, under its own numbers; it stays held,
+    // so a late message of it still finds its times. The arrivals of no heat since the start
     // before are written as a race of their own, and the next start's begin a new one.
-    for (Race *race : { current(), held(m_named) }) {
-        if (race && race->pending) {
-            race->pending = false;
-            writeRace(*race);
-        }
+    if (Race *race = current(); race && race->pending) {
+        race->pending = false;
+        writeRace(*race);
     }
     if (m_noHeat && m_noHeat->pending)
         writeRace(*m_noHeat);

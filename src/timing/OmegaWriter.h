@@ -145,8 +145,8 @@ private:
     // lane has not finished in it, else a new one (the one before written when it holds times
     // not written).
     Race *noHeatRace(int lane, int split);
-    // Writes the races before a start (the current race, one named since without its start,
-    // and the race of no heat), and lets go of what the start ends.
+    // Writes the race before a start (the current race, and the race of no heat), and lets go
+    // of what the start ends.
     void endRacesBefore();
     // A new race held, of n empty records.
     Race &makeRace(int event, int heat, int n);
