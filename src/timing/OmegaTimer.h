@@ -34,7 +34,10 @@ public:
     std::optional<ConsoleRace> heldRace() override;
     // Races of event 0 and heat 0 are the capture's arrivals of no heat.
     int noHeatRace() override { return int(m_noHeat); }
-    static bool ofNoHeat(const OmegaRecord &record) { return record.event == 0 && record.heat == 0; }
+    static bool ofNoHeat(const OmegaRecord &record)
+    {
+        return record.event == 0 && record.heat == 0;
+    }
     QString setCom(SerialPort *) override { return {}; }
     float getTimes(int lane) override;
     float getBackup(int lane) override;

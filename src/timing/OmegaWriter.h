@@ -38,18 +38,19 @@
 //
 // An arrival that names no race is the started race's (the one the last start began) unless it
 // cannot be: its lane has finished in that race since its start, its split is not one of the
-// race's, or that start could not be read (damaged, cut). A named message of a race not held that brings no start (a stray, or a race
-// whose start was lost) does not take the started race's arrivals while that race has lanes to
-// finish. An arrival that cannot be the started race's is the named race's where its lane has not
-// finished there and either the started race is over (every lane that took an intermediate has
-// finished) or the lane passed an intermediate in the named race; after a start that could not
-// be read, the named race takes them. The named race is the one swum at once in one case only:
-// the started race, a race with intermediates, had taken none when the named race's message came
-// (a cable pulled after its start and put back during the next race's); a message of the started
-// race makes that one the race swum again. Where the writer cannot tell whose an arrival is, it
-// files it under no heat: a race of event 0 and heat 0 (a lane finishing again begins another),
-// which no Get Race finds and the driver names as no heat's. Which race an arrival goes to
-// depends on the messages alone, never on how they were cut into hand-overs.
+// race's, or that start could not be read (damaged, cut). A named message of a race not held that
+// brings no start (a stray, or a race whose start was lost) does not take the started race's
+// arrivals while that race has lanes to finish. An arrival that cannot be the started race's is the
+// named race's where its lane has not finished there and either the started race is over (every
+// lane that took an intermediate has finished) or the lane passed an intermediate in the named
+// race; after a start that could not be read, the named race takes them. The named race is the one
+// swum at once in one case only: the started race, a race with intermediates, had taken none when
+// the named race's message came (a cable pulled after its start and put back during the next
+// race's); a message of the started race makes that one the race swum again. Where the writer
+// cannot tell whose an arrival is, it files it under no heat: a race of event 0 and heat 0 (a lane
+// finishing again begins another), which no Get Race finds and the driver names as no heat's. Which
+// race an arrival goes to depends on the messages alone, never on how they were cut into
+// hand-overs.
 //
 // A message ends where the next message start begins, or with the hand-over: a message cut
 // short there is skipped, and the next one read from its own start (the data marker is the

@@ -380,7 +380,8 @@ TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
 // under heat 1's numbers with heat 2's times (the copy Get Race for heat 1 found), and heat 2
 // was never written. Plain arrivals name no race: they are the race's whose intermediates named
 // it after heat 1 was over; where heat 2 sent no intermediates nothing names it, and its
-// arrivals are the current race's, heat 1's (those rows are left out).
+// arrivals (their lanes finished in heat 1) are no heat's: heat 2 is not found, and no race of
+// the event holds them.
 TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
 {
     for (const auto &layout : arrivalLayouts) {
@@ -431,9 +432,9 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
             return 0.0f;
         };
         for (const Row &row : rows) {
-            if (layout.layout == Arrivals::Plain && !row.intermediates)
-                continue;
             SCOPED_TRACE(row.name);
+            // Heat 2's arrivals are no heat's where nothing names their race.
+            const bool noHeat = layout.layout == Arrivals::Plain && !row.intermediates;
             QFile::remove(raceFile());
             {
                 OmegaWriter writer(raceFile());
@@ -448,6 +449,14 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
                 const OmegaRecord &record = written[r];
                 SCOPED_TRACE(
                     "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
+                if (noHeat && record.event == 0 && record.heat == 0) {
+                    for (int lane = 1; lane <= 6; ++lane) {
+                        EXPECT_EQ(
+                            record.times[size_t(lane)], record.isFinish() ? sent(2, lane, 2) : 0.0f)
+                            << "lane " << lane;
+                    }
+                    continue;
+                }
                 EXPECT_EQ(record.event, 4);
                 EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
                 if (record.heat < 1 || record.heat > 3)
@@ -464,7 +473,7 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
                 SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
                 // Every row is tried, so that a failure shows all the rows it strikes.
                 const bool found = driver.GetRace(4, heat);
-                EXPECT_TRUE(found);
+                EXPECT_EQ(found, heat != 2 || !noHeat);
                 if (!found)
                     continue;
                 EXPECT_EQ(driver.getHeatNumber(), heat);
@@ -785,8 +794,7 @@ struct Swum
     }
     Filed intermediate(int lane) const
     {
-        const QByteArray time
-            = QByteArray::number(28 + heat + 0.1 * lane + 0.01 * event, 'f', 2);
+        const QByteArray time = QByteArray::number(28 + heat + 0.1 * lane + 0.01 * event, 'f', 2);
         return { omegaIntermediate(char('0' + lane), 1, time.constData(), n, event, heat),
             { event, heat }, lane, 1, float(time.toDouble()) };
     }
@@ -898,10 +906,10 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
         { "an arrival naming event 2 heat 9", stray29.named(4) },
     };
     for (const auto &stray : strays) {
-        rows.append({ std::string("a 50: heat 2 started, then ") + stray.name
-                + ", then heat 2's arrivals",
-            swumBefore,
-            { heat2.start(), stray.message, heat2.plain(1), heat2.plain(2), heat2.plain(3) } });
+        rows.append(
+            { std::string("a 50: heat 2 started, then ") + stray.name + ", then heat 2's arrivals",
+                swumBefore,
+                { heat2.start(), stray.message, heat2.plain(1), heat2.plain(2), heat2.plain(3) } });
         rows.append({ std::string("a 50: heat 2's first finish, then ") + stray.name
                 + ", then its other arrivals",
             swumBefore,
@@ -918,9 +926,8 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
     // Heat 1's lane 3 arrives late, naming its race, after heat 2 started, a stray came and
     // another event's heat 2 was swum: heat 1 keeps every time and split it holds.
     rows.append({ "a 100: heat 1's late arrival after heat 2's start and a stray",
-        QList<Filed> { heat1Of100.start(), heat1Of100.intermediate(1),
-            heat1Of100.intermediate(2), heat1Of100.intermediate(3), heat1Of100.plain(1),
-            heat1Of100.plain(2) }
+        QList<Filed> { heat1Of100.start(), heat1Of100.intermediate(1), heat1Of100.intermediate(2),
+            heat1Of100.intermediate(3), heat1Of100.plain(1), heat1Of100.plain(2) }
             + otherEvent.whole({ 1, 2 }),
         { heat2Of100.start(), heat2Of100.intermediate(1), stray39Of100.intermediate(3),
             heat1Of100.named(3), heat2Of100.plain(1) } });
@@ -939,12 +946,11 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
     // lane that finished in the 50 and passed no intermediate of the 100 cannot be told.
     rows.append({ "a 50, then a 100 whose start was lost", {},
         heat1.whole({ 1, 2 })
-            + QList<Filed> { heat2Of100.intermediate(1), heat2Of100.plain(1),
-                heat2Of100.plain(2, NoHeat) } });
+            + QList<Filed> {
+                heat2Of100.intermediate(1), heat2Of100.plain(1), heat2Of100.plain(2, NoHeat) } });
     // A 100 whose start and intermediates were lost, after a 50: its finishes are of a split
     // the 50 does not have, in any lane.
-    rows.append({ "a 50, then a 100 whose start and intermediates were lost",
-        heat1.whole({ 1, 2 }),
+    rows.append({ "a 50, then a 100 whose start and intermediates were lost", heat1.whole({ 1, 2 }),
         { heat2Of100.plain(1, NoHeat), heat2Of100.plain(3, NoHeat), heat3.start(),
             heat3.plain(1) } });
     // (d) A damaged or lost start of a 50: its arrivals are no heat's; heat 3 after it is read.
@@ -956,8 +962,8 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
         QList<Filed> { heat2.plain(1, NoHeat), heat2.plain(2, NoHeat), heat2.plain(3, NoHeat) }
             + heat3.whole({ 1, 2 }) });
     rows.append({ "a 50: heat 2's start cut by a pulled cable", swumBefore,
-        QList<Filed> { Filed { omegaStart(1, 1, 2).left(12), { 1, 2 } },
-            heat2.plain(1, NoHeat), heat2.plain(2, NoHeat) }
+        QList<Filed> { Filed { omegaStart(1, 1, 2).left(12), { 1, 2 } }, heat2.plain(1, NoHeat),
+            heat2.plain(2, NoHeat) }
             + heat3.whole({ 1 }) });
     // Two starts lost in a row: a lane finishing again begins another race of no heat.
     rows.append({ "a 50: heats 2 and 3 lost", heat1.whole({ 1, 2, 3 }),
@@ -1055,8 +1061,8 @@ TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
                     EXPECT_EQ(driver.getTimes(lane), it->value({ n, lane }, 0.0f))
                         << "lane " << lane;
                     if (n > 1 && arrivedCut.contains(race)) {
-                        EXPECT_EQ(driver.getSplits(lane),
-                            QList<float> { it->value({ 1, lane }, 0.0f) })
+                        EXPECT_EQ(
+                            driver.getSplits(lane), QList<float> { it->value({ 1, lane }, 0.0f) })
                             << "lane " << lane;
                     }
                 }
