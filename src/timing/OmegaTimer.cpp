@@ -76,6 +76,7 @@ void OmegaTimer::makeCurrent(qint64 number, const OmegaRecord &record)
     m_recordNumber = number;
     m_current = record;
     m_held = true;
+    m_noHeat = ofNoHeat(record) ? number : 0;
 }
 
 void OmegaTimer::moveForward(qint64 start)
@@ -122,6 +123,8 @@ bool OmegaTimer::GetRace(int event, int heat)
     // Every finish of that event and heat: the file keeps the races of every round of the event
     // under the same numbers, and a race again with the times known by then.
     QList<QPair<qint64, OmegaRecord>> copies;
+    // Every finish record's number and race, to find the race of no heat next to the one taken.
+    QList<std::tuple<qint64, int, int>> finishes;
     for (qint64 first = 1; first <= total; first += BlockRecords) {
         const QByteArray block = readBlock(first, BlockRecords);
         const qint64 count = block.size() / OmegaRecord::Size;
@@ -130,7 +133,9 @@ bool OmegaTimer::GetRace(int event, int heat)
                 continue;
             const OmegaRecord candidate
                 = OmegaRecord::decode(block.mid(i * OmegaRecord::Size, OmegaRecord::Size));
-            if (candidate.event == event && candidate.heat == heat)
+            finishes.append({ first + i, candidate.event, candidate.heat });
+            // A race of no heat is no race asked for, whatever the numbers asked.
+            if (candidate.event == event && candidate.heat == heat && !ofNoHeat(candidate))
                 copies.append({ first + i, candidate });
         }
         if (count < BlockRecords)
@@ -142,6 +147,7 @@ bool OmegaTimer::GetRace(int event, int heat)
         if (m_judge && m_judge(consoleRace(record)).kind != RoundVerdict::ThisRound)
             continue;
         makeCurrent(copies.at(at).first, record);
+        m_noHeat = noHeatAfter(finishes, copies.at(at).first, event, heat);
         return true;
     }
     // The race held before is not the one asked for. The record number stays, as the place
@@ -149,7 +155,41 @@ bool OmegaTimer::GetRace(int event, int heat)
     m_current = OmegaRecord();
     m_splits.clear();
     m_held = false;
+    m_noHeat = noHeatAfter(finishes, 0, event, heat);
     return false;
+}
+
+qint64 OmegaTimer::noHeatAfter(
+    const QList<std::tuple<qint64, int, int>> &finishes, qint64 taken, int event, int heat)
+{
+    // From the race taken: the race of no heat before any other race's finish. None taken: the
+    // one between the heat before (the newest race of the event of a lower heat, else of an
+    // event before) and any race of a later heat or event, where the arrivals of a heat whose
+    // start was lost or damaged lie.
+    auto before = [&](int e, int h) { return e < event || (e == event && h < heat); };
+    qsizetype from = -1;
+    for (qsizetype i = finishes.size() - 1; i >= 0 && from < 0; --i) {
+        const auto &[number, e, h] = finishes.at(i);
+        if (taken > 0 ? number == taken : (e == event && h < heat))
+            from = i;
+    }
+    if (from < 0 && taken == 0) {
+        for (qsizetype i = finishes.size() - 1; i >= 0 && from < 0; --i) {
+            const auto &[number, e, h] = finishes.at(i);
+            if ((e != 0 || h != 0) && before(e, h))
+                from = i;
+        }
+    }
+    if (from < 0 && taken > 0)
+        return 0;
+    for (qsizetype i = from + 1; i < finishes.size(); ++i) {
+        const auto &[number, e, h] = finishes.at(i);
+        if (e == 0 && h == 0)
+            return number;
+        if (taken > 0 ? !(e == event && h == heat) : !before(e, h))
+            return 0;
+    }
+    return 0;
 }
 
 bool OmegaTimer::givesLane(int lane)

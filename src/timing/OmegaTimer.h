@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 // The Omega console's driver: it never talks to the console but reads the races the capture
 // (OmegaCapture) has written into "timer.dat". The file is opened for each operation only, so
 // races appended meanwhile are reached by moving forward, a file deleted and written anew is
@@ -30,6 +32,12 @@ public:
     bool GetRace(int event, int heat) override;
     void setRoundJudge(RoundJudge judge) override { m_judge = std::move(judge); }
     std::optional<ConsoleRace> heldRace() override;
+    // Races of event 0 and heat 0 are the capture's arrivals of no heat.
+    int noHeatRace() override { return int(m_noHeat); }
+    static bool ofNoHeat(const OmegaRecord &record)
+    {
+        return record.event == 0 && record.heat == 0;
+    }
     QString setCom(SerialPort *) override { return {}; }
     float getTimes(int lane) override;
     float getBackup(int lane) override;
@@ -66,6 +74,11 @@ private:
     // current race stays.
     void moveForward(qint64 start);
     void makeCurrent(qint64 number, const OmegaRecord &record);
+    // The race of no heat next to the race taken at record `taken` by GetRace for that event
+    // and heat, or where that heat's race would lie (0: none taken), among the file's finish
+    // records (number, event, heat); 0 for none.
+    static qint64 noHeatAfter(
+        const QList<std::tuple<qint64, int, int>> &finishes, qint64 taken, int event, int heat);
     // A finish record as the round judge reads it.
     static ConsoleRace consoleRace(const OmegaRecord &record);
 
@@ -73,6 +86,7 @@ private:
     qint64 m_recordNumber = 1;
     OmegaRecord m_current; // empty until a finish record is reached
     bool m_held = false; // m_current is a finish record
+    qint64 m_noHeat = 0; // see noHeatRace
     QList<QList<float>> m_splits; // lanes 1-10 at index 0-9
     RoundJudge m_judge;
     Database *m_db = nullptr;

@@ -79,6 +79,8 @@ bool OmegaWriter::putDataString(const QByteArray &text)
     m_arrivedOrder.clear();
     for (Race &race : m_races)
         race.arrived = false;
+    if (m_noHeat)
+        m_noHeat->arrived = false;
     qsizetype at = text.indexOf(MessageStart);
     while (at >= 0) {
         // A message ends where the next one begins: a message cut short is read no further than
@@ -98,8 +100,8 @@ bool OmegaWriter::putDataString(const QByteArray &text)
     }
     // Each race that took arrivals is written with every time it holds, in the order its
     // arrivals began; one a start of another race wrote since holds nothing more to write.
-    for (const auto &[event, heat] : std::as_const(m_arrivedOrder)) {
-        Race *race = held(event, heat);
+    for (const Key &key : std::as_const(m_arrivedOrder)) {
+        Race *race = key == NoHeatKey ? (m_noHeat ? &*m_noHeat : nullptr) : held(key);
         if (race && race->pending) {
             race->pending = false;
             writeRace(*race);
@@ -118,9 +120,16 @@ OmegaWriter::Race *OmegaWriter::held(int event, int heat)
     return nullptr;
 }
 
+OmegaWriter::Race *OmegaWriter::held(const std::optional<Key> &key)
+{
+    return key ? held(key->first, key->second) : nullptr;
+}
+
 OmegaWriter::Race *OmegaWriter::current()
 {
-    return m_hasCurrent ? held(m_event, m_heat) : nullptr;
+    if (m_namedSwum || !m_started)
+        return held(m_named);
+    return held(m_started);
 }
 
 void OmegaWriter::touch(Race &race)
@@ -130,13 +139,14 @@ void OmegaWriter::touch(Race &race)
 
 OmegaWriter::Race &OmegaWriter::makeRace(int event, int heat, int n)
 {
-    // The race touched longest ago goes (never the current one), written first with the times
-    // it holds when some are not written yet.
+    // The race touched longest ago goes (never the started race, nor the one named since),
+    // written first with the times it holds when some are not written yet.
     while (m_races.size() >= HeldRaces) {
         qsizetype oldest = -1;
         for (qsizetype i = 0; i < m_races.size(); ++i) {
             const Race &race = m_races.at(i);
-            if (m_hasCurrent && race.event == m_event && race.heat == m_heat)
+            const Key key { race.event, race.heat };
+            if (key == m_started || key == m_named)
                 continue;
             if (oldest < 0 || race.touched < m_races.at(oldest).touched)
                 oldest = i;
@@ -149,6 +159,14 @@ OmegaWriter::Race &OmegaWriter::makeRace(int event, int heat, int n)
         m_arrivedOrder.removeAll(key);
         m_races.removeAt(oldest);
     }
+    Race race = makeRecords(event, heat, n);
+    touch(race);
+    m_races.append(race);
+    return m_races.last();
+}
+
+OmegaWriter::Race OmegaWriter::makeRecords(int event, int heat, int n) const
+{
     Race race;
     race.event = event;
     race.heat = heat;
@@ -160,9 +178,23 @@ OmegaWriter::Race &OmegaWriter::makeRace(int event, int heat, int n)
         record.heat = heat;
         record.split = k == n ? -1 : k;
     }
-    touch(race);
-    m_races.append(race);
-    return m_races.last();
+    return race;
+}
+
+void OmegaWriter::endRacesBefore()
+{
+    // The race before is written with the times it holds, under its own numbers; it stays held,
+    // so a late message of it still finds its times. The arrivals of no heat since the start
+    // before are written as a race of their own, and the next start's begin a new one.
+    if (Race *race = current(); race && race->pending) {
+        race->pending = false;
+        writeRace(*race);
+    }
+    if (m_noHeat && m_noHeat->pending)
+        writeRace(*m_noHeat);
+    m_noHeat.reset();
+    m_named.reset();
+    m_namedSwum = false;
 }
 
 void OmegaWriter::startMessage(const QByteArray &message)
@@ -171,28 +203,34 @@ void OmegaWriter::startMessage(const QByteArray &message)
     int n = 0;
     int event = 0;
     int heat = 0;
-    if (!raceFields(message, &n, &event, &heat))
+    if (!raceFields(message, &n, &event, &heat)) {
+        // A start whose numbers did not come whole (damaged, or cut by a pulled cable): a race
+        // began that the writer cannot name. What follows is not the race before's.
+        endRacesBefore();
+        m_started.reset();
+        m_startUnread = true;
         return;
-    Race *race = current();
-    if (!race || race->event != event || race->heat != heat) {
-        // The race before is written with the times it holds, under its own numbers; it stays
-        // held, so a late message of it still finds its times.
-        if (race && race->pending) {
-            race->pending = false;
-            writeRace(*race);
-        }
+    }
+    const Key key { event, heat };
+    Race *race = held(key);
+    if (key != m_started || !race) {
+        endRacesBefore();
         // A race started again, its start swum anew: made afresh of the split count it gives.
-        if (Race *before = held(event, heat)) {
-            const auto key = qMakePair(event, heat);
+        if (Race *before = held(key)) {
             m_arrivedOrder.removeAll(key);
             m_races.removeAt(before - m_races.data());
         }
+        m_started = key;
         race = &makeRace(event, heat, n);
-        m_hasCurrent = true;
-        m_event = event;
-        m_heat = heat;
+    } else {
+        // The same race started again: nothing named since is swum in its stead.
+        if (m_noHeat && m_noHeat->pending)
+            writeRace(*m_noHeat);
+        m_noHeat.reset();
+        m_named.reset();
+        m_namedSwum = false;
     }
-    m_started.reset();
+    m_startUnread = false;
     // A start clears the race's times, also a repeated one of the same race.
     for (int k = 1; k <= race->records.size(); ++k) {
         OmegaRecord &record = race->records[k - 1];
@@ -205,6 +243,8 @@ void OmegaWriter::startMessage(const QByteArray &message)
         race->records.last().split = -1;
     race->pending = false;
     race->timed = false;
+    race->passing = 0;
+    race->finished = 0;
     touch(*race);
 }
 
@@ -215,7 +255,7 @@ bool OmegaWriter::raceFields(const QByteArray &message, int *count, int *event, 
 }
 
 OmegaWriter::Header OmegaWriter::arrivalHeader(
-    const QByteArray &message, qsizetype marker, int *count, int *event, int *heat) const
+    const QByteArray &message, qsizetype marker, int *count, int *event, int *heat)
 {
     // The numbers lie wholly in the header, where they hold digits; a split count that is no
     // number is none (0).
@@ -229,45 +269,77 @@ OmegaWriter::Header OmegaWriter::arrivalHeader(
         return Header::NamesNone;
     // One number held: the current race's where it agrees with it, else a race it names only
     // in part.
-    const bool agrees = m_hasCurrent && (hasEvent ? *event == m_event : *heat == m_heat);
+    const Race *now = current();
+    const bool agrees = now && (hasEvent ? *event == now->event : *heat == now->heat);
     return agrees ? Header::NamesNone : Header::Unreadable;
 }
 
 OmegaWriter::Race *OmegaWriter::raceOf(int event, int heat, int n)
 {
-    Race *race = held(event, heat);
+    const Key key { event, heat };
+    Race *race = held(key);
     const bool begun = race != nullptr;
     if (!race) {
         // A message of a race not held (its start damaged, cut by a pulled cable, or never
         // sent) begins its own race, of the split count it gives, under its own numbers.
         if (n <= 0)
             return nullptr;
-        race = &makeRace(event, heat, n);
+        makeRace(event, heat, n);
     }
-    // It is the race now swum when the current one is over: it had its times and wrote them
-    // all (its arrivals were heard); or when the current one took no time since its start and
-    // this race was not begun (the start of this one was lost: a cable pulled after the start
-    // before and put back during this one's). Else it is a stray message, or a late one of a
-    // race before: the current race stays, with every time it holds. The race of that start
-    // is the current one again at its next message.
-    const Race *now = current();
-    const QPair<int, int> named { event, heat };
-    if (m_started && *m_started == named) {
-        m_started.reset();
-        m_event = event;
-        m_heat = heat;
-    } else if (!now || (now->timed && !now->pending)) {
-        m_hasCurrent = true;
-        m_event = event;
-        m_heat = heat;
-    } else if (!begun && !now->timed) {
-        if (!m_started)
-            m_started = qMakePair(now->event, now->heat);
-        m_event = event;
-        m_heat = heat;
+    if (key == m_started) {
+        // The started race's own message: it is the race swum.
+        m_namedSwum = false;
+    } else if (!begun) {
+        // Its start lost, or a stray of a race sent again or of a second console. It is the
+        // race swum at once only where the started race, a race with intermediates, has taken
+        // none since its start (a cable pulled after that start and put back during this
+        // one's); a message of the started race makes that one the race swum again.
+        m_named = key;
+        const Race *started = held(m_started);
+        m_namedSwum = started && !started->timed && started->splitCount >= 2;
     }
+    race = held(key);
     touch(*race);
     return race;
+}
+
+OmegaWriter::Race *OmegaWriter::plainArrivalRace(int lane, int split)
+{
+    Race *started = held(m_started);
+    Race *named = held(m_named);
+    // A lane finishes once in a race: an arrival of a lane that has finished is another race's;
+    // so is one of a split the race does not have.
+    auto open = [lane, split](const Race *race) {
+        return race && !race->finishedLane(lane) && split >= 1 && split <= race->splitCount;
+    };
+    if (m_namedSwum)
+        return open(named) ? named : noHeatRace(lane, split);
+    if (!started) {
+        // After a start that could not be read, the race named since is the one swum.
+        if (open(named))
+            return named;
+        return named || m_startUnread ? noHeatRace(lane, split) : nullptr;
+    }
+    if (open(started))
+        return started;
+    // Finished in the started race: the named race's where the started race is over or the
+    // lane passed its intermediate in the named race; else a resend or a race whose start was
+    // lost, and nothing tells which.
+    if (open(named) && (started->over() || (named->passing & (1u << lane))))
+        return named;
+    return noHeatRace(lane, split);
+}
+
+OmegaWriter::Race *OmegaWriter::noHeatRace(int lane, int split)
+{
+    if (split < 1)
+        return nullptr;
+    if (m_noHeat && !m_noHeat->finishedLane(lane) && m_noHeat->splitCount == split)
+        return &*m_noHeat;
+    if (m_noHeat && m_noHeat->pending)
+        writeRace(*m_noHeat);
+    m_noHeat = makeRecords(0, 0, split);
+    return &*m_noHeat;
 }
 
 void OmegaWriter::intermediateMessage(const QByteArray &message)
@@ -294,6 +366,8 @@ void OmegaWriter::intermediateMessage(const QByteArray &message)
             return;
     }
     storeTime(*race, field);
+    if (field.split >= 1 && field.split <= race->splitCount)
+        race->passing |= quint16(1u << field.lane);
 }
 
 void OmegaWriter::arrivalMessage(const QByteArray &message)
@@ -314,7 +388,7 @@ void OmegaWriter::arrivalMessage(const QByteArray &message)
         race = raceOf(event, heat, count > 0 ? count : field.split);
         break;
     case Header::NamesNone:
-        race = current();
+        race = plainArrivalRace(field.lane, field.split);
         break;
     case Header::Unreadable:
         return;
@@ -325,9 +399,11 @@ void OmegaWriter::arrivalMessage(const QByteArray &message)
     storeTime(*race, field);
     if (field.split >= 1 && field.split <= race->splitCount) {
         race->records[field.split - 1].arrival = -1;
+        race->finished |= quint16(1u << field.lane);
         if (!race->arrived) {
             race->arrived = true;
-            m_arrivedOrder.append(qMakePair(race->event, race->heat));
+            m_arrivedOrder.append(
+                m_noHeat && race == &*m_noHeat ? NoHeatKey : Key { race->event, race->heat });
         }
     }
 }

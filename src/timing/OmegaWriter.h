@@ -20,23 +20,37 @@
 // that marker and 2 characters. A time field is lane digit, split number (2), one character,
 // time text (11).
 //
-// An arrival is the current race's, as a console whose arrival header is the kind, two flag
-// characters and the data marker sends it; only where its header holds an event and a heat (digits
-// at the intermediate's positions) that differ from the current race's is it another race's. One
-// that holds only one of them, not the current race's, names a race only in part and is skipped.
+// An arrival whose header holds an event and a heat (digits at the intermediate's positions) is
+// that race's. One whose header holds neither (the kind, two flag characters and the data marker,
+// as a console that names no race in its arrivals sends it), or only one that agrees with the
+// current race's, names no race (below); one that holds only one, not the current race's, names a
+// race only in part and is skipped.
 //
 // The races begun stay in memory, each with the times it holds, so a message goes to its own
 // race with those times: a stray message of another race (a race sent again, a damaged digit)
 // between a race's intermediates and its arrivals, or a heat's message after the next heat
-// started, neither empties the race it interrupts nor starts its own race afresh. The current
-// race is the one the last start began; a named message of another race becomes current only
-// when the current race has had its times and written them all (its start was lost, and the race
-// before is over), so the arrivals that name no race after a stray message stay with the race
-// swum. Every hand-over that holds arrivals of a race appends that race again, under the next
-// race number, with every time it holds by then; a start of another race writes the current race
-// first when it holds times not written (as its intermediates alone). A start clears its race's
-// times, also a repeated one. At most a few races are held: the one touched longest ago goes,
-// written first when it holds times not written.
+// started, neither empties the race it interrupts nor starts its own race afresh. Every
+// hand-over that holds arrivals of a race appends that race again, under the next race number,
+// with every time it holds by then; a start of another race writes the race before first when it
+// holds times not written (as its intermediates alone). A start clears its race's times, also a
+// repeated one. At most a few races are held: the one touched longest ago goes, written first
+// when it holds times not written.
+//
+// An arrival that names no race is the started race's (the one the last start began) unless it
+// cannot be: its lane has finished in that race since its start, its split is not one of the
+// race's, or that start could not be read (damaged, cut). A named message of a race not held that
+// brings no start (a stray, or a race whose start was lost) does not take the started race's
+// arrivals while that race has lanes to finish. An arrival that cannot be the started race's is the
+// named race's where its lane has not finished there and either the started race is over (every
+// lane that took an intermediate has finished) or the lane passed an intermediate in the named
+// race; after a start that could not be read, the named race takes them. The named race is the one
+// swum at once in one case only: the started race, a race with intermediates, had taken none when
+// the named race's message came (a cable pulled after its start and put back during the next
+// race's); a message of the started race makes that one the race swum again. Where the writer
+// cannot tell whose an arrival is, it files it under no heat: a race of event 0 and heat 0 (a lane
+// finishing again begins another), which no Get Race finds and the driver names as no heat's. Which
+// race an arrival goes to depends on the messages alone, never on how they were cut into
+// hand-overs.
 //
 // A message ends where the next message start begins, or with the hand-over: a message cut
 // short there is skipped, and the next one read from its own start (the data marker is the
@@ -93,7 +107,15 @@ private:
         bool timed = false; // has taken a time since it was begun or started again
         bool arrived = false; // took an arrival in the hand-over being parsed
         quint64 touched = 0;
+        // Lanes (bit per lane digit) that took an intermediate, and an arrival, since the race
+        // was begun or started again.
+        quint16 passing = 0;
+        quint16 finished = 0;
+        // Every lane that took an intermediate has finished, and one did.
+        bool over() const { return passing != 0 && (passing & ~finished) == 0; }
+        bool finishedLane(int lane) const { return finished & (1u << lane); }
     };
+    using Key = QPair<int, int>; // event, heat
 
     // Each reads one message: its bytes from its kind up to the next message start (or the end
     // of the hand-over). A message that ends before its fields, or whose fields are not what
@@ -110,14 +132,30 @@ private:
     // one that does not, a race it does not name whole.
     enum class Header { Names, NamesNone, Unreadable };
     Header arrivalHeader(
-        const QByteArray &message, qsizetype marker, int *count, int *event, int *heat) const;
+        const QByteArray &message, qsizetype marker, int *count, int *event, int *heat);
     Race *held(int event, int heat);
+    Race *held(const std::optional<Key> &key);
+    // The race an arrival that names no race, or only part of one, goes to by default (the one
+    // swum as far as the messages tell); none before any race was begun or after a start that
+    // could not be read.
     Race *current();
+    // The race an arrival of that lane and split that names no race is, per the rules above;
+    // none where it lands nowhere (before any race).
+    Race *plainArrivalRace(int lane, int split);
+    // The race of no heat that takes an arrival of that lane and split: the one held while the
+    // lane has not finished in it, else a new one (the one before written when it holds times
+    // not written).
+    Race *noHeatRace(int lane, int split);
+    // Writes the race before a start (the current race, and the race of no heat), and lets go
+    // of what the start ends.
+    void endRacesBefore();
     // A new race held, of n empty records.
     Race &makeRace(int event, int heat, int n);
-    // The race a message of another race than the current one names: the one held, or a new one
-    // of n records (none for n below 1); it becomes current when the current race is over.
+    // The race a named message names: the one held, or a new one of n records (none for n below
+    // 1). A race not held named without its start may be the one now swum (see above).
     Race *raceOf(int event, int heat, int n);
+    // Makes a race of that key and n empty records.
+    Race makeRecords(int event, int heat, int n) const;
     // The time field after the first data marker from `from`; false when the message ends
     // before it, or its split number or time text is not one.
     static bool timeField(const QByteArray &message, qsizetype from, TimeField *field);
@@ -130,14 +168,20 @@ private:
     QString m_error;
     std::function<QDateTime()> m_clock;
     QList<Race> m_races;
-    // The current race: the one the last start began (or a named message, see above).
-    bool m_hasCurrent = false;
-    int m_event = 0;
-    int m_heat = 0;
-    // The race a start began that took no time before a message of another race not held
-    // became the current race (its start lost): a message of it makes it current again.
-    std::optional<QPair<int, int>> m_started;
+    // The race the last readable start began; none before any and after a start that could not
+    // be read (m_startUnread).
+    std::optional<Key> m_started;
+    bool m_startUnread = false;
+    // The race not held that a named message without a start began since the last start.
+    std::optional<Key> m_named;
+    // m_named is the race swum (the started race, which has intermediates, had taken none),
+    // until a message of the started race comes.
+    bool m_namedSwum = false;
+    // Arrivals that could not be told to be any race's, since the last start.
+    std::optional<Race> m_noHeat;
     quint64 m_touches = 0;
-    QList<QPair<int, int>> m_arrivedOrder; // races with arrivals in this hand-over, in order
+    // Races with arrivals in this hand-over, in order; NoHeatKey for the race of no heat.
+    QList<Key> m_arrivedOrder;
+    static constexpr Key NoHeatKey { -1, -1 };
     bool m_writeFailed = false; // in the hand-over being parsed
 };

@@ -124,6 +124,11 @@ public:
     // number, "T"), which no judge chose. None while no race is held, and from a console whose
     // file keeps no races of several rounds under the same numbers.
     virtual std::optional<ConsoleRace> heldRace() { return std::nullopt; }
+    // A race the console's file keeps as no heat's (Omega arrivals the capture could not tell to
+    // be any race's), by race number, 0 for none: after a GetRace, the one right after the race
+    // taken (or, none taken, the one after the heat before, where the heat's own race would lie);
+    // after a step, the race held when it is one. Consoles that keep no such races give none.
+    virtual int noHeatRace() { return 0; }
     // False for a lane the race held says nothing of (a race file with no line for it): its
     // time is not known, which is not "no time", and a save leaves the lane as it is.
     virtual bool givesLane(int lane)

@@ -380,7 +380,8 @@ TEST_F(OmegaFiles, ACutMessageEndsWhereTheNextBegins)
 // under heat 1's numbers with heat 2's times (the copy Get Race for heat 1 found), and heat 2
 // was never written. Plain arrivals name no race: they are the race's whose intermediates named
 // it after heat 1 was over; where heat 2 sent no intermediates nothing names it, and its
-// arrivals are the current race's, heat 1's (those rows are left out).
+// arrivals (their lanes finished in heat 1) are no heat's: heat 2 is not found, and no race of
+// the event holds them.
 TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
 {
     for (const auto &layout : arrivalLayouts) {
@@ -431,9 +432,9 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
             return 0.0f;
         };
         for (const Row &row : rows) {
-            if (layout.layout == Arrivals::Plain && !row.intermediates)
-                continue;
             SCOPED_TRACE(row.name);
+            // Heat 2's arrivals are no heat's where nothing names their race.
+            const bool noHeat = layout.layout == Arrivals::Plain && !row.intermediates;
             QFile::remove(raceFile());
             {
                 OmegaWriter writer(raceFile());
@@ -448,6 +449,14 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
                 const OmegaRecord &record = written[r];
                 SCOPED_TRACE(
                     "record " + std::to_string(r + 1) + ", heat " + std::to_string(record.heat));
+                if (noHeat && record.event == 0 && record.heat == 0) {
+                    for (int lane = 1; lane <= 6; ++lane) {
+                        EXPECT_EQ(
+                            record.times[size_t(lane)], record.isFinish() ? sent(2, lane, 2) : 0.0f)
+                            << "lane " << lane;
+                    }
+                    continue;
+                }
                 EXPECT_EQ(record.event, 4);
                 EXPECT_TRUE(record.heat >= 1 && record.heat <= 3);
                 if (record.heat < 1 || record.heat > 3)
@@ -464,7 +473,7 @@ TEST_F(OmegaFiles, ARaceIsTheRaceItsMessagesName)
                 SCOPED_TRACE("Get Race for heat " + std::to_string(heat));
                 // Every row is tried, so that a failure shows all the rows it strikes.
                 const bool found = driver.GetRace(4, heat);
-                EXPECT_TRUE(found);
+                EXPECT_EQ(found, heat != 2 || !noHeat);
                 if (!found)
                     continue;
                 EXPECT_EQ(driver.getHeatNumber(), heat);
@@ -742,6 +751,323 @@ TEST_F(OmegaFiles, AfterALostStartTheRaceItsMessagesNameIsSwum)
         EXPECT_EQ(driver.getSplits(1), QList<float> { 30.11f });
         EXPECT_EQ(driver.getSplits(2), QList<float> { 30.22f });
         EXPECT_FALSE(driver.GetRace(4, 3 - c.heat)) << "the other heat holds the finishes";
+    }
+}
+
+namespace {
+
+// A message of a race sent, and the race the reference files it under: its own numbers for a
+// start and a named message; for an arrival that names no race, the race whose lane it is as the
+// row tells it, or NoHeat where the messages cannot tell whose it is.
+struct Filed
+{
+    QByteArray bytes;
+    QPair<int, int> race; // event, heat
+    int lane = 0; // 0 for a start
+    int split = 0;
+    float time = 0;
+    bool arrival = false;
+};
+
+const QPair<int, int> NoHeat { 0, 0 };
+
+// Event `event` heat `heat` of `n` splits (1: a 50, no intermediates): lane l turns in
+// 28 + h + l/10 + e/100 and arrives in 30 + n x 10 + h + l/10 + e/100 (below 60 seconds), so that
+// no time of one race is another's.
+struct Swum
+{
+    int event;
+    int heat;
+    int n = 1;
+
+    Filed start() const { return { omegaStart(n, event, heat), { event, heat } }; }
+    // Its start with a byte of the heat number changed on the line.
+    Filed damagedStart() const
+    {
+        QByteArray bytes = omegaStart(n, event, heat);
+        bytes[14] = '\xb2';
+        return { bytes, { event, heat } };
+    }
+    float finish(int lane) const
+    {
+        return float(30 + n * 10 + heat) + 0.1f * float(lane) + 0.01f * float(event);
+    }
+    Filed intermediate(int lane) const
+    {
+        const QByteArray time = QByteArray::number(28 + heat + 0.1 * lane + 0.01 * event, 'f', 2);
+        return { omegaIntermediate(char('0' + lane), 1, time.constData(), n, event, heat),
+            { event, heat }, lane, 1, float(time.toDouble()) };
+    }
+    // An arrival that names no race, the race `owner` as the reference files it.
+    Filed plain(int lane, QPair<int, int> owner) const
+    {
+        const QByteArray time = QByteArray::number(finish(lane), 'f', 2);
+        return { omegaBareArrival(char('0' + lane), n, time.constData()), owner, lane, n,
+            float(time.toDouble()), true };
+    }
+    Filed plain(int lane) const { return plain(lane, { event, heat }); }
+    // An arrival that names its race (a stray of a race sent again, whatever the layout).
+    Filed named(int lane) const
+    {
+        const QByteArray time = QByteArray::number(finish(lane), 'f', 2);
+        return { omegaArrival(char('0' + lane), n, time.constData(), n, event, heat),
+            { event, heat }, lane, n, float(time.toDouble()), true };
+    }
+    // The whole race: start, intermediates and arrivals of those lanes.
+    QList<Filed> whole(const QList<int> &lanes) const
+    {
+        QList<Filed> messages { start() };
+        if (n > 1) {
+            for (int lane : lanes)
+                messages << intermediate(lane);
+        }
+        for (int lane : lanes)
+            messages << plain(lane);
+        return messages;
+    }
+};
+
+// Every way of cutting `count` messages into hand-overs (as counts), for up to 11 messages; for
+// more, all at once, one by one and cut in two or three at every message.
+QList<QList<qsizetype>> handOverCuts(qsizetype count)
+{
+    QList<QList<qsizetype>> cuts;
+    if (count <= 11) {
+        for (quint32 mask = 0; mask < (1u << (count - 1)); ++mask) {
+            QList<qsizetype> cut;
+            qsizetype run = 1;
+            for (qsizetype i = 1; i < count; ++i) {
+                if (mask & (1u << (i - 1))) {
+                    cut << run;
+                    run = 1;
+                } else {
+                    ++run;
+                }
+            }
+            cut << run;
+            cuts << cut;
+        }
+        return cuts;
+    }
+    cuts << QList<qsizetype> { count } << QList<qsizetype>(count, 1);
+    for (qsizetype a = 1; a < count; ++a) {
+        cuts << QList<qsizetype> { a, count - a };
+        for (qsizetype b = a + 1; b < count; ++b)
+            cuts << QList<qsizetype> { a, b - a, count - b };
+    }
+    return cuts;
+}
+
+} // namespace
+
+// Arrivals that name no race are the started race's; where the messages cannot tell whose they
+// are, the race file keeps them as no heat's (event 0, heat 0). Races of one split (a 50, no
+// intermediates) and of two; before them event 1 heat 1 and another event's race of the same
+// heat number as heat 2 (event 2 heat 2) are swum whole. Each row's messages after those are cut
+// into hand-overs every way. The reference files every arrival as the row says: Get Race gives
+// each race the finishes filed under it, and no other; no record holds a time not sent for its
+// race; the races of no heat hold exactly the arrivals filed as no heat's; and a race with
+// none filed under it is not found, or found as it stood before (no copy of it is written anew).
+// Before: (a) a stray message after heat 2's start took heat 2's arrivals under its own numbers,
+// and Get Race heat 2 gave another race; (b) a late or stray message after heat 2's first finish
+// took its later arrivals (heat 2's times over heat 1's); (c) after a lost start, the next race's
+// first message in the hand-over of the race before's last finish left the race before current,
+// and the next race's arrivals went over it (cut in two hand-overs, they did not); (d) after a
+// damaged or lost start of a 50, heat 2's finishes became heat 1's newest copy.
+TEST_F(OmegaFiles, ArrivalsNamingNoRaceAreTheStartedRacesOrNoHeats)
+{
+    const Swum heat1 { 1, 1 };
+    const Swum heat2 { 1, 2 };
+    const Swum heat3 { 1, 3 };
+    const Swum otherEvent { 2, 2 };
+    const Swum stray39 { 3, 9 };
+    const Swum stray29 { 2, 9 };
+    const Swum heat1Of100 { 1, 1, 2 };
+    const Swum heat2Of100 { 1, 2, 2 };
+    const Swum stray39Of100 { 3, 9, 2 };
+    struct Row
+    {
+        std::string name;
+        QList<Filed> before; // handed over first, as a piece
+        QList<Filed> cut; // cut into hand-overs every way
+    };
+    QList<Row> rows;
+    const QList<Filed> swumBefore = heat1.whole({ 1, 2, 3 }) + otherEvent.whole({ 1, 2, 3 });
+    // (a) A stray message after heat 2's start: heat 2's arrivals are its own, on the stray's
+    // lane too.
+    const struct
+    {
+        const char *name;
+        Filed message;
+    } strays[] = {
+        { "an intermediate of event 3 heat 9", stray39Of100.intermediate(2) },
+        { "an intermediate of event 2 heat 9", Swum { 2, 9, 2 }.intermediate(2) },
+        { "an arrival naming event 3 heat 9", stray39.named(2) },
+        { "an arrival naming event 2 heat 9", stray29.named(4) },
+    };
+    for (const auto &stray : strays) {
+        rows.append(
+            { std::string("a 50: heat 2 started, then ") + stray.name + ", then heat 2's arrivals",
+                swumBefore,
+                { heat2.start(), stray.message, heat2.plain(1), heat2.plain(2), heat2.plain(3) } });
+        rows.append({ std::string("a 50: heat 2's first finish, then ") + stray.name
+                + ", then its other arrivals",
+            swumBefore,
+            { heat2.start(), heat2.plain(2), stray.message, heat2.plain(1), heat2.plain(3) } });
+    }
+    // (b) A late message of heat 1 after heat 2's first finish: heat 2's later arrivals are its
+    // own, and heat 1 keeps its times.
+    rows.append({ "a 50: heat 2's first finish, then heat 1's late arrival naming it", swumBefore,
+        { heat2.start(), heat2.plain(1), heat1.named(3), heat2.plain(2), heat2.plain(3) } });
+    rows.append({ "a 100: heat 2's first finish, then a stray intermediate, then its others",
+        heat1Of100.whole({ 1, 2, 3 }),
+        { heat2Of100.start(), heat2Of100.intermediate(1), heat2Of100.intermediate(2),
+            heat2Of100.plain(1), stray39Of100.intermediate(2), heat2Of100.plain(2) } });
+    // Heat 1's lane 3 arrives late, naming its race, after heat 2 started, a stray came and
+    // another event's heat 2 was swum: heat 1 keeps every time and split it holds.
+    rows.append({ "a 100: heat 1's late arrival after heat 2's start and a stray",
+        QList<Filed> { heat1Of100.start(), heat1Of100.intermediate(1), heat1Of100.intermediate(2),
+            heat1Of100.intermediate(3), heat1Of100.plain(1), heat1Of100.plain(2) }
+            + otherEvent.whole({ 1, 2 }),
+        { heat2Of100.start(), heat2Of100.intermediate(1), stray39Of100.intermediate(3),
+            heat1Of100.named(3), heat2Of100.plain(1) } });
+    // (c) A lost start: heat 2's named messages come after heat 1's last finish, in its
+    // hand-over or in another.
+    {
+        QList<Filed> messages { heat1Of100.plain(1), heat1Of100.plain(2), heat1Of100.plain(3),
+            heat2Of100.intermediate(1), heat2Of100.intermediate(2), heat2Of100.plain(1),
+            heat2Of100.plain(2) };
+        rows.append({ "a 100: heat 2's start lost after heat 1's finishes",
+            { heat1Of100.start(), heat1Of100.intermediate(1), heat1Of100.intermediate(2),
+                heat1Of100.intermediate(3) },
+            messages });
+    }
+    // After a 50, a 100 whose start was lost: the lanes its intermediates name are its own; a
+    // lane that finished in the 50 and passed no intermediate of the 100 cannot be told.
+    rows.append({ "a 50, then a 100 whose start was lost", {},
+        heat1.whole({ 1, 2 })
+            + QList<Filed> {
+                heat2Of100.intermediate(1), heat2Of100.plain(1), heat2Of100.plain(2, NoHeat) } });
+    // A 100 whose start and intermediates were lost, after a 50: its finishes are of a split
+    // the 50 does not have, in any lane.
+    rows.append({ "a 50, then a 100 whose start and intermediates were lost", heat1.whole({ 1, 2 }),
+        { heat2Of100.plain(1, NoHeat), heat2Of100.plain(3, NoHeat), heat3.start(),
+            heat3.plain(1) } });
+    // (d) A damaged or lost start of a 50: its arrivals are no heat's; heat 3 after it is read.
+    rows.append({ "a 50: heat 2's start damaged", swumBefore,
+        QList<Filed> { heat2.damagedStart(), heat2.plain(1, NoHeat), heat2.plain(2, NoHeat),
+            heat2.plain(3, NoHeat) }
+            + heat3.whole({ 1, 2 }) });
+    rows.append({ "a 50: heat 2's start lost", swumBefore,
+        QList<Filed> { heat2.plain(1, NoHeat), heat2.plain(2, NoHeat), heat2.plain(3, NoHeat) }
+            + heat3.whole({ 1, 2 }) });
+    rows.append({ "a 50: heat 2's start cut by a pulled cable", swumBefore,
+        QList<Filed> { Filed { omegaStart(1, 1, 2).left(12), { 1, 2 } }, heat2.plain(1, NoHeat),
+            heat2.plain(2, NoHeat) }
+            + heat3.whole({ 1 }) });
+    // Two starts lost in a row: a lane finishing again begins another race of no heat.
+    rows.append({ "a 50: heats 2 and 3 lost", heat1.whole({ 1, 2, 3 }),
+        { heat2.plain(1, NoHeat), heat2.plain(2, NoHeat), heat3.plain(1, NoHeat),
+            heat3.plain(2, NoHeat) } });
+
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        // The reference: each race's finishes and splits by lane, and the arrivals of no heat.
+        using Key = QPair<int, int>;
+        QMap<Key, QMap<QPair<int, int>, float>> filed; // race -> (split, lane) -> time
+        QSet<Key> arrivedCut; // races that take an arrival in the part cut
+        QSet<QPair<int, float>> noHeat;
+        for (const QList<Filed> *part : { &row.before, &row.cut }) {
+            for (const Filed &m : *part) {
+                if (m.lane == 0)
+                    continue;
+                if (m.race == NoHeat) {
+                    noHeat.insert({ m.lane, m.time });
+                    continue;
+                }
+                filed[m.race][{ m.split, m.lane }] = m.time;
+                if (m.arrival && part == &row.cut)
+                    arrivedCut.insert(m.race);
+            }
+        }
+        QSet<Key> arrivedBefore;
+        for (const Filed &m : row.before) {
+            if (m.arrival)
+                arrivedBefore.insert(m.race);
+        }
+        const qsizetype count = row.cut.size();
+        for (const QList<qsizetype> &split : handOverCuts(count)) {
+            std::string how;
+            for (qsizetype n : split)
+                how += std::to_string(n) + " ";
+            SCOPED_TRACE("hand-overs of " + how + "messages");
+            QFile::remove(raceFile());
+            {
+                OmegaWriter writer(raceFile());
+                QByteArray text;
+                for (const Filed &m : row.before)
+                    text += m.bytes;
+                if (!text.isEmpty())
+                    ASSERT_TRUE(writer.putDataString(text));
+                qsizetype at = 0;
+                for (const qsizetype n : split) {
+                    text.clear();
+                    for (qsizetype i = at; i < at + n; ++i)
+                        text += row.cut.at(i).bytes;
+                    at += n;
+                    ASSERT_TRUE(writer.putDataString(text));
+                }
+            }
+            // No record holds a time not filed under its race; the races of no heat hold every
+            // arrival filed so, and no other.
+            QSet<QPair<int, float>> writtenNoHeat;
+            for (const OmegaRecord &record : records(raceFile())) {
+                const Key race { record.event, record.heat };
+                for (int lane = 0; lane < OmegaRecord::Elements; ++lane) {
+                    const float time = record.times[size_t(lane)];
+                    if (time == 0.0f)
+                        continue;
+                    if (race == NoHeat) {
+                        EXPECT_TRUE(record.isFinish());
+                        writtenNoHeat.insert({ lane, time });
+                        continue;
+                    }
+                    bool sent = false;
+                    for (auto it = filed.value(race).cbegin(); it != filed.value(race).cend();
+                         ++it) {
+                        sent = sent || (it.key().second == lane && it.value() == time);
+                    }
+                    EXPECT_TRUE(sent) << "event " << race.first << " heat " << race.second
+                                      << " lane " << lane << " holds " << time;
+                }
+            }
+            EXPECT_EQ(writtenNoHeat, noHeat);
+            // Get Race gives each race its finishes and splits as filed, and a race of no heat to
+            // none, not even to numbers 0 and 0.
+            OmegaTimer driver(dir.path());
+            EXPECT_FALSE(driver.GetRace(0, 0));
+            for (auto it = filed.cbegin(); it != filed.cend(); ++it) {
+                const Key race = it.key();
+                SCOPED_TRACE("Get Race for event " + std::to_string(race.first) + " heat "
+                    + std::to_string(race.second));
+                const bool arrived = arrivedCut.contains(race) || arrivedBefore.contains(race);
+                const bool found = driver.GetRace(race.first, race.second);
+                EXPECT_EQ(found, arrived);
+                if (!found || !arrived)
+                    continue;
+                driver.readSplits();
+                const int n = driver.getSplits(1).size() + 1;
+                for (int lane = 1; lane <= 8; ++lane) {
+                    EXPECT_EQ(driver.getTimes(lane), it->value({ n, lane }, 0.0f))
+                        << "lane " << lane;
+                    if (n > 1 && arrivedCut.contains(race)) {
+                        EXPECT_EQ(
+                            driver.getSplits(lane), QList<float> { it->value({ 1, lane }, 0.0f) })
+                            << "lane " << lane;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -47,6 +47,16 @@ protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
 };
 
+// What the status line says of a race the console's file keeps as no heat's (see
+// TimingSys::noHeatRace), after "race" or "Race".
+QString noHeatWord(int race, bool after = false)
+{
+    return QStringLiteral(" #") + QString::number(race)
+        + (after ? QStringLiteral(" after it") : QString())
+        + QStringLiteral(" holds arrivals of no heat (the console's messages did not tell whose "
+                         "they are)");
+}
+
 QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -312,7 +322,7 @@ void TimingSystem::updateButtons()
         // round judge gives to another round says why it is not offered.
         const bool otherRound = m_raceRound != m_round;
         const bool sameHeat = m_raceEvent == m_event && m_raceHeat == m_heat && !otherRound;
-        const QString text = sameHeat && m_raceOfOtherRound
+        QString text = sameHeat && m_raceOfOtherRound
             ? QStringLiteral("Race held not offered for Event") + Str(m_event)
                 + QStringLiteral(" Heat") + Str(m_heat) + QStringLiteral(" in the ") + m_round
                 + QStringLiteral(": it ") + m_raceOtherWhy
@@ -321,6 +331,11 @@ void TimingSystem::updateButtons()
                 + QStringLiteral(", Results shows Event") + Str(m_event)
                 + QStringLiteral(" Heat") + Str(m_heat)
                 + (otherRound ? QLatin1Char(' ') + m_round : QString());
+        // A race of no heat is no heat's race to offer.
+        const int noHeat = m_driver->noHeatRace();
+        if (noHeat > 0 && noHeat == m_driver->getRaceNumber())
+            text = QStringLiteral("Race") + noHeatWord(noHeat)
+                + QStringLiteral(": it is not offered");
         if (m_status->text() != ConsoleLoss::message()) {
             setStatus(text);
             m_elsewhereText = text;
@@ -563,9 +578,12 @@ void TimingSystem::findRace(int event, int heat)
     m_raceOfOtherRound = false;
     m_raceOtherWhy.clear();
     m_raceUntoldWhy.clear();
+    const int noHeat = m_driver->noHeatRace();
     if (m_raceRead) {
         loadList();
-        setStatus({});
+        setStatus(noHeat > 0
+                ? QStringLiteral("Race read; race") + noHeatWord(noHeat, true)
+                : QString());
     } else {
         // The driver holds no race now: the lane list shows none.
         m_lsTimes->clear();
@@ -579,6 +597,8 @@ void TimingSystem::findRace(int event, int heat)
             else if (!untaken.isEmpty())
                 text += QStringLiteral(" in the ") + m_round + QStringLiteral(": its race ")
                     + untaken;
+            if (noHeat > 0)
+                text += QStringLiteral("; race") + noHeatWord(noHeat);
             setStatus(text);
             m_txEvent->setText(Str(event));
             m_txHeat->setText(Str(heat));

@@ -1192,6 +1192,77 @@ namespace {
 // Where the fields of each console's reply to a race request begin, as the bench's console
 // sends it (two lanes), counted in bytes from the reply's first: each is a place to cut it.
 // A time field of a reply: its bytes, and what it gives.
+// Arrivals that name no race, through the capture and the window, sent in one piece or with the
+// line quiet after every part. Heat 2 (a 50) is started, a stray message of event 5 heat 9 comes,
+// then heat 2's arrivals: they are heat 2's, and Get Race gives them with Save on. Heat 3's start
+// is damaged on the line: its arrivals are no heat's. Get Race heat 3 finds no race and names the
+// race of no heat; Get Race heat 2 gives its own race and names the race of no heat after it;
+// stepped to by number, that race is listed and not offered. Heat 4 after it is read as ever.
+// Before, heat 2's arrivals were written under event 5 heat 9, and heat 3's as heat 2's newest
+// copy, which Get Race heat 2 offered with Save on.
+TEST_F(ConsoleLossTest, OmegaArrivalsOfNoHeatAreSaidAndNotOffered)
+{
+    Bench bench(Kind::Omega, db());
+    ASSERT_TRUE(bench.console->ok());
+    const qsizetype startSize = omegaStart(1, 5, 2).size();
+    QByteArray damaged = omegaRace(5, 3, Arrivals::Plain);
+    damaged[14] = '\xb2'; // a digit of its heat number
+    const QList<QByteArray> parts { omegaRace(5, 1, Arrivals::Plain), omegaStart(1, 5, 2),
+        omegaIntermediate('1', 1, "33.33", 2, 5, 9),
+        omegaRace(5, 2, Arrivals::Plain).mid(startSize), damaged,
+        omegaRace(5, 4, Arrivals::Plain) };
+    const QString noHeat = QStringLiteral(
+        "#3 holds arrivals of no heat (the console's messages did not tell whose they are)");
+    for (const bool pieces : { false, true }) {
+        SCOPED_TRACE(pieces ? "quiet after every part" : "in one piece");
+        bench.omegaAfresh();
+        if (pieces) {
+            for (const QByteArray &part : parts)
+                bench.omegaSends(part);
+        } else {
+            bench.omegaSends(parts.join());
+        }
+        bench.window.setEventHeat(5, 2, 4);
+        EXPECT_TRUE(bench.getRace(5, 2));
+        EXPECT_EQ(bench.status(),
+            QStringLiteral("Race read; race #3 after it holds arrivals of no heat (the console's "
+                           "messages did not tell whose they are)"));
+        ASSERT_TRUE(bench.saveRace()->isEnabled());
+        bench.host.saved.clear();
+        bench.saveRace()->click();
+        expectSaved(Kind::Omega, bench.host, 2);
+
+        bench.window.setEventHeat(5, 3, 4);
+        EXPECT_FALSE(bench.getRace(5, 3));
+        EXPECT_FALSE(bench.saveRace()->isEnabled());
+        EXPECT_EQ(bench.status(), QStringLiteral("Event 5 Heat 3 not found; race ") + noHeat);
+
+        auto *raceNumber = bench.window.findChild<QLineEdit *>(QStringLiteral("txRaceNum"));
+        auto *byNumber = bench.window.findChild<QPushButton *>(QStringLiteral("btRacenum"));
+        ASSERT_TRUE(raceNumber && byNumber);
+        raceNumber->setText(QStringLiteral("3"));
+        byNumber->click();
+        const QStringList listed = bench.listed();
+        for (int lane = 1; lane <= 2; ++lane) {
+            EXPECT_NE(listed.value(lane - 1), QStringLiteral("NT")) << "lane " << lane;
+            EXPECT_NE(listed.value(lane - 1), TimingSystem::keptText()) << "lane " << lane;
+        }
+        EXPECT_FALSE(bench.saveRace()->isEnabled());
+        EXPECT_EQ(bench.status(), QStringLiteral("Race ") + noHeat + ": it is not offered");
+
+        for (const int heat : { 1, 4 }) {
+            SCOPED_TRACE("heat " + std::to_string(heat));
+            bench.window.setEventHeat(5, heat, 4);
+            EXPECT_TRUE(bench.getRace(5, heat));
+            EXPECT_TRUE(bench.status().isEmpty()) << bench.status().toStdString();
+            ASSERT_TRUE(bench.saveRace()->isEnabled());
+            bench.host.saved.clear();
+            bench.saveRace()->click();
+            expectSaved(Kind::Omega, bench.host, heat);
+        }
+    }
+}
+
 struct TimeField
 {
     qsizetype from, to;
