@@ -109,7 +109,16 @@ public:
     // place (takesPlace; official and not scratched) first, in place order, numbered within
     // the group as numberPlaces numbers them (1, 2, 2, 4); then the others in the order they
     // came, without a number (disqualified, without a time, not swum yet, exhibition swims).
-    static void numberAgeGroup(PlaceGroup &rows, bool diving);
+    // With byFinalHeat (the final swims of a swimming event with finals) the fastest final
+    // heat's swims come first, as the final places them, and each heat's numbers go on from
+    // the heat before (a tie only within a heat).
+    static void numberAgeGroup(PlaceGroup &rows, bool diving, bool byFinalHeat = false);
+    // The swims a list by age group lists of an event: its unscratched timed-final swims, or,
+    // of an event with prelims and finals, the swims that decide its places, its final (those
+    // seated in a final heat, in a lane up to 10: an alternate past it swam no final). A
+    // condition on Results and Seeding whose one parameter is ageGroupRound(finals).
+    static const QString &ageGroupSwims();
+    static int ageGroupRound(bool finals);
     // Stores the rows' places in Results.Place, and 0 for every other swim of the event of a
     // race type from firstRaceType to lastRaceType that still holds one (scratched or moved
     // out of the group since an earlier placing). Writes only the rows whose place changes.
