@@ -1,7 +1,8 @@
 // The printed results of RESULTS: each event's results in stored order, and the results by
-// sex and age group (the timed finals, or the final of an event with finals). They neither place nor score; the place column of the results
-// shows the place the placing stored for each swim (where none is stored, the place the
-// placing would store), the age groups number their swims that take a place.
+// sex and age group (the timed finals, or the final of an event with finals). They neither
+// place nor score; the place column of the results shows the place the placing stored for
+// each swim (where none is stored, the place the placing would store), the age groups number
+// their swims that take a place.
 
 #include "entries/RESULTS.h"
 

@@ -370,8 +370,8 @@ public:
     // (made on first use). The places and points they write, together, go in one
     // transaction per print.
     // First swims of an event at the meet's level, placed and scored as they print the places
-    // the placing stores. byAge: timed-final swims by sex and age group, nothing placed,
-    // scored or stored.
+    // the placing stores. byAge: the first swims (timed finals, or prelims) by sex (girls,
+    // boys, mixed teams) and age group, nothing placed, scored or stored.
     void printPrelimResults(int eventKey, int copies, bool splits, bool byAge);
     // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
     // by score), placed by final heats first. Where the meet's level places the event in two
