@@ -124,7 +124,9 @@ public:
     // Results in stored order with places counted as printed (nothing is placed or scored).
     void printResults(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
         const QString &subheader, int firstPage, bool splits);
-    // Timed-final results by sex and age group ("agegrps.dat", "relagegrps.dat").
+    // Results by sex (girls, boys, mixed teams) and age group ("agegrps.dat",
+    // "relagegrps.dat"): the timed finals, or the final of an event with finals, the fastest
+    // final heat first.
     void printResultsByAge(clsPrinters &printer, const QList<int> &eventKeys, const QString &header,
         const QString &subheader, int firstPage, bool splits);
     // What printResultsByAge of these events would lack: the age group list of their

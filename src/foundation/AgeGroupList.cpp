@@ -7,6 +7,13 @@
 
 #include <QDir>
 
+const QStringList &AgeGroupList::listedSexes()
+{
+    static const QStringList sexes { QStringLiteral("F"), QStringLiteral("M"),
+        QStringLiteral("N") };
+    return sexes;
+}
+
 void AgeGroupList::init()
 {
     QString folder = SetupData().getDataRootPath();

@@ -32,6 +32,10 @@ public:
     static constexpr const char *IndivFile = "agegrps.dat";
     static constexpr const char *RelayFile = "relagegrps.dat";
 
+    // The sexes a list by age group lists, in its order: the girls, the boys, then the mixed
+    // ("N") teams of a mixed relay; each sex group by group in the list's order, in one layout.
+    static const QStringList &listedSexes();
+
     // What a command that lists by age group says instead of printing (or writing) an empty
     // list, when a list it needs is missing, holds no group or could not be read at the last
     // init: which file of which folder, and what to put in it. Empty when every list needed

@@ -1,7 +1,8 @@
-// The printed results of RESULTS: each event's results in stored order, and the timed-final
-// results by sex and age group. They neither place nor score; the place column of the results
-// shows the place the placing stored for each swim (where none is stored, the place the
-// placing would store), the age groups number their swims that take a place.
+// The printed results of RESULTS: each event's results in stored order, and the results by
+// sex and age group (the timed finals, or the final of an event with finals). They neither
+// place nor score; the place column of the results shows the place the placing stored for
+// each swim (where none is stored, the place the placing would store), the age groups number
+// their swims that take a place.
 
 #include "entries/RESULTS.h"
 
@@ -31,19 +32,24 @@
 
 namespace {
 
-// Every unscratched timed-final swim of the event by girls and boys, each sex by result with
-// the disqualified swims last; the age groups are taken from it in memory.
-const char *const AgeResultsSql
-    = "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Attached, Teams.TeamCode, Swimmer.Lname, "
-      "Swimmer.Sex, Swimmer.AgeClass, Results.ResultKey, Results.Result, Results.DQ, "
-      "Results.Scratch, Entry.Points, Entry.Unofficial "
-      "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
-      "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
-      "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
-      "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
-      "WHERE Entry.EventKey = ? AND (Swimmer.Sex = 'F' OR Swimmer.Sex = 'M') "
-      "AND Results.Scratch = 0 AND Results.raceType = 1 "
-      "ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, Results.ResultKey";
+// Every swim of the event a list by age group lists (Scoring::ageGroupSwims: its timed
+// finals, or its final) by girls, boys and mixed teams, each sex by result with the
+// disqualified swims last; the age groups are taken from it in memory.
+QString ageResultsSql()
+{
+    return QStringLiteral(
+               "SELECT Entry.EventKey, Swimmer.Frname, Swimmer.Attached, Teams.TeamCode, "
+               "Swimmer.Lname, Swimmer.Sex, Swimmer.AgeClass, Results.ResultKey, Results.Result, "
+               "Results.DQ, Results.Scratch, Entry.Points, Entry.Unofficial, Seeding.Heat "
+               "FROM (((Swimmer INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey) "
+               "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey) "
+               "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey) "
+               "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
+               "WHERE Entry.EventKey = ? AND Swimmer.Sex IN ('F', 'M', 'N') AND ")
+        + Scoring::ageGroupSwims()
+        + QStringLiteral(" ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, "
+                         "Results.ResultKey");
+}
 
 // The split times of every swim of the event, read in one query, in time order per swim.
 const char *const EventSplitsSql
@@ -80,6 +86,7 @@ struct AgeRow
     bool dq = false;
     bool unofficial = false;
     int resultKey = 0;
+    int heat = 0;
 };
 
 // The swim's splits, four a line at columns 4, 13, 22 and 31; nothing for fewer than two.
@@ -304,7 +311,8 @@ void eventHeading(ProgramPage &page, RESULTS &results, int eventKey)
     page.font(ProgramPage::Page);
 }
 
-void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, bool withSplits)
+void printAgeGroupResults(
+    ProgramPage &page, RESULTS &results, int eventKey, bool finals, bool withSplits)
 {
     AgeGroupList groups;
     groups.init();
@@ -312,8 +320,9 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
     if (list.isEmpty())
         return;
     std::vector<AgeRow> rows;
-    Recordset rs = Recordset::openQuery(
-        *results.comments().database(), QString::fromLatin1(AgeResultsSql), { eventKey });
+    static const QString sql = ageResultsSql();
+    Recordset rs = Recordset::openQuery(*results.comments().database(), sql,
+        { eventKey, Scoring::ageGroupRound(finals) });
     for (; !rs.eof(); rs.moveNext()) {
         AgeRow r;
         r.sex = rs.getText(QStringLiteral("Sex")).toUpper();
@@ -325,6 +334,7 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
         r.dq = rs.getBool(QStringLiteral("DQ"));
         r.unofficial = rs.getBool(QStringLiteral("Unofficial"));
         r.resultKey = rs.getInt(QStringLiteral("ResultKey"));
+        r.heat = rs.getInt(QStringLiteral("Heat"));
         rows.push_back(r);
     }
     rs.close();
@@ -332,7 +342,7 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
     QHash<int, const AgeRow *> byKey;
     for (const AgeRow &r : rows)
         byKey.insert(r.resultKey, &r);
-    for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
+    for (const QString &sex : AgeGroupList::listedSexes()) {
         for (const AgeGroup &group : list) {
             // The group's swims in place order, numbered within the group.
             Scoring::PlaceGroup ranked;
@@ -344,11 +354,12 @@ void printAgeGroupResults(ProgramPage &page, RESULTS &results, int eventKey, boo
                 p.result = r.result;
                 p.dq = r.dq;
                 p.unofficial = r.unofficial;
+                p.heat = r.heat;
                 ranked.push_back(p);
             }
             if (ranked.empty())
                 continue;
-            Scoring::numberAgeGroup(ranked, page.isDiving());
+            Scoring::numberAgeGroup(ranked, page.isDiving(), finals && !page.isDiving());
             page.endLine(group.AgeString(), 2);
             Numbering numbering;
             for (const Scoring::PlaceRow &p : ranked) {
@@ -426,6 +437,7 @@ void RESULTS::printResultsByAge(clsPrinters &printer, const QList<int> &eventKey
     page.setUp(header, subheader, firstPage);
     for (int eventKey : eventKeys) {
         events().setEventKey(eventKey);
+        const bool finals = events().final();
         Recordset rows = getResults(eventKey);
         const bool any = !rows.eof();
         rows.close();
@@ -433,7 +445,7 @@ void RESULTS::printResultsByAge(clsPrinters &printer, const QList<int> &eventKey
         if (any)
             eventHeading(page, *this, eventKey);
         page.eventNotes(eventKey);
-        printAgeGroupResults(page, *this, eventKey, splits);
+        printAgeGroupResults(page, *this, eventKey, finals, splits);
     }
     page.end();
 }

@@ -687,17 +687,21 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
     lists.init();
     const QList<AgeGroup> groups = e.relay() ? lists.getRelayAges() : lists.getIndivAges();
     const QHash<int, QStringList> legs = legsOf(e);
-    static const QString sql = rowSql(QStringLiteral("0, 0, Entry.Unofficial"),
+    // The timed finals, or the final of an event with finals (Scoring::ageGroupSwims).
+    static const QString sql = rowSql(QStringLiteral("0, Seeding.Heat, Entry.Unofficial"),
         QStringLiteral("INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
                        "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass >= ? "
-                       "AND Swimmer.AgeClass <= ? AND Results.Scratch = 0 AND Results.raceType = 1 "
-                       "ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, Results.ResultKey"));
-    for (const char *sex : { "F", "M" }) {
+                       "AND Swimmer.AgeClass <= ? AND ")
+            + Scoring::ageGroupSwims()
+            + QStringLiteral(" ORDER BY Swimmer.Sex, Results.DQ DESC, Results.Result, "
+                             "Results.ResultKey"));
+    const int round = Scoring::ageGroupRound(e.final);
+    for (const QString &sex : AgeGroupList::listedSexes()) {
         for (const AgeGroup &g : groups) {
             // A group without a swim has no part on the page.
             QHash<int, Row> rows;
             Scoring::PlaceGroup ranked;
-            forEachRow(sql, { eventKey, QLatin1String(sex), g.minage(), g.maxage() }, [&](Row &r) {
+            forEachRow(sql, { eventKey, sex, g.minage(), g.maxage(), round }, [&](Row &r) {
                 r.hold();
                 rows.insert(r.resultKey, r);
                 Scoring::PlaceRow p;
@@ -705,13 +709,14 @@ QByteArray WebExport::ageGroupResultPage(int eventKey)
                 p.result = r.result;
                 p.dq = r.dq;
                 p.unofficial = r.unofficial;
+                p.heat = r.heat;
                 ranked.push_back(p);
             });
             if (ranked.empty())
                 continue;
             // Numbered within the age group, in place order; a swim that takes no place shows
             // none, and one not swum yet is not listed.
-            Scoring::numberAgeGroup(ranked, e.diving());
+            Scoring::numberAgeGroup(ranked, e.diving(), e.final && !e.diving());
             Writer w;
             w.raw(QStringLiteral("<B>")).text(g.AgeString()).raw(QStringLiteral("</b><br>")).end();
             w.raw(QStringLiteral("<pre>")).end();

@@ -61,17 +61,27 @@ std::vector<Scoring::PlaceGroup> EventPlacing::placeThreeLevel(int eventKey, Bas
 Scoring::PlaceGroup EventPlacing::ageGroupRows(
     int eventKey, const QString &sex, int minAge, int maxAge)
 {
-    Statement &q = m_db->prepare(QStringLiteral(
+    Statement &event = m_db->prepare(
+        QStringLiteral("SELECT StrokeKey, Final FROM Events WHERE EventKey = ?"));
+    event.bindAll({ eventKey });
+    const bool found = event.step();
+    const bool diving = found && event.intValue(0) == 8;
+    const bool finals = found && event.intValue(1) != 0;
+    event.reset();
+    static const QString sql = QStringLiteral(
         "SELECT Results.ResultKey, Swimmer.Frname, Swimmer.Lname, Teams.TeamCode, "
-        "Swimmer.AgeClass, Results.Result, Entry.Points, Entry.Unofficial FROM Swimmer "
+        "Swimmer.AgeClass, Results.Result, Entry.Points, Entry.Unofficial, Seeding.Heat "
+        "FROM Swimmer "
         "INNER JOIN Entry ON Swimmer.SwimmerKey = Entry.SwimmerKey "
         "INNER JOIN Results ON Entry.Entrykey = Results.Entrykey "
         "INNER JOIN Seeding ON Results.ResultKey = Seeding.ResultKey "
         "INNER JOIN Teams ON Swimmer.TeamKey = Teams.TeamKey "
         "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass BETWEEN ? AND ? "
-        "AND Results.DQ = 0 AND Results.Scratch = 0 AND Results.raceType = 1 "
-        "ORDER BY Swimmer.Sex, Results.Result, Results.ResultKey"));
-    q.bindAll({ eventKey, sex, minAge, maxAge });
+        "AND Results.DQ = 0 AND ")
+        + Scoring::ageGroupSwims()
+        + QStringLiteral(" ORDER BY Swimmer.Sex, Results.Result, Results.ResultKey");
+    Statement &q = m_db->prepare(sql);
+    q.bindAll({ eventKey, sex, minAge, maxAge, Scoring::ageGroupRound(finals) });
     Scoring::PlaceGroup rows;
     while (q.step()) {
         Scoring::PlaceRow r;
@@ -83,15 +93,11 @@ Scoring::PlaceGroup EventPlacing::ageGroupRows(
         r.result = float(q.doubleValue(5));
         r.points = float(q.doubleValue(6));
         r.unofficial = q.intValue(7) != 0;
+        r.heat = q.intValue(8);
         rows.push_back(std::move(r));
     }
     q.reset();
-    const bool diving
-        = m_db->scalar(
-                  QStringLiteral("SELECT StrokeKey FROM Events WHERE EventKey = ?"), { eventKey })
-              .toInt()
-        == 8;
-    Scoring::numberAgeGroup(rows, diving);
+    Scoring::numberAgeGroup(rows, diving, finals && !diving);
     return rows;
 }
 

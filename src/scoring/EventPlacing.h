@@ -33,10 +33,12 @@ public:
     std::vector<Scoring::PlaceGroup> placeTwoLevel(int eventKey, Basis basis);
     std::vector<Scoring::PlaceGroup> placeThreeLevel(int eventKey, Basis basis);
 
-    // The timed-final swims of one sex and age range, without disqualified and scratched swims,
-    // in place order and numbered within the range (Scoring::numberAgeGroup: a diver's score
-    // from the highest down; no number for a swim without a time or an exhibition swim);
-    // nothing is placed, scored or stored.
+    // The swims of one sex and age range that a list by age group lists (Scoring::
+    // ageGroupSwims: the timed finals, or the final of an event with finals), without
+    // disqualified swims, in place order and numbered within the range (Scoring::
+    // numberAgeGroup: a diver's score from the highest down; the fastest final heat first; no
+    // number for a swim without a time or an exhibition swim); nothing is placed, scored or
+    // stored.
     Scoring::PlaceGroup ageGroupRows(int eventKey, const QString &sex, int minAge, int maxAge);
 
     struct LabelEvent

@@ -109,7 +109,16 @@ public:
     // place (takesPlace; official and not scratched) first, in place order, numbered within
     // the group as numberPlaces numbers them (1, 2, 2, 4); then the others in the order they
     // came, without a number (disqualified, without a time, not swum yet, exhibition swims).
-    static void numberAgeGroup(PlaceGroup &rows, bool diving);
+    // With byFinalHeat (the final swims of a swimming event with finals) the fastest final
+    // heat's swims come first, as the final places them, and each heat's numbers go on from
+    // the heat before (a tie only within a heat).
+    static void numberAgeGroup(PlaceGroup &rows, bool diving, bool byFinalHeat = false);
+    // The swims a list by age group lists of an event: its unscratched timed-final swims, or,
+    // of an event with prelims and finals, the swims that decide its places, its final (those
+    // seated in a final heat, in a lane up to 10: an alternate past it swam no final). A
+    // condition on Results and Seeding whose one parameter is ageGroupRound(finals).
+    static const QString &ageGroupSwims();
+    static int ageGroupRound(bool finals);
     // Stores the rows' places in Results.Place, and 0 for every other swim of the event of a
     // race type from firstRaceType to lastRaceType that still holds one (scratched or moved
     // out of the group since an earlier placing). Writes only the rows whose place changes.
@@ -361,8 +370,8 @@ public:
     // (made on first use). The places and points they write, together, go in one
     // transaction per print.
     // First swims of an event at the meet's level, placed and scored as they print the places
-    // the placing stores. byAge: timed-final swims by sex and age group, nothing placed,
-    // scored or stored.
+    // the placing stores. byAge: the first swims (timed finals, or prelims) by sex (girls,
+    // boys, mixed teams) and age group, nothing placed, scored or stored.
     void printPrelimResults(int eventKey, int copies, bool splits, bool byAge);
     // The finals of a prelims-and-finals event, final heat by final heat (diving: one list
     // by score), placed by final heats first. Where the meet's level places the event in two

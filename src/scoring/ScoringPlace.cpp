@@ -156,18 +156,46 @@ void Scoring::numberPlaces(
     }
 }
 
-void Scoring::numberAgeGroup(PlaceGroup &rows, bool diving)
+void Scoring::numberAgeGroup(PlaceGroup &rows, bool diving, bool byFinalHeat)
 {
     const auto others
         = std::stable_partition(rows.begin(), rows.end(), [diving](const PlaceRow &r) {
               return !r.unofficial && !r.scratch && takesPlace(r, diving);
           });
-    std::stable_sort(rows.begin(), others, [diving](const PlaceRow &a, const PlaceRow &b) {
-        return diving ? a.result > b.result : a.result < b.result;
-    });
-    numberPlaces(rows.begin(), others, 1, diving);
+    std::stable_sort(
+        rows.begin(), others, [diving, byFinalHeat](const PlaceRow &a, const PlaceRow &b) {
+            if (byFinalHeat && a.heat != b.heat)
+                return a.heat > b.heat;
+            return diving ? a.result > b.result : a.result < b.result;
+        });
+    if (!byFinalHeat) {
+        numberPlaces(rows.begin(), others, 1, diving);
+    } else {
+        int first = 1;
+        for (auto heatStart = rows.begin(); heatStart != others;) {
+            const int heat = heatStart->heat;
+            const auto heatEnd = std::find_if(
+                heatStart, others, [heat](const PlaceRow &r) { return r.heat != heat; });
+            numberPlaces(heatStart, heatEnd, first, diving);
+            first += int(heatEnd - heatStart);
+            heatStart = heatEnd;
+        }
+    }
     for (auto r = others; r != rows.end(); ++r)
         r->place = 0;
+}
+
+const QString &Scoring::ageGroupSwims()
+{
+    static const QString condition = QStringLiteral(
+        "Results.Scratch = 0 AND Results.raceType = ? AND (Results.raceType <> 3 "
+        "OR (Seeding.Heat > 0 AND Seeding.Lane <= 10))");
+    return condition;
+}
+
+int Scoring::ageGroupRound(bool finals)
+{
+    return finals ? racetype::Final : racetype::TimedFinal;
 }
 
 void Scoring::storePlaces(Database &db, int eventKey, const std::vector<PlaceGroup> &groups,

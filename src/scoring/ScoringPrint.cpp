@@ -271,14 +271,16 @@ void Scoring::printPrelimByAge(int eventKey, int copies, bool splits)
         "INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey "
         "INNER JOIN Teams ON Teams.TeamKey = Swimmer.TeamKey "
         "WHERE Entry.EventKey = ? AND Swimmer.Sex = ? AND Swimmer.AgeClass BETWEEN ? AND ? "
-        "AND Results.Scratch = 0 AND Results.raceType = 1 "
+        "AND Results.Scratch = 0 AND Results.raceType = ? "
         "ORDER BY Results.DQ DESC, Results.Result, Results.ResultKey"));
+    // The first swims this printout is of: the timed finals, or an event's prelims.
+    const int round = m_event.final ? racetype::Prelim : racetype::TimedFinal;
     for (int copy = 1; copy <= copies; ++copy) {
         printResultsHeading(eventKey, QStringLiteral("Preliminary/Timed Final Results"));
         pr.setPageFont();
-        for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
+        for (const QString &sex : AgeGroupList::listedSexes()) {
             for (const AgeGroup &group : groups) {
-                q.bindAll({ eventKey, sex, group.minage(), group.maxage() });
+                q.bindAll({ eventKey, sex, group.minage(), group.maxage(), round });
                 PlaceGroup rows;
                 while (q.step()) {
                     PlaceRow r;

@@ -180,3 +180,250 @@ TEST_F(AgeGroupLists, NoCommandListsByAgeGroupWithoutTheGroups)
         }
     }
 }
+
+namespace {
+
+// What a list by age group shows, in its order: "[group]" where a group's block begins, then
+// "n name" for each swim ("-" for one without a number). Lines that are neither (headings,
+// times, legs) are passed over; a line is taken as a swim where it starts with a number (or
+// "Tie") and one of `names`.
+QStringList readList(const QStringList &lines, const QStringList &names, const QStringList &groups)
+{
+    QStringList out;
+    for (const QString &raw : lines) {
+        QString line = raw;
+        line.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        line.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        line = line.simplified();
+        if (groups.contains(line)) {
+            out << QLatin1Char('[') + line + QLatin1Char(']');
+            continue;
+        }
+        for (const QString &name : names) {
+            const QRegularExpressionMatch m
+                = QRegularExpression(QStringLiteral("^(?:(\\d+|Tie) )?%1( |$)")
+                                         .arg(QRegularExpression::escape(name)))
+                      .match(line);
+            if (m.hasMatch()) {
+                out << (m.captured(1).isEmpty() ? QStringLiteral("-") : m.captured(1))
+                        + QLatin1Char(' ') + name;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// A printout's lines: the texts of one height joined, page by page, from document `first` on.
+QStringList printedLines(const RecordingPrinter &paper, size_t first)
+{
+    QStringList out;
+    const auto &docs = paper.documents();
+    for (size_t d = first; d < docs.size(); ++d) {
+        for (const RecordingPrinter::Page &page : docs[d].pages) {
+            QString line;
+            double y = -1;
+            for (const RecordingPrinter::Text &t : page.texts) {
+                if (t.y != y && !line.isEmpty()) {
+                    out << line;
+                    line.clear();
+                }
+                y = t.y;
+                line += QLatin1Char(' ') + t.text;
+            }
+            if (!line.isEmpty())
+                out << line;
+        }
+    }
+    for (QString &line : out)
+        line = line.simplified();
+    return out;
+}
+
+} // namespace
+
+// A meet of girls', boys' and mixed relays (the mixed one entered with a girls' team and three
+// mixed ones) and an event with prelims and finals, both lists written. Every list by age group
+// lists every team and swimmer: the girls', the boys', then the mixed teams, group by group;
+// an event with finals by its final, the top final heat first (a faster swim of the lower
+// heat after it), the swimmer who swam no final nowhere; the results printout of the prelims
+// by age its prelims. Each list is cut by event and read against the table.
+TEST_F(AgeGroupLists, EveryListCountsEveryTeamOfEveryEvent)
+{
+    writeList("agegrps.dat", "0,10\r\n11,12\r\n");
+    writeList("relagegrps.dat", "0,12\r\n13,14\r\n");
+    const int club = db->scalar(QStringLiteral("SELECT MIN(TeamKey) FROM Teams")).toInt();
+    const int other = addTeam(QStringLiteral("BBB"));
+    const auto member = [&](const char *first, const char *last, int team, int age,
+                            const char *sex) {
+        const int s = addSwimmer(QLatin1String(first), QLatin1String(last), team, age);
+        db->exec(QStringLiteral("UPDATE Swimmer SET Sex = ? WHERE SwimmerKey = ?"),
+            { QLatin1String(sex), s });
+        return s;
+    };
+    const auto eventOf = [&](int stroke, bool finals, const char *sex) {
+        const int e = addEvent(stroke, finals);
+        db->exec(QStringLiteral("UPDATE Events SET Sex = ? WHERE EventKey = ?"),
+            { QLatin1String(sex), e });
+        db->exec(QStringLiteral("INSERT INTO EvSessions (EventKey, SessionKey) "
+                                "SELECT ?, MIN(SessionKey) FROM Sessions"),
+            { e });
+        return e;
+    };
+    const auto swim = [&](int swimmer, int event, int raceType, float result, int heat,
+                          int lane) {
+        const int entry = db->scalar(QStringLiteral("SELECT Entrykey FROM Entry WHERE "
+                                                    "SwimmerKey = ? AND EventKey = ?"),
+                                { swimmer, event })
+                              .toInt();
+        addSwim(entry ? entry : addEntry(swimmer, event, result).entryKey, raceType, result, heat,
+            lane);
+    };
+    const int boys = eventOf(6, false, "M");
+    swim(member("BBB", "A", other, 12, "M"), boys, 1, 150.0f, 1, 1);
+    swim(member("AAA", "B", club, 13, "M"), boys, 1, 145.0f, 1, 2);
+    const int mixed = eventOf(6, false, "N");
+    swim(member("AAA", "G", club, 12, "F"), mixed, 1, 139.0f, 1, 1);
+    swim(member("AAA", "X", club, 12, "N"), mixed, 1, 130.0f, 1, 2);
+    swim(member("BBB", "X", other, 12, "N"), mixed, 1, 135.0f, 1, 3);
+    swim(member("BBB", "Y", other, 14, "N"), mixed, 1, 138.0f, 1, 4);
+    const int finals = eventOf(1, true, "N");
+    const int fay = member("Fay", "Lee", club, 10, "F");
+    const int gus = member("Gus", "Roe", other, 12, "M");
+    const int hal = member("Hal", "Poe", club, 11, "M");
+    const int ivy = member("Ivy", "Kim", other, 9, "F");
+    swim(fay, finals, 2, 30.0f, 1, 1);
+    swim(gus, finals, 2, 31.0f, 1, 2);
+    swim(hal, finals, 2, 33.0f, 1, 3);
+    swim(ivy, finals, 2, 35.0f, 1, 4);
+    swim(fay, finals, 3, 29.5f, 2, 3); // the top final
+    swim(gus, finals, 3, 30.5f, 2, 4);
+    swim(hal, finals, 3, 29.0f, 1, 3); // faster, in the lower final
+
+    const QStringList names { "Ann Age10", "Ann Age12", "AAA A", "BBB A", "AAA B", "AAA G",
+        "AAA X", "BBB X", "BBB Y", "Fay Lee", "Gus Roe", "Hal Poe", "Ivy Kim" };
+    const QStringList groups { "10&U", "11- 12", "12&U", "13- 14" };
+    const struct
+    {
+        int event;
+        QStringList decides; // the lists of the swims that decide the places
+        QStringList firstSwims; // the results printout by age of the first swims
+    } table[] = {
+        { individual, { "[10&U]", "1 Ann Age10", "[11- 12]", "1 Ann Age12" }, {} },
+        { relay, { "[12&U]", "1 AAA A" }, {} },
+        { boys, { "[12&U]", "1 BBB A", "[13- 14]", "1 AAA B" }, {} },
+        { mixed,
+            { "[12&U]", "1 AAA G", "[12&U]", "1 AAA X", "2 BBB X", "[13- 14]", "1 BBB Y" }, {} },
+        { finals, { "[10&U]", "1 Fay Lee", "[11- 12]", "1 Gus Roe", "2 Hal Poe" },
+            { "[0 - 10]", "1 Fay Lee", "2 Ivy Kim", "[11 - 12]", "1 Gus Roe", "2 Hal Poe" } },
+    };
+
+    // Final results by age group, every event of the session at once, cut at each heading.
+    clsPrinters printer;
+    size_t docs = paper->documents().size();
+    {
+        printSheets dialog(*db, printer, prompter);
+        auto *sessions = child<QListWidget>(dialog, "lsSessions");
+        emit sessions->itemClicked(sessions->item(0));
+        child<QCheckBox>(dialog, "printAll")->click();
+        child<QRadioButton>(dialog, "opFinalResults")->click();
+        child<QCheckBox>(dialog, "ckbyAge")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(dialog, "Printit"), Qt::LeftButton);
+    }
+    QHash<int, QStringList> printed;
+    int at = 0;
+    for (const QString &line : printedLines(*paper, docs)) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("^Event ?(\\d+) - ")).match(line);
+        if (m.hasMatch())
+            at = m.captured(1).toInt();
+        else
+            printed[at] << line;
+    }
+    // Award labels by age group, every event at once, cut by the event line of each label.
+    QHash<int, QStringList> labelled;
+    {
+        ScoreEvent dialog(*db, printer, prompter, {});
+        child<QRadioButton>(dialog, "singleLevel")->click();
+        child<QListWidget>(dialog, "lsSessions")->setCurrentRow(0);
+        auto *events = child<QListWidget>(dialog, "lsEvents");
+        for (int i = 0; i < events->count(); ++i)
+            events->item(i)->setSelected(true);
+        child<QCheckBox>(dialog, "ckbyAge")->setChecked(true);
+        child<QLineEdit>(dialog, "txNumLabels")->setText(QStringLiteral("9"));
+        child<QPushButton>(dialog, "Print_labels")->click();
+        QString previous;
+        static const QRegularExpression first(QStringLiteral("^(\\d+)  (.+?)  \\S+( .*)?$"));
+        static const QRegularExpression eventLine(QStringLiteral("^Event ?(\\d+): "));
+        for (const QStringList &label : dialog.printedLabels()) {
+            // An individual's label: place, name and time; club and group; event; meet. A
+            // relay team's (one for each leg): place, name, time and group; event; meet; leg.
+            const bool team = label.size() < 4 || eventLine.match(label.at(1)).hasMatch();
+            const QRegularExpressionMatch m = first.match(label.value(0));
+            const QRegularExpressionMatch e = eventLine.match(label.value(team ? 1 : 2));
+            ASSERT_TRUE(m.hasMatch() && e.hasMatch()) << label.join(QLatin1Char('|'));
+            const QString group = team
+                ? m.captured(3).trimmed()
+                : label.value(1).section(QStringLiteral(" -- "), 1).trimmed();
+            const QString key = e.captured(1) + QLatin1Char('|') + label.value(0);
+            if (key == previous)
+                continue; // the same team's label of its next leg
+            previous = key;
+            QStringList &list = labelled[e.captured(1).toInt()];
+            list << group << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+        }
+    }
+    // Web pages with "Separate age groups".
+    WebExport web;
+    web.setDB(*db);
+    WebExport::Options options;
+    options.meetDir = dir.filePath(QStringLiteral("web"));
+    options.subDir = QStringLiteral("meet");
+    options.byAgeGroup = true;
+    web.setOptions(options);
+    ASSERT_TRUE(web.makeResultPages(prompter));
+    const QDir pages(WebExport::webFolder(options.meetDir, options.subDir));
+
+    for (const auto &row : table) {
+        SCOPED_TRACE(QStringLiteral("event %1").arg(row.event).toStdString());
+        EXPECT_EQ(readList(printed.value(row.event), names, groups), row.decides)
+            << "final results by age group";
+        // Labels name their group on each label: a group's block begins where it changes.
+        QStringList labels;
+        QString group;
+        const QStringList pairs = labelled.value(row.event);
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+            if (pairs.at(i) != group || labels.isEmpty()
+                || pairs.at(i + 1).startsWith(QLatin1String("1 ")))
+                labels << QLatin1Char('[') + pairs.at(i) + QLatin1Char(']');
+            group = pairs.at(i);
+            labels << pairs.at(i + 1);
+        }
+        EXPECT_EQ(labels, row.decides) << "award labels by age group";
+        QFile page(pages.filePath(QStringLiteral("reslt%1.htm").arg(row.event)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_EQ(readList(QString::fromLatin1(page.readAll()).split(QStringLiteral("\r\n")),
+                      names, groups),
+            row.decides)
+            << "web page by age group";
+        // The results printout of Save times by age group: the first swims.
+        docs = paper->documents().size();
+        Scoring scoring;
+        scoring.setDB(*db);
+        scoring.setPrompter(&prompter);
+        scoring.printPrelimResults(row.event, 1, false, true);
+        const QStringList firstSwims = row.firstSwims.isEmpty() ? row.decides : row.firstSwims;
+        QStringList wanted;
+        for (const QString &g : firstSwims) {
+            // This printout heads a group with its two ages.
+            static const QHash<QString, QString> asAges { { "[10&U]", "[0 - 10]" },
+                { "[11- 12]", "[11 - 12]" }, { "[12&U]", "[0 - 12]" }, { "[13- 14]", "[13 - 14]" } };
+            wanted << asAges.value(g, g);
+        }
+        EXPECT_EQ(readList(printedLines(*paper, docs), names,
+                      { "0 - 10", "11 - 12", "0 - 12", "13 - 14" }),
+            wanted)
+            << "results printout by age group";
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+}

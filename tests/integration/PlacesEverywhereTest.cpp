@@ -898,8 +898,8 @@ private:
     void addShapes();
     void addDivingFinal();
     void checkMoreLists();
-    QString checkAgeGroupList(const QStringList &lines, int eventKey, bool unswumListed,
-        const std::function<QString(const AgeGroup &)> &heading) const;
+    QString checkAgeGroupList(const QStringList &lines, int eventKey, int raceType,
+        bool unswumListed, const std::function<QString(const AgeGroup &)> &heading) const;
     void checkScorePages();
     QString checkPaging(const RecordingPrinter &paper, const QStringList &headers) const;
     QList<AgeGroup> m_ageGroups[2]; // individual, relay
@@ -3419,12 +3419,12 @@ void ReferenceRun::addDivingFinal()
     m_generated.divingEventKeys << event;
 }
 
-// One timed final's list by age group: for girls, then boys, each age group of the list that has
-// a swim under its heading, each of its swims once with its number within the group (the
-// reference's ageGroupPlaces), the numbered ones first by number; a swim not swum yet is listed
-// only where `unswumListed`.
-QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, bool unswumListed,
-    const std::function<QString(const AgeGroup &)> &heading) const
+// One round's list by age group (a timed final, the prelims, the final): for girls, then boys,
+// then mixed relay teams, each age group of the list that has a swim under its heading, each
+// of its swims once with its number within the group (the reference's ageGroupPlaces), the
+// numbered ones first by number; a swim not swum yet is listed only where `unswumListed`.
+QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, int raceType,
+    bool unswumListed, const std::function<QString(const AgeGroup &)> &heading) const
 {
     static const QRegularExpression lead(QStringLiteral("(\\d+|Tie)[\\s.|*]*$"));
     const PR::Event &e = m_facts.events[eventKey];
@@ -3434,10 +3434,10 @@ QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, 
         QHash<int, int> places; // by result key
     };
     QList<Block> blocks;
-    for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M") }) {
+    for (const QString &sex : { QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("N") }) {
         for (const AgeGroup &g : m_ageGroups[e.relay() ? 1 : 0]) {
             const QHash<int, int> places
-                = PR::ageGroupPlaces(m_facts, eventKey, sex, g.minage(), g.maxage());
+                = PR::ageGroupPlaces(m_facts, eventKey, raceType, sex, g.minage(), g.maxage());
             if (!places.isEmpty())
                 blocks << Block { heading(g), places };
         }
@@ -3482,9 +3482,9 @@ QString ReferenceRun::checkAgeGroupList(const QStringList &lines, int eventKey, 
         int place = 0;
         if (m.hasMatch())
             place = m.captured(1) == QLatin1String("Tie") ? previous : m.captured(1).toInt();
-        int rk = m_facts.resultKey(eventKey, 1, swimmer);
+        int rk = m_facts.resultKey(eventKey, raceType, swimmer);
         // A name two relay teams share: the one of the block not listed yet, of that number.
-        if (const QList<int> swims = e.relay() ? relaySwims(text, eventKey, 1) : QList<int>();
+        if (const QList<int> swims = e.relay() ? relaySwims(text, eventKey, raceType) : QList<int>();
             !swims.isEmpty() && b >= 0)
             rk = firstFitting(
                 swims, [&](int k) { return !seen.contains(k) && blocks[b].places.contains(k); },
@@ -3655,20 +3655,20 @@ void ReferenceRun::checkMoreLists()
     // One column a page: a page's lines read in order.
     results.setColumns(1);
     clsPrinters printer;
-    // The lists by age group of every timed final: printed, the results printout by age, the
-    // web page.
+    // The lists by age group of every event, of the swims that decide its places (the timed
+    // finals, or the final): printed and the web page; and the results printout by age of its
+    // first swims (the timed finals, or the prelims).
     for (const int e : m_generated.eventKeys) {
         const PR::Event &event = m_facts.events[e];
-        if (event.final)
-            continue;
+        const int decides = event.final ? 3 : 1;
         m_paper->clear();
         results.printResultsByAge(printer, { e }, {}, {}, 1, false);
         note(QStringLiteral("results by age group"),
-            checkAgeGroupList(
-                printed(), e, true, [](const AgeGroup &g) { return g.AgeString().trimmed(); }));
+            checkAgeGroupList(printed(), e, decides, true,
+                [](const AgeGroup &g) { return g.AgeString().trimmed(); }));
         m_scoring->printPrelimResults(e, 1, false, true);
         note(QStringLiteral("results printout by age group"),
-            checkAgeGroupList(printed(), e, true, [](const AgeGroup &g) {
+            checkAgeGroupList(printed(), e, event.final ? 2 : 1, true, [](const AgeGroup &g) {
                 return (Str(g.minage()) + QStringLiteral(" - ") + Str(g.maxage())).trimmed();
             }));
         WebExport web;
@@ -3676,7 +3676,7 @@ void ReferenceRun::checkMoreLists()
         note(QStringLiteral("web result page by age group"),
             checkAgeGroupList(
                 QString::fromLatin1(web.ageGroupResultPage(e)).split(QStringLiteral("\r\n")), e,
-                false,
+                decides, false,
                 [](const AgeGroup &g) { return HtmlText::escape(g.AgeString()).trimmed(); }));
     }
 

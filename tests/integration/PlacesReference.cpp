@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace PlacesReference {
 
@@ -494,23 +495,39 @@ Expected compute(const Facts &facts, const Type &type)
     return out;
 }
 
-QHash<int, int> ageGroupPlaces(
-    const Facts &facts, int eventKey, const QString &sex, int minAge, int maxAge)
+QHash<int, int> ageGroupPlaces(const Facts &facts, int eventKey, int raceType, const QString &sex,
+    int minAge, int maxAge)
 {
     const bool diving = facts.events.value(eventKey).diving();
+    const bool final = raceType == 3;
     QList<const Swim *> ranked;
     QHash<int, int> out;
     for (const Swim &s : facts.swims) {
-        if (s.eventKey != eventKey || s.raceType != 1 || s.scratch || !s.seated || s.sex != sex
-            || s.age < minAge || s.age > maxAge)
+        if (s.eventKey != eventKey || s.raceType != raceType || s.scratch || !s.seated
+            || s.sex != sex || s.age < minAge || s.age > maxAge)
+            continue;
+        if (final && (s.heat <= 0 || s.lane > 10))
             continue;
         out[s.resultKey] = 0;
         if (!s.unofficial && takesPlace(s))
             ranked << &s;
     }
-    const QList<const Swim *> order = inPlaceOrder(
-        ranked, [diving](const Swim &a, const Swim &b) { return ahead(a, b, diving); });
-    number(order, 1, sameResult, out);
+    if (!final || diving) {
+        const QList<const Swim *> order = inPlaceOrder(
+            ranked, [diving](const Swim &a, const Swim &b) { return ahead(a, b, diving); });
+        number(order, 1, sameResult, out);
+        return out;
+    }
+    std::map<int, QList<const Swim *>, std::greater<int>> byHeat; // the top heat first
+    for (const Swim *s : std::as_const(ranked))
+        byHeat[s->heat] << s;
+    int first = 1;
+    for (const auto &[heat, swims] : byHeat) {
+        const QList<const Swim *> order = inPlaceOrder(
+            swims, [](const Swim &a, const Swim &b) { return ahead(a, b, false); });
+        number(order, first, sameResult, out);
+        first += int(order.size());
+    }
     return out;
 }
 

@@ -177,9 +177,11 @@ struct Expected
 // 6 semifinals.
 Expected compute(const Facts &facts, const Type &type);
 
-// The swims a list by age group shows of a timed final (race type 1) for one sex and age
-// range, in no order, each with its number within the range (0 for none).
-QHash<int, int> ageGroupPlaces(
-    const Facts &facts, int eventKey, const QString &sex, int minAge, int maxAge);
+// The swims a list by age group shows of one round of an event (race type 1 timed finals,
+// 2 prelims, 3 the final) for one sex and age range, in no order, each with its number within
+// the range (0 for none). Of a swimming final only the swims seated in a final heat (lane 10
+// at most) are shown, the top final heat's first, each heat numbered on from the one above.
+QHash<int, int> ageGroupPlaces(const Facts &facts, int eventKey, int raceType, const QString &sex,
+    int minAge, int maxAge);
 
 } // namespace PlacesReference

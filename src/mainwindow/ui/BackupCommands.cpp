@@ -1,5 +1,7 @@
 #include "mainwindow/ui/BackupCommands.h"
 
+#include "foundation/AgeGroupList.h"
+#include "foundation/AgeListFile.h"
 #include "foundation/SetupData.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MeetWorkspace.h"
@@ -26,20 +28,40 @@ QString resolved(const QString &path)
     return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
 }
 
+// The files of the meet's folder besides its database that the meet's commands read, in the
+// order the archive holds them: its settings, the age group lists of the lists by age group,
+// the events editor's list of age groups. A meet has those it was given.
+QStringList filesBesideTheMeet(const QDir &meetFolder)
+{
+    QStringList paths;
+    for (const char *name : { SetupData::MeetFileName, AgeGroupList::IndivFile,
+             AgeGroupList::RelayFile, AgeListFile::FileName })
+        paths << meetFolder.filePath(QString::fromLatin1(name));
+    return paths;
+}
+
 // True when writing the archive at `target` would replace the meet database, a file SQLite
-// keeps beside it, or the meet's settings file.
-bool isFileOfTheMeet(const QString &target, const QString &database, const QString &settings)
+// keeps beside it, or a file of the meet's folder the archive holds.
+bool isFileOfTheMeet(const QString &target, const QString &database, const QStringList &beside)
 {
     const QString chosen = resolved(target);
     if (chosen.isEmpty())
         return false;
     const QString meet = resolved(database);
-    for (const QString &own : { meet, meet + QStringLiteral("-wal"), meet + QStringLiteral("-shm"),
-             meet + QStringLiteral("-journal"), resolved(settings) }) {
-        if (chosen == own)
-            return true;
-    }
-    return false;
+    QStringList own { meet, meet + QStringLiteral("-wal"), meet + QStringLiteral("-shm"),
+        meet + QStringLiteral("-journal") };
+    for (const QString &path : beside)
+        own << resolved(path);
+    return own.contains(chosen);
+}
+
+// "a", "a and b", "a, b and c".
+QString spokenList(const QStringList &names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+        + names.last();
 }
 
 QString zipErrorText(const ZipWriter::Result &result)
@@ -57,20 +79,21 @@ QString savedText(const QString &target, const QStringList &held)
     return QStringLiteral("Zip backup saved as %1; it holds %2. To use it again, unzip it into "
                           "a new, empty folder and open the .sqlite file there with File > Open "
                           "meet database.")
-        .arg(QDir::toNativeSeparators(target), held.join(QStringLiteral(" and ")));
+        .arg(QDir::toNativeSeparators(target), spokenList(held));
 }
 
 // The archive holds a copy of the meet database taken through the open connection (rows
-// still in the write-ahead log included) and the settings file of the meet's folder; the meet
-// is never closed. A meet without a settings file (every setting at its default) is archived
-// as its database alone.
+// still in the write-ahead log included) and the files of the meet's folder its commands read
+// (filesBesideTheMeet), so a meet unzipped into a new folder does all the original did; the
+// meet is never closed. A file the meet does not have is left out: a meet without any (every
+// setting at its default, no lists by age group) is archived as its database alone.
 void makeZipBackup(CommandEnvironment &env)
 {
     Prompter &prompter = env.prompter;
     Database &db = *env.workspace.database();
     const QFileInfo meet(env.workspace.path());
     const QDir meetFolder = meet.absoluteDir();
-    const QString settings = meetFolder.filePath(QString::fromLatin1(SetupData::MeetFileName));
+    const QStringList beside = filesBesideTheMeet(meetFolder);
 
     // The chooser asks before it names an existing file.
     const QString target = prompter.saveFileName(QStringLiteral("Make zip backup"),
@@ -78,7 +101,7 @@ void makeZipBackup(CommandEnvironment &env)
         meetFolder.filePath(meet.completeBaseName() + QStringLiteral(".zip")));
     if (target.isEmpty())
         return;
-    if (isFileOfTheMeet(target, meet.absoluteFilePath(), settings)) {
+    if (isFileOfTheMeet(target, meet.absoluteFilePath(), beside)) {
         prompter.message(QStringLiteral("%1 is a file of the open meet. A backup cannot be "
                                         "written over it; choose another name for the backup.")
                              .arg(QDir::toNativeSeparators(target)),
@@ -110,9 +133,11 @@ void makeZipBackup(CommandEnvironment &env)
         ZipWriter zip;
         zip.addFile(snapshot);
         held << meet.fileName();
-        if (QFileInfo::exists(settings)) {
-            zip.addFile(settings);
-            held << QFileInfo(settings).fileName();
+        for (const QString &path : beside) {
+            if (QFileInfo::exists(path)) {
+                zip.addFile(path);
+                held << QFileInfo(path).fileName();
+            }
         }
         result = zip.write(target);
     }

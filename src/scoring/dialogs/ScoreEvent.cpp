@@ -467,10 +467,10 @@ void ScoreEvent::labelsByAge(int eventKey, int count)
     AgeGroupList lists;
     lists.init();
     const QList<AgeGroup> groups = e.relay ? lists.getRelayAges() : lists.getIndivAges();
-    for (const char *sex : { "F", "M" }) {
+    for (const QString &sex : AgeGroupList::listedSexes()) {
         for (const AgeGroup &g : groups) {
             const Scoring::PlaceGroup rows
-                = m_placing.ageGroupRows(eventKey, QLatin1String(sex), g.minage(), g.maxage());
+                = m_placing.ageGroupRows(eventKey, sex, g.minage(), g.maxage());
             labelGroup(rows, e, g.AgeString(), count);
         }
     }

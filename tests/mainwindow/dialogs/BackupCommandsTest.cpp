@@ -1,17 +1,22 @@
 #include "mainwindow/ui/Rivo6.h"
 
+#include "entries/RESULTS.h"
 #include "foundation/SetupData.h"
 #include "mainwindow/MeetContext.h"
 #include "mainwindow/WindowTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/files/Scratch.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "print/clsPrinters.h"
 #include "platform/prompts/ScriptedForms.h"
 #include "platform/prompts/ScriptedPrompter.h"
 #include "support/MeetFixture.h"
 #include "support/ZipListing.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Texts as text in a failure's message.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -266,4 +278,88 @@ TEST_F(BackupCommandsTest, TheNextBackupRemovesWhatAKilledOneLeft)
     EXPECT_TRUE(listing.error.isEmpty()) << listing.error.toStdString();
     EXPECT_TRUE(folder.entryList({ prefix + "*" }, QDir::AllEntries | QDir::Hidden).isEmpty());
     expectMeetStillOpen();
+}
+
+// The meet's folder holds, besides its settings, the age group lists of its lists by age group
+// and the events editor's list of age groups, all of which its commands read. The archive
+// holds each as it is; the meet unzipped into a new folder (each entry a bare name) and opened
+// there prints its results by age group line for line as the original did: every group,
+// every swim and every relay team of each event.
+TEST_F(BackupCommandsTest, ARestoredMeetPrintsByAgeGroupAsTheOriginal)
+{
+    auto recorder = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *paper = recorder.get();
+    std::vector<std::unique_ptr<PrinterSurface>> printers;
+    printers.push_back(std::move(recorder));
+    Printers::install(std::move(printers), 0);
+    const auto resetPrinters = qScopeGuard([] { Printers::reset(); });
+
+    const QList<std::pair<QString, QByteArray>> beside {
+        { "agegrps.dat", "0,10\r\n11,12\r\n13,14\r\n15,99\r\n" },
+        { "relagegrps.dat", "0,12\r\n13,99\r\n" },
+        { "ages.dat", " 9 ,  10 \r\n 11 ,  12 \r\n" },
+    };
+    for (const auto &[name, bytes] : beside)
+        putFile(folder.filePath(name), bytes);
+
+    const auto printByAge = [&] {
+        paper->clear();
+        QList<int> keys;
+        const int events = db().scalar(QStringLiteral("SELECT MAX(EventKey) FROM Events")).toInt();
+        for (int key = 1; key <= events; ++key)
+            keys << key;
+        RESULTS results;
+        results.setDB(db());
+        clsPrinters printer;
+        results.printResultsByAge(printer, keys, QString(), QString(), 1, false);
+        QStringList texts;
+        for (const RecordingPrinter::Page &page : paper->allPages())
+            texts << page.strings();
+        return texts;
+    };
+    const QStringList original = printByAge();
+    // Every relay team that swam is listed under a group of the relay list.
+    const int teamsSwum = db().scalar(QStringLiteral(
+                                          "SELECT COUNT(*) FROM Results JOIN Entry ON "
+                                          "Entry.Entrykey = Results.Entrykey JOIN Swimmer ON "
+                                          "Swimmer.SwimmerKey = Entry.SwimmerKey JOIN Seeding ON "
+                                          "Seeding.ResultKey = Results.ResultKey WHERE "
+                                          "Swimmer.RelayTeam <> 0 AND Results.raceType = 1 "
+                                          "AND Results.Scratch = 0"))
+                              .toInt();
+    ASSERT_GT(teamsSwum, 0);
+    static const QRegularExpression team(QStringLiteral("^Club \\d+ [A-Z]$"));
+    EXPECT_EQ(original.filter(team).size(), teamsSwum);
+    EXPECT_TRUE(original.contains(QStringLiteral(" 12&U")));
+    EXPECT_TRUE(original.contains(QStringLiteral(" 11- 12")));
+
+    const QString target = folder.filePath(QStringLiteral("Spring Open.zip"));
+    backUp(target);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.status1,
+        "Zip backup saved as " + target
+            + "; it holds Spring Open.sqlite, rivo6.ini, agegrps.dat, relagegrps.dat and "
+              "ages.dat. To use it again, unzip it into a new, empty folder and open the "
+              ".sqlite file there with File > Open meet database.");
+    const ZipListing listing = ZipListing::read(target);
+    ASSERT_TRUE(listing.error.isEmpty()) << listing.error.toStdString();
+    EXPECT_EQ(listing.names(),
+        (QStringList { "Spring Open.sqlite", "rivo6.ini", "agegrps.dat", "relagegrps.dat",
+            "ages.dat" }));
+    EXPECT_EQ(listing.bytes("rivo6.ini"), fileBytes(settingsPath));
+    for (const auto &[name, bytes] : beside)
+        EXPECT_EQ(listing.bytes(name), bytes) << name.toStdString();
+
+    // Unzipped as the user guide says: into a new folder, each entry under its own name.
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("restored")));
+    const QDir restored(folder.filePath(QStringLiteral("restored")));
+    for (const auto &[name, bytes] : listing.entries) {
+        ASSERT_EQ(QFileInfo(name).fileName(), name) << "an entry in a folder";
+        ASSERT_NE(name, QStringLiteral(".."));
+        putFile(restored.filePath(name), bytes);
+    }
+    const QString copy = restored.filePath(QStringLiteral("Spring Open.sqlite"));
+    window->openMeetDatabase(copy);
+    ASSERT_EQ(window->workspace().path(), copy);
+    EXPECT_EQ(printByAge(), original);
 }
