@@ -1188,7 +1188,27 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
     return out;
 }
 
+// The round trip's seeds are shared out among this many tests, so that each runs one seed of
+// the list below (a list grown past it runs two in some) and none comes near its time limit on
+// a slow, busy machine. The tests together still run every seed.
+constexpr int roundTripShares = 37;
+
+// The seeds of one share: every roundTripShares-th from its own.
+QList<unsigned> shareOf(const QList<unsigned> &seeds, int share)
+{
+    QList<unsigned> out;
+    for (qsizetype i = share; i < seeds.size(); i += roundTripShares)
+        out << seeds[i];
+    return out;
+}
+
 } // namespace
+
+class FilesRoundTrip : public testing::TestWithParam<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Share, FilesRoundTrip, testing::Range(0, roundTripShares));
 
 // Over meets generated the way a director makes them at the entry desk (MeetGenerator through
 // DeskAtWork), in yards, long and short course: each club's entry file and the results file
@@ -1287,9 +1307,11 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   one;
 // - two swimmers of one club alike in every record and without an ID the generator never draws,
 //   nor two a file without D3 records cannot tell apart in one event.
-TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
+TEST_P(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
-    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds. After the first twenty, a
+    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds (shared out among the tests
+    // as these are: run them all, --gtest_filter='*EveryWrittenFileReadsBackWhole*'). After the
+    // first twenty, a
     // seed of each shape that once failed: a renamed swimmer without an ID read from her club's
     // older entry file and a namesake of her old name told apart by age (20) or by ID (24);
     // a renamed swimmer none of whose records gives a seat (46); namesakes of one event, one
@@ -1320,6 +1342,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 seeds << seed;
         }
     }
+    seeds = shareOf(seeds, GetParam());
     using MeetDump::Carried;
     const QString openBefore = SetupData().getDataPath();
     const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
