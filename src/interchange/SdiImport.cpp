@@ -322,6 +322,10 @@ QString SdiImportResult::summary() const
         text += QStringLiteral(", ") + counted(entriesUpdated, "entry", "entries")
             + (results ? QStringLiteral(" already in the meet (results updated)")
                        : QStringLiteral(" already in the meet (seed times updated)"));
+    if (seatsKept > 0)
+        text += seatsKept == 1
+            ? QStringLiteral(", 1 seeded entry kept its heat and lane")
+            : QStringLiteral(", %1 seeded entries kept their heats and lanes").arg(seatsKept);
     if (entriesWithoutEvent > 0)
         text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
             + QStringLiteral(" found no event");
@@ -338,6 +342,12 @@ QString SdiImportResult::summary() const
     if (scratchKept > 0)
         text += QStringLiteral(", ") + counted(scratchKept, "scratched entry", "scratched entries")
             + QStringLiteral(" kept scratched");
+    if (!namesKept.isEmpty())
+        text += QStringLiteral(", ")
+            + counted(int(namesKept.size()),
+                "swimmer whose names or birth date the file gives otherwise",
+                "swimmers whose names or birth dates the file gives otherwise")
+            + QStringLiteral(" kept as the meet holds them");
     return text + QLatin1Char('.');
 }
 
@@ -352,6 +362,8 @@ void SdiImportResult::addCounts(const SdiImportResult &other)
     swimsChanged += other.swimsChanged;
     heldByAnother += other.heldByAnother;
     scratchKept += other.scratchKept;
+    seatsKept += other.seatsKept;
+    namesKept += other.namesKept;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -1222,6 +1234,7 @@ void SDIFile::readD0Swimmer(bool create)
                 named.append(rs.swimmerKey);
         }
         keepStoredNames(file.preferredName);
+        noteNamesKept(parts, file.preferredName, birthday);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
     } else if (d3) {
         // A D3 after a further D0 of the swimmer is judged as after her first.
@@ -1489,6 +1502,81 @@ void SDIFile::keepStoredNames(const QString &preferredName)
         rs.legalName = legal;
     if (Swimmers::fitsFileName(first, rs.firstName, true))
         rs.firstName = first;
+}
+
+void SDIFile::noteNamesKept(
+    const Sdi::SwimmerName &parts, const QString &preferredName, const QDate &birthday)
+{
+    ReadState &rs = *m_read;
+    const int key = rs.swimmerKey;
+    if (key <= 0 || key > rs.lastKeyBefore || rs.namesCompared.contains(key))
+        return;
+    rs.namesCompared.insert(key);
+    Statement &held = db().prepare(
+        QStringLiteral("SELECT Frname, Lname, LegalName, Initial, Birthday FROM Swimmer WHERE "
+                       "SwimmerKey = ?"));
+    held.bindAll({ key });
+    if (!held.step()) {
+        held.reset();
+        return;
+    }
+    const QString first = held.textValue(0).trimmed();
+    const QString last = held.textValue(1).trimmed();
+    const QString legal = held.textValue(2).trimmed();
+    const QString initial = held.textValue(3).trimmed();
+    const QDate born = QDate::fromString(held.textValue(4).left(10), Qt::ISODate);
+    held.reset();
+
+    QStringList given; // what the file gives
+    QStringList kept; // what the meet kept of it
+    const auto quoted = [](const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+    const QString fileLast = parts.last.trimmed();
+    if (!fileLast.isEmpty() && !last.isEmpty()
+        && !Swimmers::fitsFileName(last, fileLast, parts.lastCut)) {
+        given << QStringLiteral("last name ") + quoted(fileLast);
+        kept << quoted(last);
+    }
+    // The D0's first name is her legal one, or her first where she has none; cut, it is what
+    // the columns hold of either.
+    const QString fileFirst = parts.first.trimmed();
+    const auto fitsFirst = [&](const QString &name) {
+        return !name.isEmpty()
+            && (Swimmers::fitsFileName(name, fileFirst, parts.firstCut)
+                || (parts.firstCut
+                    && Swimmers::fitsFileName(name, parts.cutFrom.trimmed(), true)));
+    };
+    if (!fileFirst.isEmpty() && !first.isEmpty() && !fitsFirst(first) && !fitsFirst(legal)) {
+        given << QStringLiteral("first name ") + quoted(fileFirst);
+        kept << quoted(legal.isEmpty() ? first : legal);
+    }
+    const QString preferred = preferredName.trimmed();
+    const auto fitsPreferred = [&](const QString &name) {
+        return !name.isEmpty()
+            && Swimmers::fitsFileName(
+                Characters::left(name, PreferredColumns).trimmed(), preferred, false);
+    };
+    if (!preferred.isEmpty() && !first.isEmpty() && !fitsPreferred(first) && !fitsPreferred(legal)) {
+        given << QStringLiteral("preferred name ") + quoted(preferred);
+        kept << quoted(first);
+    }
+    const QString fileInitial = parts.initial.trimmed();
+    if (!fileInitial.isEmpty() && !initial.isEmpty()
+        && fileInitial.compare(initial, Qt::CaseInsensitive) != 0) {
+        given << QStringLiteral("middle initial ") + fileInitial;
+        kept << initial;
+    }
+    if (birthday.isValid() && born.isValid() && born >= FirstBirthday && birthday != born) {
+        given << QStringLiteral("birth date ") + Dates::shortDate(birthday);
+        kept << Dates::shortDate(born);
+    }
+    if (given.isEmpty())
+        return;
+    const QString name = (legal.isEmpty() ? first : legal) + QLatin1Char(' ')
+        + (initial.isEmpty() ? QString() : initial + QLatin1Char(' ')) + last;
+    rs.result.namesKept << QStringLiteral("%1 (%2): the file gives %3; the meet kept %4.")
+                               .arg(name, rs.clubCode.trimmed(),
+                                   given.join(QStringLiteral(", ")),
+                                   kept.join(QStringLiteral(", ")));
 }
 
 void SDIFile::readD0Entry()

@@ -59,6 +59,9 @@ struct SDIFile::ReadState
     std::optional<bool> d3AfterEveryD0;
 
     int swimmerKey = 0;
+    // The held swimmers whose names and birth date the file's records were compared with
+    // (SDIFile::noteNamesKept).
+    QSet<int> namesCompared;
     QString firstName, legalName, lastName, initial;
     bool firstCut = false; // the last D0's first name may be cut at the end of its columns
     QString cutFrom; // and what of it the columns hold (Sdi::SwimmerName)
@@ -123,6 +126,7 @@ struct SDIFile::ReadState
     bool legsCleared = false;
     bool relaySwum = false; // the relay entry the E0 found was swum: its legs stay
     bool relayKept = false; // results: the E0's rows were left as the meet held them
+    QSet<int> seatsKept; // as entries: the seeded entries that kept their heat and lane
 
     int relayResultKey = 0;
     int relayEventKey = 0;
