@@ -1902,6 +1902,10 @@ TEST_P(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             QFile::copy(asWrittenPath, path);
             auto db = untimed(Database::open(path));
             if (scratchFinalist(*db, seed) > 0) {
+                // Placed again, as the director's placing does after the change.
+                Scoring scoring;
+                scoring.setDB(*db);
+                scoring.rescoreEvents(meet.eventKeys);
                 const QString road = "results file written after a finalist was scratched";
                 const QString folder = dir.filePath(QStringLiteral("scratched-final"));
                 QDir().mkpath(folder);
