@@ -294,6 +294,13 @@ private:
     QString clubLsc(const QString &code, const QString &written, const QString &name);
     void readC2Record();
     void readD3Record();
+    // The first name, legal name and ID the current D3 gives the swimmer of the D0 before it,
+    // as they are to be stored, the reading's names of her set to them.
+    struct NamesAndId
+    {
+        QString first, legal, id;
+    };
+    NamesAndId namesOfD3(const SdiRecord &rec);
     void readD0Swimmer(bool create);
     // The swimmers of the club the meet held the D0's swim of the event for before the file:
     // the first swim in its prelim heat and lane (columns 125-128), the final or timed final in
@@ -345,6 +352,9 @@ private:
     // begin them (cut, an initial, a letter the code page lacks); for a cut first name, else
     // the D3's preferred name as the legal one when it begins with it.
     void keepStoredNames(const QString &preferredName);
+    // The same with the names and ID the swimmer holds given.
+    void keepNames(const QString &storedFirst, const QString &storedLegal,
+        const QString &storedId, const QString &preferredName);
     // For a swimmer the meet held before the file (once per file): where the D0's names (12-39,
     // as `parts` reads them), the D3's preferred name or the D0's birth date (56-63) differ from
     // what the meet holds, which the reading keeps, a line naming her, what the file gives and

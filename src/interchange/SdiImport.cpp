@@ -29,6 +29,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -824,6 +825,19 @@ void SDIFile::readD3Record()
     // swimmer than its D0's, stands where a damaged file put it and changes nobody.
     if (rs.swimmerKey <= 0 || rs.rec != rs.ownD3)
         return;
+    // A swimmer her D0 added was written with what this D3 gives her.
+    if (rs.rec == rs.d3Written) {
+        rs.d3Written = nullptr;
+        rs.setNames(rs.namesAfterD3);
+        return;
+    }
+    const NamesAndId names = namesOfD3(rec);
+    m_swimmers->setNamesAndId(rs.swimmerKey, names.first, names.legal, names.id);
+}
+
+SDIFile::NamesAndId SDIFile::namesOfD3(const SdiRecord &rec)
+{
+    ReadState &rs = *m_read;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
     if (!preferred.isEmpty())
         rs.firstName = preferred;
@@ -873,11 +887,11 @@ void SDIFile::readD3Record()
     };
     const QString first = kept(rs.firstName, rs.storedFirst);
     const QString legalKept = kept(legal, rs.storedLegal);
-    m_swimmers->setNamesAndId(rs.swimmerKey, first, legalKept, id);
     rs.storedLegalEmpty = legal.isEmpty();
     rs.storedFirst = first;
     rs.storedLegal = legalKept;
     rs.storedId = id;
+    return { first, legalKept, id };
 }
 
 const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
@@ -1221,9 +1235,28 @@ void SDIFile::readD0Swimmer(bool create)
         if (rs.swimmerKey > 0)
             rs.recordTook[rs.swimmerKey].insert(ownNames);
         const bool found = rs.swimmerKey > 0;
+        // A swimmer the D0 adds is written whole: with what her own D3 after it gives her, as
+        // readD3Record would write it over the D0's names (the D3 then writes nothing).
+        NamesAndId whole { rs.firstName, {}, {} };
+        std::optional<ReadState::Names> namesBeforeD3;
+        if (!found && d3 && rs.ownD3 == d3) {
+            const ReadState::Names atD0 = rs.names();
+            rs.swimmerKey = std::numeric_limits<int>::max(); // one the file adds
+            keepNames(Characters::wellFormed(Swimmers::firstRule(rs.firstName)), {}, {},
+                file.preferredName);
+            rs.storedLegalEmpty = false;
+            namesBeforeD3 = rs.names();
+            whole = namesOfD3(*d3);
+            rs.namesAfterD3 = rs.names();
+            rs.setNames(atD0);
+            rs.swimmerKey = 0;
+        }
         if (!found)
-            rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
-                age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+            rs.swimmerKey = m_swimmers->insertSwimmer(whole.first, rs.initial, rs.lastName,
+                whole.legal, age, birthday, sex, whole.id, rs.clubKey,
+                { .attached = attached, .relayTeam = false });
+        if (namesBeforeD3)
+            rs.d3Written = d3;
         if (d3 && !rs.claimed.contains(rs.swimmerKey)) {
             rs.claimed.insert(rs.swimmerKey);
             rs.claimedBy[claim].append(rs.swimmerKey);
@@ -1233,7 +1266,10 @@ void SDIFile::readD0Swimmer(bool create)
             if (!named.contains(rs.swimmerKey))
                 named.append(rs.swimmerKey);
         }
-        keepStoredNames(file.preferredName);
+        if (namesBeforeD3)
+            rs.setNames(*namesBeforeD3);
+        else
+            keepStoredNames(file.preferredName);
         noteNamesKept(parts, file.preferredName, birthday);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
     } else if (d3) {
@@ -1482,8 +1518,19 @@ bool SDIFile::takenElsewhere(int swimmerKey, const QByteArray &names)
 void SDIFile::keepStoredNames(const QString &preferredName)
 {
     ReadState &rs = *m_read;
-    QString first, legal;
-    m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &rs.storedId);
+    QString first, legal, id;
+    m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &id);
+    keepNames(first, legal, id, preferredName);
+}
+
+void SDIFile::keepNames(
+    const QString &storedFirst, const QString &storedLegal, const QString &storedId,
+    const QString &preferredName)
+{
+    ReadState &rs = *m_read;
+    QString first = storedFirst;
+    QString legal = storedLegal;
+    rs.storedId = storedId;
     rs.storedLegal = legal;
     rs.storedLegalEmpty = legal.isEmpty();
     if (legal.isEmpty())

@@ -70,6 +70,28 @@ struct SDIFile::ReadState
     bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
     // The D3 right after the last D0 when it is taken as that swimmer's (null when none).
     const SdiRecord *ownD3 = nullptr;
+    // The names above that a D0 and her own D3 leave: the swimmer the D0 added was written with
+    // what that D3 (d3Written) gives, and the D3 leaves namesAfterD3 (readD0Swimmer).
+    struct Names
+    {
+        QString firstName, legalName, storedFirst, storedLegal, storedId;
+        bool storedLegalEmpty = false;
+    };
+    Names names() const
+    {
+        return { firstName, legalName, storedFirst, storedLegal, storedId, storedLegalEmpty };
+    }
+    void setNames(const Names &n)
+    {
+        firstName = n.firstName;
+        legalName = n.legalName;
+        storedFirst = n.storedFirst;
+        storedLegal = n.storedLegal;
+        storedId = n.storedId;
+        storedLegalEmpty = n.storedLegalEmpty;
+    }
+    const SdiRecord *d3Written = nullptr;
+    Names namesAfterD3;
     // The ID and preferred name of the D3 that decided about the last D0's swimmer (empty when
     // none) and whether it was taken: the same D3 after the swimmer's next D0 is decided alike.
     QString judgedId, judgedPreferred;
