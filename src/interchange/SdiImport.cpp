@@ -323,10 +323,6 @@ QString SdiImportResult::summary() const
         text += QStringLiteral(", ") + counted(entriesUpdated, "entry", "entries")
             + (results ? QStringLiteral(" already in the meet (results updated)")
                        : QStringLiteral(" already in the meet (seed times updated)"));
-    if (seatsKept > 0)
-        text += seatsKept == 1
-            ? QStringLiteral(", 1 seeded entry kept its heat and lane")
-            : QStringLiteral(", %1 seeded entries kept their heats and lanes").arg(seatsKept);
     if (entriesWithoutEvent > 0)
         text += QStringLiteral(", ") + counted(entriesWithoutEvent, "entry", "entries")
             + QStringLiteral(" found no event");
@@ -349,6 +345,11 @@ QString SdiImportResult::summary() const
                 "swimmer whose names or birth date the file gives otherwise",
                 "swimmers whose names or birth dates the file gives otherwise")
             + QStringLiteral(" kept as the meet holds them");
+    // Last, where a status line too narrow for the whole summary still shows it.
+    if (seatsKept > 0)
+        text += seatsKept == 1
+            ? QStringLiteral(", 1 seeded entry kept its heat and lane")
+            : QStringLiteral(", %1 seeded entries kept their heats and lanes").arg(seatsKept);
     return text + QLatin1Char('.');
 }
 

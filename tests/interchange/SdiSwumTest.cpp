@@ -371,8 +371,8 @@ TEST_F(SdiSwumTest, ResultsAsEntriesKeepTheSeatsOfASeededMeet)
             "33.00 swim 10000.00 0/0");
         EXPECT_EQ(read.summary().toStdString(),
             "0 clubs and 0 swimmers added, 0 entries made, 3 entries already in the meet (seed "
-            "times updated), 2 seeded entries kept their heats and lanes, 1 scratched entry kept "
-            "scratched.");
+            "times updated), 1 scratched entry kept scratched, 2 seeded entries kept their heats "
+            "and lanes.");
         EXPECT_EQ(copies(), 0);
     }
 }
