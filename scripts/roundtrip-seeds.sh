@@ -26,7 +26,7 @@ for ((start = first; start <= last; start += chunk)); do
     done
     (
         POOLWICK_ROUNDTRIP_SEEDS="$start-$end" "$binary" \
-            --gtest_filter='FilesRoundTrip.EveryWrittenFileReadsBackWhole' >"$log" 2>&1
+            --gtest_filter='*/FilesRoundTrip.EveryWrittenFileReadsBackWhole/*' >"$log" 2>&1
         touch "$log.done"
     ) &
 done

@@ -414,6 +414,34 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
             return 0;
         }
     }
+    // As entries, an entry the meet seeded keeps its heat and lane (and with them its legs): the
+    // heat sheets stand, and only its seed time is the file's, the better of the file's times.
+    if (asEntries && !held.isEmpty()) {
+        if (const int seated = seatedEntry(held); seated > 0) {
+            held.removeOne(seated);
+            deleteHeldEntries(held);
+            float seedTime = row.seedTime;
+            int seedCourse = row.courseKey;
+            if (m_import) {
+                const auto earlier = m_import->bestSeeds.constFind(pair);
+                if (earlier != m_import->bestSeeds.constEnd()
+                    && !betterSeed(seedTime, earlier->first, row.diving)) {
+                    seedTime = earlier->first;
+                    seedCourse = earlier->second;
+                }
+                m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
+            }
+            d.prepare(QStringLiteral(
+                          "UPDATE Entry SET SeedTime = ?, SeedCourse = ? WHERE Entrykey = ?"))
+                .run({ seedTime, seedCourse, seated });
+            m_lastEntryKey = seated;
+            m_lastEventFinals = eventHasFinals(row.eventKey);
+            m_lastKept = Kept::Seat;
+            if (own)
+                own->commit();
+            return 0;
+        }
+    }
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
     // A swim the director scratched stays scratched: a file that gives it a time (one written
     // before the scratch, as when a deck entry took her lane) writes nothing of the entry.
@@ -534,6 +562,22 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     if (own)
         own->commit();
     return resultKey;
+}
+
+int Entry::seatedEntry(const QList<int> &entryKeys)
+{
+    Statement &seat = db().prepare(QStringLiteral(
+        "SELECT 1 FROM Results INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE "
+        "Results.Entrykey = ? AND Results.raceType IN (1, 2) AND Seeding.Heat > 0 AND "
+        "Seeding.Lane > 0 LIMIT 1"));
+    for (int entryKey : entryKeys) {
+        seat.bindAll({ entryKey });
+        const bool seated = seat.step();
+        seat.reset();
+        if (seated)
+            return entryKey;
+    }
+    return 0;
 }
 
 int Entry::heldSwim(int entryKey, bool final)

@@ -58,7 +58,9 @@ public:
     // lane, and lose their legs to the file's; their splits stay for the caller, whose split
     // records replace them slot by slot. Further entries it holds in the event are deleted. So
     // a file read twice gives what it gives once. As entries the held entries are replaced,
-    // unless one was swum or scratched: then nothing is written (lastKept). Nor is anything
+    // unless one was swum or scratched: then nothing is written (lastKept); one seeded in a heat
+    // and lane keeps it, its seed time (and course) alone taking the file's (lastKept Seat,
+    // and 0 is returned: its legs stay). Nor is anything
     // written where the entry's first swim was scratched and the record gives it no scratch,
     // nor where another swimmer holds the record's time in the record's heat and lane of the
     // round. An
@@ -97,8 +99,8 @@ public:
     // event already (its result went into it, or as entries replaced it).
     bool lastResultHeld() const { return m_lastResultHeld; }
     // What the last addSwimmerResult or addRelayResult left as it was, having written nothing
-    // (it then returns 0 and sets no finals key): no reading rewrites what was swum, and none
-    // copies a swim.
+    // but a seed time (it then returns 0 and sets no finals key): no reading rewrites what was
+    // swum, and none copies a swim.
     enum class Kept {
         Nothing,
         // As entries: the swimmer's entry in the event was swum (a time, a disqualification or
@@ -111,6 +113,10 @@ public:
         // (results), or the entry holds a scratched swim (as entries): the scratch stays, and
         // nothing of the entry changes.
         Scratched,
+        // As entries: the swimmer's entry in the event was seeded (its first swim holds a heat
+        // and lane): it keeps its seat, swims and legs, and takes the file's seed time and its
+        // course only; further entries of the swimmer in the event are deleted.
+        Seat,
     };
     Kept lastKept() const { return m_lastKept; }
     // How many swims the meet held with a result (a time, a disqualification, a scratch) the
@@ -222,6 +228,8 @@ private:
     };
     // deleteEntriesWithSwims, for an entry a results import replaces.
     void deleteHeldEntries(const QList<int> &entryKeys);
+    // The first of the entries whose first swim holds a heat and lane; 0 when none does.
+    int seatedEntry(const QList<int> &entryKeys);
     std::unique_ptr<ImportCache> m_import;
 
     Database &db() const;

@@ -713,6 +713,15 @@ void Swimmers::setNamesAndId(
             before = held.textValue(0);
         held.reset();
     }
+    // What she holds already is not written again (most of a file's D3s): the row, its triggers
+    // and its former values are left alone.
+    if (const ClubRow *row = heldRow(swimmerKey); row && row->first == asStored(firstName)
+        && row->legal == asStored(legalName) && row->id == asStored(id)
+        && comparesInMemory(row->first) && comparesInMemory(row->legal)
+        && comparesInMemory(row->id)) {
+        m_current = swimmerKey;
+        return;
+    }
     const qint64 mark = m_importFormerMark >= 0 ? m_importFormerMark : formerMark();
     const int changed = db().exec(
         QStringLiteral("UPDATE Swimmer SET Frname = ?, LegalName = ?, ID = ? WHERE SwimmerKey = ?"),
@@ -1535,17 +1544,23 @@ void Swimmers::updateFormer()
         { "ID", 20 } };
     QStringList changed;
     QStringList values;
+    // Most writes of a kept field change none of them (a row written whole, names and ID as
+    // they stand): each field is first compared as stored, and tested finely only where it
+    // really changed.
+    const auto really = [](const char *field, const QString &test) {
+        return QStringLiteral("(OLD.%1 IS NOT NEW.%1 AND %2)").arg(QLatin1String(field), test);
+    };
     for (const auto &text : texts) {
-        changed << formerChanged(text.field);
+        changed << really(text.field, formerChanged(text.field));
         values << QStringLiteral("CASE WHEN %1 THEN substr(TRIM(OLD.%2), 1, %3) ELSE '' END")
                       .arg(formerChanged(text.field), QLatin1String(text.field))
                       .arg(text.size);
     }
-    changed << formerBirthdayChanged();
+    changed << really("Birthday", formerBirthdayChanged());
     values << QStringLiteral("CASE WHEN %1 THEN OLD.Birthday END").arg(formerBirthdayChanged());
     d.exec(QStringLiteral(
         "CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF Frname, Lname, LegalName, Initial, ID, "
-        "Birthday ON Swimmer WHEN IFNULL(OLD.RelayTeam, 0) = 0 AND (%2) BEGIN INSERT INTO %3 "
+        "Birthday ON Swimmer WHEN (%2) AND IFNULL(OLD.RelayTeam, 0) = 0 BEGIN INSERT INTO %3 "
         "(SwimmerKey, Frname, Lname, LegalName, Initial, ID, Birthday) VALUES (OLD.SwimmerKey, "
         "%4); END")
                .arg(QLatin1String(FormerKeptTrigger), changed.join(QStringLiteral(" OR ")),

@@ -511,7 +511,7 @@ std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withR
 
     Recordset finals = Recordset::openQuery(db(),
         QStringLiteral("SELECT Entry.SwimmerKey, Entry.EventKey, Results.ResultKey, "
-                       "Results.Result, Results.DQ, Results.Place ")
+                       "Results.Result, Results.DQ, Results.Scratch, Results.Place ")
             + QLatin1String(ClubSwimsJoin)
             + QStringLiteral("AND Results.raceType = 3 "
                              "ORDER BY Entry.SwimmerKey, Entry.EventKey, Results.ResultKey"),
@@ -526,7 +526,8 @@ std::unique_ptr<SDIFile::ClubRows> SDIFile::readClubRows(int clubKey, bool withR
         if (!club->finals.contains(key))
             club->finals.insert(key,
                 { resultKey, finals.getSingle(QStringLiteral("Result")),
-                    finals.getInt(QStringLiteral("Place")), finals.getBool(QStringLiteral("DQ")) });
+                    finals.getInt(QStringLiteral("Place")), finals.getBool(QStringLiteral("DQ")),
+                    finals.getBool(QStringLiteral("Scratch")) });
     }
 
     // A split's sequence number is its slot: the split at that many times the split distance.
@@ -671,6 +672,10 @@ void SDIFile::writeD0Result(const ClubRows &club, const SwimmerPart &swimmer, co
                 putPlace(d0, 136, final->place);
                 if (final->dq)
                     d0.put(116, 8, QStringLiteral("DQ"));
+                // A final scratched after its time was typed (an alternate swam her lane) is
+                // written as a scratch, as the first swim is.
+                if (final->scratched)
+                    d0.put(116, 8, QStringLiteral("SCR"));
             }
         } else {
             if (result > LowestTime)
@@ -788,6 +793,8 @@ void SDIFile::writeRelayResult(const ClubRows &club, const SwimmerPart &, const 
             putPlace(e0, 93, final->place);
             if (final->dq)
                 e0.put(73, 8, QStringLiteral("DQ"));
+            if (final->scratched)
+                e0.put(73, 8, QStringLiteral("SCR"));
         }
     } else {
         e0.put(73, 8, Sdi::timeText(result));

@@ -66,6 +66,13 @@ struct SdiImportResult
     int heldByAnother = 0;
     // Entries the meet scratched that the file gave a swim or a seed, left scratched.
     int scratchKept = 0;
+    // Results read as entries: entries the meet had seeded that kept their heat and lane, the
+    // file giving their seed time alone (counted once each).
+    int seatsKept = 0;
+    // Swimmers the meet held whose names or birth date the file gives otherwise, kept as the
+    // meet holds them: a line each, naming her, what the file gives and what the meet kept, so
+    // that the desk can correct them.
+    QStringList namesKept;
     // A results import (not as entries): an entry the meet held took the file's swims, not
     // its seed time.
     bool results = false;
@@ -287,6 +294,13 @@ private:
     QString clubLsc(const QString &code, const QString &written, const QString &name);
     void readC2Record();
     void readD3Record();
+    // The first name, legal name and ID the current D3 gives the swimmer of the D0 before it,
+    // as they are to be stored, the reading's names of her set to them.
+    struct NamesAndId
+    {
+        QString first, legal, id;
+    };
+    NamesAndId namesOfD3(const SdiRecord &rec);
     void readD0Swimmer(bool create);
     // The swimmers of the club the meet held the D0's swim of the event for before the file:
     // the first swim in its prelim heat and lane (columns 125-128), the final or timed final in
@@ -338,6 +352,16 @@ private:
     // begin them (cut, an initial, a letter the code page lacks); for a cut first name, else
     // the D3's preferred name as the legal one when it begins with it.
     void keepStoredNames(const QString &preferredName);
+    // The same with the names and ID the swimmer holds given.
+    void keepNames(const QString &storedFirst, const QString &storedLegal,
+        const QString &storedId, const QString &preferredName);
+    // For a swimmer the meet held before the file (once per file): where the D0's names (12-39,
+    // as `parts` reads them), the D3's preferred name or the D0's birth date (56-63) differ from
+    // what the meet holds, which the reading keeps, a line naming her, what the file gives and
+    // what the meet kept (SdiImportResult::namesKept). A name the file may have cut, a letter
+    // its code page lacks, a case, and what either leaves blank differ in nothing.
+    void noteNamesKept(
+        const Sdi::SwimmerName &parts, const QString &preferredName, const QDate &birthday);
     // The swimmer of the current F0, of the relay's club: of its ID, else of its names, else
     // added to the club (results: its names read trimmed; `sex` that of a leg added).
     int legSwimmer(bool results, QString sex);
@@ -468,6 +492,7 @@ private:
         float result = 0;
         int place = 0;
         bool dq = false;
+        bool scratched = false;
     };
     struct ClubRows;
 

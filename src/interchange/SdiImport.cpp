@@ -29,6 +29,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -338,6 +339,17 @@ QString SdiImportResult::summary() const
     if (scratchKept > 0)
         text += QStringLiteral(", ") + counted(scratchKept, "scratched entry", "scratched entries")
             + QStringLiteral(" kept scratched");
+    if (!namesKept.isEmpty())
+        text += QStringLiteral(", ")
+            + counted(int(namesKept.size()),
+                "swimmer whose names or birth date the file gives otherwise",
+                "swimmers whose names or birth dates the file gives otherwise")
+            + QStringLiteral(" kept as the meet holds them");
+    // Last, where a status line too narrow for the whole summary still shows it.
+    if (seatsKept > 0)
+        text += seatsKept == 1
+            ? QStringLiteral(", 1 seeded entry kept its heat and lane")
+            : QStringLiteral(", %1 seeded entries kept their heats and lanes").arg(seatsKept);
     return text + QLatin1Char('.');
 }
 
@@ -352,6 +364,8 @@ void SdiImportResult::addCounts(const SdiImportResult &other)
     swimsChanged += other.swimsChanged;
     heldByAnother += other.heldByAnother;
     scratchKept += other.scratchKept;
+    seatsKept += other.seatsKept;
+    namesKept += other.namesKept;
 }
 
 SdiImportResult SDIFile::importRecords(const QString &path, const Sdi::Lines &lines)
@@ -812,6 +826,19 @@ void SDIFile::readD3Record()
     // swimmer than its D0's, stands where a damaged file put it and changes nobody.
     if (rs.swimmerKey <= 0 || rs.rec != rs.ownD3)
         return;
+    // A swimmer her D0 added was written with what this D3 gives her.
+    if (rs.rec == rs.d3Written) {
+        rs.d3Written = nullptr;
+        rs.setNames(rs.namesAfterD3);
+        return;
+    }
+    const NamesAndId names = namesOfD3(rec);
+    m_swimmers->setNamesAndId(rs.swimmerKey, names.first, names.legal, names.id);
+}
+
+SDIFile::NamesAndId SDIFile::namesOfD3(const SdiRecord &rec)
+{
+    ReadState &rs = *m_read;
     const QString preferred = Characters::left(rec.name(17, 15), FirstNameSize);
     if (!preferred.isEmpty())
         rs.firstName = preferred;
@@ -861,11 +888,11 @@ void SDIFile::readD3Record()
     };
     const QString first = kept(rs.firstName, rs.storedFirst);
     const QString legalKept = kept(legal, rs.storedLegal);
-    m_swimmers->setNamesAndId(rs.swimmerKey, first, legalKept, id);
     rs.storedLegalEmpty = legal.isEmpty();
     rs.storedFirst = first;
     rs.storedLegal = legalKept;
     rs.storedId = id;
+    return { first, legalKept, id };
 }
 
 const QList<Sdi::SwimmerName> &SDIFile::d0sWithoutD3()
@@ -1209,9 +1236,28 @@ void SDIFile::readD0Swimmer(bool create)
         if (rs.swimmerKey > 0)
             rs.recordTook[rs.swimmerKey].insert(ownNames);
         const bool found = rs.swimmerKey > 0;
+        // A swimmer the D0 adds is written whole: with what her own D3 after it gives her, as
+        // readD3Record would write it over the D0's names (the D3 then writes nothing).
+        NamesAndId whole { rs.firstName, {}, {} };
+        std::optional<ReadState::Names> namesBeforeD3;
+        if (!found && d3 && rs.ownD3 == d3) {
+            const ReadState::Names atD0 = rs.names();
+            rs.swimmerKey = std::numeric_limits<int>::max(); // one the file adds
+            keepNames(Characters::wellFormed(Swimmers::firstRule(rs.firstName)), {}, {},
+                file.preferredName);
+            rs.storedLegalEmpty = false;
+            namesBeforeD3 = rs.names();
+            whole = namesOfD3(*d3);
+            rs.namesAfterD3 = rs.names();
+            rs.setNames(atD0);
+            rs.swimmerKey = 0;
+        }
         if (!found)
-            rs.swimmerKey = m_swimmers->insertSwimmer(rs.firstName, rs.initial, rs.lastName, {},
-                age, birthday, sex, {}, rs.clubKey, { .attached = attached, .relayTeam = false });
+            rs.swimmerKey = m_swimmers->insertSwimmer(whole.first, rs.initial, rs.lastName,
+                whole.legal, age, birthday, sex, whole.id, rs.clubKey,
+                { .attached = attached, .relayTeam = false });
+        if (namesBeforeD3)
+            rs.d3Written = d3;
         if (d3 && !rs.claimed.contains(rs.swimmerKey)) {
             rs.claimed.insert(rs.swimmerKey);
             rs.claimedBy[claim].append(rs.swimmerKey);
@@ -1221,7 +1267,11 @@ void SDIFile::readD0Swimmer(bool create)
             if (!named.contains(rs.swimmerKey))
                 named.append(rs.swimmerKey);
         }
-        keepStoredNames(file.preferredName);
+        if (namesBeforeD3)
+            rs.setNames(*namesBeforeD3);
+        else
+            keepStoredNames(file.preferredName);
+        noteNamesKept(parts, file.preferredName, birthday);
         rs.storedLegalEmpty = found && rs.storedLegalEmpty;
     } else if (d3) {
         // A D3 after a further D0 of the swimmer is judged as after her first.
@@ -1469,8 +1519,19 @@ bool SDIFile::takenElsewhere(int swimmerKey, const QByteArray &names)
 void SDIFile::keepStoredNames(const QString &preferredName)
 {
     ReadState &rs = *m_read;
-    QString first, legal;
-    m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &rs.storedId);
+    QString first, legal, id;
+    m_swimmers->storedNames(rs.swimmerKey, &first, &legal, &id);
+    keepNames(first, legal, id, preferredName);
+}
+
+void SDIFile::keepNames(
+    const QString &storedFirst, const QString &storedLegal, const QString &storedId,
+    const QString &preferredName)
+{
+    ReadState &rs = *m_read;
+    QString first = storedFirst;
+    QString legal = storedLegal;
+    rs.storedId = storedId;
     rs.storedLegal = legal;
     rs.storedLegalEmpty = legal.isEmpty();
     if (legal.isEmpty())
@@ -1489,6 +1550,81 @@ void SDIFile::keepStoredNames(const QString &preferredName)
         rs.legalName = legal;
     if (Swimmers::fitsFileName(first, rs.firstName, true))
         rs.firstName = first;
+}
+
+void SDIFile::noteNamesKept(
+    const Sdi::SwimmerName &parts, const QString &preferredName, const QDate &birthday)
+{
+    ReadState &rs = *m_read;
+    const int key = rs.swimmerKey;
+    if (key <= 0 || key > rs.lastKeyBefore || rs.namesCompared.contains(key))
+        return;
+    rs.namesCompared.insert(key);
+    Statement &held = db().prepare(
+        QStringLiteral("SELECT Frname, Lname, LegalName, Initial, Birthday FROM Swimmer WHERE "
+                       "SwimmerKey = ?"));
+    held.bindAll({ key });
+    if (!held.step()) {
+        held.reset();
+        return;
+    }
+    const QString first = held.textValue(0).trimmed();
+    const QString last = held.textValue(1).trimmed();
+    const QString legal = held.textValue(2).trimmed();
+    const QString initial = held.textValue(3).trimmed();
+    const QDate born = QDate::fromString(held.textValue(4).left(10), Qt::ISODate);
+    held.reset();
+
+    QStringList given; // what the file gives
+    QStringList kept; // what the meet kept of it
+    const auto quoted = [](const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+    const QString fileLast = parts.last.trimmed();
+    if (!fileLast.isEmpty() && !last.isEmpty()
+        && !Swimmers::fitsFileName(last, fileLast, parts.lastCut)) {
+        given << QStringLiteral("last name ") + quoted(fileLast);
+        kept << quoted(last);
+    }
+    // The D0's first name is her legal one, or her first where she has none; cut, it is what
+    // the columns hold of either.
+    const QString fileFirst = parts.first.trimmed();
+    const auto fitsFirst = [&](const QString &name) {
+        return !name.isEmpty()
+            && (Swimmers::fitsFileName(name, fileFirst, parts.firstCut)
+                || (parts.firstCut
+                    && Swimmers::fitsFileName(name, parts.cutFrom.trimmed(), true)));
+    };
+    if (!fileFirst.isEmpty() && !first.isEmpty() && !fitsFirst(first) && !fitsFirst(legal)) {
+        given << QStringLiteral("first name ") + quoted(fileFirst);
+        kept << quoted(legal.isEmpty() ? first : legal);
+    }
+    const QString preferred = preferredName.trimmed();
+    const auto fitsPreferred = [&](const QString &name) {
+        return !name.isEmpty()
+            && Swimmers::fitsFileName(
+                Characters::left(name, PreferredColumns).trimmed(), preferred, false);
+    };
+    if (!preferred.isEmpty() && !first.isEmpty() && !fitsPreferred(first) && !fitsPreferred(legal)) {
+        given << QStringLiteral("preferred name ") + quoted(preferred);
+        kept << quoted(first);
+    }
+    const QString fileInitial = parts.initial.trimmed();
+    if (!fileInitial.isEmpty() && !initial.isEmpty()
+        && fileInitial.compare(initial, Qt::CaseInsensitive) != 0) {
+        given << QStringLiteral("middle initial ") + fileInitial;
+        kept << initial;
+    }
+    if (birthday.isValid() && born.isValid() && born >= FirstBirthday && birthday != born) {
+        given << QStringLiteral("birth date ") + Dates::shortDate(birthday);
+        kept << Dates::shortDate(born);
+    }
+    if (given.isEmpty())
+        return;
+    const QString name = (legal.isEmpty() ? first : legal) + QLatin1Char(' ')
+        + (initial.isEmpty() ? QString() : initial + QLatin1Char(' ')) + last;
+    rs.result.namesKept << QStringLiteral("%1 (%2): the file gives %3; the meet kept %4.")
+                               .arg(name, rs.clubCode.trimmed(),
+                                   given.join(QStringLiteral(", ")),
+                                   kept.join(QStringLiteral(", ")));
 }
 
 void SDIFile::readD0Entry()

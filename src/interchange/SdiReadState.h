@@ -59,6 +59,9 @@ struct SDIFile::ReadState
     std::optional<bool> d3AfterEveryD0;
 
     int swimmerKey = 0;
+    // The held swimmers whose names and birth date the file's records were compared with
+    // (SDIFile::noteNamesKept).
+    QSet<int> namesCompared;
     QString firstName, legalName, lastName, initial;
     bool firstCut = false; // the last D0's first name may be cut at the end of its columns
     QString cutFrom; // and what of it the columns hold (Sdi::SwimmerName)
@@ -67,6 +70,28 @@ struct SDIFile::ReadState
     bool storedLegalEmpty = false; // a swimmer the meet held has no legal name of her own
     // The D3 right after the last D0 when it is taken as that swimmer's (null when none).
     const SdiRecord *ownD3 = nullptr;
+    // The names above that a D0 and her own D3 leave: the swimmer the D0 added was written with
+    // what that D3 (d3Written) gives, and the D3 leaves namesAfterD3 (readD0Swimmer).
+    struct Names
+    {
+        QString firstName, legalName, storedFirst, storedLegal, storedId;
+        bool storedLegalEmpty = false;
+    };
+    Names names() const
+    {
+        return { firstName, legalName, storedFirst, storedLegal, storedId, storedLegalEmpty };
+    }
+    void setNames(const Names &n)
+    {
+        firstName = n.firstName;
+        legalName = n.legalName;
+        storedFirst = n.storedFirst;
+        storedLegal = n.storedLegal;
+        storedId = n.storedId;
+        storedLegalEmpty = n.storedLegalEmpty;
+    }
+    const SdiRecord *d3Written = nullptr;
+    Names namesAfterD3;
     // The ID and preferred name of the D3 that decided about the last D0's swimmer (empty when
     // none) and whether it was taken: the same D3 after the swimmer's next D0 is decided alike.
     QString judgedId, judgedPreferred;
@@ -123,6 +148,7 @@ struct SDIFile::ReadState
     bool legsCleared = false;
     bool relaySwum = false; // the relay entry the E0 found was swum: its legs stay
     bool relayKept = false; // results: the E0's rows were left as the meet held them
+    QSet<int> seatsKept; // as entries: the seeded entries that kept their heat and lane
 
     int relayResultKey = 0;
     int relayEventKey = 0;

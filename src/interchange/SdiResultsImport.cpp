@@ -329,6 +329,11 @@ void SDIFile::countResult()
     case Entry::Kept::Scratched:
         ++result.scratchKept;
         break;
+    case Entry::Kept::Seat:
+        ++result.entriesUpdated;
+        m_read->seatsKept.insert(entries().lastEntryKey());
+        result.seatsKept = int(m_read->seatsKept.size());
+        break;
     case Entry::Kept::Nothing:
         ++(entries().lastResultHeld() ? result.entriesUpdated : result.entriesMade);
         break;

@@ -4,6 +4,7 @@
 #include "foundation/SetupData.h"
 #include "interchange/SDIFile.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/paths/AppPaths.h"
 #include "scoring/Scoring.h"
 #include "support/MeetFixture.h"
@@ -696,6 +697,90 @@ QStringList withoutSeats(QStringList rows)
     return rows;
 }
 
+// The rows with each entry's seed time and its course left out.
+QStringList withoutSeeds(QStringList rows)
+{
+    static const QRegularExpression seed(QStringLiteral("\\|seed [^|]*(\\|course [^|]*)?"));
+    for (QString &row : rows)
+        if (row.startsWith(QLatin1String("E|")))
+            row.remove(seed);
+    return rows;
+}
+
+// The meet as it stood seeded, before it was swum: its first swims without a time, a place or a
+// disqualification, no later rounds (their swims, seats, legs and splits), no splits, no
+// points; every first swim's heat and lane, its legs and a scratch stay.
+void unswim(Database &db)
+{
+    Transaction tx(db);
+    for (const char *table : { "Seeding", "Splits", "RelayNames" })
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE ResultKey IN (SELECT ResultKey FROM Results "
+                               "WHERE raceType NOT IN (1, 2))")
+                    .arg(QLatin1String(table)));
+    db.exec(QStringLiteral("DELETE FROM Results WHERE raceType NOT IN (1, 2)"));
+    db.exec(QStringLiteral("DELETE FROM Splits"));
+    db.exec(QStringLiteral("UPDATE Results SET Result = 10000, Backup = 10000, DQ = 0, Place = 0"));
+    db.exec(QStringLiteral("UPDATE Entry SET Points = 0"));
+    tx.commit();
+}
+
+// A finalist scratched after her final time was saved, the first alternate typed into her lane:
+// of the finals of individual swimming events swum with a time in a heat and lane, one drawn by
+// the seed is scratched (its time kept), and the fastest of its event's prelim swimmers who swam
+// no final is given a final in that heat and lane, her prelim time. Returns the scratched swim
+// (0: the meet has no such final with an alternate).
+int scratchFinalist(Database &db, unsigned seed)
+{
+    QList<int> finals;
+    {
+        auto q = db.prepareFresh(QStringLiteral(
+            "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey JOIN Seeding ON "
+            "Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey WHERE Results.raceType = 3 AND Events.strokeKey < 6 AND "
+            "Results.Result > 0 AND Results.Result < 10000 AND Results.DQ = 0 AND "
+            "Results.Scratch = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND "
+            "IFNULL(Swimmer.RelayTeam, 0) = 0 ORDER BY Results.ResultKey"));
+        while (q->step())
+            finals << q->intValue(0);
+    }
+    for (qsizetype i = 0; i < finals.size(); ++i) {
+        const int final = finals.at((seed + i) % finals.size());
+        auto q = db.prepareFresh(QStringLiteral(
+            "SELECT Entry.EventKey, Seeding.Heat, Seeding.Lane, Results.CourseKey FROM Results "
+            "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Seeding ON Seeding.ResultKey = "
+            "Results.ResultKey WHERE Results.ResultKey = ?"));
+        q->bindAll({ final });
+        if (!q->step())
+            continue;
+        const int event = q->intValue(0);
+        const int heat = q->intValue(1);
+        const int lane = q->intValue(2);
+        const int course = q->intValue(3);
+        auto alternate = db.prepareFresh(QStringLiteral(
+            "SELECT Entry.Entrykey, Results.Result FROM Entry JOIN Results ON Results.Entrykey = "
+            "Entry.Entrykey WHERE Entry.EventKey = ? AND Results.raceType = 2 AND Results.Result "
+            "> 0 AND Results.Result < 10000 AND Results.DQ = 0 AND Results.Scratch = 0 AND NOT "
+            "EXISTS (SELECT 1 FROM Results Later WHERE Later.Entrykey = Entry.Entrykey AND "
+            "Later.raceType <> 2) ORDER BY Results.Result, Entry.Entrykey LIMIT 1"));
+        alternate->bindAll({ event });
+        if (!alternate->step())
+            continue;
+        const int entry = alternate->intValue(0);
+        const double time = alternate->doubleValue(1);
+        Transaction tx(db);
+        db.exec(QStringLiteral("UPDATE Results SET Scratch = -1 WHERE ResultKey = ?"), { final });
+        db.exec(QStringLiteral("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, "
+                               "CourseKey, raceType, Place) VALUES (?, ?, ?, 0, 0, ?, 3, 0)"),
+            { entry, time, time, course });
+        db.exec(QStringLiteral("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)"),
+            { db.lastInsertRowId(), heat, lane });
+        tx.commit();
+        return final;
+    }
+    return 0;
+}
+
 // A club's entry file sent late, listing the twin of one of its swimmers with a stored birthday
 // (`twins`, as twinsOf gives them) in place of her: her D0s with another first name, her sex, age
 // and birth date, no ID (no D3). Empty where the club has no such swimmer in the file.
@@ -1188,7 +1273,27 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
     return out;
 }
 
+// The round trip's seeds are shared out among this many tests, so that each runs one seed of
+// the list below (a list grown past it runs two in some) and none comes near its time limit on
+// a slow, busy machine. The tests together still run every seed.
+constexpr int roundTripShares = 37;
+
+// The seeds of one share: every roundTripShares-th from its own.
+QList<unsigned> shareOf(const QList<unsigned> &seeds, int share)
+{
+    QList<unsigned> out;
+    for (qsizetype i = share; i < seeds.size(); i += roundTripShares)
+        out << seeds[i];
+    return out;
+}
+
 } // namespace
+
+class FilesRoundTrip : public testing::TestWithParam<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Share, FilesRoundTrip, testing::Range(0, roundTripShares));
 
 // Over meets generated the way a director makes them at the entry desk (MeetGenerator through
 // DeskAtWork), in yards, long and short course: each club's entry file and the results file
@@ -1287,9 +1392,11 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 //   one;
 // - two swimmers of one club alike in every record and without an ID the generator never draws,
 //   nor two a file without D3 records cannot tell apart in one event.
-TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
+TEST_P(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
 {
-    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds. After the first twenty, a
+    // POOLWICK_ROUNDTRIP_SEEDS ("3,31,1000-1199") runs other seeds (shared out among the tests
+    // as these are: run them all, --gtest_filter='*EveryWrittenFileReadsBackWhole*'). After the
+    // first twenty, a
     // seed of each shape that once failed: a renamed swimmer without an ID read from her club's
     // older entry file and a namesake of her old name told apart by age (20) or by ID (24);
     // a renamed swimmer none of whose records gives a seat (46); namesakes of one event, one
@@ -1320,6 +1427,7 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 seeds << seed;
         }
     }
+    seeds = shareOf(seeds, GetParam());
     using MeetDump::Carried;
     const QString openBefore = SetupData().getDataPath();
     const auto reopen = qScopeGuard([&] { SetupData().setDataPath(openBefore); });
@@ -1764,6 +1872,59 @@ TEST(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
             const QString file = anotherMeet(results);
             intoCopy("another meet's results as entries into the meet", atTheDeskPath, { file }, true,
                 atTheDesk + strangersOf(file, true), false);
+        }
+        // The meet seeded and not yet swum (unswim), then results of a meet of the same swimmers
+        // read as entries (the meet's results file, its times another meet's): every entry keeps
+        // its heat and lane, its legs and a scratch, nobody and nothing is added, and only seed
+        // times change. Read twice.
+        {
+            const QString path = dir.filePath(QStringLiteral("seeded.sqlite"));
+            QFile::copy(asWrittenPath, path);
+            auto db = untimed(Database::open(path));
+            unswim(*db);
+            const QStringList seeded = withoutSeeds(MeetDump::rows(*db, Carried::Everything));
+            const QString counts = MeetDump::tableCounts(*db);
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = QStringLiteral("the meet's results as entries into the "
+                                                      "meet seeded and not swum")
+                    + (reading == 1 ? QString() : QStringLiteral(", read again"));
+                EXPECT_EQ(importResults(*db, results, true), QString()) << report(seed, readAs, {});
+                check(readAs, seeded, withoutSeeds(MeetDump::rows(*db, Carried::Everything)));
+                EXPECT_EQ(MeetDump::tableCounts(*db), counts) << report(seed, readAs, {});
+            }
+        }
+        // A finalist scratched after her final time was saved, the first alternate typed into
+        // her lane (scratchFinalist): the results file written then gives her final as a
+        // scratch, as the record layout reads it, and read into a fresh meet it leaves her
+        // scratched beside the alternate.
+        {
+            const QString path = dir.filePath(QStringLiteral("scratched-final.sqlite"));
+            QFile::copy(asWrittenPath, path);
+            auto db = untimed(Database::open(path));
+            if (scratchFinalist(*db, seed) > 0) {
+                // Placed again, as the director's placing does after the change.
+                Scoring scoring;
+                scoring.setDB(*db);
+                scoring.rescoreEvents(meet.eventKeys);
+                const QString road = "results file written after a finalist was scratched";
+                const QString folder = dir.filePath(QStringLiteral("scratched-final"));
+                QDir().mkpath(folder);
+                const QString file = resultsFile(*db, meet, folder);
+                RecordLayout::Reading reading;
+                reading.kind = RecordLayout::Kind::ResultsFile;
+                reading.exportSplitDistance = meet.exportSplitDistance;
+                reading.splitDistances = MeetDump::splitDistances(
+                    *db, meet.splitDistance, meet.exportSplitDistance, ofSource({}));
+                const QStringList rows = MeetDump::rows(*db, Carried::ResultsFile, true, ofSource({}));
+                check(road + ", as its records read", withoutKind(withoutKind(rows, "V|"), "K|"),
+                    RecordLayout::read(bytesOf(file), reading).rows);
+                auto into = fresh();
+                EXPECT_EQ(importResults(*into, file), QString()) << report(seed, road, {});
+                const QString scratchedFinals = QStringLiteral(
+                    "SELECT COUNT(*) FROM Results WHERE raceType = 3 AND Scratch <> 0");
+                EXPECT_EQ(into->scalar(scratchedFinals).toInt(), db->scalar(scratchedFinals).toInt())
+                    << report(seed, road + ", into a fresh meet", "scratched finals");
+            }
         }
         // An ID corrected at the desk: the older files' ID names her still where the names, the
         // birth date and the seat agree; she stays one swimmer and keeps the desk's ID. Not of a

@@ -4,6 +4,8 @@
 #include "interchange/TestEvents.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 
 // What a reading leaves as it was: an entry file, or results read as entries, rewrite nothing
 // of a swim that holds a result; no reading gives a second swimmer a swim the meet holds; a
@@ -333,6 +335,48 @@ TEST_F(SdiSwumTest, ResultsAsEntriesRewriteNoSwum)
         << read.summary().toStdString();
 }
 
+// Another meet's results read as entries into a meet seeded but not yet swum: each entry the
+// meet seeded keeps its heat and lane (a relay its legs too), and only its seed time is the
+// file's (the faster of its times); one not seeded is seeded afresh, a scratched one stays
+// scratched in its seat. The summary says how many seats were kept; read again, the same.
+TEST_F(SdiSwumTest, ResultsAsEntriesKeepTheSeatsOfASeededMeet)
+{
+    QList<QByteArray> entries { d0("Ruiz, Mary", ""), d0("Cruz, Cleo", ""),
+        d0("Abbott, Ada", "", "", "", "05052014"), e0("2:40.00") };
+    ASSERT_TRUE(entryFile(file(entries + legs("Old", "F"))).imported);
+    // Seeded: Mary 1/2, Ada 1/3 (then scratched), the relay 1/4; Cleo left out of the heats.
+    db().exec("UPDATE Seeding SET Heat = 1, Lane = CASE (SELECT Swimmer.Lname FROM Results "
+              "JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Swimmer ON "
+              "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Results.ResultKey = "
+              "Seeding.ResultKey) WHEN 'Ruiz' THEN 2 WHEN 'Abbott' THEN 3 WHEN 'A' THEN 4 ELSE "
+              "0 END");
+    db().exec("UPDATE Seeding SET Heat = 0 WHERE Lane = 0");
+    db().exec("UPDATE Results SET Scratch = -1 WHERE Entrykey IN (SELECT Entrykey FROM Entry "
+              "JOIN Swimmer ON Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Lname = 'Abbott')");
+    ASSERT_EQ(meet().toStdString(),
+        "Ruiz, Mary seed 40.00 swim 10000.00 1/2 | Cruz, Cleo seed 40.00 swim 10000.00 0/0 | "
+        "Abbott, Ada seed 40.00 swim 10000.00 1/3 | AN seed 240.00 swim 10000.00 1/4 legs "
+        "Old1,Old2,Old3,Old4");
+    QList<QByteArray> swum { d0("Ruiz, Mary", "29.90", " 2", " 4"),
+        d0("Cruz, Cleo", "33.00", " 2", " 5"), d0("Abbott, Ada", "31.00", " 2", " 6", "05052014"),
+        e0("2:35.00", "2:30.00", " 3", " 1") };
+    const QByteArray other = file(swum + legs("New", "F"));
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        const SdiImportResult read = results(other, true);
+        ASSERT_TRUE(read.imported);
+        EXPECT_EQ(meet().toStdString(),
+            "Ruiz, Mary seed 29.90 swim 10000.00 1/2 | Abbott, Ada seed 40.00 swim 10000.00 1/3 "
+            "| AN seed 230.00 swim 10000.00 1/4 legs Old1,Old2,Old3,Old4 | Cruz, Cleo seed "
+            "33.00 swim 10000.00 0/0");
+        EXPECT_EQ(read.summary().toStdString(),
+            "0 clubs and 0 swimmers added, 0 entries made, 3 entries already in the meet (seed "
+            "times updated), 1 scratched entry kept scratched, 2 seeded entries kept their heats "
+            "and lanes.");
+        EXPECT_EQ(copies(), 0);
+    }
+}
+
 // A results file's record in a heat and lane where another swimmer holds the record's time is
 // that swimmer's swim: it is not copied to the one its names found. Another time in the lane
 // is a swim of its own. Changing a swim the meet held is said.
@@ -367,6 +411,67 @@ TEST_F(SdiSwumTest, NoReadingCopiesASwim)
         EXPECT_TRUE(read.summary().endsWith(c.said)) << read.summary().toStdString();
         EXPECT_EQ(copies(), 0);
     }
+}
+
+// A finalist scratched after her final time was saved, the first alternate typed into her lane:
+// the results file writes her final as the layout writes a scratch ("SCR"), not as swum, and read
+// into a new meet she stays scratched and the alternate holds the lane with her time.
+TEST_F(SdiSwumTest, AScratchedFinalIsWrittenAsAScratch)
+{
+    // The 50 free with prelims (seats 125-128) and finals (129-132).
+    auto swim = [](const QByteArray &name, const QByteArray &prelim, const QByteArray &lane,
+                    const QByteArray &final, const QByteArray &finalLane) {
+        return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, "03072014" },
+            { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 73, "1" },
+            { 77, "1112" }, { 89, "40.00" }, { 97, "Y" }, { 98, prelim }, { 106, "Y" },
+            { 116, final }, { 124, final.isEmpty() ? "" : "Y" }, { 125, " 1" }, { 127, lane },
+            { 129, final.isEmpty() ? "" : " 1" }, { 131, finalLane } });
+    };
+    ASSERT_TRUE(results(file({ swim("Ruiz, Mary", "31.00", " 3", "30.50", " 4"),
+                            swim("Cruz, Cleo", "31.50", " 4", "", "") }))
+                    .imported);
+    db().exec("UPDATE Results SET Scratch = -1 WHERE raceType = 3");
+    db().exec("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType, "
+              "Place) SELECT Entrykey, 31.1, 10000, 0, 0, 1, 3, 0 FROM Entry JOIN Swimmer ON "
+              "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Lname = 'Cruz'");
+    db().exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, 4)",
+        { db().lastInsertRowId() });
+    const int club = count("SELECT TeamKey FROM Teams");
+    SDIFile writer;
+    writer.setDB(db());
+    writer.setSwimOrg(1);
+    writer.setPrelimCourse(1);
+    writer.setFinalCourse(1);
+    const QString path = writer.createFile(QDir(folder()).filePath("scratched-final"));
+    writer.writeHeader("Contact", "555-1212", true, {}, {}, {}, {}, {}, {});
+    writer.writeTeamHeader(club, {});
+    writer.writeTeamResults(club);
+    ASSERT_TRUE(writer.writeEndSDI(true)) << writer.lastError().toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QHash<QByteArray, QByteArray> finals; // D0 name -> columns 116-123
+    for (const QByteArray &line : written.readAll().split('\n'))
+        if (line.startsWith("D0"))
+            finals.insert(line.mid(11, 28).trimmed(), line.mid(115, 8).trimmed());
+    EXPECT_EQ(finals.value("Ruiz, Mary"), "SCR");
+    EXPECT_EQ(finals.value("Cruz, Cleo"), "31.10");
+
+    const auto fresh = MeetFixture::createMeet(QDir(folder()).filePath("fresh-final.sqlite"));
+    addTestEvent(*fresh, "1", "F", 11, 12, 50, 1);
+    SDIFile reader;
+    reader.setDB(*fresh);
+    ASSERT_TRUE(reader.importResults(path, false).imported);
+    EXPECT_EQ(fresh
+                  ->scalar("SELECT group_concat(Lname || ' ' || CASE WHEN Scratch <> 0 THEN "
+                           "'SCR' ELSE printf('%.2f', Result) END || ' ' || Heat || '/' || Lane, "
+                           "', ') FROM "
+                           "(SELECT * FROM Results JOIN Entry ON Entry.Entrykey = "
+                           "Results.Entrykey JOIN Swimmer ON Swimmer.SwimmerKey = "
+                           "Entry.SwimmerKey JOIN Seeding ON Seeding.ResultKey = "
+                           "Results.ResultKey WHERE raceType = 3 ORDER BY Lname)")
+                  .toString()
+                  .toStdString(),
+        "Cruz 31.10 1/4, Ruiz SCR 1/4");
 }
 
 // A relay leg the desk holds without a first name, by her last name and middle initial, comes

@@ -709,6 +709,8 @@ void EnterKids::saveKid()
         }
         // A swimmer without an entry swims relays only; the flag is never cleared here.
         const bool noEntries = m_gridModel->rowCount() == 0;
+        // The names, ID, birth date and flags are one change: saved whole, or not at all.
+        Transaction tx(m_db);
         if (relayMode()) {
             m_db.exec(QStringLiteral("UPDATE Swimmer SET Frname = ?, Lname = ?, AgeClass = ?, "
                                      "Sex = ? WHERE SwimmerKey = ?"),
@@ -727,6 +729,7 @@ void EnterKids::saveKid()
         if (noEntries)
             m_db.exec(QStringLiteral("UPDATE Swimmer SET RelayOnly = ? WHERE SwimmerKey = ?"),
                 { true, m_swimmerKey });
+        tx.commit();
         // The list shows the stored name, and the swimmer is shown again from the row.
         const int key = m_swimmerKey;
         loadKids(m_clubKey);

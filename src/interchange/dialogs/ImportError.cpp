@@ -4,9 +4,11 @@
 #include "print/clsPrinters.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 ImportError::ImportError(const QStringList &messages, clsPrinters *printer, QWidget *parent)
@@ -20,6 +22,10 @@ ImportError::ImportError(const QStringList &messages, clsPrinters *printer, QWid
     List1->setObjectName(QStringLiteral("List1"));
     // The messages are laid out in columns of characters.
     List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A line wider than the window (a file's whole summary) is wrapped, never cut.
+    List1->setWordWrap(true);
+    List1->setResizeMode(QListView::Adjust);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     printit->setObjectName(QStringLiteral("printit"));
     Cancel->setObjectName(QStringLiteral("Cancel"));
     printit->setAutoDefault(false);
@@ -44,6 +50,18 @@ void ImportError::setData(const QStringList &messages, clsPrinters *printer)
     m_printer = printer;
     List1->clear();
     List1->addItems(messages);
+    // Wide enough for its longest line, up to a width a line of text is still read at (a
+    // longer one, as a file's whole summary, is wrapped), and as far as the screen allows.
+    const QFontMetrics letters(List1->font());
+    int widest = 0;
+    for (const QString &message : messages)
+        widest = qMax(widest, letters.horizontalAdvance(message));
+    // The list's frame and the dialog's margins, and a few letters to spare.
+    const int frame = 2 * List1->frameWidth() + 40 + 4 * letters.averageCharWidth();
+    int wanted = qBound(560, widest + frame, 100 * letters.averageCharWidth() + frame);
+    if (const QScreen *shown = screen())
+        wanted = qMin(wanted, shown->availableGeometry().width() - 40);
+    resize(qMax(width(), wanted), height());
 }
 
 void ImportError::printList()

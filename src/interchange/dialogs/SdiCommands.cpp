@@ -60,8 +60,13 @@ void report(SDIFile &sdi, const QString &path, const SdiImportResult &result, Pr
     if (!result.notes.isEmpty())
         prompter.message(
             result.notes.join(QLatin1Char('\n')), Prompter::OkOnly | Prompter::Information, Title);
+    // The list ends with the file's whole summary where it holds something the desk must act
+    // on: entries whose event the meet lacks, swimmers whose names or birth dates the file gives
+    // otherwise (each named).
     QStringList errors = result.messages;
-    if (result.imported && result.entriesWithoutEvent > 0)
+    if (result.imported)
+        errors << result.namesKept;
+    if (result.imported && (result.entriesWithoutEvent > 0 || !result.namesKept.isEmpty()))
         errors << importSummary(path, result);
     if (!errors.isEmpty() && showErrors)
         showErrors(errors, sdi.printer());
@@ -148,7 +153,7 @@ bool importAllFiles(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &
 }
 
 bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
-    bool asEntries, KeptPlaces *kept)
+    bool asEntries, KeptPlaces *kept, const ShowErrors &showErrors)
 {
     const QString title = asEntries ? QStringLiteral("SDI Results to use as entries")
                                     : QStringLiteral("SDI Result file");
@@ -187,6 +192,10 @@ bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompte
         if (!summary.isEmpty() && !placedAgain.isEmpty())
             summary += QLatin1Char(' ') + placedAgain + QLatin1Char('.');
         prompter.status(summary, 2);
+        // The swimmers whose names or birth dates the file gives otherwise, each named, with the
+        // whole summary after them.
+        if (result.imported && !result.namesKept.isEmpty() && showErrors)
+            showErrors(QStringList(result.namesKept) << summary, sdi.printer());
         if (!result.refused.isEmpty())
             prompter.message(result.refused, Prompter::OkOnly | Prompter::Exclamation, title);
         if (!result.notes.isEmpty())

@@ -14,8 +14,9 @@ class clsPrinters;
 // The Entries menu's two interchange imports. Each reads through the main window's SDIFile,
 // reports through the prompter (a refused file, skipped lines), shows in status panel 2 what
 // each file read added, or that it was not kept or not imported, and lists the entries whose
-// event the meet lacks, with those counts, in "Error importing entry". Errors never pass out
-// of them.
+// event the meet lacks and the swimmers whose names or birth dates the file gives otherwise
+// than the meet keeps them, with the file's whole summary, in "Error importing entry". Errors
+// never pass out of them.
 namespace SdiCommands {
 
 // Shows the "Error importing entry" list; the program's shows ImportError modal.
@@ -48,7 +49,9 @@ inline const char *const ResultsFilter = "SDI files (*.sd3 *.cl2)";
 // cancelled; a file refused or failed adds none. `kept`, the open meet's KeptPlaces where it
 // has one: the events the import placed again are named after what the file added, as a
 // sentence of their own ("... made. Events 3, 5 placed again."), in the one panel both would otherwise take in turn.
+// Where the file gives swimmers the meet held other names or birth dates (kept as the meet
+// holds them), `showErrors` lists each with the whole summary after them.
 bool importResultsFile(SDIFile &sdi, Database &db, clsPrinters *printer, Prompter &prompter,
-    bool asEntries, KeptPlaces *kept = nullptr);
+    bool asEntries, KeptPlaces *kept = nullptr, const ShowErrors &showErrors = {});
 
 } // namespace SdiCommands

@@ -52,7 +52,8 @@ void registerInterchangeCommands(CommandRegistry &registry)
         [state](CommandEnvironment &env) {
             SdiCommands::importResultsFile(state->sdi, *env.workspace.database(),
                 &env.window.printer(), env.prompter, false,
-                env.workspace.context() ? env.workspace.context()->keptPlaces.get() : nullptr);
+                env.workspace.context() ? env.workspace.context()->keptPlaces.get() : nullptr,
+                SdiCommands::importErrorDialog(env.window.dialogParent()));
             env.window.fillEventLists();
             env.window.fillTeamList();
         },
@@ -60,8 +61,9 @@ void registerInterchangeCommands(CommandRegistry &registry)
     registry.attach(
         QStringLiteral("mnuImportSDIResultAsEntry"),
         [state](CommandEnvironment &env) {
-            SdiCommands::importResultsFile(
-                state->sdi, *env.workspace.database(), &env.window.printer(), env.prompter, true);
+            SdiCommands::importResultsFile(state->sdi, *env.workspace.database(),
+                &env.window.printer(), env.prompter, true, nullptr,
+                SdiCommands::importErrorDialog(env.window.dialogParent()));
             env.window.fillEventLists();
             env.window.fillTeamList();
         },

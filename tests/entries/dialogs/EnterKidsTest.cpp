@@ -14,6 +14,7 @@
 #include "platform/prompts/ScriptedPrompter.h"
 #include "print/clsPrinters.h"
 #include "support/DivingScores.h"
+#include "support/FullDisk.h"
 #include "support/MeetFixture.h"
 #include "support/UnreadableTimes.h"
 
@@ -36,7 +37,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -340,6 +346,123 @@ TEST_F(EnterKidsTest, AddsAndSavesSwimmers)
     click("AddNew");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer"), 1);
     EXPECT_EQ(desk->swimmerKey(), john);
+}
+
+// A desk save that changes a swimmer's names, ID and birth date is one change. The program
+// killed after each write of the save leaves the meet, opened again, holding her wholly as she
+// was or wholly as saved (with the former values that go with it); on a disk that fills after
+// the save's first write, what the box says is what happened: nothing changed, or all saved.
+TEST_F(EnterKidsTest, ASaveOfNamesAndBirthDateIsOneChange)
+{
+    const int kid = addSwimmer("Ann");
+    db().exec("UPDATE Swimmer SET Birthday = ?, ID = ? WHERE SwimmerKey = ?",
+        { QDate(2000, 6, 15), "061500ANNSMIT", kid });
+    const QString original = m_dir.filePath("original.sqlite");
+    db().backupTo(original);
+    // Her row and her former values as one text.
+    auto whole = [kid](const QString &meet) {
+        auto opened = Database::open(meet);
+        return opened
+            ->scalar("SELECT Frname || '|' || Lname || '|' || ID || '|' || substr(Birthday, 1, "
+                     "10) || '|' || IFNULL((SELECT group_concat(Frname || Lname || ID || "
+                     "IFNULL(substr(Birthday, 1, 10), ''), ';') FROM SwimmerFormer WHERE "
+                     "SwimmerKey = ?), '') FROM Swimmer WHERE SwimmerKey = ?",
+                { kid, kid })
+            .toString();
+    };
+    const QString before = whole(original);
+    // The desk as the director works it on the meet at `meet`: Ann Smith becomes Anne Smyth,
+    // her ID and birth date corrected; `written` hears each write of the save done.
+    struct Heard
+    {
+        std::function<void()> written;
+        bool saving = false;
+    };
+    auto save = [&](const QString &meet, DeskPrompter &asked, const std::function<void()> &written) {
+        auto opened = Database::open(meet);
+        Heard heard { written };
+        sqlite3_trace_v2(
+            opened->handle(), SQLITE_TRACE_PROFILE,
+            [](unsigned, void *context, void *statement, void *) {
+                auto *heard = static_cast<Heard *>(context);
+                if (heard->saving && !sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(statement)))
+                    heard->written();
+                return 0;
+            },
+            &heard);
+        asked.answers.push_back(Prompter::Yes);
+        EnterKids form(*opened, printer, asked, output);
+        form.findChild<QListWidget *>("lsTeams")->setCurrentRow(0);
+        auto *kids = form.findChild<QListWidget *>("lsKids");
+        kids->setCurrentRow(0);
+        form.findChild<QLineEdit *>("txNickname")->setText("Anne");
+        form.findChild<QLineEdit *>("txLastName")->setText("Smyth");
+        form.findChild<QLineEdit *>("txIDNumber")->setText("061400ANNESMY");
+        auto *calc = form.findChild<QCheckBox *>("CalcAge");
+        if (!calc->isChecked())
+            calc->click();
+        form.findChild<QLineEdit *>("txBirthday")->setText("06/14/2000");
+        emit form.findChild<QLineEdit *>("txBirthday")->editingFinished();
+        heard.saving = true;
+        form.findChild<QPushButton *>("saveChanges")->click();
+        heard.saving = false;
+        sqlite3_trace_v2(opened->handle(), 0, nullptr, nullptr);
+    };
+
+    QString saved;
+    QStringList killed;
+    for (int kill = 1; kill <= 40 && saved.isEmpty(); ++kill) {
+        const QString meet = m_dir.filePath(QStringLiteral("kill%1.sqlite").arg(kill));
+        ASSERT_TRUE(QFile::copy(original, meet));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int writes = 0;
+            DeskPrompter asked;
+            save(meet, asked, [&] {
+                if (++writes == kill)
+                    ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status))
+            killed << whole(meet);
+        else
+            saved = whole(meet);
+    }
+    ASSERT_FALSE(saved.isEmpty()) << "the save was killed at every write";
+    EXPECT_TRUE(saved.startsWith("Anne|Smyth|061400ANNESMY|2000-06-14|")) << saved.toStdString();
+    ASSERT_FALSE(killed.isEmpty());
+    for (const QString &state : std::as_const(killed))
+        EXPECT_EQ(state.toStdString(), before.toStdString()) << "killed after a write of the save";
+
+    FullDisk disk;
+    ASSERT_TRUE(disk.isValid());
+    if (!disk.isOwnFileSystem())
+        GTEST_SKIP() << "a full disk of its own needs root (a tmpfs)";
+    const QString onDisk = disk.filePath("meet.sqlite");
+    ASSERT_TRUE(QFile::copy(original, onDisk));
+    DeskPrompter asked;
+    bool filled = false;
+    save(onDisk, asked, [&] {
+        if (!filled) {
+            filled = true;
+            disk.fill();
+        }
+    });
+    disk.release();
+    ASSERT_TRUE(filled);
+    const QString after = whole(onDisk);
+    const bool said = asked.messages.size() > 1;
+    if (said) {
+        EXPECT_EQ(asked.messages.back().text,
+            "The disk holding the meet is full; nothing was changed.");
+        EXPECT_EQ(after.toStdString(), before.toStdString());
+    } else {
+        EXPECT_EQ(after.toStdString(), saved.toStdString());
+    }
 }
 
 // A swimmer without an age (0 stored, as from a file that gave a school class) shows none in

@@ -1,4 +1,6 @@
 #include "interchange/dialogs/ImportError.h"
+#include "entries/Swimmers.h"
+#include "entries/team.h"
 #include "interchange/SDIFile.h"
 #include "interchange/dialogs/SdiCommands.h"
 #include "meet/Events.h"
@@ -159,6 +161,55 @@ TEST_F(ImportErrorTest, ImportEntryFileShowsTheListOnlyWhenDue)
 
     // Cancelled: nothing happens.
     EXPECT_FALSE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+}
+
+// A club's late corrected entry file whose swimmer is found by her ID, her last name and birth
+// date corrected there: the meet keeps its own, and the list names her, what the file gives and
+// what the meet kept, with the file's whole summary after; the swimmer's row is as it was. A
+// file that gives her names in capitals and her birth date as the meet holds them lists nothing.
+TEST_F(ImportErrorTest, ALateCorrectedFileNamesWhatTheMeetKept)
+{
+    team clubs;
+    clubs.setDB(*m_db);
+    const int club = clubs.AddTeam(QStringLiteral("AAA"), QStringLiteral("AAA Club"), {}, {});
+    Swimmers swimmers;
+    swimmers.setDB(*m_db);
+    QString sex = QStringLiteral("F");
+    const int ada = swimmers.AddSwimmer(QStringLiteral("Ada"), {}, QStringLiteral("Kerns"), {}, 12,
+        QDate(2013, 3, 7), sex, QStringLiteral("030713ADAKERN"), club, { true, false });
+    auto swimmer = [&](const QByteArray &name, const QByteArray &born) {
+        return record({ { 1, "D0" }, { 12, name }, { 56, born }, { 64, "12" }, { 66, "F" },
+                   { 67, "F" }, { 68, "100" }, { 72, "1" }, { 77, "1112" }, { 89, "1:10.00" },
+                   { 97, "Y" } })
+            + record({ { 1, "D3" }, { 3, "030713ADAKERN" }, { 17, "Ada" } });
+    };
+    const QString row = "SELECT Frname || ' ' || Lname || ' ' || Birthday || ' ' || ID FROM "
+                        "Swimmer WHERE SwimmerKey = ?";
+    const QString before = m_db->scalar(row, { ada }).toString();
+
+    SDIFile sdi;
+    ScriptedPrompter prompter;
+    QList<QStringList> shown;
+    auto show = [&shown](const QStringList &messages, clsPrinters *) { shown << messages; };
+    prompter.fileNames.push_back(
+        put("late.sd3", A0 + c1("AAA") + swimmer("Kern, Ada", "03072014") + Z0));
+    EXPECT_TRUE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.at(0),
+        (QStringList { "Ada Kerns (AAA): the file gives last name \"Kern\", birth date "
+                       "03/07/2014; the meet kept \"Kerns\", 03/07/2013.",
+            "late.sd3: 0 clubs and 0 swimmers added, 1 entry made, 1 swimmer whose names or "
+            "birth date the file gives otherwise kept as the meet holds them." }));
+    // The status line holds the summary as it did; the list holds it whole.
+    EXPECT_EQ(prompter.status2, shown.at(0).last());
+    EXPECT_EQ(m_db->scalar(row, { ada }).toString(), before);
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Swimmer").toInt(), 1);
+
+    prompter.fileNames.push_back(
+        put("again.sd3", A0 + c1("AAA") + swimmer("KERNS, ADA", "03072013") + Z0));
+    EXPECT_TRUE(SdiCommands::importEntryFile(sdi, *m_db, nullptr, prompter, show));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(m_db->scalar(row, { ada }).toString(), before);
 }
 
 // Every entry file of the folder, ".sd3" then ".cl2" in any case, each by name; a refused
