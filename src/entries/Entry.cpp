@@ -566,7 +566,8 @@ bool Entry::laneHeldByAnother(int eventKey, int swimmerKey, bool final, int heat
         "SELECT 1 FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER JOIN "
         "Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? AND "
         "Entry.SwimmerKey <> ? AND Results.Scratch = 0 AND (CASE WHEN Results.raceType = 3 THEN "
-        "1 ELSE 0 END) = ? AND Seeding.Heat = ? AND Seeding.Lane = ? LIMIT 1"));
+        "1 WHEN Results.raceType IN (1, 2) THEN 0 ELSE -1 END) = ? AND Seeding.Heat = ? AND "
+        "Seeding.Lane = ? LIMIT 1"));
     held.bindAll({ eventKey, swimmerKey, final ? 1 : 0, heat, lane });
     const bool found = held.step();
     held.reset();

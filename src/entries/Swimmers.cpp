@@ -1275,14 +1275,10 @@ int Swimmers::findClubSwimmer(
     // where none holds them now.
     int namesFit = 0;
     int formerlyFit = 0;
-    // Whether the one found holds an age a year from the file's (not the file's own), and
-    // whether another of such an age fits as well.
-    const auto nearAge = [&](const ClubRow &row) {
-        return file.age > 0 && row.age > 0 && row.age != file.age && agesAgree(row.age, file.age)
-            && names.birthday.isEmpty()
-            && !names.holdsDate(row.birthday, row.id, row.first, row.legal);
-    };
-    bool foundNear = false;
+    // The best of those a year from the file's age (taken where none of the file's age, nor of
+    // no age, fits), and whether two such fit alike: then neither is told.
+    int ofNearAge = 0;
+    int ofNearAgeRank = -1;
     bool nearTie = false;
     // Each swimmer by each of her namings (her names, and what a change replaced of them): she
     // is counted once, and taken by her best naming.
@@ -1361,14 +1357,17 @@ int Swimmers::findClubSwimmer(
                 ofOtherAgeRank = rank;
                 ofOtherAgeId = row.id.trimmed();
             }
+        } else if (nearAge(file, row)) {
+            if (rank > ofNearAgeRank) {
+                ofNearAge = row.key;
+                ofNearAgeRank = rank;
+                nearTie = false;
+            } else if (rank == ofNearAgeRank && row.key != ofNearAge) {
+                nearTie = true;
+            }
         } else if (rank > foundRank) {
             found = row.key;
             foundRank = rank;
-            foundNear = nearAge(row);
-            nearTie = false;
-        } else if (rank == foundRank && row.key != found && foundNear && nearAge(row)) {
-            // Two whose ages are each a year from the file's, fitting alike: neither is told.
-            nearTie = true;
         }
       }
       if (fitsHer)
@@ -1393,16 +1392,41 @@ int Swimmers::findClubSwimmer(
     }
     if (namesFit == 0)
         namesFit = formerlyFit;
-    if (nearTie)
-        return 0;
+    if (found == 0 && ofNearAge > 0)
+        return nearTie ? 0 : ofNearAge;
     return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
                                                                                       : found;
+}
+
+bool Swimmers::nearAge(const FileSwimmer &file, const ClubRow &row)
+{
+    return file.age > 0 && row.age > 0 && row.age != file.age && agesAgree(row.age, file.age)
+        && !file.birthday.isValid()
+        && !FileNames::holdsDate(row.birthday, row.id, row.first, row.legal);
+}
+
+bool Swimmers::holdsOfAge(const FileSwimmer &file, int clubKey)
+{
+    if (file.age <= 0)
+        return false;
+    for (const ClubRow &row : clubRowsOrRead(clubKey)) {
+        if (!row.notRelay || row.age != file.age)
+            continue;
+        const Evidence e = weigh(file, row);
+        if (namesFitAsWell(file, e) && !e.contradicts())
+            return true;
+    }
+    return false;
 }
 
 int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
     const std::function<bool(const ClubRow &)> &admits, Agreeing agreeing)
 {
     int found = 0;
+    int named = 0;
+    // Of an age a year from the record's.
+    int foundNear = 0;
+    int near = 0;
     for (const ClubRow &row : clubRowsOrRead(clubKey)) {
         if (!row.notRelay || !admits(row))
             continue;
@@ -1412,12 +1436,20 @@ int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
                                                             : e.agrees();
         if (!agrees || e.contradicts() || e.otherIdTells())
             continue;
-        // Two of the club the evidence names alike: neither is told from the other.
-        if (found > 0)
-            return 0;
+        if (nearAge(file, row)) {
+            ++near;
+            foundNear = row.key;
+            continue;
+        }
+        ++named;
         found = row.key;
     }
-    return found;
+    // Two of the club the evidence names alike: neither is told from the other. One whose age
+    // is a year from the record's is hers only where nobody else is named and the club holds no
+    // namesake of the record's very age.
+    if (named > 0)
+        return named == 1 ? found : 0;
+    return near == 1 && !holdsOfAge(file, clubKey) ? foundNear : 0;
 }
 
 bool Swimmers::namesFitAsWell(const FileSwimmer &file, const Evidence &e)
@@ -1433,14 +1465,20 @@ QSet<int> Swimmers::namedAmong(const FileSwimmer &file, int clubKey, const QSet<
     QSet<int> named;
     if (keys.isEmpty())
         return named;
+    // Of namesakes, those a year from the record's age only where the club holds none of its
+    // very age.
+    QSet<int> near;
     for (const ClubRow &row : clubRowsOrRead(clubKey)) {
         if (!row.notRelay || !keys.contains(row.key))
             continue;
         const Evidence e = weigh(file, row);
-        if (namesFitAsWell(file, e) && !e.contradicts())
+        if (namesFitAsWell(file, e) && !e.contradicts()) {
             named.insert(row.key);
+            if (nearAge(file, row))
+                near.insert(row.key);
+        }
     }
-    return named;
+    return near.isEmpty() || !holdsOfAge(file, clubKey) ? named : named - near;
 }
 
 int Swimmers::seatHolder(

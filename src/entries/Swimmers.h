@@ -497,6 +497,11 @@ private:
     // last name, or both names (where the names found a swimmer already, only one they fit as
     // well may be the record's instead).
     enum class Agreeing { Anything, AName, BothNames };
+    // Whether her age is a year from the record's where no birth date tells (an age that agrees
+    // without being the record's); and whether the club holds a swimmer the record's names fit,
+    // nothing contradicting, of the record's very age: then one a year from it is not hers.
+    static bool nearAge(const FileSwimmer &file, const ClubRow &row);
+    bool holdsOfAge(const FileSwimmer &file, int clubKey);
     // The one swimmer (not a relay team) of the club that `admits` lets in whom the record's
     // evidence names: what `agreeing` asks agrees and nothing contradicts; 0 when none, or two
     // alike.
