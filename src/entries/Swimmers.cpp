@@ -1329,9 +1329,12 @@ int Swimmers::findClubSwimmer(
         // aged 16); where the club holds one swimmer the names fit, it is hers whatever the age
         // (a birthday between, another age-up date).
         const bool dated = names.holdsDate(row.birthday, row.id, row.first, row.legal);
+        // An age a year from the file's agrees only for a swimmer the meet held before the
+        // file (the desk may have typed it so); one the file added has the age it gives her.
         const bool otherAge = file.age > 0 && row.age > 0
-            && (dated || !names.birthday.isEmpty() ? row.age != file.age
-                                                    : !agesAgree(row.age, file.age))
+            && (dated || !names.birthday.isEmpty() || row.key > m_heldUpTo
+                    ? row.age != file.age
+                    : !agesAgree(row.age, file.age))
             && (names.birthday.isEmpty() || !dated);
         // A blank stored birth date (and no dated ID) fits any the file gives.
         if (!whole
