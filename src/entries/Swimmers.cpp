@@ -1010,10 +1010,10 @@ Evidence weighNaming(const Swimmers::FileSwimmer &file, const FileNames &names, 
     // Where no birth date tells (neither the record nor she gives one), an age a year on is a
     // birthday or an age-up date between: it agrees, and one further contradicts. An age a
     // birth date gives holds as it is.
-    const bool agesFit = !names.birthday.isEmpty()
-            || FileNames::holdsDate(row.birthday, row.id, row.first, row.legal)
-        ? row.age == file.age
-        : Swimmers::agesAgree(row.age, file.age);
+    const bool agesFit = ageTells
+        && (row.age == file.age
+            || (Swimmers::agesAgree(row.age, file.age) && names.birthday.isEmpty()
+                && !FileNames::holdsDate(row.birthday, row.id, row.first, row.legal)));
     e.ageAgrees = ageTells && agesFit;
     e.otherAge = ageTells && !agesFit;
     e.otherSex = names.otherSex(row.sex);
@@ -1328,14 +1328,15 @@ int Swimmers::findClubSwimmer(
         // ("Wilson, Liam" aged 10 and aged 16; "Perez, Anna" born 2018 and one of no birth date
         // aged 16); where the club holds one swimmer the names fit, it is hers whatever the age
         // (a birthday between, another age-up date).
-        const bool dated = names.holdsDate(row.birthday, row.id, row.first, row.legal);
         // An age a year from the file's agrees only for a swimmer the meet held before the
-        // file (the desk may have typed it so); one the file added has the age it gives her.
-        const bool otherAge = file.age > 0 && row.age > 0
-            && (dated || !names.birthday.isEmpty() || row.key > m_heldUpTo
-                    ? row.age != file.age
-                    : !agesAgree(row.age, file.age))
-            && (names.birthday.isEmpty() || !dated);
+        // file (the desk may have typed it so), where no birth date tells; one the file added
+        // has the age it gives her.
+        const bool otherAge = file.age > 0 && row.age > 0 && row.age != file.age
+            && (names.birthday.isEmpty()
+                || !names.holdsDate(row.birthday, row.id, row.first, row.legal))
+            && (!agesAgree(row.age, file.age) || !names.birthday.isEmpty()
+                || row.key > m_heldUpTo
+                || names.holdsDate(row.birthday, row.id, row.first, row.legal));
         // A blank stored birth date (and no dated ID) fits any the file gives.
         if (!whole
             && ((!names.id.isEmpty() && !redated)
