@@ -1280,6 +1280,7 @@ int Swimmers::findClubSwimmer(
     int ofNearAge = 0;
     int ofNearAgeRank = -1;
     bool nearTie = false;
+    bool setAside = false;
     // Each swimmer by each of her namings (her names, and what a change replaced of them): she
     // is counted once, and taken by her best naming.
     for (const ClubRow &held : *rows) {
@@ -1315,15 +1316,23 @@ int Swimmers::findClubSwimmer(
         const bool whole = namesWhole || (!names.cut && columnsFit());
         const bool hasId = !row.id.trimmed().isEmpty();
         // An ID that differs from hers only in its birth-date digits, under her names (whole,
-        // or as written): her birth date corrected on another computer of the meet, or here. She
-        // is the file's whatever birth date either gives.
-        const bool redated
-            = hasId && (namesWhole || columnsFit()) && idRedated(row.id.trimmed(), names.id);
-        if (!names.id.isEmpty() && hasId && !redated)
+        // or as written) and her very age, of a swimmer the meet held before the file: her birth
+        // date corrected on another computer of the meet, or here. She is the file's whatever
+        // birth date either gives. (Namesakes' IDs differ so too; their ages tell them apart.)
+        const bool redated = hasId && file.age > 0 && row.age == file.age
+            && row.key <= m_heldUpTo && (namesWhole || columnsFit())
+            && idRedated(row.id.trimmed(), names.id);
+        // A namesake set aside by another ID or birth date may be the record's still (a
+        // correction made elsewhere): then one a year from the file's age is not taken.
+        if (!names.id.isEmpty() && hasId && !redated) {
+            setAside = true;
             continue;
+        }
         // Her birth date: the one stored, else the one her dated ID begins with.
-        if (!redated && names.otherBirthday(row.birthday, row.id, row.first, row.legal))
+        if (!redated && names.otherBirthday(row.birthday, row.id, row.first, row.legal)) {
+            setAside = true;
             continue;
+        }
         // Unless the file and the meet both give a birth date, the age tells namesakes apart
         // ("Wilson, Liam" aged 10 and aged 16; "Perez, Anna" born 2018 and one of no birth date
         // aged 16); where the club holds one swimmer the names fit, it is hers whatever the age
@@ -1397,7 +1406,7 @@ int Swimmers::findClubSwimmer(
     if (namesFit == 0)
         namesFit = formerlyFit;
     if (found == 0 && ofNearAge > 0)
-        return nearTie ? 0 : ofNearAge;
+        return nearTie || setAside ? 0 : ofNearAge;
     return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
                                                                                       : found;
 }
