@@ -464,7 +464,13 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     // scratch; the rest of the record is written.
     bool finalScratchKept = false;
     if (keptEntry > 0 && hasFinals && row.hasFinal && row.finalValue != Scratched) {
-        const int finalSwim = heldSwim(keptEntry, true);
+        // Most entries hold no scratched final: one look settles those.
+        Statement &anyScratched = d.prepare(QStringLiteral(
+            "SELECT 1 FROM Results WHERE Entrykey = ? AND raceType = 3 AND Scratch <> 0 LIMIT 1"));
+        anyScratched.bindAll({ keptEntry });
+        const bool some = anyScratched.step();
+        anyScratched.reset();
+        const int finalSwim = some ? heldSwim(keptEntry, true) : 0;
         finalScratchKept = finalSwim > 0 && scratchedSwim(finalSwim)
             && (row.finalHeat <= 0 || row.finalLane <= 0
                 || laneHeldByAnother(row.eventKey, row.swimmerKey, true, row.finalHeat,
