@@ -443,14 +443,26 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         }
     }
     const int keptEntry = asEntries || held.isEmpty() ? 0 : held.takeFirst();
-    // A swim the director scratched stays scratched: a file that gives it a time (one written
-    // before the scratch, as when a deck entry took her lane) writes nothing of the entry.
-    if (keptEntry > 0 && row.firstValue != Scratched) {
-        Statement &scratched = d.prepare(QStringLiteral(
-            "SELECT Scratch <> 0 FROM Results WHERE ResultKey = ?"));
-        scratched.bindAll({ heldSwim(keptEntry, false) });
-        const bool kept = scratched.step() && scratched.intValue(0) != 0;
+    // A swim the director scratched stays scratched where another swimmer holds the heat and
+    // lane the file gives it in its round (a file written before the scratch, as when a deck
+    // entry took her lane), or where the file gives it none: then nothing of the entry is
+    // written. A swim in a lane nobody here holds is the file's (the computer that ran the
+    // event swam her there).
+    const auto scratchedSwim = [&](int resultKey) {
+        Statement &scratched
+            = d.prepare(QStringLiteral("SELECT Scratch <> 0 FROM Results WHERE ResultKey = ?"));
+        scratched.bindAll({ resultKey });
+        const bool is = scratched.step() && scratched.intValue(0) != 0;
         scratched.reset();
+        return is;
+    };
+    if (keptEntry > 0 && row.firstValue != Scratched) {
+        const bool finalsGiven = row.hasPrelim && row.hasFinal;
+        const int heat = finalsGiven || row.prelimHeat > 0 ? row.prelimHeat : row.finalHeat;
+        const int lane = finalsGiven || row.prelimLane > 0 ? row.prelimLane : row.finalLane;
+        const bool kept = scratchedSwim(heldSwim(keptEntry, false))
+            && (heat <= 0 || lane <= 0
+                || laneHeldByAnother(row.eventKey, row.swimmerKey, false, heat, lane));
         if (kept) {
             m_lastKept = Kept::Scratched;
             if (own)
@@ -476,6 +488,22 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         setEventFinals(row.eventKey);
     const bool hasFinals = eventHasFinals(row.eventKey);
     m_lastEventFinals = hasFinals;
+    // So in the final: a finalist the director scratched, an alternate in her lane, keeps her
+    // scratch; the rest of the record is written.
+    bool finalScratchKept = false;
+    if (keptEntry > 0 && hasFinals && row.hasFinal && row.finalValue != Scratched) {
+        // Most entries hold no scratched final: one look settles those.
+        Statement &anyScratched = d.prepare(QStringLiteral(
+            "SELECT 1 FROM Results WHERE Entrykey = ? AND raceType = 3 AND Scratch <> 0 LIMIT 1"));
+        anyScratched.bindAll({ keptEntry });
+        const bool some = anyScratched.step();
+        anyScratched.reset();
+        const int finalSwim = some ? heldSwim(keptEntry, true) : 0;
+        finalScratchKept = finalSwim > 0 && scratchedSwim(finalSwim)
+            && (row.finalHeat <= 0 || row.finalLane <= 0
+                || laneHeldByAnother(row.eventKey, row.swimmerKey, true, row.finalHeat,
+                    row.finalLane));
+    }
     // A heat and lane of a round holds one swimmer: where another holds the record's time in
     // the record's seat, the record is her swim (the names found someone else), and no second
     // swimmer is given a copy of it.
@@ -484,7 +512,7 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
                 hasFinals ? racetype::Prelim : racetype::TimedFinal,
                 hasFinals ? row.prelimHeat : row.finalHeat,
                 hasFinals ? row.prelimLane : row.finalLane, row.firstValue)
-            || (hasFinals && row.hasFinal
+            || (hasFinals && row.hasFinal && !finalScratchKept
                 && seatHeldByAnother(row.eventKey, row.swimmerKey, racetype::Final, row.finalHeat,
                     row.finalLane, row.finalValue)))) {
         m_lastKept = Kept::HeldByAnother;
@@ -539,7 +567,9 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
     if (!asEntries)
         noteSeat(row.eventKey, resultKey, row.swimmerKey, first);
 
-    if (!asEntries && row.hasFinal && hasFinals) {
+    if (finalScratchKept)
+        m_lastKept = Kept::Scratched;
+    if (!asEntries && row.hasFinal && hasFinals && !finalScratchKept) {
         Swim finals;
         finals.value = row.finalValue;
         finals.dq = row.finalDQ;
@@ -578,6 +608,20 @@ int Entry::seatedEntry(const QList<int> &entryKeys)
             return entryKey;
     }
     return 0;
+}
+
+bool Entry::laneHeldByAnother(int eventKey, int swimmerKey, bool final, int heat, int lane)
+{
+    Statement &held = db().prepare(QStringLiteral(
+        "SELECT 1 FROM Entry INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER JOIN "
+        "Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Entry.EventKey = ? AND "
+        "Entry.SwimmerKey <> ? AND Results.Scratch = 0 AND (CASE WHEN Results.raceType = 3 THEN "
+        "1 WHEN Results.raceType IN (1, 2) THEN 0 ELSE -1 END) = ? AND Seeding.Heat = ? AND "
+        "Seeding.Lane = ? LIMIT 1"));
+    held.bindAll({ eventKey, swimmerKey, final ? 1 : 0, heat, lane });
+    const bool found = held.step();
+    held.reset();
+    return found;
 }
 
 int Entry::heldSwim(int entryKey, bool final)

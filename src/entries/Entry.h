@@ -178,6 +178,10 @@ private:
     int writeSwim(int heldKey, int entryKey, int courseKey, const Swim &swim);
     // Whether another swimmer than the row's holds a swim of the round (race type) in the
     // heat and lane given with that time (a time or score; seats 0 hold none).
+    // Whether a swimmer other than `swimmerKey` holds an unscratched swim of the event in that
+    // heat and lane, of the final round (`final`) or the first one (a prelim or timed final;
+    // swim-offs and other rounds aside).
+    bool laneHeldByAnother(int eventKey, int swimmerKey, bool final, int heat, int lane);
     bool seatHeldByAnother(
         int eventKey, int swimmerKey, int raceType, int heat, int lane, float value);
     // Keeps the import's record of the event's seated swims (see seatHeldByAnother) true after

@@ -150,7 +150,8 @@ void MeetUpgrade::keepFormerValues(Database &database)
         const QVariant triggers = database.scalar(
             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name "
                            "IN ('SwimmerFormer_keep', 'SwimmerFormer_drop')"));
-        if (database.tableExists(QStringLiteral("SwimmerFormer")) && triggers.toInt() == 2)
+        if (database.tableExists(QStringLiteral("SwimmerFormer")) && triggers.toInt() == 2
+            && database.fieldExists(QStringLiteral("SwimmerFormer"), QStringLiteral("Sex")))
             return;
         Swimmers swimmers;
         swimmers.setDB(database);

@@ -163,7 +163,26 @@ bool idBeginsWith(QStringView id, QStringView birthday)
         && id.sliced(2, 2) == birthday.sliced(8, 2) && id.sliced(4, 2) == birthday.sliced(2, 2);
 }
 
+// Whether two IDs differ only in the birth-date digits a dated ID begins with (MMDDYY): the rest
+// the same (the file's as its columns may cut it), and the file's first six a date.
+bool idRedated(const QString &stored, const QString &file)
+{
+    if (stored.size() < 7 || file.size() < 7 || stored.size() < file.size()
+        || (stored.size() > file.size() && file.size() < IdColumns)
+        || !sameNoCase(stored.mid(6, file.size() - 6), file.mid(6)))
+        return false;
+    if (sameNoCase(stored.left(6), file.left(6)))
+        return false;
+    return QDate::fromString(file.left(6), QStringLiteral("MMddyy")).isValid()
+        && QDate::fromString(stored.left(6), QStringLiteral("MMddyy")).isValid();
+}
+
 } // namespace
+
+bool Swimmers::agesAgree(int held, int file)
+{
+    return std::abs(held - file) <= 1;
+}
 
 bool Swimmers::fitsFileName(const QString &name, const QString &fileName, bool cut)
 {
@@ -228,6 +247,7 @@ void Swimmers::setDB(Database &db)
     m_importLookups = false;
     m_importFormerMark = -1;
     m_formerKept = -1;
+    m_formerSexKept = -1;
     m_ids.reset();
     m_rosters.reset();
 }
@@ -390,6 +410,9 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
     typed.sex = sexSet ? sex : QString();
     typed.age = std::max(age, 0);
     int found = 0;
+    // One whose age is a year from the one typed (a birthday or an age-up date between) is taken
+    // where no namesake holds the age typed.
+    int nearAge = 0;
     while (found == 0 && rows.step()) {
         const bool named = rows.intValue(6) != 0
             || (!ascii && rows.textValue(1).compare(firstName, Qt::CaseInsensitive) == 0
@@ -405,7 +428,8 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
             // (James C and James H Lee), and what the table of evidence weighs: the sex, the ID,
             // the birth date (hers, or her dated ID's) and the age (where the two do not both
             // give a birth date): Sam Ortiz typed aged 12, or born in 2014, is not the club's
-            // Sam Ortiz aged 16. What either leaves blank, or the director did not set, tells
+            // Sam Ortiz aged 16 (an age a year on agrees: Eli Evans typed aged 16 is the club's
+            // Eli Evans aged 15). What either leaves blank, or the director did not set, tells
             // nothing.
             const QString heldInitial = rows.textValue(3).trimmed();
             ClubRow held;
@@ -422,12 +446,17 @@ int Swimmers::findTyped(const QString &firstName, const QString &initial, const 
             other = (!heldInitial.isEmpty() && !initial.trimmed().isEmpty()
                         && heldInitial.compare(initial.trimmed(), Qt::CaseInsensitive) != 0)
                 || e.otherSex || e.otherId || e.otherBirth || e.otherAge;
+            if (!other && e.ageAgrees && held.age != typed.age) {
+                if (nearAge == 0)
+                    nearAge = held.key;
+                continue;
+            }
         }
         if (!other)
             found = rows.intValue(0);
     }
     rows.reset();
-    return found;
+    return found > 0 ? found : nearAge;
 }
 
 int Swimmers::insertSwimmer(const QString &firstName, const QString &initial,
@@ -987,8 +1016,15 @@ Evidence weighNaming(const Swimmers::FileSwimmer &file, const FileNames &names, 
     const bool ageTells = file.age > 0 && row.age > 0
         && !(!names.birthday.isEmpty()
             && FileNames::holdsDate(row.birthday, row.id, row.first, row.legal));
-    e.ageAgrees = ageTells && row.age == file.age;
-    e.otherAge = ageTells && row.age != file.age;
+    // Where no birth date tells (neither the record nor she gives one), an age a year on is a
+    // birthday or an age-up date between: it agrees, and one further contradicts. An age a
+    // birth date gives holds as it is.
+    const bool agesFit = ageTells
+        && (row.age == file.age
+            || (Swimmers::agesAgree(row.age, file.age) && names.birthday.isEmpty()
+                && !FileNames::holdsDate(row.birthday, row.id, row.first, row.legal)));
+    e.ageAgrees = ageTells && agesFit;
+    e.otherAge = ageTells && !agesFit;
     e.otherSex = names.otherSex(row.sex);
     e.otherInitial = names.otherInitial(row.initial);
     // The columns may have cut her first name away: the names as written are hers.
@@ -1053,10 +1089,11 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
         return rows;
     // What changes replaced of theirs, in the order kept.
     Statement &former = db().prepare(
-        QStringLiteral("SELECT SwimmerKey, Frname, Lname, LegalName, Initial, ID, %1 FROM %2 "
+        QStringLiteral("SELECT SwimmerKey, Frname, Lname, LegalName, Initial, ID, %1, %4 FROM %2 "
                        "WHERE SwimmerKey IN (SELECT SwimmerKey FROM Swimmer WHERE %3) ORDER BY "
                        "FormerKey")
-            .arg(QLatin1String(StoredBirthday), QLatin1String(FormerTable), where));
+            .arg(QLatin1String(StoredBirthday), QLatin1String(FormerTable), where,
+                formerSexKept() ? QStringLiteral("Sex") : QStringLiteral("''")));
     former.bindAll(values);
     while (former.step()) {
         const int key = former.intValue(0);
@@ -1078,6 +1115,7 @@ QList<Swimmers::ClubRow> Swimmers::readRows(
         keep(at->formerInitial, former.textValue(4), at->initial);
         keep(at->formerId, former.textValue(5), at->id);
         keep(at->formerBirthday, former.textValue(6), at->birthday);
+        keep(at->formerSex, former.textValue(7), at->sex);
     }
     former.reset();
     return rows;
@@ -1107,6 +1145,7 @@ QList<Swimmers::ClubRow> Swimmers::namings(const ClubRow &row)
     vary(row.formerId, &ClubRow::id);
     vary(row.formerBirthday, &ClubRow::birthday);
     vary(row.formerInitial, &ClubRow::initial);
+    vary(row.formerSex, &ClubRow::sex);
     return out;
 }
 
@@ -1197,13 +1236,21 @@ int Swimmers::findClubSwimmer(
     // A swimmer the file's ID names.
     if (!names.id.isEmpty()) {
         // The ID she holds, or one the desk corrected since the file was written.
+        // A former ID agrees as her ID does, weighed with the rest of the record: never alone,
+        // so a holder by a former ID alone whose names, sex, birth date or age the record's
+        // contradict is not the file's (a twin's ID typed in her sister's row and corrected).
         QList<ClubRow> holders;
         for (const ClubRow &row : *rows) {
-            if (row.notRelay
-                && (idFits(row.id.trimmed(), names.id)
-                    || std::any_of(row.formerId.cbegin(), row.formerId.cend(),
-                        [&](const QString &id) { return idFits(id, names.id); })))
+            if (!row.notRelay)
+                continue;
+            if (idFits(row.id.trimmed(), names.id)) {
                 holders << row;
+            } else if (std::any_of(row.formerId.cbegin(), row.formerId.cend(),
+                           [&](const QString &id) { return idFits(id, names.id); })) {
+                const Evidence e = weigh(file, row);
+                if (!e.contradicts() && !e.otherLast)
+                    holders << row;
+            }
         }
         // The club's one holder is the swimmer the file means though the desk mended her names
         // since it was written, her first and her last name alike: names tell apart only twins,
@@ -1211,9 +1258,12 @@ int Swimmers::findClubSwimmer(
         // date than the one she holds: then only names that fit hers make her the file's; nor
         // where her sex, names and age all contradict the record's (a boy's record that
         // carries a girl's ID).
+        // Where her names agree as well, she is the file's whatever birth date it gives: a
+        // birth date corrected on another computer of the meet.
         if (holders.size() == 1 && !file.idShared) {
             const Evidence e = weigh(file, holders.first());
-            if (!e.otherBirth && !e.idBelied())
+            if ((!e.otherBirth || (e.namesAgree() && !e.otherInitial && !e.otherSex))
+                && !e.idBelied())
                 return holders.first().key;
         }
         holders.removeIf([&](const ClubRow &row) { return weigh(file, row).idBelied(); });
@@ -1234,6 +1284,12 @@ int Swimmers::findClubSwimmer(
     // where none holds them now.
     int namesFit = 0;
     int formerlyFit = 0;
+    // The best of those a year from the file's age (taken where none of the file's age, nor of
+    // no age, fits), and whether two such fit alike: then neither is told.
+    int ofNearAge = 0;
+    int ofNearAgeRank = -1;
+    bool nearTie = false;
+    bool setAside = false;
     // Each swimmer by each of her namings (her names, and what a change replaced of them): she
     // is counted once, and taken by her best naming.
     for (const ClubRow &held : *rows) {
@@ -1268,21 +1324,40 @@ int Swimmers::findClubSwimmer(
             continue;
         const bool whole = namesWhole || (!names.cut && columnsFit());
         const bool hasId = !row.id.trimmed().isEmpty();
-        if (!names.id.isEmpty() && hasId)
+        // An ID that differs from hers only in its birth-date digits, under her names (whole,
+        // or as written) and her very age, of a swimmer the meet held before the file: her birth
+        // date corrected on another computer of the meet, or here. She is the file's whatever
+        // birth date either gives. (Namesakes' IDs differ so too; their ages tell them apart.)
+        const bool redated = hasId && file.age > 0 && row.age == file.age
+            && row.key <= m_heldUpTo && (namesWhole || columnsFit())
+            && idRedated(row.id.trimmed(), names.id);
+        // A namesake set aside by another ID or birth date may be the record's still (a
+        // correction made elsewhere): then one a year from the file's age is not taken.
+        if (!names.id.isEmpty() && hasId && !redated) {
+            setAside = true;
             continue;
+        }
         // Her birth date: the one stored, else the one her dated ID begins with.
-        if (names.otherBirthday(row.birthday, row.id, row.first, row.legal))
+        if (!redated && names.otherBirthday(row.birthday, row.id, row.first, row.legal)) {
+            setAside = true;
             continue;
+        }
         // Unless the file and the meet both give a birth date, the age tells namesakes apart
         // ("Wilson, Liam" aged 10 and aged 16; "Perez, Anna" born 2018 and one of no birth date
         // aged 16); where the club holds one swimmer the names fit, it is hers whatever the age
         // (a birthday between, another age-up date).
+        // An age a year from the file's agrees only for a swimmer the meet held before the
+        // file (the desk may have typed it so), where no birth date tells; one the file added
+        // has the age it gives her.
         const bool otherAge = file.age > 0 && row.age > 0 && row.age != file.age
             && (names.birthday.isEmpty()
-                || !names.holdsDate(row.birthday, row.id, row.first, row.legal));
+                || !names.holdsDate(row.birthday, row.id, row.first, row.legal))
+            && (!agesAgree(row.age, file.age) || !names.birthday.isEmpty()
+                || row.key > m_heldUpTo
+                || names.holdsDate(row.birthday, row.id, row.first, row.legal));
         // A blank stored birth date (and no dated ID) fits any the file gives.
         if (!whole
-            && (!names.id.isEmpty()
+            && ((!names.id.isEmpty() && !redated)
                 || (!names.birthday.isEmpty() && !ownBirthday
                     && names.holdsDate(row.birthday, row.id, row.first, row.legal))))
             continue;
@@ -1303,6 +1378,14 @@ int Swimmers::findClubSwimmer(
                 ofOtherAge = row.key;
                 ofOtherAgeRank = rank;
                 ofOtherAgeId = row.id.trimmed();
+            }
+        } else if (nearAge(file, row)) {
+            if (rank > ofNearAgeRank) {
+                ofNearAge = row.key;
+                ofNearAgeRank = rank;
+                nearTie = false;
+            } else if (rank == ofNearAgeRank && row.key != ofNearAge) {
+                nearTie = true;
             }
         } else if (rank > foundRank) {
             found = row.key;
@@ -1331,14 +1414,41 @@ int Swimmers::findClubSwimmer(
     }
     if (namesFit == 0)
         namesFit = formerlyFit;
+    if (found == 0 && ofNearAge > 0)
+        return nearTie || setAside ? 0 : ofNearAge;
     return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
                                                                                       : found;
+}
+
+bool Swimmers::nearAge(const FileSwimmer &file, const ClubRow &row)
+{
+    return file.age > 0 && row.age > 0 && row.age != file.age && agesAgree(row.age, file.age)
+        && !file.birthday.isValid()
+        && !FileNames::holdsDate(row.birthday, row.id, row.first, row.legal);
+}
+
+bool Swimmers::holdsOfAge(const FileSwimmer &file, int clubKey)
+{
+    if (file.age <= 0)
+        return false;
+    for (const ClubRow &row : clubRowsOrRead(clubKey)) {
+        if (!row.notRelay || row.age != file.age)
+            continue;
+        const Evidence e = weigh(file, row);
+        if (namesFitAsWell(file, e) && !e.contradicts())
+            return true;
+    }
+    return false;
 }
 
 int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
     const std::function<bool(const ClubRow &)> &admits, Agreeing agreeing)
 {
     int found = 0;
+    int named = 0;
+    // Of an age a year from the record's.
+    int foundNear = 0;
+    int near = 0;
     for (const ClubRow &row : clubRowsOrRead(clubKey)) {
         if (!row.notRelay || !admits(row))
             continue;
@@ -1348,12 +1458,20 @@ int Swimmers::onlyWeighed(const FileSwimmer &file, int clubKey,
                                                             : e.agrees();
         if (!agrees || e.contradicts() || e.otherIdTells())
             continue;
-        // Two of the club the evidence names alike: neither is told from the other.
-        if (found > 0)
-            return 0;
+        if (nearAge(file, row)) {
+            ++near;
+            foundNear = row.key;
+            continue;
+        }
+        ++named;
         found = row.key;
     }
-    return found;
+    // Two of the club the evidence names alike: neither is told from the other. One whose age
+    // is a year from the record's is hers only where nobody else is named and the club holds no
+    // namesake of the record's very age.
+    if (named > 0)
+        return named == 1 ? found : 0;
+    return near == 1 && !holdsOfAge(file, clubKey) ? foundNear : 0;
 }
 
 bool Swimmers::namesFitAsWell(const FileSwimmer &file, const Evidence &e)
@@ -1369,14 +1487,20 @@ QSet<int> Swimmers::namedAmong(const FileSwimmer &file, int clubKey, const QSet<
     QSet<int> named;
     if (keys.isEmpty())
         return named;
+    // Of namesakes, those a year from the record's age only where the club holds none of its
+    // very age.
+    QSet<int> near;
     for (const ClubRow &row : clubRowsOrRead(clubKey)) {
         if (!row.notRelay || !keys.contains(row.key))
             continue;
         const Evidence e = weigh(file, row);
-        if (namesFitAsWell(file, e) && !e.contradicts())
+        if (namesFitAsWell(file, e) && !e.contradicts()) {
             named.insert(row.key);
+            if (nearAge(file, row))
+                near.insert(row.key);
+        }
     }
-    return named;
+    return near.isEmpty() || !holdsOfAge(file, clubKey) ? named : named - near;
 }
 
 int Swimmers::seatHolder(
@@ -1415,6 +1539,22 @@ int Swimmers::bornAlike(
         },
         Agreeing::AName);
     return found > 0 && !(barred && barred(found)) ? found : 0;
+}
+
+bool Swimmers::swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey)
+{
+    for (const ClubRow &row : clubRowsOrRead(clubKey)) {
+        if (row.key != swimmerKey)
+            continue;
+        if (!row.notRelay)
+            return false;
+        // Her age as the desk typed it, whatever birth date either gives: the one corrected is
+        // what the file may give otherwise.
+        const Evidence e = weigh(file, row);
+        const bool otherAge = file.age > 0 && row.age > 0 && !agesAgree(row.age, file.age);
+        return e.lastAgrees && !e.otherLast && !e.otherSex && !otherAge;
+    }
+    return false;
 }
 
 bool Swimmers::namesOtherSwimmer(const FileSwimmer &file, int clubKey)
@@ -1533,15 +1673,23 @@ void Swimmers::updateFormer()
         ix.createText(QStringLiteral("Initial"), 1);
         ix.createText(QStringLiteral("ID"), 20);
         ix.createDateField(QStringLiteral("Birthday"));
+        ix.createText(QStringLiteral("Sex"), 1);
         ix.makeIndex(QStringLiteral("SwimmerKey"), false);
         ix.addTable();
+    } else if (!d.fieldExists(QLatin1String(FormerTable), QStringLiteral("Sex"))) {
+        // A place made before the sex was kept: the sex is added, and the trigger made again to
+        // keep it.
+        Indexer ix;
+        ix.openTable(d, QLatin1String(FormerTable));
+        ix.createText(QStringLiteral("Sex"), 1);
+        d.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(FormerKeptTrigger)));
     }
     const struct
     {
         const char *field;
         int size;
     } texts[] = { { "Frname", 25 }, { "Lname", 30 }, { "LegalName", 25 }, { "Initial", 1 },
-        { "ID", 20 } };
+        { "ID", 20 }, { "Sex", 1 } };
     QStringList changed;
     QStringList values;
     // Most writes of a kept field change none of them (a row written whole, names and ID as
@@ -1560,9 +1708,9 @@ void Swimmers::updateFormer()
     values << QStringLiteral("CASE WHEN %1 THEN OLD.Birthday END").arg(formerBirthdayChanged());
     d.exec(QStringLiteral(
         "CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF Frname, Lname, LegalName, Initial, ID, "
-        "Birthday ON Swimmer WHEN (%2) AND IFNULL(OLD.RelayTeam, 0) = 0 BEGIN INSERT INTO %3 "
-        "(SwimmerKey, Frname, Lname, LegalName, Initial, ID, Birthday) VALUES (OLD.SwimmerKey, "
-        "%4); END")
+        "Sex, Birthday ON Swimmer WHEN (%2) AND IFNULL(OLD.RelayTeam, 0) = 0 BEGIN INSERT INTO %3 "
+        "(SwimmerKey, Frname, Lname, LegalName, Initial, ID, Sex, Birthday) VALUES "
+        "(OLD.SwimmerKey, %4); END")
                .arg(QLatin1String(FormerKeptTrigger), changed.join(QStringLiteral(" OR ")),
                    QLatin1String(FormerTable), values.join(QStringLiteral(", "))));
     d.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON Swimmer BEGIN DELETE "
@@ -1571,6 +1719,17 @@ void Swimmers::updateFormer()
     tx.commit();
     d.schemaChanged();
     m_formerKept = -1;
+    m_formerSexKept = -1;
+}
+
+bool Swimmers::formerSexKept()
+{
+    if (m_formerSexKept < 0)
+        m_formerSexKept = formerKept()
+                && db().fieldExists(QLatin1String(FormerTable), QStringLiteral("Sex"))
+            ? 1
+            : 0;
+    return m_formerSexKept == 1;
 }
 
 bool Swimmers::formerKept()

@@ -186,26 +186,30 @@ public:
     //                                                     columns did not cut the name)
     //   birth date  both given (hers stored, or the one   both given, not the same
     //               her dated ID begins with), the same
-    //   age         both given, the same, and the two do  both given, not the same, and the
-    //               not both give a birth date            two do not both give a birth date
+    //   age         both given, the same; where neither   both given, not the same (where
+    //               gives a birth date, at most a year    neither gives a birth date, more
+    //               apart (a birthday, an age-up date);   than a year apart); not where the
+    //               not where the two both give one      two both give a birth date
     //   sex         -                                     both "F" or "M", not the same
     //
     // A first name, a middle initial, the sex, the birth date or the age that contradicts sets
     // her apart whatever else agrees (twins of one birth date are two); an equal age is next to
     // no evidence (an age-group event is swum by one age). The steps find her by the first of
     // these that names one swimmer:
-    //  1. her ID (findClubSwimmer, below), unless her sex, names and age all contradict the
-    //     record's (Evidence::idBelied). A D0 without a D3 of its own has the ID the file
+    //  1. her ID (findClubSwimmer, below), unless her sex and names contradict the record's
+    //     (Evidence::idBelied), whatever its age. A D0 without a D3 of its own has the ID the file
     //     gives the same name, birth date, age and sex columns elsewhere: the D3 after an
     //     earlier D0 of them (a file that writes it after her first D0 only), else her relay
     //     legs' F0s (a file without D3 records). Of namesakes those IDs name, the one the meet
     //     holds the record's swim, else its entry, for; never one where the meet holds them for
     //     another swimmer (SDIFile::namedByIds);
-    //  2. her names (findClubSwimmer): an age sets a swimmer the meet held before the file apart
-    //     only where the club holds two swimmers the names fit, or the file gives the names to
-    //     two of the club at two ages (setFileAges), or she holds a birth date (her own or
-    //     her dated ID's): Amy Lee typed aged 10 at the desk is her club file's Amy Lee aged 11
-    //     (a birthday between, the desk's own mend), in a D0 and an F0 alike;
+    //  2. her names (findClubSwimmer): an age a year from hers agrees (Amy Lee typed aged 10
+    //     at the desk is her club file's Amy Lee aged 11); one further sets a swimmer the meet
+    //     held before the file apart only where the club holds two swimmers the names fit, or
+    //     the file gives the names to two of the club at two ages (setFileAges), or she holds a
+    //     birth date (her own or her dated ID's): the one Sam Ortiz aged 12 is the club file's
+    //     Sam Ortiz aged 16, in a D0 and an F0 alike. Two namesakes each a year from the file's
+    //     age, fitting alike, are neither told;
     //  3. her seat (seatHolder), only in what `seatsTell`: the one swimmer of the club who holds
     //     the record's event, heat and lane and of whom something agrees besides the seat (a
     //     first or last name, or the birth date) and nothing contradicts (nor the ID, unless
@@ -222,8 +226,18 @@ public:
     //     held before the file whose sex and birth date agree (both given) and one of whose names
     //     agrees, where nothing contradicts (her first name included), the ID as in step 3 (a
     //     swimmer renamed before her former names were kept, by her last name).
-    // Steps 3 and 4 never take a swimmer another record of the file names by her names or took
-    // (the caller's `barred`). Else the record is a swimmer of her own.
+    //  5. her swims (SDIFile::swimsHolder), in a results file read either way: where every swim
+    //     the file gives her (each D0 of her name and sex columns, and the relay leg an F0
+    //     asks for) is one the meet held before the file for one clubmate, in the same event,
+    //     round, heat, lane and time, and that clubmate is of her last name, sex and age
+    //     (swumAlike), she is that clubmate: a rename or a birth date corrected on another
+    //     computer of the meet, which no former value of hers tells.
+    // Where her ID and names agree she is the file's whatever birth date it gives, and so where
+    // her names agree and her ID differs only in its birth-date digits (idRedated): a birth
+    // date corrected on another computer of the meet.
+    // Steps 3 to 5 never take a swimmer another record of the file names by her names or took
+    // (the caller's `barred`). Else the record is a swimmer of her own; and no reading moves a
+    // leg of a relay swim the meet held swum to a swimmer it adds.
     //
     // What each kind of file may use: a results file read as results, steps 1 to 4; results
     // read as entries (another meet's seats) and a club's entry file (no seats), 1, 2 and 4.
@@ -232,13 +246,18 @@ public:
     // the swimmer of the club whose first and last names are the typed ones, unless something
     // both give contradicts: the middle initial, and what `weigh` finds contradicting in the
     // typed ID, birth date, age and sex (the sex only where the director set it for this
-    // swimmer: the buttons keep the last swimmer's choice).
+    // swimmer: the buttons keep the last swimmer's choice). An age a year from hers agrees at
+    // the desk as in a file; of namesakes, one of the age typed comes first.
     enum class FileKind {
         Results,
         ResultsAsEntries,
         ClubEntries,
     };
     static bool seatsTell(FileKind kind) { return kind == FileKind::Results; }
+    // Two ages (both given) where no birth date tells agree where they are at most a year apart
+    // (a birthday or an age-up date between); further apart they contradict. At the desk and in
+    // every file alike.
+    static bool agesAgree(int held, int file);
 
     // A swimmer (not a relay team) of the club as a file names her; 0 when none. Names compare
     // letter by letter with every letter's case folded, and a "?" of the file (a letter its code
@@ -292,6 +311,10 @@ public:
     // nothing contradicting; 0 when none or more than one.
     int bornAlike(
         const FileSwimmer &file, int clubKey, int heldUpTo, const std::function<bool(int)> &barred);
+    // Whether a swimmer of the club whose swims in a results file are all the meet's of her
+    // (SDIFile::swimsHolder) is of the record's last name, sex and age (a year either way): her
+    // first name, and a birth date corrected on another computer of the meet, aside.
+    bool swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey);
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict (every first
@@ -307,7 +330,7 @@ public:
     void update657();
     // Gives the meet the place where what a change replaced of a swimmer is kept (table
     // SwimmerFormer) and the triggers that keep it: whenever her first, last or legal name, her
-    // middle initial, her ID or her birth date changes (at the desk, or by any other write to
+    // middle initial, her ID, her sex or her birth date changes (at the desk, or by any other write to
     // her row), the value replaced is kept with her as a former one, unless it was blank or the
     // change only its case; a relay team's are not kept. Her former values go with her row when
     // it is deleted. Does nothing where the meet has them; made with table Swimmer in a new
@@ -364,6 +387,7 @@ private:
     bool m_importLookups = false;
     int m_heldUpTo = std::numeric_limits<int>::max();
     int m_formerKept = -1; // -1: not asked yet
+    int m_formerSexKept = -1;
     // While the import's look-ups hold: where the former values ended when they began (no
     // other writer changes table Swimmer meanwhile); -1 outside.
     qint64 m_importFormerMark = -1;
@@ -383,14 +407,14 @@ private:
         QString initial;
         int age = 0; // AgeClass
         // What a change replaced of hers (SwimmerFormer): former first and legal names, last
-        // names, IDs, birth dates ("yyyy-MM-dd") and middle initials.
-        QStringList formerFirst, formerLast, formerId, formerBirthday, formerInitial;
+        // names, IDs, birth dates ("yyyy-MM-dd"), middle initials and sexes.
+        QStringList formerFirst, formerLast, formerId, formerBirthday, formerInitial, formerSex;
         // A naming of her (namings) with a former value in place of one she holds.
         bool former = false;
         bool hasFormer() const
         {
             return !formerFirst.isEmpty() || !formerLast.isEmpty() || !formerId.isEmpty()
-                || !formerBirthday.isEmpty() || !formerInitial.isEmpty();
+                || !formerBirthday.isEmpty() || !formerInitial.isEmpty() || !formerSex.isEmpty();
         }
     };
     // The namings a file's record may give her: as she is held, and with any of her former
@@ -406,8 +430,10 @@ private:
         store = namings(row);
         return { store.constData(), size_t(store.size()) };
     }
-    // Whether the meet has the place of former values (asked once per database).
+    // Whether the meet has the place of former values (asked once per database), and whether it
+    // keeps former sexes there (a place made before they were kept lacks them until the upgrade).
     bool formerKept();
+    bool formerSexKept();
     // Where the former values kept so far end (0 in a meet without the place), and the ones
     // kept since dropped.
     qint64 formerMark();
@@ -446,9 +472,9 @@ private:
         // Another ID, unless both names and the birth date agree: an ID the desk corrected
         // since the file was written.
         bool otherIdTells() const { return otherId && !(namesAgree() && birthAgrees); }
-        // Her ID is no agreement where her sex, names and age all contradict the record's: a
-        // boy of 15 whose record carries a girl's ID is not she.
-        bool idBelied() const { return otherSex && (otherFirst || otherLast) && otherAge; }
+        // Her ID is no agreement where her sex and names contradict the record's, whatever its
+        // age: a boy of 15 whose record carries a girl's ID is not she, nor a boy of her age.
+        bool idBelied() const { return otherSex && (otherFirst || otherLast); }
     };
     static Evidence weigh(const FileSwimmer &file, const ClubRow &row);
     // Both names fit, each as far as the file's columns hold it: a first name they cut away
@@ -471,6 +497,11 @@ private:
     // last name, or both names (where the names found a swimmer already, only one they fit as
     // well may be the record's instead).
     enum class Agreeing { Anything, AName, BothNames };
+    // Whether her age is a year from the record's where no birth date tells (an age that agrees
+    // without being the record's); and whether the club holds a swimmer the record's names fit,
+    // nothing contradicting, of the record's very age: then one a year from it is not hers.
+    static bool nearAge(const FileSwimmer &file, const ClubRow &row);
+    bool holdsOfAge(const FileSwimmer &file, int clubKey);
     // The one swimmer (not a relay team) of the club that `admits` lets in whom the record's
     // evidence names: what `agreeing` asks agrees and nothing contradicts; 0 when none, or two
     // alike.

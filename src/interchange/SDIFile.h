@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -323,6 +325,18 @@ private:
     // none (a scratched swim) is found by the seat her later one gives. Empty where no D0 of
     // the columns gives a seat or the meet held no swimmer. The club's D0s are read once.
     QSet<int> laterSeatHolders(const QByteArray &d0Columns);
+    // The event a D0 of the club names, found as its own D0 finds it, none added; 0 when none or
+    // a relay.
+    int eventOfD0(const SdiRecord &rec);
+    // In a results file (read either way), the clubmate the meet held every swim for before the
+    // file that the club's D0s of these name, birth date, age and sex columns (12-39, 56-66)
+    // give (event, round, heat, lane and
+    // time), and the relay leg `legHolders` hold where an F0 asks, where she is one swimmer of
+    // the record's last name, sex and age (Swimmers::swumAlike): a swimmer renamed, or her birth
+    // date corrected, on another computer of the meet. 0 when she gives no swim, a swim the meet
+    // holds for nobody (or gives no seat), or the swims name two.
+    int swimsHolder(const QByteArray &nameColumns, const Swimmers::FileSwimmer &file,
+        const std::optional<QSet<int>> &legHolders = std::nullopt);
     // The IDs the club's F0s give a swimmer of these D0 columns (D0 12-39 and 56-66, F0 23-50
     // and 66-76): a file without D3 records still gives her ID in her relay legs. The club's
     // F0s are read once.
@@ -373,6 +387,11 @@ private:
     // The leg order a leg-order column (77 the first swim's, 79 the final's) of the F0 read
     // gives: "A" is the relay's next alternate (legOrderOf does not use it up).
     int legOrderOf(int column) const;
+    // Results: which swims of the E0's relay entry the meet held swum before the file
+    // (ReadState::relaySwumBefore).
+    void noteRelaySwumBefore();
+    // Whether the swimmer holds no entry and no relay leg of the meet.
+    bool holdsNothing(int swimmerKey);
     // The swimmers the relay's other F0s name, as the meet holds them.
     QSet<int> otherLegsNamed();
     // The club's swimmers the F0 records after the current E0 name, as the meet holds them.

@@ -174,6 +174,7 @@ QByteArray d0NameColumns(const SdiRecord &rec)
     return rec.field(12, 28).toByteArray() + rec.field(56, 11).toByteArray();
 }
 
+
 // The swimmer a D0's columns name, as the look-ups weigh her (the D3 after it aside: it has no
 // place for her ID).
 Swimmers::FileSwimmer fileD0(const SdiRecord &rec)
@@ -729,6 +730,7 @@ void SDIFile::readC1Record()
     rs.d0sWithoutD3.reset();
     rs.relaysOfTwoTeams.reset();
     rs.seatedD0s.reset();
+    rs.d0sByName.reset();
     rs.sharedIds.reset();
     rs.namedByRecords.reset();
     rs.d3AfterEveryD0.reset();
@@ -1233,6 +1235,16 @@ void SDIFile::readD0Swimmer(bool create)
             rs.swimmerKey = m_swimmers->bornAlike(file, rs.clubKey, rs.lastKeyBefore, [&](int key) {
                 return (d3 && rs.claimed.contains(key)) || takenElsewhere(key, ownNames);
             });
+        // A results file of another computer of the meet written after its desk corrected her
+        // names or birth date: where every swim the file gives her is one the meet holds for a
+        // clubmate of her last name, sex and age (event, round, heat, lane and time), she is
+        // that clubmate.
+        if (rs.swimmerKey <= 0) {
+            const int bySwims = swimsHolder(d0Columns, file);
+            if (bySwims > 0 && !(d3 && rs.claimed.contains(bySwims))
+                && !takenElsewhere(bySwims, ownNames))
+                rs.swimmerKey = bySwims;
+        }
         if (rs.swimmerKey > 0)
             rs.recordTook[rs.swimmerKey].insert(ownNames);
         const bool found = rs.swimmerKey > 0;
@@ -1364,6 +1376,12 @@ QSet<int> SDIFile::laterSeatHolders(const QByteArray &d0Columns)
         return {};
     // Its event as the D0's own is found, none added or logged as missing.
     const SdiRecord &rec = records.at(*found);
+    return swimHolders(rec, eventOfD0(rec));
+}
+
+int SDIFile::eventOfD0(const SdiRecord &rec)
+{
+    ReadState &rs = *m_read;
     const int number = rec.number(73, 4);
     int eventKey = 0;
     if (rs.ownFile && number > 0 && eventRow(number)) {
@@ -1384,8 +1402,96 @@ QSet<int> SDIFile::laterSeatHolders(const QByteArray &d0Columns)
     }
     const EventRow *event = eventKey > 0 ? eventRow(eventKey) : nullptr;
     if (!event || stroke().isRelay(event->stroke))
-        return {};
-    return swimHolders(rec, eventKey);
+        return 0;
+    return eventKey;
+}
+
+int SDIFile::swimsHolder(const QByteArray &nameColumns, const Swimmers::FileSwimmer &file,
+    const std::optional<QSet<int>> &legHolders)
+{
+    ReadState &rs = *m_read;
+    if (!rs.resultsImport || rs.lastKeyBefore <= 0)
+        return 0;
+    const QList<SdiRecord> &records = *rs.records;
+    if (!rs.d0sByName) {
+        // The club's D0s by the columns that name her (name, birth date, age and sex), once per
+        // club.
+        QHash<QByteArray, QList<qsizetype>> &byName = rs.d0sByName.emplace();
+        for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
+            const SdiRecord &rec = records.at(i);
+            const QByteArrayView type = rec.field(1, 2);
+            if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
+                break;
+            if (type == "D0")
+                byName[d0NameColumns(rec)].append(i);
+        }
+    }
+    auto swum = rs.swumHeld.find(rs.clubKey);
+    if (swum == rs.swumHeld.end()) {
+        // The club's swims the meet held swum before the file, with their times, by event,
+        // heat, lane and round (as swimHolders keys the seats).
+        swum = rs.swumHeld.insert(rs.clubKey, {});
+        Statement &swims = db().prepare(QStringLiteral(
+            "SELECT Entry.EventKey, Results.raceType, Seeding.Heat, Seeding.Lane, "
+            "Entry.SwimmerKey, Results.Result FROM Swimmer CROSS JOIN Entry ON Entry.SwimmerKey "
+            "= Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER "
+            "JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Swimmer.TeamKey = ? AND "
+            "Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.Result > 0 AND Results.Result < "
+            "10000 AND Results.Scratch = 0 AND Results.raceType IN (?, ?, ?)"));
+        swims.bindAll({ rs.clubKey, racetype::TimedFinal, racetype::Prelim, racetype::Final });
+        while (swims.step()) {
+            const int event = swims.intValue(0);
+            const int raceType = swims.intValue(1);
+            const std::pair<int, float> held { swims.intValue(4), float(swims.doubleValue(5)) };
+            if (raceType != racetype::Final)
+                (*swum)[seatKey(event, swims.intValue(2), swims.intValue(3), false)].append(held);
+            if (raceType != racetype::Prelim)
+                (*swum)[seatKey(event, swims.intValue(2), swims.intValue(3), true)].append(held);
+        }
+        swims.reset();
+    }
+    // The clubmates who hold every swim the file gives her, the leg among them.
+    std::optional<QSet<int>> holders = legHolders;
+    if (holders && holders->isEmpty())
+        return 0;
+    const auto hold = [&](const QSet<int> &swimmers) {
+        if (!holders)
+            holders = swimmers;
+        else
+            *holders &= swimmers;
+        return !holders->isEmpty();
+    };
+    for (qsizetype i : rs.d0sByName->value(nameColumns)) {
+        const SdiRecord &rec = records.at(i);
+        const float times[] = { Sdi::readTime(rec.text(98, 8)), Sdi::readTime(rec.text(116, 8)) };
+        if (!Sdi::isSplit(times[0]) && !Sdi::isSplit(times[1]))
+            continue; // no swim: an entry, a scratch, a disqualification
+        const int eventKey = i == rs.index ? rs.eventKey : eventOfD0(rec);
+        QSet<int> ofRecord;
+        bool seated = false;
+        for (const auto &[heatColumn, final] :
+            { std::pair { 125, false }, std::pair { 129, true } }) {
+            const int heat = rec.number(heatColumn, 2);
+            const int lane = rec.number(heatColumn + 2, 2);
+            if (heat <= 0 || lane <= 0 || eventKey <= 0)
+                continue;
+            seated = true;
+            for (const auto &[swimmer, time] : swum->value(seatKey(eventKey, heat, lane, final))) {
+                for (const float given : times) {
+                    if (Sdi::isSplit(given) && qAbs(given - time) < 0.005f)
+                        ofRecord.insert(swimmer);
+                }
+            }
+        }
+        // A swim the meet holds for nobody of the club, or that gives no seat, is not one the
+        // meet holds.
+        if (!seated || !hold(ofRecord))
+            return 0;
+    }
+    if (!holders || holders->size() != 1)
+        return 0;
+    const int key = *holders->cbegin();
+    return key <= rs.lastKeyBefore && m_swimmers->swumAlike(file, rs.clubKey, key) ? key : 0;
 }
 
 SDIFile::HeldEntries SDIFile::entryHolders(int eventKey)
@@ -2039,6 +2145,15 @@ int SDIFile::legSwimmer(bool results, QString sex)
         key = m_swimmers->bornAlike(leg, rs.clubKey, rs.lastKeyBefore, [&](int swimmer) {
             return rs.legsNamed.contains(swimmer) || takenElsewhere(swimmer, ownNames);
         });
+    // Where her leg and every swim the file gives her are the meet's of one clubmate of her
+    // last name, sex and age, she is that clubmate (a correction made on another computer).
+    if (key <= 0 && results && Swimmers::seatsTell(fileKind())) {
+        // Her name, birth date, age and sex columns, as her D0s give them.
+        const QByteArray nameKey = rec.field(23, 28).toByteArray() + rec.field(66, 11).toByteArray();
+        if (const int bySwims = swimsHolder(nameKey, leg, legSeatsOfF0());
+            bySwims > 0 && !rs.legsNamed.contains(bySwims) && !takenElsewhere(bySwims, ownNames))
+            key = bySwims;
+    }
     if (key > 0) {
         rs.legsNamed.insert(key);
         rs.recordTook[key].insert(ownNames);
@@ -2192,6 +2307,7 @@ void SDIFile::noteLegsHeld()
             legs.intValue(2));
         rs.legSeatsHeld.insert(
             (qint64(legs.intValue(3)) << 32) | quint32(legs.intValue(4)), legs.intValue(2));
+        rs.legSwimmersHeld.insert(legs.intValue(2));
     }
     legs.reset();
 }

@@ -122,6 +122,11 @@ struct SDIFile::ReadState
     // lane and round (SDIFile::swimHolders), read at the club's first D0 that gives a heat and
     // lane.
     QHash<int, QHash<qint64, QList<int>>> seatsHeld;
+    // Of each club, the swims the meet held swum before the file, with the swimmer and time
+    // (keyed as seatsHeld), and the club's D0s by name and sex (SDIFile::swimsHolder), read at
+    // the club's first record no other step found.
+    QHash<int, QHash<qint64, QList<std::pair<int, float>>>> swumHeld;
+    std::optional<QHash<QByteArray, QList<qsizetype>>> d0sByName;
     // The swimmers of each club who held an entry of each event before the file
     // (SDIFile::entryHolders), and of those the ones whose entry held a swim in a heat and lane,
     // read at the club's first D0 that gives no heat and lane.
@@ -160,6 +165,12 @@ struct SDIFile::ReadState
     // The swimmer who held each leg of those relay swims (result key in the high 32 bits, leg
     // order), read with them.
     QHash<qint64, int> legSeatsHeld;
+    // The swimmers who held any of those legs.
+    QSet<int> legSwimmersHeld;
+    // Results: the swims of the E0's relay entry the meet held swum before the file (a time, a
+    // disqualification): a leg of one stays with the swimmer who held it rather than go to a
+    // swimmer the reading adds.
+    QSet<int> relaySwumBefore;
     int leg = 1;
     // The swimmers the relay's F0s named so far: a swimmer swims one leg of a swim.
     QSet<int> legsNamed;

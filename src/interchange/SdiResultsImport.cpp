@@ -369,6 +369,7 @@ void SDIFile::readE0Result()
             = Sdi::readCourse(rec.text(63, 1).isEmpty() ? rec.stored(81, 1) : rec.stored(63, 1));
         const int finalsCourseKey
             = rec.text(81, 1).isEmpty() ? courseKey : Sdi::readCourse(rec.stored(81, 1));
+        noteRelaySwumBefore();
         rs.firstResultKey = entries().addRelayResult(rs.relayTeamKey, rs.relayEventKey, courseKey,
             rec.stored(1, SdiRecord::Width), rs.finalsResultKey, rs.asEntries, finalsCourseKey);
         countResult();
@@ -403,16 +404,29 @@ void SDIFile::readF0Result()
         ++rs.prelimAlternate;
     if (rec.stored(79, 1) == QLatin1String("A"))
         ++rs.finalAlternate;
+    // No reading moves a swum relay leg to a swimmer it adds: the leg stays with the swimmer
+    // who held it, unless the file names her in another leg. A swimmer who holds nothing of the
+    // meet (no entry, no leg) is as one a reading added, so a file read again leaves the leg
+    // too.
+    const auto addLeg = [&](int resultKey, int order) {
+        int swimmer = key;
+        const int held = rs.legSeatsHeld.value((qint64(resultKey) << 32) | quint32(order));
+        if (held > 0 && held != key && rs.relaySwumBefore.contains(resultKey)
+            && !rs.legsNamed.contains(held) && (key > rs.lastKeyBefore || holdsNothing(key))
+            && !otherLegsNamed().contains(held))
+            swimmer = held;
+        m_relayNames->addRelayKid(resultKey, swimmer, order);
+    };
     if (rs.eventHasFinals) {
         if (prelimLeg > 0) {
-            m_relayNames->addRelayKid(rs.firstResultKey, key, prelimLeg);
+            addLeg(rs.firstResultKey, prelimLeg);
             rs.leg = prelimLeg;
         }
         ++rs.leg;
         if (finalLeg > 0) {
             rs.leg = finalLeg;
             if (rs.finalsResultKey > 0)
-                m_relayNames->addRelayKid(rs.finalsResultKey, key, finalLeg);
+                addLeg(rs.finalsResultKey, finalLeg);
         }
         rs.g0PrelimLeg = prelimLeg;
         rs.g0FinalLeg = finalLeg;
@@ -420,11 +434,43 @@ void SDIFile::readF0Result()
         // A timed final without leg orders takes its legs in file order.
         if (finalLeg > 0)
             rs.leg = finalLeg;
-        m_relayNames->addRelayKid(rs.firstResultKey, key, rs.leg);
+        addLeg(rs.firstResultKey, rs.leg);
         rs.g0PrelimLeg = rs.leg;
         rs.g0FinalLeg = rs.leg;
         ++rs.leg;
     }
+}
+
+bool SDIFile::holdsNothing(int swimmerKey)
+{
+    // The legs of the relay swim being read are gone from the table: those held before the
+    // file count.
+    if (m_read->legSwimmersHeld.contains(swimmerKey))
+        return false;
+    Statement &holds = db().prepare(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM Entry WHERE Entry.SwimmerKey = ?1) OR EXISTS (SELECT 1 "
+        "FROM RelayNames WHERE RelayNames.swimmerKey = ?1)"));
+    holds.bindAll({ swimmerKey });
+    const bool something = holds.step() && holds.intValue(0) != 0;
+    holds.reset();
+    return !something;
+}
+
+void SDIFile::noteRelaySwumBefore()
+{
+    ReadState &rs = *m_read;
+    rs.relaySwumBefore.clear();
+    // A team the file added holds no swim of the meet's.
+    if (rs.lastKeyBefore <= 0 || rs.relayTeamKey > rs.lastKeyBefore)
+        return;
+    Statement &swum = db().prepare(QStringLiteral(
+        "SELECT Results.ResultKey FROM Entry INNER JOIN Results ON Results.Entrykey = "
+        "Entry.Entrykey WHERE Entry.SwimmerKey = ? AND +Entry.EventKey = ? AND ((Results.Result "
+        "> 0 AND Results.Result < ?) OR Results.DQ <> 0)"));
+    swum.bindAll({ rs.relayTeamKey, rs.relayEventKey, 10000.0 });
+    while (swum.step())
+        rs.relaySwumBefore.insert(swum.intValue(0));
+    swum.reset();
 }
 
 int SDIFile::legOrderOf(int column) const

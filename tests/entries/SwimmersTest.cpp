@@ -74,12 +74,20 @@ TEST_F(SwimmersTest, AddSwimmerStoresCapitalisedNamesAndFindsTheSameSwimmer)
     EXPECT_EQ(stored(mary, "Frname"), QStringLiteral("Mary"));
     EXPECT_EQ(stored(mary, "Lname"), QStringLiteral("O'Brien"));
     // The same names in the same club are the same swimmer, though an ID is typed where she
-    // holds none; nothing of her changes. Another age typed is a namesake of her club.
+    // holds none; nothing of her changes. An age a year on (a birthday, an age-up date between)
+    // is she; one further off is a namesake of her club.
     EXPECT_EQ(add(QStringLiteral("mary"), QStringLiteral("o'brien"), clubA, QStringLiteral("F"),
                   QStringLiteral("X"), false, 12),
         mary);
     EXPECT_EQ(stored(mary, "AgeClass"), QStringLiteral("12"));
     EXPECT_EQ(stored(mary, "ID"), QString());
+    EXPECT_EQ(add(QStringLiteral("Mary"), QStringLiteral("O'Brien"), clubA, QStringLiteral("F"),
+                  QString(), false, 13),
+        mary);
+    EXPECT_EQ(add(QStringLiteral("Mary"), QStringLiteral("O'Brien"), clubA, QStringLiteral("F"),
+                  QString(), false, 11),
+        mary);
+    EXPECT_EQ(stored(mary, "AgeClass"), QStringLiteral("12"));
     const int older = add(QStringLiteral("mary"), QStringLiteral("o'brien"), clubA,
         QStringLiteral("F"), QString(), false, 15);
     EXPECT_NE(older, mary);
@@ -112,7 +120,9 @@ TEST_F(SwimmersTest, AddSwimmerTellsNamesakesApartByInitialSexIdAndBirthDate)
         { "a boy", "", "M", "", NoBirthday, false },
         { "another ID", "", "F", "050513ALEXLEE", NoBirthday, false },
         { "another birth date", "", "F", "", QDate(2013, 5, 5), false },
-        { "another age", "", "F", "", QDate(), false, 13 },
+        { "an age a year on, which her birth date does not give", "", "F", "", QDate(), false,
+            13 },
+        { "an age further off", "", "F", "", QDate(), false, 14 },
         { "another age beside her birth date, which speaks for it", "", "F", "", QDate(2014, 3, 7),
             true, 13 },
     };
@@ -273,8 +283,8 @@ TEST_F(SwimmersTest, AChangeToASwimmersRowKeepsWhatItReplaced)
 {
     const QString formers = QStringLiteral(
         "SELECT group_concat(Frname || '/' || Lname || '/' || LegalName || '/' || Initial || '/' "
-        "|| ID || '/' || IFNULL(substr(Birthday, 1, 10), ''), ', ') FROM (SELECT * FROM "
-        "SwimmerFormer ORDER BY FormerKey)");
+        "|| ID || '/' || IFNULL(substr(Birthday, 1, 10), '') || '/' || IFNULL(Sex, ''), ', ') "
+        "FROM (SELECT * FROM SwimmerFormer ORDER BY FormerKey)");
     const struct
     {
         const char *what;
@@ -282,19 +292,20 @@ TEST_F(SwimmersTest, AChangeToASwimmersRowKeepsWhatItReplaced)
         const char *kept; // the former values kept
     } cases[] = {
         { "first name", "UPDATE Swimmer SET Frname = 'Adele' WHERE SwimmerKey = ?1",
-            "Ada/////" },
+            "Ada//////" },
         { "last and legal names, the ID", "UPDATE Swimmer SET Lname = 'Abbot', LegalName = "
                                          "'Adelaide', ID = '010213ADEAABBO' WHERE SwimmerKey = ?1",
-            "/Abbott/Ada//010213ADA*ABBO/" },
+            "/Abbott/Ada//010213ADA*ABBO//" },
         { "the initial and the birth date", "UPDATE Swimmer SET Initial = 'K', Birthday = "
                                             "'2013-01-03 00:00:00' WHERE SwimmerKey = ?1",
-            "///J//2013-01-02" },
+            "///J//2013-01-02/" },
         { "only the case", "UPDATE Swimmer SET Frname = 'ADA', Lname = 'ABBOTT' WHERE SwimmerKey = ?1",
             "" },
         { "a blank filled", "UPDATE Swimmer SET Initial = 'J' WHERE SwimmerKey = ?1", "" },
-        { "the age, the sex and the flags", "UPDATE Swimmer SET AgeClass = 13, Sex = 'M', "
-                                            "RelayOnly = -1 WHERE SwimmerKey = ?1",
+        { "the age and the flags", "UPDATE Swimmer SET AgeClass = 13, RelayOnly = -1 WHERE "
+                                   "SwimmerKey = ?1",
             "" },
+        { "the sex", "UPDATE Swimmer SET Sex = 'M' WHERE SwimmerKey = ?1", "//////F" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

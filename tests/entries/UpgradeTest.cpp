@@ -367,3 +367,33 @@ TEST(VersionUpgrade, AMeetGainsThePlaceOfFormerValuesAtItsOpening)
         EXPECT_EQ(fileBytes(path), before);
     }
 }
+
+// A meet whose place of former values was made before a swimmer's sex was kept gains the sex
+// there, and a trigger that keeps it, at its opening; the former values it held stay.
+TEST(VersionUpgrade, APlaceOfFormerValuesGainsTheSexAtItsOpening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("meet.sqlite"));
+    {
+        auto db = MeetFixture::createMeet(path);
+        db->exec(QStringLiteral("INSERT INTO Swimmer (Frname, Lname, Sex, TeamKey) VALUES "
+                                "('Ada', 'Abbott', 'F', 1)"));
+        // The place and trigger as they were made before.
+        db->execScript(QStringLiteral(
+            "DROP TRIGGER SwimmerFormer_keep; ALTER TABLE SwimmerFormer DROP COLUMN Sex; "
+            "CREATE TRIGGER SwimmerFormer_keep AFTER UPDATE OF Frname ON Swimmer BEGIN INSERT "
+            "INTO SwimmerFormer (SwimmerKey, Frname) VALUES (OLD.SwimmerKey, OLD.Frname); END; "
+            "UPDATE Swimmer SET Frname = 'Adele';"));
+    }
+    auto db = Database::open(path);
+    ASSERT_FALSE(db->fieldExists(QStringLiteral("SwimmerFormer"), QStringLiteral("Sex")));
+    MeetUpgrade::keepFormerValues(*db);
+    ASSERT_TRUE(db->fieldExists(QStringLiteral("SwimmerFormer"), QStringLiteral("Sex")));
+    db->exec(QStringLiteral("UPDATE Swimmer SET Sex = 'M'"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(IFNULL(Frname, '') || '/' || "
+                                        "IFNULL(Sex, ''), ', ') FROM (SELECT * FROM "
+                                        "SwimmerFormer ORDER BY FormerKey)"))
+                  .toString()
+                  .toStdString(),
+        "Ada/, /F");
+}

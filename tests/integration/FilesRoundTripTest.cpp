@@ -971,31 +971,6 @@ QStringList withoutCopiedSwims(const QStringList &rows)
     return out;
 }
 
-// The rows a file of strangers makes of a meet's: where it gives a stranger the leg the meet
-// held for another swimmer (a row of the same relay, club and letter, race, event and order), the
-// leg is hers; and the strangers' own rows are added. A relay team is named by its club and
-// letter alone (a fresh meet reading the file gives it its event's sex).
-QStringList withStrangers(const QStringList &meet, const QStringList &strangers)
-{
-    QStringList out;
-    auto sameLeg = [](const QString &a, const QString &b) {
-        return a.section(u'|', 2, -2) == b.section(u'|', 2, -2)
-            && a.section(u'|', 1, 1).section(u' ', 0, 2) == b.section(u'|', 1, 1).section(u' ', 0, 2);
-    };
-    for (const QString &row : meet) {
-        QString kept = row;
-        if (row.startsWith(QLatin1String("L|")))
-            for (const QString &leg : strangers)
-                if (leg.startsWith(QLatin1String("L|")) && sameLeg(row, leg))
-                    kept = row.section(u'|', 0, -2) + u'|' + leg.section(u'|', -1);
-        out << kept;
-    }
-    for (const QString &row : strangers)
-        if (!row.startsWith(QLatin1String("L|")))
-            out << row;
-    return out;
-}
-
 std::string report(unsigned seed, const QString &road, const QString &difference)
 {
     return QStringLiteral("seed %1, %2:\n   %3").arg(seed).arg(road, difference).toStdString();
@@ -1858,13 +1833,14 @@ TEST_P(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                      "the clubmate's age, one with her time), into the meet that wrote it",
                 asWrittenPath, { file }, false,
                 asWritten + withoutCopiedSwims(strangersOf(file, false)), true);
-        // A relay substitute the meet lacks in a leg the meet holds for another swimmer: the
-        // leg is hers.
+        // A relay substitute the meet lacks in a leg the meet holds for another swimmer of the
+        // swum relay: she is added, and the leg stays with the swimmer who held it (no reading
+        // moves a swum relay leg to a swimmer it adds).
         if (const QString file = substituteLeg(results, seed, twinsOf(*source)); !file.isEmpty())
             intoCopy("results file with relay substitutes the meet lacks (one of the leg's age, "
                      "one a clubmate's twin), into the meet that wrote it",
-                atTheDeskPath, { file }, false, withStrangers(atTheDesk, strangersOf(file, false)),
-                false);
+                atTheDeskPath, { file }, false,
+                atTheDesk + strangersOf(file, false).filter(QRegularExpression("^S\\|")), false);
         // Another meet's results of the same event numbers and heats, read as entries: each of
         // its swimmers is added with her entries (the seat of a swimmer of this meet says nothing
         // of her), and nothing swum changes.
@@ -2202,6 +2178,312 @@ TEST_P(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
                 intoTheMeet("a club's entry file of a relay seeded with its swum time, after a leg "
                             "was typed anew",
                     Carried::ClubEntryFile, files, path, expected, counts);
+            }
+        }
+        // Corrections made on another computer of the meet (a copy of the meet at the desk): a
+        // swimmer without an ID renamed, IDs and birth dates corrected (a letter of an ID, its
+        // birth-date digits, a stored birthday, with and without an ID). Its results file, read
+        // into this meet, gives every swim to the swimmer the meet holds it for: a corrected
+        // swimmer who swims is found (by her ID and names, or by her swims) and nobody is added;
+        // its club files (read after it) add only swimmers nothing tells (no ID, no swim in an
+        // entry file), who get no other swimmer's swim or leg.
+        {
+            const QString otherPath = dir.filePath(QStringLiteral("other-computer.sqlite"));
+            QFile::copy(atTheDeskPath, otherPath);
+            const QString otherFolder = dir.filePath(QStringLiteral("other-computer"));
+            ASSERT_TRUE(QDir().mkpath(otherFolder));
+            QStringList otherClubFiles;
+            QString otherResults;
+            // Corrected swimmers without an ID (whom only her swims tell in a results file), and
+            // of those with one, the ones a letter of whose ID's name part was corrected (to an
+            // entry file, her names and another ID: nothing tells her).
+            int withoutIdSwum = 0;
+            int withoutId = 0;
+            int idLetters = 0;
+            {
+                auto other = untimed(Database::open(otherPath));
+                DeskAtWork desk(*other);
+                QList<int> corrected;
+                if (const int key = MeetGenerator::mendNameWithoutId(*other, meet, desk); key > 0)
+                    corrected << key;
+                corrected << MeetGenerator::correctIdsAndBirthDates(
+                    *other, meet, desk, renamed, corrected);
+                for (int key : std::as_const(corrected)) {
+                    const QString id
+                        = other->scalar("SELECT IFNULL(ID, '') FROM Swimmer WHERE SwimmerKey = ?",
+                                   { key })
+                              .toString()
+                              .toUpper();
+                    if (!id.isEmpty()) {
+                        const QString before = source->scalar("SELECT UPPER(IFNULL(ID, '')) FROM "
+                                                              "Swimmer WHERE SwimmerKey = ?",
+                                                        { key })
+                                                   .toString();
+                        idLetters += before.mid(6) != id.mid(6) ? 1 : 0;
+                        continue;
+                    }
+                    ++withoutId;
+                    withoutIdSwum += other->scalar(
+                                              "SELECT EXISTS (SELECT 1 FROM Entry JOIN Results "
+                                              "ON Results.Entrykey = Entry.Entrykey WHERE "
+                                              "Entry.SwimmerKey = ? AND Results.Result > 0 AND "
+                                              "Results.Result < 10000)",
+                                              { key })
+                                         .toInt();
+                }
+                otherClubFiles = clubEntryFiles(*other, meet, otherFolder);
+                otherResults = resultsFile(*other, meet, otherFolder);
+            }
+            const QString road = "another computer's results file written after its desk "
+                                 "corrected names, IDs and birth dates, into the meet";
+            const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+            QFile::copy(atTheDeskPath, path);
+            auto db = untimed(Database::open(path));
+            const Held held = heldOf(*db);
+            // Nobody added holds a swim with a time, nor a leg.
+            auto addedHoldNothing = [&](const QString &readAs) {
+                EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Swimmer WHERE SwimmerKey > ? AND "
+                                     "(EXISTS (SELECT 1 FROM RelayNames WHERE "
+                                     "RelayNames.swimmerKey = Swimmer.SwimmerKey) OR EXISTS "
+                                     "(SELECT 1 FROM Entry JOIN Results ON Results.Entrykey = "
+                                     "Entry.Entrykey WHERE Entry.SwimmerKey = Swimmer.SwimmerKey "
+                                     "AND Results.Result > 0 AND Results.Result < 10000))",
+                              { held.lastSwimmer })
+                              .toInt(),
+                    0)
+                    << report(seed, readAs, "a swimmer added holds a swim or a leg");
+            };
+            auto keeps = [&](const QString &readAs, const QStringList &expected) {
+                QStringList found = MeetDump::rows(*db, Carried::Everything);
+                QStringList lacking;
+                for (const QString &row : expected)
+                    if (!found.removeOne(row))
+                        lacking << row;
+                EXPECT_TRUE(lacking.isEmpty())
+                    << report(seed, readAs, "a row the meet held is gone: " + lacking.value(0));
+                EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
+                addedHoldNothing(readAs);
+            };
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = reading == 1 ? road : road + ", read again";
+                EXPECT_EQ(importResults(*db, otherResults), QString()) << report(seed, readAs, {});
+                keeps(readAs, atTheDesk);
+                // A corrected swimmer the file gives a swim is found by it; one who swims
+                // nothing may be added (nothing tells her).
+                EXPECT_LE(db->scalar("SELECT COUNT(*) FROM Swimmer WHERE SwimmerKey > ?",
+                              { held.lastSwimmer })
+                              .toInt(),
+                    withoutId - withoutIdSwum)
+                    << report(seed, readAs, "a corrected swimmer added again");
+                if (withoutId == withoutIdSwum)
+                    check(readAs, atTheDesk, MeetDump::rows(*db, Carried::Everything));
+            }
+            const QString clubRoad = road + ", then its club files";
+            for (int reading = 1; reading <= 2; ++reading) {
+                const QString readAs = reading == 1 ? clubRoad : clubRoad + ", read again";
+                EXPECT_EQ(importEntries(*db, otherClubFiles), QString()) << report(seed, readAs, {});
+                keeps(readAs, atTheDesk);
+                // A birth date, or the birth-date digits of her ID, corrected for a swimmer who
+                // holds an ID finds her: only those without an ID, or of another ID's letters,
+                // may be added.
+                EXPECT_LE(db->scalar("SELECT COUNT(*) FROM Swimmer WHERE SwimmerKey > ? AND "
+                                     "IFNULL(RelayTeam, 0) = 0",
+                              { held.lastSwimmer })
+                              .toInt(),
+                    withoutId + idLetters)
+                    << report(seed, readAs, "a corrected swimmer who holds an ID added again");
+            }
+        }
+        // Ages typed a year on at the desk: a swimmer without an ID or birthday typed again a
+        // year older (a birthday, an age-up date) is the one held; typed four years off she is a
+        // namesake of her own.
+        {
+            const QString path = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+            QFile::copy(atTheDeskPath, path);
+            auto db = untimed(Database::open(path));
+            QList<int> kids;
+            auto q = db->prepareFresh(
+                "SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND "
+                "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(substr(s.Birthday, 1, 4), '') < '1901' AND "
+                "s.AgeClass BETWEEN 8 AND 17 AND NOT EXISTS (SELECT 1 FROM Swimmer o WHERE "
+                "o.TeamKey = s.TeamKey AND o.SwimmerKey <> s.SwimmerKey AND UPPER(o.Frname) = "
+                "UPPER(s.Frname) AND UPPER(o.Lname) = UPPER(s.Lname)) ORDER BY s.SwimmerKey");
+            while (q->step())
+                kids << q->intValue(0);
+            if (!kids.isEmpty()) {
+                const int kid = kids.at(int(seed % unsigned(kids.size())));
+                auto k = db->prepareFresh("SELECT TeamKey, Frname, Initial, Lname, LegalName, Sex, "
+                                          "AgeClass, IFNULL(Attached, 0) <> 0 FROM Swimmer WHERE "
+                                          "SwimmerKey = ?");
+                k->bindAll({ kid });
+                ASSERT_TRUE(k->step());
+                const int club = k->intValue(0);
+                const int age = k->intValue(6);
+                DeskAtWork desk(*db);
+                auto typed = [&](int typedAge) {
+                    return desk.addSwimmer(club,
+                        { k->textValue(1), k->textValue(2), k->textValue(3), k->textValue(4),
+                            k->textValue(5), typedAge, {}, {}, k->intValue(7) != 0 });
+                };
+                const int swimmers = db->scalar("SELECT COUNT(*) FROM Swimmer").toInt();
+                const std::string road = "seed " + std::to_string(seed)
+                    + ": the desk typing a swimmer a year on, swimmer " + std::to_string(kid);
+                EXPECT_EQ(typed(age + 1), kid) << road;
+                EXPECT_EQ(typed(age - 1), kid) << road;
+                EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Swimmer").toInt(), swimmers) << road;
+                const int namesake = typed(age + 4);
+                EXPECT_NE(namesake, kid) << road << ", four years on";
+                EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Swimmer").toInt(), swimmers + 1) << road;
+            }
+        }
+        // Scratches after the files were written: a finalist scratched after her final time was
+        // saved, the first alternate typed into her lane, keeps her scratch when the older results
+        // file gives her that final time (the alternate keeps hers); a swimmer scratched at the
+        // desk whose lane nobody holds gets back the swim the file gives her there.
+        {
+            const auto scratched = [&](const QString &name,
+                                       const std::function<int(Database &)> &scratch) {
+                const QString path = dir.filePath(name);
+                QFile::copy(atTheDeskPath, path);
+                auto db = untimed(Database::open(path));
+                const int swim = scratch(*db);
+                if (swim > 0) {
+                    Scoring scoring;
+                    scoring.setDB(*db);
+                    scoring.rescoreEvents({ db->scalar("SELECT Entry.EventKey FROM Results JOIN "
+                                                       "Entry ON Entry.Entrykey = "
+                                                       "Results.Entrykey WHERE ResultKey = ?",
+                                                  { swim })
+                                                .toInt() });
+                }
+                return std::make_tuple(path, swim, MeetDump::rows(*db, Carried::Everything),
+                    MeetDump::tableCounts(*db));
+            };
+            {
+                const auto [path, swim, expected, counts] = scratched(
+                    QStringLiteral("finalist-scratched.sqlite"),
+                    [&](Database &db) { return MeetGenerator::scratchFinalist(db, meet); });
+                if (swim > 0)
+                    intoTheMeet("the meet's older results file after a finalist was scratched and "
+                                "the first alternate typed into her lane",
+                        Carried::ResultsFile, { results }, path, expected, counts);
+            }
+            {
+                const auto [path, swim, expected, counts] = scratched(
+                    QStringLiteral("desk-scratched.sqlite"),
+                    [&](Database &db) { return MeetGenerator::deskScratch(db, meet); });
+                if (swim > 0) {
+                    const QString road = "the results file of the computer that ran the event, "
+                                         "after a desk scratch of a swimmer whose lane nobody "
+                                         "holds";
+                    const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+                    QFile::copy(path, copy);
+                    auto db = untimed(Database::open(copy));
+                    for (int reading = 1; reading <= 2; ++reading) {
+                        const QString readAs = reading == 1 ? road : road + ", read again";
+                        EXPECT_EQ(importResults(*db, results), QString()) << report(seed, readAs, {});
+                        // Places and points are the placing's, made when the event is placed
+                        // again.
+                        check(readAs, withoutPlaces(atTheDesk),
+                            withoutPlaces(MeetDump::rows(*db, Carried::Everything)));
+                        EXPECT_EQ(MeetDump::tableCounts(*db), countsAtTheDesk)
+                            << report(seed, readAs, {});
+                        EXPECT_EQ(copiedSwims(*db), QString()) << report(seed, readAs, {});
+                    }
+                }
+            }
+        }
+        // A sex corrected at the desk is kept as her former one: her club's older entry file and
+        // the older results file find her, and nothing is added.
+        {
+            const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
+                QStringLiteral("sex-corrected.sqlite"),
+                [&](Database &db, DeskAtWork &) { return MeetGenerator::correctSex(db, meet); });
+            if (changed > 0) {
+                intoTheMeet("club entry files into the meet after a sex was corrected at the desk",
+                    Carried::ClubEntryFile, clubFiles, path, expected, counts);
+                intoTheMeet("the results file into the meet after a sex was corrected at the desk",
+                    Carried::ResultsFile, { results }, path, expected, counts);
+            }
+        }
+        // A former value that is another swimmer's now: a swimmer renamed at the desk, then a
+        // newcomer of her old names added and entered in an event she swims. The meet's newer
+        // files (naming both) and its older results file (her seat) give each her own; a late
+        // entry of a swimmer of the other sex of her old names is a swimmer of his own.
+        {
+            QString renamedClub;
+            const auto [path, changed, expected, counts] = changedAtTheDesk(atTheDeskPath,
+                QStringLiteral("former-another.sqlite"), [&](Database &db, DeskAtWork &desk) {
+                    const auto [renamedKey, newcomer] = MeetGenerator::renameThenNewcomer(db, meet, desk);
+                    renamedClub = db.scalar("SELECT TeamKey FROM Swimmer WHERE SwimmerKey = ?",
+                                        { renamedKey })
+                                      .toString();
+                    return newcomer;
+                });
+            if (changed > 0) {
+                const QString folder = dir.filePath(QStringLiteral("former-another"));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                QStringList newer;
+                QString newerResults;
+                QByteArray newcomerD0;
+                {
+                    auto db = untimed(Database::open(path));
+                    newer = clubEntryFiles(*db, meet, folder);
+                    newerResults = resultsFile(*db, meet, folder);
+                    auto q = db->prepareFresh(
+                        "SELECT Lname || ', ' || Frname FROM Swimmer WHERE SwimmerKey = ?");
+                    q->bindAll({ changed });
+                    if (q->step())
+                        newcomerD0 = q->textValue(0).left(28).toLatin1();
+                }
+                intoTheMeet("the meet's newer club files after a renamed swimmer's old names were "
+                            "given to a newcomer",
+                    Carried::ClubEntryFile, newer, path, expected, counts);
+                intoTheMeet("the meet's newer results file, then the older one, after a renamed "
+                            "swimmer's old names were given to a newcomer",
+                    Carried::ResultsFile, { newerResults, results }, path, expected, counts);
+                // The newcomer's D0 as a boy's (or a girl's): another sex, the same names.
+                const QString file = newer.value(meet.clubKeys.indexOf(renamedClub.toInt()));
+                QList<QByteArray> lines = bytesOf(file).split('\n');
+                QByteArray other;
+                for (const QByteArray &line : std::as_const(lines))
+                    if (line.startsWith("D0") && field(line, 12, 28).trimmed() == newcomerD0) {
+                        other = line;
+                        put(other, 66, 1, field(line, 66, 1) == "F" ? "M" : "F");
+                        put(other, 40, 12, {});
+                        put(other, 56, 8, {});
+                        break;
+                    }
+                if (!other.isEmpty()) {
+                    // Listed before the club's first swimmer (no D0 before it to be taken for).
+                    qsizetype first = 0;
+                    while (first < lines.size() && !lines.at(first).startsWith("D0"))
+                        ++first;
+                    lines.insert(first, other);
+                    const QString late = written(file + QStringLiteral("-other-sex.sd3"), lines.join('\n'));
+                    const QString road = "a club's late entry file with a swimmer of the other "
+                                         "sex of a renamed swimmer's old names";
+                    const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(++copies));
+                    QFile::copy(path, copy);
+                    auto db = untimed(Database::open(copy));
+                    const Held held = heldOf(*db);
+                    const int swimmers = db->scalar("SELECT COUNT(*) FROM Swimmer").toInt();
+                    for (int reading = 1; reading <= 2; ++reading) {
+                        const QString readAs = reading == 1 ? road : road + ", read again";
+                        EXPECT_EQ(importEntries(*db, { late }), QString()) << report(seed, readAs, {});
+                        QStringList found = MeetDump::rows(*db, Carried::Everything);
+                        QStringList lacking;
+                        for (const QString &row : expected)
+                            if (!found.removeOne(row))
+                                lacking << row;
+                        EXPECT_TRUE(lacking.isEmpty())
+                            << report(seed, readAs, "a row the meet held is gone: " + lacking.value(0));
+                        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Swimmer").toInt(), swimmers + 1)
+                            << report(seed, readAs, "the swimmer of the other sex is one of his own");
+                        EXPECT_EQ(heldChanged(*db, held), QString()) << report(seed, readAs, {});
+                    }
+                }
             }
         }
         AppPaths::setCurrentFolder({});

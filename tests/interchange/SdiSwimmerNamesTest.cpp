@@ -678,25 +678,28 @@ TEST_F(SdiSwimmerNamesTest, ALegTheDeskRenamedIsFoundByItsPlaceInTheRelay)
             "Beatrix/Bakker, Ivy/Park, Sea SC/A", "Bakker, Park" },
         { "her old name without a birth date", { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
             "Beatrix/Bakker, Ivy/Park, Sea SC/A", "Bakker, Park" },
+        // A swimmer the reading adds is given no leg of the swum relay: the leg stays hers.
         { "another sex", { f0("Baker, Bea", "", "", "M"), f0("Park, Ivy", "") },
-            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park" },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park" },
         { "another birth date", { f0("Baker, Bea", "", "02022015"), f0("Park, Ivy", "") },
-            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park" },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park" },
         { "another leg names her", { f0("Baker, Bea", ""), f0("Bakker, Beatrix", "") },
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Bakker" },
         // A record whose names are exactly a swimmer's of the club is hers before a seat names
         // anybody else; where the desk's rename is kept, the names fit both, and the leg held
         // decides.
+        // A namesake who holds nothing of the meet (no entry, no leg) is as one a reading added:
+        // the swum relay's leg stays with the swimmer who held it.
         { "her old name where a namesake of it swims no leg",
             { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
-            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park", QDate(1899, 12, 30) },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park", QDate(1899, 12, 30) },
         { "her old name, kept, where a namesake of it swims no leg",
             { f0("Baker, Bea", ""), f0("Park, Ivy", "") },
             "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park", QDate(1899, 12, 30),
             true },
         { "a namesake of her old name of the F0's birth date who swims no leg",
             { f0("Baker, Bea", "", "02022015"), f0("Park, Ivy", "") },
-            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Baker, Park", QDate(2015, 2, 2) },
+            "Beatrix/Bakker, Ivy/Park, Sea SC/A, Bea/Baker", "Bakker, Park", QDate(2015, 2, 2) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1422,6 +1425,7 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         const char *idBefore = "";
         bool scratched = false;
         const char *initial = "";
+        const char *sexBefore = ""; // her sex before the desk corrected it (empty: the same)
     };
     const QDate none(1899, 12, 30);
     enum Reading { Entries, Results, ResultsAsEntries };
@@ -1640,28 +1644,113 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results,
             { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "9", "", "", 2) },
-            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Ava" },
         { "a relay substitute of the clubmate's last name and another age",
             { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Ng, Zoe", "9", "", "", 2) },
-            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Ng/", "", "Ivy, Zoe" },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Ng/", "", "Ivy, Ava" },
         { "a relay substitute of the clubmate's age",
             { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results,
             { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "11", "", "", 2) },
-            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Ava" },
         { "a relay substitute giving no age",
             { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
                 { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Park, Zoe", "", "", "", 2) },
-            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Zoe" },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Park/", "", "Ivy, Ava" },
         { "a leg the desk renamed, her first name and age agreeing",
             { { "Ava", "Ng", 11, none, "", 0, 0, 2 }, { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results,
             { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Nguyen, Ava", "11", "", "", 2) },
             "Ava Ng/, Ivy Park/", "", "Ivy, Ava" },
+        // An age a year from hers agrees, in a file as at the desk; further off it sets apart
+        // only a namesake.
+        { "a year on in his club's late file, a namesake four years off",
+            { { "Eli", "Evans", 15, none, "", 0, 0, 0, "M" },
+                { "Eli", "Evans", 11, none, "", -1, 0, 0, "M" } },
+            Entries, { swimD0("Evans, Eli", "", "16", "30.50", 0, "M") }, "Eli Evans/, Eli Evans/",
+            "Evans/Eli/10000.00/0/0" },
+        { "the one swimmer of his names, his club's file four years on",
+            { { "Sam", "Ortiz", 12, none, "", 0, 0, 0, "M" } }, Entries,
+            { swimD0("Ortiz, Sam", "", "16", "30.50", 0, "M") }, "Sam Ortiz/",
+            "Ortiz/Sam/10000.00/0/0" },
+        // Corrections made on another computer of the meet, which no former value here tells:
+        // the results file written there after its desk renamed a swimmer, or corrected her
+        // birth date or her ID's birth-date digits.
+        { "renamed on another computer, every swim of hers the meet's for her",
+            { { "Ada", "Abbott", 12, none, "", 2, 30.0f }, { "Eve", "Abbott", 12, none, "", 4, 31.0f } },
+            Results, { swimD0("Abbott, Adele", "", "12", "30.00", 2) }, "Ada Abbott/, Eve Abbott/",
+            "Abbott/Ada/30.00/1/2, Abbott/Eve/31.00/1/4" },
+        { "renamed on another computer, another meet's results as entries of hers",
+            { { "Ada", "Abbott", 12, none, "", 2, 30.0f } }, ResultsAsEntries,
+            { swimD0("Abbott, Adele", "", "12", "30.00", 2) }, "Ada Abbott/",
+            "Abbott/Ada/30.00/1/2" },
+        { "renamed on another computer, her relay leg",
+            { { "Ava", "Ng", 11, none, "", 0, 0, 2 }, { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Ng, Eva", "11", "", "", 2) },
+            "Ava Ng/, Ivy Park/", "", "Ivy, Ava" },
+        { "her birth date corrected on another computer, no ID",
+            { { "Ivy", "Park", 12, QDate(2014, 3, 7), "", 3, 31.0f } }, Results,
+            { swimD0("Park, Ivy", "03062014", "12", "31.00", 3) }, "Ivy Park/",
+            "Park/Ivy/31.00/1/3" },
+        { "her birth date corrected on another computer, her ID and names agreeing",
+            { { "Ivy", "Park", 12, QDate(2014, 3, 7), "030714IVY*PARK", 0, 0 } }, Entries,
+            { swimD0("Park, Ivy", "03062014", "12", "31.00", 0), d3("030714IVY*PARK", "") },
+            "Ivy Park/030714IVY*PARK", "Park/Ivy/10000.00/0/0" },
+        { "her ID's birth-date digits corrected on another computer",
+            { { "Noa", "Kim", 12, none, "030714NOA*KIM*", 0, 0 } }, Entries,
+            { swimD0("Kim, Noa", "03082014", "12", "30.40", 0), d3("030814NOA*KIM*", "") },
+            "Noa Kim/030714NOA*KIM*", "Kim/Noa/10000.00/0/0" },
+        // Where the swims do not tell, she is added, with no swim of another swimmer's.
+        { "renamed on another computer, a swim the meet holds for another",
+            { { "Ada", "Abbott", 12, none, "", 2, 30.0f } }, Results,
+            { swimD0("Abbott, Adele", "", "12", "30.10", 2) }, "Ada Abbott/, Adele Abbott/",
+            "Abbott/Ada/30.00/1/2, Abbott/Adele/30.10/1/2" },
+        { "a clubmate's swim under another last name",
+            { { "Ada", "Abbott", 12, none, "", 2, 30.0f } }, Results,
+            { swimD0("Lee, Adele", "", "12", "30.00", 2) }, "Ada Abbott/, Adele Lee/",
+            "Abbott/Ada/30.00/1/2" },
+        { "a seat, her last name and age agreeing, another first name",
+            { { "Beatrix", "Bakker", 11, none, "", 3, 31.5f } }, Results,
+            { swimD0("Bakker, Una", "", "11", "33.20", 3) }, "Beatrix Bakker/, Una Bakker/",
+            "Bakker/Beatrix/31.50/1/3, Bakker/Una/33.20/1/3" },
+        // What the desk corrected weighs as evidence and no more.
+        { "her sex corrected at the desk, her club's older entry file",
+            { { "Alex", "Lee", 12, none, "", 0, 0, 0, "F", "", "", false, "", "M" } }, Entries,
+            { swimD0("Lee, Alex", "", "12", "30.40", 0, "M") }, "Alex Lee/",
+            "Lee/Alex/10000.00/0/0" },
+        { "a twin's ID typed in her sister's row and corrected, the twin's late file",
+            { { "Mia", "Moss", 12, QDate(2013, 1, 2), "010213MIA*MOSS", 0, 0, 0, "F", "",
+                "010213LIA*MOSS" } },
+            Entries, { swimD0("Moss, Lia", "01022013", "12", "30.50", 0), d3("010213LIA*MOSS", "") },
+            "Mia Moss/010213MIA*MOSS, Lia Moss/010213LIA*MOSS",
+            "Moss/Mia/10000.00/0/0, Moss/Lia/10000.00/0/0" },
+        { "renamed, then a new swimmer of her old name, the older results file's seat",
+            { { "Eva", "Ng", 11, none, "", 3, 31.0f, 0, "F", "Ava" },
+                { "Ava", "Ng", 11, none, "", 5, 32.0f } },
+            Results, { swimD0("Ng, Ava", "", "11", "31.00", 3) }, "Eva Ng/, Ava Ng/",
+            "Ng/Eva/31.00/1/3, Ng/Ava/32.00/1/5" },
+        { "renamed, then a new swimmer of her old name, both entered, a swim of no seat",
+            { { "Eva", "Ng", 11, none, "", 0, 0, 0, "F", "Ava" }, { "Ava", "Ng", 11, none, "", 0, 0 } },
+            Results, { swimD0("Ng, Ava", "", "11", "30.50", 0) }, "Eva Ng/, Ava Ng/",
+            "Ng/Eva/10000.00/0/0, Ng/Ava/30.50/0/0" },
+        { "renamed at the desk, a swimmer of the other sex of her old names",
+            { { "Adele", "Abbott", 12, none, "", 0, 0, 0, "F", "Ada" } }, Entries,
+            { swimD0("Abbott, Ada", "", "12", "30.50", 0, "M") }, "Adele Abbott/, Ada Abbott/",
+            "Abbott/Adele/10000.00/0/0, Abbott/Ada/10000.00/0/0" },
+        { "an ID on a record of another sex and names, of her age",
+            { { "Amy", "Lee", 12, none, "030714AMY*LEE*", 0, 0 } }, Entries,
+            { swimD0("Lee, Tom", "", "12", "29.00", 0, "M"), d3("030714AMY*LEE*", "") },
+            "Amy Lee/030714AMY*LEE*, Tom Lee/030714AMY*LEE*",
+            "Lee/Amy/10000.00/0/0, Lee/Tom/10000.00/0/0" },
+        // A scratch weighs as the lane does: kept where another swimmer holds the lane, the
+        // file's swim where nobody here holds it.
+        { "a desk scratch, the file's swim in her own lane nobody holds",
+            { { "Cleo", "Cruz", 15, none, "", 1, 0, 0, "F", "", "", true } }, Results,
+            { swimD0("Cruz, Cleo", "", "15", "33.90", 1) }, "Cleo Cruz/", "Cruz/Cleo/33.90/1/1" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1679,14 +1768,14 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         legs.setDB(db());
         int relaySwim = 0;
         for (const Held &h : c.held) {
-            QString sex = h.sex;
+            QString sex = *h.sexBefore ? h.sexBefore : h.sex;
             const QString first = *h.firstBefore ? h.firstBefore : h.first;
             const QString id = *h.idBefore ? h.idBefore : h.id;
             const int kid = swimmers.insertSwimmer(first, h.initial, h.last, {}, h.age, h.birthday,
                 sex, id, club, { .attached = true, .relayTeam = false });
             // The desk's change, kept by the meet as a write to her row.
-            db().exec("UPDATE Swimmer SET Frname = ?, ID = ? WHERE SwimmerKey = ?",
-                { QString(h.first), QString(h.id), kid });
+            db().exec("UPDATE Swimmer SET Frname = ?, ID = ?, Sex = ? WHERE SwimmerKey = ?",
+                { QString(h.first), QString(h.id), QString(h.sex), kid });
             if (h.leg > 0) {
                 if (relaySwim == 0) {
                     QString teamSex = "F";
@@ -1773,10 +1862,14 @@ TEST_F(SdiSwimmerNamesTest, AnAgeTheDeskTypedSetsApartOnlyNamesakes)
             "2 swimmers, 2 entries, 2 swims, 1 legs" },
         { "an age her birth date gives", QDate(2020, 1, 1),
             { aged(d0("Lee, Amy", "", "30.50"), "11") }, "2 swimmers, 2 entries, 2 swims, 0 legs" },
-        { "the file's Amy Lee at two ages", QDate(1899, 12, 30),
-            { aged(d0("Lee, Amy", "", "30.50"), "11"),
+        { "the file's Amy Lee at two ages, neither a year from hers", QDate(1899, 12, 30),
+            { aged(d0("Lee, Amy", "", "30.50"), "12"),
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "16") },
             "3 swimmers, 3 entries, 3 swims, 0 legs" },
+        { "the file's Amy Lee at two ages, one a year from hers", QDate(1899, 12, 30),
+            { aged(d0("Lee, Amy", "", "30.50"), "11"),
+                aged(d0("Lee, Amy", "", "1:10.00", "100"), "16") },
+            "2 swimmers, 2 entries, 2 swims, 0 legs" },
         { "another club's Amy Lee at two other ages", QDate(1899, 12, 30),
             { aged(d0("Lee, Amy", "", "30.50"), "11"), RiverC1,
                 aged(d0("Lee, Amy", "", "1:10.00", "100"), "14"),

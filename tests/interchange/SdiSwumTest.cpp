@@ -527,3 +527,63 @@ TEST_F(SdiSwumTest, ALegWithoutAFirstNameKeepsHerInitial)
         }
     }
 }
+
+// A scratch weighs as its lane does, in every round. Mary swam the prelim of the 50 free and
+// made the final (heat 1, lane 4); the director scratched her final. Where the first alternate
+// was typed into her lane, the older results file (written before the scratch) leaves her final
+// scratched and the alternate's swim as it is, and writes her prelim; where nobody holds the
+// lane, the file's final is hers (the computer that ran the final swam her there).
+TEST_F(SdiSwumTest, AFinalistsScratchIsKeptWhereAnotherHoldsHerLane)
+{
+    // A prelims/finals swim: prelim time, heat and lane (98, 125-128), final time, heat and lane
+    // (116, 129-132).
+    const auto swum = [](const QByteArray &name, const QByteArray &prelim,
+                          const QByteArray &prelimLane, const QByteArray &final,
+                          const QByteArray &finalLane) {
+        return columns({ { 1, "D0" }, { 3, "1" }, { 12, name }, { 52, "A" }, { 56, "03072014" },
+            { 64, "11" }, { 66, "F" }, { 67, "F" }, { 68, "50" }, { 72, "1" }, { 73, "1" },
+            { 77, "1112" }, { 89, "40.00" }, { 97, "Y" }, { 98, prelim }, { 106, "Y" },
+            { 116, final }, { 124, final.isEmpty() ? "" : "Y" }, { 125, " 1" },
+            { 127, prelimLane }, { 129, final.isEmpty() ? "" : " 1" }, { 131, finalLane } });
+    };
+    const QByteArray older = file({ swum("Ruiz, Mary", "30.00", " 4", "29.80", " 4"),
+        swum("Lee, Zoe", "31.00", " 5", "", "") });
+    const struct
+    {
+        const char *what;
+        bool alternate; // Zoe typed into Mary's final lane, and swum
+        const char *meet;
+    } cases[] = {
+        { "the alternate in her lane", true,
+            "Ruiz, Mary seed 40.00 swim 30.00 1/4  swim 10000.00 1/4 | Lee, Zoe seed 40.00 swim "
+            "31.00 1/5  swim 30.40 1/4" },
+        { "nobody in her lane", false,
+            "Ruiz, Mary seed 40.00 swim 30.00 1/4  swim 29.80 1/4 | Lee, Zoe seed 40.00 swim "
+            "31.00 1/5" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : { "Teams", "Swimmer", "Entry", "Results", "Seeding" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(table));
+        ASSERT_TRUE(results(older).imported);
+        // The director scratches Mary's final; the alternate swims her lane.
+        db().exec("UPDATE Results SET Scratch = -1, Result = 10000 WHERE raceType = 3");
+        if (c.alternate) {
+            const int entry = count("SELECT Entry.Entrykey FROM Entry JOIN Swimmer ON "
+                                    "Swimmer.SwimmerKey = Entry.SwimmerKey WHERE Lname = 'Lee'");
+            db().exec("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, "
+                      "raceType, Place) VALUES (?, 30.40, 30.40, 0, 0, 1, 3, 0)",
+                { entry });
+            db().exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, 1, 4)",
+                { count("SELECT MAX(ResultKey) FROM Results") });
+        }
+        for (int reading = 1; reading <= 2; ++reading) {
+            SCOPED_TRACE(reading);
+            const SdiImportResult read = results(older);
+            ASSERT_TRUE(read.imported);
+            EXPECT_EQ(meet().toStdString(), c.meet);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Results WHERE Scratch <> 0"), c.alternate ? 1 : 0);
+            EXPECT_EQ(copies(), 0);
+        }
+    }
+}

@@ -1500,6 +1500,153 @@ void MeetGenerator::substituteLeg(Database &db, const Meet &meet, int relaySwim)
         { draw.pick(others), relaySwim, draw.pick(legs) });
 }
 
+int MeetGenerator::scratchFinalist(Database &db, const Meet &meet)
+{
+    Draw draw(deskSeed(meet.seed) + 11);
+    // Finals of individual swimming events swum with a time in a heat and lane, whose event has
+    // a swimmer of its first round (a prelim swum) who swims no final of it.
+    QList<int> finals;
+    {
+        auto q = db.prepareFresh(
+            "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey JOIN Seeding ON "
+            "Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey WHERE Results.raceType = 3 AND Events.strokeKey < 6 AND "
+            "Results.Result > 0 AND Results.Result < 10000 AND Results.Scratch = 0 AND "
+            "Results.DQ = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND "
+            "IFNULL(Swimmer.RelayTeam, 0) = 0 AND EXISTS (SELECT 1 FROM Entry Other JOIN Results "
+            "Prelim ON Prelim.Entrykey = Other.Entrykey WHERE Other.EventKey = Entry.EventKey AND "
+            "Prelim.raceType = 2 AND Prelim.Result > 0 AND Prelim.Result < 10000 AND NOT EXISTS "
+            "(SELECT 1 FROM Results F WHERE F.Entrykey = Other.Entrykey AND F.raceType = 3)) "
+            "ORDER BY Results.ResultKey");
+        while (q->step())
+            finals << q->intValue(0);
+    }
+    if (finals.isEmpty())
+        return 0;
+    const int swim = draw.pick(finals);
+    auto q = db.prepareFresh(
+        "SELECT Entry.EventKey, Seeding.Heat, Seeding.Lane, Results.Result, Results.CourseKey "
+        "FROM Results JOIN Entry ON Entry.Entrykey = Results.Entrykey JOIN Seeding ON "
+        "Seeding.ResultKey = Results.ResultKey WHERE Results.ResultKey = ?");
+    q->bindAll({ swim });
+    if (!q->step())
+        return 0;
+    const int event = q->intValue(0);
+    const int heat = q->intValue(1);
+    const int lane = q->intValue(2);
+    const double time = seconds(float(q->value(3).toDouble()));
+    const int course = q->intValue(4);
+    // The first alternate: the fastest prelim of those who swim no final.
+    const int alternate = db.scalar(
+                               "SELECT Other.Entrykey FROM Entry Other JOIN Results Prelim ON "
+                               "Prelim.Entrykey = Other.Entrykey WHERE Other.EventKey = ? AND "
+                               "Prelim.raceType = 2 AND Prelim.Result > 0 AND Prelim.Result < "
+                               "10000 AND NOT EXISTS (SELECT 1 FROM Results F WHERE F.Entrykey = "
+                               "Other.Entrykey AND F.raceType = 3) ORDER BY Prelim.Result, "
+                               "Other.Entrykey LIMIT 1",
+                               { event })
+                              .toInt();
+    if (alternate <= 0)
+        return 0;
+    Transaction tx(db);
+    db.exec("UPDATE Results SET Scratch = -1 WHERE ResultKey = ?", { swim });
+    const float altTime = packTime(time + 0.43);
+    db.exec("INSERT INTO Results (Entrykey, Result, Backup, Scratch, DQ, CourseKey, raceType, "
+            "Place) VALUES (?, ?, ?, 0, 0, ?, 3, 0)",
+        { alternate, altTime, altTime, course });
+    const qint64 altSwim = db.lastInsertRowId();
+    db.exec("INSERT INTO Seeding (ResultKey, Heat, Lane) VALUES (?, ?, ?)",
+        { altSwim, heat, lane });
+    tx.commit();
+    return swim;
+}
+
+int MeetGenerator::deskScratch(Database &db, const Meet &meet)
+{
+    Draw draw(deskSeed(meet.seed) + 12);
+    // Timed finals of individual swimming events swum with a time in a heat and lane nobody
+    // else of the round holds.
+    const QList<int> swims = keysOf(db,
+        QStringLiteral(
+            "SELECT Results.ResultKey FROM Results JOIN Entry ON Entry.Entrykey = "
+            "Results.Entrykey JOIN Events ON Events.EventKey = Entry.EventKey JOIN Seeding ON "
+            "Seeding.ResultKey = Results.ResultKey JOIN Swimmer ON Swimmer.SwimmerKey = "
+            "Entry.SwimmerKey WHERE Results.raceType = 1 AND Events.strokeKey < 6 AND "
+            "Results.Result > 0 AND Results.Result < 10000 AND Results.Scratch = 0 AND "
+            "Results.DQ = 0 AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND "
+            "IFNULL(Swimmer.RelayTeam, 0) = 0 AND NOT EXISTS (SELECT 1 FROM Results O JOIN Entry "
+            "OE ON OE.Entrykey = O.Entrykey JOIN Seeding OS ON OS.ResultKey = O.ResultKey WHERE "
+            "OE.EventKey = Entry.EventKey AND O.ResultKey <> Results.ResultKey AND O.raceType = 1 "
+            "AND OS.Heat = Seeding.Heat AND OS.Lane = Seeding.Lane) ORDER BY Results.ResultKey"));
+    if (swims.isEmpty())
+        return 0;
+    const int swim = draw.pick(swims);
+    db.exec("UPDATE Results SET Scratch = -1 WHERE ResultKey = ?", { swim });
+    return swim;
+}
+
+int MeetGenerator::correctSex(Database &db, const Meet &meet)
+{
+    Draw draw(deskSeed(meet.seed) + 13);
+    const QList<int> candidates = keysOf(db,
+        QStringLiteral(
+            "SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND "
+            "IFNULL(s.RelayTeam, 0) = 0 AND s.Sex IN ('F', 'M') AND EXISTS (SELECT 1 FROM Entry "
+            "WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS (SELECT 1 FROM Swimmer o "
+            "WHERE o.TeamKey = s.TeamKey AND o.SwimmerKey <> s.SwimmerKey AND "
+            "IFNULL(o.RelayTeam, 0) = 0 AND UPPER(substr(o.Lname, 1, 10)) = "
+            "UPPER(substr(s.Lname, 1, 10))) ORDER BY s.SwimmerKey"));
+    if (candidates.isEmpty())
+        return 0;
+    const int key = draw.pick(candidates);
+    // As the desk's save writes it: the whole row, the sex another.
+    db.exec("UPDATE Swimmer SET Sex = CASE Sex WHEN 'F' THEN 'M' ELSE 'F' END WHERE SwimmerKey = ?",
+        { key });
+    return key;
+}
+
+std::pair<int, int> MeetGenerator::renameThenNewcomer(Database &db, const Meet &meet, Desk &desk)
+{
+    Draw draw(deskSeed(meet.seed) + 14);
+    // Her last name no other swimmer of the club begins alike (the columns may cut both), her
+    // first name one a letter mends.
+    const QList<int> candidates = keysOf(db,
+        QStringLiteral(
+            "SELECT s.SwimmerKey FROM Swimmer s WHERE IFNULL(s.ID, '') = '' AND "
+            "IFNULL(s.RelayTeam, 0) = 0 AND IFNULL(s.RelayOnly, 0) = 0 AND s.Sex IN ('F', 'M') "
+            "AND IFNULL(s.AgeClass, 0) > 0 AND LENGTH(s.Frname) >= 2 AND EXISTS (SELECT 1 FROM "
+            "Entry WHERE Entry.SwimmerKey = s.SwimmerKey) AND NOT EXISTS (SELECT 1 FROM "
+            "RelayNames WHERE RelayNames.swimmerKey = s.SwimmerKey) AND NOT EXISTS (SELECT 1 FROM "
+            "Swimmer o WHERE o.TeamKey = s.TeamKey AND o.SwimmerKey <> s.SwimmerKey AND "
+            "UPPER(substr(o.Lname, 1, 10)) = UPPER(substr(s.Lname, 1, 10))) AND %1 ORDER BY "
+            "s.SwimmerKey")
+            .arg(QLatin1String(Seated)));
+    if (candidates.isEmpty())
+        return {};
+    const int key = draw.pick(candidates);
+    auto q = db.prepareFresh("SELECT TeamKey, Frname, Initial, Lname, Sex, AgeClass, (SELECT "
+                             "Events.EventNumber FROM Entry JOIN Events ON Events.EventKey = "
+                             "Entry.EventKey WHERE Entry.SwimmerKey = Swimmer.SwimmerKey ORDER BY "
+                             "Entry.EventKey LIMIT 1) FROM Swimmer WHERE SwimmerKey = ?");
+    q->bindAll({ key });
+    if (!q->step())
+        return {};
+    const int club = q->intValue(0);
+    const QString first = q->textValue(1);
+    const QString renamedFirst = mended(first);
+    if (renamedFirst.compare(first, Qt::CaseInsensitive) == 0)
+        return {};
+    desk.saveNames(club, key, false, renamedFirst, q->textValue(3));
+    const int newcomer = desk.addSwimmer(club,
+        { first, q->textValue(2), q->textValue(3), {}, q->textValue(4), q->intValue(5), {}, {},
+            true });
+    if (newcomer <= 0 || newcomer == key)
+        return { key, 0 };
+    desk.enterByNumber(club, newcomer, false, q->textValue(6).trimmed(), QStringLiteral("1:59.99"));
+    return { key, newcomer };
+}
+
 void MeetGenerator::retimeSplits(Database &db, const Meet &meet)
 {
     Draw draw(deskSeed(meet.seed) + 1);

@@ -208,6 +208,23 @@ public:
     // no leg of it, as the relay's names are typed after the swim.
     static std::pair<int, int> seedRelayAsSwum(Database &db, const Meet &meet);
     static void substituteLeg(Database &db, const Meet &meet, int relaySwim);
+    // Scratches, after the files were written: scratchFinalist scratches a final swum in a
+    // heat and lane (its time kept, as when the scratch came after the time was saved) and types
+    // the first alternate (a swimmer of the event's first round who swims no final of it) into
+    // that lane with a time of her own; deskScratch scratches a swimmer's swum timed final at the
+    // desk, her heat and lane kept and held by nobody else. Each returns the swim scratched (0:
+    // none such). The caller places the event again.
+    static int scratchFinalist(Database &db, const Meet &meet);
+    static int deskScratch(Database &db, const Meet &meet);
+    // The sex of a swimmer without an ID corrected at the desk (no namesake of her club of the
+    // other sex): returns her key (0: none such).
+    static int correctSex(Database &db, const Meet &meet);
+    // The first name of a swimmer without an ID who swims in heats and lanes (and no relay leg)
+    // mended at the desk, then a swimmer of her old names (her sex and age, no ID or birthday)
+    // added to her club and entered by number in an event she is entered in (the meet's newer
+    // files name both). Returns the keys of the renamed swimmer and of the newcomer (0, 0: none
+    // such).
+    static std::pair<int, int> renameThenNewcomer(Database &db, const Meet &meet, Desk &desk);
 };
 
 // A meet as sorted rows keyed by what a person would name (club code, swimmer name and ID,

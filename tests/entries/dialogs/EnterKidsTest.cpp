@@ -626,6 +626,10 @@ TEST_F(EnterKidsTest, AnAgeOrBirthDateThatContradictsHisAddsANamesake)
         { "aged 16", 16, "16", "", true },
         { "born in 2010, 16 on the meet date", 16, "", "03/07/2010", true },
         { "aged 12 where he holds no age", 0, "12", "", true },
+        // An age a year on is a birthday or an age-up date between: it agrees, as in a file.
+        { "aged 17, a year on", 16, "17", "", true },
+        { "aged 15, a year before", 16, "15", "", true },
+        { "aged 14", 16, "14", "", false },
     };
     QList<int> clubs, sams;
     for (const auto &c : cases) {
@@ -662,7 +666,7 @@ TEST_F(EnterKidsTest, AnAgeOrBirthDateThatContradictsHisAddsANamesake)
         EXPECT_EQ(count("SELECT COUNT(*) FROM Swimmer WHERE TeamKey = ?", { clubs.at(i) }),
             c.same ? 1 : 2);
         if (!c.same)
-            EXPECT_EQ(swimmerField(key, "AgeClass").toInt(), 12);
+            EXPECT_EQ(swimmerField(key, "AgeClass").toInt(), born ? 12 : QString(c.age).toInt());
 
         type("txEvnum", Str(free));
         type("txTime", "1:05.00");
