@@ -414,23 +414,29 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
             return 0;
         }
     }
+    // As entries, an entry's seed is the better of the file's times for it, and the better time
+    // keeps the course it was swum in.
+    const auto fileSeed = [&]() -> std::pair<float, int> {
+        float seedTime = row.seedTime;
+        int seedCourse = row.courseKey;
+        if (m_import) {
+            const auto earlier = m_import->bestSeeds.constFind(pair);
+            if (earlier != m_import->bestSeeds.constEnd()
+                && !betterSeed(seedTime, earlier->first, row.diving)) {
+                seedTime = earlier->first;
+                seedCourse = earlier->second;
+            }
+            m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
+        }
+        return { seedTime, seedCourse };
+    };
     // As entries, an entry the meet seeded keeps its heat and lane (and with them its legs): the
     // heat sheets stand, and only its seed time is the file's, the better of the file's times.
     if (asEntries && !held.isEmpty()) {
         if (const int seated = seatedEntry(held); seated > 0) {
             held.removeOne(seated);
             deleteHeldEntries(held);
-            float seedTime = row.seedTime;
-            int seedCourse = row.courseKey;
-            if (m_import) {
-                const auto earlier = m_import->bestSeeds.constFind(pair);
-                if (earlier != m_import->bestSeeds.constEnd()
-                    && !betterSeed(seedTime, earlier->first, row.diving)) {
-                    seedTime = earlier->first;
-                    seedCourse = earlier->second;
-                }
-                m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
-            }
+            const auto [seedTime, seedCourse] = fileSeed();
             d.prepare(QStringLiteral(
                           "UPDATE Entry SET SeedTime = ?, SeedCourse = ? WHERE Entrykey = ?"))
                 .run({ seedTime, seedCourse, seated });
@@ -471,18 +477,8 @@ int Entry::writeResult(const ResultRow &row, int &finalsKey, bool asEntries)
         }
     }
     deleteHeldEntries(held);
-    float seedTime = row.seedTime;
-    int seedCourse = row.courseKey;
-    if (asEntries && m_import) {
-        // The better time keeps the course it was swum in.
-        const auto earlier = m_import->bestSeeds.constFind(pair);
-        if (earlier != m_import->bestSeeds.constEnd()
-            && !betterSeed(seedTime, earlier->first, row.diving)) {
-            seedTime = earlier->first;
-            seedCourse = earlier->second;
-        }
-        m_import->bestSeeds.insert(pair, { seedTime, seedCourse });
-    }
+    const auto [seedTime, seedCourse]
+        = asEntries ? fileSeed() : std::pair<float, int> { row.seedTime, row.courseKey };
 
     if (!asEntries && row.hasPrelim && row.hasFinal)
         setEventFinals(row.eventKey);
