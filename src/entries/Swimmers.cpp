@@ -1290,6 +1290,9 @@ int Swimmers::findClubSwimmer(
     int ofNearAgeRank = -1;
     bool nearTie = false;
     bool setAside = false;
+    // Whether a namesake set aside only by another ID holds the record's swim or entry: an ID
+    // corrected on another computer of the meet (a letter of it), or her twin's.
+    bool heldByOtherId = false;
     // Each swimmer by each of her namings (her names, and what a change replaced of them): she
     // is counted once, and taken by her best naming.
     for (const ClubRow &held : *rows) {
@@ -1335,6 +1338,12 @@ int Swimmers::findClubSwimmer(
         // correction made elsewhere): then one a year from the file's age is not taken.
         if (!names.id.isEmpty() && hasId && !redated) {
             setAside = true;
+            // Of her age and birth date, and the one the meet holds the record's swim or entry
+            // for: a namesake without an ID is not told from her (see below).
+            if (holding.contains(row.key)
+                && !names.otherBirthday(row.birthday, row.id, row.first, row.legal)
+                && (file.age <= 0 || row.age <= 0 || agesAgree(row.age, file.age)))
+                heldByOtherId = true;
             continue;
         }
         // Her birth date: the one stored, else the one her dated ID begins with.
@@ -1416,8 +1425,20 @@ int Swimmers::findClubSwimmer(
         namesFit = formerlyFit;
     if (found == 0 && ofNearAge > 0)
         return nearTie || setAside ? 0 : ofNearAge;
-    return found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo ? ofOtherAge
-                                                                                      : found;
+    const int key = found == 0 && namesFit == 1 && !fileNamesakes && ofOtherAge <= m_heldUpTo
+        ? ofOtherAge
+        : found;
+    // A namesake without an ID is not the record's where the record's swim or entry is one the
+    // meet holds for a namesake of another ID, and not for her: the two contradict each other,
+    // and taking her would give her the other's swims and leave the other's record to her
+    // (twins swapped). Nothing tells the record, so the file adds her.
+    if (heldByOtherId && key > 0 && !holding.contains(key)) {
+        for (const ClubRow &row : *rows) {
+            if (row.key == key && row.id.trimmed().isEmpty())
+                return 0;
+        }
+    }
+    return key;
 }
 
 bool Swimmers::nearAge(const FileSwimmer &file, const ClubRow &row)
@@ -1541,7 +1562,7 @@ int Swimmers::bornAlike(
     return found > 0 && !(barred && barred(found)) ? found : 0;
 }
 
-bool Swimmers::swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey)
+bool Swimmers::swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey, bool placeOnly)
 {
     for (const ClubRow &row : clubRowsOrRead(clubKey)) {
         if (row.key != swimmerKey)
@@ -1552,7 +1573,19 @@ bool Swimmers::swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey)
         // what the file may give otherwise.
         const Evidence e = weigh(file, row);
         const bool otherAge = file.age > 0 && row.age > 0 && !agesAgree(row.age, file.age);
-        return e.lastAgrees && !e.otherLast && !e.otherSex && !otherAge;
+        if (!e.lastAgrees || e.otherLast || e.otherSex || otherAge)
+            return false;
+        // A relay leg's place alone (a relay swims substitutes) and another first name: her
+        // twin (of her birth date), or a clubmate whose last name only begins hers, swam in her
+        // place.
+        if (placeOnly && e.otherFirst) {
+            const QString last = FileNames(file).last;
+            const bool wholeLast = sameText(row.last.trimmed(), last)
+                || std::any_of(row.formerLast.cbegin(), row.formerLast.cend(),
+                    [&](const QString &former) { return sameText(former.trimmed(), last); });
+            return wholeLast && !e.birthAgrees;
+        }
+        return true;
     }
     return false;
 }

@@ -227,11 +227,14 @@ public:
     //     agrees, where nothing contradicts (her first name included), the ID as in step 3 (a
     //     swimmer renamed before her former names were kept, by her last name).
     //  5. her swims (SDIFile::swimsHolder), in a results file read either way: where every swim
-    //     the file gives her (each D0 of her name and sex columns, and the relay leg an F0
-    //     asks for) is one the meet held before the file for one clubmate, in the same event,
-    //     round, heat, lane and time, and that clubmate is of her last name, sex and age
-    //     (swumAlike), she is that clubmate: a rename or a birth date corrected on another
-    //     computer of the meet, which no former value of hers tells.
+    //     the file gives her (each D0 of her name and sex columns that is hers, her twin's
+    //     told apart by the D3 that begins each, and the relay leg an F0 asks for) is one the
+    //     meet held before the file for one clubmate, in the same event, round, heat, lane and
+    //     time (or disqualified, or of no time, in that seat), and that clubmate is of her last
+    //     name, sex and age (swumAlike), she is that clubmate: a rename or a birth date
+    //     corrected on another computer of the meet, which no former value of hers tells. A
+    //     leg's place alone does not name one of another first name whose birth date agrees
+    //     (her twin) or whose last name only begins the record's.
     // Where her ID and names agree she is the file's whatever birth date it gives, and so where
     // her names agree and her ID differs only in its birth-date digits (idRedated): a birth
     // date corrected on another computer of the meet.
@@ -313,8 +316,11 @@ public:
         const FileSwimmer &file, int clubKey, int heldUpTo, const std::function<bool(int)> &barred);
     // Whether a swimmer of the club whose swims in a results file are all the meet's of her
     // (SDIFile::swimsHolder) is of the record's last name, sex and age (a year either way): her
-    // first name, and a birth date corrected on another computer of the meet, aside.
-    bool swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey);
+    // first name, and a birth date corrected on another computer of the meet, aside. Where only
+    // a relay leg's place tells (`placeOnly`), one of another first name is she only where her
+    // whole last name agrees and her birth date does not (a relay swims substitutes: her twin,
+    // a clubmate whose last name only begins hers).
+    bool swumAlike(const FileSwimmer &file, int clubKey, int swimmerKey, bool placeOnly = false);
     // Whether the ID and (non-blank) preferred name of a D3, read after the D0 of the file's
     // first and last name, name another swimmer of the club: one who holds the ID under the
     // preferred name as first or legal name, and whose names the D0's contradict (every first

@@ -330,11 +330,13 @@ private:
     int eventOfD0(const SdiRecord &rec);
     // In a results file (read either way), the clubmate the meet held every swim for before the
     // file that the club's D0s of these name, birth date, age and sex columns (12-39, 56-66)
-    // give (event, round, heat, lane and
-    // time), and the relay leg `legHolders` hold where an F0 asks, where she is one swimmer of
-    // the record's last name, sex and age (Swimmers::swumAlike): a swimmer renamed, or her birth
-    // date corrected, on another computer of the meet. 0 when she gives no swim, a swim the meet
-    // holds for nobody (or gives no seat), or the swims name two.
+    // give her (event, round, heat, lane and time; a disqualification or a swim of no time in a
+    // seat where the meet holds one so), and the relay leg `legHolders` hold where an F0 asks,
+    // where she is one swimmer of the record's last name, sex and age (Swimmers::swumAlike): a
+    // swimmer renamed, or her birth date corrected, on another computer of the meet. Of twins
+    // whose columns are alike, her D0s are those from the D3 that begins her (for a leg, the
+    // one of its ID). 0 when she gives no swim, a timed swim the meet holds for nobody (or gives
+    // no seat), or the swims name two.
     int swimsHolder(const QByteArray &nameColumns, const Swimmers::FileSwimmer &file,
         const std::optional<QSet<int>> &legHolders = std::nullopt);
     // The IDs the club's F0s give a swimmer of these D0 columns (D0 12-39 and 56-66, F0 23-50

@@ -175,6 +175,21 @@ QByteArray d0NameColumns(const SdiRecord &rec)
 }
 
 
+// What a D0's time cell gives of a swim: its time, CellDisqualified, CellNoTime ("NT": she did
+// not finish or swam no time), or 0 for none (blank, a scratch).
+constexpr float CellDisqualified = -1.0f;
+constexpr float CellNoTime = -2.0f;
+float cellOutcome(const QString &text)
+{
+    const QString cell = text.trimmed().toUpper();
+    if (cell == QLatin1String("DQ"))
+        return CellDisqualified;
+    if (cell == QLatin1String("NT"))
+        return CellNoTime;
+    const float time = Sdi::readTime(cell);
+    return Sdi::isSplit(time) ? time : 0.0f;
+}
+
 // The swimmer a D0's columns name, as the look-ups weigh her (the D3 after it aside: it has no
 // place for her ID).
 Swimmers::FileSwimmer fileD0(const SdiRecord &rec)
@@ -731,6 +746,7 @@ void SDIFile::readC1Record()
     rs.relaysOfTwoTeams.reset();
     rs.seatedD0s.reset();
     rs.d0sByName.reset();
+    rs.d0ColumnsTook.clear();
     rs.sharedIds.reset();
     rs.namedByRecords.reset();
     rs.d3AfterEveryD0.reset();
@@ -1297,6 +1313,8 @@ void SDIFile::readD0Swimmer(bool create)
         rs.eventsOf[rs.swimmerKey].insert(eventColumns);
     if (rs.eventKey > 0 && rs.swimmerKey > 0)
         rs.d0sOfEvent[rs.eventKey].insert(rs.swimmerKey, d0Columns);
+    if (rs.swimmerKey > 0)
+        rs.d0ColumnsTook[d0Columns].insert(rs.swimmerKey);
     m_swimmers->setTbSwimmerKey(rs.swimmerKey);
     const QString seed = rec.text(89, 8);
     if (seed.isEmpty() && rec.text(68, 4).isEmpty())
@@ -1415,40 +1433,70 @@ int SDIFile::swimsHolder(const QByteArray &nameColumns, const Swimmers::FileSwim
     const QList<SdiRecord> &records = *rs.records;
     if (!rs.d0sByName) {
         // The club's D0s by the columns that name her (name, birth date, age and sex), once per
-        // club.
-        QHash<QByteArray, QList<qsizetype>> &byName = rs.d0sByName.emplace();
+        // club, each with the swimmer of the file it is: a swimmer's D3 comes after her first D0
+        // (after each, where the club writes one after every D0), and her later D0s without one
+        // are hers. Twins of one name and age are two swimmers of the file, their columns alike.
+        const bool d3Each = d3AfterEveryD0();
+        QHash<QByteArray, QList<ReadState::NamedD0>> &byName = rs.d0sByName.emplace();
         for (qsizetype i = rs.clubIndex; i < records.size(); ++i) {
             const SdiRecord &rec = records.at(i);
             const QByteArrayView type = rec.field(1, 2);
             if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
                 break;
-            if (type == "D0")
-                byName[d0NameColumns(rec)].append(i);
+            if (type != "D0")
+                continue;
+            QList<ReadState::NamedD0> &named = byName[d0NameColumns(rec)];
+            ReadState::NamedD0 d0 { i, {}, {} };
+            if (i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3") {
+                const SdiRecord &d3 = records.at(i + 1);
+                d0.swimmer = d3Each ? d3.field(3, 29).toByteArray() : QByteArray::number(i);
+                d0.id = d3.text(3, 14).toUpper();
+            } else if (!named.isEmpty()) {
+                d0.swimmer = named.constLast().swimmer;
+                d0.id = named.constLast().id;
+            }
+            named.append(d0);
         }
     }
     auto swum = rs.swumHeld.find(rs.clubKey);
     if (swum == rs.swumHeld.end()) {
-        // The club's swims the meet held swum before the file, with their times, by event,
-        // heat, lane and round (as swimHolders keys the seats).
+        // The club's swims the meet held swum before the file, each with its time, or as
+        // disqualified or of no time, by event, heat, lane and round (as swimHolders keys the
+        // seats).
         swum = rs.swumHeld.insert(rs.clubKey, {});
         Statement &swims = db().prepare(QStringLiteral(
             "SELECT Entry.EventKey, Results.raceType, Seeding.Heat, Seeding.Lane, "
-            "Entry.SwimmerKey, Results.Result FROM Swimmer CROSS JOIN Entry ON Entry.SwimmerKey "
-            "= Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = Entry.Entrykey INNER "
-            "JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE Swimmer.TeamKey = ? AND "
-            "Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.Result > 0 AND Results.Result < "
-            "10000 AND Results.Scratch = 0 AND Results.raceType IN (?, ?, ?)"));
+            "Entry.SwimmerKey, Results.Result, Results.DQ FROM Swimmer CROSS JOIN Entry ON "
+            "Entry.SwimmerKey = Swimmer.SwimmerKey INNER JOIN Results ON Results.Entrykey = "
+            "Entry.Entrykey INNER JOIN Seeding ON Seeding.ResultKey = Results.ResultKey WHERE "
+            "Swimmer.TeamKey = ? AND Seeding.Heat > 0 AND Seeding.Lane > 0 AND Results.Result > "
+            "0 AND Results.Scratch = 0 AND Results.raceType IN (?, ?, ?)"));
         swims.bindAll({ rs.clubKey, racetype::TimedFinal, racetype::Prelim, racetype::Final });
         while (swims.step()) {
             const int event = swims.intValue(0);
             const int raceType = swims.intValue(1);
-            const std::pair<int, float> held { swims.intValue(4), float(swims.doubleValue(5)) };
+            const float result = float(swims.doubleValue(5));
+            const float outcome = swims.intValue(6) != 0 ? CellDisqualified
+                : result >= NoTime                       ? CellNoTime
+                                                         : result;
+            const std::pair<int, float> held { swims.intValue(4), outcome };
             if (raceType != racetype::Final)
                 (*swum)[seatKey(event, swims.intValue(2), swims.intValue(3), false)].append(held);
             if (raceType != racetype::Prelim)
                 (*swum)[seatKey(event, swims.intValue(2), swims.intValue(3), true)].append(held);
         }
         swims.reset();
+    }
+    // Her D0s: of the columns' swimmers of the file, the one of this D0, else (a leg) the one
+    // of the leg's ID; all of them where nothing tells them apart.
+    const QList<ReadState::NamedD0> named = rs.d0sByName->value(nameColumns);
+    std::optional<QByteArray> hers;
+    for (const ReadState::NamedD0 &d0 : named) {
+        if (legHolders ? !file.id.isEmpty() && d0.id == file.id.toUpper()
+                       : d0.index == rs.index) {
+            hers = d0.swimmer;
+            break;
+        }
     }
     // The clubmates who hold every swim the file gives her, the leg among them.
     std::optional<QSet<int>> holders = legHolders;
@@ -1461,12 +1509,17 @@ int SDIFile::swimsHolder(const QByteArray &nameColumns, const Swimmers::FileSwim
             *holders &= swimmers;
         return !holders->isEmpty();
     };
-    for (qsizetype i : rs.d0sByName->value(nameColumns)) {
-        const SdiRecord &rec = records.at(i);
-        const float times[] = { Sdi::readTime(rec.text(98, 8)), Sdi::readTime(rec.text(116, 8)) };
-        if (!Sdi::isSplit(times[0]) && !Sdi::isSplit(times[1]))
-            continue; // no swim: an entry, a scratch, a disqualification
-        const int eventKey = i == rs.index ? rs.eventKey : eventOfD0(rec);
+    // Whether a swim of her own tells her, not a relay leg's place alone.
+    bool ownSwims = false;
+    for (const ReadState::NamedD0 &d0 : named) {
+        if (hers && d0.swimmer != *hers)
+            continue;
+        const SdiRecord &rec = records.at(d0.index);
+        const float outcomes[] = { cellOutcome(rec.text(98, 8)), cellOutcome(rec.text(116, 8)) };
+        const bool timed = Sdi::isSplit(outcomes[0]) || Sdi::isSplit(outcomes[1]);
+        if (!timed && outcomes[0] == 0 && outcomes[1] == 0)
+            continue; // no swim: an entry, a scratch
+        const int eventKey = d0.index == rs.index ? rs.eventKey : eventOfD0(rec);
         QSet<int> ofRecord;
         bool seated = false;
         for (const auto &[heatColumn, final] :
@@ -1476,22 +1529,29 @@ int SDIFile::swimsHolder(const QByteArray &nameColumns, const Swimmers::FileSwim
             if (heat <= 0 || lane <= 0 || eventKey <= 0)
                 continue;
             seated = true;
-            for (const auto &[swimmer, time] : swum->value(seatKey(eventKey, heat, lane, final))) {
-                for (const float given : times) {
-                    if (Sdi::isSplit(given) && qAbs(given - time) < 0.005f)
+            for (const auto &[swimmer, held] : swum->value(seatKey(eventKey, heat, lane, final))) {
+                for (const float given : outcomes) {
+                    if (given != 0 && (given == held || qAbs(given - held) < 0.005f))
                         ofRecord.insert(swimmer);
                 }
             }
         }
-        // A swim the meet holds for nobody of the club, or that gives no seat, is not one the
-        // meet holds.
-        if (!seated || !hold(ofRecord))
+        // A timed swim the meet holds for nobody of the club, or that gives no seat, is not one
+        // the meet holds. A disqualification or a swim of no time in a seat is hers where the
+        // meet holds it so for a clubmate (nothing, where it holds none: the desk may have
+        // disqualified her since), and then for the clubmates who hold her other swims.
+        if (timed ? (!seated || !hold(ofRecord)) : (!ofRecord.isEmpty() && !hold(ofRecord)))
             return 0;
+        ownSwims = ownSwims || timed || !ofRecord.isEmpty();
     }
     if (!holders || holders->size() != 1)
         return 0;
     const int key = *holders->cbegin();
-    return key <= rs.lastKeyBefore && m_swimmers->swumAlike(file, rs.clubKey, key) ? key : 0;
+    // Where a relay leg's place alone tells her (no swim of her own), her first name is weighed
+    // too: a relay swims substitutes.
+    return key <= rs.lastKeyBefore && m_swimmers->swumAlike(file, rs.clubKey, key, !ownSwims)
+        ? key
+        : 0;
 }
 
 SDIFile::HeldEntries SDIFile::entryHolders(int eventKey)
@@ -2133,6 +2193,19 @@ int SDIFile::legSwimmer(bool results, QString sex)
         if (const int seat = legSeatHolder(true); seat > 0 && !takenElsewhere(seat, ownNames))
             key = seat;
     }
+    // Her name, birth date, age and sex columns, as her D0s give them.
+    const QByteArray nameKey = rec.field(23, 28).toByteArray() + rec.field(66, 11).toByteArray();
+    // A leg whose columns are those of the club's D0s that took one swimmer is that swimmer's
+    // where the meet holds the leg's place for her: the file names her alike in both, and her
+    // D0s were weighed with her swims (a birth date corrected on another computer of the meet
+    // sets her apart from a namesake of no birth date by names alone).
+    if (results && key > 0 && !legSeatsOfF0().contains(key)) {
+        const QSet<int> tookD0s = rs.d0ColumnsTook.value(nameKey);
+        if (const int byD0s = tookD0s.size() == 1 ? *tookD0s.cbegin() : 0; byD0s > 0
+            && legSeatsOfF0().contains(byD0s) && !rs.legsNamed.contains(byD0s)
+            && !takenElsewhere(byD0s, ownNames))
+            key = byD0s;
+    }
     // Where no names fit (a swimmer renamed before her former names were kept), the one who
     // held the leg, where something of hers agrees and nothing contradicts.
     if (key <= 0 && results) {
@@ -2148,8 +2221,6 @@ int SDIFile::legSwimmer(bool results, QString sex)
     // Where her leg and every swim the file gives her are the meet's of one clubmate of her
     // last name, sex and age, she is that clubmate (a correction made on another computer).
     if (key <= 0 && results && Swimmers::seatsTell(fileKind())) {
-        // Her name, birth date, age and sex columns, as her D0s give them.
-        const QByteArray nameKey = rec.field(23, 28).toByteArray() + rec.field(66, 11).toByteArray();
         if (const int bySwims = swimsHolder(nameKey, leg, legSeatsOfF0());
             bySwims > 0 && !rs.legsNamed.contains(bySwims) && !takenElsewhere(bySwims, ownNames))
             key = bySwims;

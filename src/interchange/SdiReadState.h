@@ -122,11 +122,21 @@ struct SDIFile::ReadState
     // lane and round (SDIFile::swimHolders), read at the club's first D0 that gives a heat and
     // lane.
     QHash<int, QHash<qint64, QList<int>>> seatsHeld;
-    // Of each club, the swims the meet held swum before the file, with the swimmer and time
-    // (keyed as seatsHeld), and the club's D0s by name and sex (SDIFile::swimsHolder), read at
-    // the club's first record no other step found.
+    // Of each club, the swims the meet held swum before the file, with the swimmer and time (or
+    // that she was disqualified or swam no time; keyed as seatsHeld), and the club's D0s by name
+    // and sex (SDIFile::swimsHolder), read at the club's first record no other step found.
     QHash<int, QHash<qint64, QList<std::pair<int, float>>>> swumHeld;
-    std::optional<QHash<QByteArray, QList<qsizetype>>> d0sByName;
+    // A D0 of the club, and the swimmer of the file it is (the D3 that begins her) with her ID.
+    struct NamedD0
+    {
+        qsizetype index = 0;
+        QByteArray swimmer;
+        QString id;
+    };
+    std::optional<QHash<QByteArray, QList<NamedD0>>> d0sByName;
+    // The swimmers the club's D0s read so far took, by the columns that name her (name, birth
+    // date, age and sex).
+    QHash<QByteArray, QSet<int>> d0ColumnsTook;
     // The swimmers of each club who held an entry of each event before the file
     // (SDIFile::entryHolders), and of those the ones whose entry held a swim in a heat and lane,
     // read at the club's first D0 that gives no heat and lane.

@@ -1426,6 +1426,7 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
         bool scratched = false;
         const char *initial = "";
         const char *sexBefore = ""; // her sex before the desk corrected it (empty: the same)
+        bool disqualified = false; // her swim in her lane disqualified
     };
     const QDate none(1899, 12, 30);
     enum Reading { Entries, Results, ResultsAsEntries };
@@ -1692,6 +1693,51 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
             { { "Ava", "Ng", 11, none, "", 0, 0, 2 }, { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
             Results, { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Ng, Eva", "11", "", "", 2) },
             "Ava Ng/, Ivy Park/", "", "Ivy, Ava" },
+        // A leg's place alone names no twin (her last name and birth date, another first name)
+        // and no clubmate whose last name only begins hers: a relay swims substitutes.
+        { "a relay substitute, her twin",
+            { { "Ava", "Ng", 11, QDate(2014, 3, 3), "030314AVA*NG", 0, 0, 2 },
+                { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results,
+            { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Ng, Zoe", "11", "", "03032014", 2) },
+            "Ava Ng/030314AVA*NG, Ivy Park/, Zoe Ng/", "", "Ivy, Ava" },
+        { "a relay substitute whose last name the clubmate's only begins",
+            { { "Ava", "Ng", 11, none, "", 0, 0, 2 }, { "Ivy", "Park", 11, none, "", 0, 0, 1 } },
+            Results,
+            { E0, legF0("Park, Ivy", "11", "", "", 1), legF0("Nguyen, Zoe", "11", "", "", 2) },
+            "Ava Ng/, Ivy Park/, Zoe Nguyen/", "", "Ivy, Ava" },
+        // Twins of one name and age, each with an ID: each one's swims are those from the D3
+        // that begins her, so a letter of an ID corrected on another computer is found by her
+        // swims, her twin's aside.
+        { "twins, a letter of one's ID corrected on another computer",
+            { { "Anna", "Nguyen", 10, none, "071515ANN*NGUY", 2, 30.0f },
+                { "Anna", "Nguyen", 10, none, "071515ZYXKVZK*", 3, 31.0f } },
+            Results,
+            { swimD0("Nguyen, Anna", "", "10", "30.00", 2), d3("071515BNN*NGUY", "Anna"),
+                swimD0("Nguyen, Anna", "", "10", "31.00", 3), d3("071515ZYXKVZK*", "Anna") },
+            "Anna Nguyen/071515ANN*NGUY, Anna Nguyen/071515ZYXKVZK*",
+            "Nguyen/Anna/30.00/1/2, Nguyen/Anna/31.00/1/3" },
+        // A disqualification, or a swim of no time, in her seat is hers where the meet holds it
+        // so for her.
+        { "her birth date corrected on another computer, disqualified in her lane",
+            { { "Jose", "Munoz", 7, QDate(2019, 6, 9), "", 4, 47.6f, 0, "M", "", "", false, "", "",
+                true } },
+            Results, { swimD0("Munoz, Jose", "06082019", "7", "DQ", 4, "M") }, "Jose Munoz/",
+            "Munoz/Jose/47.60/1/4" },
+        { "a letter of her ID corrected on another computer, no time in her lane",
+            { { "Chloe", "Nguyen", 14, none, "062511NVEPLKZC", 2, 10000.0f } }, Results,
+            { swimD0("Nguyen, Chloe", "", "14", "NT", 2), d3("062511NVEQLKZC", "Chloe") },
+            "Chloe Nguyen/062511NVEPLKZC", "Nguyen/Chloe/10000.00/1/2" },
+        // Of twins, the one of an ID a letter of which was corrected on another computer holds
+        // the file's entry, the one without an ID does not: nothing tells the record, which is
+        // added, and neither twin is given the other's entries.
+        { "twins, a letter of the ID corrected on another computer, her twin without one",
+            { { "Ruby", "MacLeod", 16, none, "010710RUBPMACL", 0, 0 },
+                { "Ruby", "MacLeod", 16, none, "", -1, 0 } },
+            Entries,
+            { swimD0("MacLeod, Ruby", "", "16", "30.50", 0), d3("010710RUBQMACL", "Ruby") },
+            "Ruby MacLeod/010710RUBPMACL, Ruby MacLeod/, Ruby MacLeod/010710RUBQMACL",
+            "MacLeod/Ruby/10000.00/0/0, MacLeod/Ruby/10000.00/0/0" },
         { "her birth date corrected on another computer, no ID",
             { { "Ivy", "Park", 12, QDate(2014, 3, 7), "", 3, 31.0f } }, Results,
             { swimD0("Park, Ivy", "03062014", "12", "31.00", 3) }, "Ivy Park/",
@@ -1796,6 +1842,8 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                 db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { h.time, swim });
             if (h.scratched)
                 db().exec("UPDATE Results SET Scratch = -1 WHERE ResultKey = ?", { swim });
+            if (h.disqualified)
+                db().exec("UPDATE Results SET DQ = -1 WHERE ResultKey = ?", { swim });
         }
         const QByteArray bytes = file(c.records);
         // The desk's changes are kept as former values; a file's reading makes none.
@@ -1834,6 +1882,53 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                           .toStdString(),
                 c.legs.toStdString());
         }
+    }
+}
+
+// Twins Ruby Van Dyke of one age swim the 50 free, the one with an ID and no birth date in
+// lane 2, the other born 2008-12-23 in lane 3, who also swam leg 2 of relay A. Another computer
+// of the meet corrected her birth date to 2008-12-22: its results file, read twice, gives her D0
+// and her leg that date. Her D0 is hers by her swim; the leg, of her D0's very columns, stays
+// hers though the names fit the twin of no birth date better.
+TEST_F(SdiSwimmerNamesTest, ALegOfABirthDateCorrectedElsewhereStaysWithHerNotHerTwin)
+{
+    team clubs;
+    clubs.setDB(db());
+    const int club = clubs.AddTeam("SSC", "Sea Swim Club", "Sea SC", "PC");
+    Swimmers swimmers;
+    swimmers.setDB(db());
+    QString sex = "F";
+    const int withId = swimmers.insertSwimmer("Ruby", {}, "Van Dyke", {}, 17, QDate(1899, 12, 30),
+        sex, "081208NIPZCIJ*", club, { .attached = true, .relayTeam = false });
+    const int born = swimmers.insertSwimmer("Ruby", {}, "Van Dyke", {}, 17, QDate(2008, 12, 23),
+        sex, {}, club, { .attached = true, .relayTeam = false });
+    const int team = swimmers.insertSwimmer("Sea SC", {}, "A", {}, 0, QDate(1899, 12, 30), sex, {},
+        club, { .attached = true, .relayTeam = true });
+    Entry entries;
+    entries.setDB(db());
+    for (const auto &[kid, lane, time] :
+        { std::tuple { withId, 2, 30.5 }, std::tuple { born, 3, 31.1 } }) {
+        const int swim = entries.AddSwimmer(kid, 1, 1, float(time), 1, lane);
+        db().exec("UPDATE Results SET Result = ? WHERE ResultKey = ?", { time, swim });
+    }
+    const int relay = entries.AddSwimmer(team, 2, 1, 120.0f, 1, 4);
+    db().exec("UPDATE Results SET Result = 120.0 WHERE ResultKey = ?", { relay });
+    RelayNames legs;
+    legs.setDB(db());
+    legs.addRelayKid(relay, born, 2);
+    const QByteArray bytes = file({ swimD0("Van Dyke, Ruby", "", "17", "30.50", 2),
+        d3("081208NIPZCIJ*", "Ruby"), swimD0("Van Dyke, Ruby", "12222008", "17", "31.10", 3), E0,
+        legF0("Van Dyke, Ruby", "17", "", "12222008", 2) });
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        const SdiImportResult result = import(bytes, true);
+        ASSERT_TRUE(result.imported) << result.refused.toStdString();
+        EXPECT_EQ(db().scalar("SELECT group_concat(swimmerKey) FROM RelayNames").toInt(), born);
+        EXPECT_EQ(db().scalar("SELECT group_concat(Entry.SwimmerKey) FROM (SELECT * FROM Entry "
+                              "WHERE EventKey = 1 ORDER BY Entrykey) AS Entry")
+                      .toString(),
+            QStringLiteral("%1,%2").arg(withId).arg(born));
+        EXPECT_EQ(counts(db()), "3 swimmers, 3 entries, 3 swims, 1 legs");
     }
 }
 
