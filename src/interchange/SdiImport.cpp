@@ -1658,9 +1658,20 @@ bool SDIFile::takenElsewhere(int swimmerKey, const QByteArray &names)
             if (type == "Z0" || (type == "C1" && i > rs.clubIndex))
                 break;
             Swimmers::FileSwimmer file;
+            // A D0 is weighed with the swimmers the meet holds its swim or entry for, as its own
+            // look-up weighs it.
+            QSet<int> holding;
             if (type == "D0") {
                 file = fileD0(rec);
-                if (i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3") {
+                const bool withD3 = i + 1 < records.size() && records.at(i + 1).field(1, 2) == "D3";
+                if (withD3)
+                    file.preferredName
+                        = Characters::left(records.at(i + 1).name(17, 15), FirstNameSize);
+                const int eventKey = eventOfD0(rec);
+                holding = m_swimmers->namedAmong(file, rs.clubKey, swimHolders(rec, eventKey));
+                if (holding.isEmpty())
+                    holding = entryHolders(eventKey).entered;
+                if (withD3) {
                     file.id = Characters::left(records.at(i + 1).text(3, 14), IdSize);
                     file.idUnknown = false;
                 }
@@ -1674,7 +1685,7 @@ bool SDIFile::takenElsewhere(int swimmerKey, const QByteArray &names)
                 continue;
             asked.insert(rec.field(12, 45).toByteArray() + file.id.toUtf8());
             file.idShared = idShared(file.id);
-            const int key = m_swimmers->findClubSwimmer(file, rs.clubKey);
+            const int key = m_swimmers->findClubSwimmer(file, rs.clubKey, {}, holding);
             if (key > 0 && key <= rs.lastKeyBefore)
                 named[key].insert(fileNames);
         }

@@ -1251,7 +1251,7 @@ QStringList withoutKind(const QStringList &rows, const char *kind)
 // The round trip's seeds are shared out among this many tests, so that each runs one seed of
 // the list below (a list grown past it runs two in some) and none comes near its time limit on
 // a slow, busy machine. The tests together still run every seed.
-constexpr int roundTripShares = 43;
+constexpr int roundTripShares = 44;
 
 // The seeds of one share: every roundTripShares-th from its own.
 QList<unsigned> shareOf(const QList<unsigned> &seeds, int share)
@@ -1389,12 +1389,13 @@ TEST_P(FilesRoundTrip, EveryWrittenFileReadsBackWhole)
     // one seed, one without legs (44); a renamed swimmer's club file giving her old names at
     // another age than the relay leg it gives a namesake with an ID (792). Another computer's
     // corrections: twins of one name and age, a letter of one's ID corrected (508), the other
-    // without an ID (514); a birth date corrected, her swims disqualified or of no time (526),
-    // and her relay leg beside a twin of no birth date (995); relay substitutes of a clubmate's
-    // last name and birth date (738), or whose last name the clubmate's only begins (816).
+    // without an ID (514), or renamed (2276); a birth date corrected, her swims disqualified or
+    // of no time (526), and her relay leg beside a twin of no birth date (995); relay
+    // substitutes of a clubmate's last name and birth date (738), or whose last name the
+    // clubmate's only begins (816).
     QList<unsigned> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584,
         4181, 6765, 10946, 16, 20, 22, 24, 33, 44, 45, 46, 50, 67, 137, 792, 1013, 1604, 1193,
-        1314, 1887, 508, 514, 526, 995, 738, 816 };
+        1314, 1887, 508, 514, 526, 995, 738, 816, 2276 };
     const QString chosen = qEnvironmentVariable("POOLWICK_ROUNDTRIP_SEEDS");
     if (!chosen.isEmpty()) {
         seeds.clear();

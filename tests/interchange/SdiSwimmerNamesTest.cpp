@@ -1717,6 +1717,17 @@ TEST_F(SdiSwimmerNamesTest, ASwimmerIsFoundByWhatAgreesBesideHerNames)
                 swimD0("Nguyen, Anna", "", "10", "31.00", 3), d3("071515ZYXKVZK*", "Anna") },
             "Anna Nguyen/071515ANN*NGUY, Anna Nguyen/071515ZYXKVZK*",
             "Nguyen/Anna/30.00/1/2, Nguyen/Anna/31.00/1/3" },
+        // The record of the corrected ID is weighed with the swim it gives, wherever it is
+        // weighed: it does not name the twin without an ID, whom the other computer renamed.
+        { "twins, a letter of one's ID corrected, the other renamed, on another computer",
+            { { "Owen", "Nguyen", 15, none, "052811OWEVNGUY", 2, 30.0f, 0, "M", "", "", false,
+                  "V" },
+                { "Owen", "Nguyen", 15, none, "", 4, 31.0f, 0, "M", "", "", false, "V" } },
+            Results,
+            { swimD0("Nguyen, Owen V", "", "15", "30.00", 2, "M"), d3("052811OWEVNGUZ", "Owen"),
+                swimD0("Nguyen, Uwen V", "", "15", "31.00", 4, "M"), d3("", "Uwen") },
+            "Owen Nguyen/052811OWEVNGUY, Owen Nguyen/",
+            "Nguyen/Owen/30.00/1/2, Nguyen/Owen/31.00/1/4" },
         // A disqualification, or a swim of no time, in her seat is hers where the meet holds it
         // so for her.
         { "her birth date corrected on another computer, disqualified in her lane",
